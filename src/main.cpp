@@ -1,0 +1,35 @@
+#include <QApplication>
+#include <QMainWindow>
+#include <cstdio>
+
+namespace {
+
+// Qt aborts without a display; say so plainly instead.
+bool displayAvailable()
+{
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        return true;
+    return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!displayAvailable()) {
+        std::fprintf(stderr,
+                     "Moravel needs a graphical display, and none was found (DISPLAY and WAYLAND_DISPLAY are not set).\n"
+                     "Start it from a desktop session, or under a virtual display: xvfb-run -a build/moravel\n");
+        return 1;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Moravel"));
+    QApplication::setOrganizationName(QStringLiteral("Moravel"));
+    QApplication::setApplicationVersion(QStringLiteral(MORAVEL_VERSION));
+
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Moravel"));
+    window.resize(880, 580);
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,98 @@
+#include "platform/Dispatch.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentMap>
+#include <numeric>
+#include <vector>
+
+QThreadPool *Dispatch::globalQueue()
+{
+    // Blocks on this queue may wait for each other (a scan waits for its
+    // operations), so it is far wider than the core count.
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool();
+        p->setMaxThreadCount(64);
+        p->setExpiryTimeout(30000);
+        return p;
+    }();
+    return pool;
+}
+
+void Dispatch::async(std::function<void()> block)
+{
+    globalQueue()->start(std::move(block));
+}
+
+void Dispatch::mainAsync(std::function<void()> block)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
+        return;
+    QMetaObject::invokeMethod(app, std::move(block), Qt::QueuedConnection);
+}
+
+void Dispatch::mainSync(const std::function<void()> &block)
+{
+    if (isMainThread()) {
+        block();
+        return;
+    }
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
+        return;
+    QMetaObject::invokeMethod(app, block, Qt::BlockingQueuedConnection);
+}
+
+void Dispatch::after(int milliseconds, std::function<void()> block)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
+        return;
+    if (isMainThread()) {
+        QTimer::singleShot(milliseconds, app, std::move(block));
+        return;
+    }
+    mainAsync([milliseconds, block = std::move(block)]() mutable { QTimer::singleShot(milliseconds, QCoreApplication::instance(), std::move(block)); });
+}
+
+void Dispatch::apply(int count, const std::function<void(int)> &block)
+{
+    if (count <= 0)
+        return;
+    std::vector<int> indices(static_cast<size_t>(count));
+    std::iota(indices.begin(), indices.end(), 0);
+    QtConcurrent::blockingMap(QThreadPool::globalInstance(), indices, [&block](int i) { block(i); });
+}
+
+bool Dispatch::isMainThread()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+OperationQueue::OperationQueue(int width)
+{
+    m_pool.setMaxThreadCount(width);
+}
+
+OperationQueue::~OperationQueue()
+{
+    m_pool.waitForDone();
+}
+
+void OperationQueue::addOperation(std::function<void()> operation)
+{
+    m_pool.start(std::move(operation));
+}
+
+void OperationQueue::waitUntilAllOperationsAreFinished()
+{
+    m_pool.waitForDone();
+}
+
+int OperationQueue::maxConcurrentOperationCount() const
+{
+    return m_pool.maxThreadCount();
+}

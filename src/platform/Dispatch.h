@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QThreadPool>
+#include <functional>
+
+// Work queues: the global queue for scan and clean blocks, hops onto the main
+// thread, delayed main-thread calls and blocking parallel loops.
+class Dispatch
+{
+public:
+    // Runs the block on the global queue (a pool that grows like a concurrent queue).
+    static void async(std::function<void()> block);
+    // Queues the block onto the main thread's event loop.
+    static void mainAsync(std::function<void()> block);
+    // Runs the block on the main thread now when already there, else waits for it there.
+    static void mainSync(const std::function<void()> &block);
+    // Calls the block on the main thread after the delay.
+    static void after(int milliseconds, std::function<void()> block);
+    // Calls block(i) for every i in [0, count) in parallel and returns when all are done.
+    static void apply(int count, const std::function<void(int)> &block);
+    static bool isMainThread();
+    static QThreadPool *globalQueue();
+};
+
+// A queue of operations run at most `width` at a time.
+class OperationQueue
+{
+public:
+    explicit OperationQueue(int width);
+    ~OperationQueue();
+    void addOperation(std::function<void()> operation);
+    void waitUntilAllOperationsAreFinished();
+    int maxConcurrentOperationCount() const;
+
+private:
+    QThreadPool m_pool;
+};
