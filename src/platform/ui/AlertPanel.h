@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+
+struct AlertRequest
+{
+    QString messageText;
+    QString informativeText;
+    // Left to right as read; the first is the default button. Empty: one "OK".
+    QStringList buttons;
+    bool showsSuppressionButton = false;
+    QString suppressionText;
+    // Empty: the platform's warning icon.
+    QPixmap icon;
+};
+
+struct AlertResult
+{
+    // Index into the request's buttons.
+    int buttonIndex = 0;
+    // The "do not show again" box was ticked.
+    bool suppressed = false;
+};
+
+// Alerts: a message box with an optional "do not show again" box, either
+// modal (run) or as a sheet over a window that reports its answer later
+// (runSheet). Escape answers the last button. Tests install a responder that
+// answers in the user's place; no box shows then.
+class AlertPanel
+{
+public:
+    using Responder = std::function<AlertResult(const AlertRequest &)>;
+    using Completion = std::function<void(const AlertResult &)>;
+
+    static AlertResult run(QWidget *parent, const AlertRequest &request);
+    // Returns at once; the completion runs on the main thread once the user
+    // has answered, never before runSheet returns (with a responder too).
+    static void runSheet(QWidget *parent, const AlertRequest &request, Completion completion);
+    // nullptr restores the real alert.
+    static void setResponder(Responder responder);
+};
