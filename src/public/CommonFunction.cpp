@@ -1,0 +1,376 @@
+#include "public/CommonFunction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/RealHome.h"
+#include "public/FileManagerAddation.h"
+#include "public/QaWebUtility.h"
+#include "public/QueueAddition.h"
+#include "public/StringAddition.h"
+
+namespace {
+
+enum class SizeUnit { None, Bytes, KB, MB, GB };
+
+SizeUnit sizeUnitOf(qint64 n)
+{
+    if (n > 1000000000LL)
+        return SizeUnit::GB;
+    if (n > 1000000LL)
+        return SizeUnit::MB;
+    if (n > 1000LL)
+        return SizeUnit::KB;
+    if (n >= 1)
+        return SizeUnit::Bytes;
+    return SizeUnit::None;
+}
+
+// The quotient in single precision, widened for formatting.
+double floatQuotient(qint64 n, float divisor)
+{
+    return static_cast<double>(static_cast<float>(n) / divisor);
+}
+
+// One size text: the number part, then the gap and the unit for the range.
+QString sizeText(qint64 n, const char *gbGap, const char *mbGap, const char *kbGap, const char *bGap, bool withUnit)
+{
+    const auto join = [withUnit](const QString &number, const char *gap, const char *unit) {
+        return withUnit ? number + QLatin1String(gap) + QLatin1String(unit) : number;
+    };
+    switch (sizeUnitOf(n)) {
+    case SizeUnit::GB:
+        return join(QString::asprintf("%.2f", floatQuotient(n, 1000000000.0f)), gbGap, "GB");
+    case SizeUnit::MB:
+        return join(QString::asprintf("%.1f", floatQuotient(n, 1000000.0f)), mbGap, "MB");
+    case SizeUnit::KB:
+        return join(QString::asprintf("%.1f", floatQuotient(n, 1000.0f)), kbGap, "KB");
+    case SizeUnit::Bytes:
+        return join(QString::asprintf("%lld", static_cast<long long>(n)), bGap, "B");
+    case SizeUnit::None:
+        break;
+    }
+    return withUnit ? QStringLiteral("0.0 KB") : QStringLiteral("0.0");
+}
+
+enum class MemoryUnit { KB, MB, GB };
+
+MemoryUnit memoryUnitOf(double pages)
+{
+    if (pages > 262144.0)
+        return MemoryUnit::GB;
+    if (pages > 256.0)
+        return MemoryUnit::MB;
+    return MemoryUnit::KB;
+}
+
+// Paths compared by whole components: "/a/b/" is "/a/b", and "/a/b/../c" is "/a/c".
+QString normalizedPath(const QString &path)
+{
+    return path.isEmpty() ? path : QDir::cleanPath(path);
+}
+
+// Whether p lies strictly below folder f.
+bool strictlyInside(const QString &p, const QString &f)
+{
+    if (p.isEmpty() || f.isEmpty() || p == f)
+        return false;
+    if (f == QLatin1String("/"))
+        return p.startsWith(QLatin1Char('/'));
+    return p.startsWith(f) && p.at(f.size()) == QLatin1Char('/');
+}
+
+bool containsPath(const QString &path, const QString &folder, bool countSelf)
+{
+    const QString f = normalizedPath(folder);
+    if (f == QLatin1String("/"))
+        return true;
+    const QString p = normalizedPath(path);
+    if (countSelf && !p.isEmpty() && p == f)
+        return true;
+    return strictlyInside(p, f);
+}
+
+// The locale's long formats without weekday, full month names and time zone.
+QString mediumDateFormat(const QLocale &locale)
+{
+    QString format = locale.dateFormat(QLocale::LongFormat);
+    static const QRegularExpression weekday(QStringLiteral("(dddd[,\\s]*)|([,\\s]*dddd)"));
+    format.remove(weekday);
+    format.replace(QLatin1String("MMMM"), QLatin1String("MMM"));
+    return format.trimmed();
+}
+
+QString mediumTimeFormat(const QLocale &locale)
+{
+    QString format = locale.timeFormat(QLocale::LongFormat);
+    static const QRegularExpression zone(QStringLiteral("\\s*\\(?\\bt+\\b\\)?"));
+    format.remove(zone);
+    return format.trimmed();
+}
+
+} // namespace
+
+QString CommonFunction::getSizeString(qint64 n)
+{
+    return sizeText(n, " ", " ", " ", " ", true);
+}
+
+QString CommonFunction::getSizeString2(qint64 n)
+{
+    return sizeText(n, "   ", "   ", "   ", "    ", true);
+}
+
+QString CommonFunction::getSizeString4(qint64 n)
+{
+    return sizeText(n, "", "", "", "", false);
+}
+
+QString CommonFunction::getSizeString5(qint64 n)
+{
+    switch (sizeUnitOf(n)) {
+    case SizeUnit::GB:
+        return QStringLiteral("GB");
+    case SizeUnit::MB:
+        return QStringLiteral("MB");
+    case SizeUnit::Bytes:
+        return QStringLiteral("B");
+    case SizeUnit::KB:
+    case SizeUnit::None:
+        break;
+    }
+    return QStringLiteral("KB");
+}
+
+QString CommonFunction::getMemorySizeString(double pages)
+{
+    switch (memoryUnitOf(pages)) {
+    case MemoryUnit::GB:
+        return QString::asprintf("%.2f GB", pages / 250000.0);
+    case MemoryUnit::MB:
+        return QString::asprintf("%.1f MB", pages / 250.0);
+    case MemoryUnit::KB:
+        break;
+    }
+    return QString::asprintf("%.1f KB", pages * 4.0);
+}
+
+QString CommonFunction::getMemorySizeString7(double pages)
+{
+    return getMemorySizeString4(pages) + getMemorySizeString8(pages);
+}
+
+QString CommonFunction::getMemorySizeString4(double pages)
+{
+    switch (memoryUnitOf(pages)) {
+    case MemoryUnit::GB:
+        return QString::asprintf("%.2f", pages / 262144.0);
+    case MemoryUnit::MB:
+        return QString::asprintf("%.1f", pages / 256.0);
+    case MemoryUnit::KB:
+        break;
+    }
+    return QString::asprintf("%.1f", pages * 4.0);
+}
+
+QString CommonFunction::getMemorySizeString8(double pages)
+{
+    switch (memoryUnitOf(pages)) {
+    case MemoryUnit::GB:
+        return QStringLiteral("GB");
+    case MemoryUnit::MB:
+        return QStringLiteral("MB");
+    case MemoryUnit::KB:
+        break;
+    }
+    return QStringLiteral("KB");
+}
+
+QString CommonFunction::getMemorySizeString9(qint64 pages)
+{
+    const long x = static_cast<long>(pages);
+    if (x > 262144L)
+        return QString::asprintf("%ld GB", ((x / 256000L) + 3L) / 4L * 4L);
+    if (x > 256L)
+        return QString::asprintf("%ld MB", x / 250L);
+    return QString::asprintf("%ld KB", x * 4L);
+}
+
+QString CommonFunction::dateStr(const QDateTime &date)
+{
+    return date.isValid() ? date.toLocalTime().toString(QStringLiteral("yyyy-MM-dd")) : QString();
+}
+
+QString CommonFunction::dateStr2(const QDateTime &date)
+{
+    return date.isValid() ? date.toLocalTime().toString(QStringLiteral("MM/dd/yyyy")) : QString();
+}
+
+QDateTime CommonFunction::date(const QString &text)
+{
+    static const QRegularExpression shape(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    if (!shape.match(text).hasMatch())
+        return {};
+    const QDate day = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    if (!day.isValid())
+        return {};
+    return day.startOfDay();
+}
+
+QString CommonFunction::dateToString(const QDateTime &date)
+{
+    if (!date.isValid())
+        return {};
+    const QLocale locale;
+    const QDateTime local = date.toLocalTime();
+    return locale.toString(local.date(), mediumDateFormat(locale)) + QLatin1Char(' ')
+        + locale.toString(local.time(), mediumTimeFormat(locale));
+}
+
+QDateTime CommonFunction::lastOpenDate(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {};
+    const QDateTime accessed = info.lastRead();
+    const QDateTime modified = info.lastModified();
+    if (modified.isValid())
+        return accessed.isValid() && accessed > modified ? accessed : modified;
+    if (accessed.isValid())
+        return accessed;
+    return info.birthTime();
+}
+
+QString CommonFunction::homePath()
+{
+    return FileManagerAddation::homePath();
+}
+
+QString CommonFunction::switchStandboxPath(const QString &path)
+{
+    const QString processHome = normalizedPath(QDir::homePath());
+    const QString realHome = homePath();
+    if (processHome.isEmpty() || processHome == QLatin1String("/") || processHome == normalizedPath(realHome))
+        return path;
+    if (path == processHome)
+        return realHome;
+    if (path.startsWith(processHome) && path.at(processHome.size()) == QLatin1Char('/'))
+        return realHome + path.mid(processHome.size());
+    return path;
+}
+
+qint64 CommonFunction::getDiskFileSize(qint64 n)
+{
+    return n == 0 ? 1000 : n;
+}
+
+qint64 CommonFunction::directorySize(const QString &folder)
+{
+    qint64 total = 0;
+    QList<QByteArray> stack;
+    stack.reserve(100);
+    QueueAddition::queuePush(stack, QFile::encodeName(folder));
+    while (std::optional<QByteArray> next = QueueAddition::queuePop(stack)) {
+        const QByteArray &dirPath = *next;
+        // O_NOFOLLOW: a folder swapped for a link after it was stacked is not entered.
+        const int fd = ::open(dirPath.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        DIR *dir = ::fdopendir(fd);
+        if (!dir) {
+            ::close(fd);
+            continue;
+        }
+        const QByteArray prefix = dirPath.endsWith('/') ? dirPath : dirPath + '/';
+        while (const struct dirent *entry = ::readdir(dir)) {
+            const char *name = entry->d_name;
+            if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+                continue;
+            struct stat st;
+            if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            if (S_ISDIR(st.st_mode))
+                QueueAddition::queuePush(stack, prefix + name);
+            else
+                total += getDiskFileSize(static_cast<qint64>(st.st_size));
+        }
+        ::closedir(dir);
+    }
+    return total;
+}
+
+bool CommonFunction::isPackage(const QString &path)
+{
+    static const QStringList kinds{QStringLiteral("framework"), QStringLiteral("docktileplugin"), QStringLiteral("platform"),
+        QStringLiteral("xpc"), QStringLiteral("theme")};
+    return kinds.contains(StringAddition::pathExtension(path));
+}
+
+bool CommonFunction::hiddenFile(const QString &name)
+{
+    return name.size() > 1 && name.at(0) == QLatin1Char('.');
+}
+
+bool CommonFunction::isSubPath(const QString &path, const QString &folder)
+{
+    return containsPath(path, folder, true);
+}
+
+bool CommonFunction::isSubPath2(const QString &path, const QString &folder)
+{
+    return containsPath(path, folder, false);
+}
+
+QStringList CommonFunction::removePathForDuplicate(const QStringList &paths)
+{
+    QStringList kept;
+    for (const QString &candidate : paths) {
+        const QString c = normalizedPath(candidate);
+        bool redundant = false;
+        QStringList marked;
+        for (const QString &k : std::as_const(kept)) {
+            const QString kn = normalizedPath(k);
+            if (strictlyInside(c, kn))
+                redundant = true;
+            else if (strictlyInside(kn, c))
+                marked << k;
+        }
+        for (const QString &k : std::as_const(marked))
+            kept.removeAll(k);
+        if (!redundant)
+            kept << candidate;
+    }
+    return kept;
+}
+
+QString CommonFunction::switchLanguage(const QString &code)
+{
+    qsizetype cut = code.indexOf(QLatin1Char('_'));
+    if (cut < 0)
+        cut = code.indexOf(QLatin1Char('-'));
+    return cut < 0 ? code : code.left(cut);
+}
+
+QString CommonFunction::uppercaseFirstChar(const QString &text)
+{
+    if (text.isEmpty())
+        return text;
+    const qsizetype first = text.at(0).isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate() ? 2 : 1;
+    return text.left(first).toUpper() + text.mid(first);
+}
+
+QString CommonFunction::addMD5(const QStringList &strings)
+{
+    QByteArray bytes;
+    for (const QString &s : strings)
+        bytes += s.toUtf8();
+    return QaWebUtility::hashData(bytes, QaWebUtility::MD5);
+}
