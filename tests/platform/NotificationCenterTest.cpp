@@ -63,8 +63,7 @@ TEST(Dispatch, OperationQueueNeverExceedsItsWidth)
         queue.addOperation([&]() {
             const int now = ++running;
             int seen = peak.load();
-            while (now > seen && !peak.compare_exchange_weak(seen, now)) {
-            }
+            while (now > seen && !peak.compare_exchange_weak(seen, now)) { }
             QThread::msleep(10);
             --running;
         });

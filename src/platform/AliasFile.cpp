@@ -1,0 +1,63 @@
+#include "platform/AliasFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <sys/stat.h>
+
+#include "platform/AliasRecord.h"
+
+namespace {
+
+bool isRegularFile(const QString &path, qint64 *size = nullptr)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    if (size)
+        *size = st.st_size;
+    return true;
+}
+
+} // namespace
+
+bool AliasFile::isAliasFile(const QString &path)
+{
+    qint64 size = 0;
+    if (!isRegularFile(path, &size) || size < AliasRecord::magic().size())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return file.read(AliasRecord::magic().size()) == AliasRecord::magic();
+}
+
+QByteArray AliasFile::read(const QString &path)
+{
+    if (!isAliasFile(path))
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    // One byte past the largest record is enough to tell an oversized file is malformed.
+    return file.read(AliasRecord::HeaderSize + AliasRecord::MaxPathBytes + 1);
+}
+
+QString AliasFile::resolve(const QString &aliasPath, bool *stale, int *status)
+{
+    return AliasRecord::resolve(read(aliasPath), stale, status);
+}
+
+bool AliasFile::write(const QString &aliasPath, const QString &targetPath)
+{
+    const QByteArray record = AliasRecord::encode(targetPath);
+    if (record.isEmpty())
+        return false;
+    struct stat st;
+    if (::lstat(QFile::encodeName(aliasPath).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        return false;
+    QSaveFile file(aliasPath);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(record);
+    return file.commit();
+}

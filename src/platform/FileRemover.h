@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+// Removes files for good or moves them to the Trash. Every removal in Moravel
+// goes through the one instance, so tests can put a remover in its place that
+// fails (the tests run as root, where permissions cannot make a file stay).
+//
+// Neither operation ever follows a symbolic link: a link is removed or moved
+// as itself and what it points to is left alone. Both count as done only when
+// nothing is left at the path afterwards.
+class FileRemover
+{
+public:
+    virtual ~FileRemover() = default;
+
+    // The remover in use (the default one unless a test installed another).
+    static FileRemover &instance();
+    // Not owned; nullptr puts the default remover back.
+    static void setInstance(FileRemover *remover);
+
+    // Removes a file, a symbolic link or a folder tree, entries depth-first.
+    // True only when the path no longer exists afterwards; entries that could
+    // not be removed stay where they were.
+    virtual bool removeItem(const QString &path);
+
+    // Moves the item into the Trash of the real home ("~/.Trash", created when
+    // missing). On a name clash the item gets the first free name of
+    // "name 2.ext", "name 3.ext", ... (see trashName()). A rename is tried
+    // first; across file systems the item is copied and the original removed.
+    // True only when the path no longer exists afterwards; *trashedPath then
+    // holds where the item went.
+    virtual bool moveToTrash(const QString &path, QString *trashedPath = nullptr);
+
+    // RealHome::path() + "/.Trash".
+    static QString trashPath();
+    // The name the item called `name` gets for the given attempt: attempt 1 is
+    // the name itself, attempt n > 1 puts " n" before the extension (the part
+    // from the last dot; names that begin with their only dot have none).
+    static QString trashName(const QString &name, int attempt);
+};

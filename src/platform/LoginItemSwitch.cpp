@@ -1,0 +1,115 @@
+#include "platform/LoginItemSwitch.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include "platform/AppPaths.h"
+#include "platform/ConsoleLog.h"
+
+const QString LoginItemSwitch::QuilletIdentifier = QStringLiteral("com.drom.Quillet");
+const QString LoginItemSwitch::KestruneIdentifier = QStringLiteral("com.vantoria.Kestrune");
+const QString LoginItemSwitch::DovreltIdentifier = QStringLiteral("com.vantoria.Dovrelt");
+
+namespace {
+
+// The identifier becomes a file name: dotted words only.
+bool isValidIdentifier(const QString &identifier)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_-]+(\\.[A-Za-z0-9_-]+)*$"));
+    return pattern.match(identifier).hasMatch();
+}
+
+// One argument of an Exec line: quoted, with the characters the desktop
+// entry format reserves escaped, then escaped again as a string value.
+QString execArgument(const QString &argument)
+{
+    QString quoted;
+    for (const QChar c : argument) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
+            quoted += QLatin1Char('\\');
+        quoted += c;
+    }
+    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    quoted.replace(QLatin1Char('%'), QStringLiteral("%%"));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+} // namespace
+
+QString LoginItemSwitch::desktopEntryPath(const QString &identifier)
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart/") + identifier
+        + QStringLiteral(".desktop");
+}
+
+QString LoginItemSwitch::helperExecutable(const QString &identifier)
+{
+    return AppPaths::helperExecutablePath(identifier.section(QLatin1Char('.'), -1));
+}
+
+bool LoginItemSwitch::setEnabled(const QString &identifier, bool enabled)
+{
+    if (!isValidIdentifier(identifier)) {
+        ConsoleLog::log(QStringLiteral("Login item switch: invalid identifier \"%1\"").arg(identifier));
+        return false;
+    }
+    const QString entryPath = desktopEntryPath(identifier);
+    if (!enabled) {
+        if (QFileInfo::exists(entryPath) && !QFile::remove(entryPath)) {
+            ConsoleLog::log(QStringLiteral("Login item switch: cannot remove %1").arg(entryPath));
+            return false;
+        }
+        return true;
+    }
+    const QString helper = helperExecutable(identifier);
+    const QFileInfo helperInfo(helper);
+    if (!helperInfo.isFile() || !helperInfo.isExecutable()) {
+        ConsoleLog::log(QStringLiteral("Login item switch: the helper %1 is missing").arg(helper));
+        return false;
+    }
+    if (!QDir().mkpath(QFileInfo(entryPath).absolutePath())) {
+        ConsoleLog::log(QStringLiteral("Login item switch: cannot create %1").arg(QFileInfo(entryPath).absolutePath()));
+        return false;
+    }
+    const QString name = identifier.section(QLatin1Char('.'), -1);
+    const QString entry = QStringLiteral("[Desktop Entry]\n"
+                                         "Type=Application\n"
+                                         "Name=%1\n"
+                                         "Exec=%2\n"
+                                         "NoDisplay=true\n"
+                                         "Terminal=false\n"
+                                         "X-GNOME-Autostart-enabled=true\n"
+                                         "X-Moravel-Identifier=%3\n")
+                              .arg(name, execArgument(helperInfo.absoluteFilePath()), identifier);
+    QSaveFile file(entryPath);
+    if (!file.open(QIODevice::WriteOnly)) {
+        ConsoleLog::log(QStringLiteral("Login item switch: cannot write %1").arg(entryPath));
+        return false;
+    }
+    file.write(entry.toUtf8());
+    if (!file.commit()) {
+        ConsoleLog::log(QStringLiteral("Login item switch: cannot write %1").arg(entryPath));
+        return false;
+    }
+    return true;
+}
+
+bool LoginItemSwitch::isEnabled(const QString &identifier)
+{
+    if (!isValidIdentifier(identifier))
+        return false;
+    QFile file(desktopEntryPath(identifier));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (const QByteArray &line : lines) {
+        const QByteArray trimmed = line.trimmed();
+        if (trimmed == "Hidden=true" || trimmed == "X-GNOME-Autostart-enabled=false")
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,185 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/FileRemover.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &content = "x")
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(content);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool existsNoFollow(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+class FileRemoverTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        QDir(FileRemover::trashPath()).removeRecursively();
+    }
+    QString path(const QString &relative) const { return m_dir.path() + "/" + relative; }
+
+    QTemporaryDir m_dir{TestEnvironment::home() + "/remover-XXXXXX"};
+};
+
+} // namespace
+
+TEST_F(FileRemoverTest, RemovesATreeButNeverFollowsLinksOutOfIt)
+{
+    writeFile(path("outside/keep/precious.txt"), "precious");
+    writeFile(path("victim/a/b/c.txt"));
+    writeFile(path("victim/.hidden"));
+    ASSERT_TRUE(QFile::link(path("outside"), path("victim/a/link-to-outside")));
+    ASSERT_TRUE(QFile::link(path("outside/keep/precious.txt"), path("victim/file-link")));
+    ASSERT_TRUE(QFile::link(path("nowhere"), path("victim/dangling")));
+
+    EXPECT_TRUE(FileRemover::instance().removeItem(path("victim")));
+
+    EXPECT_FALSE(existsNoFollow(path("victim")));
+    EXPECT_EQ(readFile(path("outside/keep/precious.txt")), "precious");
+}
+
+TEST_F(FileRemoverTest, RemovesALinkItselfEvenWrittenWithATrailingSeparator)
+{
+    writeFile(path("target/inside.txt"));
+    ASSERT_TRUE(QFile::link(path("target"), path("link")));
+
+    EXPECT_TRUE(FileRemover::instance().removeItem(path("link/")));
+
+    EXPECT_FALSE(existsNoFollow(path("link")));
+    EXPECT_TRUE(QFileInfo::exists(path("target/inside.txt")));
+}
+
+TEST_F(FileRemoverTest, ReportsWhatStays)
+{
+    // Even root cannot unlink files of /proc, so this survives any removal.
+    EXPECT_FALSE(FileRemover::instance().removeItem("/proc/self/comm"));
+    EXPECT_TRUE(QFileInfo::exists("/proc/self/comm"));
+    // Nothing there afterwards is success, also when nothing was there before.
+    EXPECT_TRUE(FileRemover::instance().removeItem(path("never-existed")));
+    EXPECT_FALSE(FileRemover::instance().removeItem(QString()));
+}
+
+TEST(FileRemoverNames, TrashNamesForClashes)
+{
+    struct Case
+    {
+        const char *name;
+        int attempt;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"report.txt", 1, "report.txt"},
+        {"report.txt", 2, "report 2.txt"},
+        {"report.txt", 3, "report 3.txt"},
+        {"Foo.app", 2, "Foo 2.app"},
+        {"archive.tar.gz", 2, "archive.tar 2.gz"},
+        {"README", 2, "README 2"},
+        {".hidden", 2, ".hidden 2"},
+        {".config.plist", 4, ".config 4.plist"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FileRemover::trashName(c.name, c.attempt), QString(c.expected)) << c.name << " " << c.attempt;
+}
+
+TEST_F(FileRemoverTest, MovesToTheRealHomesTrashWithUniqueNames)
+{
+    const QString trash = TestEnvironment::home() + "/.Trash";
+    ASSERT_EQ(FileRemover::trashPath(), trash);
+    ASSERT_FALSE(QFileInfo::exists(trash));
+
+    QStringList trashed;
+    for (int i = 0; i < 3; ++i) {
+        writeFile(path("report.txt"), QByteArray::number(i));
+        QString where;
+        ASSERT_TRUE(FileRemover::instance().moveToTrash(path("report.txt"), &where));
+        EXPECT_FALSE(existsNoFollow(path("report.txt")));
+        trashed << where;
+    }
+    EXPECT_EQ(trashed, (QStringList{trash + "/report.txt", trash + "/report 2.txt", trash + "/report 3.txt"}));
+    EXPECT_EQ(readFile(trash + "/report.txt"), "0");
+    EXPECT_EQ(readFile(trash + "/report 3.txt"), "2");
+
+    writeFile(path("Tool.app/Contents/Info.plist"));
+    writeFile(trash + "/Tool.app");
+    QString where;
+    ASSERT_TRUE(FileRemover::instance().moveToTrash(path("Tool.app"), &where));
+    EXPECT_EQ(where, trash + "/Tool 2.app");
+    EXPECT_TRUE(QFileInfo::exists(where + "/Contents/Info.plist"));
+}
+
+TEST_F(FileRemoverTest, TrashingALinkMovesTheLinkAndLeavesItsTarget)
+{
+    writeFile(path("target/inside.txt"));
+    ASSERT_TRUE(QFile::link(path("target"), path("shortcut")));
+    QString where;
+    ASSERT_TRUE(FileRemover::instance().moveToTrash(path("shortcut"), &where));
+    EXPECT_TRUE(QFileInfo(where).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(path("target/inside.txt")));
+    EXPECT_FALSE(FileRemover::instance().moveToTrash(path("gone")));
+}
+
+TEST_F(FileRemoverTest, TrashingAcrossFileSystemsCopiesThenRemoves)
+{
+    struct stat home;
+    struct stat shm;
+    if (::stat("/dev/shm", &shm) != 0 || ::stat(QFile::encodeName(TestEnvironment::home()).constData(), &home) != 0
+        || home.st_dev == shm.st_dev || ::access("/dev/shm", W_OK) != 0)
+        GTEST_SKIP() << "no second writable file system";
+    QTemporaryDir other("/dev/shm/moravel-trash-XXXXXX");
+    ASSERT_TRUE(other.isValid());
+    const QString item = other.path() + "/Bundle.app";
+    writeFile(item + "/Contents/MacOS/tool", "binary");
+    writeFile(path("outside.txt"), "outside");
+    ASSERT_TRUE(QFile::link(path("outside.txt"), item + "/Contents/link"));
+    QFile::setPermissions(item + "/Contents/MacOS/tool", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    QString where;
+    ASSERT_TRUE(FileRemover::instance().moveToTrash(item, &where));
+
+    EXPECT_FALSE(existsNoFollow(item));
+    EXPECT_EQ(where, FileRemover::trashPath() + "/Bundle.app");
+    EXPECT_EQ(readFile(where + "/Contents/MacOS/tool"), "binary");
+    EXPECT_TRUE(QFileInfo(where + "/Contents/MacOS/tool").isExecutable());
+    EXPECT_EQ(QFileInfo(where + "/Contents/link").symLinkTarget(), path("outside.txt"));
+    EXPECT_EQ(readFile(path("outside.txt")), "outside");
+}
+
+namespace {
+class RefusingRemover : public FileRemover
+{
+public:
+    bool removeItem(const QString &) override { return false; }
+};
+} // namespace
+
+TEST(FileRemoverInstance, ATestRemoverTakesThePlaceOfTheDefault)
+{
+    RefusingRemover refusing;
+    FileRemover::setInstance(&refusing);
+    EXPECT_EQ(&FileRemover::instance(), &refusing);
+    FileRemover::setInstance(nullptr);
+    EXPECT_NE(&FileRemover::instance(), &refusing);
+}

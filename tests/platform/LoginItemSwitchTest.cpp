@@ -1,0 +1,92 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "platform/AppPaths.h"
+#include "platform/LoginItemSwitch.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+
+class LoginItemSwitchTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // Characters the desktop entry format reserves, in the folder name.
+        m_helpers = TestEnvironment::root() + "/helpers dir $x";
+        QDir().mkpath(m_helpers);
+        AppPaths::setHelperDirectoryOverride(m_helpers);
+    }
+    void TearDown() override
+    {
+        AppPaths::setHelperDirectoryOverride(QString());
+        QDir(m_helpers).removeRecursively();
+        QDir(TestEnvironment::home() + "/.config/autostart").removeRecursively();
+    }
+    void installHelper(const QString &name)
+    {
+        QFile file(m_helpers + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n");
+        file.close();
+        file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+    }
+    QString m_helpers;
+};
+
+QString readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+TEST_F(LoginItemSwitchTest, WritesAndRemovesTheAutostartEntry)
+{
+    const QString id = LoginItemSwitch::QuilletIdentifier;
+    const QString entry = TestEnvironment::home() + "/.config/autostart/com.drom.Quillet.desktop";
+    ASSERT_EQ(LoginItemSwitch::desktopEntryPath(id), entry);
+    installHelper("Quillet");
+
+    ASSERT_TRUE(LoginItemSwitch::setEnabled(id, true));
+    EXPECT_TRUE(LoginItemSwitch::isEnabled(id));
+    const QString text = readFile(entry);
+    EXPECT_TRUE(text.startsWith("[Desktop Entry]\n"));
+    EXPECT_TRUE(text.contains("\nType=Application\n"));
+    EXPECT_TRUE(text.contains("\nExec=\"" + m_helpers.replace("$", "\\\\$") + "/Quillet\"\n")) << text.toStdString();
+
+    ASSERT_TRUE(LoginItemSwitch::setEnabled(id, false));
+    EXPECT_FALSE(QFileInfo::exists(entry));
+    EXPECT_FALSE(LoginItemSwitch::isEnabled(id));
+    EXPECT_TRUE(LoginItemSwitch::setEnabled(id, false)) << "already off";
+}
+
+TEST_F(LoginItemSwitchTest, RefusesAMissingHelperOrAStrangeIdentifier)
+{
+    EXPECT_FALSE(LoginItemSwitch::setEnabled(LoginItemSwitch::KestruneIdentifier, true));
+    EXPECT_FALSE(QFileInfo::exists(LoginItemSwitch::desktopEntryPath(LoginItemSwitch::KestruneIdentifier)));
+    EXPECT_FALSE(LoginItemSwitch::isEnabled(LoginItemSwitch::KestruneIdentifier));
+
+    installHelper("Dovrelt");
+    EXPECT_TRUE(LoginItemSwitch::setEnabled(LoginItemSwitch::DovreltIdentifier, true));
+    EXPECT_EQ(LoginItemSwitch::helperExecutable(LoginItemSwitch::DovreltIdentifier), m_helpers + "/Dovrelt");
+
+    EXPECT_FALSE(LoginItemSwitch::setEnabled("../../evil", true));
+    EXPECT_FALSE(LoginItemSwitch::setEnabled("", false));
+}
+
+TEST_F(LoginItemSwitchTest, AHiddenEntryIsOff)
+{
+    installHelper("Quillet");
+    ASSERT_TRUE(LoginItemSwitch::setEnabled(LoginItemSwitch::QuilletIdentifier, true));
+    QFile file(LoginItemSwitch::desktopEntryPath(LoginItemSwitch::QuilletIdentifier));
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("Hidden=true\n");
+    file.close();
+    EXPECT_FALSE(LoginItemSwitch::isEnabled(LoginItemSwitch::QuilletIdentifier));
+}
