@@ -1,6 +1,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include "platform/AppPaths.h"
 #include "platform/KeyedArchive.h"
 #include "public/CipherKeys.h"
 #include "public/DataAES.h"
@@ -11,7 +12,7 @@ namespace {
 
 QByteArray resource(const QString &name)
 {
-    QFile file(QStringLiteral(":/") + name);
+    QFile file(AppPaths::resourcePath(name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
