@@ -1,0 +1,157 @@
+#pragma once
+
+#include <QList>
+#include <QMetaType>
+#include <QMutex>
+#include <QString>
+#include <QVariantMap>
+#include <atomic>
+#include <memory>
+#include <optional>
+
+class DataSource;
+class ScaneOuputObject;
+
+using ScaneOuputObjectPtr = std::shared_ptr<ScaneOuputObject>;
+using ScaneOuputObjectList = QList<ScaneOuputObjectPtr>;
+
+// One thing a scanner found: a junk file or folder, a broken login item, a
+// cookie domain, a history day or entry, a top site, a virus finding, a device
+// backup. Items form trees: a group holds its children in subObjects.
+//
+// Ownership: items are always held through ScaneOuputObjectPtr. A list (or a
+// group's child list) owns its items; engines and screens that share a result
+// share the pointers. Children never point back at their group, so a tree is
+// freed with its last owner.
+//
+// Threads: scanners fill an item completely on their worker and then hand it
+// over; afterwards only the main thread changes the check state and sorts, and
+// the clean sets canotRemove. The one exception is the icon, which a
+// background fetch may set after the item is shown: it sets the icon, then
+// clears loading; the icon has its own lock.
+//
+// Comparisons return -1 when this item sorts first, 0 when equal, 1 when it
+// sorts after. Some of them are not a strict weak order (the risky-cookie key
+// never answers 0, a leaf and a group compare by their own flags), so never
+// hand them to std::sort: sort lists of items with ItemSort.
+class ScaneOuputObject
+{
+public:
+    ScaneOuputObject() = default;
+    ScaneOuputObject(const ScaneOuputObject &) = delete;
+    ScaneOuputObject &operator=(const ScaneOuputObject &) = delete;
+
+    static ScaneOuputObjectPtr create() { return std::make_shared<ScaneOuputObject>(); }
+
+    // The stored name, or "no title" when none was ever set (an empty but set
+    // name is returned as it is).
+    QString name() const;
+    void setName(const QString &name);
+
+    // A leaf has no child list at all; a group has one, possibly empty.
+    bool hasSubObjects() const { return m_subObjects.has_value(); }
+    // The children; empty for a leaf.
+    const ScaneOuputObjectList &subObjects() const;
+    // The child list to edit or sort in place; nullptr for a leaf.
+    ScaneOuputObjectList *mutableSubObjects() { return m_subObjects ? &*m_subObjects : nullptr; }
+    // Makes this item a group with these children.
+    void setSubObjects(const ScaneOuputObjectList &children) { m_subObjects = children; }
+    // Makes this item a group when it is not one yet, and appends the child.
+    void addSubObject(const ScaneOuputObjectPtr &child);
+    // Makes this item a leaf again.
+    void removeSubObjects() { m_subObjects.reset(); }
+
+    QString path() const { return m_path; }
+    void setPath(const QString &path) { m_path = path; }
+
+    // This item's own flag only; see setCheck for what lists use.
+    bool isCheck() const { return m_isCheck; }
+    void setIsCheck(bool check) { m_isCheck = check; }
+    // A leaf takes the flag; a group passes it to every child, down to the
+    // leaves, and keeps its own flag. A group with an empty list changes nothing.
+    void setCheck(bool check);
+
+    qint64 fileSize() const { return m_fileSize; }
+    void setFileSize(qint64 size) { m_fileSize = size; }
+
+    // An icon name or file path; never image data.
+    QString icon() const;
+    void setIcon(const QString &icon);
+
+    // For browser items: "Safari", "Chrome" or "Firefox".
+    QString countryName() const { return m_countryName; }
+    void setCountryName(const QString &name) { m_countryName = name; }
+
+    // An entry of the user's login-item list, removed through that list.
+    bool isLogin() const { return m_isLogin; }
+    void setIsLogin(bool login) { m_isLogin = login; }
+
+    // The browser's own record of a history entry or top site.
+    QVariantMap historyItem() const { return m_historyItem; }
+    void setHistoryItem(const QVariantMap &item) { m_historyItem = item; }
+
+    // Set by a clean when the item's path still exists afterwards.
+    bool canotRemove() const { return m_canotRemove; }
+    void setCanotRemove(bool canot) { m_canotRemove = canot; }
+
+    // The browser's stored last-visit value, kept for the removal.
+    QString lastDate() const { return m_lastDate; }
+    void setLastDate(const QString &date) { m_lastDate = date; }
+
+    // A day as "yyyy-MM-dd"; the date sorts parse it.
+    QString dateStr() const { return m_dateStr; }
+    void setDateStr(const QString &date) { m_dateStr = date; }
+
+    qint64 place_id() const { return m_placeId; }
+    void setPlace_id(qint64 id) { m_placeId = id; }
+
+    // True while the icon is still being fetched; read the icon once it is false.
+    bool loading() const { return m_loading.load(); }
+    void setLoading(bool loading) { m_loading.store(loading); }
+
+    // The cookie domain is on the list of malicious domains.
+    bool isBadCookie() const { return m_isBadCookie; }
+    void setIsBadCookie(bool bad) { m_isBadCookie = bad; }
+
+    // By the current sort choice (SettingModel::source), read at every call.
+    int compareWithSort(const ScaneOuputObject &other) const;
+    // By the given sort choice.
+    int compareWithSort(const ScaneOuputObject &other, const DataSource &source) const;
+    // Larger size first.
+    int compare(const ScaneOuputObject &other) const;
+    // Name, ignoring letter case, A before Z.
+    int compareWithName(const ScaneOuputObject &other) const;
+    // dateStr, newer day first; items without a readable date last.
+    int compareWithDate(const ScaneOuputObject &other) const;
+    // Creation date of path, newer first; paths without a date last.
+    int compareWithDate2(const ScaneOuputObject &other) const;
+    // Finding kind of the name, ignoring letter case, A before Z.
+    int compareWithVirSort2(const ScaneOuputObject &other) const;
+    // The current sort choice, with the finding kind in place of the size.
+    int compareWithVirSort(const ScaneOuputObject &other) const;
+    int compareWithVirSort(const ScaneOuputObject &other, const DataSource &source) const;
+
+private:
+    int compareSelection(const ScaneOuputObject &other, qint64 asc) const;
+    int checkedChildCount() const;
+
+    std::optional<QString> m_name;
+    std::optional<ScaneOuputObjectList> m_subObjects;
+    QString m_path;
+    bool m_isCheck = false;
+    qint64 m_fileSize = 0;
+    mutable QMutex m_iconLock;
+    QString m_icon;
+    QString m_countryName;
+    bool m_isLogin = false;
+    QVariantMap m_historyItem;
+    bool m_canotRemove = false;
+    QString m_lastDate;
+    QString m_dateStr;
+    qint64 m_placeId = 0;
+    std::atomic<bool> m_loading{false};
+    bool m_isBadCookie = false;
+};
+
+Q_DECLARE_METATYPE(ScaneOuputObjectPtr)
+Q_DECLARE_METATYPE(ScaneOuputObjectList)
