@@ -1,5 +1,6 @@
 #include "platform/AliasRecord.h"
 
+#include <QDir>
 #include <QFile>
 #include <QtEndian>
 #include <cstring>
@@ -52,10 +53,12 @@ QByteArray AliasRecord::magic()
     return QByteArrayLiteral("MRVALIAS");
 }
 
-QByteArray AliasRecord::encode(const QString &path)
+QByteArray AliasRecord::encode(const QString &rawPath)
 {
-    if (!path.startsWith(QLatin1Char('/')))
+    if (!rawPath.startsWith(QLatin1Char('/')))
         return {};
+    // A trailing separator would make lstat look through a link.
+    const QString path = QDir::cleanPath(rawPath);
     const QByteArray pathBytes = path.toUtf8();
     if (pathBytes.size() > MaxPathBytes || pathBytes.contains('\0'))
         return {};

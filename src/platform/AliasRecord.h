@@ -33,7 +33,8 @@ public:
     static constexpr int MaxPathBytes = 4096;
     static QByteArray magic();
 
-    // A record for the item at the absolute path; empty when nothing exists there.
+    // A record for the item at the absolute path (recorded in its clean form,
+    // QDir::cleanPath); empty when nothing exists there.
     static QByteArray encode(const QString &path);
     // The recorded path when something exists there, else empty. *stale says
     // whether the item there is no longer the one the record was made for

@@ -15,6 +15,6 @@ bool UtiTypes::isImage(const QString &path)
     const QFileInfo info(path);
     if (!info.isFile())
         return false;
-    static const QMimeDatabase database;
+    const QMimeDatabase database;
     return database.mimeTypeForFile(info, QMimeDatabase::MatchDefault).name().startsWith(QStringLiteral("image/"));
 }

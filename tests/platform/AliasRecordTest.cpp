@@ -45,6 +45,7 @@ TEST_F(AliasTest, RecordsResolveToTheirFileOrFolder)
         EXPECT_FALSE(stale);
         EXPECT_EQ(status, AliasRecord::NoError);
         EXPECT_EQ(AliasRecord::recordedPath(record), target);
+        EXPECT_EQ(AliasRecord::resolve(AliasRecord::encode(target + "/")), target) << "recorded in clean form";
     }
 }
 

@@ -2,10 +2,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/Dispatch.h"
 #include "platform/FileRemover.h"
 #include "support/TestEnvironment.h"
 
@@ -128,6 +130,24 @@ TEST_F(FileRemoverTest, MovesToTheRealHomesTrashWithUniqueNames)
     ASSERT_TRUE(FileRemover::instance().moveToTrash(path("Tool.app"), &where));
     EXPECT_EQ(where, trash + "/Tool 2.app");
     EXPECT_TRUE(QFileInfo::exists(where + "/Contents/Info.plist"));
+}
+
+TEST_F(FileRemoverTest, SimultaneousMovesNeverOverwriteEachOther)
+{
+    const int count = 8;
+    for (int i = 0; i < count; ++i)
+        writeFile(path(QStringLiteral("from%1/report.txt").arg(i)), QByteArray::number(i));
+    std::atomic<int> moved{0};
+    Dispatch::apply(count, [&](int i) {
+        if (FileRemover::instance().moveToTrash(path(QStringLiteral("from%1/report.txt").arg(i))))
+            ++moved;
+    });
+    EXPECT_EQ(moved.load(), count);
+    QStringList contents;
+    for (int attempt = 1; attempt <= count; ++attempt)
+        contents << QString::fromUtf8(readFile(FileRemover::trashPath() + "/" + FileRemover::trashName("report.txt", attempt)));
+    contents.sort();
+    EXPECT_EQ(contents, (QStringList{"0", "1", "2", "3", "4", "5", "6", "7"}));
 }
 
 TEST_F(FileRemoverTest, TrashingALinkMovesTheLinkAndLeavesItsTarget)
