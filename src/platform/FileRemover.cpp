@@ -245,10 +245,12 @@ QString FileRemover::trashName(const QString &name, int attempt)
 {
     if (attempt <= 1)
         return name;
+    // One-pass substitution: a "%1" inside the name stays as it is.
+    const QString number = QString::number(attempt);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     if (dot <= 0)
-        return QStringLiteral("%1 %2").arg(name).arg(attempt);
-    return QStringLiteral("%1 %2%3").arg(name.left(dot)).arg(attempt).arg(name.mid(dot));
+        return QStringLiteral("%1 %2").arg(name, number);
+    return QStringLiteral("%1 %2%3").arg(name.left(dot), number, name.mid(dot));
 }
 
 bool FileRemover::moveToTrash(const QString &path, QString *trashedPath)

@@ -101,6 +101,7 @@ TEST(FileRemoverNames, TrashNamesForClashes)
         {"README", 2, "README 2"},
         {".hidden", 2, ".hidden 2"},
         {".config.plist", 4, ".config 4.plist"},
+        {"50%1 off.txt", 2, "50%1 off 2.txt"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(FileRemover::trashName(c.name, c.attempt), QString(c.expected)) << c.name << " " << c.attempt;
