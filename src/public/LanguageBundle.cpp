@@ -5,6 +5,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include "platform/AppPaths.h"
 #include "platform/ConsoleLog.h"
 
 namespace {
@@ -155,7 +156,7 @@ LanguageBundle::LanguageBundle(const QString &code, const Table &table)
 
 QString LanguageBundle::resourceRoot()
 {
-    return QStringLiteral(":/lang");
+    return AppPaths::resourcePath(QStringLiteral("lang"));
 }
 
 QStringList LanguageBundle::availableLanguages()

@@ -3,22 +3,14 @@
 #include <QLocale>
 #include <QMutexLocker>
 
+#include "platform/AppPaths.h"
 #include "platform/ConsoleLog.h"
 #include "platform/PlistCodec.h"
 #include "platform/UserDefaults.h"
+#include "public/CommonFunction.h"
 #include "public/ItemSort.h"
 
 namespace {
-
-// "en_US" -> "en", "zh-Hans" -> "zh", "fr" -> "fr".
-QString reduceLanguageCode(const QString &code)
-{
-    if (code.contains(QLatin1Char('_')))
-        return code.section(QLatin1Char('_'), 0, 0);
-    if (code.contains(QLatin1Char('-')))
-        return code.section(QLatin1Char('-'), 0, 0);
-    return code;
-}
 
 // The C locale names no language.
 QStringList systemUiLanguages()
@@ -59,23 +51,23 @@ SettingModel::SettingModel()
 
 QString SettingModel::languageResourcePath()
 {
-    return QStringLiteral(":/plists/Language.plist");
+    return AppPaths::resourcePath(QStringLiteral("plists/Language.plist"));
 }
 
 QString SettingModel::keepCookieResourcePath()
 {
-    return QStringLiteral(":/plists/keepCookie.plist");
+    return AppPaths::resourcePath(QStringLiteral("plists/keepCookie.plist"));
 }
 
 std::shared_ptr<DataSource> SettingModel::source() const
 {
-    QMutexLocker locker(&m_lock);
+    QMutexLocker locker(&m_sourceLock);
     return m_source.lock();
 }
 
 void SettingModel::setSource(const std::shared_ptr<DataSource> &source)
 {
-    QMutexLocker locker(&m_lock);
+    QMutexLocker locker(&m_sourceLock);
     m_source = source;
 }
 
@@ -193,7 +185,7 @@ QStringList SettingModel::keepCookiesRecord() const
 QString SettingModel::systemLanguageCode() const
 {
     const QStringList preferred = m_preferredLanguages ? m_preferredLanguages() : QStringList();
-    return preferred.isEmpty() ? QString() : reduceLanguageCode(preferred.first());
+    return preferred.isEmpty() ? QString() : CommonFunction::switchLanguage(preferred.first());
 }
 
 QString SettingModel::localStr()
@@ -222,7 +214,7 @@ QStringList SettingModel::keepLanuage()
     }
     if (firstUse && m_inputLanguages) {
         for (const QString &language : m_inputLanguages()) {
-            const QString code = reduceLanguageCode(language);
+            const QString code = CommonFunction::switchLanguage(language);
             if (!code.isEmpty() && !kept.contains(code))
                 kept.append(code);
         }

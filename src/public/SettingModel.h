@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMutex>
 #include <QRecursiveMutex>
 #include <QString>
 #include <QStringList>
@@ -107,6 +108,9 @@ private:
     std::atomic<bool> m_selectFile{false};
     std::atomic<bool> m_playSound{false};
     std::atomic<bool> m_showGuide{false};
+    // Its own lock: comparators on any thread read it, and must not wait
+    // for a page that holds lock() over a list edit.
+    mutable QMutex m_sourceLock;
     std::weak_ptr<DataSource> m_source;
     QVariantMap m_languageInfos;
     std::optional<QStringList> m_deCookie;

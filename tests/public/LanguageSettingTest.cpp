@@ -233,6 +233,7 @@ TEST(LanguageBundle, ShippedTablesParseAndKeepTheirPlaceholders)
         EXPECT_TRUE(error.isEmpty()) << error.toStdString();
         for (auto it = table.constBegin(); it != table.constEnd(); ++it) {
             EXPECT_EQ(placeholders(it.key()), placeholders(it.value())) << it.key().toStdString();
+            EXPECT_FALSE(otherName.match(it.key()).hasMatch()) << it.key().toStdString();
             EXPECT_FALSE(otherName.match(it.value()).hasMatch()) << it.key().toStdString();
         }
     }
