@@ -11,7 +11,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/RealHome.h"
+#include "platform/AliasFile.h"
+#include "platform/ConsoleLog.h"
+#include "platform/LoginItemSwitch.h"
+#include "platform/ProcessList.h"
+#include "platform/SystemVersion.h"
+#include "platform/UserDefaults.h"
 #include "public/FileManagerAddation.h"
 #include "public/QaWebUtility.h"
 #include "public/QueueAddition.h"
@@ -249,6 +254,38 @@ QDateTime CommonFunction::lastOpenDate(const QString &path)
     return info.birthTime();
 }
 
+int CommonFunction::osVersion()
+{
+    return SystemVersion::minorVersion();
+}
+
+namespace {
+
+bool versionAbove(int minor)
+{
+    int major = 0;
+    int current = 0;
+    SystemVersion::current(&major, &current);
+    return major > 10 || current > minor;
+}
+
+} // namespace
+
+bool CommonFunction::osVersionAfter10_7()
+{
+    return versionAbove(7);
+}
+
+bool CommonFunction::osVersionAfter10_8_2()
+{
+    return versionAbove(8);
+}
+
+bool CommonFunction::osVersionAfter10_9()
+{
+    return versionAbove(9);
+}
+
 QString CommonFunction::homePath()
 {
     return FileManagerAddation::homePath();
@@ -314,6 +351,17 @@ bool CommonFunction::isPackage(const QString &path)
     return kinds.contains(StringAddition::pathExtension(path));
 }
 
+bool CommonFunction::isAlias(const QString &path)
+{
+    return AliasFile::isAliasFile(path);
+}
+
+QString CommonFunction::aliasPath(const QString &path)
+{
+    const QString target = AliasFile::resolve(path);
+    return target.isEmpty() ? QString() : target;
+}
+
 bool CommonFunction::hiddenFile(const QString &name)
 {
     return name.size() > 1 && name.at(0) == QLatin1Char('.');
@@ -349,6 +397,28 @@ QStringList CommonFunction::removePathForDuplicate(const QStringList &paths)
             kept << candidate;
     }
     return kept;
+}
+
+void CommonFunction::startAutoRelease(bool flag)
+{
+    if (!flag) {
+        const UserDefaults &defaults = UserDefaults::standard();
+        if (defaults.boolForKey(QStringLiteral("Kestrune")) || defaults.boolForKey(QStringLiteral("Login")))
+            return;
+    }
+    if (!LoginItemSwitch::setEnabled(LoginItemSwitch::QuilletIdentifier, flag))
+        ConsoleLog::log(QStringLiteral("Could not switch the start-at-login helper %1").arg(flag ? "on" : "off"));
+}
+
+QStringList CommonFunction::getBSDProcessList()
+{
+    return ProcessList::names();
+}
+
+bool CommonFunction::hasMemoryCleaning()
+{
+    const QStringList names = getBSDProcessList();
+    return names.contains(QStringLiteral("Purgewell")) || names.contains(QStringLiteral("purgelite"));
 }
 
 QString CommonFunction::switchLanguage(const QString &code)

@@ -39,6 +39,13 @@ public:
     // when nothing is known.
     static QDateTime lastOpenDate(const QString &path);
 
+    // The minor number of the system version setting (SystemVersion); the
+    // "After" tests are true from the next minor release on (10.8, 10.9, 10.10).
+    static int osVersion();
+    static bool osVersionAfter10_7();
+    static bool osVersionAfter10_8_2();
+    static bool osVersionAfter10_9();
+
     static QString homePath();
     // Rewrites the process's own home folder to the real home folder where a
     // path begins with it. On Linux the two differ only when HOME was pointed
@@ -52,6 +59,9 @@ public:
     static qint64 directorySize(const QString &folder);
 
     static bool isPackage(const QString &path);
+    static bool isAlias(const QString &path);
+    // The target of an alias file, or a null string when it does not resolve.
+    static QString aliasPath(const QString &path);
     // A name of at least two characters that begins with ".".
     static bool hiddenFile(const QString &name);
 
@@ -61,6 +71,16 @@ public:
     static bool isSubPath2(const QString &path, const QString &folder);
     // The paths in order, without those inside another kept path. Equal paths are all kept.
     static QStringList removePathForDuplicate(const QStringList &paths);
+
+    // Switches the start-at-login helper (Quillet). Switching off does nothing
+    // while the user default "Kestrune" or "Login" is on, since those features
+    // still need it. Failures go to the console log.
+    static void startAutoRelease(bool flag);
+
+    // One name per running process.
+    static QStringList getBSDProcessList();
+    // Whether a memory helper ("Purgewell" or "purgelite") is running.
+    static bool hasMemoryCleaning();
 
     // "zh_CN" -> "zh", "en-US" -> "en", anything else unchanged.
     static QString switchLanguage(const QString &code);

@@ -1,5 +1,6 @@
 #include "public/StringAddition.h"
 
+#include "platform/AliasRecord.h"
 #include "public/QaWebUtility.h"
 
 namespace {
@@ -10,11 +11,69 @@ qsizetype extensionDot(const QString &name)
     return dot <= 0 ? -1 : dot;
 }
 
+// The whole text carries the base attributes; the first part1 and the last
+// part2 carry the highlight instead.
+AttributedText highlighted(const QString &text, const QString &part1, const QString &part2, const AttributedText::Attributes &base,
+    const AttributedText::Attributes &highlight)
+{
+    AttributedText out(text, base);
+    if (!part1.isEmpty()) {
+        const qsizetype at = text.indexOf(part1);
+        if (at >= 0)
+            out.setAttributes(at, part1.size(), highlight);
+    }
+    if (!part2.isEmpty()) {
+        const qsizetype at = text.lastIndexOf(part2);
+        if (at >= 0)
+            out.setAttributes(at, part2.size(), highlight);
+    }
+    return out;
+}
+
 } // namespace
 
 QString StringAddition::MD5(const QString &text)
 {
     return QaWebUtility::hashString(text, QaWebUtility::MD5).toUpper() + lastComponentWithoutExtension(text);
+}
+
+QString StringAddition::stringByResolvingBookmarkData(const QByteArray &data, unsigned options, bool *stale, int *error)
+{
+    Q_UNUSED(options);
+    if (data.isNull())
+        return {};
+    if (error)
+        *error = AliasRecord::NoError;
+    int status = AliasRecord::NoError;
+    const QString path = AliasRecord::resolve(data, stale, &status);
+    if (path.isEmpty()) {
+        if (error)
+            *error = status != AliasRecord::NoError ? status : int(AliasRecord::Malformed);
+        return {};
+    }
+    return path;
+}
+
+AttributedText StringAddition::getAttrStr2(
+    const QString &text, const QString &part1, const QString &part2, const AttributedText::Color &color, const AttributedText::Font &font)
+{
+    AttributedText::Attributes base;
+    base.kern = 1;
+    AttributedText::Attributes highlight = base;
+    highlight.font = font;
+    highlight.color = color;
+    return highlighted(text, part1, part2, base, highlight);
+}
+
+AttributedText StringAddition::getAttrStrWithCentre(
+    const QString &text, const QString &part1, const QString &part2, const AttributedText::Color &color, const AttributedText::Font &font)
+{
+    AttributedText::Attributes base;
+    base.alignment = AttributedText::Alignment::Center;
+    AttributedText::Attributes highlight = base;
+    highlight.font = font;
+    highlight.color = color;
+    return highlighted(text, part1, part2, base, highlight);
 }
 
 QString StringAddition::lastPathComponent(const QString &path)
