@@ -17,7 +17,10 @@
 #include "platform/ProcessList.h"
 #include "platform/SystemVersion.h"
 #include "platform/UserDefaults.h"
+#include "platform/UserNotifier.h"
+#include "platform/UtiTypes.h"
 #include "public/FileManagerAddation.h"
+#include "public/LanguageSetting.h"
 #include "public/QaWebUtility.h"
 #include "public/QueueAddition.h"
 #include "public/StringAddition.h"
@@ -344,6 +347,21 @@ qint64 CommonFunction::directorySize(const QString &folder)
     return total;
 }
 
+bool CommonFunction::isApp(const QString &path)
+{
+    return UtiTypes::isApplication(path);
+}
+
+bool CommonFunction::isReallyApp(const QString &path)
+{
+    return isApp(path);
+}
+
+bool CommonFunction::isImageFile(const QString &path)
+{
+    return UtiTypes::isImage(path);
+}
+
 bool CommonFunction::isPackage(const QString &path)
 {
     static const QStringList kinds{QStringLiteral("framework"), QStringLiteral("docktileplugin"), QStringLiteral("platform"),
@@ -397,6 +415,24 @@ QStringList CommonFunction::removePathForDuplicate(const QStringList &paths)
             kept << candidate;
     }
     return kept;
+}
+
+bool CommonFunction::isJa()
+{
+    return LanguageSetting::localizedString(QStringLiteral("lag")) == QLatin1String("ja");
+}
+
+void CommonFunction::sendNotification(const QString &text)
+{
+    if (osVersionAfter10_8_2())
+        UserNotifier::instance().deliver(LanguageSetting::localizedString(QStringLiteral("Scan Completed")), text);
+}
+
+void CommonFunction::sendNotification(const QString &text, const QString &type)
+{
+    if (osVersionAfter10_8_2())
+        UserNotifier::instance().deliver(
+            StringAddition::stringWithFormat(LanguageSetting::localizedString(QStringLiteral("Scan Completed")), {type}), text);
 }
 
 void CommonFunction::startAutoRelease(bool flag)

@@ -58,6 +58,12 @@ public:
     // own size and never followed; a file or a missing path gives 0.
     static qint64 directorySize(const QString &folder);
 
+    // Application bundles and image files, as the desktop's file types tell
+    // them (UtiTypes); a path whose type cannot be told is neither. isApp and
+    // isReallyApp are one test under two names.
+    static bool isApp(const QString &path);
+    static bool isReallyApp(const QString &path);
+    static bool isImageFile(const QString &path);
     static bool isPackage(const QString &path);
     static bool isAlias(const QString &path);
     // The target of an alias file, or a null string when it does not resolve.
@@ -71,6 +77,15 @@ public:
     static bool isSubPath2(const QString &path, const QString &folder);
     // The paths in order, without those inside another kept path. Equal paths are all kept.
     static QStringList removePathForDuplicate(const QStringList &paths);
+
+    // Whether the interface language is Japanese (the language table's "lag").
+    static bool isJa();
+
+    // Shows a user notification titled with the interface text of "Scan
+    // Completed"; the second form uses that text as a format for the tool
+    // name. Nothing is sent before 10.9 (osVersionAfter10_8_2).
+    static void sendNotification(const QString &text);
+    static void sendNotification(const QString &text, const QString &type);
 
     // Switches the start-at-login helper (Quillet). Switching off does nothing
     // while the user default "Kestrune" or "Login" is on, since those features

@@ -76,6 +76,40 @@ AttributedText StringAddition::getAttrStrWithCentre(
     return highlighted(text, part1, part2, base, highlight);
 }
 
+QString StringAddition::stringWithFormat(const QString &format, const QStringList &arguments)
+{
+    QString out;
+    qsizetype next = 0;
+    const auto argument
+        = [&arguments](qsizetype index) { return index >= 0 && index < arguments.size() ? arguments.at(index) : QString(); };
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format.at(i);
+        if (c != QLatin1Char('%') || i + 1 >= format.size()) {
+            out += c;
+            continue;
+        }
+        const QChar following = format.at(i + 1);
+        if (following == QLatin1Char('%')) {
+            out += QLatin1Char('%');
+            ++i;
+        } else if (following == QLatin1Char('@')) {
+            out += argument(next++);
+            ++i;
+        } else {
+            qsizetype j = i + 1;
+            while (j < format.size() && format.at(j).isDigit())
+                ++j;
+            if (j > i + 1 && j + 1 < format.size() && format.at(j) == QLatin1Char('$') && format.at(j + 1) == QLatin1Char('@')) {
+                out += argument(format.mid(i + 1, j - i - 1).toLongLong() - 1);
+                i = j + 1;
+            } else {
+                out += c;
+            }
+        }
+    }
+    return out;
+}
+
 QString StringAddition::lastPathComponent(const QString &path)
 {
     QString trimmed = path;

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include "public/AttributedText.h"
 
@@ -29,6 +30,11 @@ public:
     // The same, centred, without letter spacing.
     static AttributedText getAttrStrWithCentre(const QString &text, const QString &part1, const QString &part2,
         const AttributedText::Color &color, const AttributedText::Font &font);
+
+    // Fills object placeholders as the translations write them: "%@" takes the
+    // next argument, "%2$@" the second; "%%" is a percent sign. A missing
+    // argument gives empty text, and an unused one is dropped.
+    static QString stringWithFormat(const QString &format, const QStringList &arguments);
 
     // Path pieces, ignoring trailing separators. A leading dot belongs to the
     // name: ".profile" has no extension.

@@ -51,3 +51,24 @@ TEST(StringAddition, PathPieces)
     EXPECT_EQ(StringAddition::pathExtension("/a.d/b"), "");
     EXPECT_EQ(StringAddition::lastComponentWithoutExtension("/a.d/b.c"), "b");
 }
+
+TEST(StringAddition, FormatFillsObjectPlaceholders)
+{
+    struct Case
+    {
+        const char *format;
+        QStringList arguments;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"%@ junk files can be cleaned", {"3 GB"}, "3 GB junk files can be cleaned"},
+        {"%@ %@", {" KB", "to clean"}, " KB to clean"},
+        {"%2$@ / %1$@", {"a", "b"}, "b / a"},
+        {"100%% of %@", {"x"}, "100% of x"},
+        {"Scan Completed", {"Adware"}, "Scan Completed"},
+        {"%@ and %@", {"one"}, "one and "},
+        {"50% done %", {}, "50% done %"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(StringAddition::stringWithFormat(QString::fromUtf8(c.format), c.arguments), QString::fromUtf8(c.expected)) << c.format;
+}
