@@ -6,23 +6,25 @@
 #include <memory>
 
 // The interface texts of one language: every string table of that language
-// merged into one lookup, keyed by the English text.
+// merged into one lookup, keyed by the English text. Screens never use it
+// directly; they call LanguageSetting::localizedString("English text").
 //
-// Tables live in resources/lang/<code>/<area>.strings (codes "en", "ja",
-// "zh-Hans"), one file per area and language, in the .strings syntax:
+// Adding the texts of an area: create resources/lang/<code>/<area>.strings
+// for "ja" and "zh-Hans" (and for "en" only when a key's English text differs
+// from the key, as "lag" does). cmake/parts/lang.cmake picks every such file
+// up on the next build, and all files of a language are merged when it is
+// first used. The syntax (UTF-8; \" \\ \n \t \r and \Uxxxx escapes; // and
+// /* */ comments):
 //
-//     /* A comment. */
+//     /* Language chooser. */
 //     "Choose Language" = "言語を選択";
 //     "%@ junk files can be cleaned" = "%@ のジャンクファイルを削除できます";
 //
-// UTF-8; \" \\ \n \t \r and \Uxxxx escapes; // and /* */ comments. To add the
-// texts of an area, create resources/lang/<code>/<area>.strings for each
-// language: cmake/parts/lang.cmake picks every such file up (re-run cmake),
-// and all files of a language are merged when it is first used. Keep each key
-// in one area; words that many screens share ("OK", "Cancel", "YES", "NO")
-// live in common.strings. When two files of a language give a key different texts, the
-// file whose name sorts first wins and the console log says so. English
-// tables only need keys whose text differs from the key (such as "lag").
+// Keep each key in one area file; words that many screens share ("OK",
+// "Cancel", "YES", "NO") live in common.strings. A translation keeps the
+// placeholders of its key (a test checks every shipped table). When two files
+// of a language give one key different texts, the file whose name sorts first
+// wins and the console log says so.
 class LanguageBundle
 {
 public:
