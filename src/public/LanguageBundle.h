@@ -33,7 +33,7 @@ public:
     LanguageBundle(const QString &code, const Table &table);
 
     // The merged tables of a language, loaded once and kept; nullptr when no
-    // table of that language exists.
+    // table of that language exists (also remembered).
     static std::shared_ptr<const LanguageBundle> forLanguage(const QString &code);
     // The language codes that have at least one table.
     static QStringList availableLanguages();

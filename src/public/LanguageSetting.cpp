@@ -57,31 +57,28 @@ std::shared_ptr<const LanguageBundle> LanguageSetting::languageBundle()
         if (auto bundle = LanguageBundle::forLanguage(chosen))
             return bundle;
     }
-    if (auto bundle = LanguageBundle::forLanguage(platformLanguage()))
+    if (auto bundle = platformBundle())
         return bundle;
     static const auto empty = std::make_shared<const LanguageBundle>(QStringLiteral("en"), LanguageBundle::Table());
     return empty;
 }
 
 // The first of the user's preferred languages that Moravel has tables for;
-// simplified Chinese stands for every Chinese but the traditional scripts.
-QString LanguageSetting::platformLanguage()
+// simplified Chinese stands for every Chinese but the traditional script.
+std::shared_ptr<const LanguageBundle> LanguageSetting::platformBundle()
 {
-    const QStringList available = LanguageBundle::availableLanguages();
     for (const QString &tag : QLocale().uiLanguages()) {
         const QString normal = QString(tag).replace(QLatin1Char('_'), QLatin1Char('-'));
-        const QString base = normal.section(QLatin1Char('-'), 0, 0).toLower();
-        QString code = base;
-        if (base == QLatin1String("zh")) {
-            const QLocale locale(normal);
-            if (locale.script() == QLocale::TraditionalChineseScript)
+        QString code = normal.section(QLatin1Char('-'), 0, 0).toLower();
+        if (code == QLatin1String("zh")) {
+            if (QLocale(normal).script() == QLocale::TraditionalChineseScript)
                 continue;
             code = QStringLiteral("zh-Hans");
         }
-        if (available.contains(code))
-            return code;
+        if (auto bundle = LanguageBundle::forLanguage(code))
+            return bundle;
     }
-    return QStringLiteral("en");
+    return LanguageBundle::forLanguage(QStringLiteral("en"));
 }
 
 void LanguageSetting::relaunchAfterDelay(float delay, const QString &path)

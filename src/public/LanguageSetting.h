@@ -43,5 +43,5 @@ public:
     static void setTerminator(std::function<void()> terminator);
 
 private:
-    static QString platformLanguage();
+    static std::shared_ptr<const LanguageBundle> platformBundle();
 };
