@@ -1,0 +1,70 @@
+#include "public/ui/FontMapping.h"
+
+#include <QMutex>
+
+namespace {
+
+QMutex g_lock;
+QString g_language = QStringLiteral("en");
+
+} // namespace
+
+QFont FontMapping::font(const QString &faceName, qreal size)
+{
+    QFont f;
+    f.setFamilies(families());
+    f.setWeight(weightOf(faceName));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPixelSize(qMax(1, qRound(size)));
+    f.setKerning(true);
+    return f;
+}
+
+QFont FontMapping::systemFont(qreal size)
+{
+    return font(QStringLiteral("Helvetica Neue"), size);
+}
+
+QFont FontMapping::defaultTextFont()
+{
+    return font(QStringLiteral("Helvetica"), 12);
+}
+
+QFont::Weight FontMapping::weightOf(const QString &faceName)
+{
+    const QString face = faceName.trimmed().toLower();
+    if (face.endsWith(QLatin1String("ultralight")))
+        return QFont::ExtraLight;
+    if (face.endsWith(QLatin1String("thin")))
+        return QFont::Thin;
+    if (face.endsWith(QLatin1String("light")))
+        return QFont::Light;
+    if (face.endsWith(QLatin1String("medium")))
+        return QFont::Medium;
+    if (face.endsWith(QLatin1String("bold")))
+        return QFont::Bold;
+    return QFont::Normal;
+}
+
+QStringList FontMapping::families()
+{
+    const QString language = interfaceLanguage();
+    QStringList list{QStringLiteral("Noto Sans")};
+    if (language.startsWith(QLatin1String("zh")))
+        list << QStringLiteral("Noto Sans CJK SC") << QStringLiteral("Noto Sans CJK JP");
+    else
+        list << QStringLiteral("Noto Sans CJK JP") << QStringLiteral("Noto Sans CJK SC");
+    return list;
+}
+
+void FontMapping::setInterfaceLanguage(const QString &code)
+{
+    QMutexLocker locker(&g_lock);
+    g_language = code;
+}
+
+QString FontMapping::interfaceLanguage()
+{
+    QMutexLocker locker(&g_lock);
+    return g_language;
+}

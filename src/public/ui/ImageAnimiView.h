@@ -1,0 +1,28 @@
+#pragma once
+
+#include "public/ui/ImageView.h"
+
+class QTimer;
+
+// The searching spinner: turns its image 3 degrees clockwise every 0.01 s.
+class ImageAnimiView : public ImageView
+{
+    Q_OBJECT
+public:
+    explicit ImageAnimiView(QWidget *parent = nullptr);
+
+    // Angle in degrees, negative clockwise.
+    qint64 index() const { return m_index; }
+    void startAnimi();
+    void stopAnimi();
+    bool isAnimating() const { return m_timer != nullptr; }
+    // One timer tick.
+    void tick();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    qint64 m_index = 0;
+    QTimer *m_timer = nullptr;
+};
