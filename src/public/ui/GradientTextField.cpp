@@ -1,5 +1,7 @@
 #include "public/ui/GradientTextField.h"
 
+#include "public/ui/FontMapping.h"
+
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -24,9 +26,7 @@ QColor GradientTextField::highlightColor()
 
 QFont GradientTextField::textFont()
 {
-    QFont font;
-    font.setPixelSize(12);
-    return font;
+    return FontMapping::systemFont(12);
 }
 
 void GradientTextField::setPath(const QString &text)

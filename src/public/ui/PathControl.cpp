@@ -5,6 +5,7 @@
 #include "public/ui/MouseMoveView.h"
 #include "public/ui/PathControlDelegate.h"
 #include "public/ui/PathView.h"
+#include "public/ui/ViewTag.h"
 
 #include <QResizeEvent>
 #include <cmath>
@@ -14,7 +15,7 @@ PathControl::PathControl(const QRect &frame, QWidget *parent)
     , m_contentView(new MouseMoveView(this))
     , m_pathView(new PathView(m_contentView))
 {
-    setProperty("tag", tag);
+    ViewTag::fix(this, tag);
     setGeometry(frame);
     m_contentView->setGeometry(0, 0, frame.width(), frame.height());
     m_contentView->setDelegate(this);

@@ -4,14 +4,12 @@
 #include "public/PathBarGeometry.h"
 #include "public/ui/GradientTextField.h"
 #include "public/ui/PathViewDelegate.h"
+#include "public/ui/TextFieldAddation.h"
 
 #include <QDir>
 #include <QEvent>
-#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <cfloat>
-#include <cmath>
 
 PathView::PathView(QWidget *parent)
     : QWidget(parent)
@@ -23,9 +21,7 @@ PathView::PathView(QWidget *parent)
 
 double PathView::titleWidth(const QString &text)
 {
-    const QFontMetricsF metrics(GradientTextField::textFont());
-    const QRectF bounds = metrics.boundingRect(QRectF(0, 0, 10000, FLT_MAX), Qt::AlignLeft | Qt::AlignTop, text);
-    return bounds.width() + text.count(QLatin1Char('i'));
+    return TextFieldAddation::measureWidth(text, GradientTextField::textFont(), 10000) + text.count(QLatin1Char('i'));
 }
 
 QString PathView::path() const

@@ -5,6 +5,7 @@
 #include "public/ui/MouseMoveView.h"
 #include "public/ui/PathControlDelegate.h"
 #include "public/ui/PathView.h"
+#include "public/ui/ViewTag.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -39,7 +40,7 @@ TEST(PathControl, BuildsOneButtonPerComponentSideBySide)
 {
     PathControl bar(QRect(0, 0, 300, 20));
     bar.setPath("/Users/x/Library");
-    EXPECT_EQ(bar.property("tag").toInt(), 303);
+    EXPECT_EQ(ViewTag::of(&bar), 303);
     EXPECT_EQ(bar.pathView()->pathComs(), (QStringList{"/Users", "/x", "/Library"}));
 
     const QList<QPushButton *> buttons = bar.pathView()->buttons();
