@@ -6,6 +6,7 @@
 #include "public/ui/FontMapping.h"
 #include "public/ui/NamedImage.h"
 #include "public/ui/TextFieldAddation.h"
+#include "public/ui/ViewTag.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -66,7 +67,7 @@ void DropListViewController::buildRows(Table table, int count)
         row.cell->installEventFilter(this);
 
         row.hoverMark = new QWidget(row.cell);
-        row.hoverMark->setProperty("tag", 100);
+        ViewTag::set(row.hoverMark, 100);
         row.hoverMark->setAutoFillBackground(true);
         QPalette palette = row.hoverMark->palette();
         palette.setColor(QPalette::Window, hoverColor);
@@ -276,6 +277,8 @@ void DropListViewController::setDrop()
 {
     m_backgroundImage = QStringLiteral("sort-click");
     m_drop = true;
+    // The open list lies over the owner's other views.
+    raise();
     resizeTo(unfoldedHeight, unfoldDuration, true);
     m_isAniming = true;
     update();
