@@ -35,6 +35,11 @@ QStringList DropPaths::localPaths(const QMimeData *mime)
     return paths;
 }
 
+bool DropPaths::onlyLocalFiles(const QMimeData *mime)
+{
+    return everyUrl(mime, [](const QString &) { return true; });
+}
+
 bool DropPaths::onlyFolders(const QMimeData *mime)
 {
     return everyUrl(mime, [](const QString &path) { return QFileInfo(path).isDir(); });

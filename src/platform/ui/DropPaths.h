@@ -10,6 +10,8 @@ class DropPaths
 public:
     // The local paths of the dragged URLs, in drag order; other URLs are left out.
     static QStringList localPaths(const QMimeData *mime);
+    // True when the drag holds at least one URL and every URL is a local file.
+    static bool onlyLocalFiles(const QMimeData *mime);
     // True when the drag holds at least one URL and every URL is an existing local folder.
     static bool onlyFolders(const QMimeData *mime);
     // True when the drag holds at least one URL and every URL is a local application.

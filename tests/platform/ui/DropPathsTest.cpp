@@ -52,28 +52,30 @@ TEST_F(DropPathsTest, LocalPathsKeepDragOrderAndLeaveOutOtherUrls)
     EXPECT_TRUE(DropPaths::localPaths(nullptr).isEmpty());
 }
 
-TEST_F(DropPathsTest, FolderOnlyAndApplicationOnlyTests)
+TEST_F(DropPathsTest, WhatTheDragHoldsTable)
 {
     struct Case
     {
         QStringList entries;
+        bool files;
         bool folders;
         bool applications;
     };
     const QList<Case> cases = {
-        {{"A"}, true, false},
-        {{"A", "B"}, true, false},
-        {{"A", "file.txt"}, false, false},
-        {{"file.txt"}, false, false},
-        {{"missing"}, false, false},
-        {{"A", "https://example.org/x"}, false, false},
-        {{"tool.desktop"}, false, true},
-        {{"Tool.app", "tool.desktop"}, false, true},
-        {{}, false, false},
+        {{"A"}, true, true, false},
+        {{"A", "B"}, true, true, false},
+        {{"A", "file.txt"}, true, false, false},
+        {{"file.txt"}, true, false, false},
+        {{"missing"}, true, false, false},
+        {{"A", "https://example.org/x"}, false, false, false},
+        {{"tool.desktop"}, true, false, true},
+        {{"Tool.app", "tool.desktop"}, true, false, true},
+        {{}, false, false, false},
     };
     for (const Case &c : cases) {
         QMimeData *mime = drag(c.entries);
         SCOPED_TRACE(c.entries.join(", ").toStdString());
+        EXPECT_EQ(DropPaths::onlyLocalFiles(mime), c.files);
         EXPECT_EQ(DropPaths::onlyFolders(mime), c.folders);
         EXPECT_EQ(DropPaths::onlyApplications(mime), c.applications);
     }
