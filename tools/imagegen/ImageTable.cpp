@@ -433,6 +433,17 @@ std::vector<ImageRecipe> imageTable()
     t.push_back({QStringLiteral("out-circle"), {120, 120}, ring(QColor(190, 190, 200), true, 1.5)});
     t.push_back({QStringLiteral("line-drag-2"), {120, 120}, ring(Ink::blue, true, 2.0)});
     t.push_back({QStringLiteral("folder-drag-black"), {48, 48}, glyph(Glyph::Folder, QColor(96, 96, 108), 1.0, 1.4)});
+    t.push_back({QStringLiteral("drag-pulse"), {120, 120}, badge(Shape::Circle, withAlpha(Ink::blue, 46), Glyph::None)});
+
+    // Home-folder grant and the selection panel's list.
+    t.push_back({QStringLiteral("home-proceed"), {160, 36}, framedPanel(Ink::paper, QColor(190, 190, 200), 6)});
+    t.push_back({QStringLiteral("home-proceed-click"), {160, 36}, framedPanel(QColor(228, 246, 242), Ink::accentDeep, 6)});
+    t.push_back({QStringLiteral("fileselect-button"), {90, 26}, framedPanel(Ink::raised, QColor(88, 88, 98), 4)});
+    t.push_back({QStringLiteral("fileselect-button-click"), {90, 26}, framedPanel(Ink::accentDeep, Ink::accentDeep, 4)});
+    t.push_back({QStringLiteral("fileselect-first"), {8, 8}, badge(Shape::Circle, Ink::accentDeep, Glyph::None)});
+    t.push_back({QStringLiteral("fileselect-reveal"), {20, 20}, outlined(Ink::muted, Glyph::Folder)});
+    t.push_back({QStringLiteral("fileselect-reveal-click"), {20, 20}, badge(Shape::Circle, Ink::blue, Glyph::Folder)});
+    t.push_back({QStringLiteral("fileselect-scanning"), {12, 12}, badge(Shape::Circle, Ink::blue, Glyph::None)});
 
     // Window buttons and the status-bar item.
     addWindowButtons(t, QStringLiteral("exit-"), QColor(237, 95, 88), Glyph::Cross);

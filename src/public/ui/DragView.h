@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class DragViewDelegate;
+class QMimeData;
 
 // A drop target for dragged files. It holds the content of its area, so a
 // drag over any of that content reaches it. Unless `supportFile` is set, a
