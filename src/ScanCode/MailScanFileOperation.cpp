@@ -1,0 +1,58 @@
+#include "ScanCode/MailScanFileOperation.h"
+
+#include "ScanCode/JunkFolderWalk.h"
+#include "public/CommonFunction.h"
+#include "public/FileManagerAddation.h"
+
+MailScanFileOperation::MailScanFileOperation(const QList<ScanInputObject> &inputObjs, int module)
+    : ScanFileOperation(inputObjs, module)
+{
+}
+
+void MailScanFileOperation::main()
+{
+    ScaneOuputObjectList list;
+    if (!scanRoots(list, readIgnoreList()))
+        return;
+    list += scanFileWithDeep(FileManagerAddation::homePath() + QStringLiteral("/Library/Mail"));
+    sortItems(list);
+    report(list);
+}
+
+ScaneOuputObjectList MailScanFileOperation::scanFileWithDeep(const QString &folder)
+{
+    ScaneOuputObjectList items;
+    const QSet<QString> ignore = readIgnoreList();
+    QStringList stack{folder};
+    while (!stack.isEmpty()) {
+        if (isCancelled())
+            return items;
+        const QString current = stack.takeLast();
+        postOnMain(QStringLiteral("PathUpdate"), current);
+        // Only the start folder can be reached through a link: listings
+        // never enter one, so what they push are real folders.
+        if (current == folder && !JunkFolderWalk::isRealFolder(folder, FileManagerAddation::homePath()))
+            continue;
+        const bool inAttachments = current.contains(QLatin1String("Attachments"), Qt::CaseInsensitive);
+        for (const JunkFolderWalk::Entry &entry : JunkFolderWalk::list(current)) {
+            if (isCancelled())
+                return items;
+            if (entry.name == QLatin1String(".DS_Store"))
+                continue;
+            const QString path = current + QLatin1Char('/') + entry.name;
+            if (ignore.contains(path))
+                continue;
+            if (entry.isDir)
+                stack.append(path);
+            else if (inAttachments)
+                addScanObj(items, path, entry.name, entry.size, true);
+        }
+    }
+    return items;
+}
+
+qint64 MailScanFileOperation::folderSize(const QString &path)
+{
+    // Mail downloads are few; links count by their own size here.
+    return CommonFunction::directorySize(path);
+}

@@ -1,0 +1,112 @@
+#include "ScanCode/ScanFileOperation.h"
+
+#include "ScanCode/JunkFolderWalk.h"
+#include "public/FileManagerAddation.h"
+#include "public/ItemSort.h"
+
+ScanFileOperation::ScanFileOperation(const QList<ScanInputObject> &inputObjs, int module)
+    : ScanOperation(module)
+    , m_inputObjs(inputObjs)
+{
+}
+
+void ScanFileOperation::main()
+{
+    scanFiles();
+}
+
+void ScanFileOperation::scanFiles()
+{
+    ScaneOuputObjectList list;
+    const QSet<QString> ignore = readIgnoreList();
+    if (module() == 0)
+        addContainerCaches(list, ignore);
+    if (!scanRoots(list, ignore))
+        return;
+    sortItems(list);
+    report(list);
+}
+
+bool ScanFileOperation::scanRoots(ScaneOuputObjectList &list, const QSet<QString> &ignore)
+{
+    const QString home = FileManagerAddation::homePath();
+    for (const ScanInputObject &root : m_inputObjs) {
+        if (isCancelled())
+            break;
+        JunkFolderWalk::Entry rootEntry;
+        if (root.path().isEmpty() || !JunkFolderWalk::entryAt(root.path(), &rootEntry) || rootEntry.isLink)
+            continue;
+        if (!rootEntry.isDir) {
+            if (isCancelled())
+                return false;
+            addScanObj(list, root.path(), rootEntry.name, rootEntry.size, root.isCheck());
+            continue;
+        }
+        // A root reached through a linked folder lies outside the home tree.
+        if (!JunkFolderWalk::isRealFolder(root.path(), home))
+            continue;
+        const QList<JunkFolderWalk::Entry> entries = JunkFolderWalk::list(root.path());
+        for (const JunkFolderWalk::Entry &entry : entries) {
+            if (isCancelled())
+                break;
+            if (entry.name.startsWith(QLatin1Char('.')))
+                continue;
+            const QString path = root.path() + QLatin1Char('/') + entry.name;
+            if (ignore.contains(path))
+                continue;
+            postOnMain(QStringLiteral("PathUpdate"), path);
+            if (!root.key().isNull() && !entry.name.contains(root.key()))
+                continue;
+            const qint64 size = entry.isDir ? folderSize(path) : entry.size;
+            addScanObj(list, path, entry.name, size, root.isCheck());
+        }
+    }
+    return true;
+}
+
+void ScanFileOperation::addContainerCaches(ScaneOuputObjectList &list, const QSet<QString> &ignore)
+{
+    const QString home = FileManagerAddation::homePath();
+    const QString containers = home + QStringLiteral("/Library/Containers");
+    if (!JunkFolderWalk::isRealFolder(containers, home))
+        return;
+    for (const JunkFolderWalk::Entry &container : JunkFolderWalk::list(containers)) {
+        if (isCancelled())
+            return;
+        if (container.name.startsWith(QLatin1Char('.')) || !container.isDir)
+            continue;
+        const QString containerPath = containers + QLatin1Char('/') + container.name;
+        const QString caches = containerPath + QStringLiteral("/Data/Library/Caches");
+        if (!JunkFolderWalk::isRealFolder(caches, containerPath))
+            continue;
+        for (const JunkFolderWalk::Entry &entry : JunkFolderWalk::list(caches)) {
+            if (entry.name.startsWith(QLatin1Char('.')))
+                continue;
+            const QString path = caches + QLatin1Char('/') + entry.name;
+            if (ignore.contains(path))
+                continue;
+            addScanObj(list, path, entry.name, entry.isDir ? folderSize(path) : entry.size, true);
+        }
+    }
+}
+
+qint64 ScanFileOperation::folderSize(const QString &path)
+{
+    return JunkFolderWalk::directorySize(path, cancelFlag());
+}
+
+void ScanFileOperation::addScanObj(ScaneOuputObjectList &list, const QString &path, const QString &name, qint64 fileSize, bool isCheck)
+{
+    ScaneOuputObjectPtr item = ScaneOuputObject::create();
+    item->setFileSize(fileSize);
+    item->setPath(path);
+    item->setName(name);
+    item->setIsCheck(isCheck);
+    list.append(item);
+    postSize(fileSize);
+}
+
+void ScanFileOperation::sortItems(ScaneOuputObjectList &list)
+{
+    ItemSort::sort(list, &ScaneOuputObject::compare);
+}
