@@ -1,0 +1,452 @@
+#include "ScanCode/KypCleanManager.h"
+
+#include <QMutexLocker>
+#include <QSet>
+
+#include "ScanCode/JunkFolderWalk.h"
+#include "ScanCode/LoginItemManager.h"
+#include "platform/NotificationCenter.h"
+#include "platform/FileRemover.h"
+#include "platform/UserDefaults.h"
+#include "public/FileManagerAddation.h"
+#include "public/LanguageSetting.h"
+
+namespace {
+struct Category
+{
+    const char *name;
+    const char *icon;
+    const char *description;
+};
+
+// Numbers 0-20; anything else is "Other".
+const Category kCategories[] = {
+    {"User Cache", "user-cache-icon",
+        "Cache files of application programs can accelerate opening and processing of applications but the redundancy of these caches can "
+        "cause the low performance of programs or even errors."},
+    {"User Log", "user-log-icon",
+        "Running activities of application programs will be continuously recorded into certain log files, the accumulation of which will "
+        "take up space of the hard drives. These log files are usually used for application testing and have little function for common "
+        "users."},
+    {"Trash", "trash-icon", "Files moved into trash but did not clean up yet."},
+    {"Mail Attachments Cache", "mail-icon",
+        "Some PDF files, pictures and other attachments will be downloaded when using Mail. app to receive emails. If you click and "
+        "preview, the app will create additional copies, the redundancy of which will reduce the hard drive space."},
+    {"iPhoto Cache", "iphoto-icon", "iPhoto Cache"},
+    {"IOS Software Updates", "ios-software-update-icon", "IOS Software Updates"},
+    {"IOS Photo Cache", "iosphoto-cache-icon", "IOS Photo Cache"},
+    {"Broken LoginItems", "broken-login-icon",
+        "In some cases, after an application or a service is removed, a broken link may still exist among the Login items. Removing "
+        "broken links will save more resources on your Mac."},
+    {"Binary", "binary-icon", "Binary"},
+    {"System Log", "system-log-icon", "System Log"},
+    {"System Cache", "system-cache-icon", "System Cache"},
+    {"App Leftover", "broken-preference-icon", "App Leftover"},
+    {"Language", "language1-icon", "Removing those application localizations that are of no use for you will save your disk space a lot."},
+    {"Useless App Images", "app-image-icon", "Useless App Images"},
+    {"Bad Alias", "Bad Alias", "Bad Alias"},
+    {"Broken Preferences", "broken-preference-icon", "Broken Preferences"},
+    {"User Downloads", "User Downloads", "User Downloads"},
+    {"Cookie", "Cookie", "Other"},
+    {"History", "History", "Other"},
+    {"Session", "Session", "Other"},
+    {"Internet Cache", "Internet Cache", "Other"},
+};
+const Category kOther = {"Other", "system-cache-icon", "Other"};
+
+const Category &category(int module)
+{
+    if (module < 0 || module >= KypCleanManager::kModuleCount)
+        return kOther;
+    return kCategories[module];
+}
+
+// Totals follow the group rule: a group counts through its sub-items, a leaf counts itself.
+template<typename Visit>
+void forEachLeaf(const ScaneOuputObjectList &items, Visit &&visit)
+{
+    for (const ScaneOuputObjectPtr &item : items) {
+        if (item->hasSubObjects())
+            forEachLeaf(item->subObjects(), visit);
+        else
+            visit(*item);
+    }
+}
+
+struct Totals
+{
+    qint64 count = 0;
+    qint64 size = 0;
+};
+
+Totals totals(const ScaneOuputObjectList &items, bool checkedOnly)
+{
+    Totals t;
+    forEachLeaf(items, [&](const ScaneOuputObject &leaf) {
+        if (checkedOnly && !leaf.isCheck())
+            return;
+        ++t.count;
+        t.size += leaf.fileSize();
+    });
+    return t;
+}
+
+bool pathExists(const QString &path)
+{
+    return JunkFolderWalk::entryAt(path, nullptr);
+}
+}
+
+KypCleanManager::KypCleanManager(bool isMenu)
+    : m_isMenu(isMenu)
+{
+}
+
+KypCleanManager::~KypCleanManager() = default;
+
+KypCleanManager *KypCleanManager::shareKypCLean()
+{
+    static KypCleanManager *instance = new KypCleanManager(false);
+    return instance;
+}
+
+KypCleanManager *KypCleanManager::shareKypCLeanForMenu()
+{
+    static KypCleanManager *instance = new KypCleanManager(true);
+    return instance;
+}
+
+void KypCleanManager::initDiscPath()
+{
+    static QMutex initLock;
+    QMutexLocker locker(&initLock);
+    if (m_hasInitPath)
+        return;
+    const QString home = FileManagerAddation::homePath();
+    const QString pictures = home + QStringLiteral("/Pictures");
+    // The last match in listing order wins.
+    for (const JunkFolderWalk::Entry &entry : JunkFolderWalk::list(pictures)) {
+        if (entry.name.contains(QLatin1String("iPhoto")))
+            m_iPhotoLibPath = pictures + QLatin1Char('/') + entry.name;
+    }
+    auto scanner = std::make_unique<CacheScanner>();
+    scanner->setIsMenu(m_isMenu);
+    m_scanDisk = std::move(scanner);
+    m_userCacheArray = {ScanInputObject(home + QStringLiteral("/Library/Caches"), true)};
+    m_IOSPhotoArray = {ScanInputObject(m_iPhotoLibPath, true, QStringLiteral(".ithmb"))};
+    m_IOSSoftwareArray = {ScanInputObject(home + QStringLiteral("/Library/iTunes"), true, QStringLiteral(".ipsw"))};
+    m_userLogArray = {ScanInputObject(home + QStringLiteral("/Library/Logs"), true)};
+    m_hasInitPath = true;
+}
+
+bool KypCleanManager::scanDiskFile()
+{
+    bool expected = false;
+    if (!m_isScanning.compare_exchange_strong(expected, true))
+        return false;
+    CacheScanner *scanner = m_scanDisk.get();
+    if (!m_hasInitPath || !scanner) {
+        m_isScanning = false;
+        return false;
+    }
+    const QString home = FileManagerAddation::homePath();
+    if (needScan(0))
+        scanner->addFileScanTask(m_userCacheArray, 0);
+    if (needScan(1))
+        scanner->addFileScanTask(m_userLogArray, 1);
+    if (needScan(5))
+        scanner->addFileScanTask(m_IOSSoftwareArray, 5);
+    if (needScan(6))
+        scanner->addFileScanTask(m_IOSPhotoArray, 6);
+    if (needScan(2))
+        scanner->addFileScanTask({ScanInputObject(home + QStringLiteral("/.Trash"), true)}, 2);
+    if (needScan(4))
+        scanner->addiPhotoScanTask(m_iPhotoLibPath);
+    if (needScan(3)) {
+        scanner->addMailFileScanTask({ScanInputObject(home + QStringLiteral("/Library/Containers/com.apple.mail/Data/Library/Mail Downloads"), true),
+                                         ScanInputObject(home + QStringLiteral("/Library/Mail Downloads"), true)},
+            3);
+    }
+    if (needScan(7))
+        scanner->addBrokenLoginItemScanTask();
+    const bool result = scanner->start();
+    m_isScanning = false;
+    return result;
+}
+
+void KypCleanManager::stopDiskScan()
+{
+    if (m_scanDisk)
+        m_scanDisk->stop();
+}
+
+bool KypCleanManager::needScan(int module) const
+{
+    const QString key = convertModule(module);
+    UserDefaults &defaults = UserDefaults::standard();
+    return !defaults.contains(key) || defaults.boolForKey(key);
+}
+
+void KypCleanManager::createEmptyData()
+{
+    if (m_scanDisk)
+        m_scanDisk->createEmptyData();
+}
+
+CacheScanner::Store &KypCleanManager::discData()
+{
+    return m_scanDisk ? m_scanDisk->data() : m_emptyStore;
+}
+
+bool KypCleanManager::bScanFinsh(int module) const
+{
+    return m_scanDisk && m_scanDisk->bScanFinsh(module);
+}
+
+QString KypCleanManager::convertModule(int module)
+{
+    return LanguageSetting::localizedString(QString::fromUtf8(category(module).name));
+}
+
+QString KypCleanManager::convertImageModule(int module)
+{
+    return QString::fromUtf8(category(module).icon);
+}
+
+QString KypCleanManager::convertModuleDest(int module)
+{
+    return LanguageSetting::localizedString(QString::fromUtf8(category(module).description));
+}
+
+ScaneOuputObjectList *KypCleanManager::listFor(int module)
+{
+    CacheScanner::Store &store = discData();
+    const auto it = store.find(module);
+    return it == store.end() ? nullptr : &it.value();
+}
+
+qint64 KypCleanManager::issueCount(int module)
+{
+    const ScaneOuputObjectList *list = listFor(module);
+    return list ? totals(*list, true).count : 0;
+}
+
+qint64 KypCleanManager::issueCountNoCheck(int module)
+{
+    const ScaneOuputObjectList *list = listFor(module);
+    return list ? totals(*list, false).count : 0;
+}
+
+qint64 KypCleanManager::totleSize(int module)
+{
+    const ScaneOuputObjectList *list = listFor(module);
+    return list ? totals(*list, true).size : 0;
+}
+
+qint64 KypCleanManager::totleSizeNoCheck(int module)
+{
+    const ScaneOuputObjectList *list = listFor(module);
+    return list ? totals(*list, false).size : 0;
+}
+
+qint64 KypCleanManager::totleSizeAllModule()
+{
+    qint64 size = 0;
+    for (const ScaneOuputObjectList &list : std::as_const(discData()))
+        size += totals(list, true).size;
+    return size;
+}
+
+qint64 KypCleanManager::totleSizeWithoutCheckAllModule()
+{
+    qint64 size = 0;
+    for (const ScaneOuputObjectList &list : std::as_const(discData()))
+        size += totals(list, false).size;
+    return size;
+}
+
+qint64 KypCleanManager::totleIssueAllModule()
+{
+    qint64 count = 0;
+    for (const ScaneOuputObjectList &list : std::as_const(discData()))
+        count += totals(list, true).count;
+    return count;
+}
+
+qint64 KypCleanManager::totleIssueNoCheckAllModule()
+{
+    qint64 count = 0;
+    for (const ScaneOuputObjectList &list : std::as_const(discData()))
+        count += totals(list, false).count;
+    return count;
+}
+
+int KypCleanManager::checkStatus()
+{
+    ScaneOuputObjectList all;
+    for (const ScaneOuputObjectList &list : std::as_const(discData()))
+        all += list;
+    return checkStatus(all);
+}
+
+int KypCleanManager::checkStatus(const ScaneOuputObjectList &items)
+{
+    const Totals checked = totals(items, true);
+    if (checked.count == 0)
+        return 0;
+    return checked.count == totals(items, false).count ? 2 : 1;
+}
+
+void KypCleanManager::setCheck(int module, bool check)
+{
+    if (ScaneOuputObjectList *list = listFor(module)) {
+        for (const ScaneOuputObjectPtr &item : std::as_const(*list))
+            item->setCheck(check);
+    }
+}
+
+bool KypCleanManager::hasCheck(int module)
+{
+    return issueCount(module) > 0;
+}
+
+void KypCleanManager::setAllCheck(bool check)
+{
+    for (int module : discData().keys())
+        setCheck(module, check);
+}
+
+QList<int> KypCleanManager::needCleanModule()
+{
+    QList<int> modules;
+    for (int module : discData().keys()) {
+        if (hasCheck(module))
+            modules.append(module);
+    }
+    return modules;
+}
+
+void KypCleanManager::ignoreData(const ScaneOuputObjectPtr &item, int module)
+{
+    if (ScaneOuputObjectList *list = listFor(module))
+        list->removeIf([&item](const ScaneOuputObjectPtr &candidate) { return candidate == item; });
+}
+
+void KypCleanManager::createCleanData()
+{
+    CleanDataList lines;
+    for (int module : discData().keys()) {
+        if (!hasCheck(module))
+            continue;
+        CleanDataPtr line = CleanData::create();
+        line->setPath(convertModule(module));
+        line->setSize(totleSize(module));
+        line->setIcon(convertImageModule(module));
+        line->setObj(module);
+        if (lines.isEmpty()) {
+            line->setModuleName(LanguageSetting::localizedString(QStringLiteral("System Junk")));
+            line->setModuleIcon(QStringLiteral("leftbutton-sys-normal"));
+        }
+        QStringList paths;
+        forEachLeaf(*listFor(module), [&paths](const ScaneOuputObject &leaf) {
+            if (leaf.isCheck())
+                paths.append(leaf.path());
+        });
+        line->setCleanPaths(paths);
+        lines.append(line);
+    }
+    QMutexLocker locker(&m_cleanDataLock);
+    m_cleanData = lines;
+}
+
+CleanDataList KypCleanManager::cleanData() const
+{
+    QMutexLocker locker(&m_cleanDataLock);
+    return m_cleanData;
+}
+
+CleanReport KypCleanManager::clearDiskFile()
+{
+    m_stopClear = false;
+    CleanReport report;
+    CacheScanner::Store &store = discData();
+    if (store.isEmpty())
+        return report;
+    const QList<int> modules = store.keys();
+    // Each iteration touches only its own list: take their addresses here,
+    // on one thread, so no iteration ever changes the map.
+    QList<ScaneOuputObjectList *> lists;
+    for (int module : modules)
+        lists.append(&store[module]);
+    QList<CleanReport> reports(modules.size());
+    const CleanDataList lines = cleanData();
+    Dispatch::apply(int(modules.size()), [&](int i) { cleanModule(modules[i], *lists[i], reports[i], lines); });
+    for (const CleanReport &part : std::as_const(reports))
+        report.merge(part);
+    for (const CleanDataPtr &line : lines)
+        line->setFinish(true);
+    return report;
+}
+
+void KypCleanManager::cleanModule(int module, ScaneOuputObjectList &list, CleanReport &report, const CleanDataList &lines)
+{
+    bool failed = false;
+    // Items that left the category; every other item stays in its place.
+    QSet<const ScaneOuputObject *> removed;
+    ScaneOuputObjectList loginItems;
+    for (const ScaneOuputObjectPtr &item : std::as_const(list)) {
+        if (m_stopClear)
+            break;
+        if (!item->isCheck())
+            continue;
+        if (module == 7 && item->isLogin()) {
+            loginItems.append(item);
+            continue;
+        }
+        FileRemover::instance().removeItem(item->path());
+        // Judged by looking again, whatever the remover said.
+        if (pathExists(item->path())) {
+            item->setCanotRemove(true);
+            report.addCanotRemove(item->path());
+            failed = true;
+        } else {
+            removed.insert(item.get());
+            report.setRemoveCount(report.removeCount() + 1);
+            report.setRemoveSize(report.removeSize() + item->fileSize());
+        }
+    }
+    if (module == 7) {
+        // Also after a stop: what was collected goes to the login-item list,
+        // and an entry counts as removed only once it has left that list.
+        const ScaneOuputObjectList stayed = LoginItemManager::share()->removeBreakLoginItemFromOuputObjs(loginItems);
+        for (const ScaneOuputObjectPtr &item : std::as_const(loginItems)) {
+            if (stayed.contains(item)) {
+                item->setCanotRemove(true);
+                report.addCanotRemove(item->path());
+                failed = true;
+            } else {
+                removed.insert(item.get());
+                report.setRemoveCount(report.removeCount() + 1);
+                report.setRemoveIssue(report.removeIssue() + 1);
+            }
+        }
+    }
+    list.removeIf([&removed](const ScaneOuputObjectPtr &item) { return removed.contains(item.get()); });
+    for (const CleanDataPtr &line : lines) {
+        if (line->obj().isValid() && line->obj().toInt() == module) {
+            if (failed)
+                line->setFailed(true);
+            // The login line is finished with all the others at the end.
+            if (module != 7)
+                line->setFinish(true);
+            break;
+        }
+    }
+    postOnMain(QStringLiteral("CleanModue"), module);
+}
+
+void KypCleanManager::postOnMain(const QString &name, const QVariant &object) const
+{
+    if (!m_isMenu)
+        NotificationCenter::defaultCenter().postOnMain(name, object);
+}
