@@ -12,7 +12,8 @@
 namespace {
 bool isStarter(const QString &program)
 {
-    static const QStringList starters{QStringLiteral("/usr/bin"), QStringLiteral("/usr/sbin"), QStringLiteral("/bin"), QStringLiteral("/sbin")};
+    static const QStringList starters{
+        QStringLiteral("/usr/bin"), QStringLiteral("/usr/sbin"), QStringLiteral("/bin"), QStringLiteral("/sbin")};
     for (const QString &prefix : starters) {
         if (program.startsWith(prefix))
             return true;
@@ -24,12 +25,11 @@ QString lastComponent(const QString &path)
 {
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
-}
+} // namespace
 
 BrokenLoginItemOperation::BrokenLoginItemOperation()
     : ScanOperation(7)
-{
-}
+{ }
 
 void BrokenLoginItemOperation::main()
 {

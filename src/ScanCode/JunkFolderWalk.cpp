@@ -38,7 +38,7 @@ void fillEntry(const struct stat &st, JunkFolderWalk::Entry *entry)
     entry->isLink = S_ISLNK(st.st_mode);
     entry->size = st.st_size;
 }
-}
+} // namespace
 
 QList<JunkFolderWalk::Entry> JunkFolderWalk::list(const QString &folder)
 {

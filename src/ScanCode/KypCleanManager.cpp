@@ -5,8 +5,8 @@
 
 #include "ScanCode/JunkFolderWalk.h"
 #include "ScanCode/LoginItemManager.h"
-#include "platform/NotificationCenter.h"
 #include "platform/FileRemover.h"
+#include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "public/FileManagerAddation.h"
 #include "public/LanguageSetting.h"
@@ -62,8 +62,7 @@ const Category &category(int module)
 }
 
 // Totals follow the group rule: a group counts through its sub-items, a leaf counts itself.
-template<typename Visit>
-void forEachLeaf(const ScaneOuputObjectList &items, Visit &&visit)
+template <typename Visit> void forEachLeaf(const ScaneOuputObjectList &items, Visit &&visit)
 {
     for (const ScaneOuputObjectPtr &item : items) {
         if (item->hasSubObjects())
@@ -95,12 +94,11 @@ bool pathExists(const QString &path)
 {
     return JunkFolderWalk::entryAt(path, nullptr);
 }
-}
+} // namespace
 
 KypCleanManager::KypCleanManager(bool isMenu)
     : m_isMenu(isMenu)
-{
-}
+{ }
 
 KypCleanManager::~KypCleanManager() = default;
 
@@ -163,8 +161,9 @@ bool KypCleanManager::scanDiskFile()
     if (needScan(4))
         scanner->addiPhotoScanTask(m_iPhotoLibPath);
     if (needScan(3)) {
-        scanner->addMailFileScanTask({ScanInputObject(home + QStringLiteral("/Library/Containers/com.apple.mail/Data/Library/Mail Downloads"), true),
-                                         ScanInputObject(home + QStringLiteral("/Library/Mail Downloads"), true)},
+        scanner->addMailFileScanTask(
+            {ScanInputObject(home + QStringLiteral("/Library/Containers/com.apple.mail/Data/Library/Mail Downloads"), true),
+                ScanInputObject(home + QStringLiteral("/Library/Mail Downloads"), true)},
             3);
     }
     if (needScan(7))

@@ -17,7 +17,8 @@ LoginItemManager *LoginItemManager::share()
 
 LoginItemManager::LoginItemManager()
 {
-    NotificationCenter::defaultCenter().addObserver(&m_observer, LoginItemStore::changedNotification(), [this](const Notification &) { updateData(); });
+    NotificationCenter::defaultCenter().addObserver(
+        &m_observer, LoginItemStore::changedNotification(), [this](const Notification &) { updateData(); });
 }
 
 void LoginItemManager::takeSnapshot()
@@ -29,7 +30,8 @@ void LoginItemManager::takeSnapshot()
         record.setName(entry.name);
         record.setUrl(entry.path);
         record.setIcon(entry.path);
-        record.setHidden(entry.entry.value(QStringLiteral("Hidden")).toBool());
+        const QVariantMap properties = entry.entry.value(QStringLiteral("CustomItemProperties")).toMap();
+        record.setHidden(properties.value(QStringLiteral("com.apple.loginitem.HideOnLaunch")).toBool());
         m_data.append(record);
     }
 }

@@ -6,8 +6,7 @@
 
 MailScanFileOperation::MailScanFileOperation(const QList<ScanInputObject> &inputObjs, int module)
     : ScanFileOperation(inputObjs, module)
-{
-}
+{ }
 
 void MailScanFileOperation::main()
 {

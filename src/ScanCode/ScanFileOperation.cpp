@@ -7,8 +7,7 @@
 ScanFileOperation::ScanFileOperation(const QList<ScanInputObject> &inputObjs, int module)
     : ScanOperation(module)
     , m_inputObjs(inputObjs)
-{
-}
+{ }
 
 void ScanFileOperation::main()
 {

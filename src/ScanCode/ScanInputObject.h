@@ -13,8 +13,7 @@ public:
         : m_path(path)
         , m_isCheck(isCheck)
         , m_key(key)
-    {
-    }
+    { }
 
     QString path() const { return m_path; }
     void setPath(const QString &path) { m_path = path; }

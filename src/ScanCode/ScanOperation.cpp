@@ -6,8 +6,7 @@
 
 ScanOperation::ScanOperation(int module)
     : m_module(module)
-{
-}
+{ }
 
 void ScanOperation::start()
 {

@@ -5,8 +5,7 @@
 ScaniPhotoOperation::ScaniPhotoOperation(const QString &libraryPath)
     : ScanOperation(4)
     , m_libraryPath(libraryPath)
-{
-}
+{ }
 
 void ScaniPhotoOperation::main()
 {
