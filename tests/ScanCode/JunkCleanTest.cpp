@@ -1,0 +1,257 @@
+#include <QDir>
+#include <QFileInfo>
+#include <QMutex>
+#include <gtest/gtest.h>
+
+#include "JunkTestHome.h"
+#include "ScanCode/KypCleanManager.h"
+#include "platform/AliasRecord.h"
+#include "platform/FileRemover.h"
+#include "platform/LoginItemStore.h"
+#include "platform/PlistCodec.h"
+#include "public/LanguageSetting.h"
+
+using namespace JunkTestHome;
+
+namespace {
+
+// Removes for real, except the paths it was told to refuse.
+class RefusingRemover : public FileRemover
+{
+public:
+    bool removeItem(const QString &path) override
+    {
+        {
+            QMutexLocker locker(&m_lock);
+            m_asked.append(path);
+            if (onFirst && m_asked.size() == 1)
+                onFirst();
+        }
+        if (refused.contains(path))
+            return false;
+        return FileRemover::removeItem(path);
+    }
+    QStringList asked()
+    {
+        QMutexLocker locker(&m_lock);
+        return m_asked;
+    }
+    QStringList refused;
+    std::function<void()> onFirst;
+
+private:
+    QMutex m_lock;
+    QStringList m_asked;
+};
+
+class JunkCleanTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        reset();
+        FileRemover::setInstance(&m_remover);
+    }
+    void TearDown() override { FileRemover::setInstance(nullptr); }
+
+    static ScaneOuputObjectPtr itemNamed(KypCleanManager &engine, int module, const QString &name)
+    {
+        for (const ScaneOuputObjectPtr &item : engine.discData().value(module)) {
+            if (item->name() == name)
+                return item;
+        }
+        return nullptr;
+    }
+
+    static QStringList namesOf(KypCleanManager &engine, int module)
+    {
+        QStringList names;
+        for (const ScaneOuputObjectPtr &item : engine.discData().value(module))
+            names << item->name();
+        names.sort();
+        return names;
+    }
+
+    RefusingRemover m_remover;
+};
+
+} // namespace
+
+TEST_F(JunkCleanTest, TheCleanRemovesExactlyTheCheckedItems)
+{
+    file("Library/Caches/checked/f", 10);
+    file("Library/Caches/unchecked/f", 20);
+    file("Library/Caches/grows", 30);
+    file("Library/Logs/app.log", 40);
+    file(".Trash/thrown", 50);
+    KypCleanManager engine;
+    engine.initDiscPath();
+    ASSERT_TRUE(engine.scanDiskFile());
+    itemNamed(engine, 0, "unchecked")->setIsCheck(false);
+    engine.setCheck(1, false);
+    // Sizes are the ones the scan found.
+    file("Library/Caches/grows", 3000);
+
+    engine.createCleanData();
+    const CleanDataList lines = engine.cleanData();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0]->path(), KypCleanManager::convertModule(0));
+    EXPECT_EQ(lines[0]->obj().toInt(), 0);
+    EXPECT_EQ(lines[0]->size(), 40);
+    EXPECT_EQ(lines[0]->icon(), "user-cache-icon");
+    EXPECT_EQ(lines[0]->moduleName(), LanguageSetting::localizedString("System Junk"));
+    EXPECT_EQ(lines[0]->moduleIcon(), "leftbutton-sys-normal");
+    EXPECT_EQ(lines[0]->cleanPaths(), (QStringList{path("Library/Caches/grows"), path("Library/Caches/checked")}));
+    EXPECT_EQ(lines[1]->obj().toInt(), 2);
+    EXPECT_TRUE(lines[1]->moduleName().isEmpty());
+
+    Recorder recorder({"CleanModue"});
+    const CleanReport report = engine.clearDiskFile();
+    EXPECT_EQ(report.removeCount(), 3);
+    EXPECT_EQ(report.removeSize(), 10 + 30 + 50);
+    EXPECT_EQ(report.removeIssue(), 0);
+    EXPECT_TRUE(report.canotRemove().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path("Library/Caches/checked")));
+    EXPECT_FALSE(QFileInfo::exists(path("Library/Caches/grows")));
+    EXPECT_FALSE(QFileInfo::exists(path(".Trash/thrown")));
+    EXPECT_TRUE(QFileInfo::exists(path("Library/Caches/unchecked/f")));
+    EXPECT_TRUE(QFileInfo::exists(path("Library/Logs/app.log")));
+    EXPECT_EQ(m_remover.asked().size(), 3);
+    EXPECT_EQ(namesOf(engine, 0), QStringList{"unchecked"});
+    EXPECT_EQ(namesOf(engine, 1), QStringList{"app.log"});
+    EXPECT_TRUE(engine.discData().value(2).isEmpty());
+    for (const CleanDataPtr &line : lines) {
+        EXPECT_TRUE(line->finish());
+        EXPECT_FALSE(line->failed());
+    }
+    drainMainQueue();
+    QList<int> posted;
+    for (const QVariant &object : recorder.objects("CleanModue"))
+        posted << object.toInt();
+    std::sort(posted.begin(), posted.end());
+    EXPECT_EQ(posted, engine.discData().keys());
+}
+
+TEST_F(JunkCleanTest, WhatARemoverRefusesStaysListedAndIsReported)
+{
+    file("Library/Caches/locked/f", 10);
+    file("Library/Caches/free/f", 20);
+    const QString lockedAgent = path("Library/LaunchAgents/com.a.locked.plist");
+    const QString freeAgent = path("Library/LaunchAgents/com.a.free.plist");
+    for (const QString &agent : {lockedAgent, freeAgent}) {
+        QDir().mkpath(path("Library/LaunchAgents"));
+        PlistCodec::writeFile(agent, QVariantMap{{"Program", "/nonexistent"}}, false);
+    }
+    for (const QString name : {"Gone", "Cut/Name"}) {
+        QDir().mkpath(path("outside/" + name));
+        LoginItemStore::shared().appendEntry({{"Name", name}, {"Alias", AliasRecord::encode(path("outside/" + name))}});
+    }
+    QDir(path("outside")).removeRecursively();
+    m_remover.refused = {path("Library/Caches/locked"), lockedAgent};
+
+    KypCleanManager engine;
+    engine.initDiscPath();
+    ASSERT_TRUE(engine.scanDiskFile());
+    ASSERT_EQ(engine.discData().value(7).size(), 4);
+    engine.createCleanData();
+    const CleanDataList lines = engine.cleanData();
+    const CleanReport report = engine.clearDiskFile();
+
+    // Category 0: the refused folder stays, marked; the other is gone.
+    EXPECT_EQ(namesOf(engine, 0), QStringList{"locked"});
+    EXPECT_TRUE(itemNamed(engine, 0, "locked")->canotRemove());
+    // Category 7: the refused list and the login item that matches no entry stay.
+    EXPECT_EQ(engine.discData().value(7).size(), 2);
+    for (const ScaneOuputObjectPtr &item : engine.discData().value(7)) {
+        EXPECT_TRUE(item->canotRemove());
+        EXPECT_TRUE(item->path() == lockedAgent || item->path() == "Cut/Name") << item->path().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(freeAgent));
+    QStringList left;
+    for (const LoginItemEntry &entry : LoginItemStore::shared().items())
+        left << entry.name;
+    EXPECT_EQ(left, QStringList{"Cut/Name"});
+
+    QStringList refused = report.canotRemove();
+    refused.sort();
+    QStringList expected{"Cut/Name", path("Library/Caches/locked"), lockedAgent};
+    expected.sort();
+    EXPECT_EQ(refused, expected);
+    // Removed: one cache folder, one launch agent, one login item (without size).
+    EXPECT_EQ(report.removeCount(), 3);
+    EXPECT_EQ(report.removeIssue(), 1);
+    EXPECT_EQ(report.removeSize(), 20 + QFileInfo(lockedAgent).size());
+    ASSERT_EQ(lines.size(), 2);
+    for (const CleanDataPtr &line : lines) {
+        EXPECT_TRUE(line->finish());
+        EXPECT_TRUE(line->failed());
+    }
+}
+
+TEST_F(JunkCleanTest, ACleanWithNothingCheckedChangesNothing)
+{
+    file("Library/Caches/a", 10);
+    file(".Trash/b", 10);
+    KypCleanManager engine;
+    EXPECT_EQ(engine.clearDiskFile().removeCount(), 0); // no scan yet
+    engine.initDiscPath();
+    ASSERT_TRUE(engine.scanDiskFile());
+    engine.setAllCheck(false);
+    engine.createCleanData();
+    EXPECT_TRUE(engine.cleanData().isEmpty());
+    Recorder recorder({"CleanModue"});
+    const CleanReport report = engine.clearDiskFile();
+    EXPECT_EQ(report.removeCount(), 0);
+    EXPECT_EQ(report.removeSize(), 0);
+    EXPECT_TRUE(report.canotRemove().isEmpty());
+    EXPECT_TRUE(m_remover.asked().isEmpty());
+    EXPECT_EQ(engine.totleIssueNoCheckAllModule(), 2);
+    drainMainQueue();
+    EXPECT_EQ(recorder.objects("CleanModue").size(), engine.discData().size());
+}
+
+TEST_F(JunkCleanTest, AStopEndsEveryCategoryBeforeItsNextItem)
+{
+    for (int i = 0; i < 4; ++i) {
+        file(QString("Library/Caches/c%1").arg(i), 10);
+        file(QString("Library/Logs/l%1").arg(i), 10);
+        file(QString(".Trash/t%1").arg(i), 10);
+    }
+    KypCleanManager engine;
+    engine.initDiscPath();
+    ASSERT_TRUE(engine.scanDiskFile());
+    engine.createCleanData();
+    const CleanDataList lines = engine.cleanData();
+    m_remover.onFirst = [&engine] { engine.clearStop(); };
+    const CleanReport report = engine.clearDiskFile();
+    // Each category removes at most the item it was at when the stop came.
+    EXPECT_GE(report.removeCount(), 1);
+    EXPECT_LE(report.removeCount(), 3);
+    EXPECT_EQ(report.removeCount(), m_remover.asked().size());
+    EXPECT_EQ(engine.totleIssueNoCheckAllModule(), 12 - report.removeCount());
+    for (const CleanDataPtr &line : lines)
+        EXPECT_TRUE(line->finish());
+
+    // The next clean starts afresh.
+    m_remover.onFirst = nullptr;
+    EXPECT_EQ(engine.clearDiskFile().removeCount(), 12 - report.removeCount());
+    EXPECT_EQ(engine.totleIssueNoCheckAllModule(), 0);
+}
+
+TEST_F(JunkCleanTest, TheTwoInstancesCleanTheirOwnStores)
+{
+    file("Library/Caches/a", 10);
+    KypCleanManager engine;
+    KypCleanManager silent(true);
+    engine.initDiscPath();
+    silent.initDiscPath();
+    ASSERT_TRUE(engine.scanDiskFile());
+    ASSERT_TRUE(silent.scanDiskFile());
+    engine.createCleanData();
+    const CleanReport report = silent.clearDiskFile();
+    EXPECT_EQ(report.removeCount(), 1);
+    EXPECT_EQ(report.removeSize(), 10);
+    EXPECT_TRUE(silent.discData().value(0).isEmpty());
+    EXPECT_EQ(engine.discData().value(0).size(), 1);
+    EXPECT_FALSE(engine.cleanData().first()->finish());
+}
