@@ -2,10 +2,12 @@
 
 #include <QMutex>
 
+#include "public/LanguageSetting.h"
+
 namespace {
 
 QMutex g_lock;
-QString g_language = QStringLiteral("en");
+QString g_language; // empty: follow the interface language
 
 } // namespace
 
@@ -65,6 +67,10 @@ void FontMapping::setInterfaceLanguage(const QString &code)
 
 QString FontMapping::interfaceLanguage()
 {
-    QMutexLocker locker(&g_lock);
-    return g_language;
+    {
+        QMutexLocker locker(&g_lock);
+        if (!g_language.isEmpty())
+            return g_language;
+    }
+    return LanguageSetting::languageBundle()->code();
 }

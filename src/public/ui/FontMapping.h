@@ -24,7 +24,8 @@ public:
     // The font families in the order they are tried for the interface language.
     static QStringList families();
 
-    // "en", "ja" or "zh-Hans": decides which CJK face comes first.
+    // "en", "ja" or "zh-Hans": decides which CJK face comes first. Without a
+    // code set here, the interface language of LanguageSetting decides.
     static void setInterfaceLanguage(const QString &code);
     static QString interfaceLanguage();
 };

@@ -6,6 +6,7 @@
 #include <QStyleOptionFocusRect>
 #include <gtest/gtest.h>
 
+#include "public/LanguageSetting.h"
 #include "public/ui/ButtonAddation.h"
 #include "public/ui/ColorAddation.h"
 #include "public/ui/FontMapping.h"
@@ -145,6 +146,9 @@ TEST(FontMapping, CjkFaceOrderFollowsTheInterfaceLanguage)
     EXPECT_EQ(FontMapping::families().value(1), QStringLiteral("Noto Sans CJK JP"));
     FontMapping::setInterfaceLanguage(QStringLiteral("en"));
     EXPECT_EQ(FontMapping::families().value(0), QStringLiteral("Noto Sans"));
+    // Without a code of its own it follows the interface language.
+    FontMapping::setInterfaceLanguage(QString());
+    EXPECT_EQ(FontMapping::interfaceLanguage(), LanguageSetting::languageBundle()->code());
 }
 
 TEST(StyleTable, AStyleWithoutAttributesLeavesThePlainText)

@@ -1,0 +1,6 @@
+#include "public/ui/IndexButton.h"
+
+IndexButton::IndexButton(QWidget *parent)
+    : ImageButton(parent)
+{
+}

@@ -1,0 +1,6 @@
+#include "public/ui/ObjectButton.h"
+
+ObjectButton::ObjectButton(QWidget *parent)
+    : ImageButton(parent)
+{
+}
