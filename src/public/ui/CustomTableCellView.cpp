@@ -4,8 +4,7 @@
 
 CustomTableCellView::CustomTableCellView(QWidget *parent)
     : QWidget(parent)
-{
-}
+{ }
 
 void CustomTableCellView::myAddTrackingArea()
 {

@@ -6,8 +6,7 @@
 
 CustomTableRowView::CustomTableRowView(QWidget *parent)
     : TableRowView(parent)
-{
-}
+{ }
 
 void CustomTableRowView::drawBackground(QPainter &painter, const QRect &)
 {

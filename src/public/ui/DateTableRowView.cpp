@@ -6,8 +6,7 @@
 
 DateTableRowView::DateTableRowView(QWidget *parent)
     : TableRowView(parent)
-{
-}
+{ }
 
 void DateTableRowView::drawBackground(QPainter &painter, const QRect &)
 {

@@ -9,16 +9,14 @@ class DelegateCall
 {
 public:
     // Calls delegate->method(sender); true when the delegate answered it.
-    template <typename Sender>
-    static bool send(QObject *delegate, const char *method, Sender *sender);
+    template <typename Sender> static bool send(QObject *delegate, const char *method, Sender *sender);
     static bool answers(const QObject *delegate, const char *method, const char *argumentType);
 
 private:
     static bool invoke(QObject *delegate, const char *method, const char *argumentType, void *argument);
 };
 
-template <typename Sender>
-bool DelegateCall::send(QObject *delegate, const char *method, Sender *sender)
+template <typename Sender> bool DelegateCall::send(QObject *delegate, const char *method, Sender *sender)
 {
     return invoke(delegate, method, Sender::staticMetaObject.className(), &sender);
 }

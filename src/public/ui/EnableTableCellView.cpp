@@ -2,8 +2,7 @@
 
 EnableTableCellView::EnableTableCellView(QWidget *parent)
     : TableRowView(parent)
-{
-}
+{ }
 
 void EnableTableCellView::setEnable(bool enable)
 {

@@ -2,5 +2,4 @@
 
 IndexButton::IndexButton(QWidget *parent)
     : ImageButton(parent)
-{
-}
+{ }

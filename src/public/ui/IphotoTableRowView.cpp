@@ -6,8 +6,7 @@
 
 IphotoTableRowView::IphotoTableRowView(QWidget *parent)
     : TableRowView(parent)
-{
-}
+{ }
 
 void IphotoTableRowView::setRow(qint64 row)
 {
@@ -28,8 +27,8 @@ QString IphotoTableRowView::selectionSuffix() const
 void IphotoTableRowView::drawBackground(QPainter &painter, const QRect &)
 {
     const QString prefix = backgroundPrefix();
-    ImageDrawing::threeSlice(painter, QRectF(rect()), prefix + QStringLiteral("left"), prefix + QStringLiteral("mid"),
-                             prefix + QStringLiteral("right"), 2);
+    ImageDrawing::threeSlice(
+        painter, QRectF(rect()), prefix + QStringLiteral("left"), prefix + QStringLiteral("mid"), prefix + QStringLiteral("right"), 2);
 }
 
 void IphotoTableRowView::drawSelection(QPainter &painter, const QRect &dirty)
@@ -39,6 +38,6 @@ void IphotoTableRowView::drawSelection(QPainter &painter, const QRect &dirty)
         return;
     }
     const QString suffix = selectionSuffix();
-    ImageDrawing::threeSlice(painter, QRectF(rect()), QStringLiteral("list-select-left") + suffix, QStringLiteral("list-select-mid") + suffix,
-                             QStringLiteral("list-select-right") + suffix, 2);
+    ImageDrawing::threeSlice(painter, QRectF(rect()), QStringLiteral("list-select-left") + suffix,
+        QStringLiteral("list-select-mid") + suffix, QStringLiteral("list-select-right") + suffix, 2);
 }

@@ -6,8 +6,7 @@
 
 LeftTableRowView::LeftTableRowView(QWidget *parent)
     : TableRowView(parent)
-{
-}
+{ }
 
 void LeftTableRowView::setNoline(bool noline)
 {

@@ -2,5 +2,4 @@
 
 ObjectButton::ObjectButton(QWidget *parent)
     : ImageButton(parent)
-{
-}
+{ }

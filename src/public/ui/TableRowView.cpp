@@ -7,8 +7,7 @@
 
 TableRowView::TableRowView(QWidget *parent)
     : QWidget(parent)
-{
-}
+{ }
 
 void TableRowView::setSelected(bool selected)
 {
@@ -59,8 +58,7 @@ void TableRowView::paintEvent(QPaintEvent *event)
 }
 
 void TableRowView::drawBackground(QPainter &, const QRect &)
-{
-}
+{ }
 
 void TableRowView::drawSelection(QPainter &painter, const QRect &)
 {

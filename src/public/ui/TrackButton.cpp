@@ -4,8 +4,7 @@
 
 TrackButton::TrackButton(QWidget *parent)
     : ImageButton(parent)
-{
-}
+{ }
 
 TrackButton::TrackButton(const QRect &frame, QWidget *parent)
     : ImageButton(parent)

@@ -1,0 +1,61 @@
+#include "public/ImageAddation.h"
+
+#include <QFileInfo>
+#include <exiv2/exiv2.hpp>
+
+#include "platform/ConsoleLog.h"
+
+namespace {
+
+void copyTag(const Exiv2::ExifData &data, const char *key, const char *name, QVariantMap &group, bool asNumber = false)
+{
+    const auto found = data.findKey(Exiv2::ExifKey(key));
+    if (found == data.end())
+        return;
+    if (asNumber)
+        group.insert(QString::fromLatin1(name), qlonglong(found->toLong()));
+    else
+        group.insert(QString::fromLatin1(name), QString::fromStdString(found->toString()).trimmed());
+}
+
+} // namespace
+
+QVariantMap ImageAddation::exif(const QString &path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile() || !info.isReadable())
+        return {};
+    try {
+        auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
+        if (!image.get())
+            return {};
+        image->readMetadata();
+        QVariantMap properties;
+        if (image->pixelWidth() > 0 && image->pixelHeight() > 0) {
+            properties.insert(QStringLiteral("PixelWidth"), qlonglong(image->pixelWidth()));
+            properties.insert(QStringLiteral("PixelHeight"), qlonglong(image->pixelHeight()));
+        }
+        const Exiv2::ExifData &data = image->exifData();
+        QVariantMap tiff;
+        copyTag(data, "Exif.Image.DateTime", "DateTime", tiff);
+        copyTag(data, "Exif.Image.Orientation", "Orientation", tiff, true);
+        copyTag(data, "Exif.Image.Make", "Make", tiff);
+        copyTag(data, "Exif.Image.Model", "Model", tiff);
+        if (!tiff.isEmpty())
+            properties.insert(QStringLiteral("{TIFF}"), tiff);
+        if (tiff.contains(QStringLiteral("Orientation")))
+            properties.insert(QStringLiteral("Orientation"), tiff.value(QStringLiteral("Orientation")));
+        QVariantMap exifGroup;
+        copyTag(data, "Exif.Photo.DateTimeOriginal", "DateTimeOriginal", exifGroup);
+        copyTag(data, "Exif.Photo.DateTimeDigitized", "DateTimeDigitized", exifGroup);
+        if (!exifGroup.isEmpty())
+            properties.insert(QStringLiteral("{Exif}"), exifGroup);
+        return properties;
+    } catch (const Exiv2::Error &error) {
+        Q_UNUSED(error);
+        return {};
+    } catch (const std::exception &error) {
+        ConsoleLog::log(QStringLiteral("cannot read image properties of %1: %2").arg(path, QString::fromLocal8Bit(error.what())));
+        return {};
+    }
+}

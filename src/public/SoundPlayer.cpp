@@ -1,0 +1,7 @@
+#include "public/SoundPlayer.h"
+
+SoundPlayer &SoundPlayer::player()
+{
+    static SoundPlayer instance;
+    return instance;
+}
