@@ -49,3 +49,9 @@ void CustomTableCellView::moveEvent(QMoveEvent *event)
     QWidget::moveEvent(event);
     updateTrackingAreas();
 }
+
+void CustomTableCellView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    updateTrackingAreas();
+}

@@ -53,15 +53,20 @@ void NSSwitch::resizeEvent(QResizeEvent *event)
         loadParts();
         return;
     }
-    // The track parts follow the switch's size.
+    if (!isAnimating())
+        showLook(m_on);
+}
+
+// The track parts, the labels and the click area follow the switch's size.
+void NSSwitch::layoutParts()
+{
     const QRect track(35, 0, width() - 70, height());
     m_plainBk->setGeometry(track);
     m_secondBk->setGeometry(track);
     m_activeBk->setGeometry(track);
+    m_leftText->setGeometry(3, 0, 30, height());
     m_rightText->setGeometry(width() - 30, 0, 30, height());
     m_clickArea->setGeometry(track);
-    if (!isAnimating())
-        showLook(m_on);
 }
 
 void NSSwitch::loadParts()
@@ -122,6 +127,7 @@ void NSSwitch::showLook(bool on)
 {
     if (!m_loadUI)
         return;
+    layoutParts();
     m_scrollImage->setGeometry(knobFrame(on));
     m_activeOpacity->setOpacity(on ? 1.0 : 0.0);
     m_noAciveBK->setGeometry(noActiveFrame(on));
@@ -163,6 +169,7 @@ void NSSwitch::onPush()
         delete m_animation;
     }
     const bool on = m_on;
+    layoutParts();
     m_noAciveBK->setVisible(true);
     m_animation = new QParallelAnimationGroup(this);
     auto animate = [this](QObject *target, const QByteArray &property, const QVariant &to) {

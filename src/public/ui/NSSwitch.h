@@ -50,6 +50,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void layoutParts();
     QRect knobFrame(bool on) const;
     QRect noActiveFrame(bool on) const;
     void showLook(bool on);
