@@ -1,0 +1,17 @@
+#include "shell/QuitPolicy.h"
+
+QuitPolicy::Decision QuitPolicy::decide(const Request &request)
+{
+    Decision decision;
+    // The popup's Quit really quits unless the Trash watcher must keep running.
+    if (request.fromPopupQuit && !request.trashWatcherOn)
+        return decision;
+    // Already hidden: a second request from elsewhere ends the process.
+    if (request.noMainWindow && !request.fromPopupQuit)
+        return decision;
+    if (!request.trashWatcherOn && !request.menuBarHelperOn)
+        return decision;
+    decision.action = Action::Hide;
+    decision.removeStatusItem = !request.menuBarHelperOn;
+    return decision;
+}

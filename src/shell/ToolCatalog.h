@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// The tools of the main window by tool id: the seven list rows (0-6) and the
+// tools reached otherwise (11, 10, 100, 500, 900, 1000). Each screen also has
+// a screen number of its own, which it passes in its progress call-backs.
+class ToolCatalog
+{
+public:
+    enum ToolId : int {
+        SystemJunk = 0,
+        Privacy = 1,
+        Duplicates = 2,
+        LargeAndOld = 3,
+        Startup = 4,
+        Uninstaller = 5,
+        SimilarPhotos = 6,
+        Extension = 10,
+        SimilarPhotosTool = 11,
+        Adware = 100,
+        ITunesJunk = 500,
+        Shredder = 900,
+        Extensions = 1000,
+    };
+
+    enum ScreenNumber : int {
+        SystemJunkScreen = 0,
+        AdwareScreen = 1,
+        PrivacyScreen = 2,
+        LargeAndOldScreen = 3,
+        DuplicatesScreen = 4,
+        ITunesJunkScreen = 5,
+        StartupScreen = 6,
+        SimilarPhotosScreen = 7,
+        UninstallerScreen = 8,
+        ShredderScreen = 9,
+        ExtensionsScreen = 10,
+    };
+
+    static constexpr int rowCount = 7;
+
+    // English name (the lookup key of the interface language); "System Junks" for unknown ids.
+    static QString nameKey(int id);
+    // Icon name; "leftbutton-home-normal" for unknown ids.
+    static QString imageName(int id, bool selected);
+    // Usage counter counted when the tool's row is chosen; empty for ids without a row.
+    static QString userBehavior(int id);
+    // Screen number of the tool's screen, -1 when the id has no screen.
+    static int screenNumber(int id);
+    // The list row that shows the screen with this number, -1 when no row does.
+    static int rowForScreen(int screenNumber);
+    // Every id that has a screen.
+    static QList<int> screenIds();
+};

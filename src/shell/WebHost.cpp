@@ -1,0 +1,20 @@
+#include "shell/WebHost.h"
+
+#ifndef MORAVEL_WEB_HOST
+#define MORAVEL_WEB_HOST "https://www.moravel.app"
+#endif
+
+QString WebHost::base()
+{
+    QString host = qEnvironmentVariable("MORAVEL_WEB_HOST");
+    if (host.isEmpty())
+        host = QStringLiteral(MORAVEL_WEB_HOST);
+    while (host.endsWith(QLatin1Char('/')))
+        host.chop(1);
+    return host;
+}
+
+QUrl WebHost::url(const QString &path)
+{
+    return QUrl(base() + path);
+}

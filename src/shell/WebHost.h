@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+// The maker's web host (usage report, help page). Built in with the CMake
+// setting MORAVEL_WEB_HOST; the environment variable of the same name
+// overrides it (tests point it at a local server).
+class WebHost
+{
+public:
+    // Scheme and host, without a trailing separator, e.g. "https://www.moravel.app".
+    static QString base();
+    // base() joined with an absolute path such as "/api/user/behavior/".
+    static QUrl url(const QString &path);
+};

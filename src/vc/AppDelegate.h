@@ -1,0 +1,162 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <array>
+#include <functional>
+
+#include "vc/ToolScreenDelegate.h"
+
+class QAction;
+class QWidget;
+class JoStatusItemPopup;
+class MainWindow;
+class ToolBaseViewController;
+class UninstallHomeViewController;
+
+// The hub of the application: runs the start-up once, keeps home-folder access,
+// owns the main window, creates tool screens on first use and switches them,
+// receives the screens' progress call-backs, keeps the status-bar item and
+// decides what a quit request does. Main thread only.
+class AppDelegate : public QObject, public ToolScreenDelegate
+{
+    Q_OBJECT
+
+public:
+    explicit AppDelegate(QObject *parent = nullptr);
+    ~AppDelegate() override;
+
+    // The application's one delegate, nullptr before it exists.
+    static AppDelegate *shared();
+
+    // Life cycle.
+    void applicationDidFinishLaunching();
+    void startApp();
+    // A quit request from the application menu, the system or the window; the
+    // quit policy turns it into termination or hiding. True when it terminated.
+    bool requestQuit();
+    // Quit in the status-bar popup.
+    void quitMenu();
+    void openMainWindow();
+    // Reopen (another launch, the status item): always handled.
+    bool applicationShouldHandleReopen();
+    // Terminating goes through here; tests replace it.
+    void setTerminator(std::function<void()> terminator);
+
+    // Home-folder grant panel call-backs.
+    void selectFileFinish();
+    void selectFileSuccess();
+    void selectFileFailed();
+
+    void addScanUI();
+    void addMenuBar();
+    void removeMenuBar();
+    // Registers or removes the uninstall monitor's login item.
+    void runUinstall(bool on);
+
+    // Tool screens and switching.
+    ToolBaseViewController *getVC(int id);
+    void switchVC(ToolBaseViewController *screen);
+    // A list row was chosen (the list's selection change).
+    void tableViewSelectionDidChange(int row);
+    void toDetailView();
+    void toDetailView(int id);
+    void handleLeftTable();
+    void backScanView();
+    QString textName(int id) const;
+    QString imageName(int id, bool selected) const;
+    QString userBehavior(int id) const;
+
+    // Calls of the one-click page.
+    void setCanEnterModule(bool canEnter);
+    void setHasScan(bool hasScan);
+    QWidget *scanVC();
+
+    // Tool-screen call-backs.
+    bool isDoingMemory() const override;
+    bool isDoingWork() const override;
+    void startRotateAnimi(qint64 index) override;
+    void stopRotateAnimi(qint64 index, qint64 fileSize) override;
+    void stopRotateAnimi(qint64 index) override;
+    void resetCell(qint64 index) override;
+    void addScanningModule() override;
+    void reduceScanningModule() override;
+    void addCleanTotle(qint64 bytes) override;
+    void setWindowZoomEnable() override;
+    void setWindowZoomDisable() override;
+    void backHome() override;
+    void updateanimiAlpha() override;
+    float animiAlpha() const override { return m_animiAlpha; }
+    void addForRotateDegree() override;
+    qint64 degree() const override { return m_degree; }
+    float alpha() const override { return m_alpha; }
+    void setAlpha(float alpha) override { m_alpha = alpha; }
+    void setMenuItem(bool enabled) override;
+    void setUrlStr(const QString &url) override { m_urlStr = url; }
+
+    // State, for the window, the menus and tests.
+    MainWindow *window() const { return m_window; }
+    qint64 selected() const { return m_selected; }
+    ToolBaseViewController *currentVC() const { return m_currentVC; }
+    // Per-tool state by screen number: 0 idle, 1 busy, 2 finished; and the size found.
+    qint64 state(int screenNumber) const;
+    qint64 fileSize(int screenNumber) const;
+    qint64 scanModuleCount() const { return m_scanModuleCount; }
+    qint64 cleanTotle() const { return m_cleanTotle; }
+    QString urlStr() const { return m_urlStr; }
+    bool hasMenu() const { return m_hasMenu; }
+    bool noMainWindow() const { return m_noMainWindow; }
+    JoStatusItemPopup *statusItemPopup() const { return m_statusItemPopup; }
+    UninstallHomeViewController *homeFolderVC() const { return m_homeFolderVC; }
+    bool trashWatcherInstalled() const { return m_trashWatcherInstalled; }
+    // Menu items whose state follows home-folder access; the menus place them.
+    QAction *viewMenuItem() const { return m_viewMenuItem; }
+    QAction *settingMenuItem() const { return m_settingMenuItem; }
+
+signals:
+    // A list row needs redrawing (its state or size changed).
+    void rowChanged(int row);
+
+private:
+    ToolBaseViewController *screen(int screenNumber);
+    void installScreen(ToolBaseViewController *screen);
+    void uninstallScreen(ToolBaseViewController *screen);
+    void showGrantPanel();
+    void setAccessMenuItems(bool granted);
+    void terminate();
+    void hideToStatusBar(bool removeStatusItem);
+    void redrawScreenRow(qint64 screenNumber);
+    void systemSanFinish();
+    void updateDataFormOneScan();
+
+    static constexpr int stateSlots = 20;
+
+    MainWindow *m_window = nullptr;
+    bool m_first = false;
+    bool m_noMainWindow = false;
+    bool m_hasMenu = false;
+    bool m_exitWithMenu = false;
+    bool m_noAddView = false;
+    bool m_noCanEnter = false;
+    bool m_hasScan = false;
+    bool m_trashWatcherInstalled = false;
+    qint64 m_selected = 0;
+    qint64 m_scanModuleCount = 0;
+    qint64 m_cleanTotle = 0;
+    std::array<qint64, stateSlots> m_state{};
+    std::array<qint64, stateSlots> m_aFileSize{};
+    float m_animiAlpha = 0;
+    bool m_add = false;
+    qint64 m_degree = 0;
+    float m_alpha = 0;
+    QString m_urlStr;
+    QPointer<ToolBaseViewController> m_currentVC;
+    QHash<int, ToolBaseViewController *> m_screens;
+    QWidget *m_scanVC = nullptr;
+    JoStatusItemPopup *m_statusItemPopup = nullptr;
+    UninstallHomeViewController *m_homeFolderVC = nullptr;
+    QAction *m_viewMenuItem = nullptr;
+    QAction *m_settingMenuItem = nullptr;
+    std::function<void()> m_terminator;
+};
