@@ -1,6 +1,8 @@
 #include <QApplication>
-#include <QMainWindow>
+#include <QTimer>
 #include <cstdio>
+
+#include "vc/AppDelegate.h"
 
 namespace {
 
@@ -27,9 +29,7 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("Moravel"));
     QApplication::setApplicationVersion(QStringLiteral(MORAVEL_VERSION));
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Moravel"));
-    window.resize(880, 580);
-    window.show();
+    AppDelegate delegate;
+    QTimer::singleShot(0, &delegate, [&delegate] { delegate.applicationDidFinishLaunching(); });
     return app.exec();
 }

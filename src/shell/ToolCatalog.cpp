@@ -81,6 +81,17 @@ int ToolCatalog::rowForScreen(int screenNumber)
     return -1;
 }
 
+int ToolCatalog::toolForScreen(int screenNumber)
+{
+    if (screenNumber == ExtensionsScreen)
+        return Extension;
+    for (const Tool &tool : tools) {
+        if (tool.screen == screenNumber)
+            return tool.id;
+    }
+    return -1;
+}
+
 QList<int> ToolCatalog::screenIds()
 {
     return {SystemJunk, Privacy, Duplicates, LargeAndOld, Startup, Uninstaller, SimilarPhotos, SimilarPhotosTool, Adware, ITunesJunk, Shredder,

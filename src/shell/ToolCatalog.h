@@ -51,6 +51,9 @@ public:
     static int screenNumber(int id);
     // The list row that shows the screen with this number, -1 when no row does.
     static int rowForScreen(int screenNumber);
+    // The id whose name and icon stand for the screen with this number (the
+    // extensions screen takes id 10's), -1 for an unknown number.
+    static int toolForScreen(int screenNumber);
     // Every id that has a screen.
     static QList<int> screenIds();
 };

@@ -88,8 +88,7 @@ void UserBehavior::VtqUserPostUserBehaviorDataToServer()
 
 QString UserBehavior::getSerialNumber()
 {
-    const QString serial = HardwareSerial::serialNumber();
-    return serial.isEmpty() ? QStringLiteral("C02MRV7L0DX4") : serial;
+    return HardwareSerial::serialNumber();
 }
 
 QVariantMap UserBehavior::reportObject(const QVariantMap &counters)

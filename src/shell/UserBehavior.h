@@ -17,7 +17,7 @@ public:
     static void VtqUserCompareWhichModuleStatusByKey2(const QString &key);
     // Starts the report on the global queue and returns at once.
     static void VtqUserPostUserBehaviorDataToServer();
-    // The hardware serial number, or a fixed 12-character placeholder.
+    // The hardware serial number, or a fixed placeholder.
     static QString getSerialNumber();
 
     // The report runs synchronously: reads the counters, deletes the file,

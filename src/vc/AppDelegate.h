@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 
+#include "public/ui/UninstallHomeDelegate.h"
 #include "vc/ToolScreenDelegate.h"
 
 class QAction;
@@ -19,7 +20,7 @@ class UninstallHomeViewController;
 // owns the main window, creates tool screens on first use and switches them,
 // receives the screens' progress call-backs, keeps the status-bar item and
 // decides what a quit request does. Main thread only.
-class AppDelegate : public QObject, public ToolScreenDelegate
+class AppDelegate : public QObject, public ToolScreenDelegate, public UninstallHomeDelegate
 {
     Q_OBJECT
 
@@ -43,11 +44,14 @@ public:
     bool applicationShouldHandleReopen();
     // Terminating goes through here; tests replace it.
     void setTerminator(std::function<void()> terminator);
+    // Tests make the tool screens themselves; by default ToolScreens does.
+    using ScreenFactory = std::function<ToolBaseViewController *(int screenNumber)>;
+    void setScreenFactory(ScreenFactory factory);
 
     // Home-folder grant panel call-backs.
-    void selectFileFinish();
-    void selectFileSuccess();
-    void selectFileFailed();
+    void selectFileFinish() override {}
+    void selectFileSuccess() override;
+    void selectFileFailed() override {}
 
     void addScanUI();
     void addMenuBar();
@@ -109,7 +113,8 @@ public:
     bool noMainWindow() const { return m_noMainWindow; }
     JoStatusItemPopup *statusItemPopup() const { return m_statusItemPopup; }
     UninstallHomeViewController *homeFolderVC() const { return m_homeFolderVC; }
-    bool trashWatcherInstalled() const { return m_trashWatcherInstalled; }
+    // Start-up asked for the Trash watcher.
+    bool trashWatcherStarted() const { return m_trashWatcherStarted; }
     // Menu items whose state follows home-folder access; the menus place them.
     QAction *viewMenuItem() const { return m_viewMenuItem; }
     QAction *settingMenuItem() const { return m_settingMenuItem; }
@@ -127,6 +132,9 @@ private:
     void terminate();
     void hideToStatusBar(bool removeStatusItem);
     void redrawScreenRow(qint64 screenNumber);
+    void setCaption(ToolBaseViewController *screen);
+    void mainWindowClosed();
+    ToolBaseViewController *createScreen(int screenNumber);
     void systemSanFinish();
     void updateDataFormOneScan();
 
@@ -140,7 +148,8 @@ private:
     bool m_noAddView = false;
     bool m_noCanEnter = false;
     bool m_hasScan = false;
-    bool m_trashWatcherInstalled = false;
+    bool m_trashWatcherStarted = false;
+    bool m_hiding = false;
     qint64 m_selected = 0;
     qint64 m_scanModuleCount = 0;
     qint64 m_cleanTotle = 0;
@@ -159,4 +168,5 @@ private:
     QAction *m_viewMenuItem = nullptr;
     QAction *m_settingMenuItem = nullptr;
     std::function<void()> m_terminator;
+    ScreenFactory m_screenFactory;
 };

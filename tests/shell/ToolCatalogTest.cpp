@@ -27,6 +27,7 @@ TEST(ToolCatalog, ListRowsHaveNamesIconsCountersAndTheirOwnScreenNumbers)
         EXPECT_EQ(ToolCatalog::userBehavior(row.id), row.counter);
         EXPECT_EQ(ToolCatalog::screenNumber(row.id), row.screen);
         EXPECT_EQ(ToolCatalog::rowForScreen(row.screen), row.id);
+        EXPECT_EQ(ToolCatalog::toolForScreen(row.screen), row.id);
     }
 }
 
@@ -47,6 +48,9 @@ TEST(ToolCatalog, ToolsWithoutARowAndUnknownIds)
     EXPECT_EQ(ToolCatalog::nameKey(1000), "System Junks");
     EXPECT_EQ(ToolCatalog::imageName(1000, true), "leftbutton-home-normal");
     EXPECT_EQ(ToolCatalog::screenNumber(10), -1);
+    EXPECT_EQ(ToolCatalog::toolForScreen(10), 10);
+    EXPECT_EQ(ToolCatalog::toolForScreen(1), 100);
+    EXPECT_EQ(ToolCatalog::toolForScreen(11), -1);
     EXPECT_EQ(ToolCatalog::nameKey(10), "Extensions");
 
     EXPECT_EQ(ToolCatalog::screenNumber(7), -1);

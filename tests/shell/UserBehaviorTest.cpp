@@ -8,6 +8,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "platform/HardwareSerial.h"
 #include "platform/PlistCodec.h"
 #include "shell/UserBehavior.h"
 #include "support/TestEnvironment.h"
@@ -147,11 +148,20 @@ TEST(UserBehavior, TheReportReachesTheServerAsOneJsonObjectAndEmptiesTheCounters
     EXPECT_FALSE(QFile::exists(UserBehavior::plistPath()));
 }
 
-TEST(UserBehavior, PlaceholderSerialHasTheFormOfAMacSerial)
+TEST(UserBehavior, TheReportCarriesTheSerialOrItsPlaceholder)
 {
-    const QString serial = UserBehavior::getSerialNumber();
-    EXPECT_FALSE(serial.isEmpty());
-    const QVariantMap report = UserBehavior::reportObject({});
-    EXPECT_EQ(report.value("UUID").toString(), serial);
-    EXPECT_EQ(report.size(), 4);
+    const QString serialFile = TestEnvironment::root() + "/product_serial";
+    QFile file(serialFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("PF3K9XQ2\n");
+    file.close();
+    HardwareSerial::setSourcePath(serialFile);
+    EXPECT_EQ(UserBehavior::reportObject({}).value("UUID").toString(), "PF3K9XQ2");
+
+    HardwareSerial::setSourcePath(TestEnvironment::root() + "/no-such-serial");
+    const QVariantMap report = UserBehavior::reportObject({{"enter_system", 3}});
+    EXPECT_EQ(report.value("UUID").toString(), HardwareSerial::PlaceholderSerial);
+    EXPECT_EQ(report.value("enter_system").toLongLong(), 3);
+    EXPECT_EQ(report.size(), 5);
+    HardwareSerial::setSourcePath(QString());
 }

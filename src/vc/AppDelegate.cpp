@@ -1,0 +1,674 @@
+#include "vc/AppDelegate.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QUrl>
+
+#include "platform/AppPaths.h"
+#include "platform/Bookmark.h"
+#include "platform/ConsoleLog.h"
+#include "platform/LoginItemSwitch.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "public/CommonFunction.h"
+#include "public/LanguageSetting.h"
+#include "public/SettingModel.h"
+#include "public/ui/FontMapping.h"
+#include "public/ui/StyleTable.h"
+#include "public/ui/ToolsMenu.h"
+#include "public/ui/UninstallHomeViewController.h"
+#include "shell/CleanTotal.h"
+#include "shell/OlderVersionMigration.h"
+#include "shell/QuitPolicy.h"
+#include "shell/ShellDefaults.h"
+#include "shell/StartupMarker.h"
+#include "shell/ToolCatalog.h"
+#include "shell/UserBehavior.h"
+#include "vc/JoStatusItemPopup.h"
+#include "vc/ToolBaseViewController.h"
+#include "vc/ToolScreens.h"
+#include "vc/window/MainWindow.h"
+#include "vc/window/MoveWindowImageView.h"
+#include "vc/window/ToolListView.h"
+
+namespace {
+
+AppDelegate *g_shared = nullptr;
+
+QString localized(const char *english)
+{
+    return LanguageSetting::localizedString(QString::fromUtf8(english));
+}
+
+} // namespace
+
+AppDelegate::AppDelegate(QObject *parent)
+    : QObject(parent)
+    , m_terminator([] { QCoreApplication::quit(); })
+{
+    g_shared = this;
+    m_window = new MainWindow;
+    m_viewMenuItem = new QAction(localized("View"), this);
+    m_settingMenuItem = new QAction(localized("Preferences…"), this);
+
+    auto *quit = new QAction(localized("Quit Moravel"), m_window);
+    quit->setShortcut(QKeySequence::Quit);
+    quit->setShortcutContext(Qt::ApplicationShortcut);
+    m_window->addAction(quit);
+    connect(quit, &QAction::triggered, this, [this] { requestQuit(); });
+
+    connect(m_window->tableView(), &ToolListView::rowChosen, this, &AppDelegate::tableViewSelectionDidChange);
+    connect(m_window, &MainWindow::backScanClicked, this, &AppDelegate::backScanView);
+    connect(m_window, &MainWindow::closed, this, &AppDelegate::mainWindowClosed);
+    for (int row = 0; row < ToolCatalog::rowCount; ++row)
+        m_window->tableView()->setRow(row, textName(row), imageName(row, false), imageName(row, true));
+    UninstallHomeViewController::setUrlStrHandler([](const QString &url) {
+        if (g_shared)
+            g_shared->setUrlStr(url);
+    });
+}
+
+AppDelegate::~AppDelegate()
+{
+    NotificationCenter::defaultCenter().removeObserver(this);
+    UninstallHomeViewController::setUrlStrHandler({});
+    // Screens go before the window that may still hold their views.
+    qDeleteAll(m_screens);
+    m_screens.clear();
+    delete m_homeFolderVC;
+    delete m_window;
+    if (g_shared == this)
+        g_shared = nullptr;
+}
+
+AppDelegate *AppDelegate::shared()
+{
+    return g_shared;
+}
+
+void AppDelegate::setTerminator(std::function<void()> terminator)
+{
+    m_terminator = std::move(terminator);
+}
+
+void AppDelegate::setScreenFactory(ScreenFactory factory)
+{
+    m_screenFactory = std::move(factory);
+}
+
+// Life cycle
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    if (m_first)
+        return;
+    m_first = true;
+    QApplication::setQuitOnLastWindowClosed(false);
+    startApp();
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    center.addObserver(this, QStringLiteral("One_scan_finish"), [this](const Notification &) { systemSanFinish(); });
+    center.addObserver(this, QStringLiteral("CleanDataFromOneScan"), [this](const Notification &) { updateDataFormOneScan(); });
+}
+
+void AppDelegate::startApp()
+{
+    UserDefaults &defaults = UserDefaults::standard();
+    SettingModel &settings = SettingModel::shareSettingModel();
+
+    UserBehavior::VtqUserPostUserBehaviorDataToServer();
+    UserBehavior::VtqUserCompareWhichModuleStatusByKey2(QStringLiteral("Start_App"));
+
+    defaults.setInteger(ShellDefaults::toolTipDelayKey, 50);
+
+    if (!ConsoleLog::redirectTo(AppPaths::documentsPath() + QStringLiteral("/console.log")))
+        ConsoleLog::log(QStringLiteral("cannot append the console log to Documents/console.log"));
+
+    m_window->tableView()->setHeadings(localized("CLEANUP"), localized("TOOLS"));
+
+    OlderVersionMigration::run(defaults, [](bool on) { CommonFunction::startAutoRelease(on); }, [this](bool on) { runUinstall(on); });
+
+    settings.setShowGuide(true);
+
+    m_window->backScanButton()->hide();
+    m_window->cleanupText()->hide();
+
+    // Home-folder access: the kept bookmark must still lead to a folder.
+    const QByteArray bookmark = defaults.dataForKey(ShellDefaults::bookmarkKey);
+    const QString folder = bookmark.isEmpty() ? QString() : Bookmark::resolve(bookmark);
+    if (!folder.isEmpty()) {
+        m_urlStr = QUrl::fromLocalFile(folder).toString();
+        settings.setSelectFile(true);
+    } else {
+        m_window->backgroundImage()->setShowHome(true);
+    }
+
+    m_state.fill(0);
+    m_aFileSize.fill(0);
+
+    m_cleanTotle = CleanTotal::load(defaults);
+
+    settings.setPlaySound(ShellDefaults::playSound(defaults));
+
+    m_window->buildWindowButtons();
+    m_window->setTitle(localized("Moravel"));
+    m_window->setBackTitle(localized("‹ One-Click Scan"));
+
+    m_selected = 0;
+    m_window->tableView()->setSelectedRow(0);
+
+    if (settings.selectFile()) {
+        setAccessMenuItems(true);
+        addScanUI();
+        m_window->leftView()->show();
+        m_window->rightView()->show();
+    } else {
+        setAccessMenuItems(false);
+        showGrantPanel();
+        m_window->leftView()->hide();
+        m_window->rightView()->hide();
+    }
+
+    if (StartupMarker::startsWithoutMainWindow()) {
+        m_noMainWindow = true;
+    } else {
+        m_window->show();
+        m_window->raise();
+        m_window->activateWindow();
+    }
+
+    addMenuBar();
+
+    if (ShellDefaults::trashWatcherOn(defaults)) {
+        m_trashWatcherStarted = true;
+        if (!ToolScreens::installTrashWatcher())
+            ConsoleLog::log(QStringLiteral("the Trash watcher is not available"));
+    }
+
+    StartupMarker::remove();
+}
+
+bool AppDelegate::requestQuit()
+{
+    UserDefaults &defaults = UserDefaults::standard();
+    QuitPolicy::Request request;
+    request.trashWatcherOn = ShellDefaults::trashWatcherOn(defaults);
+    request.menuBarHelperOn = ShellDefaults::menuBarHelperOn(defaults);
+    request.fromPopupQuit = m_exitWithMenu;
+    request.noMainWindow = m_noMainWindow;
+    const QuitPolicy::Decision decision = QuitPolicy::decide(request);
+    m_exitWithMenu = false;
+    if (decision.action == QuitPolicy::Action::Terminate) {
+        terminate();
+        return true;
+    }
+    hideToStatusBar(decision.removeStatusItem);
+    return false;
+}
+
+void AppDelegate::terminate()
+{
+    if (m_terminator)
+        m_terminator();
+}
+
+void AppDelegate::hideToStatusBar(bool removeStatusItem)
+{
+    if (removeStatusItem)
+        removeMenuBar();
+    // The main window and the settings window go; the process stays for the
+    // Trash watcher and, where wanted, the status-bar item.
+    m_hiding = true;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->isWindow() && widget->isVisible())
+            widget->hide();
+    }
+    m_hiding = false;
+    m_noMainWindow = true;
+}
+
+void AppDelegate::mainWindowClosed()
+{
+    if (m_hiding)
+        return;
+    // Without an icon in the tray nothing could bring the window back: a
+    // closed window then asks to quit, and the quit policy decides.
+    const bool trayShown = m_statusItemPopup && m_statusItemPopup->trayIcon() && m_statusItemPopup->isInStatusBar();
+    if (!trayShown)
+        requestQuit();
+}
+
+void AppDelegate::quitMenu()
+{
+    m_exitWithMenu = true;
+    removeMenuBar();
+    m_hasMenu = false;
+    requestQuit();
+}
+
+void AppDelegate::openMainWindow()
+{
+    if (ShellDefaults::menuBarHelperOn(UserDefaults::standard()))
+        addMenuBar();
+    m_noMainWindow = false;
+    if (m_statusItemPopup)
+        m_statusItemPopup->hidePopover();
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+bool AppDelegate::applicationShouldHandleReopen()
+{
+    openMainWindow();
+    return true;
+}
+
+// Home-folder access and the status-bar item
+
+void AppDelegate::showGrantPanel()
+{
+    if (!m_homeFolderVC) {
+        m_homeFolderVC = new UninstallHomeViewController;
+        m_homeFolderVC->setDelegate(this);
+    }
+    m_window->setOverlay(m_homeFolderVC);
+}
+
+void AppDelegate::setAccessMenuItems(bool granted)
+{
+    m_viewMenuItem->setEnabled(granted && !m_noCanEnter);
+    m_settingMenuItem->setEnabled(granted);
+}
+
+void AppDelegate::selectFileSuccess()
+{
+    m_window->leftView()->show();
+    m_window->rightView()->show();
+    SettingModel::shareSettingModel().setSelectFile(true);
+    m_window->backgroundImage()->setShowHome(false);
+    setAccessMenuItems(true);
+    addMenuBar();
+    m_window->removeOverlay();
+    if (m_homeFolderVC) {
+        // The panel is still on the stack that called us.
+        m_homeFolderVC->setDelegate(nullptr);
+        m_homeFolderVC->deleteLater();
+        m_homeFolderVC = nullptr;
+    }
+    addScanUI();
+}
+
+void AppDelegate::addScanUI()
+{
+    toDetailView();
+}
+
+void AppDelegate::addMenuBar()
+{
+    if (!SettingModel::shareSettingModel().selectFile() || m_hasMenu)
+        return;
+    m_hasMenu = true;
+    QWidget *content = ToolScreens::createStatusPopupContent(this);
+    m_statusItemPopup = new JoStatusItemPopup(content, QStringLiteral("s-icon"), QStringLiteral("s-icon-click"), this);
+}
+
+void AppDelegate::removeMenuBar()
+{
+    m_hasMenu = false;
+    if (!m_statusItemPopup)
+        return;
+    m_statusItemPopup->removeMenu();
+    // The popup's own Quit may be what brought us here.
+    m_statusItemPopup->deleteLater();
+    m_statusItemPopup = nullptr;
+}
+
+void AppDelegate::runUinstall(bool on)
+{
+    const QString identifier = LoginItemSwitch::KestruneIdentifier;
+    if (!QFile::exists(LoginItemSwitch::helperExecutable(identifier)))
+        return;
+    if (!LoginItemSwitch::setEnabled(identifier, on))
+        ConsoleLog::log(QStringLiteral("SMLoginItemSetEnabled failed!"));
+}
+
+// Tool screens
+
+ToolBaseViewController *AppDelegate::createScreen(int screenNumber)
+{
+    if (m_screenFactory)
+        return m_screenFactory(screenNumber);
+    switch (screenNumber) {
+    case ToolCatalog::SystemJunkScreen:
+        return ToolScreens::createSystemClear(this);
+    case ToolCatalog::AdwareScreen:
+        return ToolScreens::createAdware(this);
+    case ToolCatalog::PrivacyScreen:
+        return ToolScreens::createBrowser(this);
+    case ToolCatalog::LargeAndOldScreen:
+        return ToolScreens::createOld(this);
+    case ToolCatalog::DuplicatesScreen:
+        return ToolScreens::createDuplicate(this);
+    case ToolCatalog::ITunesJunkScreen:
+        return ToolScreens::createITunes(this);
+    case ToolCatalog::StartupScreen:
+        return ToolScreens::createStartup(this);
+    case ToolCatalog::SimilarPhotosScreen:
+        return ToolScreens::createPhotoSweep(this);
+    case ToolCatalog::UninstallerScreen:
+        return ToolScreens::createUninstall(this);
+    case ToolCatalog::ShredderScreen:
+        return ToolScreens::createShredder(this);
+    case ToolCatalog::ExtensionsScreen:
+        return ToolScreens::createExtension(this);
+    default:
+        return nullptr;
+    }
+}
+
+ToolBaseViewController *AppDelegate::screen(int screenNumber)
+{
+    if (ToolBaseViewController *existing = m_screens.value(screenNumber))
+        return existing;
+    ToolBaseViewController *created = createScreen(screenNumber);
+    if (!created)
+        return nullptr;
+    created->setParent(this);
+    created->setDelegate(this);
+    created->setIndex(screenNumber);
+    m_screens.insert(screenNumber, created);
+    return created;
+}
+
+ToolBaseViewController *AppDelegate::getVC(int id)
+{
+    const int number = ToolCatalog::screenNumber(id);
+    return number < 0 ? nullptr : screen(number);
+}
+
+void AppDelegate::installScreen(ToolBaseViewController *s)
+{
+    MainWindow::install(m_window->contentView(), s->view());
+    MainWindow::install(m_window->topView(), s->getTopView());
+    MainWindow::install(m_window->bottomView(), s->getBottomView());
+    MainWindow::install(m_window->wcContentTopView(), s->getWCTopView());
+}
+
+void AppDelegate::uninstallScreen(ToolBaseViewController *s)
+{
+    MainWindow::uninstall(s->getTopView());
+    MainWindow::uninstall(s->getBottomView());
+    MainWindow::uninstall(s->getWCTopView());
+    MainWindow::uninstall(s->view());
+}
+
+void AppDelegate::setCaption(ToolBaseViewController *s)
+{
+    const int tool = ToolCatalog::toolForScreen(int(s->index()));
+    StyleTable::apply(m_window->cleanupText(), textName(tool),
+                      StyleTable::label(LabelStyle::ShadowsTitleForLeftSelect).withFont(FontMapping::font(QStringLiteral("Helvetica Neue"), 15)));
+}
+
+void AppDelegate::switchVC(ToolBaseViewController *s)
+{
+    if (!s)
+        return;
+    if (SettingModel::shareSettingModel().showGuide())
+        s->exitGuideNoAnimi();
+    installScreen(s);
+    s->view()->hide();
+    s->start();
+    s->view()->show();
+    setCaption(s);
+    ToolBaseViewController *previous = m_currentVC;
+    // Showing the screen already shown must not take its views away again.
+    if (previous && previous != s) {
+        uninstallScreen(previous);
+        previous->exit();
+    }
+    m_currentVC = s;
+}
+
+void AppDelegate::tableViewSelectionDidChange(int row)
+{
+    if (row < 0 || row >= ToolCatalog::rowCount || row == m_selected)
+        return;
+    m_selected = row;
+    m_window->tableView()->setSelectedRow(row);
+    ToolBaseViewController *s = getVC(row);
+    s->setComeHome(false);
+    switchVC(s);
+    UserBehavior::VtqUserAddBehaviorCountByKey2(userBehavior(row));
+}
+
+void AppDelegate::toDetailView()
+{
+    if (!m_noAddView) {
+        ToolBaseViewController *system = screen(ToolCatalog::SystemJunkScreen);
+        installScreen(system);
+        system->start();
+        setCaption(system);
+        m_currentVC = system;
+        m_noAddView = true;
+    }
+    m_window->showDetailPage();
+    m_window->backScanButton()->show();
+    m_window->cleanupText()->show();
+    m_window->wcContentTopView()->show();
+    if (ToolBaseViewController *s = getVC(int(m_selected)))
+        s->start();
+    handleLeftTable();
+}
+
+void AppDelegate::toDetailView(int id)
+{
+    if (id == m_selected) {
+        if (ToolBaseViewController *s = getVC(id))
+            s->start();
+    } else {
+        tableViewSelectionDidChange(id);
+    }
+    m_window->showDetailPage();
+    m_window->backScanButton()->show();
+    m_window->cleanupText()->show();
+    m_window->wcContentTopView()->show();
+    handleLeftTable();
+}
+
+void AppDelegate::handleLeftTable()
+{
+    if (m_hasScan)
+        return;
+    for (int number : {int(ToolCatalog::SystemJunkScreen), int(ToolCatalog::AdwareScreen), int(ToolCatalog::DuplicatesScreen),
+                       int(ToolCatalog::LargeAndOldScreen)}) {
+        ToolBaseViewController *s = screen(number);
+        if (s && !s->hasScanData()) {
+            m_state[size_t(number)] = 0;
+            redrawScreenRow(number);
+        }
+    }
+}
+
+void AppDelegate::backScanView()
+{
+    m_window->setScanPage(scanVC());
+    m_window->showScanPage();
+    m_window->backScanButton()->hide();
+    m_window->cleanupText()->hide();
+    m_window->wcContentTopView()->hide();
+}
+
+QWidget *AppDelegate::scanVC()
+{
+    if (!m_scanVC)
+        m_scanVC = ToolScreens::createOneScanPage(this);
+    return m_scanVC;
+}
+
+void AppDelegate::setCanEnterModule(bool canEnter)
+{
+    m_noCanEnter = canEnter;
+    setAccessMenuItems(SettingModel::shareSettingModel().selectFile());
+}
+
+void AppDelegate::setHasScan(bool hasScan)
+{
+    m_hasScan = hasScan;
+}
+
+QString AppDelegate::textName(int id) const
+{
+    return LanguageSetting::localizedString(ToolCatalog::nameKey(id));
+}
+
+QString AppDelegate::imageName(int id, bool selected) const
+{
+    return ToolCatalog::imageName(id, selected);
+}
+
+QString AppDelegate::userBehavior(int id) const
+{
+    return ToolCatalog::userBehavior(id);
+}
+
+void AppDelegate::systemSanFinish()
+{
+    for (int number : {int(ToolCatalog::SystemJunkScreen), int(ToolCatalog::PrivacyScreen), int(ToolCatalog::DuplicatesScreen),
+                       int(ToolCatalog::LargeAndOldScreen), int(ToolCatalog::AdwareScreen)}) {
+        ToolBaseViewController *s = screen(number);
+        if (s && !s->alreadyLoadView())
+            s->setHasAlreadySanned(true);
+    }
+}
+
+void AppDelegate::updateDataFormOneScan()
+{
+    for (int row = 0; row < ToolCatalog::rowCount; ++row)
+        redrawScreenRow(ToolCatalog::screenNumber(row));
+}
+
+// Call-backs of the tool screens
+
+qint64 AppDelegate::state(int screenNumber) const
+{
+    return screenNumber >= 0 && screenNumber < stateSlots ? m_state[size_t(screenNumber)] : 0;
+}
+
+qint64 AppDelegate::fileSize(int screenNumber) const
+{
+    return screenNumber >= 0 && screenNumber < stateSlots ? m_aFileSize[size_t(screenNumber)] : 0;
+}
+
+void AppDelegate::redrawScreenRow(qint64 screenNumber)
+{
+    const int row = ToolCatalog::rowForScreen(int(screenNumber));
+    if (row < 0)
+        return;
+    const qint64 bytes = fileSize(int(screenNumber));
+    m_window->tableView()->setRowState(row, state(int(screenNumber)), bytes > 0 ? CommonFunction::getSizeString(bytes) : QString());
+    emit rowChanged(row);
+}
+
+bool AppDelegate::isDoingMemory() const
+{
+    // No path of the shell creates the memory screen.
+    return false;
+}
+
+bool AppDelegate::isDoingWork() const
+{
+    for (int number : {int(ToolCatalog::SystemJunkScreen), int(ToolCatalog::DuplicatesScreen), int(ToolCatalog::LargeAndOldScreen),
+                       int(ToolCatalog::PrivacyScreen), int(ToolCatalog::ShredderScreen), int(ToolCatalog::UninstallerScreen)}) {
+        const ToolBaseViewController *s = m_screens.value(number);
+        if (s && s->isDoing())
+            return true;
+    }
+    return false;
+}
+
+void AppDelegate::startRotateAnimi(qint64 index)
+{
+    if (index < 0 || index >= stateSlots)
+        return;
+    m_state[size_t(index)] = 1;
+    redrawScreenRow(index);
+}
+
+void AppDelegate::stopRotateAnimi(qint64 index, qint64 fileSize)
+{
+    if (index < 0 || index >= stateSlots)
+        return;
+    m_state[size_t(index)] = 2;
+    // Kept so the row can show what the scan found.
+    m_aFileSize[size_t(index)] = fileSize;
+    redrawScreenRow(index);
+}
+
+void AppDelegate::stopRotateAnimi(qint64 index)
+{
+    if (index < 0 || index >= stateSlots)
+        return;
+    m_state[size_t(index)] = 2;
+    redrawScreenRow(index);
+}
+
+void AppDelegate::resetCell(qint64 index)
+{
+    if (index < 0 || index >= stateSlots)
+        return;
+    m_state[size_t(index)] = 0;
+    m_aFileSize[size_t(index)] = 0;
+    redrawScreenRow(index);
+}
+
+void AppDelegate::addScanningModule()
+{
+    if (m_scanModuleCount >= 0)
+        m_window->backScanButton()->hide();
+    ++m_scanModuleCount;
+}
+
+void AppDelegate::reduceScanningModule()
+{
+    --m_scanModuleCount;
+    if (m_scanModuleCount == 0)
+        m_window->backScanButton()->show();
+}
+
+void AppDelegate::addCleanTotle(qint64 bytes)
+{
+    m_cleanTotle = CleanTotal::add(UserDefaults::standard(), m_cleanTotle, bytes);
+}
+
+void AppDelegate::setWindowZoomEnable()
+{
+    m_window->setResizable(true);
+}
+
+void AppDelegate::setWindowZoomDisable()
+{
+}
+
+void AppDelegate::backHome()
+{
+}
+
+void AppDelegate::updateanimiAlpha()
+{
+    m_animiAlpha += m_add ? 0.05f : -0.05f;
+    if (m_animiAlpha > 0.99f)
+        m_add = false;
+    if (m_animiAlpha < 0.01f)
+        m_add = true;
+}
+
+void AppDelegate::addForRotateDegree()
+{
+    m_degree = (m_degree - 2) % 360;
+}
+
+void AppDelegate::setMenuItem(bool enabled)
+{
+    ToolsMenu::setMenuItem(m_window, enabled);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QSystemTrayIcon;
+class QWidget;
+
+// The status-bar item: an icon in the system tray that opens a popover with
+// the given content. Where the desktop has no tray the item still exists (and
+// says what it would show) but nothing appears on screen.
+class JoStatusItemPopup : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Takes ownership of the content.
+    JoStatusItemPopup(QWidget *content, const QString &image, const QString &alternateImage, QObject *parent = nullptr);
+    ~JoStatusItemPopup() override;
+
+    QString imageName() const { return m_image; }
+    QString alternateImageName() const { return m_alternateImage; }
+    QString toolTip() const;
+    // In the status bar (until removeMenu).
+    bool isInStatusBar() const { return m_inStatusBar; }
+    // The tray icon, nullptr where the desktop has no tray.
+    QSystemTrayIcon *trayIcon() const { return m_tray; }
+
+    // Takes the item out of the status bar.
+    void removeMenu();
+    void showPopover();
+    void hidePopover();
+    // The popover, nullptr until it was first opened; shown while open.
+    QWidget *popover() const { return m_popover; }
+    bool isPopoverShown() const;
+
+private:
+    QString m_image;
+    QString m_alternateImage;
+    QPointer<QWidget> m_content;
+    QPointer<QWidget> m_popover;
+    QSystemTrayIcon *m_tray = nullptr;
+    bool m_inStatusBar = false;
+};
