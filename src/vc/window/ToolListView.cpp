@@ -53,15 +53,6 @@ void ToolListView::setSelectedRow(int row)
         c->setSelected(c->row() == row);
 }
 
-QPoint ToolListView::rowCentre(int row) const
-{
-    ToolListCell *target = cell(row);
-    if (!target)
-        return {};
-    const QRect geometry = target->geometry();
-    return QPoint(geometry.center().x(), geometry.bottom() - ToolListView::rowHeight / 2);
-}
-
 void ToolListView::keyPressEvent(QKeyEvent *event)
 {
     const int step = event->key() == Qt::Key_Down ? 1 : event->key() == Qt::Key_Up ? -1 : 0;

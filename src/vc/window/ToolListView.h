@@ -33,8 +33,6 @@ public:
     void setSelectedRow(int row);
 
     ToolListCell *cell(int row) const { return m_cells.value(row); }
-    // Where a click on the row lands, in the list's coordinates.
-    QPoint rowCentre(int row) const;
 
 signals:
     // The user chose a row (click or arrow keys).

@@ -1,0 +1,73 @@
+#include "ShellFixture.h"
+
+#include <QDir>
+#include <QTest>
+
+#include "platform/Bookmark.h"
+#include "platform/Dispatch.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "platform/ui/AlertPanel.h"
+#include "platform/ui/OpenPanel.h"
+#include "public/SettingModel.h"
+#include "support/TestEnvironment.h"
+#include "vc/window/MainWindow.h"
+#include "vc/window/ToolListCell.h"
+#include "vc/window/ToolListView.h"
+
+void ShellTest::SetUp()
+{
+    // Start-up posts the usage counters; never to the real host from a test.
+    qputenv("MORAVEL_WEB_HOST", "http://127.0.0.1:1");
+    UserDefaults::standard().clear();
+    UserDefaults::standard().synchronize();
+    SettingModel &settings = SettingModel::shareSettingModel();
+    settings.setSelectFile(false);
+    settings.setPlaySound(false);
+    settings.setShowGuide(false);
+    AlertPanel::setResponder([](const AlertRequest &) { return AlertResult{}; });
+    delegate = std::make_unique<AppDelegate>();
+    delegate->setTerminator([this] { ++terminations; });
+    delegate->setScreenFactory([this](int number) {
+        auto *screen = new SpyScreen(number, barsOnScreens);
+        spies.insert(number, screen);
+        ++created[number];
+        return screen;
+    });
+}
+
+void ShellTest::TearDown()
+{
+    delegate.reset();
+    OpenPanel::setResponder(nullptr);
+    AlertPanel::setResponder(nullptr);
+}
+
+void ShellTest::storeGrant()
+{
+    UserDefaults::standard().setValue(QStringLiteral("searchLocationKey"), Bookmark::create(TestEnvironment::home()));
+}
+
+void ShellTest::launch(bool granted)
+{
+    if (granted)
+        storeGrant();
+    delegate->applicationDidFinishLaunching();
+    // Let the start's usage report finish, so it cannot take counts made later.
+    Dispatch::globalQueue()->waitForDone(10000);
+    QCoreApplication::processEvents();
+}
+
+void ShellTest::chooseRow(int row)
+{
+    ToolListCell *cell = delegate->window()->tableView()->cell(row);
+    ASSERT_NE(cell, nullptr);
+    // The lower part of a row is its tool; the tall row carries a heading above.
+    QTest::mouseClick(cell, Qt::LeftButton, Qt::NoModifier, QPoint(cell->width() / 2, cell->height() - 30));
+}
+
+void ShellTest::saveScreenshot(const QString &name) const
+{
+    QCoreApplication::processEvents();
+    delegate->window()->grab().save(TestEnvironment::artifactDir() + QLatin1Char('/') + name);
+}
