@@ -1,5 +1,6 @@
 #include "vc/window/WindowButton.h"
 
+#include <QEvent>
 #include <QPainter>
 
 #include "public/ui/NamedImage.h"
