@@ -20,8 +20,8 @@ int main(int argc, char **argv)
 {
     if (!displayAvailable()) {
         std::fprintf(stderr,
-                     "Moravel needs a graphical display, and none was found (DISPLAY and WAYLAND_DISPLAY are not set).\n"
-                     "Start it from a desktop session, or under a virtual display: xvfb-run -a build/moravel\n");
+            "Moravel needs a graphical display, and none was found (DISPLAY and WAYLAND_DISPLAY are not set).\n"
+            "Start it from a desktop session, or under a virtual display: xvfb-run -a build/moravel\n");
         return 1;
     }
     QApplication app(argc, argv);

@@ -16,16 +16,18 @@ struct Tool
 
 // Ids 0-6 are the list rows, in row order.
 constexpr std::array<Tool, 12> tools = {{
-    {ToolCatalog::SystemJunk, "System Junks", "leftbutton-sys-normal", "leftbutton-sys-click", "enter_system", ToolCatalog::SystemJunkScreen},
+    {ToolCatalog::SystemJunk, "System Junks", "leftbutton-sys-normal", "leftbutton-sys-click", "enter_system",
+        ToolCatalog::SystemJunkScreen},
     {ToolCatalog::Privacy, "Privacy", "leftbutton-broswer-normal", "leftbutton-broswer-click", "enter_privacy", ToolCatalog::PrivacyScreen},
     {ToolCatalog::Duplicates, "Duplicates", "leftbutton-duplicate-normal", "leftbutton-duplicate-click", "enter_duplicate",
-     ToolCatalog::DuplicatesScreen},
+        ToolCatalog::DuplicatesScreen},
     {ToolCatalog::LargeAndOld, "Large & Old", "leftbutton-old-normal", "leftbutton-old-click", "enter_oldfile",
-     ToolCatalog::LargeAndOldScreen},
+        ToolCatalog::LargeAndOldScreen},
     {ToolCatalog::Startup, "Startup", "leftbutton-startup-normal", "leftbutton-startup-click", "enter_startup", ToolCatalog::StartupScreen},
     {ToolCatalog::Uninstaller, "Uninstaller", "leftbutton-uninstall-normal", "leftbutton-uninstall-click", "enter_uninstaller",
-     ToolCatalog::UninstallerScreen},
-    {ToolCatalog::SimilarPhotos, "Photo Cleaner", "similarclean_normal", "similarclean_click", "enter_sweep", ToolCatalog::SimilarPhotosScreen},
+        ToolCatalog::UninstallerScreen},
+    {ToolCatalog::SimilarPhotos, "Photo Cleaner", "similarclean_normal", "similarclean_click", "enter_sweep",
+        ToolCatalog::SimilarPhotosScreen},
     {ToolCatalog::SimilarPhotosTool, "Photo Cleaner", "similarclean_normal", "similarclean_click", "", ToolCatalog::SimilarPhotosScreen},
     {ToolCatalog::Extension, "Extensions", "extensionclean_normal", "extensionclean_click", "", -1},
     {ToolCatalog::Adware, "Adware", "leftbutton-adware-normal", "leftbutton-adware-click", "", ToolCatalog::AdwareScreen},
@@ -94,6 +96,6 @@ int ToolCatalog::toolForScreen(int screenNumber)
 
 QList<int> ToolCatalog::screenIds()
 {
-    return {SystemJunk, Privacy, Duplicates, LargeAndOld, Startup, Uninstaller, SimilarPhotos, SimilarPhotosTool, Adware, ITunesJunk, Shredder,
-            Extensions};
+    return {SystemJunk, Privacy, Duplicates, LargeAndOld, Startup, Uninstaller, SimilarPhotos, SimilarPhotosTool, Adware, ITunesJunk,
+        Shredder, Extensions};
 }

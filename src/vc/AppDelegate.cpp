@@ -1,7 +1,9 @@
 #include "vc/AppDelegate.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QUrl>
 
@@ -126,7 +128,8 @@ void AppDelegate::startApp()
 
     m_window->tableView()->setHeadings(localized("CLEANUP"), localized("TOOLS"));
 
-    OlderVersionMigration::run(defaults, [](bool on) { CommonFunction::startAutoRelease(on); }, [this](bool on) { runUinstall(on); });
+    OlderVersionMigration::run(
+        defaults, [](bool on) { CommonFunction::startAutoRelease(on); }, [this](bool on) { runUinstall(on); });
 
     settings.setShowGuide(true);
 
@@ -407,7 +410,7 @@ void AppDelegate::setCaption(ToolBaseViewController *s)
 {
     const int tool = ToolCatalog::toolForScreen(int(s->index()));
     StyleTable::apply(m_window->cleanupText(), textName(tool),
-                      StyleTable::label(LabelStyle::ShadowsTitleForLeftSelect).withFont(FontMapping::font(QStringLiteral("Helvetica Neue"), 15)));
+        StyleTable::label(LabelStyle::ShadowsTitleForLeftSelect).withFont(FontMapping::font(QStringLiteral("Helvetica Neue"), 15)));
 }
 
 void AppDelegate::switchVC(ToolBaseViewController *s)
@@ -481,7 +484,7 @@ void AppDelegate::handleLeftTable()
     if (m_hasScan)
         return;
     for (int number : {int(ToolCatalog::SystemJunkScreen), int(ToolCatalog::AdwareScreen), int(ToolCatalog::DuplicatesScreen),
-                       int(ToolCatalog::LargeAndOldScreen)}) {
+             int(ToolCatalog::LargeAndOldScreen)}) {
         ToolBaseViewController *s = screen(number);
         if (s && !s->hasScanData()) {
             m_state[size_t(number)] = 0;
@@ -535,7 +538,7 @@ QString AppDelegate::userBehavior(int id) const
 void AppDelegate::systemSanFinish()
 {
     for (int number : {int(ToolCatalog::SystemJunkScreen), int(ToolCatalog::PrivacyScreen), int(ToolCatalog::DuplicatesScreen),
-                       int(ToolCatalog::LargeAndOldScreen), int(ToolCatalog::AdwareScreen)}) {
+             int(ToolCatalog::LargeAndOldScreen), int(ToolCatalog::AdwareScreen)}) {
         ToolBaseViewController *s = screen(number);
         if (s && !s->alreadyLoadView())
             s->setHasAlreadySanned(true);
@@ -579,7 +582,7 @@ bool AppDelegate::isDoingMemory() const
 bool AppDelegate::isDoingWork() const
 {
     for (int number : {int(ToolCatalog::SystemJunkScreen), int(ToolCatalog::DuplicatesScreen), int(ToolCatalog::LargeAndOldScreen),
-                       int(ToolCatalog::PrivacyScreen), int(ToolCatalog::ShredderScreen), int(ToolCatalog::UninstallerScreen)}) {
+             int(ToolCatalog::PrivacyScreen), int(ToolCatalog::ShredderScreen), int(ToolCatalog::UninstallerScreen)}) {
         const ToolBaseViewController *s = m_screens.value(number);
         if (s && s->isDoing())
             return true;
@@ -647,12 +650,10 @@ void AppDelegate::setWindowZoomEnable()
 }
 
 void AppDelegate::setWindowZoomDisable()
-{
-}
+{ }
 
 void AppDelegate::backHome()
-{
-}
+{ }
 
 void AppDelegate::updateanimiAlpha()
 {

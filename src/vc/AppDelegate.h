@@ -7,13 +7,13 @@
 #include <functional>
 
 #include "public/ui/UninstallHomeDelegate.h"
+#include "vc/ToolBaseViewController.h"
 #include "vc/ToolScreenDelegate.h"
 
 class QAction;
 class QWidget;
 class JoStatusItemPopup;
 class MainWindow;
-class ToolBaseViewController;
 class UninstallHomeViewController;
 
 // The hub of the application: runs the start-up once, keeps home-folder access,
@@ -49,9 +49,9 @@ public:
     void setScreenFactory(ScreenFactory factory);
 
     // Home-folder grant panel call-backs.
-    void selectFileFinish() override {}
+    void selectFileFinish() override { }
     void selectFileSuccess() override;
-    void selectFileFailed() override {}
+    void selectFileFailed() override { }
 
     void addScanUI();
     void addMenuBar();

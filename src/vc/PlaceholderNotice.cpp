@@ -55,12 +55,13 @@ PlaceholderNotice::PlaceholderNotice(const QString &iconName, const QString &tit
 
     m_title = new QLabel(this);
     StyleTable::apply(m_title, title,
-                      StyleTable::label(LabelStyle::ShadowsTitleForLeftSelect).withFont(FontMapping::font(QStringLiteral("Helvetica Neue Light"), 24)));
+        StyleTable::label(LabelStyle::ShadowsTitleForLeftSelect).withFont(FontMapping::font(QStringLiteral("Helvetica Neue Light"), 24)));
     m_column->addWidget(m_title);
 
     m_text = new QLabel(this);
     m_text->setWordWrap(true);
-    StyleTable::apply(m_text, text, StyleTable::label(LabelStyle::ShadowsTitleForRight).withFont(FontMapping::font(QStringLiteral("Helvetica Neue"), 14)));
+    StyleTable::apply(m_text, text,
+        StyleTable::label(LabelStyle::ShadowsTitleForRight).withFont(FontMapping::font(QStringLiteral("Helvetica Neue"), 14)));
     m_column->addWidget(m_text);
 }
 

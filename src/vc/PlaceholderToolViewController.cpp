@@ -7,11 +7,10 @@ PlaceholderToolViewController::PlaceholderToolViewController(const QString &name
     : ToolBaseViewController(parent)
     , m_nameKey(nameKey)
     , m_iconName(iconName)
-{
-}
+{ }
 
 QWidget *PlaceholderToolViewController::loadView()
 {
     return new PlaceholderNotice(m_iconName, LanguageSetting::localizedString(m_nameKey),
-                                 LanguageSetting::localizedString(QStringLiteral("This tool is not available yet in this version of Moravel.")));
+        LanguageSetting::localizedString(QStringLiteral("This tool is not available yet in this version of Moravel.")));
 }

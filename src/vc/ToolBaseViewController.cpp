@@ -7,8 +7,7 @@
 
 ToolBaseViewController::ToolBaseViewController(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 ToolBaseViewController::~ToolBaseViewController()
 {

@@ -41,19 +41,19 @@ public:
     QWidget *view();
     bool alreadyLoadView() const { return m_hasLoadView; }
 
-    virtual void enterDetailView() {}
+    virtual void enterDetailView() { }
     // Views for the main window's top, bottom and title-bar areas; nullptr installs nothing.
     virtual QWidget *getTopView() { return nullptr; }
     virtual QWidget *getBottomView() { return nullptr; }
     virtual QWidget *getWCTopView() { return nullptr; }
     // Each time the screen is shown / replaced by another.
-    virtual void start() {}
-    virtual void exit() {}
+    virtual void start() { }
+    virtual void exit() { }
     // Finder-service paths: applications for the uninstaller, files and folders for the folder tools.
     virtual void uninstallAppWithOut(const QStringList &paths) { Q_UNUSED(paths); }
     virtual void addFiles(const QStringList &paths) { Q_UNUSED(paths); }
     // Removes the first-use guide at once.
-    virtual void exitGuideNoAnimi() {}
+    virtual void exitGuideNoAnimi() { }
     virtual bool hasScanData() { return false; }
 
     // A scan or clean refused while memory is being freed.

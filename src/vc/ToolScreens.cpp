@@ -83,8 +83,9 @@ ToolBaseViewController *ToolScreens::createExtension(QObject *parent)
 
 QWidget *ToolScreens::createOneScanPage(AppDelegate *delegate)
 {
-    auto *page = new PlaceholderNotice(QStringLiteral("leftbutton-sys-click"), LanguageSetting::localizedString(QStringLiteral("One-Click Scan")),
-                                       LanguageSetting::localizedString(QStringLiteral("One-click scan is not available yet in this version of Moravel.")));
+    auto *page
+        = new PlaceholderNotice(QStringLiteral("leftbutton-sys-click"), LanguageSetting::localizedString(QStringLiteral("One-Click Scan")),
+            LanguageSetting::localizedString(QStringLiteral("One-click scan is not available yet in this version of Moravel.")));
     QAbstractButton *back = linkButton(LanguageSetting::localizedString(QStringLiteral("Back to the tools")), page);
     QObject::connect(back, &QAbstractButton::clicked, delegate, [delegate] { delegate->toDetailView(); });
     page->addAction(back);
@@ -93,8 +94,9 @@ QWidget *ToolScreens::createOneScanPage(AppDelegate *delegate)
 
 QWidget *ToolScreens::createStatusPopupContent(AppDelegate *delegate)
 {
-    auto *content = new PlaceholderNotice(QStringLiteral("leftbutton-sys-click"), LanguageSetting::localizedString(QStringLiteral("Moravel")),
-                                          LanguageSetting::localizedString(QStringLiteral("The menu-bar monitor is not available yet.")));
+    auto *content
+        = new PlaceholderNotice(QStringLiteral("leftbutton-sys-click"), LanguageSetting::localizedString(QStringLiteral("Moravel")),
+            LanguageSetting::localizedString(QStringLiteral("The menu-bar monitor is not available yet.")));
     content->setObjectName(QStringLiteral("statusPopupContent"));
     content->setAutoFillBackground(true);
     QPalette palette = content->palette();

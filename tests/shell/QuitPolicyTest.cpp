@@ -56,7 +56,7 @@ TEST_P(QuitPolicyTable, DecidesAsTheTableSays)
 }
 
 INSTANTIATE_TEST_SUITE_P(QuitPolicy, QuitPolicyTable, ::testing::ValuesIn(quitCases),
-                         [](const ::testing::TestParamInfo<QuitCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<QuitCase> &info) { return std::string(info.param.name); });
 
 TEST(ShellDefaults, InvertedKeysReadAsTheirFeatures)
 {

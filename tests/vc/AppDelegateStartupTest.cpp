@@ -7,6 +7,7 @@
 
 #include "ShellFixture.h"
 #include "platform/AppPaths.h"
+#include "platform/Bookmark.h"
 #include "platform/LoginItemSwitch.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PlistCodec.h"
@@ -19,8 +20,10 @@
 #include "shell/UserBehavior.h"
 #include "support/TestEnvironment.h"
 #include "vc/JoStatusItemPopup.h"
+#include "vc/PlaceholderNotice.h"
 #include "vc/window/MainWindow.h"
 #include "vc/window/MoveWindowImageView.h"
+#include "vc/window/ToolListView.h"
 
 namespace {
 
@@ -198,4 +201,47 @@ TEST_F(ShellTest, StartUpLoadsTheCleanTotalAndCountsTheStart)
     launch(true);
     EXPECT_EQ(delegate->cleanTotle(), 123456789);
     EXPECT_FALSE(SettingModel::shareSettingModel().playSound());
+}
+
+TEST(MainWindowLook, TheToolAreaAfterTheGrantAndTheStatusPopup)
+{
+    qputenv("MORAVEL_WEB_HOST", "http://127.0.0.1:1");
+    UserDefaults::standard().clear();
+    AppDelegate delegate;
+    int terminations = 0;
+    delegate.setTerminator([&] { ++terminations; });
+    delegate.applicationDidFinishLaunching();
+    OpenPanel::setResponder([](const OpenPanelOptions &) { return QStringList{TestEnvironment::home()}; });
+    QTest::mouseClick(delegate.homeFolderVC()->proceedButton(), Qt::LeftButton);
+    OpenPanel::setResponder(nullptr);
+    QCoreApplication::processEvents();
+
+    MainWindow *window = delegate.window();
+    // The system junk tool is not part of Moravel yet: its place says so.
+    auto *notice = window->contentView()->findChild<PlaceholderNotice *>();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->title(), "System Junks");
+    window->grab().save(TestEnvironment::artifactDir() + "/shell-main-window.png");
+
+    // The status item's popup, opened as a click on the tray icon would.
+    JoStatusItemPopup *item = delegate.statusItemPopup();
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->popover(), nullptr);
+    item->showPopover();
+    ASSERT_NE(item->popover(), nullptr);
+    EXPECT_TRUE(item->isPopoverShown());
+    item->popover()->grab().save(TestEnvironment::artifactDir() + "/shell-status-popup.png");
+
+    // Its Quit ends Moravel (no Trash watcher here).
+    QAbstractButton *quit = nullptr;
+    for (QAbstractButton *button : item->popover()->findChildren<QAbstractButton *>()) {
+        if (button->text() == "Quit Moravel")
+            quit = button;
+    }
+    ASSERT_NE(quit, nullptr);
+    QTest::mouseClick(quit, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(terminations, 1);
+    EXPECT_FALSE(delegate.hasMenu());
 }

@@ -17,8 +17,7 @@ public:
     explicit SpyScreen(int number, bool withBars = false)
         : m_number(number)
         , m_withBars(withBars)
-    {
-    }
+    { }
 
     void start() override { log.append(QStringLiteral("start")); }
     void exit() override { log.append(QStringLiteral("exit")); }

@@ -243,9 +243,9 @@ TEST(ToolScreens, EveryToolIdHasItsPlaceholderScreenWithItsScreenNumber)
         int id;
         int number;
         const char *name;
-    } tools[] = {{0, 0, "System Junks"}, {1, 2, "Privacy"},       {2, 4, "Duplicates"},   {3, 3, "Large & Old"},
-                 {4, 6, "Startup"},      {5, 8, "Uninstaller"},   {6, 7, "Photo Cleaner"}, {11, 7, "Photo Cleaner"},
-                 {100, 1, "Adware"},     {500, 5, "iTunes Junk"}, {900, 9, "Eraser"},      {1000, 10, "Extensions"}};
+    } tools[] = {{0, 0, "System Junks"}, {1, 2, "Privacy"}, {2, 4, "Duplicates"}, {3, 3, "Large & Old"}, {4, 6, "Startup"},
+        {5, 8, "Uninstaller"}, {6, 7, "Photo Cleaner"}, {11, 7, "Photo Cleaner"}, {100, 1, "Adware"}, {500, 5, "iTunes Junk"},
+        {900, 9, "Eraser"}, {1000, 10, "Extensions"}};
     for (const auto &tool : tools) {
         SCOPED_TRACE(tool.id);
         auto *screen = qobject_cast<PlaceholderToolViewController *>(delegate.getVC(tool.id));
@@ -253,7 +253,9 @@ TEST(ToolScreens, EveryToolIdHasItsPlaceholderScreenWithItsScreenNumber)
         EXPECT_EQ(screen->index(), tool.number);
         EXPECT_EQ(screen->delegate(), &delegate);
         EXPECT_EQ(screen->nameKey(), tool.name);
-        EXPECT_FALSE(screen->alreadyLoadView());
+        if (tool.id != 11) { // 11 shows the similar-photo screen of id 6
+            EXPECT_FALSE(screen->alreadyLoadView());
+        }
         auto *notice = qobject_cast<PlaceholderNotice *>(screen->view());
         ASSERT_NE(notice, nullptr);
         EXPECT_TRUE(screen->alreadyLoadView());
@@ -264,4 +266,17 @@ TEST(ToolScreens, EveryToolIdHasItsPlaceholderScreenWithItsScreenNumber)
     EXPECT_EQ(delegate.getVC(6), delegate.getVC(11));
     EXPECT_EQ(delegate.getVC(10), nullptr);
     EXPECT_EQ(delegate.getVC(7), nullptr);
+}
+
+TEST_F(ShellTest, TheListSpeaksTheChosenLanguage)
+{
+    UserDefaults::standard().setValue("LanguageSetting", "ja");
+    delegate = std::make_unique<AppDelegate>();
+    delegate->setTerminator([this] { ++terminations; });
+    launch(true);
+    ToolListView *list = delegate->window()->tableView();
+    EXPECT_EQ(list->cell(0)->nameText(), QString::fromUtf8("システムジャンク"));
+    EXPECT_EQ(list->cell(5)->nameText(), QString::fromUtf8("アンインストーラ"));
+    EXPECT_EQ(delegate->window()->windowTitle(), "Moravel");
+    saveScreenshot("shell-main-window-ja.png");
 }

@@ -67,6 +67,19 @@ MainWindow::MainWindow(QWidget *parent)
     bar->addWidget(m_wcContentTopView);
     outer->addWidget(titleBar);
 
+    // A hairline between the title bar and the tool area, right of the list strip.
+    auto *rule = new QWidget(m_background);
+    rule->setFixedHeight(1);
+    auto *ruleLayout = new QHBoxLayout(rule);
+    ruleLayout->setContentsMargins(MoveWindowImageView::stripWidth, 0, 0, 0);
+    auto *line = new QWidget(rule);
+    line->setAutoFillBackground(true);
+    QPalette linePalette = line->palette();
+    linePalette.setColor(QPalette::Window, QColor(44, 44, 49));
+    line->setPalette(linePalette);
+    ruleLayout->addWidget(line);
+    outer->addWidget(rule);
+
     // Body: the tool area and the one-click page share one place; the grant
     // overlay lies over both.
     m_body = new QWidget(m_background);
@@ -140,14 +153,18 @@ void MainWindow::buildWindowButtons()
 void MainWindow::setTitle(const QString &title)
 {
     setWindowTitle(title);
-    StyleTable::apply(m_titleText, title, StyleTable::label(LabelStyle::ShadowsTitleCentre7).withFont(FontMapping::font(QStringLiteral("Helvetica Neue"), 13)));
+    StyleTable::apply(m_titleText, title,
+        StyleTable::label(LabelStyle::ShadowsTitleCentre7).withFont(FontMapping::font(QStringLiteral("Helvetica Neue"), 13)));
     m_titleText->adjustSize();
     placeFloating();
 }
 
 void MainWindow::placeFloating()
 {
-    m_titleText->move((width() - m_titleText->width()) / 2, (titleBarHeight - m_titleText->height()) / 2);
+    // Centred over the tool area, like the screens below it.
+    const int areaWidth = width() - MoveWindowImageView::stripWidth;
+    m_titleText->move(
+        MoveWindowImageView::stripWidth + (areaWidth - m_titleText->width()) / 2, (titleBarHeight - m_titleText->height()) / 2);
     m_sizeGrip->move(width() - m_sizeGrip->width(), height() - m_sizeGrip->height());
 }
 
@@ -190,12 +207,14 @@ void MainWindow::showDetailPage()
 {
     m_scanView->hide();
     m_detailView->show();
+    m_background->setStripShown(true);
 }
 
 void MainWindow::showScanPage()
 {
     m_detailView->hide();
     m_scanView->show();
+    m_background->setStripShown(false);
 }
 
 void MainWindow::setOverlay(QWidget *view)

@@ -7,12 +7,17 @@
 
 MoveWindowImageView::MoveWindowImageView(QWidget *parent)
     : QWidget(parent)
-{
-}
+{ }
 
 void MoveWindowImageView::setShowHome(bool home)
 {
     m_home = home;
+    update();
+}
+
+void MoveWindowImageView::setStripShown(bool shown)
+{
+    m_stripShown = shown;
     update();
 }
 
@@ -26,7 +31,7 @@ void MoveWindowImageView::paintEvent(QPaintEvent *)
     painter.setClipPath(clip);
     const QColor panel(53, 53, 59);
     painter.fillRect(QRect(stripWidth, 0, width() - stripWidth, height()), panel);
-    painter.fillRect(QRect(0, 0, stripWidth, height()), m_home ? panel : QColor(39, 39, 43));
+    painter.fillRect(QRect(0, 0, stripWidth, height()), m_home || !m_stripShown ? panel : QColor(39, 39, 43));
 }
 
 void MoveWindowImageView::mousePressEvent(QMouseEvent *event)

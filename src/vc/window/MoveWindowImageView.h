@@ -16,6 +16,8 @@ public:
 
     bool showHome() const { return m_home; }
     void setShowHome(bool home);
+    // The one-click page spans the whole width: no list strip under it.
+    void setStripShown(bool shown);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -23,4 +25,5 @@ protected:
 
 private:
     bool m_home = false;
+    bool m_stripShown = true;
 };

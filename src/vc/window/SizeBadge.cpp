@@ -7,13 +7,13 @@
 #include "public/ui/NamedImage.h"
 
 namespace {
-constexpr int badgeHeight = 16;
+constexpr int badgeHeight = 15;
 }
 
 SizeBadge::SizeBadge(QWidget *parent)
     : QWidget(parent)
 {
-    setFont(FontMapping::systemFont(9));
+    setFont(FontMapping::systemFont(8));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     resize(30, badgeHeight);
 }

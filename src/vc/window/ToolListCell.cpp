@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "public/CommonFunction.h"
 #include "public/ui/FontMapping.h"
 #include "public/ui/ImageAnimiView.h"
 #include "public/ui/NamedImage.h"
@@ -94,7 +95,10 @@ bool ToolListCell::spinnerShown() const
 
 void ToolListCell::restyle()
 {
-    const TextStyle nameStyle = StyleTable::label(m_selected ? LabelStyle::ShadowsTitleForRightSelect : LabelStyle::ShadowsTitleForRight);
+    TextStyle nameStyle = StyleTable::label(m_selected ? LabelStyle::ShadowsTitleForRightSelect : LabelStyle::ShadowsTitleForRight);
+    // Japanese names run longer: a smaller face keeps them in the strip.
+    if (CommonFunction::isJa())
+        nameStyle = nameStyle.withFont(FontMapping::systemFont(10));
     StyleTable::apply(m_nameLabel, m_name, nameStyle);
     m_iconView->setPixmap(NamedImage::pixmap(iconName()));
     SizeBadge *badge = m_badge;
@@ -111,7 +115,7 @@ void ToolListCell::layoutBadge()
     const int top = m_headingHeight + 9;
     m_iconView->move((width() - iconSide) / 2, top);
     m_nameLabel->setGeometry(0, top + iconSide + 4, width(), 18);
-    m_badge->move(width() - 6 - m_badge->width(), top - 4);
+    m_badge->move(width() - 4 - m_badge->width(), top - 7);
     m_spinner->move((width() + iconSide) / 2 + 2, top - 2);
 }
 
