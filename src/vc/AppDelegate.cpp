@@ -18,7 +18,6 @@
 #include "public/SettingModel.h"
 #include "public/ui/FontMapping.h"
 #include "public/ui/StyleTable.h"
-#include "public/ui/ToolsMenu.h"
 #include "public/ui/UninstallHomeViewController.h"
 #include "shell/CleanTotal.h"
 #include "shell/OlderVersionMigration.h"
@@ -671,5 +670,6 @@ void AppDelegate::addForRotateDegree()
 
 void AppDelegate::setMenuItem(bool enabled)
 {
-    ToolsMenu::setMenuItem(m_window, enabled);
+    // The Tools menu takes its enabled state from here while a sheet is shown.
+    m_toolsMenuEnabled = enabled;
 }

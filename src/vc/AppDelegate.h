@@ -118,6 +118,8 @@ public:
     // Menu items whose state follows home-folder access; the menus place them.
     QAction *viewMenuItem() const { return m_viewMenuItem; }
     QAction *settingMenuItem() const { return m_settingMenuItem; }
+    // False while a sheet of a screen is shown (setMenuItem).
+    bool toolsMenuEnabled() const { return m_toolsMenuEnabled; }
 
 signals:
     // A list row needs redrawing (its state or size changed).
@@ -150,6 +152,7 @@ private:
     bool m_hasScan = false;
     bool m_trashWatcherStarted = false;
     bool m_hiding = false;
+    bool m_toolsMenuEnabled = true;
     qint64 m_selected = 0;
     qint64 m_scanModuleCount = 0;
     qint64 m_cleanTotle = 0;
