@@ -72,11 +72,7 @@ template <typename Visit> void forEachLeaf(const ScaneOuputObjectList &items, Vi
     }
 }
 
-struct Totals
-{
-    qint64 count = 0;
-    qint64 size = 0;
-};
+using Totals = KypCleanManager::Totals;
 
 Totals totals(const ScaneOuputObjectList &items, bool checkedOnly)
 {
@@ -116,8 +112,7 @@ KypCleanManager *KypCleanManager::shareKypCLeanForMenu()
 
 void KypCleanManager::initDiscPath()
 {
-    static QMutex initLock;
-    QMutexLocker locker(&initLock);
+    QMutexLocker locker(&m_initLock);
     if (m_hasInitPath)
         return;
     const QString home = FileManagerAddation::homePath();
@@ -224,60 +219,61 @@ ScaneOuputObjectList *KypCleanManager::listFor(int module)
     return it == store.end() ? nullptr : &it.value();
 }
 
-qint64 KypCleanManager::issueCount(int module)
+KypCleanManager::Totals KypCleanManager::moduleTotals(int module, bool checkedOnly)
 {
     const ScaneOuputObjectList *list = listFor(module);
-    return list ? totals(*list, true).count : 0;
+    return list ? totals(*list, checkedOnly) : Totals();
+}
+
+KypCleanManager::Totals KypCleanManager::storeTotals(bool checkedOnly)
+{
+    Totals all;
+    for (const ScaneOuputObjectList &list : std::as_const(discData())) {
+        const Totals one = totals(list, checkedOnly);
+        all.count += one.count;
+        all.size += one.size;
+    }
+    return all;
+}
+
+qint64 KypCleanManager::issueCount(int module)
+{
+    return moduleTotals(module, true).count;
 }
 
 qint64 KypCleanManager::issueCountNoCheck(int module)
 {
-    const ScaneOuputObjectList *list = listFor(module);
-    return list ? totals(*list, false).count : 0;
+    return moduleTotals(module, false).count;
 }
 
 qint64 KypCleanManager::totleSize(int module)
 {
-    const ScaneOuputObjectList *list = listFor(module);
-    return list ? totals(*list, true).size : 0;
+    return moduleTotals(module, true).size;
 }
 
 qint64 KypCleanManager::totleSizeNoCheck(int module)
 {
-    const ScaneOuputObjectList *list = listFor(module);
-    return list ? totals(*list, false).size : 0;
+    return moduleTotals(module, false).size;
 }
 
 qint64 KypCleanManager::totleSizeAllModule()
 {
-    qint64 size = 0;
-    for (const ScaneOuputObjectList &list : std::as_const(discData()))
-        size += totals(list, true).size;
-    return size;
+    return storeTotals(true).size;
 }
 
 qint64 KypCleanManager::totleSizeWithoutCheckAllModule()
 {
-    qint64 size = 0;
-    for (const ScaneOuputObjectList &list : std::as_const(discData()))
-        size += totals(list, false).size;
-    return size;
+    return storeTotals(false).size;
 }
 
 qint64 KypCleanManager::totleIssueAllModule()
 {
-    qint64 count = 0;
-    for (const ScaneOuputObjectList &list : std::as_const(discData()))
-        count += totals(list, true).count;
-    return count;
+    return storeTotals(true).count;
 }
 
 qint64 KypCleanManager::totleIssueNoCheckAllModule()
 {
-    qint64 count = 0;
-    for (const ScaneOuputObjectList &list : std::as_const(discData()))
-        count += totals(list, false).count;
-    return count;
+    return storeTotals(false).count;
 }
 
 int KypCleanManager::checkStatus()

@@ -25,6 +25,13 @@ public:
     static constexpr int kScannedModules = 8;
     static constexpr int kModuleCount = 21;
 
+    // Leaves counted and their sizes added.
+    struct Totals
+    {
+        qint64 count = 0;
+        qint64 size = 0;
+    };
+
     explicit KypCleanManager(bool isMenu = false);
     ~KypCleanManager();
     KypCleanManager(const KypCleanManager &) = delete;
@@ -96,6 +103,8 @@ public:
 
 private:
     ScaneOuputObjectList *listFor(int module);
+    Totals moduleTotals(int module, bool checkedOnly);
+    Totals storeTotals(bool checkedOnly);
     void cleanModule(int module, ScaneOuputObjectList &list, CleanReport &report, const CleanDataList &lines);
     void postOnMain(const QString &name, const QVariant &object) const;
 
@@ -110,6 +119,7 @@ private:
     std::atomic<bool> m_hasInitPath{false};
     std::atomic<bool> m_isScanning{false};
     std::atomic<bool> m_stopClear{false};
+    QMutex m_initLock;
     mutable QMutex m_cleanDataLock;
     CleanDataList m_cleanData;
 };

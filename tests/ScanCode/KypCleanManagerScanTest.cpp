@@ -91,10 +91,13 @@ TEST_F(KypCleanManagerScanTest, ASwitchIsKeyedByTheNameInTheCurrentLanguage)
     UserDefaults::standard().setValue("User Cache", false);
     EXPECT_FALSE(engine.needScan(0));
     EXPECT_TRUE(engine.needScan(1));
+    // Under another language the English key is not found: the category is on again.
     UserDefaults::standard().setValue("LanguageSetting", "ja");
-    if (LanguageSetting::localizedString("User Cache") != "User Cache") {
-        EXPECT_TRUE(engine.needScan(0));
-    }
+    EXPECT_EQ(KypCleanManager::convertModule(0), "ユーザーキャッシュ");
+    EXPECT_EQ(KypCleanManager::convertModule(42), "その他");
+    EXPECT_TRUE(engine.needScan(0));
+    UserDefaults::standard().setValue("ユーザーキャッシュ", false);
+    EXPECT_FALSE(engine.needScan(0));
 }
 
 TEST_F(KypCleanManagerScanTest, ASecondScanWhileOneRunsIsRefusedAtOnce)
