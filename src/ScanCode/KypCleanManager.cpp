@@ -5,6 +5,7 @@
 
 #include "ScanCode/JunkFolderWalk.h"
 #include "ScanCode/LoginItemManager.h"
+#include "platform/Dispatch.h"
 #include "platform/FileRemover.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
