@@ -12,6 +12,7 @@
 #include "public/ui/FontMapping.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/NamedImage.h"
+#include "public/ui/StyleTable.h"
 #include "public/ui/TextFieldAddation.h"
 #include "public/ui/UninstallHomeDelegate.h"
 
@@ -43,10 +44,12 @@ UninstallHomeViewController::UninstallHomeViewController(QWidget *parent)
     m_desText = new QLabel(this);
     m_desText->setObjectName(QStringLiteral("desText"));
     m_desText->setWordWrap(true);
+    const QString description = localized("Click \"Proceed\" to grant access to Home folder. Then click \"Confirm\" in the next window.");
     if (CommonFunction::isJa())
-        m_desText->setFont(FontMapping::font(QStringLiteral("Helvetica Neue Thin"), 14));
-    TextFieldAddation::setKernStringWithCenter(
-        m_desText, localized("Click \"Proceed\" to grant access to Home folder. Then click \"Confirm\" in the next window."));
+        StyleTable::apply(m_desText, description,
+            StyleTable::label(LabelStyle::KernStringWithCenter).withFont(FontMapping::font(QStringLiteral("Helvetica Neue Thin"), 14)));
+    else
+        TextFieldAddation::setKernStringWithCenter(m_desText, description);
 
     m_proceedButton = new ImageButton(this);
     m_proceedButton->setObjectName(QStringLiteral("proceedButton"));

@@ -175,4 +175,20 @@ TEST_F(UninstallHomeTest, Screenshot)
     EXPECT_TRUE(m_window.grab().save(TestEnvironment::artifactDir() + "/UninstallHomeViewController.png"));
 }
 
+TEST_F(UninstallHomeTest, ShowsItsTextsInTheChosenLanguage)
+{
+    UserDefaults::standard().setValue("LanguageSetting", "ja");
+    UninstallHomeViewController japanese(&m_window);
+    japanese.resize(m_window.size());
+    EXPECT_EQ(japanese.buttonText()->text(), QString::fromUtf8("続行"));
+    EXPECT_EQ(japanese.warningText()->text(), QString::fromUtf8("選択したのはホームフォルダではありません"));
+    m_screen->hide();
+    japanese.show();
+    m_window.grab().save(TestEnvironment::artifactDir() + "/UninstallHomeViewController-ja.png");
+
+    UserDefaults::standard().setValue("LanguageSetting", "zh-Hans");
+    UninstallHomeViewController chinese;
+    EXPECT_EQ(chinese.buttonText()->text(), QString::fromUtf8("继续"));
+}
+
 } // namespace

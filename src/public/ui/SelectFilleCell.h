@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QWidget>
+
+class ImageAnimiView;
+class ImageButton;
+class ImageView;
+class QLabel;
+class SelectFilleViewController;
+
+// One row of the selection panel's list: the entry's icon and path, a mark on
+// the first row, the remove and reveal buttons, and the scanning spinner and
+// mark. Its parts carry the tags the panel finds them by.
+class SelectFilleCell : public QWidget
+{
+    Q_OBJECT
+public:
+    enum Tag { IconTag = 105, FirstMarkTag = 102, RemoveTag = 106, RevealTag = 200, SpinnerTag = 203, ScanningMarkTag = 204 };
+
+    SelectFilleCell(SelectFilleViewController *panel, QWidget *parent = nullptr);
+
+    int row() const { return m_row; }
+    void setEntry(int row, const QString &path);
+    // Editing (0) or scanning (1).
+    void setMode(int mode);
+    bool tracking() const { return m_tracking; }
+    void setRevealShown(bool shown);
+
+    QLabel *pathText() const { return m_pathText; }
+    ImageButton *removeButton() const { return m_removeButton; }
+    ImageButton *revealButton() const { return m_revealButton; }
+    ImageAnimiView *spinner() const { return m_spinner; }
+    ImageView *scanningMark() const { return m_scanningMark; }
+    ImageView *firstMark() const { return m_firstMark; }
+
+protected:
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    SelectFilleViewController *m_panel;
+    int m_row = -1;
+    bool m_tracking = true;
+    QString m_path;
+    ImageView *m_icon = nullptr;
+    ImageView *m_firstMark = nullptr;
+    QLabel *m_pathText = nullptr;
+    ImageButton *m_removeButton = nullptr;
+    ImageButton *m_revealButton = nullptr;
+    ImageAnimiView *m_spinner = nullptr;
+    ImageView *m_scanningMark = nullptr;
+};

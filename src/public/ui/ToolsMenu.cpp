@@ -1,0 +1,29 @@
+#include "public/ui/ToolsMenu.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QWidget>
+
+const char *const ToolsMenu::objectName = "toolsMenu";
+
+QList<QAction *> ToolsMenu::actions(const QWidget *widget)
+{
+    if (!widget)
+        return {};
+    const QWidget *window = widget->window();
+    const auto *menu = window->findChild<QMenu *>(QString::fromLatin1(objectName));
+    if (!menu)
+        return {};
+    QList<QAction *> items;
+    for (QAction *action : menu->actions()) {
+        if (!action->isSeparator())
+            items.append(action);
+    }
+    return items;
+}
+
+void ToolsMenu::setMenuItem(const QWidget *widget, bool enabled)
+{
+    for (QAction *action : actions(widget))
+        action->setEnabled(enabled);
+}
