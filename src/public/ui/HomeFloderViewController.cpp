@@ -184,7 +184,12 @@ void HomeFloderViewController::layoutInfo()
 void HomeFloderViewController::setRingImage(const QString &name)
 {
     m_ringImageName = name;
-    m_animiImageView->setImage(NamedImage::pixmap(name));
+    // The ring is drawn at the image's own size; bring it to the ring's.
+    const QPixmap image = NamedImage::pixmap(name);
+    const qreal ratio = image.devicePixelRatio();
+    QPixmap ring = image.scaled(QSize(ringSide, ringSide) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    ring.setDevicePixelRatio(ratio);
+    m_animiImageView->setImage(ring);
 }
 
 void HomeFloderViewController::startAnimi()

@@ -14,11 +14,11 @@
 #include "public/ui/ViewTag.h"
 
 SelectFilleCell::SelectFilleCell(SelectFilleViewController *panel, QWidget *parent)
-    : QWidget(parent)
+    : CustomTableCellView(parent)
     , m_panel(panel)
 {
     setObjectName(QStringLiteral("cell"));
-    setAttribute(Qt::WA_Hover);
+    setDelegate(panel);
 
     m_icon = new ImageView(this);
     ViewTag::set(m_icon, IconTag);
@@ -65,13 +65,16 @@ void SelectFilleCell::setEntry(int row, const QString &path)
     m_icon->setImage(CommonFunctionUi::imageForPath(path).pixmap(QSize(24, 24), devicePixelRatio()));
     m_firstMark->setVisible(row == 0);
     m_pathText->setToolTip(CommonFunction::switchStandboxPath(path));
-    resizeEvent(nullptr);
+    layoutParts();
 }
 
 void SelectFilleCell::setMode(int mode)
 {
     const bool scanning = mode == 1;
-    m_tracking = !scanning;
+    if (scanning)
+        myRemoveTrackingArea();
+    else
+        myAddTrackingArea();
     m_removeButton->setEnabled(!scanning);
     m_scanningMark->setVisible(scanning);
     m_spinner->setVisible(scanning);
@@ -88,19 +91,13 @@ void SelectFilleCell::setRevealShown(bool shown)
     m_revealButton->setVisible(shown);
 }
 
-void SelectFilleCell::enterEvent(QEnterEvent *)
+void SelectFilleCell::resizeEvent(QResizeEvent *event)
 {
-    if (m_tracking)
-        m_panel->enterCell(this);
+    CustomTableCellView::resizeEvent(event);
+    layoutParts();
 }
 
-void SelectFilleCell::leaveEvent(QEvent *)
-{
-    if (m_tracking)
-        m_panel->exitCell(this);
-}
-
-void SelectFilleCell::resizeEvent(QResizeEvent *)
+void SelectFilleCell::layoutParts()
 {
     const int h = height();
     m_firstMark->setGeometry(4, (h - 8) / 2, 8, 8);

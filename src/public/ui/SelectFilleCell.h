@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "public/ui/CustomTableCellView.h"
 
 class ImageAnimiView;
 class ImageButton;
@@ -10,8 +10,9 @@ class SelectFilleViewController;
 
 // One row of the selection panel's list: the entry's icon and path, a mark on
 // the first row, the remove and reveal buttons, and the scanning spinner and
-// mark. Its parts carry the tags the panel finds them by.
-class SelectFilleCell : public QWidget
+// mark. Its parts carry the tags the panel finds them by; the panel is its
+// hover delegate.
+class SelectFilleCell : public CustomTableCellView
 {
     Q_OBJECT
 public:
@@ -23,7 +24,6 @@ public:
     void setEntry(int row, const QString &path);
     // Editing (0) or scanning (1).
     void setMode(int mode);
-    bool tracking() const { return m_tracking; }
     void setRevealShown(bool shown);
 
     QLabel *pathText() const { return m_pathText; }
@@ -34,15 +34,14 @@ public:
     ImageView *firstMark() const { return m_firstMark; }
 
 protected:
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void layoutParts();
+
     SelectFilleViewController *m_panel;
     int m_row = -1;
-    bool m_tracking = true;
     QString m_path;
     ImageView *m_icon = nullptr;
     ImageView *m_firstMark = nullptr;

@@ -6,11 +6,9 @@
 #include <QPainter>
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
-#include <QWheelEvent>
 
 #include "platform/UserDefaults.h"
 #include "platform/ui/OpenPanel.h"
@@ -18,7 +16,9 @@
 #include "public/CommonFunction.h"
 #include "public/FileManagerAddation.h"
 #include "public/LanguageSetting.h"
+#include "public/SoundPlayer.h"
 #include "public/ui/BounceView.h"
+#include "public/ui/DisableScrollView.h"
 #include "public/ui/DragView.h"
 #include "public/ui/FontMapping.h"
 #include "public/ui/HomeFloderViewController.h"
@@ -137,12 +137,11 @@ SelectFilleViewController::SelectFilleViewController(QWidget *parent)
 
     m_fileSelectView = new QWidget(m_dragView);
     m_fileSelectView->setObjectName(QStringLiteral("fileSelectView"));
-    m_scrollView = new QScrollArea(m_fileSelectView);
+    m_scrollView = new DisableScrollView(m_fileSelectView);
     m_scrollView->setObjectName(QStringLiteral("scrollView"));
     m_scrollView->setFrameShape(QFrame::NoFrame);
     m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollView->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    m_scrollView->viewport()->installEventFilter(this);
     m_tableView = new QWidget;
     m_tableView->setObjectName(QStringLiteral("tableView"));
     m_scrollView->setWidget(m_tableView);
@@ -375,7 +374,7 @@ void SelectFilleViewController::rebuildCells()
 void SelectFilleViewController::tableViewReloadData(bool animate)
 {
     const int n = entryCount();
-    m_wheelEnabled = n > 2;
+    m_scrollView->setEnable(n > 2);
     m_lineView->setVisible(n > 0);
     const QRect down = downViewFrame();
     if (animate && isVisible()) {
@@ -391,12 +390,9 @@ void SelectFilleViewController::tableViewReloadData(bool animate)
     rebuildCells();
 }
 
-bool SelectFilleViewController::eventFilter(QObject *watched, QEvent *event)
+bool SelectFilleViewController::wheelScrollEnabled() const
 {
-    // The wheel moves the list only while it can hold more rows than it shows.
-    if (watched == m_scrollView->viewport() && event->type() == QEvent::Wheel && !m_wheelEnabled)
-        return true;
-    return QWidget::eventFilter(watched, event);
+    return m_scrollView->enable();
 }
 
 void SelectFilleViewController::save()
@@ -451,6 +447,7 @@ void SelectFilleViewController::addEntries(const QStringList &paths, bool fromPa
 
 void SelectFilleViewController::addFile()
 {
+    SoundPlayer::player().playLittleButtonSound();
     OpenPanelOptions options;
     options.canChooseFiles = m_supportFile;
     options.canChooseDirectories = true;
@@ -493,6 +490,7 @@ void SelectFilleViewController::exit()
 
 void SelectFilleViewController::onClean(int row)
 {
+    SoundPlayer::player().playLittleButtonSound();
     if (!m_datas || row < 0 || row >= m_datas->size())
         return;
     m_currentRow = -1;
@@ -518,6 +516,7 @@ void SelectFilleViewController::onClean(int row)
 
 void SelectFilleViewController::onAllClean()
 {
+    SoundPlayer::player().playLittleButtonSound();
     if (!m_datas)
         return;
     m_currentRow = -1;
@@ -560,6 +559,7 @@ void SelectFilleViewController::onAllClean()
 
 void SelectFilleViewController::onFinder(int row)
 {
+    SoundPlayer::player().playLittleButtonSound();
     if (!m_datas || row < 0 || row >= m_datas->size())
         return;
     Workspace::revealPath(CommonFunction::switchStandboxPath(m_datas->at(row)));
@@ -581,9 +581,10 @@ void SelectFilleViewController::onAdWareSubmit()
 
 // ---- Hover ---------------------------------------------------------------
 
-void SelectFilleViewController::enterCell(SelectFilleCell *cell)
+void SelectFilleViewController::enterCell(CustomTableCellView *view)
 {
-    if (m_mode != 0)
+    auto *cell = qobject_cast<SelectFilleCell *>(view);
+    if (!cell || m_mode != 0)
         return;
     if (SelectFilleCell *previous = m_cells.value(m_currentRow); previous && previous != cell)
         previous->setRevealShown(false);
@@ -591,8 +592,11 @@ void SelectFilleViewController::enterCell(SelectFilleCell *cell)
     m_currentRow = cell->row();
 }
 
-void SelectFilleViewController::exitCell(SelectFilleCell *cell)
+void SelectFilleViewController::exitCell(CustomTableCellView *view)
 {
+    auto *cell = qobject_cast<SelectFilleCell *>(view);
+    if (!cell)
+        return;
     cell->setRevealShown(false);
     m_currentRow = -1;
 }

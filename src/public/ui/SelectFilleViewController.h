@@ -8,12 +8,13 @@
 #include "public/ui/HomeFloderDelegate.h"
 
 class BounceView;
+class CustomTableCellView;
+class DisableScrollView;
 class DragView;
 class HomeFloderViewController;
 class ImageButton;
 class ImageView;
 class QLabel;
-class QScrollArea;
 class SelectFilleCell;
 class SelectFilleDelegate;
 
@@ -83,10 +84,12 @@ public:
     void ondetail();
     void onAdWareSubmit();
 
-    // Hover over a row.
-    void enterCell(SelectFilleCell *cell);
-    void exitCell(SelectFilleCell *cell);
+public slots:
+    // Hover over a row (from its cell).
+    void enterCell(CustomTableCellView *cell);
+    void exitCell(CustomTableCellView *cell);
 
+public:
     // DragViewDelegate
     void enter() override;
     void exit() override;
@@ -101,14 +104,13 @@ public:
     DragView *dragView() const { return m_dragView; }
     BounceView *bounceView() const { return m_bounceView; }
     QList<SelectFilleCell *> cells() const { return m_cells; }
-    bool wheelScrollEnabled() const { return m_wheelEnabled; }
+    bool wheelScrollEnabled() const;
     QWidget *downView() const { return m_downView; }
 
     static QString supportAddress();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     int entryCount() const { return m_datas ? int(m_datas->size()) : 0; }
@@ -139,7 +141,6 @@ private:
     bool m_isVir = false;
     int m_mode = 0;
     int m_currentRow = -1;
-    bool m_wheelEnabled = false;
 
     QWidget *m_scanView = nullptr;
     HomeFloderViewController *m_folderVC = nullptr;
@@ -152,7 +153,7 @@ private:
     QLabel *m_titleView = nullptr;
     QLabel *m_detailView = nullptr;
     QWidget *m_fileSelectView = nullptr;
-    QScrollArea *m_scrollView = nullptr;
+    DisableScrollView *m_scrollView = nullptr;
     QWidget *m_tableView = nullptr;
     QWidget *m_lineView = nullptr;
     QWidget *m_downView = nullptr;

@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QEnterEvent>
 #include <QFile>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -60,6 +61,19 @@ public:
     QList<bool> updates;
     int details = 0;
 };
+
+// The mouse crossing into and out of a widget.
+void hoverInto(QWidget *widget)
+{
+    QEnterEvent event(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+void hoverOutOf(QWidget *widget)
+{
+    QEvent event(QEvent::Leave);
+    QCoreApplication::sendEvent(widget, &event);
+}
 
 QString join(const QStringList &list)
 {
@@ -298,10 +312,11 @@ TEST_F(SelectFilleTest, HoverShowsTheRevealButtonWhichRevealsTheEntry)
     EXPECT_TRUE(DropSimulator::drop(m_page.panel->dragView(), {folder("Music"), folder("Movies")}));
     SelectFilleCell *first = m_page.panel->cells().at(0);
     SelectFilleCell *second = m_page.panel->cells().at(1);
-    m_page.panel->enterCell(first);
+    hoverInto(first);
     EXPECT_TRUE(first->revealButton()->isVisible());
     EXPECT_EQ(m_page.panel->currentRow(), 0);
-    m_page.panel->enterCell(second);
+    hoverOutOf(first);
+    hoverInto(second);
     EXPECT_FALSE(first->revealButton()->isVisible());
     EXPECT_TRUE(second->revealButton()->isVisible());
     EXPECT_EQ(second->revealButton()->toolTip(), "Show in Finder");
@@ -311,7 +326,13 @@ TEST_F(SelectFilleTest, HoverShowsTheRevealButtonWhichRevealsTheEntry)
     EXPECT_TRUE(revealed.startsWith(TestEnvironment::home()));
     EXPECT_FALSE(second->revealButton()->isVisible());
 
-    m_page.panel->exitCell(second);
+    hoverOutOf(second);
+    EXPECT_EQ(m_page.panel->currentRow(), -1);
+
+    // Rows do not answer the mouse while the owner scans.
+    m_page.panel->startScan();
+    hoverInto(m_page.panel->cells().at(0));
+    EXPECT_FALSE(m_page.panel->cells().at(0)->revealButton()->isVisible());
     EXPECT_EQ(m_page.panel->currentRow(), -1);
 }
 
@@ -337,7 +358,7 @@ TEST_F(SelectFilleTest, ScreenshotWithEntries)
 {
     EXPECT_TRUE(DropSimulator::drop(m_page.panel->dragView(), {folder("Pictures"), folder("Music"), folder("Documents")}));
     m_page.panel->resetFrame();
-    m_page.panel->enterCell(m_page.panel->cells().at(1));
+    hoverInto(m_page.panel->cells().at(1));
     EXPECT_TRUE(m_page.grab().save(TestEnvironment::artifactDir() + "/SelectFilleViewController-entries.png"));
 }
 
