@@ -6,6 +6,16 @@
 
 const char *const ToolsMenu::objectName = "toolsMenu";
 
+namespace {
+
+std::function<void(bool)> &handler()
+{
+    static std::function<void(bool)> instance;
+    return instance;
+}
+
+} // namespace
+
 QList<QAction *> ToolsMenu::actions(const QWidget *widget)
 {
     if (!widget)
@@ -26,4 +36,11 @@ void ToolsMenu::setMenuItem(const QWidget *widget, bool enabled)
 {
     for (QAction *action : actions(widget))
         action->setEnabled(enabled);
+    if (handler())
+        handler()(enabled);
+}
+
+void ToolsMenu::setMenuItemHandler(std::function<void(bool)> handler)
+{
+    ::handler() = std::move(handler);
 }

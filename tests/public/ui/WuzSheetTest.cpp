@@ -103,6 +103,19 @@ TEST_F(WuzSheetTest, ToolsMenuItemsAreOffExactlyWhileTheSheetIsShown)
     EXPECT_EQ(m_host.enabledTools(), 5);
 }
 
+TEST_F(WuzSheetTest, TheApplicationDelegateIsToldBothChanges)
+{
+    QList<bool> told;
+    ToolsMenu::setMenuItemHandler([&](bool enabled) {
+        told.append(enabled);
+        EXPECT_EQ(m_host.enabledTools(), enabled ? 5 : 0) << "the items have changed before the delegate hears of it";
+    });
+    m_host.sheet->beginOnWindow(m_host.centralWidget());
+    m_host.sheet->end();
+    ToolsMenu::setMenuItemHandler(nullptr);
+    EXPECT_EQ(told, (QList<bool>{false, true}));
+}
+
 TEST_F(WuzSheetTest, TheSheetIsReusedWithNewApplicationsEachTime)
 {
     m_host.sheet->setApps(HostWindow::browsers());
