@@ -2,6 +2,8 @@
 
 #include "public/DataSource.h"
 #include "public/LanguageSetting.h"
+#include "public/SoundPlayer.h"
+#include "public/ui/CustomTableCellView.h"
 #include "public/ui/DropListViewControllerDelegate.h"
 #include "public/ui/FontMapping.h"
 #include "public/ui/NamedImage.h"
@@ -60,10 +62,12 @@ void DropListViewController::buildRows(Table table, int count)
     QList<Row> &rows = table == TypeTable ? m_typeRows : m_ascRows;
     for (int i = 0; i < count; ++i) {
         Row row;
-        row.cell = new QWidget(this);
+        row.cell = new CustomTableCellView(this);
         row.cell->setProperty("table", int(table));
         row.cell->setProperty("row", i);
         row.cell->setCursor(Qt::PointingHandCursor);
+        row.cell->setDelegate(this);
+        row.cell->myAddTrackingArea();
         row.cell->installEventFilter(this);
 
         row.hoverMark = new QWidget(row.cell);
@@ -232,10 +236,23 @@ void DropListViewController::exitCell(Table table, int r)
         found->hoverMark->hide();
 }
 
+void DropListViewController::enterCell(CustomTableCellView *cell)
+{
+    if (cell && cell->property("table").isValid())
+        enterCell(Table(cell->property("table").toInt()), cell->property("row").toInt());
+}
+
+void DropListViewController::exitCell(CustomTableCellView *cell)
+{
+    if (cell && cell->property("table").isValid())
+        exitCell(Table(cell->property("table").toInt()), cell->property("row").toInt());
+}
+
 void DropListViewController::selectionChanged(Table table, int r)
 {
     if (r < 0 || r >= numberOfRows(table) || !m_dataSource)
         return;
+    SoundPlayer::player().playLittleButtonSound();
     if (table == TypeTable)
         m_dataSource->setType(r);
     else
@@ -288,6 +305,7 @@ void DropListViewController::setDrop()
 
 void DropListViewController::buttonPush()
 {
+    SoundPlayer::player().playLittleButtonSound();
     if (m_drop)
         setNoDrop(true);
     else
@@ -306,36 +324,20 @@ void DropListViewController::paintEvent(QPaintEvent *)
 
 bool DropListViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_header) {
-        if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton
-            && m_header->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
-            buttonPush();
-            return true;
-        }
+    // A click on the header or a row: a left release inside it.
+    if (event->type() != QEvent::MouseButtonRelease)
         return QWidget::eventFilter(watched, event);
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    auto *view = static_cast<QWidget *>(watched);
+    if (mouse->button() != Qt::LeftButton || !view->rect().contains(mouse->position().toPoint()))
+        return QWidget::eventFilter(watched, event);
+    if (watched == m_header) {
+        buttonPush();
+        return true;
     }
     const QVariant table = watched->property("table");
     if (!table.isValid())
         return QWidget::eventFilter(watched, event);
-    const auto t = Table(table.toInt());
-    const int r = watched->property("row").toInt();
-    switch (event->type()) {
-    case QEvent::Enter:
-        enterCell(t, r);
-        break;
-    case QEvent::Leave:
-        exitCell(t, r);
-        break;
-    case QEvent::MouseButtonRelease: {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton && static_cast<QWidget *>(watched)->rect().contains(mouse->position().toPoint())) {
-            selectionChanged(t, r);
-            return true;
-        }
-        break;
-    }
-    default:
-        break;
-    }
-    return QWidget::eventFilter(watched, event);
+    selectionChanged(Table(table.toInt()), watched->property("row").toInt());
+    return true;
 }

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QWidget>
 
+class CustomTableCellView;
 class DataSource;
 class DropListViewControllerDelegate;
 class QLabel;
@@ -61,6 +62,12 @@ public:
     // A row became selected (-1: none).
     void selectionChanged(Table table, int row);
 
+public slots:
+    // Hover reports of the row cells.
+    void enterCell(CustomTableCellView *cell);
+    void exitCell(CustomTableCellView *cell);
+
+public:
     // What the drop-down shows.
     QString headerText() const;
     QString headerImageName() const { return m_headerImage; }
@@ -81,7 +88,7 @@ protected:
 private:
     struct Row
     {
-        QWidget *cell = nullptr;
+        CustomTableCellView *cell = nullptr;
         QLabel *text = nullptr;
         QLabel *check = nullptr;
         QWidget *hoverMark = nullptr;

@@ -190,3 +190,14 @@ TEST_F(DropFixture, TextsFollowTheInterfaceLanguage)
     EXPECT_EQ(drop->rowText(Drop::TypeTable, 1), QString::fromUtf8("名称"));
     UserDefaults::standard().removeObjectForKey("LanguageSetting");
 }
+
+TEST_F(DropFixture, ThePointerOverARowShowsItsHoverMark)
+{
+    unfold();
+    QWidget *name = drop->rowWidget(Drop::TypeTable, 1);
+    QTest::mouseMove(&owner, QPoint(5, 5));
+    QTest::mouseMove(&owner, name->mapTo(&owner, name->rect().center()));
+    EXPECT_TRUE(drop->rowHovered(Drop::TypeTable, 1));
+    QTest::mouseMove(&owner, QPoint(5, 5));
+    EXPECT_FALSE(drop->rowHovered(Drop::TypeTable, 1));
+}
