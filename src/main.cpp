@@ -2,6 +2,8 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "public/ui/ColorAddation.h"
+#include "shell/ReopenChannel.h"
 #include "vc/AppDelegate.h"
 
 namespace {
@@ -28,8 +30,16 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Moravel"));
     QApplication::setOrganizationName(QStringLiteral("Moravel"));
     QApplication::setApplicationVersion(QStringLiteral(MORAVEL_VERSION));
+    ColorAddation::installSystemColors(app);
+
+    // Already running: that one comes forward instead.
+    if (ReopenChannel::notifyRunningInstance())
+        return 0;
 
     AppDelegate delegate;
+    ReopenChannel reopen;
+    reopen.listen();
+    QObject::connect(&reopen, &ReopenChannel::reopenRequested, &delegate, [&delegate] { delegate.applicationShouldHandleReopen(); });
     QTimer::singleShot(0, &delegate, [&delegate] { delegate.applicationDidFinishLaunching(); });
     return app.exec();
 }

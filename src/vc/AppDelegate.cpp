@@ -62,6 +62,7 @@ AppDelegate::AppDelegate(QObject *parent)
     connect(m_window->tableView(), &ToolListView::rowChosen, this, &AppDelegate::tableViewSelectionDidChange);
     connect(m_window, &MainWindow::backScanClicked, this, &AppDelegate::backScanView);
     connect(m_window, &MainWindow::closed, this, &AppDelegate::mainWindowClosed);
+    connect(m_window, &MainWindow::becameKey, this, &AppDelegate::windowDidBecomeKey);
     for (int row = 0; row < ToolCatalog::rowCount; ++row)
         m_window->tableView()->setRow(row, textName(row), imageName(row, false), imageName(row, true));
     UninstallHomeViewController::setUrlStrHandler([](const QString &url) {
@@ -142,7 +143,7 @@ void AppDelegate::startApp()
         m_urlStr = QUrl::fromLocalFile(folder).toString();
         settings.setSelectFile(true);
     } else {
-        m_window->backgroundImage()->setShowHome(true);
+        m_window->setShowHome(true);
     }
 
     m_state.fill(0);
@@ -240,6 +241,18 @@ void AppDelegate::mainWindowClosed()
         requestQuit();
 }
 
+void AppDelegate::windowDidBecomeKey()
+{
+    ConsoleLog::log(QStringLiteral("windowDidBecomeKey"));
+    disappearPopup();
+}
+
+void AppDelegate::disappearPopup()
+{
+    if (m_statusItemPopup)
+        m_statusItemPopup->hidePopover();
+}
+
 void AppDelegate::quitMenu()
 {
     m_exitWithMenu = true;
@@ -253,8 +266,7 @@ void AppDelegate::openMainWindow()
     if (ShellDefaults::menuBarHelperOn(UserDefaults::standard()))
         addMenuBar();
     m_noMainWindow = false;
-    if (m_statusItemPopup)
-        m_statusItemPopup->hidePopover();
+    disappearPopup();
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
@@ -288,7 +300,7 @@ void AppDelegate::selectFileSuccess()
     m_window->leftView()->show();
     m_window->rightView()->show();
     SettingModel::shareSettingModel().setSelectFile(true);
-    m_window->backgroundImage()->setShowHome(false);
+    m_window->setShowHome(false);
     setAccessMenuItems(true);
     addMenuBar();
     m_window->removeOverlay();

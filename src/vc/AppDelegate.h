@@ -40,6 +40,9 @@ public:
     // Quit in the status-bar popup.
     void quitMenu();
     void openMainWindow();
+    // The main window became the active one: the status-bar popover goes.
+    void windowDidBecomeKey();
+    void disappearPopup();
     // Reopen (another launch, the status item): always handled.
     bool applicationShouldHandleReopen();
     // Terminating goes through here; tests replace it.

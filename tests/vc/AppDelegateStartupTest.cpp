@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +9,7 @@
 #include "ShellFixture.h"
 #include "platform/AppPaths.h"
 #include "platform/Bookmark.h"
+#include "platform/ConsoleLog.h"
 #include "platform/LoginItemSwitch.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PlistCodec.h"
@@ -107,7 +109,11 @@ TEST_F(ShellTest, AStoredGrantEntersTheToolAreaAtOnce)
         EXPECT_TRUE(area->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).isEmpty());
     EXPECT_EQ(window->windowTitle(), "Moravel");
     EXPECT_EQ(window->windowButtons().size(), 3);
-    EXPECT_TRUE(QFile::exists(AppPaths::documentsPath() + "/console.log"));
+    // Diagnostics from now on land in Documents/console.log.
+    ConsoleLog::log("after start-up");
+    QFile console(AppPaths::documentsPath() + "/console.log");
+    ASSERT_TRUE(console.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(console.readAll().contains("after start-up"));
 }
 
 TEST_F(ShellTest, ABookmarkOfAFolderThatIsGoneAsksForTheGrantAgain)
@@ -232,6 +238,13 @@ TEST(MainWindowLook, TheToolAreaAfterTheGrantAndTheStatusPopup)
     ASSERT_NE(item->popover(), nullptr);
     EXPECT_TRUE(item->isPopoverShown());
     item->popover()->grab().save(TestEnvironment::artifactDir() + "/shell-status-popup.png");
+
+    // The main window becoming active takes the popover away.
+    QApplication::setActiveWindow(nullptr);
+    QApplication::setActiveWindow(window);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(item->isPopoverShown());
+    item->showPopover();
 
     // Its Quit ends Moravel (no Trash watcher here).
     QAbstractButton *quit = nullptr;

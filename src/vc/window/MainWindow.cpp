@@ -70,14 +70,14 @@ MainWindow::MainWindow(QWidget *parent)
     // A hairline between the title bar and the tool area, right of the list strip.
     auto *rule = new QWidget(m_background);
     rule->setFixedHeight(1);
-    auto *ruleLayout = new QHBoxLayout(rule);
-    ruleLayout->setContentsMargins(MoveWindowImageView::stripWidth, 0, 0, 0);
+    m_ruleLayout = new QHBoxLayout(rule);
+    m_ruleLayout->setContentsMargins(MoveWindowImageView::stripWidth, 0, 0, 0);
     auto *line = new QWidget(rule);
     line->setAutoFillBackground(true);
     QPalette linePalette = line->palette();
     linePalette.setColor(QPalette::Window, QColor(44, 44, 49));
     line->setPalette(linePalette);
-    ruleLayout->addWidget(line);
+    m_ruleLayout->addWidget(line);
     outer->addWidget(rule);
 
     // Body: the tool area and the one-click page share one place; the grant
@@ -161,10 +161,12 @@ void MainWindow::setTitle(const QString &title)
 
 void MainWindow::placeFloating()
 {
-    // Centred over the tool area, like the screens below it.
-    const int areaWidth = width() - MoveWindowImageView::stripWidth;
-    m_titleText->move(
-        MoveWindowImageView::stripWidth + (areaWidth - m_titleText->width()) / 2, (titleBarHeight - m_titleText->height()) / 2);
+    if (!m_sizeGrip || !m_ruleLayout)
+        return;
+    // Centred over the area right of the list strip, like the screens below it.
+    const int left = stripShown() ? MoveWindowImageView::stripWidth : 0;
+    m_titleText->move(left + (width() - left - m_titleText->width()) / 2, (titleBarHeight - m_titleText->height()) / 2);
+    m_ruleLayout->setContentsMargins(left, 0, 0, 0);
     m_sizeGrip->move(width() - m_sizeGrip->width(), height() - m_sizeGrip->height());
 }
 
@@ -203,11 +205,23 @@ void MainWindow::setScanPage(QWidget *page)
     install(m_scanView, page);
 }
 
+bool MainWindow::stripShown() const
+{
+    return !m_background->showHome() && !m_detailView->isHidden();
+}
+
+void MainWindow::setShowHome(bool home)
+{
+    m_background->setShowHome(home);
+    placeFloating();
+}
+
 void MainWindow::showDetailPage()
 {
     m_scanView->hide();
     m_detailView->show();
     m_background->setStripShown(true);
+    placeFloating();
 }
 
 void MainWindow::showScanPage()
@@ -215,6 +229,7 @@ void MainWindow::showScanPage()
     m_detailView->hide();
     m_scanView->show();
     m_background->setStripShown(false);
+    placeFloating();
 }
 
 void MainWindow::setOverlay(QWidget *view)
@@ -257,6 +272,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 void MainWindow::changeEvent(QEvent *event)
 {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        emit becameKey();
     if (event->type() == QEvent::WindowStateChange || event->type() == QEvent::ActivationChange) {
         for (WindowButton *button : std::as_const(m_windowButtons))
             button->update();

@@ -4,6 +4,7 @@
 
 class QAbstractButton;
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QSizeGrip;
 class MoveWindowImageView;
@@ -52,6 +53,9 @@ public:
     // Takes the view out of whatever area holds it.
     static void uninstall(QWidget *view);
 
+    // Home-folder access missing: no list strip, the title over the whole window.
+    void setShowHome(bool home);
+
     // The one-click page's content (built once by its owner).
     void setScanPage(QWidget *page);
     void showDetailPage();
@@ -69,6 +73,8 @@ signals:
     // The close button or the window manager closed the window.
     void closed();
     void quitRequested();
+    // The window became the active one.
+    void becameKey();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -78,6 +84,7 @@ protected:
 private:
     QWidget *makeArea(QWidget *parent, const char *name);
     void placeFloating();
+    bool stripShown() const;
 
     MoveWindowImageView *m_background = nullptr;
     QWidget *m_windowButtonView = nullptr;
@@ -98,5 +105,6 @@ private:
     QWidget *m_bottomView = nullptr;
     QWidget *m_overlay = nullptr;
     QSizeGrip *m_sizeGrip = nullptr;
+    QHBoxLayout *m_ruleLayout = nullptr;
     bool m_resizable = true;
 };

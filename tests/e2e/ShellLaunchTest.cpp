@@ -1,0 +1,27 @@
+#include <QProcess>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include "shell/ReopenChannel.h"
+#include "support/TestEnvironment.h"
+
+// Starting Moravel while it runs brings the running one forward and ends at once.
+TEST(ShellLaunch, ASecondLaunchHandsOverAndExits)
+{
+    ReopenChannel running;
+    ASSERT_TRUE(running.listen());
+    QSignalSpy reopened(&running, &ReopenChannel::reopenRequested);
+
+    QProcess second;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("MORAVEL_HOME", TestEnvironment::home());
+    environment.insert("MORAVEL_WEB_HOST", "http://127.0.0.1:1");
+    second.setProcessEnvironment(environment);
+    second.start(QStringLiteral(MORAVEL_EXECUTABLE), {});
+    ASSERT_TRUE(second.waitForStarted(10000));
+    EXPECT_TRUE(reopened.wait(10000));
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+}
