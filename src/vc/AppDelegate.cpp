@@ -18,6 +18,7 @@
 #include "public/SettingModel.h"
 #include "public/ui/FontMapping.h"
 #include "public/ui/StyleTable.h"
+#include "public/ui/ToolsMenu.h"
 #include "public/ui/UninstallHomeViewController.h"
 #include "shell/CleanTotal.h"
 #include "shell/OlderVersionMigration.h"
@@ -65,6 +66,10 @@ AppDelegate::AppDelegate(QObject *parent)
     connect(m_window, &MainWindow::becameKey, this, &AppDelegate::windowDidBecomeKey);
     for (int row = 0; row < ToolCatalog::rowCount; ++row)
         m_window->tableView()->setRow(row, textName(row), imageName(row, false), imageName(row, true));
+    ToolsMenu::setMenuItemHandler([](bool enabled) {
+        if (g_shared)
+            g_shared->m_toolsMenuEnabled = enabled;
+    });
     UninstallHomeViewController::setUrlStrHandler([](const QString &url) {
         if (g_shared)
             g_shared->setUrlStr(url);
@@ -75,6 +80,7 @@ AppDelegate::~AppDelegate()
 {
     NotificationCenter::defaultCenter().removeObserver(this);
     UninstallHomeViewController::setUrlStrHandler({});
+    ToolsMenu::setMenuItemHandler({});
     // Screens go before the window that may still hold their views.
     qDeleteAll(m_screens);
     m_screens.clear();
@@ -682,6 +688,6 @@ void AppDelegate::addForRotateDegree()
 
 void AppDelegate::setMenuItem(bool enabled)
 {
-    // The Tools menu takes its enabled state from here while a sheet is shown.
-    m_toolsMenuEnabled = enabled;
+    // The menu tells us back through its handler.
+    ToolsMenu::setMenuItem(m_window, enabled);
 }

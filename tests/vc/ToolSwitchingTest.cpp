@@ -6,6 +6,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/PlistCodec.h"
 #include "platform/UserDefaults.h"
+#include "public/ui/ToolsMenu.h"
 #include "shell/UserBehavior.h"
 #include "vc/PlaceholderNotice.h"
 #include "vc/PlaceholderToolViewController.h"
@@ -215,6 +216,16 @@ TEST_F(ShellTest, TheOneClickPageAndBack)
     const int starts = spy(4)->count("start");
     delegate->toDetailView(2);
     EXPECT_EQ(spy(4)->count("start"), starts + 1);
+}
+
+TEST_F(ShellTest, SheetsTakeTheToolsMenuAwayWhileTheyShow)
+{
+    launch(true);
+    EXPECT_TRUE(delegate->toolsMenuEnabled());
+    ToolsMenu::setMenuItem(delegate->window(), false); // a sheet begins
+    EXPECT_FALSE(delegate->toolsMenuEnabled());
+    delegate->setMenuItem(true); // a screen's sheet ended
+    EXPECT_TRUE(delegate->toolsMenuEnabled());
 }
 
 TEST_F(ShellTest, SharedAnimationValues)
