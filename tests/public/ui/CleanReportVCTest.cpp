@@ -133,9 +133,24 @@ TEST_F(ScreenFixture, EndsWithBothCallBacksAndCompletesItsTitle)
     clock.advance(1000);
     EXPECT_EQ(screen->title(), "Clean Complete");
     EXPECT_EQ(screen->scrollView()->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    screen->grab().save(TestEnvironment::artifactDir() + "/clean-report-complete.png");
     clock.advance(5000);
     EXPECT_EQ(tool.will, 1);
     EXPECT_EQ(tool.clean, 1);
+}
+
+TEST_F(ScreenFixture, ALineWithoutPathOrSizeShowsOnlyItsTitle)
+{
+    CleanDataList lines = junkLines().mid(0, 2);
+    lines[1]->setNoShowPath(true);
+    lines[1]->setSize(0);
+    screen->setDatas(lines);
+    CleanReportListView *list = screen->listView();
+    EXPECT_EQ(list->titleText(1), "com.example.mail");
+    EXPECT_EQ(list->detailText(1), "");
+    EXPECT_EQ(list->sizeText(1), "");
+    EXPECT_EQ(list->detailText(0), lines[0]->path());
+    EXPECT_EQ(list->sizeText(0), "184.3 MB");
 }
 
 TEST_F(ScreenFixture, AnEmptyCleanEndsAtTheFirstPoll)
