@@ -161,9 +161,14 @@ const char *const kFoundationAndShellImages[] = {
     "Internet Cache",
 };
 
-// Literal image names handed to NamedImage anywhere in the sources.
+// Literal image names handed to the image lookups anywhere in the sources:
+// NamedImage, ImageView::setImageNamed and the ImageDrawing helpers. Literals
+// joined to other text with '+' are composed at run time and left to the
+// list above; so are patterns with '%'.
 QStringList namesUsedInSources()
 {
+    static const QRegularExpression call(
+        QStringLiteral("(NamedImage::(pixmap|icon|exists)|setImageNamed|ImageDrawing::(stretch|tile|threeSlice))\\s*\\("));
     static const QRegularExpression literal(QStringLiteral("\"((?:[^\"\\\\]|\\\\.)*)\""));
     QStringList names;
     QDirIterator it(QStringLiteral(MORAVEL_SOURCE_DIR "/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
@@ -172,16 +177,46 @@ QStringList namesUsedInSources()
         QFile file(it.next());
         if (!file.open(QIODevice::ReadOnly))
             continue;
-        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-        for (const QString &line : lines) {
-            const qsizetype call = line.indexOf(QRegularExpression(QStringLiteral("NamedImage::(pixmap|icon|exists)\\(")));
-            if (call < 0 || line.trimmed().startsWith(QStringLiteral("//")) || line.contains(QStringLiteral("static QPixmap")))
-                continue;
-            auto matches = literal.globalMatch(line.mid(call));
-            while (matches.hasNext()) {
-                const QString name = matches.next().captured(1);
-                if (!name.isEmpty())
-                    names << name + QStringLiteral("  (") + QFileInfo(file.fileName()).fileName() + QLatin1Char(')');
+        const QString text = QString::fromUtf8(file.readAll());
+        auto calls = call.globalMatch(text);
+        while (calls.hasNext()) {
+            const auto match = calls.next();
+            // The call's arguments: up to the closing parenthesis that balances the opening one.
+            qsizetype pos = match.capturedEnd();
+            int depth = 1;
+            bool inString = false;
+            const qsizetype begin = pos;
+            for (; pos < text.size() && depth > 0; ++pos) {
+                const QChar ch = text.at(pos);
+                if (ch == u'"' && text.at(pos - 1) != u'\\')
+                    inString = !inString;
+                else if (!inString && ch == u'(')
+                    ++depth;
+                else if (!inString && ch == u')')
+                    --depth;
+            }
+            const QString arguments = text.mid(begin, pos - begin - 1);
+            if (arguments.contains(QStringLiteral("const QString &")))
+                continue; // a declaration, not a call
+            auto literals = literal.globalMatch(arguments);
+            while (literals.hasNext()) {
+                const auto found = literals.next();
+                const QString name = found.captured(1);
+                qsizetype after = found.capturedEnd();
+                while (after < arguments.size() && (arguments.at(after) == u')' || arguments.at(after).isSpace()))
+                    ++after;
+                qsizetype before = found.capturedStart() - 1;
+                while (before >= 0 && (arguments.at(before).isSpace() || arguments.at(before) == u'('))
+                    --before;
+                while (before >= 0 && arguments.at(before).isLetterOrNumber())
+                    --before; // QStringLiteral / QString
+                while (before >= 0 && arguments.at(before).isSpace())
+                    --before;
+                const bool joined
+                    = (after < arguments.size() && arguments.at(after) == u'+') || (before >= 0 && arguments.at(before) == u'+');
+                if (name.isEmpty() || joined || name.contains(u'%'))
+                    continue;
+                names << name + QStringLiteral("  (") + QFileInfo(file.fileName()).fileName() + QLatin1Char(')');
             }
         }
     }
@@ -203,6 +238,9 @@ TEST(NamedImage, EveryImageOfTheFoundationShellAndJunkScreensExists)
 TEST(NamedImage, EveryNameHandedToNamedImageInTheSourcesResolves)
 {
     const QStringList used = namesUsedInSources();
+    // The toolkit's own views ask for these by literal name.
+    for (const char *name : {"progress-blue", "listline", "onoff-normal", "cheking－000", "searchhing-icon"})
+        EXPECT_TRUE(used.join(QLatin1Char('\n')).contains(QString::fromUtf8(name))) << name;
     QStringList missing;
     for (const QString &entry : used) {
         const QString name = entry.left(entry.indexOf(QStringLiteral("  (")));
