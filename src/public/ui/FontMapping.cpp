@@ -13,6 +13,7 @@ QString g_language; // empty: follow the interface language
 
 QFont FontMapping::font(const QString &faceName, qreal size)
 {
+    installSubstitutions();
     QFont f;
     f.setFamilies(families());
     f.setWeight(weightOf(faceName));
@@ -73,4 +74,17 @@ QString FontMapping::interfaceLanguage()
             return g_language;
     }
     return LanguageSetting::languageBundle()->code();
+}
+
+void FontMapping::installSubstitutions()
+{
+    static const bool done = [] {
+        const QStringList faces{QStringLiteral("Helvetica Neue"), QStringLiteral("Helvetica Neue Light"),
+            QStringLiteral("Helvetica Neue Thin"), QStringLiteral("Helvetica Neue UltraLight"), QStringLiteral("Lucida Grande"),
+            QStringLiteral("Helvetica")};
+        for (const QString &face : faces)
+            QFont::insertSubstitutions(face, families());
+        return true;
+    }();
+    Q_UNUSED(done);
 }

@@ -24,6 +24,11 @@ public:
     // The font families in the order they are tried for the interface language.
     static QStringList families();
 
+    // Makes the named faces resolve to the mapped families wherever a font is
+    // asked for by family name (rich text, QFont("Lucida Grande")). Done on
+    // the first mapped font; idempotent.
+    static void installSubstitutions();
+
     // "en", "ja" or "zh-Hans": decides which CJK face comes first. Without a
     // code set here, the interface language of LanguageSetting decides.
     static void setInterfaceLanguage(const QString &code);

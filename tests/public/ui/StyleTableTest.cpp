@@ -133,8 +133,11 @@ TEST(FontMapping, NamedFacesBecomeNotoSansAtTheirWeight)
         EXPECT_EQ(f.pixelSize(), 17) << c.face;
         EXPECT_EQ(f.families().value(0), QStringLiteral("Noto Sans"));
     }
-    // Noto Sans is there to map to.
+    // Noto Sans is there to map to, also for a face asked for by name.
     EXPECT_EQ(QFontInfo(FontMapping::systemFont(13)).family(), QStringLiteral("Noto Sans"));
+    FontMapping::installSubstitutions();
+    EXPECT_EQ(QFontInfo(QFont(QStringLiteral("Lucida Grande"))).family(), QStringLiteral("Noto Sans"));
+    EXPECT_EQ(QFontInfo(QFont(QStringLiteral("Helvetica Neue Thin"))).family(), QStringLiteral("Noto Sans"));
 }
 
 TEST(FontMapping, CjkFaceOrderFollowsTheInterfaceLanguage)

@@ -8,6 +8,7 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include "platform/UserDefaults.h"
 #include "public/ui/DisableScrollView.h"
 #include "public/ui/ImageDrawing.h"
 #include "public/ui/ImageView.h"
@@ -114,6 +115,17 @@ TEST(NSSwitch, ClicksToggleReportTheNewStateAndSlide)
     const int children = control.children().size();
     control.loadParts();
     EXPECT_EQ(control.children().size(), children);
+}
+
+TEST(NSSwitch, LabelsComeInTheInterfaceLanguage)
+{
+    UserDefaults::standard().setValue(QStringLiteral("LanguageSetting"), QStringLiteral("ja"));
+    NSSwitch japanese;
+    EXPECT_EQ(japanese.leftText()->text(), QStringLiteral("オフ"));
+    EXPECT_EQ(japanese.rightText()->text(), QStringLiteral("オン"));
+    UserDefaults::standard().removeObjectForKey(QStringLiteral("LanguageSetting"));
+    NSSwitch english;
+    EXPECT_EQ(english.leftText()->text(), QStringLiteral("OFF"));
 }
 
 TEST(ReportView, DrawsSectorsInTheFixedColours)
