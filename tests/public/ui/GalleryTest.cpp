@@ -59,6 +59,19 @@ ImageView *icon(QWidget *parent, const QString &name, const QRect &frame)
     return view;
 }
 
+// A rounded face for buttons that have no image of their own in the gallery.
+QPixmap pillFace(const QSize &size, const QColor &colour)
+{
+    QPixmap face(size);
+    face.fill(Qt::transparent);
+    QPainter p(&face);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), size.height() / 2.0, size.height() / 2.0);
+    return face;
+}
+
 void save(QWidget &widget, const QString &name)
 {
     EXPECT_TRUE(widget.grab().save(TestEnvironment::artifactDir() + QStringLiteral("/gallery-") + name + QStringLiteral(".png")));
@@ -193,16 +206,7 @@ void buildScanPane(QWidget *window)
     controls->setGeometry(0, 436, 648, 112);
     auto *stop = new ImageButton(controls);
     stop->setGeometry(244, 34, 160, 44);
-    QPixmap buttonFace(160, 44);
-    buttonFace.fill(Qt::transparent);
-    {
-        QPainter p(&buttonFace);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(38, 168, 142));
-        p.drawRoundedRect(QRectF(0, 0, 160, 44), 22, 22);
-    }
-    stop->setImage(buttonFace);
+    stop->setImage(pillFace(QSize(160, 44), QColor(38, 168, 142)));
     ButtonAddation::setTitleWithColor(
         stop, tr("STOP"), QColor(255, 255, 255), FontMapping::font(QStringLiteral("Helvetica Neue Light"), 15));
 }
@@ -260,15 +264,7 @@ TEST(Gallery, ScreensOfTheToolkit)
     auto *tabs = new QWidget(&report);
     tabs->setGeometry(360, 372, 500, 40);
     const char *tabNames[] = {"System Junk", "Duplicates", "Large & Old"};
-    QPixmap tabFace(130, 34);
-    tabFace.fill(Qt::transparent);
-    {
-        QPainter p(&tabFace);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(53, 53, 59));
-        p.drawRoundedRect(QRectF(0, 0, 130, 34), 17, 17);
-    }
+    const QPixmap tabFace = pillFace(QSize(130, 34), QColor(53, 53, 59));
     for (int i = 0; i < 3; ++i) {
         auto *tab = new TrackingButton(tabs);
         tab->setGeometry(i * 140, 0, 130, 40);
