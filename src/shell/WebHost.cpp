@@ -1,14 +1,14 @@
 #include "shell/WebHost.h"
 
-#ifndef MORAVEL_WEB_HOST
-#define MORAVEL_WEB_HOST "https://www.moravel.app"
+#ifndef MORAVEL_WEB_ORIGIN
+#define MORAVEL_WEB_ORIGIN "https://www.moravel.example"
 #endif
 
 QString WebHost::base()
 {
     QString host = qEnvironmentVariable("MORAVEL_WEB_HOST");
     if (host.isEmpty())
-        host = QStringLiteral(MORAVEL_WEB_HOST);
+        host = QStringLiteral(MORAVEL_WEB_ORIGIN);
     while (host.endsWith(QLatin1Char('/')))
         host.chop(1);
     return host;

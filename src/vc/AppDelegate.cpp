@@ -16,6 +16,7 @@
 #include "public/CommonFunction.h"
 #include "public/LanguageSetting.h"
 #include "public/SettingModel.h"
+#include "public/SoundPlayer.h"
 #include "public/ui/FontMapping.h"
 #include "public/ui/StyleTable.h"
 #include "public/ui/ToolsMenu.h"
@@ -454,11 +455,13 @@ void AppDelegate::tableViewSelectionDidChange(int row)
 {
     if (row < 0 || row >= ToolCatalog::rowCount || row == m_selected)
         return;
+    SoundPlayer::player().playLeftSelectSound();
     m_selected = row;
     m_window->tableView()->setSelectedRow(row);
-    ToolBaseViewController *s = getVC(row);
-    s->setComeHome(false);
-    switchVC(s);
+    if (ToolBaseViewController *s = getVC(row)) {
+        s->setComeHome(false);
+        switchVC(s);
+    }
     UserBehavior::VtqUserAddBehaviorCountByKey2(userBehavior(row));
 }
 
@@ -512,7 +515,7 @@ void AppDelegate::handleLeftTable()
 
 void AppDelegate::backScanView()
 {
-    m_window->setScanPage(scanVC());
+    scanVC();
     m_window->showScanPage();
     m_window->backScanButton()->hide();
     m_window->cleanupText()->hide();
@@ -521,8 +524,10 @@ void AppDelegate::backScanView()
 
 QWidget *AppDelegate::scanVC()
 {
-    if (!m_scanVC)
+    if (!m_scanVC) {
         m_scanVC = ToolScreens::createOneScanPage(this);
+        m_window->setScanPage(m_scanVC);
+    }
     return m_scanVC;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/HardwareSerial.h"
 #include "platform/PlistCodec.h"
 #include "shell/UserBehavior.h"
+#include "shell/WebHost.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -164,4 +165,13 @@ TEST(UserBehavior, TheReportCarriesTheSerialOrItsPlaceholder)
     EXPECT_EQ(report.value("enter_system").toLongLong(), 3);
     EXPECT_EQ(report.size(), 5);
     HardwareSerial::setSourcePath(QString());
+}
+
+TEST(WebHost, TheBuiltInHostIsHttpsAndTheEnvironmentOverridesIt)
+{
+    qunsetenv("MORAVEL_WEB_HOST");
+    EXPECT_TRUE(WebHost::base().startsWith("https://"));
+    qputenv("MORAVEL_WEB_HOST", "http://127.0.0.1:8080/");
+    EXPECT_EQ(WebHost::url("/api/user/behavior/").toString(), "http://127.0.0.1:8080/api/user/behavior/");
+    qunsetenv("MORAVEL_WEB_HOST");
 }
