@@ -4,6 +4,7 @@
 #include "platform/UserDefaults.h"
 #include "vc/JoStatusItemPopup.h"
 #include "vc/window/MainWindow.h"
+#include "vc/window/WindowButton.h"
 
 TEST_F(ShellTest, QuittingWithNothingToKeepRunningTerminates)
 {
@@ -74,6 +75,7 @@ TEST_F(ShellTest, ClosingTheWindowWithoutATrayIconAsksTheQuitPolicy)
 {
     launch(true);
     // Offscreen there is no tray: the closed window could not come back.
-    delegate->window()->close();
+    QTest::mouseClick(delegate->window()->windowButtons().at(0), Qt::LeftButton);
+    EXPECT_FALSE(delegate->window()->isVisible());
     EXPECT_EQ(terminations, 1);
 }

@@ -113,6 +113,7 @@ TEST_F(ShellTest, ProgressCallBacksShowOnTheToolsRow)
     delegate->startRotateAnimi(4);
     EXPECT_EQ(delegate->state(4), 1);
     EXPECT_TRUE(list->cell(2)->spinnerShown());
+    saveScreenshot("shell-row-busy.png");
     delegate->stopRotateAnimi(4, 2500000);
     EXPECT_EQ(delegate->state(4), 2);
     EXPECT_FALSE(list->cell(2)->spinnerShown());

@@ -29,7 +29,7 @@ ToolListCell::ToolListCell(int row, int height, QWidget *parent)
     m_badge = new SizeBadge(this);
     m_badge->hide();
     m_spinner = new ImageAnimiView(this);
-    m_spinner->setFixedSize(14, 14);
+    m_spinner->setFixedSize(18, 18);
     m_spinner->hide();
     layoutBadge();
 }
@@ -116,7 +116,7 @@ void ToolListCell::layoutBadge()
     m_iconView->move((width() - iconSide) / 2, top);
     m_nameLabel->setGeometry(0, top + iconSide + 4, width(), 18);
     m_badge->move(width() - 4 - m_badge->width(), top - 7);
-    m_spinner->move((width() + iconSide) / 2 + 2, top - 2);
+    m_spinner->move((width() + iconSide) / 2 + 1, top - 5);
 }
 
 void ToolListCell::paintEvent(QPaintEvent *)
