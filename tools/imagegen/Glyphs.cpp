@@ -136,11 +136,23 @@ void Glyphs::draw(QPainter &p, Glyph glyph, const QRectF &rect, const QColor &c,
         line(p, 12, 3, 12, 11.5);
         break;
     }
-    case Glyph::AppBox:
-        p.drawPath(roundRect(4, 4, 16, 16, 4));
-        polyline(p, {{8.5, 15.5}, {12, 8}, {15.5, 15.5}});
-        line(p, 9.6, 13, 14.4, 13);
+    case Glyph::AppBox: {
+        // An application tile with a minus badge in its corner: "take this app away".
+        QPainterPath outside;
+        outside.addRect(0, 0, 24, 24);
+        QPainterPath badge;
+        badge.addEllipse(QPointF(17.5, 17.5), 5.8, 5.8);
+        p.save();
+        p.setClipPath(outside.subtracted(badge));
+        p.drawPath(roundRect(3.5, 3.5, 14, 14, 3.5));
+        p.restore();
+        p.drawEllipse(QPointF(17.5, 17.5), 4, 4);
+        line(p, 15.8, 17.5, 19.2, 17.5);
+        dot(p, c, 8, 8, 1.3);
+        dot(p, c, 13, 8, 1.3);
+        dot(p, c, 8, 13, 1.3);
         break;
+    }
     case Glyph::Shield: {
         QPainterPath path;
         path.moveTo(12, 3);
@@ -263,12 +275,10 @@ void Glyphs::draw(QPainter &p, Glyph glyph, const QRectF &rect, const QColor &c,
         break;
     }
     case Glyph::Binary:
-        p.drawEllipse(QRectF(4, 5, 5, 6.5));
-        line(p, 15.5, 5, 15.5, 11.5);
-        line(p, 8.5, 12.5, 8.5, 19);
-        p.drawEllipse(QRectF(13, 12.5, 5, 6.5));
-        line(p, 14, 5.8, 15.5, 5);
-        line(p, 7, 13.3, 8.5, 12.5);
+        p.drawPath(roundRect(4.5, 3.5, 5, 7.5, 2.5));
+        polyline(p, {{13.5, 5}, {15.5, 3.5}, {15.5, 11}});
+        polyline(p, {{6.5, 14.5}, {8.5, 13}, {8.5, 20.5}});
+        p.drawPath(roundRect(13.5, 13, 5, 7.5, 2.5));
         break;
     case Glyph::Gear: {
         const QPointF centre(12, 12);

@@ -349,6 +349,252 @@ void addBadgeSlices(std::vector<ImageRecipe> &t, const QString &suffix, const QC
     t.push_back({QStringLiteral("number-panel-right") + suffix, {8, 18}, pillPart(Part::Right, c)});
 }
 
+// Flags of the kept-language list: simplified, flat, 24 x 16 with a hairline rim.
+namespace Flag {
+
+using Draw = std::function<void(QPainter &, const QRectF &)>;
+
+void bands(QPainter &p, const QRectF &r, std::initializer_list<QColor> colours, bool vertical, std::initializer_list<qreal> weights = {})
+{
+    std::vector<qreal> w(weights);
+    if (w.empty())
+        w.assign(colours.size(), 1.0);
+    qreal total = 0;
+    for (qreal x : w)
+        total += x;
+    qreal at = 0;
+    int i = 0;
+    for (const QColor &c : colours) {
+        const qreal share = w[size_t(i++)] / total;
+        if (vertical)
+            p.fillRect(QRectF(r.left() + at * r.width(), r.top(), share * r.width() + 0.01, r.height()), c);
+        else
+            p.fillRect(QRectF(r.left(), r.top() + at * r.height(), r.width(), share * r.height() + 0.01), c);
+        at += share;
+    }
+}
+
+void nordic(QPainter &p, const QRectF &r, const QColor &ground, const QColor &cross, const QColor &inner = QColor())
+{
+    p.fillRect(r, ground);
+    const qreal unit = r.height() / 8.0;
+    const qreal x = r.left() + r.width() * 0.3;
+    p.fillRect(QRectF(x, r.top(), unit * 2.4, r.height()), cross);
+    p.fillRect(QRectF(r.left(), r.center().y() - unit * 1.2, r.width(), unit * 2.4), cross);
+    if (inner.isValid()) {
+        p.fillRect(QRectF(x + unit * 0.6, r.top(), unit * 1.2, r.height()), inner);
+        p.fillRect(QRectF(r.left(), r.center().y() - unit * 0.6, r.width(), unit * 1.2), inner);
+    }
+}
+
+void star(QPainter &p, const QPointF &centre, qreal radius, const QColor &c, qreal turn = 0)
+{
+    QPolygonF points;
+    for (int i = 0; i < 10; ++i) {
+        const qreal a = qDegreesToRadians(-90.0 + turn + i * 36.0);
+        const qreal rr = i % 2 == 0 ? radius : radius * 0.4;
+        points << QPointF(centre.x() + rr * qCos(a), centre.y() + rr * qSin(a));
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.drawPolygon(points);
+}
+
+void disc(QPainter &p, const QPointF &centre, qreal radius, const QColor &c)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.drawEllipse(centre, radius, radius);
+}
+
+void crescent(QPainter &p, const QPointF &centre, qreal radius, const QColor &c, const QColor &ground)
+{
+    disc(p, centre, radius, c);
+    disc(p, QPointF(centre.x() + radius * 0.28, centre.y()), radius * 0.8, ground);
+}
+
+Painter make(Draw draw)
+{
+    return [draw](QPainter &p, const QRectF &r) {
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath clip;
+        const QRectF body = r.adjusted(0.5, 0.5, -0.5, -0.5);
+        clip.addRoundedRect(body, 2, 2);
+        p.setClipPath(clip);
+        draw(p, body);
+        p.setClipping(false);
+        p.setPen(QPen(QColor(0, 0, 0, 45), 0.6));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(body, 2, 2);
+        p.restore();
+    };
+}
+
+const QColor white(255, 255, 255), navy(0, 36, 100), yellow(255, 206, 0), black(20, 20, 20), orange(255, 153, 51);
+
+void add(std::vector<ImageRecipe> &t)
+{
+    const QSize size(24, 16);
+    auto flag = [&](const char *code, Draw draw) { t.push_back({QStringLiteral("flag_") + QLatin1String(code), size, make(draw)}); };
+    flag("cn", [](QPainter &p, const QRectF &r) {
+        p.fillRect(r, QColor(222, 41, 16));
+        star(p, r.topLeft() + QPointF(5, 5), 3, yellow);
+        star(p, r.topLeft() + QPointF(9.5, 2.2), 1, yellow, 20);
+        star(p, r.topLeft() + QPointF(11, 4.2), 1, yellow, 40);
+        star(p, r.topLeft() + QPointF(11, 6.8), 1, yellow);
+        star(p, r.topLeft() + QPointF(9.5, 8.8), 1, yellow, 20);
+    });
+    flag("cz", [](QPainter &p, const QRectF &r) {
+        bands(p, r, {white, QColor(215, 20, 26)}, false);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(17, 69, 126));
+        p.drawPolygon(QPolygonF({r.topLeft(), QPointF(r.left() + r.width() * 0.5, r.center().y()), r.bottomLeft()}));
+    });
+    flag("de", [](QPainter &p, const QRectF &r) { bands(p, r, {black, QColor(221, 0, 0), yellow}, false); });
+    flag("dk", [](QPainter &p, const QRectF &r) { nordic(p, r, QColor(200, 16, 46), white); });
+    flag("es", [](QPainter &p, const QRectF &r) {
+        bands(p, r, {QColor(170, 21, 27), QColor(241, 191, 0), QColor(170, 21, 27)}, false, {1, 2, 1});
+    });
+    flag("fi", [](QPainter &p, const QRectF &r) { nordic(p, r, white, QColor(0, 53, 128)); });
+    flag("fr", [](QPainter &p, const QRectF &r) { bands(p, r, {QColor(0, 85, 164), white, QColor(239, 65, 53)}, true); });
+    flag("gr", [](QPainter &p, const QRectF &r) {
+        const QColor gb(13, 94, 175);
+        for (int i = 0; i < 9; ++i)
+            p.fillRect(QRectF(r.left(), r.top() + i * r.height() / 9, r.width(), r.height() / 9 + 0.01), i % 2 ? white : gb);
+        const QRectF canton(r.left(), r.top(), r.height() * 5 / 9, r.height() * 5 / 9);
+        p.fillRect(canton, gb);
+        p.fillRect(QRectF(canton.center().x() - canton.width() / 10, canton.top(), canton.width() / 5, canton.height()), white);
+        p.fillRect(QRectF(canton.left(), canton.center().y() - canton.height() / 10, canton.width(), canton.height() / 5), white);
+    });
+    flag("hr", [](QPainter &p, const QRectF &r) {
+        bands(p, r, {QColor(255, 0, 0), white, QColor(23, 23, 150)}, false);
+        const QRectF shield(r.center().x() - 2.6, r.top() + 3.6, 5.2, 6.4);
+        p.fillRect(shield, white);
+        for (int row = 0; row < 5; ++row)
+            for (int col = 0; col < 4; ++col)
+                if ((row + col) % 2 == 0)
+                    p.fillRect(QRectF(shield.left() + col * 1.3, shield.top() + row * 1.28, 1.3, 1.28), QColor(255, 0, 0));
+    });
+    flag("hu", [](QPainter &p, const QRectF &r) { bands(p, r, {QColor(205, 42, 62), white, QColor(67, 111, 77)}, false); });
+    flag("id", [](QPainter &p, const QRectF &r) { bands(p, r, {QColor(255, 0, 0), white}, false); });
+    flag("il", [](QPainter &p, const QRectF &r) {
+        p.fillRect(r, white);
+        const QColor ib(0, 56, 184);
+        p.fillRect(QRectF(r.left(), r.top() + r.height() * 0.12, r.width(), r.height() * 0.14), ib);
+        p.fillRect(QRectF(r.left(), r.bottom() - r.height() * 0.26, r.width(), r.height() * 0.14), ib);
+        p.setPen(QPen(ib, 0.8));
+        p.setBrush(Qt::NoBrush);
+        const QPointF c = r.center();
+        const qreal rad = 2.8;
+        for (int k = 0; k < 2; ++k) {
+            QPolygonF tri;
+            for (int i = 0; i < 3; ++i) {
+                const qreal a = qDegreesToRadians(-90.0 + k * 180.0 + i * 120.0);
+                tri << QPointF(c.x() + rad * qCos(a), c.y() + rad * qSin(a));
+            }
+            p.drawPolygon(tri);
+        }
+    });
+    flag("in", [](QPainter &p, const QRectF &r) {
+        bands(p, r, {orange, white, QColor(19, 136, 8)}, false);
+        p.setPen(QPen(navy, 0.7));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(r.center(), 2.1, 2.1);
+        disc(p, r.center(), 0.6, navy);
+    });
+    flag("it", [](QPainter &p, const QRectF &r) { bands(p, r, {QColor(0, 146, 70), white, QColor(206, 43, 55)}, true); });
+    flag("jp", [](QPainter &p, const QRectF &r) {
+        p.fillRect(r, white);
+        disc(p, r.center(), r.height() * 0.3, QColor(188, 0, 45));
+    });
+    flag("kr", [](QPainter &p, const QRectF &r) {
+        p.fillRect(r, white);
+        const QPointF c = r.center();
+        const qreal rad = r.height() * 0.25;
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(205, 46, 58));
+        p.drawEllipse(c, rad, rad);
+        p.setBrush(QColor(0, 71, 160));
+        p.drawChord(QRectF(c.x() - rad, c.y() - rad, 2 * rad, 2 * rad), 200 * 16, 180 * 16);
+        p.setPen(QPen(black, 0.7));
+        const QPointF corners[] = {{4, 3.5}, {20, 3.5}, {4, 12.5}, {20, 12.5}};
+        for (const QPointF &corner : corners) {
+            const QPointF at = r.topLeft() + corner;
+            for (int i = -1; i <= 1; ++i)
+                p.drawLine(QPointF(at.x() - 1.6, at.y() + i * 1.1), QPointF(at.x() + 1.6, at.y() + i * 1.1));
+        }
+    });
+    flag("my", [](QPainter &p, const QRectF &r) {
+        for (int i = 0; i < 14; ++i)
+            p.fillRect(
+                QRectF(r.left(), r.top() + i * r.height() / 14, r.width(), r.height() / 14 + 0.01), i % 2 ? white : QColor(204, 0, 1));
+        const QRectF canton(r.left(), r.top(), r.width() / 2, r.height() * 8 / 14);
+        p.fillRect(canton, QColor(1, 0, 102));
+        crescent(p, QPointF(canton.left() + 4.6, canton.center().y()), 3.0, yellow, QColor(1, 0, 102));
+        star(p, QPointF(canton.left() + 8.6, canton.center().y()), 1.8, yellow);
+    });
+    flag("nl", [](QPainter &p, const QRectF &r) { bands(p, r, {QColor(174, 28, 40), white, QColor(33, 70, 139)}, false); });
+    flag("no", [](QPainter &p, const QRectF &r) { nordic(p, r, QColor(186, 12, 47), white, QColor(0, 32, 91)); });
+    flag("pl", [](QPainter &p, const QRectF &r) { bands(p, r, {white, QColor(220, 20, 60)}, false); });
+    flag("pt", [](QPainter &p, const QRectF &r) {
+        bands(p, r, {QColor(0, 102, 0), QColor(255, 0, 0)}, true, {2, 3});
+        disc(p, QPointF(r.left() + r.width() * 0.4, r.center().y()), 3.0, yellow);
+        disc(p, QPointF(r.left() + r.width() * 0.4, r.center().y()), 1.8, QColor(255, 0, 0));
+    });
+    flag("ro", [](QPainter &p, const QRectF &r) { bands(p, r, {QColor(0, 43, 127), QColor(252, 209, 22), QColor(206, 17, 38)}, true); });
+    flag("ru", [](QPainter &p, const QRectF &r) { bands(p, r, {white, QColor(0, 57, 166), QColor(213, 43, 30)}, false); });
+    flag("sa", [](QPainter &p, const QRectF &r) {
+        p.fillRect(r, QColor(0, 108, 53));
+        p.setPen(QPen(white, 0.9, Qt::SolidLine, Qt::RoundCap));
+        for (qreal x = 6; x <= 18; x += 2.4)
+            p.drawLine(r.topLeft() + QPointF(x, 4.5), r.topLeft() + QPointF(x + 1.2, 7.5));
+        p.drawLine(r.topLeft() + QPointF(6, 11), r.topLeft() + QPointF(18, 11));
+    });
+    flag("se", [](QPainter &p, const QRectF &r) { nordic(p, r, QColor(0, 106, 167), QColor(254, 204, 0)); });
+    flag("sk", [](QPainter &p, const QRectF &r) {
+        bands(p, r, {white, QColor(11, 78, 162), QColor(238, 28, 37)}, false);
+        const QRectF shield(r.left() + 5, r.top() + 3.5, 6, 9);
+        QPainterPath body;
+        body.moveTo(shield.topLeft());
+        body.lineTo(shield.topRight());
+        body.lineTo(shield.right(), shield.top() + 5);
+        body.quadTo(shield.right(), shield.bottom(), shield.center().x(), shield.bottom());
+        body.quadTo(shield.left(), shield.bottom(), shield.left(), shield.top() + 5);
+        body.closeSubpath();
+        p.setPen(QPen(white, 0.6));
+        p.setBrush(QColor(238, 28, 37));
+        p.drawPath(body);
+        p.fillRect(QRectF(shield.center().x() - 0.5, shield.top() + 1.5, 1, 5.5), white);
+        p.fillRect(QRectF(shield.left() + 1.6, shield.top() + 3, shield.width() - 3.2, 0.9), white);
+    });
+    flag("th", [](QPainter &p, const QRectF &r) {
+        bands(p, r, {QColor(165, 25, 49), white, QColor(45, 42, 74), white, QColor(165, 25, 49)}, false, {1, 1, 2, 1, 1});
+    });
+    flag("tr", [](QPainter &p, const QRectF &r) {
+        p.fillRect(r, QColor(227, 10, 23));
+        crescent(p, QPointF(r.left() + 8.5, r.center().y()), 4.0, white, QColor(227, 10, 23));
+        star(p, QPointF(r.left() + 13.2, r.center().y()), 1.9, white, -18);
+    });
+    flag("ua", [](QPainter &p, const QRectF &r) { bands(p, r, {QColor(0, 87, 183), QColor(255, 215, 0)}, false); });
+    flag("us", [](QPainter &p, const QRectF &r) {
+        for (int i = 0; i < 13; ++i)
+            p.fillRect(
+                QRectF(r.left(), r.top() + i * r.height() / 13, r.width(), r.height() / 13 + 0.01), i % 2 ? white : QColor(178, 34, 52));
+        const QRectF canton(r.left(), r.top(), r.width() * 0.42, r.height() * 7 / 13);
+        p.fillRect(canton, QColor(60, 59, 110));
+        for (int row = 0; row < 4; ++row)
+            for (int col = 0; col < 4; ++col)
+                disc(p, QPointF(canton.left() + 1.4 + col * 2.4 + (row % 2) * 1.2, canton.top() + 1.2 + row * 1.9), 0.45, white);
+    });
+    flag("vn", [](QPainter &p, const QRectF &r) {
+        p.fillRect(r, QColor(218, 37, 29));
+        star(p, r.center(), 4.2, QColor(255, 255, 0));
+    });
+}
+
+} // namespace Flag
+
 } // namespace
 
 std::vector<ImageRecipe> imageTable()
@@ -505,6 +751,9 @@ std::vector<ImageRecipe> imageTable()
     };
     for (const auto &c : categories)
         t.push_back({QString::fromUtf8(c.name), {32, 32}, badge(Shape::Rounded, c.colour, c.glyph, Ink::paper, 0.62, 1.9)});
+
+    // Flags of the kept-language list, named by the "country" values of the Language table.
+    Flag::add(t);
 
     return t;
 }

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include "platform/PlistCodec.h"
 #include "public/ui/NamedImage.h"
 #include "support/TestEnvironment.h"
 
@@ -248,6 +249,19 @@ TEST(NamedImage, EveryNameHandedToNamedImageInTheSourcesResolves)
             missing << entry;
     }
     EXPECT_TRUE(missing.isEmpty()) << "names with no image: " << missing.join(QStringLiteral(", ")).toStdString();
+}
+
+TEST(NamedImage, EveryFlagOfTheLanguageTableExists)
+{
+    const QVariantMap languages = PlistCodec::fromFile(QStringLiteral(MORAVEL_SOURCE_DIR "/resources/plists/Language.plist")).toMap();
+    ASSERT_FALSE(languages.isEmpty());
+    QStringList missing;
+    for (const QVariant &entry : languages) {
+        const QString flag = entry.toMap().value(QStringLiteral("country")).toString();
+        if (!flag.isEmpty() && !NamedImage::exists(flag))
+            missing << flag;
+    }
+    EXPECT_TRUE(missing.isEmpty()) << "flags with no image: " << missing.join(QStringLiteral(", ")).toStdString();
 }
 
 TEST(NamedImage, PixmapsComeAtTwiceTheirPointSize)
