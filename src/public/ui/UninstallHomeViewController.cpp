@@ -45,11 +45,15 @@ UninstallHomeViewController::UninstallHomeViewController(QWidget *parent)
     m_desText->setObjectName(QStringLiteral("desText"));
     m_desText->setWordWrap(true);
     const QString description = localized("Click \"Proceed\" to grant access to Home folder. Then click \"Confirm\" in the next window.");
+    // The panel sits on the dark main window, so its text is light.
+    const QColor descriptionColor(206, 206, 210);
     if (CommonFunction::isJa())
         StyleTable::apply(m_desText, description,
-            StyleTable::label(LabelStyle::KernStringWithCenter).withFont(FontMapping::font(QStringLiteral("Helvetica Neue Thin"), 14)));
+            StyleTable::label(LabelStyle::KernStringWithCenter)
+                .withFont(FontMapping::font(QStringLiteral("Helvetica Neue Thin"), 14))
+                .withColor(descriptionColor));
     else
-        TextFieldAddation::setKernStringWithCenter(m_desText, description);
+        TextFieldAddation::setKernStringWithCenter(m_desText, description, descriptionColor);
 
     m_proceedButton = new ImageButton(this);
     m_proceedButton->setObjectName(QStringLiteral("proceedButton"));
