@@ -2,15 +2,27 @@
 // into the artefact folder for a person to look at.
 #include <QApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QPainter>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "public/LanguageSetting.h"
+#include "public/ui/BottomTileView.h"
 #include "public/ui/ButtonAddation.h"
+#include "public/ui/ClipImageView.h"
 #include "public/ui/ColorAddation.h"
+#include "public/ui/ColorView.h"
+#include "public/ui/CusScroller.h"
+#include "public/ui/CustomSliderCell.h"
+#include "public/ui/CustomSpliteView.h"
 #include "public/ui/CustomTableRowView.h"
+#include "public/ui/CustomTextField.h"
 #include "public/ui/DateTableRowView.h"
 #include "public/ui/FontMapping.h"
+#include "public/ui/GrayView.h"
+#include "public/ui/IgnoreBkView.h"
+#include "public/ui/IgnoreLightView.h"
 #include "public/ui/ImageAnimiView.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/ImageView.h"
@@ -20,17 +32,24 @@
 #include "public/ui/LeftTableRowView.h"
 #include "public/ui/LeftTileView.h"
 #include "public/ui/MainTileView.h"
+#include "public/ui/MaskView.h"
+#include "public/ui/MySplitView.h"
 #include "public/ui/NSSwitch.h"
 #include "public/ui/NamedImage.h"
 #include "public/ui/ProgereeParentView.h"
 #include "public/ui/ProgressView.h"
 #include "public/ui/ReportView.h"
+#include "public/ui/RightOverlayScroller.h"
 #include "public/ui/RoundView.h"
 #include "public/ui/ScrollProgressView.h"
+#include "public/ui/SwitchBkView2.h"
 #include "public/ui/TextFieldAddation.h"
 #include "public/ui/TileView.h"
 #include "public/ui/TopTileView.h"
+#include "public/ui/TopTileView2.h"
 #include "public/ui/TrackingButton.h"
+#include "public/ui/TrackingView.h"
+#include "public/ui/TransformedImageView.h"
 #include "public/ui/WaitImageAnimiView.h"
 #include "public/ui/WhiteViewWithCorn.h"
 #include "support/TestEnvironment.h"
@@ -274,5 +293,92 @@ TEST(Gallery, ScreensOfTheToolkit)
     }
     save(report, QStringLiteral("report"));
 
+    EXPECT_TRUE(NamedImage::missingNames().isEmpty()) << NamedImage::missingNames().join(QStringLiteral(", ")).toStdString();
+}
+
+TEST(Gallery, PanelsScrollersAndSmallControls)
+{
+    ColorAddation::installSystemColors(*qApp);
+    QWidget sheet;
+    sheet.resize(880, 400);
+    auto *ground = new GrayView(&sheet);
+    ground->setGeometry(0, 0, 880, 400);
+
+    // A navigation bar over a list with an overlay scroller and a fading foot.
+    auto *nav = new TopTileView2(&sheet);
+    nav->setGeometry(20, 20, 260, 40);
+    auto *navTitle = label(nav, QRect(12, 0, 236, 40));
+    TextFieldAddation::setKernString2(navTitle, tr("Large & Old"));
+    auto *list = new QListWidget(&sheet);
+    list->setGeometry(20, 60, 260, 220);
+    list->setFrameShape(QFrame::NoFrame);
+    auto *overlay = new RightOverlayScroller;
+    list->setVerticalScrollBar(overlay);
+    for (int i = 0; i < 30; ++i)
+        list->addItem(QStringLiteral("Movie %1.mov").arg(i + 1));
+    auto *mask = new MaskView(&sheet);
+    mask->setGeometry(20, 220, 250, 60);
+    auto *bottom = new BottomTileView(&sheet);
+    bottom->setGeometry(20, 280, 260, 50);
+    auto *slider = new CustomSliderCell(bottom);
+    slider->setGeometry(20, 15, 160, 20);
+    slider->setRange(0, 100);
+    slider->setValue(35);
+
+    // Ignore-list box with one highlighted row, a rounded frame and coloured panes.
+    auto *box = new IgnoreBkView(&sheet);
+    box->setGeometry(300, 20, 260, 150);
+    auto *light = new IgnoreLightView(box);
+    light->setGeometry(1, 31, 258, 30);
+    auto *rowText = label(light, QRect(10, 0, 240, 30));
+    TextFieldAddation::setShadowsTitleWithOK(rowText, QStringLiteral("~/Library/Caches/com.example.keep"), QColor(255, 255, 255));
+    auto *other = label(box, QRect(11, 1, 240, 30));
+    TextFieldAddation::setShadowsTitleWithOK(other, QStringLiteral("~/Library/Logs/Example"), QColor(70, 70, 80));
+    auto *frame = new RoundView(&sheet);
+    frame->setGeometry(300, 190, 120, 90);
+    auto *colour = new ColorView(frame);
+    colour->setGeometry(10, 10, 100, 70);
+    colour->setColor(QColor(228, 246, 242));
+    auto *clip = new ClipImageView(&sheet);
+    clip->setGeometry(440, 190, 120, 90);
+    clip->setImage(NamedImage::pixmap(QStringLiteral("iphoto-icon")));
+
+    // Split view, a text field with its grey insertion point, a turning image and tracks.
+    auto *split = new MySplitView(Qt::Horizontal, &sheet);
+    split->setGeometry(580, 20, 280, 120);
+    auto *leftPane = new ColorView;
+    leftPane->setColor(QColor(255, 255, 255));
+    auto *rightPane = new ColorView;
+    rightPane->setColor(QColor(246, 246, 249));
+    split->addWidget(leftPane);
+    split->addWidget(rightPane);
+    auto *stack = new CustomSpliteView(Qt::Vertical, &sheet);
+    stack->setGeometry(580, 150, 280, 80);
+    auto *upper = new ColorView;
+    upper->setColor(QColor(255, 255, 255));
+    auto *lower = new ColorView;
+    lower->setColor(QColor(255, 255, 255));
+    stack->addWidget(upper);
+    stack->addWidget(lower);
+    auto *field = new CustomTextField(&sheet);
+    field->setGeometry(580, 245, 200, 26);
+    field->setText(QStringLiteral("cookie domain"));
+    auto *busy = new TransformedImageView(&sheet);
+    busy->setGeometry(800, 245, 26, 26);
+    busy->setImageNamed(QStringLiteral("wait－000"));
+    busy->setTransform(QTransform().rotate(-40));
+    auto *trackOff = new SwitchBkView2(&sheet);
+    trackOff->setGeometry(580, 290, 50, 20);
+    auto *tabItem = new TrackingView(&sheet);
+    tabItem->setGeometry(640, 285, 125, 70);
+    tabItem->setString(tr("Safari"), pillFace(QSize(125, 25), QColor(200, 200, 210)), pillFace(QSize(125, 25), QColor(53, 53, 59)),
+        NamedImage::pixmap(QStringLiteral("Internet Cache")));
+    tabItem->setSelected(true);
+
+    sheet.show();
+    list->verticalScrollBar()->setValue(6);
+    QTest::qWaitFor([&] { return overlay->knobOpacity() == 1.0; }, 2000);
+    field->setFocus();
+    save(sheet, QStringLiteral("panels-and-controls"));
     EXPECT_TRUE(NamedImage::missingNames().isEmpty()) << NamedImage::missingNames().join(QStringLiteral(", ")).toStdString();
 }

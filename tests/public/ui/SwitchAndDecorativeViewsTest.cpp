@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/UserDefaults.h"
+#include "public/ui/CustomSliderCell.h"
+#include "public/ui/CustomTextField.h"
 #include "public/ui/DisableScrollView.h"
 #include "public/ui/ImageDrawing.h"
 #include "public/ui/ImageView.h"
@@ -285,6 +287,42 @@ TEST(MouseViews, ClicksFallThroughATextAndStopAtAMouseView)
     EXPECT_EQ(window.presses, 1);
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(150, 50));
     EXPECT_EQ(window.presses, 1);
+}
+
+TEST(CustomTextField, TheInsertionPointIsGrey165WhileFocused)
+{
+    QWidget window;
+    window.resize(220, 40);
+    auto *field = new CustomTextField(&window);
+    field->setGeometry(10, 7, 200, 26);
+    field->setText(QStringLiteral("abc"));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    field->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus() && field->caretShown(); }, 2000));
+    const QImage image = field->grab().toImage();
+    int caretPixels = 0;
+    for (int x = 0; x < image.width(); ++x)
+        caretPixels += QColor(image.pixel(x, image.height() / 2)) == QColor(165, 165, 165) ? 1 : 0;
+    EXPECT_GE(caretPixels, 1);
+    EXPECT_EQ(field->insertionPointColor(), QColor(165, 165, 165));
+    field->clearFocus();
+    EXPECT_FALSE(field->caretShown());
+}
+
+TEST(CustomSliderCell, KnobFollowsTheValueAlongTheBar)
+{
+    CustomSliderCell slider;
+    slider.resize(114, 20);
+    slider.setRange(0, 100);
+    slider.setValue(0);
+    EXPECT_EQ(slider.knobRect(), QRect(0, 3, 14, 14));
+    slider.setValue(50);
+    EXPECT_EQ(slider.knobRect().x(), 50);
+    slider.setValue(100);
+    EXPECT_EQ(slider.knobRect().right(), 113);
+    EXPECT_EQ(slider.barRect(), QRect(7, 8, 100, 4));
 }
 
 #include "SwitchAndDecorativeViewsTest.moc"
