@@ -10,7 +10,7 @@ packages=(
   libopencv-dev opencv-data libexiv2-dev
   libgtest-dev libgmock-dev googletest
   xvfb xauth zip
-  fonts-noto-core fonts-noto-cjk
+  fonts-inter fonts-noto-core fonts-noto-cjk
 )
 
 missing=()

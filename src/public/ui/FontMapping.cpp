@@ -52,7 +52,9 @@ QFont::Weight FontMapping::weightOf(const QString &faceName)
 QStringList FontMapping::families()
 {
     const QString language = interfaceLanguage();
-    QStringList list{QStringLiteral("Noto Sans")};
+    // Inter has the thin and light weights the named faces ask for; Noto Sans
+    // and Noto Sans CJK cover the scripts it lacks.
+    QStringList list{QStringLiteral("Inter"), QStringLiteral("Noto Sans")};
     if (language.startsWith(QLatin1String("zh")))
         list << QStringLiteral("Noto Sans CJK SC") << QStringLiteral("Noto Sans CJK JP");
     else

@@ -6,8 +6,8 @@
 
 // The one place where the font faces the screens name become fonts on this
 // system: "Helvetica Neue" (and its Light, Thin and UltraLight faces) and
-// "Lucida Grande" map to Noto Sans at the matching weight, with Noto Sans CJK
-// behind it for Japanese and Chinese text. Sizes are in points of the screen
+// "Lucida Grande" map to Inter at the matching weight, with Noto Sans and Noto
+// Sans CJK behind it for other scripts and for Japanese and Chinese text. Sizes are in points of the screen
 // layout, which are pixels here, so a font fits the frames laid out for it.
 class FontMapping
 {

@@ -377,7 +377,7 @@ TEST(Gallery, PanelsScrollersAndSmallControls)
 
     sheet.show();
     list->verticalScrollBar()->setValue(6);
-    QTest::qWaitFor([&] { return overlay->knobOpacity() == 1.0; }, 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return overlay->knobOpacity() == 1.0; }, 2000));
     field->setFocus();
     save(sheet, QStringLiteral("panels-and-controls"));
     EXPECT_TRUE(NamedImage::missingNames().isEmpty()) << NamedImage::missingNames().join(QStringLiteral(", ")).toStdString();

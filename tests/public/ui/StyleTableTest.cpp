@@ -52,7 +52,7 @@ void checkRow(const StyleRow &row, const Expected &e)
     ASSERT_TRUE(row.style.font.has_value());
     EXPECT_EQ(row.style.font->pixelSize(), e.size);
     EXPECT_EQ(row.style.font->weight(), FontMapping::weightOf(QString::fromLatin1(e.face)));
-    EXPECT_EQ(row.style.font->families().value(0), QStringLiteral("Noto Sans"));
+    EXPECT_EQ(row.style.font->families().value(0), QStringLiteral("Inter"));
 }
 
 } // namespace
@@ -131,24 +131,26 @@ TEST(FontMapping, NamedFacesBecomeNotoSansAtTheirWeight)
         const QFont f = FontMapping::font(QString::fromLatin1(c.face), 17);
         EXPECT_EQ(f.weight(), c.weight) << c.face;
         EXPECT_EQ(f.pixelSize(), 17) << c.face;
-        EXPECT_EQ(f.families().value(0), QStringLiteral("Noto Sans"));
+        EXPECT_EQ(f.families().value(0), QStringLiteral("Inter"));
+        // The installed family really has the weight, so thin text does not show as regular.
+        EXPECT_EQ(QFontInfo(f).weight(), c.weight) << c.face;
     }
-    // Noto Sans is there to map to, also for a face asked for by name.
-    EXPECT_EQ(QFontInfo(FontMapping::systemFont(13)).family(), QStringLiteral("Noto Sans"));
+    // Inter is there to map to, also for a face asked for by name.
+    EXPECT_EQ(QFontInfo(FontMapping::systemFont(13)).family(), QStringLiteral("Inter"));
     FontMapping::installSubstitutions();
-    EXPECT_EQ(QFontInfo(QFont(QStringLiteral("Lucida Grande"))).family(), QStringLiteral("Noto Sans"));
-    EXPECT_EQ(QFontInfo(QFont(QStringLiteral("Helvetica Neue Thin"))).family(), QStringLiteral("Noto Sans"));
+    EXPECT_EQ(QFontInfo(QFont(QStringLiteral("Lucida Grande"))).family(), QStringLiteral("Inter"));
+    EXPECT_EQ(QFontInfo(QFont(QStringLiteral("Helvetica Neue Thin"))).family(), QStringLiteral("Inter"));
 }
 
 TEST(FontMapping, CjkFaceOrderFollowsTheInterfaceLanguage)
 {
     FontMapping::setInterfaceLanguage(QStringLiteral("zh-Hans"));
-    EXPECT_EQ(FontMapping::families(), QStringList({"Noto Sans", "Noto Sans CJK SC", "Noto Sans CJK JP"}));
-    EXPECT_EQ(FontMapping::font(QStringLiteral("Lucida Grande"), 12).families().value(1), QStringLiteral("Noto Sans CJK SC"));
+    EXPECT_EQ(FontMapping::families(), QStringList({"Inter", "Noto Sans", "Noto Sans CJK SC", "Noto Sans CJK JP"}));
+    EXPECT_EQ(FontMapping::font(QStringLiteral("Lucida Grande"), 12).families().value(2), QStringLiteral("Noto Sans CJK SC"));
     FontMapping::setInterfaceLanguage(QStringLiteral("ja"));
-    EXPECT_EQ(FontMapping::families().value(1), QStringLiteral("Noto Sans CJK JP"));
+    EXPECT_EQ(FontMapping::families().value(2), QStringLiteral("Noto Sans CJK JP"));
     FontMapping::setInterfaceLanguage(QStringLiteral("en"));
-    EXPECT_EQ(FontMapping::families().value(0), QStringLiteral("Noto Sans"));
+    EXPECT_EQ(FontMapping::families().value(0), QStringLiteral("Inter"));
     // Without a code of its own it follows the interface language.
     FontMapping::setInterfaceLanguage(QString());
     EXPECT_EQ(FontMapping::interfaceLanguage(), LanguageSetting::languageBundle()->code());
