@@ -7,6 +7,7 @@
 #include "vc/AppDelegate.h"
 #include "vc/PlaceholderNotice.h"
 #include "vc/PlaceholderToolViewController.h"
+#include "vc/systemjunk/SystemClearViewController.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ QAbstractButton *linkButton(const QString &title, QWidget *parent)
 
 ToolBaseViewController *ToolScreens::createSystemClear(QObject *parent)
 {
-    return placeholder(ToolCatalog::SystemJunk, parent);
+    return new SystemClearViewController(parent);
 }
 
 ToolBaseViewController *ToolScreens::createBrowser(QObject *parent)

@@ -23,6 +23,7 @@
 #include "support/TestEnvironment.h"
 #include "vc/JoStatusItemPopup.h"
 #include "vc/PlaceholderNotice.h"
+#include "vc/ToolBaseViewController.h"
 #include "vc/window/MainWindow.h"
 #include "vc/window/MoveWindowImageView.h"
 #include "vc/window/ToolListView.h"
@@ -223,11 +224,11 @@ TEST(MainWindowLook, TheToolAreaAfterTheGrantAndTheStatusPopup)
     QCoreApplication::processEvents();
 
     MainWindow *window = delegate.window();
-    // The system junk tool is not part of Moravel yet: its place says so.
-    auto *notice = window->contentView()->findChild<PlaceholderNotice *>();
-    ASSERT_NE(notice, nullptr);
-    EXPECT_TRUE(notice->isVisible());
-    EXPECT_EQ(notice->title(), "System Junks");
+    // The system junk tool is in front.
+    ToolBaseViewController *systemJunk = delegate.getVC(0);
+    ASSERT_NE(systemJunk, nullptr);
+    EXPECT_TRUE(systemJunk->view()->isVisible());
+    EXPECT_TRUE(window->contentView()->isAncestorOf(systemJunk->view()));
     window->grab().save(TestEnvironment::artifactDir() + "/shell-main-window.png");
 
     // The status item's popup, opened as a click on the tray icon would.

@@ -10,6 +10,7 @@
 #include "shell/UserBehavior.h"
 #include "vc/PlaceholderNotice.h"
 #include "vc/PlaceholderToolViewController.h"
+#include "vc/systemjunk/SystemClearViewController.h"
 #include "vc/window/MainWindow.h"
 #include "vc/window/ToolListCell.h"
 #include "vc/window/ToolListView.h"
@@ -255,9 +256,9 @@ TEST(ToolScreens, EveryToolIdHasItsPlaceholderScreenWithItsScreenNumber)
         int id;
         int number;
         const char *name;
-    } tools[] = {{0, 0, "System Junks"}, {1, 2, "Privacy"}, {2, 4, "Duplicates"}, {3, 3, "Large & Old"}, {4, 6, "Startup"},
-        {5, 8, "Uninstaller"}, {6, 7, "Photo Cleaner"}, {11, 7, "Photo Cleaner"}, {100, 1, "Adware"}, {500, 5, "iTunes Junk"},
-        {900, 9, "Eraser"}, {1000, 10, "Extensions"}};
+    } tools[] = {{1, 2, "Privacy"}, {2, 4, "Duplicates"}, {3, 3, "Large & Old"}, {4, 6, "Startup"}, {5, 8, "Uninstaller"},
+        {6, 7, "Photo Cleaner"}, {11, 7, "Photo Cleaner"}, {100, 1, "Adware"}, {500, 5, "iTunes Junk"}, {900, 9, "Eraser"},
+        {1000, 10, "Extensions"}};
     for (const auto &tool : tools) {
         SCOPED_TRACE(tool.id);
         auto *screen = qobject_cast<PlaceholderToolViewController *>(delegate.getVC(tool.id));
@@ -275,6 +276,10 @@ TEST(ToolScreens, EveryToolIdHasItsPlaceholderScreenWithItsScreenNumber)
         EXPECT_TRUE(notice->text().contains("not available yet"));
         EXPECT_EQ(screen->getTopView(), nullptr);
     }
+    // System junk has its real screen.
+    auto *systemJunk = qobject_cast<SystemClearViewController *>(delegate.getVC(0));
+    ASSERT_NE(systemJunk, nullptr);
+    EXPECT_EQ(systemJunk->index(), 0);
     EXPECT_EQ(delegate.getVC(6), delegate.getVC(11));
     EXPECT_EQ(delegate.getVC(10), nullptr);
     EXPECT_EQ(delegate.getVC(7), nullptr);

@@ -314,6 +314,94 @@ Painter centreHairline(const QColor &c)
     return [=](QPainter &p, const QRectF &r) { p.fillRect(QRectF(r.center().x() - 0.5, r.top(), 1, r.height()), c); };
 }
 
+// A wide pill: the filled main button of a page, or an outlined one.
+Painter pill(const QColor &fill, const QColor &border, bool filled)
+{
+    return [=](QPainter &p, const QRectF &r) {
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF body = r.adjusted(1, 1, -1, -1);
+        const qreal radius = body.height() / 2;
+        if (filled) {
+            QLinearGradient g(body.topLeft(), body.bottomLeft());
+            g.setColorAt(0, fill.lighter(112));
+            g.setColorAt(1, fill);
+            p.setPen(QPen(border, 1));
+            p.setBrush(g);
+        } else {
+            p.setPen(QPen(border, 1.2));
+            p.setBrush(fill);
+        }
+        p.drawRoundedRect(body, radius, radius);
+        p.restore();
+    };
+}
+
+// A chevron pointing left: the way back from a list.
+Painter chevronLeft(const QColor &c, const QColor &ring)
+{
+    return [=](QPainter &p, const QRectF &r) {
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        if (ring.isValid()) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(ring);
+            p.drawEllipse(r.adjusted(1, 1, -1, -1));
+        }
+        QPen pen(c, r.width() * 0.08, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        p.setPen(pen);
+        const QPointF centre = r.center();
+        const qreal s = r.width() * 0.16;
+        p.drawPolyline(QPolygonF({QPointF(centre.x() + s * 0.5, centre.y() - s * 1.6), QPointF(centre.x() - s, centre.y()),
+            QPointF(centre.x() + s * 0.5, centre.y() + s * 1.6)}));
+        p.restore();
+    };
+}
+
+// A round hover button of a result row with its mark drawn by `mark`.
+Painter rowButton(const QColor &fill, const QColor &ink, const std::function<void(QPainter &, const QRectF &, const QColor &)> &mark)
+{
+    return [=](QPainter &p, const QRectF &r) {
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        p.drawEllipse(r.adjusted(1, 1, -1, -1));
+        p.restore();
+        mark(p, r.adjusted(r.width() * 0.26, r.height() * 0.26, -r.width() * 0.26, -r.height() * 0.26), ink);
+    };
+}
+
+void infoMark(QPainter &p, const QRectF &r, const QColor &c)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(c, r.width() * 0.16, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(r.center().x(), r.top() + r.height() * 0.42), QPointF(r.center().x(), r.bottom() - r.height() * 0.05));
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.drawEllipse(QPointF(r.center().x(), r.top() + r.height() * 0.12), r.width() * 0.11, r.width() * 0.11);
+    p.restore();
+}
+
+void banMark(QPainter &p, const QRectF &r, const QColor &c)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(c, r.width() * 0.13));
+    p.setBrush(Qt::NoBrush);
+    const QRectF ring = r.adjusted(r.width() * 0.06, r.height() * 0.06, -r.width() * 0.06, -r.height() * 0.06);
+    p.drawEllipse(ring);
+    const qreal d = ring.width() / 2 * 0.707;
+    p.drawLine(QPointF(ring.center().x() - d, ring.center().y() - d), QPointF(ring.center().x() + d, ring.center().y() + d));
+    p.restore();
+}
+
+void folderMark(QPainter &p, const QRectF &r, const QColor &c)
+{
+    Glyphs::draw(p, Glyph::Folder, r, c, 2.2);
+}
+
 void addToolIcons(std::vector<ImageRecipe> &t, const QString &normal, const QString &selected, Glyph g)
 {
     t.push_back({normal, {28, 28}, glyph(g, Ink::idle, 0.86, 1.7)});
@@ -754,6 +842,22 @@ std::vector<ImageRecipe> imageTable()
 
     // Flags of the kept-language list, named by the "country" values of the Language table.
     Flag::add(t);
+
+    // Buttons of the system junk page and the hover buttons of its file list.
+    t.push_back({QStringLiteral("bottom-button-primary"), {150, 36}, pill(Ink::accentDeep, Ink::accentDeep.darker(115), true)});
+    t.push_back(
+        {QStringLiteral("bottom-button-primary-click"), {150, 36}, pill(Ink::accentDeep.darker(118), Ink::accentDeep.darker(130), true)});
+    t.push_back({QStringLiteral("bottom-button-secondary"), {120, 30}, pill(QColor(62, 62, 70), QColor(96, 96, 108), false)});
+    t.push_back({QStringLiteral("bottom-button-secondary-click"), {120, 30}, pill(QColor(46, 46, 52), QColor(110, 110, 122), false)});
+    t.push_back({QStringLiteral("bottom-button-trash"), {16, 16}, glyph(Glyph::Trash, Ink::paper, 1.0, 1.9)});
+    t.push_back({QStringLiteral("back-arrow"), {28, 28}, chevronLeft(QColor(210, 210, 218), QColor(62, 62, 70))});
+    t.push_back({QStringLiteral("back-arrow-click"), {28, 28}, chevronLeft(Ink::paper, Ink::accentDeep)});
+    t.push_back({QStringLiteral("list-finder"), {24, 24}, rowButton(QColor(72, 72, 82), QColor(220, 220, 228), folderMark)});
+    t.push_back({QStringLiteral("list-finder-click"), {24, 24}, rowButton(Ink::accentDeep, Ink::paper, folderMark)});
+    t.push_back({QStringLiteral("list-info"), {24, 24}, rowButton(QColor(72, 72, 82), QColor(220, 220, 228), infoMark)});
+    t.push_back({QStringLiteral("list-info-click"), {24, 24}, rowButton(Ink::accentDeep, Ink::paper, infoMark)});
+    t.push_back({QStringLiteral("list-ignore"), {24, 24}, rowButton(QColor(72, 72, 82), QColor(220, 220, 228), banMark)});
+    t.push_back({QStringLiteral("list-ignore-click"), {24, 24}, rowButton(Ink::danger, Ink::paper, banMark)});
 
     return t;
 }

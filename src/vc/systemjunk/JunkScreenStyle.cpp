@@ -1,0 +1,128 @@
+#include "vc/systemjunk/JunkScreenStyle.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+
+#include "public/AttributedText.h"
+#include "public/LanguageSetting.h"
+#include "public/ui/FontMapping.h"
+#include "public/ui/ImageButton.h"
+#include "public/ui/NamedImage.h"
+
+QString JunkScreenStyle::localized(const char *englishKey)
+{
+    return LanguageSetting::localizedString(QString::fromUtf8(englishKey));
+}
+
+QFont JunkScreenStyle::face(const QString &name, qreal size)
+{
+    return FontMapping::font(name, size);
+}
+
+void JunkScreenStyle::label(QLabel *label, const QString &text, LabelStyle style, const QFont &font, const QColor &color)
+{
+    TextStyle textStyle = StyleTable::label(style);
+    if (!textStyle.font)
+        textStyle = textStyle.withFont(font);
+    if (!textStyle.color)
+        textStyle = textStyle.withColor(color);
+    StyleTable::apply(label, text, textStyle);
+}
+
+void JunkScreenStyle::button(QAbstractButton *button, const QString &text, ButtonStyle style, const QFont &font, const QColor &color)
+{
+    TextStyle textStyle = StyleTable::button(style);
+    if (!textStyle.font)
+        textStyle = textStyle.withFont(font);
+    if (!textStyle.color)
+        textStyle = textStyle.withColor(color);
+    StyleTable::apply(button, text, textStyle);
+}
+
+void JunkScreenStyle::setAttributedText(QLabel *label, const AttributedText &text)
+{
+    // Rich text would look the face names up as they stand; map them first.
+    QString html;
+    const AttributedText::Attributes first = text.attributesAt(0);
+    if (first.alignment == AttributedText::Alignment::Right)
+        label->setAlignment((label->alignment() & Qt::AlignVertical_Mask) | Qt::AlignRight);
+    else if (first.alignment == AttributedText::Alignment::Center)
+        label->setAlignment((label->alignment() & Qt::AlignVertical_Mask) | Qt::AlignHCenter);
+    else
+        label->setAlignment((label->alignment() & Qt::AlignVertical_Mask) | Qt::AlignLeft);
+    for (const AttributedText::Run &run : text.runs()) {
+        QStringList style;
+        if (run.attributes.font) {
+            const QFont font = FontMapping::font(run.attributes.font->family, run.attributes.font->pointSize);
+            QStringList families;
+            for (const QString &family : font.families())
+                families << QStringLiteral("'%1'").arg(family);
+            style << QStringLiteral("font-family:%1").arg(families.join(QLatin1Char(',')));
+            style << QStringLiteral("font-size:%1px").arg(font.pixelSize());
+            // A face name that says its weight ("... UltraLight") wins over the run's weight.
+            const QFont::Weight named = FontMapping::weightOf(run.attributes.font->family);
+            style << QStringLiteral("font-weight:%1").arg(named != QFont::Normal ? int(named) : run.attributes.font->weight);
+        }
+        if (run.attributes.color) {
+            const AttributedText::Color &c = *run.attributes.color;
+            style << QStringLiteral("color:rgba(%1,%2,%3,%4)")
+                         .arg(qRound(c.red * 255))
+                         .arg(qRound(c.green * 255))
+                         .arg(qRound(c.blue * 255))
+                         .arg(c.alpha);
+        }
+        if (run.attributes.kern)
+            style << QStringLiteral("letter-spacing:%1px").arg(*run.attributes.kern);
+        const QString part = text.text().mid(run.start, run.length).toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;"));
+        html += QStringLiteral("<span style=\"%1\">%2</span>").arg(style.join(QLatin1Char(';')), part);
+    }
+    label->setTextFormat(Qt::RichText);
+    label->setText(html);
+}
+
+void JunkScreenStyle::fillBackground(QWidget *view, const QColor &color)
+{
+    view->setAutoFillBackground(true);
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Window, color);
+    view->setPalette(palette);
+}
+
+QWidget *JunkScreenStyle::makeLine(QWidget *parent, const QColor &color)
+{
+    auto *line = new QWidget(parent);
+    line->setAttribute(Qt::WA_TransparentForMouseEvents);
+    fillBackground(line, color);
+    return line;
+}
+
+ImageButton *JunkScreenStyle::makePrimaryButton(QWidget *parent)
+{
+    auto *button = makeImageButton(parent, QStringLiteral("bottom-button-primary"), QStringLiteral("bottom-button-primary-click"));
+    button->setFixedSize(150, 36);
+    return button;
+}
+
+ImageButton *JunkScreenStyle::makeSecondaryButton(QWidget *parent)
+{
+    auto *button = makeImageButton(parent, QStringLiteral("bottom-button-secondary"), QStringLiteral("bottom-button-secondary-click"));
+    button->setFixedSize(120, 30);
+    return button;
+}
+
+ImageButton *JunkScreenStyle::makeImageButton(QWidget *parent, const QString &image, const QString &pressedImage)
+{
+    auto *button = new ImageButton(parent);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setImage(NamedImage::pixmap(image));
+    if (!pressedImage.isEmpty())
+        button->setAlternateImage(NamedImage::pixmap(pressedImage));
+    return button;
+}
+
+QLabel *JunkScreenStyle::makeLabel(QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}

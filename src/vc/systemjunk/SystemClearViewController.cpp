@@ -1,0 +1,1103 @@
+#include "vc/systemjunk/SystemClearViewController.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "ScanCode/KypCleanManager.h"
+#include "platform/Dispatch.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "platform/ui/OpenPanel.h"
+#include "public/AttributedText.h"
+#include "public/CommonFunction.h"
+#include "public/FileManagerAddation.h"
+#include "public/HomeFolderGrant.h"
+#include "public/SettingModel.h"
+#include "public/SoundPlayer.h"
+#include "public/StringAddition.h"
+#include "public/ui/CleanReportVC.h"
+#include "public/ui/CommonFunctionUi.h"
+#include "public/ui/ImageButton.h"
+#include "public/ui/ImageView.h"
+#include "public/ui/ProgereeParentView.h"
+#include "public/ui/ProgressView.h"
+#include "public/ui/ScrollProgressView.h"
+#include "public/ui/UninstallHomeViewController.h"
+#include "shell/UserBehavior.h"
+#include "vc/ToolScreenDelegate.h"
+#include "vc/systemjunk/JunkScreenStyle.h"
+#include "vc/systemjunk/LayoutView.h"
+#include "vc/systemjunk/PageAnimator.h"
+#include "vc/systemjunk/ScanProgressViewController.h"
+#include "vc/systemjunk/SystemDetailViewController.h"
+
+namespace {
+
+QString localized(const char *key)
+{
+    return JunkScreenStyle::localized(key);
+}
+
+QFont face(const char *name, qreal size)
+{
+    return JunkScreenStyle::face(QString::fromLatin1(name), size);
+}
+
+KypCleanManager &engine()
+{
+    return *KypCleanManager::shareKypCLean();
+}
+
+void count(const char *key)
+{
+    UserBehavior::VtqUserAddBehaviorCountByKey2(QString::fromLatin1(key));
+}
+
+constexpr int buttonRowHeight = 84;
+constexpr int bottomBarHeight = 64;
+constexpr int topStripHeight = 48;
+constexpr int scanBarWidth = 340;
+constexpr int grantFadeDuration = 2000;
+
+// A pill button with a title (and an optional icon) laid over it; the group
+// is what the page shows, hides and dims.
+QWidget *makeButtonGroup(
+    QWidget *parent, ImageButton **button, QLabel **text, ImageView **icon, const QString &title, const QString &iconName)
+{
+    auto *group = new QWidget(parent);
+    *button = JunkScreenStyle::makePrimaryButton(group);
+    group->setFixedSize((*button)->size());
+    (*button)->move(0, 0);
+    *text = JunkScreenStyle::makeLabel(group);
+    StyleTable::apply(*text, title, StyleTable::label(LabelStyle::ButtonTitle).withFont(face("Helvetica Neue", 14)));
+    (*text)->setAlignment(Qt::AlignCenter);
+    *icon = new ImageView(group);
+    (*icon)->setAttribute(Qt::WA_TransparentForMouseEvents);
+    (*icon)->setImageNamed(iconName);
+    const int textWidth = (*text)->sizeHint().width();
+    const int iconSide = 16;
+    const int total = iconSide + 8 + textWidth;
+    const int x = (group->width() - total) / 2;
+    (*icon)->setGeometry(x, (group->height() - iconSide) / 2, iconSide, iconSide);
+    (*text)->setGeometry(x + iconSide + 8, 0, textWidth, group->height());
+    return group;
+}
+
+ImageButton *makeTitledButton(QWidget *parent, const QString &title)
+{
+    ImageButton *button = JunkScreenStyle::makeSecondaryButton(parent);
+    StyleTable::apply(button, title, StyleTable::label(LabelStyle::ButtonTitle).withFont(face("Helvetica Neue", 12)));
+    return button;
+}
+
+// The bottom bar, the top strip: shown by their owner only while one of the
+// bars they hold is; a hidden strip takes no room in the window.
+class StripView : public QWidget
+{
+public:
+    StripView(int height, const QColor &fill, bool lineOnTop)
+        : m_lineOnTop(lineOnTop)
+    {
+        setFixedHeight(height);
+        JunkScreenStyle::fillBackground(this, fill);
+        m_line = JunkScreenStyle::makeLine(this, QColor(33, 33, 38));
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        m_line->setGeometry(0, m_lineOnTop ? 0 : height() - 1, width(), 1);
+        for (QObject *child : children()) {
+            if (auto *widget = qobject_cast<QWidget *>(child); widget && widget != m_line)
+                widget->setGeometry(0, 0, width(), height());
+        }
+        m_line->raise();
+    }
+
+private:
+    bool m_lineOnTop;
+    QWidget *m_line;
+};
+
+// Reports the show and hide of the watched bars so the strip follows them.
+class VisibilityWatch : public QObject
+{
+public:
+    VisibilityWatch(QObject *parent, std::function<void()> changed)
+        : QObject(parent)
+        , m_changed(std::move(changed))
+    { }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
+            m_changed();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_changed;
+};
+
+// A view installed into the window that collapses while its child is hidden.
+QWidget *makeArea(QWidget *child)
+{
+    auto *area = new QWidget;
+    auto *layout = new QVBoxLayout(area);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(child);
+    return area;
+}
+
+} // namespace
+
+SystemClearViewController::SystemClearViewController(QObject *parent)
+    : ToolBaseViewController(parent)
+{ }
+
+SystemClearViewController::~SystemClearViewController()
+{
+    NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+int SystemClearViewController::pageWidth() const
+{
+    return m_page ? m_page->width() : 0;
+}
+
+bool SystemClearViewController::isDoingMemory() const
+{
+    return app() && app()->isDoingMemory();
+}
+
+// Loading
+
+QWidget *SystemClearViewController::loadView()
+{
+    m_uiMode = MainPage;
+    buildPage();
+    buildBottomBar();
+    buildTopStrip();
+
+    m_scanProgressVC = new ScanProgressViewController(m_scanProgressListParent);
+    m_scanProgressVC->setDelegate(this);
+    m_scanProgressListParent->hide();
+
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    if (SettingModel::shareSettingModel().selectFile()) {
+        m_scanProgressListParent->show();
+        m_fileSelectView->hide();
+    } else {
+        m_fileSelectView->show();
+        m_homeFolderVC = new UninstallHomeViewController(m_fileSelectView);
+        m_homeFolderVC->setDelegate(this);
+        center.addObserver(this, QStringLiteral("fileSelectNotfication"), [this](const Notification &note) {
+            if (note.object.value<QObject *>() != this)
+                fileSelect();
+        });
+    }
+    layoutPage();
+
+    if (hasAlreadySanned())
+        enterDetailView();
+
+    center.addObserver(this, QStringLiteral("One_scan_finish"), [this](const Notification &) { enterDetailView(); });
+    center.addObserver(this, QStringLiteral("CleanDataFromOneScan"), [this](const Notification &) { updateDataFormOneScan(); });
+    return m_page;
+}
+
+void SystemClearViewController::buildPage()
+{
+    m_page = new LayoutView(nullptr, [this] { layoutPage(); });
+    m_noCleanView = new LayoutView(m_page, [this] { layoutPage(); });
+    m_reportParentView = new LayoutView(m_noCleanView, [this] { layoutPage(); });
+    m_scanProgressListParent = new QWidget(m_reportParentView);
+    m_fileSelectView = new QWidget(m_reportParentView);
+    m_detailParentView = new QWidget(m_noCleanView);
+    m_detailParentView->hide();
+    m_cleanView = new QWidget(m_page);
+    m_cleanView->hide();
+
+    // The main page's buttons sit under its content and leave with it.
+    m_scanButtonView = makeButtonGroup(
+        m_reportParentView, &m_scanButton, &m_scanButtonText, &m_animiImage, localized("SCAN"), QStringLiteral("s-icon-click"));
+    connect(m_scanButton, &QAbstractButton::clicked, this, &SystemClearViewController::onScan);
+
+    m_progressParentView = new QWidget(m_reportParentView);
+    JunkScreenStyle::fillBackground(m_progressParentView, QColor(38, 38, 44));
+    m_progressView = new ProgereeParentView(m_progressParentView);
+    m_progressParentView->hide();
+    m_stopButton = makeTitledButton(m_reportParentView, localized("STOP"));
+    connect(m_stopButton, &QAbstractButton::clicked, this, &SystemClearViewController::onStop);
+    m_stopButton->hide();
+
+    m_cleanButtonView = makeButtonGroup(m_reportParentView, &m_cleanButton, &m_cleanButtonText, &m_clearButtonImage, localized("REMOVE"),
+        QStringLiteral("bottom-button-trash"));
+    connect(m_cleanButton, &QAbstractButton::clicked, this, [this] { onClear(true); });
+    m_cleanButtonView->hide();
+
+    m_restartButton = makeTitledButton(m_reportParentView, localized("RESTART"));
+    StyleTable::apply(m_restartButton, localized("RESTART"),
+        StyleTable::label(LabelStyle::ShadowsTitle)
+            .withFont(face("Helvetica Neue", 12))
+            .withColor(JunkScreenStyle::titleColor())
+            .withAlignment(Qt::AlignHCenter));
+    connect(m_restartButton, &QAbstractButton::clicked, this, &SystemClearViewController::onRestart);
+    m_restartButton->hide();
+
+    m_detailButtonView = new QWidget(m_reportParentView);
+    m_detailButton = new ImageButton(m_detailButtonView);
+    m_detailButton->setCursor(Qt::PointingHandCursor);
+    m_detailButton->setTitleAlignment(Qt::AlignRight);
+    StyleTable::apply(m_detailButton, localized("Detailed Results") + QStringLiteral("  \u203A"),
+        StyleTable::button(ButtonStyle::ShadowsTitleWithCentre2)
+            .withColor(JunkScreenStyle::accentColor())
+            .withFont(face("Helvetica Neue", 13)));
+    connect(m_detailButton, &QAbstractButton::clicked, this, &SystemClearViewController::onDetail);
+    m_detailButton->hide();
+
+    m_showLogView = new QWidget(m_reportParentView);
+    m_showLogButton = makeTitledButton(m_showLogView, localized("SHOW LOG"));
+    connect(m_showLogButton, &QAbstractButton::clicked, this, &SystemClearViewController::onShowLog);
+    m_showLogView->hide();
+}
+
+void SystemClearViewController::buildBottomBar()
+{
+    auto *bar = new StripView(bottomBarHeight, QColor(45, 45, 51), true);
+
+    m_firstBottomView = new LayoutView(bar, [this] { layoutBottomBar(); });
+    m_cleanProgressView = new QWidget(m_firstBottomView);
+    JunkScreenStyle::fillBackground(m_cleanProgressView, QColor(38, 38, 44));
+    m_cleanProView = new ProgereeParentView(m_cleanProgressView);
+    m_cleanProgressView->hide();
+    m_cleanStopButton = makeTitledButton(m_firstBottomView, localized("STOP"));
+    connect(m_cleanStopButton, &QAbstractButton::clicked, this, &SystemClearViewController::onCleanStop);
+    m_cleanStopButton->hide();
+
+    m_detailBottomView = new LayoutView(bar, [this] { layoutBottomBar(); });
+    m_cleanDetailButtonView = makeButtonGroup(m_detailBottomView, &m_cleanDetailButton, &m_cleanButtonText2, &m_detailClearButtonImage,
+        localized("REMOVE"), QStringLiteral("bottom-button-trash"));
+    connect(m_cleanDetailButton, &QAbstractButton::clicked, this, &SystemClearViewController::onCleanOnDetail);
+    m_detailBottomView->hide();
+
+    m_cleanBottom = new LayoutView(bar, [this] { layoutBottomBar(); });
+    m_continueButton = JunkScreenStyle::makePrimaryButton(m_cleanBottom);
+    StyleTable::apply(
+        m_continueButton, localized("HIDE LOG"), StyleTable::label(LabelStyle::ButtonTitle).withFont(face("Helvetica Neue", 14)));
+    connect(m_continueButton, &QAbstractButton::clicked, this, &SystemClearViewController::onDone);
+    m_cleanBottom->hide();
+
+    // The bar shows only while the clean's progress, the category list's
+    // remove or the log's button is in it.
+    const auto follow = [this, bar] {
+        bar->setVisible(m_cleanProgressView->isVisibleTo(bar) || m_cleanStopButton->isVisibleTo(bar) || m_detailBottomView->isVisibleTo(bar)
+            || m_cleanBottom->isVisibleTo(bar));
+    };
+    auto *watch = new VisibilityWatch(bar, follow);
+    for (QWidget *watched :
+        std::initializer_list<QWidget *>{m_firstBottomView, m_cleanProgressView, m_cleanStopButton, m_detailBottomView, m_cleanBottom})
+        watched->installEventFilter(watch);
+    follow();
+    m_bottomBar = bar;
+    m_bottomView = adoptView(makeArea(bar));
+}
+
+void SystemClearViewController::buildTopStrip()
+{
+    m_topView = new StripView(topStripHeight, QColor(45, 45, 51), false);
+    auto *content = new LayoutView(m_topView, [this] { layoutTopStrip(); });
+    m_backButton = JunkScreenStyle::makeImageButton(content, QStringLiteral("back-arrow"), QStringLiteral("back-arrow-click"));
+    m_backButton->setFixedSize(28, 28);
+    connect(m_backButton, &QAbstractButton::clicked, this, &SystemClearViewController::onBack);
+    m_toptitleText = JunkScreenStyle::makeLabel(content);
+    JunkScreenStyle::label(m_toptitleText, localized("SYSTEM JUNKS"), LabelStyle::ShadowsTitle, face("Helvetica Neue Light", 15),
+        JunkScreenStyle::titleColor());
+    m_topdesText = JunkScreenStyle::makeLabel(content);
+    QPalette palette = m_topdesText->palette();
+    palette.setColor(QPalette::WindowText, JunkScreenStyle::secondaryColor());
+    m_topdesText->setPalette(palette);
+    m_topView->hide();
+    m_topArea = adoptView(makeArea(m_topView));
+
+    m_newTopView = adoptView(new QWidget);
+    auto *titleBar = new QHBoxLayout(m_newTopView);
+    titleBar->setContentsMargins(0, 0, 0, 0);
+    m_wcTopView = new QWidget(m_newTopView);
+    m_wcTopView->hide();
+    titleBar->addWidget(m_wcTopView);
+    m_backHomeButton = JunkScreenStyle::makeImageButton(m_newTopView, QStringLiteral("leftbutton-home-normal"), QString());
+    m_backHomeButton->setFixedSize(22, 22);
+    connect(m_backHomeButton, &QAbstractButton::clicked, this, &SystemClearViewController::onBackHome);
+    m_backHomeButton->hide();
+    titleBar->addWidget(m_backHomeButton);
+}
+
+// The tool-screen contract
+
+QWidget *SystemClearViewController::getTopView()
+{
+    view();
+    return m_topArea;
+}
+
+QWidget *SystemClearViewController::getBottomView()
+{
+    view();
+    return m_bottomView;
+}
+
+QWidget *SystemClearViewController::getWCTopView()
+{
+    view();
+    return m_newTopView;
+}
+
+bool SystemClearViewController::hasScanData()
+{
+    if (m_uiMode != MainPage || !m_scanProgressVC)
+        return true;
+    return m_scanProgressVC->hasScan();
+}
+
+// Scan
+
+void SystemClearViewController::onScan()
+{
+    SoundPlayer::player().playClikSelectSound();
+    count("system_scan");
+    reallyScane(false);
+}
+
+void SystemClearViewController::reallyScane(bool)
+{
+    view();
+    if (m_isAniming)
+        return;
+    if (isDoingMemory()) {
+        showMemoryAlert();
+        return;
+    }
+    if (!SettingModel::shareSettingModel().selectFile()) {
+        openPanel(true);
+        return;
+    }
+    setIsDoing(true);
+    if (app())
+        app()->startRotateAnimi(index());
+
+    m_progressView->setSpeed(0.01f);
+    m_progressView->setProgress(0.97f);
+    m_progressView->startAnimi();
+    PageAnimator::setOpacity(m_stopButton, 1.0);
+    PageAnimator::setOpacity(m_cleanButtonView, 1.0);
+
+    startScanUI();
+    m_scanProgressVC->startScan();
+
+    m_stopScan->store(false);
+    if (app())
+        app()->addScanningModule();
+    if (!m_observesPath) {
+        m_observesPath = true;
+        NotificationCenter::defaultCenter().addObserver(
+            this, QStringLiteral("PathUpdate"), [this](const Notification &note) { pathUpdate(note.object.toString()); });
+    }
+    m_scanProgressVC->setPath(localized("Initialize the engine..."));
+
+    const std::shared_ptr<std::atomic<bool>> stop = m_stopScan;
+    QPointer<SystemClearViewController> guard(this);
+    Dispatch::async([stop, guard] {
+        KypCleanManager *junk = KypCleanManager::shareKypCLean();
+        junk->initDiscPath();
+        const bool done = !stop->load() && junk->scanDiskFile();
+        Dispatch::mainAsync([guard, done] {
+            if (guard)
+                guard->handleWorkerEnd(done);
+        });
+    });
+}
+
+void SystemClearViewController::startScanUI()
+{
+    m_scanButton->hide();
+    m_scanButtonView->hide();
+    m_cleanButton->hide();
+    m_cleanButtonView->hide();
+    m_animiImage->hide();
+    m_restartButton->hide();
+    if (app())
+        app()->setWindowZoomDisable();
+    m_backHomeButton->hide();
+    m_progressParentView->show();
+    m_stopButton->show();
+    layoutPage();
+}
+
+void SystemClearViewController::pathUpdate(const QString &path)
+{
+    // Reports may come from any thread; the label is the main thread's.
+    QPointer<SystemClearViewController> guard(this);
+    Dispatch::mainAsync([guard, path] {
+        if (guard && guard->m_observesPath)
+            guard->m_scanProgressVC->setPath(path);
+    });
+}
+
+void SystemClearViewController::handleWorkerEnd(bool done)
+{
+    // The bar is read here, on the main thread, where it is drawn.
+    m_progressView->setSpeed(0.1f);
+    m_progressView->setProgress(1.0f);
+    const double current = m_progressView->currentProgress();
+    const int delay = qMax(0, int((1.0 - current + 0.1) * 1000.0));
+    QPointer<SystemClearViewController> guard(this);
+    Dispatch::after(delay, [guard, done] {
+        if (!guard)
+            return;
+        if (guard->app())
+            guard->app()->reduceScanningModule();
+        NotificationCenter::defaultCenter().post(QStringLiteral("Scan_finish_forOne"), 0);
+        guard->handleScanFinish(done);
+    });
+}
+
+void SystemClearViewController::handleScanFinish(bool done)
+{
+    setIsDoing(false);
+    NotificationCenter::defaultCenter().post(QStringLiteral("systemScanFinishNotfication"));
+    const qint64 total = engine().totleSizeWithoutCheckAllModule();
+    m_detailButton->show();
+    if (app())
+        app()->stopRotateAnimi(index(), total);
+    NotificationCenter::defaultCenter().removeObserver(this, QStringLiteral("PathUpdate"));
+    m_observesPath = false;
+
+    CommonFunction::sendNotification(
+        StringAddition::stringWithFormat(localized("%@ junk files can be cleaned"), {CommonFunction::getSizeString(total)}));
+
+    bool any = false;
+    for (const ScaneOuputObjectList &items : std::as_const(engine().discData()))
+        any = any || KypCleanManager::checkStatus(items) != 0;
+
+    m_clearButtonImage->show();
+    m_cleanButton->show();
+    m_cleanButtonView->show();
+    allHasCheck(any);
+    m_restartButton->show();
+    m_progressParentView->hide();
+    m_scanProgressVC->endScan();
+    m_stopButton->hide();
+    m_scanButton->hide();
+    m_scanButtonView->hide();
+    layoutPage();
+
+    if (!done) {
+        onRestart();
+    } else {
+        m_isAniming = false;
+        if (app())
+            app()->setWindowZoomEnable();
+    }
+}
+
+void SystemClearViewController::onStop()
+{
+    if (m_isAniming)
+        return;
+    SoundPlayer::player().playClikSelectSound();
+    m_stopScan->store(true);
+    engine().stopDiskScan();
+    count("system_scan_stop");
+}
+
+// Check summary
+
+void SystemClearViewController::allHasCheck(bool any)
+{
+    setSelectSizeString();
+    PageAnimator::setOpacity(m_detailButtonView, any ? 1.0 : 0.5);
+    PageAnimator::setOpacity(m_cleanButtonView, any ? 1.0 : 0.5);
+    PageAnimator::setOpacity(m_cleanDetailButtonView, any ? 1.0 : 0.5);
+    m_cleanDetailButton->setEnabled(any);
+    m_cleanButton->setEnabled(any);
+    m_detailClearButtonImage->setVisible(any);
+    m_clearButtonImage->setVisible(any);
+}
+
+void SystemClearViewController::setSelectSizeString()
+{
+    const qint64 checked = engine().totleSizeAllModule();
+    if (!CommonFunction::osVersionAfter10_8_2())
+        m_topdesText->move(m_topdesText->x(), 5);
+    // The runs without a face of their own show in the label's, as small as
+    // the highlighted figure (a styled text's plain runs are 12-point text).
+    m_topdesText->setFont(face("Helvetica Neue Light", 13));
+    const bool none = checked < 1;
+    const qint64 value = none ? engine().totleSizeWithoutCheckAllModule() : checked;
+    const QString size = CommonFunction::getSizeString(value);
+    const QString text = StringAddition::stringWithFormat(
+        none ? localized("%@   junk files were found") : localized("%@   unneeded files can be removed safe"), {size});
+    const AttributedText styled
+        = StringAddition::getAttrStr2(text, size, QString(), AttributedText::Color{239 / 255.0, 239 / 255.0, 239 / 255.0, 1},
+            AttributedText::Font{QStringLiteral("Helvetica Neue Light"), 12, 300});
+    JunkScreenStyle::setAttributedText(m_topdesText, styled);
+    m_topdesText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+// Category list
+
+void SystemClearViewController::onDetail()
+{
+    if (m_isAniming)
+        return;
+    SoundPlayer::player().playLittleButtonSound();
+    onDetailAnimi(0);
+}
+
+void SystemClearViewController::onSelectModule(int module)
+{
+    SoundPlayer::player().playLittleButtonSound();
+    onDetailAnimi(module);
+}
+
+void SystemClearViewController::scanSelect(bool anySelected)
+{
+    m_scanButton->setEnabled(anySelected);
+    if (!anySelected)
+        m_animiImage->hide();
+    PageAnimator::setOpacity(m_scanButtonView, anySelected ? 1.0 : 0.5);
+}
+
+void SystemClearViewController::onDetailAnimi(int module)
+{
+    count("system_detail");
+    m_uiMode = CategoryList;
+    if (!m_detailVC) {
+        m_detailVC = new SystemDetailViewController(m_detailParentView);
+        m_detailVC->setDelegate(this);
+    }
+    const int width = pageWidth();
+    m_detailParentView->setGeometry(0, 0, m_noCleanView->width(), m_noCleanView->height());
+    m_detailParentView->show();
+    m_detailVC->show();
+    m_restartButton->hide();
+    m_detailVC->setGeometry(0, 0, m_detailParentView->width(), m_detailParentView->height());
+    m_detailVC->reload(module);
+
+    m_detailBottomView->show();
+    PageAnimator::setOpacity(m_backButton, 1.0);
+    m_firstBottomView->hide();
+    m_showLogView->hide();
+    PageAnimator::setOpacity(m_backButton, 0.0);
+    m_isAniming = true;
+    if (app())
+        app()->setWindowZoomDisable();
+    m_detailVC->move(width, 0);
+
+    PageAnimator::fade(m_detailBottomView, 1.0);
+    PageAnimator::slide(m_reportParentView, -width);
+    PageAnimator::slide(m_detailVC, 0, [this] {
+        m_reportParentView->hide();
+        m_isAniming = false;
+        if (app())
+            app()->setWindowZoomEnable();
+        PageAnimator::setOpacity(m_backButton, 1.0);
+        m_topView->show();
+        m_wcTopView->show();
+        m_backButton->show();
+        m_detailVC->showScrollView();
+    });
+}
+
+void SystemClearViewController::onBack()
+{
+    SoundPlayer::player().playLittleButtonSound();
+    backAnimi(true);
+}
+
+void SystemClearViewController::backAnimi(bool animated)
+{
+    if (m_isAniming || !m_detailVC)
+        return;
+    m_uiMode = MainPage;
+    m_scanProgressVC->deselectAll();
+    m_restartButton->show();
+    if (m_detailVC->refreshFlag())
+        m_scanProgressVC->updateCleanData();
+    m_reportParentView->show();
+    if (!m_scanProgressVC->cleanMode())
+        m_firstBottomView->show();
+    m_detailBottomView->hide();
+    m_isAniming = true;
+    const int width = pageWidth();
+
+    const auto finish = [this] {
+        m_isAniming = false;
+        m_backHomeButton->hide();
+        m_detailVC->back();
+        m_detailParentView->hide();
+        layoutPage();
+    };
+    if (animated) {
+        m_topView->hide();
+        m_wcTopView->hide();
+        m_backButton->hide();
+        PageAnimator::slide(m_detailVC, width);
+        PageAnimator::slide(m_reportParentView, 0, finish);
+        return;
+    }
+    m_reportParentView->move(0, 0);
+    m_detailVC->move(width, 0);
+    PageAnimator::setOpacity(m_backButton, 1.0);
+    m_topView->hide();
+    m_wcTopView->hide();
+    m_backButton->hide();
+    finish();
+}
+
+void SystemClearViewController::onBackHome()
+{
+    if (m_isAniming)
+        return;
+    SoundPlayer::player().playLittleButtonSound();
+    if (app())
+        app()->backHome();
+    m_backHomeButton->hide();
+}
+
+void SystemClearViewController::updateWithIgnore()
+{
+    m_scanProgressVC->updateWithIgnore();
+}
+
+// Restart
+
+void SystemClearViewController::onRestart()
+{
+    if (m_isAniming)
+        return;
+    m_uiMode = MainPage;
+    SoundPlayer::player().playLittleButtonSound();
+    if (app())
+        app()->resetCell(index());
+
+    m_restartButton->hide();
+    m_scanButton->show();
+    m_scanButtonView->show();
+    m_animiImage->show();
+    m_firstBottomView->show();
+    m_showLogView->hide();
+
+    m_scanProgressVC->updateData();
+
+    m_stopButton->hide();
+    m_cleanButton->hide();
+    m_cleanButtonView->hide();
+    m_clearButtonImage->hide();
+    m_detailButton->hide();
+    m_showLogView->hide();
+    m_cleanBottom->hide();
+
+    if (m_detailVC)
+        m_detailVC->restart();
+    engine().createEmptyData();
+
+    if (m_cleanView->isVisible())
+        onDone2(true);
+    layoutPage();
+    NotificationCenter::defaultCenter().post(QStringLiteral("ModuleRestart"), 0);
+}
+
+// Remove
+
+void SystemClearViewController::onClear(bool fromMainPage)
+{
+    m_uiMode = Cleaning;
+    SoundPlayer::player().playClikSelectSound();
+    count("system_clean");
+    if (m_isAniming)
+        return;
+    if (isDoingMemory()) {
+        showMemoryAlert();
+        return;
+    }
+    setIsDoing(true);
+    // A new clean: its own report, never the previous one.
+    ++m_cleanNumber;
+    m_report.reset();
+    m_cleanFinishCalled = false;
+    UserDefaults::standard().setValue(QStringLiteral("systemLastCleanDateKey"), QDateTime::currentDateTime());
+    if (app())
+        app()->startRotateAnimi(index());
+
+    if (m_cleanReportVC)
+        m_cleanReportVC->deleteLater();
+    m_cleanReportVC = new CleanReportVC(m_cleanView);
+    engine().createCleanData();
+    m_cleanReportVC->setDatas(engine().cleanData());
+    m_cleanReportVC->setDelegate(this);
+    m_cleanReportVC->setAnimPath(true);
+
+    const int width = pageWidth();
+    m_cleanView->setGeometry(width, 0, width, m_page->height());
+    m_cleanReportVC->setGeometry(0, 0, width, m_page->height());
+    m_cleanView->show();
+    m_cleanReportVC->show();
+
+    m_restartButton->hide();
+    m_cleanButton->hide();
+    m_cleanButtonView->hide();
+    m_clearButtonImage->hide();
+    m_cleanProgressView->show();
+    m_cleanStopButton->show();
+    m_firstBottomView->show();
+    m_detailBottomView->hide();
+    PageAnimator::setOpacity(m_firstBottomView, 1.0);
+    PageAnimator::setOpacity(m_cleanProgressView, 1.0);
+
+    m_cleanProView->setSpeed(0.02f);
+    m_cleanProView->setProgress(0.97f);
+    m_cleanProView->startAnimi();
+    if (app())
+        app()->setWindowZoomDisable();
+
+    m_isAniming = true;
+    PageAnimator::slide(m_noCleanView, -width);
+    PageAnimator::slide(m_cleanView, 0, [this, fromMainPage] {
+        m_isAniming = false;
+        m_scanProgressVC->startClean();
+        m_noCleanView->hide();
+        if (!fromMainPage) {
+            // The category list goes away behind the cleaning screen.
+            m_firstBottomView->show();
+            m_topView->hide();
+            m_wcTopView->hide();
+            m_backButton->hide();
+            m_backHomeButton->hide();
+            m_isAniming = true;
+            m_reportParentView->show();
+            m_reportParentView->move(0, 0);
+            m_detailParentView->move(pageWidth(), 0);
+            PageAnimator::setOpacity(m_detailBottomView, 1.0);
+            if (m_detailVC)
+                PageAnimator::setOpacity(m_detailVC, 1.0);
+            PageAnimator::setOpacity(m_backButton, 1.0);
+            m_isAniming = false;
+            m_detailParentView->hide();
+            m_detailParentView->move(0, 0);
+            if (m_detailVC)
+                m_detailVC->move(0, 0);
+        }
+
+        const quint64 clean = m_cleanNumber;
+        QPointer<SystemClearViewController> guard(this);
+        Dispatch::async([guard, clean] {
+            const CleanReport report = KypCleanManager::shareKypCLean()->clearDiskFile();
+            Dispatch::mainAsync([guard, clean, report] {
+                if (guard)
+                    guard->storeReport(clean, report);
+            });
+        });
+    });
+}
+
+void SystemClearViewController::onCleanStop()
+{
+    if (m_isAniming) {
+        count("system_clean_stop");
+        return;
+    }
+    count("system_clean_stop");
+    engine().clearStop();
+    if (m_cleanReportVC)
+        m_cleanReportVC->setStop(true);
+}
+
+void SystemClearViewController::willCleanFinish()
+{
+    m_cleanProView->setSpeed(0.3f);
+    m_cleanProView->setProgress(1.0f);
+}
+
+void SystemClearViewController::cleanFinish()
+{
+    m_cleanFinishCalled = true;
+    endCleanIfReady();
+}
+
+void SystemClearViewController::storeReport(quint64 clean, const CleanReport &report)
+{
+    if (clean != m_cleanNumber)
+        return;
+    m_report = report;
+    endCleanIfReady();
+}
+
+void SystemClearViewController::endCleanIfReady()
+{
+    // The screen may end before the engine does (a stop, an empty list):
+    // the end waits for this clean's own report, in whichever order they come.
+    if (!m_cleanFinishCalled || !m_report)
+        return;
+    m_cleanFinishCalled = false;
+    endClean(*m_report);
+}
+
+void SystemClearViewController::endClean(const CleanReport &report)
+{
+    if (app())
+        app()->addCleanTotle(report.removeSize());
+    SoundPlayer::player().playRemoveSound();
+    setIsDoing(false);
+    if (app())
+        app()->stopRotateAnimi(index());
+
+    AttributedText::Attributes sizeStyle;
+    sizeStyle.font = AttributedText::Font{QStringLiteral("Helvetica Neue UltraLight"), 28, 200};
+    sizeStyle.color = AttributedText::Color{65 / 255.0, 154 / 255.0, 244 / 255.0, 1};
+    sizeStyle.kern = 2;
+    sizeStyle.alignment = AttributedText::Alignment::Left;
+    const AttributedText sizeText(CommonFunction::getSizeString(report.removeSize()), sizeStyle);
+    AttributedText::Attributes labelStyle;
+    labelStyle.font = AttributedText::Font{QStringLiteral("Helvetica Neue UltraLight"), 14, 200};
+    labelStyle.color = AttributedText::Color{202 / 255.0, 202 / 255.0, 202 / 255.0, 1};
+    labelStyle.kern = 2;
+    labelStyle.alignment = AttributedText::Alignment::Right;
+    const AttributedText label(localized("   junk files cleaned"), labelStyle);
+
+    m_cleanButton->show();
+    m_cleanButtonView->show();
+    m_clearButtonImage->show();
+    m_cleanProgressView->hide();
+    m_cleanStopButton->hide();
+    m_cleanBottom->show();
+
+    m_scanProgressVC->endClean(sizeText, label);
+
+    m_firstBottomView->hide();
+    allHasCheck(false);
+    if (m_detailVC)
+        m_detailVC->back();
+
+    NotificationCenter::defaultCenter().post(QStringLiteral("cleanFinishNotification"),
+        QVariantMap{{QStringLiteral("result"), QVariant::fromValue(report)}, {QStringLiteral("tool"), 1}});
+    if (app())
+        app()->setWindowZoomEnable();
+    onDone();
+}
+
+void SystemClearViewController::onDone2(bool fromRestart)
+{
+    if (m_isAniming)
+        return;
+    m_cleanBottom->hide();
+    m_noCleanView->show();
+    if (fromRestart)
+        m_restartButton->hide();
+    else
+        m_showLogView->show();
+    const int width = pageWidth();
+    m_noCleanView->move(-width, 0);
+    m_isAniming = true;
+    PageAnimator::slide(m_noCleanView, 0);
+    PageAnimator::slide(m_cleanView, width, [this, fromRestart] {
+        m_isAniming = false;
+        if (m_cleanReportVC)
+            m_cleanReportVC->hide();
+        m_cleanView->hide();
+        if (!fromRestart) {
+            m_firstBottomView->hide();
+            m_restartButton->show();
+        }
+        layoutPage();
+    });
+    layoutPage();
+}
+
+void SystemClearViewController::onShowLog()
+{
+    if (!m_cleanReportVC)
+        return;
+    m_cleanView->show();
+    m_showLogView->hide();
+    m_cleanBottom->show();
+    const int width = pageWidth();
+    m_cleanReportVC->show();
+    m_cleanView->setGeometry(width, 0, width, m_page->height());
+    m_isAniming = true;
+    PageAnimator::slide(m_noCleanView, -width);
+    PageAnimator::slide(m_cleanView, 0, [this] {
+        m_isAniming = false;
+        m_noCleanView->hide();
+    });
+}
+
+// Home-folder grant
+
+void SystemClearViewController::onFIleSelect()
+{
+    SoundPlayer::player().playLittleButtonSound();
+    openPanel(false);
+}
+
+void SystemClearViewController::openPanel(bool scanAfter)
+{
+    OpenPanelOptions options;
+    options.canChooseFiles = false;
+    options.canChooseDirectories = true;
+    options.allowsMultipleSelection = false;
+    options.directory = QDir::homePath();
+    const QStringList chosen = OpenPanel::run(m_page ? m_page->window() : nullptr, options);
+    const QString home = QDir::cleanPath(FileManagerAddation::homePath());
+    for (const QString &path : chosen) {
+        if (QDir::cleanPath(path) != home)
+            continue;
+        const QString url = HomeFolderGrant::storeBookmark(home);
+        if (!url.isEmpty() && app())
+            app()->setUrlStr(url);
+        NotificationCenter::defaultCenter().post(QStringLiteral("fileSelectNotfication"), QVariant::fromValue<QObject *>(this));
+        SettingModel::shareSettingModel().setSelectFile(true);
+        fadeInList(scanAfter);
+        return;
+    }
+}
+
+void SystemClearViewController::fadeInList(bool scanAfter)
+{
+    m_isAniming = true;
+    m_scanProgressListParent->show();
+    PageAnimator::setOpacity(m_scanProgressListParent, 0.0);
+    PageAnimator::fade(m_fileSelectView, 0.0, {}, grantFadeDuration);
+    PageAnimator::fade(
+        m_scanProgressListParent, 1.0,
+        [this, scanAfter] {
+            m_fileSelectView->hide();
+            m_isAniming = false;
+            if (scanAfter)
+                reallyScane(false);
+        },
+        grantFadeDuration);
+}
+
+void SystemClearViewController::selectFileSuccess()
+{
+    SettingModel::shareSettingModel().setSelectFile(true);
+    NotificationCenter::defaultCenter().post(QStringLiteral("fileSelectNotfication"), QVariant::fromValue<QObject *>(this));
+}
+
+void SystemClearViewController::selectFileFinish()
+{
+    fadeInList(false);
+}
+
+void SystemClearViewController::fileSelect()
+{
+    m_scanProgressListParent->show();
+    PageAnimator::setOpacity(m_scanProgressListParent, 1.0);
+    m_fileSelectView->hide();
+}
+
+// One-click scan
+
+void SystemClearViewController::enterDetailView()
+{
+    view();
+    if (m_uiMode == CategoryList) {
+        backAnimi(false);
+    } else {
+        startScanUI();
+        handleScanFinish(true);
+    }
+    m_scanProgressVC->endScanWithoutScan();
+    m_firstBottomView->show();
+}
+
+void SystemClearViewController::updateDataFormOneScan()
+{
+    m_scanProgressVC->endScanWithoutScan();
+    if (m_detailVC)
+        m_detailVC->reload();
+}
+
+// Layout
+
+void SystemClearViewController::layoutPage()
+{
+    if (!m_page)
+        return;
+    const int w = m_page->width();
+    const int h = m_page->height();
+    // Views that are off to one side stay one page width away.
+    const auto place = [](QWidget *view, int width, int height) {
+        const int x = view->x() == 0 ? 0 : (view->x() > 0 ? width : -width);
+        view->setGeometry(x, 0, width, height);
+    };
+    place(m_noCleanView, w, h);
+    place(m_cleanView, w, h);
+    if (m_cleanReportVC)
+        m_cleanReportVC->setGeometry(0, 0, w, h);
+    place(m_reportParentView, w, h);
+    m_detailParentView->setGeometry(0, 0, w, h);
+    if (m_detailVC)
+        place(m_detailVC, w, h);
+
+    const int contentHeight = qMax(0, h - buttonRowHeight);
+    m_scanProgressListParent->setGeometry(0, 0, w, contentHeight);
+    if (m_scanProgressVC)
+        m_scanProgressVC->setGeometry(0, 0, w, contentHeight);
+    m_fileSelectView->setGeometry(0, 0, w, h);
+    if (m_homeFolderVC)
+        m_homeFolderVC->setGeometry(0, 0, w, h);
+
+    // The button row under the content.
+    const int rowY = contentHeight;
+    const int centreY = rowY + buttonRowHeight / 2;
+    m_scanButtonView->move((w - m_scanButtonView->width()) / 2, centreY - m_scanButtonView->height() / 2 - 8);
+    m_cleanButtonView->move((w - m_cleanButtonView->width()) / 2, centreY - m_cleanButtonView->height() / 2 - 8);
+    const int scanGroupWidth = scanBarWidth + 20 + m_stopButton->width();
+    const int barX = (w - scanGroupWidth) / 2;
+    m_progressParentView->setGeometry(barX, centreY - 8 - 3, scanBarWidth, 6);
+    m_progressView->setGeometry(0, 0, scanBarWidth, 6);
+    m_stopButton->move(barX + scanBarWidth + 20, centreY - 8 - m_stopButton->height() / 2);
+    m_restartButton->move(40, centreY - 8 - m_restartButton->height() / 2);
+
+    const QSize detailSize = m_detailButton->sizeHint();
+    m_detailButtonView->setGeometry(
+        w - 40 - detailSize.width(), centreY - 8 - detailSize.height() / 2, detailSize.width(), detailSize.height());
+    m_detailButton->setGeometry(0, 0, detailSize.width(), detailSize.height());
+    // The log button takes its place beside RESTART.
+    m_showLogView->setGeometry(m_restartButton->x() + m_restartButton->width() + 14, centreY - 8 - m_showLogButton->height() / 2,
+        m_showLogButton->width(), m_showLogButton->height());
+}
+
+void SystemClearViewController::layoutBottomBar()
+{
+    const int w = m_firstBottomView->width();
+    const int h = m_firstBottomView->height();
+    const int groupWidth = scanBarWidth + 20 + m_cleanStopButton->width();
+    const int barX = (w - groupWidth) / 2;
+    m_cleanProgressView->setGeometry(barX, (h - 6) / 2, scanBarWidth, 6);
+    m_cleanProView->setGeometry(0, 0, scanBarWidth, 6);
+    m_cleanStopButton->move(barX + scanBarWidth + 20, (h - m_cleanStopButton->height()) / 2);
+    m_cleanDetailButtonView->move((m_detailBottomView->width() - m_cleanDetailButtonView->width()) / 2,
+        (m_detailBottomView->height() - m_cleanDetailButtonView->height()) / 2);
+    m_continueButton->move(
+        (m_cleanBottom->width() - m_continueButton->width()) / 2, (m_cleanBottom->height() - m_continueButton->height()) / 2);
+}
+
+void SystemClearViewController::layoutTopStrip()
+{
+    QWidget *content = m_backButton->parentWidget();
+    const int w = content->width();
+    const int h = content->height();
+    m_backButton->move(16, (h - m_backButton->height()) / 2);
+    m_toptitleText->setGeometry(54, 0, 220, h);
+    m_topdesText->setGeometry(280, 0, qMax(0, w - 300), h);
+}

@@ -1,0 +1,158 @@
+#include "JunkScreenFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include "platform/Bookmark.h"
+#include "platform/Dispatch.h"
+#include "platform/UserDefaults.h"
+#include "platform/ui/AlertPanel.h"
+#include "platform/ui/OpenPanel.h"
+#include "platform/ui/Workspace.h"
+#include "public/SettingModel.h"
+#include "public/ui/ImageButton.h"
+#include "support/TestEnvironment.h"
+#include "vc/systemjunk/SystemClearViewController.h"
+#include "vc/systemjunk/SystemDetailViewController.h"
+#include "vc/window/MainWindow.h"
+
+namespace {
+
+const QStringList kObserved
+    = {"Scan_finish_forOne", "ModuleRestart", "systemScanFinishNotfication", "cleanFinishNotification", "SystemIgnoreListUpdate"};
+
+} // namespace
+
+const QList<QPair<QString, qint64>> &JunkScreenTest::junkFiles()
+{
+    static const QList<QPair<QString, qint64>> files = {
+        {"Library/Caches/com.example.browser/Cache/data_0", 9'400'000},
+        {"Library/Caches/com.example.browser/Cache/data_1", 2'600'000},
+        {"Library/Caches/com.example.editor/thumbnails.db", 4'200'000},
+        {"Library/Caches/com.example.mail/index", 800'000},
+        {"Library/Logs/editor.log", 320'000},
+        {"Library/Logs/DiagnosticReports/editor-crash.ips", 1'150'000},
+        {".Trash/old-report.pdf", 2'450'000},
+        {".Trash/Holiday backup/img_001.jpg", 5'800'000},
+    };
+    return files;
+}
+
+const QStringList &JunkScreenTest::keptFiles()
+{
+    static const QStringList files = {"Documents/thesis.txt", "Library/Preferences/editor.plist", "Pictures/holiday.jpg"};
+    return files;
+}
+
+QString JunkScreenTest::homePath(const QString &relative)
+{
+    return TestEnvironment::home() + QLatin1Char('/') + relative;
+}
+
+void JunkScreenTest::makeFile(const QString &relative, qint64 size)
+{
+    const QString path = homePath(relative);
+    QDir().mkpath(path.section(QLatin1Char('/'), 0, -2));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    // Sparse: the sizes count, not the bytes written.
+    ASSERT_TRUE(file.resize(size));
+}
+
+void JunkScreenTest::SetUp()
+{
+    // Start-up posts the usage counters; never to the real host from a test.
+    qputenv("MORAVEL_WEB_HOST", "http://127.0.0.1:1");
+    UserDefaults::standard().clear();
+    UserDefaults::standard().synchronize();
+    SettingModel &settings = SettingModel::shareSettingModel();
+    settings.setSelectFile(false);
+    settings.setPlaySound(false);
+    settings.setShowGuide(false);
+    UserNotifier::setInstance(&notifier);
+    AlertPanel::setResponder([](const AlertRequest &) { return AlertResult{}; });
+    Workspace::setOpener([](const QUrl &) { return true; });
+    for (const QString &name : kObserved)
+        NotificationCenter::defaultCenter().addObserver(&observer, name, [this](const Notification &note) { posted.append(note); });
+
+    for (const auto &[relative, size] : junkFiles())
+        makeFile(relative, size);
+    for (const QString &relative : keptFiles())
+        makeFile(relative, 1000);
+}
+
+void JunkScreenTest::TearDown()
+{
+    delegate.reset();
+    NotificationCenter::defaultCenter().removeObserver(&observer);
+    FileRemover::setInstance(nullptr);
+    UserNotifier::setInstance(nullptr);
+    OpenPanel::setResponder(nullptr);
+    AlertPanel::setResponder(nullptr);
+    Workspace::setOpener(nullptr);
+}
+
+void JunkScreenTest::launch(bool granted)
+{
+    if (granted)
+        UserDefaults::standard().setValue(QStringLiteral("searchLocationKey"), Bookmark::create(TestEnvironment::home()));
+    delegate = std::make_unique<AppDelegate>();
+    delegate->setTerminator([] {});
+    delegate->applicationDidFinishLaunching();
+    // Let the start's usage report finish, so it cannot take counts made later.
+    Dispatch::globalQueue()->waitForDone(10000);
+    QCoreApplication::processEvents();
+}
+
+SystemClearViewController *JunkScreenTest::screen() const
+{
+    return qobject_cast<SystemClearViewController *>(delegate->getVC(0));
+}
+
+SystemDetailViewController *JunkScreenTest::categoryList() const
+{
+    return screen()->detailVC();
+}
+
+SystemDetailFileViewController *JunkScreenTest::shownPane() const
+{
+    return categoryList() ? categoryList()->shownPane() : nullptr;
+}
+
+void JunkScreenTest::click(QWidget *button)
+{
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible()) << "a hidden control cannot be clicked";
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+    QCoreApplication::processEvents();
+}
+
+bool JunkScreenTest::waitFor(const std::function<bool()> &condition, int ms)
+{
+    return QTest::qWaitFor(condition, ms);
+}
+
+void JunkScreenTest::scanToResults()
+{
+    click(screen()->scanButton());
+    ASSERT_TRUE(waitFor([this] { return !screen()->isDoing() && screen()->restartButton()->isVisible(); })) << "the scan never ended";
+}
+
+void JunkScreenTest::openCategoryList()
+{
+    click(screen()->detailButton());
+    ASSERT_TRUE(waitFor([this] { return !screen()->isAniming() && screen()->topView()->isVisible(); })) << "the category list never came";
+}
+
+void JunkScreenTest::waitForCleanEnd()
+{
+    ASSERT_TRUE(waitFor([this] { return !screen()->isDoing() && !screen()->isAniming() && screen()->showLogView()->isVisible(); }))
+        << "the clean never ended";
+}
+
+void JunkScreenTest::saveScreenshot(const QString &name) const
+{
+    QCoreApplication::processEvents();
+    delegate->window()->grab().save(TestEnvironment::artifactDir() + QLatin1Char('/') + name);
+}
