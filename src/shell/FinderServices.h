@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// The Finder services of the desktop: a desktop entry for Moravel, written
+// at every start to $XDG_DATA_HOME/applications/moravel.desktop (only when
+// its text changed), whose four actions start Moravel with
+// "--service=<verb>" and the chosen files. A second start hands them to the
+// running Moravel (SingleInstance), which gives them to the duplicate finder,
+// large and old files, the shredder or the uninstaller.
+class FinderServices
+{
+public:
+    static QString desktopEntryPath();
+    // The entry for the executable; names in English with Japanese and
+    // Chinese translations. Empty when the path cannot be written into it.
+    static QString desktopEntry(const QString &executable);
+    // Writes the entry when it differs; false (and a console line) on failure.
+    static bool install(const QString &executable);
+
+    // One argument of an Exec line, quoted and escaped as desktop entries want.
+    static QString execArgument(const QString &argument);
+};

@@ -1,0 +1,75 @@
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include "shell/FinderServices.h"
+#include "shell/ShareText.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+
+TEST(FinderServicesTest, ExecArgumentsAreQuotedAndEscaped)
+{
+    const struct
+    {
+        const char *argument;
+        const char *expected;
+    } cases[] = {
+        {"/usr/bin/moravel", R"("/usr/bin/moravel")"},
+        {"/opt/My Apps/moravel", R"("/opt/My Apps/moravel")"},
+        {"/opt/a\"b", R"("/opt/a\\"b")"},
+        {"/opt/$HOME`x`", R"("/opt/\\$HOME\\`x\\`")"},
+        {"/opt/back\\slash", R"("/opt/back\\\\slash")"},
+        {"/opt/100%", R"("/opt/100%%")"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.argument);
+        EXPECT_EQ(FinderServices::execArgument(QString::fromUtf8(c.argument)), QString::fromUtf8(c.expected));
+    }
+}
+
+TEST(FinderServicesTest, EntryOffersTheFourServices)
+{
+    const QString entry = FinderServices::desktopEntry("/opt/moravel/moravel");
+    EXPECT_TRUE(entry.startsWith("[Desktop Entry]\n"));
+    EXPECT_TRUE(entry.contains("\nName=Moravel\n"));
+    EXPECT_TRUE(entry.contains("\nExec=\"/opt/moravel/moravel\"\n"));
+    EXPECT_TRUE(entry.contains("\nActions=duplicates;large-old;shredder;uninstaller;\n"));
+    for (const char *verb : {"AddDirForDuplicate", "AddDirForOld", "addFileFromFinder", "UninstallAppWithService"})
+        EXPECT_TRUE(entry.contains(QStringLiteral("Exec=\"/opt/moravel/moravel\" --service=%1 %F\n").arg(verb))) << verb;
+    EXPECT_TRUE(entry.contains("\n[Desktop Action shredder]\nName=Shred with Moravel\nName[ja]="));
+    // No line break of the path may start a line of its own.
+    EXPECT_TRUE(FinderServices::desktopEntry("/opt/a\nExec=evil").isEmpty());
+}
+
+TEST(FinderServicesTest, InstallWritesTheEntryOnlyWhenItChanged)
+{
+    const QString path = FinderServices::desktopEntryPath();
+    EXPECT_EQ(path, TestEnvironment::home() + "/.local/share/applications/moravel.desktop");
+    ASSERT_TRUE(FinderServices::install("/opt/moravel/moravel"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), FinderServices::desktopEntry("/opt/moravel/moravel"));
+    file.close();
+    const QDateTime written = QFileInfo(path).lastModified();
+
+    QThread::msleep(20);
+    ASSERT_TRUE(FinderServices::install("/opt/moravel/moravel"));
+    EXPECT_EQ(QFileInfo(path).lastModified(), written);
+    ASSERT_TRUE(FinderServices::install("/usr/local/bin/moravel"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("Exec=\"/usr/local/bin/moravel\""));
+}
+
+TEST(ShareTextTest, CleanTotalAsASizeTextAndAsAnEmail)
+{
+    const QString text = ShareText::text(1500000);
+    EXPECT_EQ(text, "Moravel clean 1.5 MB junk files for you");
+    EXPECT_EQ(ShareText::mailUrl(text).toString(QUrl::FullyEncoded),
+              "mailto:?subject=Moravel&body=Moravel%20clean%201.5%20MB%20junk%20files%20for%20you");
+    EXPECT_EQ(ShareText::mailUrl("a&b=c ü").toString(QUrl::FullyEncoded), "mailto:?subject=Moravel&body=a%26b%3Dc%20%C3%BC");
+}
+
+} // namespace
