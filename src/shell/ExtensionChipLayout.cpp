@@ -1,7 +1,7 @@
 #include "shell/ExtensionChipLayout.h"
 
-ExtensionChipLayout::Placement ExtensionChipLayout::next(const std::optional<Placement> &previous, int width, int chipHeight,
-                                                         int &contentHeight)
+ExtensionChipLayout::Placement ExtensionChipLayout::next(
+    const std::optional<Placement> &previous, int width, int chipHeight, int &contentHeight)
 {
     Placement p;
     p.width = width;
@@ -22,8 +22,8 @@ ExtensionChipLayout::Placement ExtensionChipLayout::next(const std::optional<Pla
     return p;
 }
 
-QList<ExtensionChipLayout::Placement> ExtensionChipLayout::layout(const QList<int> &widths, int chipHeight, int &contentHeight,
-                                                                  const std::optional<Placement> &previous)
+QList<ExtensionChipLayout::Placement> ExtensionChipLayout::layout(
+    const QList<int> &widths, int chipHeight, int &contentHeight, const std::optional<Placement> &previous)
 {
     QList<Placement> placements;
     std::optional<Placement> last = previous;

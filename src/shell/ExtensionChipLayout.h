@@ -30,6 +30,6 @@ public:
     // it starts a row below the content.
     static Placement next(const std::optional<Placement> &previous, int width, int chipHeight, int &contentHeight);
     // Every chip in order after `previous`.
-    static QList<Placement> layout(const QList<int> &widths, int chipHeight, int &contentHeight,
-                                   const std::optional<Placement> &previous = std::nullopt);
+    static QList<Placement> layout(
+        const QList<int> &widths, int chipHeight, int &contentHeight, const std::optional<Placement> &previous = std::nullopt);
 };

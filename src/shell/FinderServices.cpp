@@ -52,7 +52,7 @@ void appendName(QString &text, const QString &key, const QString &english)
         if (!bundle || !bundle->contains(english))
             continue;
         text += key + QLatin1Char('[') + QString::fromLatin1(t.locale) + QStringLiteral("]=")
-                + entryValue(bundle->localizedStringForKey(english)) + QLatin1Char('\n');
+            + entryValue(bundle->localizedStringForKey(english)) + QLatin1Char('\n');
     }
 }
 

@@ -8,13 +8,11 @@
 
 IgnoreListStore::IgnoreListStore(UserDefaults &defaults)
     : m_defaults(defaults)
-{
-}
+{ }
 
 IgnoreListStore::IgnoreListStore()
     : m_defaults(UserDefaults::standard())
-{
-}
+{ }
 
 QStringList IgnoreListStore::paths(const QString &listKey) const
 {
@@ -73,6 +71,11 @@ bool IgnoreListStore::removeExtension(const QString &extensionKey, const QString
         return false;
     store(extensionKey, list);
     return true;
+}
+
+void IgnoreListStore::setExtensions(const QString &extensionKey, const QStringList &extensions)
+{
+    store(extensionKey, extensions);
 }
 
 bool IgnoreListStore::ignoreSystemApp() const

@@ -26,6 +26,8 @@ public:
     // nothing. Returns the extensions that were new, in order.
     QStringList addExtensionsOfFiles(const QString &extensionKey, const QStringList &files);
     bool removeExtension(const QString &extensionKey, const QString &extension);
+    // Stores the filter as it now stands (after chips were removed).
+    void setExtensions(const QString &extensionKey, const QStringList &extensions);
 
     bool ignoreSystemApp() const;
     void setIgnoreSystemApp(bool ignore);

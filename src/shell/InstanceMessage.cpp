@@ -32,8 +32,7 @@ QStringList InstanceMessage::verbs()
 InstanceMessage::InstanceMessage(const QString &verb, const QStringList &paths)
     : m_verb(verb)
     , m_paths(paths)
-{
-}
+{ }
 
 bool InstanceMessage::isValid() const
 {

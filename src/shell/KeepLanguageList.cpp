@@ -11,13 +11,11 @@ const QString KeepLanguageList::storeKey = QStringLiteral("Keep_Language");
 KeepLanguageList::KeepLanguageList(SettingModel &model, UserDefaults &defaults)
     : m_model(model)
     , m_defaults(defaults)
-{
-}
+{ }
 
 KeepLanguageList::KeepLanguageList()
     : KeepLanguageList(SettingModel::shareSettingModel(), UserDefaults::standard())
-{
-}
+{ }
 
 QStringList KeepLanguageList::codes() const
 {

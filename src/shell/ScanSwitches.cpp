@@ -6,13 +6,11 @@
 ScanSwitches::ScanSwitches(const QStringList &keys, UserDefaults &defaults)
     : m_keys(keys)
     , m_defaults(defaults)
-{
-}
+{ }
 
 ScanSwitches::ScanSwitches(const QStringList &keys)
     : ScanSwitches(keys, UserDefaults::standard())
-{
-}
+{ }
 
 bool ScanSwitches::isOn(int index) const
 {

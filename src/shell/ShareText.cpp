@@ -7,7 +7,7 @@
 QString ShareText::text(qint64 cleanTotal)
 {
     return StringAddition::stringWithFormat(LanguageSetting::localizedString(QStringLiteral("Moravel clean %@ junk files for you")),
-                                            {CommonFunction::getSizeString(cleanTotal)});
+        {CommonFunction::getSizeString(cleanTotal)});
 }
 
 QUrl ShareText::mailUrl(const QString &text)

@@ -68,7 +68,7 @@ TEST(ShareTextTest, CleanTotalAsASizeTextAndAsAnEmail)
     const QString text = ShareText::text(1500000);
     EXPECT_EQ(text, "Moravel clean 1.5 MB junk files for you");
     EXPECT_EQ(ShareText::mailUrl(text).toString(QUrl::FullyEncoded),
-              "mailto:?subject=Moravel&body=Moravel%20clean%201.5%20MB%20junk%20files%20for%20you");
+        "mailto:?subject=Moravel&body=Moravel%20clean%201.5%20MB%20junk%20files%20for%20you");
     EXPECT_EQ(ShareText::mailUrl("a&b=c ü").toString(QUrl::FullyEncoded), "mailto:?subject=Moravel&body=a%26b%3Dc%20%C3%BC");
 }
 

@@ -21,8 +21,8 @@ protected:
 TEST_F(IgnoreListStoreTest, CatalogNamesTheSevenListsInPageOrder)
 {
     const QString hyphen(QChar(0xFF0D));
-    const QStringList keys{"SystemIgnoreList",      "iTunesIgnoreList",  "DuplicateIgnoreList", "OldIgnoreList",
-                           "UninstallerIgnoreList", "SweeperIgnoreList", "AdwareIgnoreList"};
+    const QStringList keys{"SystemIgnoreList", "iTunesIgnoreList", "DuplicateIgnoreList", "OldIgnoreList", "UninstallerIgnoreList",
+        "SweeperIgnoreList", "AdwareIgnoreList"};
     EXPECT_EQ(IgnoreListCatalog::listKeys(), keys);
     EXPECT_EQ(IgnoreListCatalog::extensionKeys(), (QStringList{"duplicateExtensionKey", "oldExtensionKey", "sweeperExtensionKey"}));
     for (int row = 0; row < IgnoreListCatalog::rowCount; ++row) {
@@ -58,8 +58,9 @@ TEST_F(IgnoreListStoreTest, AddingPathsKeepsEachOnceInOrderAndWritesAtOnce)
 TEST_F(IgnoreListStoreTest, ExtensionsAreTakenUpperCasedOnce)
 {
     IgnoreListStore store;
-    EXPECT_EQ(store.addExtensionsOfFiles("duplicateExtensionKey", {"/p/photo.jpg", "/p/scan.JPG", "/p/README", "/p/.profile", "/p/a.tar.gz"}),
-              (QStringList{"JPG", "GZ"}));
+    EXPECT_EQ(
+        store.addExtensionsOfFiles("duplicateExtensionKey", {"/p/photo.jpg", "/p/scan.JPG", "/p/README", "/p/.profile", "/p/a.tar.gz"}),
+        (QStringList{"JPG", "GZ"}));
     EXPECT_TRUE(store.addExtensionsOfFiles("duplicateExtensionKey", {"/q/other.Jpg"}).isEmpty());
     EXPECT_EQ(onDisk().stringArrayForKey("duplicateExtensionKey"), (QStringList{"JPG", "GZ"}));
     EXPECT_TRUE(store.removeExtension("duplicateExtensionKey", "JPG"));

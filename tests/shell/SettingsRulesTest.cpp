@@ -9,7 +9,7 @@
 namespace {
 
 const QStringList categoryKeys{"User Cache", "User Log", "Trash", "Mail Attachments Cache", "iPhoto Cache", "IOS Software Updates",
-                               "IOS Photo Cache", "Broken LoginItems"};
+    "IOS Photo Cache", "Broken LoginItems"};
 
 class ScanSwitchesTest : public ::testing::Test
 {
@@ -79,7 +79,8 @@ TEST(DuplicateSizeSettingTest, SliderScaleAndItsInverse)
     {
         float s;
         float v;
-    } points[] = {{0, 0}, {1, 50}, {2, 100}, {2.5f, 300}, {3, 500}, {3.5f, 750}, {4, 1000}, {4.5f, 13000}, {5, 25000}, {6, 50000}, {12, 200000}};
+    } points[]
+        = {{0, 0}, {1, 50}, {2, 100}, {2.5f, 300}, {3, 500}, {3.5f, 750}, {4, 1000}, {4.5f, 13000}, {5, 25000}, {6, 50000}, {12, 200000}};
     for (const auto &p : points) {
         SCOPED_TRACE(p.s);
         EXPECT_FLOAT_EQ(DuplicateSizeSetting::vForSlide(p.s), p.v);
@@ -95,8 +96,14 @@ TEST(DuplicateSizeSettingTest, PlusAndMinusSteps)
         float plus;
         float minus;
     } steps[] = {
-        {995, 1000, 985}, {1000, 2000, 990}, {1500, 2500, 990}, {1950, 2950, 1000}, {2500, 3500, 1500},
-        {5, 15, 0},       {0, 10, 0},        {200000, 200000, 199000},
+        {995, 1000, 985},
+        {1000, 2000, 990},
+        {1500, 2500, 990},
+        {1950, 2950, 1000},
+        {2500, 3500, 1500},
+        {5, 15, 0},
+        {0, 10, 0},
+        {200000, 200000, 199000},
     };
     for (const auto &s : steps) {
         SCOPED_TRACE(s.from);

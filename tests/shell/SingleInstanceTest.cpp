@@ -14,8 +14,7 @@ namespace {
 
 // Runs the work on another thread (as a second start would run in another
 // process) while this thread's event loop serves the running instance.
-template<typename Work>
-auto aside(Work work)
+template <typename Work> auto aside(Work work)
 {
     QFuture<decltype(work())> future = QtConcurrent::run(work);
     const QDeadlineTimer deadline(10000);
@@ -59,8 +58,8 @@ TEST(SingleInstanceTest, ALaterStartHandsItsPathsToTheRunningOne)
 
     // A later start finds it and does not take the socket.
     SingleInstance later;
-    EXPECT_EQ(aside([&] { return later.claimOrForward(InstanceMessage(InstanceMessage::openVerb, {}), 2000); }),
-              SingleInstance::Role::Forwarded);
+    EXPECT_EQ(
+        aside([&] { return later.claimOrForward(InstanceMessage(InstanceMessage::openVerb, {}), 2000); }), SingleInstance::Role::Forwarded);
     EXPECT_FALSE(later.isListening());
     QCoreApplication::processEvents();
     EXPECT_EQ(received.size(), 2);
@@ -73,12 +72,16 @@ TEST(SingleInstanceTest, MalformedMessagesAreRefusedAndNotPassedOn)
     int received = 0;
     QObject::connect(&running, &SingleInstance::messageReceived, [&] { ++received; });
 
-    EXPECT_EQ(aside([] { return sendRaw(R"({"verb":"rm","paths":["/"]})"
-                                        "\n"); }),
-              "refused\n");
-    EXPECT_EQ(aside([] { return sendRaw(R"({"verb":"AddDirForOld","paths":["relative"]})"
-                                        "\n"); }),
-              "refused\n");
+    EXPECT_EQ(aside([] {
+        return sendRaw(R"({"verb":"rm","paths":["/"]})"
+                       "\n");
+    }),
+        "refused\n");
+    EXPECT_EQ(aside([] {
+        return sendRaw(R"({"verb":"AddDirForOld","paths":["relative"]})"
+                       "\n");
+    }),
+        "refused\n");
     // A line longer than any message is cut off without waiting for its end.
     EXPECT_EQ(aside([] { return sendRaw(QByteArray(InstanceMessage::maximumSize + 10, 'x')); }), "refused\n");
     EXPECT_EQ(aside([] { return SingleInstance::forward(InstanceMessage("rm", {"/"})); }), SingleInstance::ForwardResult::Refused);

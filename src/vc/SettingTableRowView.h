@@ -1,0 +1,17 @@
+#pragma once
+
+#include "public/ui/TableRowView.h"
+
+// The row of the settings tables: a selected row is filled with flat blue
+// (54, 148, 255) in the regular highlight style; other styles keep the
+// application's own selection.
+class SettingTableRowView : public TableRowView
+{
+    Q_OBJECT
+
+public:
+    explicit SettingTableRowView(QWidget *parent = nullptr);
+
+protected:
+    void drawSelection(QPainter &painter, const QRect &dirty) override;
+};

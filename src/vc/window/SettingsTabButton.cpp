@@ -1,0 +1,65 @@
+#include "vc/window/SettingsTabButton.h"
+
+#include <QPainter>
+
+#include "public/ui/NamedImage.h"
+#include "vc/window/SettingsStyle.h"
+
+SettingsTabButton::SettingsTabButton(const QString &iconKey, const QString &title, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_iconKey(iconKey)
+{
+    setText(title);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+    setFont(SettingsStyle::font(10.5));
+}
+
+void SettingsTabButton::setSelected(bool selected)
+{
+    if (m_selected == selected)
+        return;
+    m_selected = selected;
+    update();
+}
+
+QSize SettingsTabButton::sizeHint() const
+{
+    return QSize(qMax(72, fontMetrics().horizontalAdvance(text()) + 12), 52);
+}
+
+void SettingsTabButton::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const bool lit = m_selected || isDown();
+    if (!m_selected && m_hovered) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255, 16));
+        p.drawRoundedRect(QRectF(rect()).adjusted(3, 0, -3, -10), 6, 6);
+    }
+    const QPixmap icon
+        = NamedImage::pixmap(QStringLiteral("settings-tab-%1-%2").arg(m_iconKey, lit ? QStringLiteral("click") : QStringLiteral("normal")));
+    p.drawPixmap(QRect((width() - 22) / 2, 2, 22, 22), icon);
+    p.setFont(font());
+    p.setPen(m_selected ? QColor(240, 240, 244) : QColor(155, 155, 165));
+    const QRect textRect(0, 26, width(), 16);
+    p.drawText(textRect, Qt::AlignHCenter | Qt::AlignVCenter, fontMetrics().elidedText(text(), Qt::ElideRight, width() - 4));
+    if (m_selected)
+        p.drawPixmap(QRect((width() - 16) / 2, height() - 8, 16, 8), NamedImage::pixmap(QStringLiteral("settings-tab-marker")));
+}
+
+void SettingsTabButton::enterEvent(QEnterEvent *event)
+{
+    m_hovered = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void SettingsTabButton::leaveEvent(QEvent *event)
+{
+    m_hovered = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
