@@ -1,9 +1,11 @@
 #include <QApplication>
+#include <QDir>
 #include <QTimer>
 #include <cstdio>
 
 #include "public/ui/ColorAddation.h"
-#include "shell/ReopenChannel.h"
+#include "shell/InstanceMessage.h"
+#include "shell/SingleInstance.h"
 #include "vc/AppDelegate.h"
 
 namespace {
@@ -32,14 +34,26 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(MORAVEL_VERSION));
     ColorAddation::installSystemColors(app);
 
-    // Already running: that one comes forward instead.
-    if (ReopenChannel::notifyRunningInstance())
+    // One Moravel per user: a later start hands its Finder-service paths (or
+    // just "come forward") to the running one and ends.
+    const InstanceMessage message = InstanceMessage::fromArguments(QApplication::arguments().mid(1), QDir::currentPath());
+    SingleInstance instance;
+    switch (instance.claimOrForward(message)) {
+    case SingleInstance::Role::Forwarded:
         return 0;
+    case SingleInstance::Role::Refused:
+        std::fprintf(stderr, "The running Moravel refused this request.\n");
+        return 2;
+    case SingleInstance::Role::Primary:
+        break;
+    }
 
     AppDelegate delegate;
-    ReopenChannel reopen;
-    reopen.listen();
-    QObject::connect(&reopen, &ReopenChannel::reopenRequested, &delegate, [&delegate] { delegate.applicationShouldHandleReopen(); });
-    QTimer::singleShot(0, &delegate, [&delegate] { delegate.applicationDidFinishLaunching(); });
+    QObject::connect(&instance, &SingleInstance::messageReceived, &delegate, &AppDelegate::handleInstanceMessage);
+    QTimer::singleShot(0, &delegate, [&delegate, message] {
+        delegate.applicationDidFinishLaunching();
+        if (message.verb() != InstanceMessage::openVerb)
+            delegate.handleInstanceMessage(message);
+    });
     return app.exec();
 }

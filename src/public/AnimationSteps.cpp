@@ -5,7 +5,12 @@
 
 qint64 AnimationSteps::nextSpinnerAngle(qint64 angle)
 {
-    return angle == -357 ? 0 : angle - 3;
+    return nextSpinnerAngle(angle, 3);
+}
+
+qint64 AnimationSteps::nextSpinnerAngle(qint64 angle, int step)
+{
+    return angle - step <= -360 ? 0 : angle - step;
 }
 
 qint64 AnimationSteps::nextWaitFrame(qint64 frame)

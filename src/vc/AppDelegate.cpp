@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolButton>
 #include <QUrl>
 
 #include "platform/AppPaths.h"
@@ -12,27 +15,40 @@
 #include "platform/ConsoleLog.h"
 #include "platform/LoginItemSwitch.h"
 #include "platform/NotificationCenter.h"
+#include "platform/SharingService.h"
 #include "platform/UserDefaults.h"
+#include "platform/ui/AlertPanel.h"
+#include "platform/ui/Workspace.h"
 #include "public/CommonFunction.h"
 #include "public/LanguageSetting.h"
 #include "public/SettingModel.h"
 #include "public/SoundPlayer.h"
+#include "public/StringAddition.h"
 #include "public/ui/FontMapping.h"
+#include "public/ui/NamedImage.h"
 #include "public/ui/StyleTable.h"
 #include "public/ui/ToolsMenu.h"
 #include "public/ui/UninstallHomeViewController.h"
 #include "shell/CleanTotal.h"
+#include "shell/FinderServices.h"
 #include "shell/OlderVersionMigration.h"
 #include "shell/QuitPolicy.h"
+#include "shell/ShareText.h"
 #include "shell/ShellDefaults.h"
 #include "shell/StartupMarker.h"
 #include "shell/ToolCatalog.h"
 #include "shell/UserBehavior.h"
+#include "shell/WebHost.h"
 #include "vc/JoStatusItemPopup.h"
+#include "vc/LanguageSettingVC.h"
 #include "vc/ToolBaseViewController.h"
 #include "vc/ToolScreens.h"
+#include "vc/window/HelpWindowController.h"
+#include "vc/window/LanguageChooserSheet.h"
+#include "vc/window/MainMenu.h"
 #include "vc/window/MainWindow.h"
 #include "vc/window/MoveWindowImageView.h"
+#include "vc/window/SettingsWindowController.h"
 #include "vc/window/ToolListView.h"
 
 namespace {
@@ -55,11 +71,7 @@ AppDelegate::AppDelegate(QObject *parent)
     m_viewMenuItem = new QAction(localized("View"), this);
     m_settingMenuItem = new QAction(localized("Preferences…"), this);
 
-    auto *quit = new QAction(localized("Quit Moravel"), m_window);
-    quit->setShortcut(QKeySequence::Quit);
-    quit->setShortcutContext(Qt::ApplicationShortcut);
-    m_window->addAction(quit);
-    connect(quit, &QAction::triggered, this, [this] { requestQuit(); });
+    buildMenus();
 
     connect(m_window->tableView(), &ToolListView::rowChosen, this, &AppDelegate::tableViewSelectionDidChange);
     connect(m_window, &MainWindow::backScanClicked, this, &AppDelegate::backScanView);
@@ -159,6 +171,10 @@ void AppDelegate::startApp()
     m_cleanTotle = CleanTotal::load(defaults);
 
     settings.setPlaySound(ShellDefaults::playSound(defaults));
+
+    // The menus in the interface language, and the Finder services of the desktop.
+    m_menu->localize();
+    FinderServices::install(QCoreApplication::applicationFilePath());
 
     m_window->buildWindowButtons();
     m_window->setTitle(localized("Moravel"));
@@ -695,4 +711,353 @@ void AppDelegate::setMenuItem(bool enabled)
 {
     // The menu tells us back through its handler.
     ToolsMenu::setMenuItem(m_window, enabled);
+}
+
+// Menus
+
+void AppDelegate::buildMenus()
+{
+    m_menu = new MainMenu(m_window, m_settingMenuItem, m_viewMenuItem, this);
+    m_window->setMenuBar(m_menu->menuBar());
+    // A menu bar inside the window (no global one on this desktop) must not
+    // take its height from the tool list.
+    if (!m_menu->menuBar()->isNativeMenuBar()) {
+        const int band = m_menu->menuBar()->sizeHint().height();
+        m_window->setMinimumHeight(m_window->minimumHeight() + band);
+        m_window->resize(m_window->width(), m_window->height() + band);
+    }
+    MainMenu &menu = *m_menu;
+    auto on = [this](QAction *item, void (AppDelegate::*action)()) { connect(item, &QAction::triggered, this, action); };
+    connect(menu.aboutItem, &QAction::triggered, this, [this] {
+        AlertRequest request;
+        request.messageText = localized("Moravel");
+        request.informativeText = StringAddition::stringWithFormat(localized("Version %@"), {QCoreApplication::applicationVersion()});
+        request.buttons = {localized("OK")};
+        request.icon = NamedImage::pixmap(QStringLiteral("home-icon"));
+        AlertPanel::runSheet(m_window, request, {});
+    });
+    on(m_settingMenuItem, &AppDelegate::onSetting);
+    on(menu.languageItem, &AppDelegate::onChangeLanguage);
+    on(menu.likeMenuItem, &AppDelegate::onLike);
+    connect(menu.hideItem, &QAction::triggered, this, [] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->isWindow() && widget->isVisible())
+                widget->showMinimized();
+        }
+    });
+    connect(menu.showAllItem, &QAction::triggered, this, [] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->isWindow() && widget->isMinimized())
+                widget->showNormal();
+        }
+    });
+    connect(menu.quitItem, &QAction::triggered, this, [this] { requestQuit(); });
+    for (const auto &[item, slot] : {std::pair{menu.cutItem, "cut"}, std::pair{menu.copyItem, "copy"}, std::pair{menu.pasteItem, "paste"},
+             std::pair{menu.selectAllItem, "selectAll"}}) {
+        const char *method = slot;
+        connect(item, &QAction::triggered, this, [method] {
+            if (QWidget *focus = QApplication::focusWidget())
+                QMetaObject::invokeMethod(focus, method);
+        });
+    }
+    on(menu.fullItem, &AppDelegate::onFullScreen);
+    on(menu.systemCleanup, &AppDelegate::onSystemup);
+    on(menu.browserItem, &AppDelegate::onBrowserup);
+    on(menu.item3, &AppDelegate::onUninstaller);
+    on(menu.item4, &AppDelegate::onDuplicateup);
+    on(menu.item5, &AppDelegate::onLargeup);
+    on(menu.item6, &AppDelegate::onEraser);
+    on(menu.item7, &AppDelegate::onitunesJunk);
+    on(menu.item8, &AppDelegate::onPhotoSweep);
+    on(menu.item9, &AppDelegate::onExtension);
+    on(menu.item10, &AppDelegate::onSetting);
+    on(menu.item11, &AppDelegate::onStartup);
+    on(menu.adwareMenItem, &AppDelegate::onSecurity);
+    on(menu.showMainItem, &AppDelegate::onShowMainWindow);
+    connect(menu.miniItem, &QAction::triggered, m_window, &QWidget::showMinimized);
+    connect(
+        menu.zoomItem, &QAction::triggered, this, [this] { m_window->isMaximized() ? m_window->showNormal() : m_window->showMaximized(); });
+    connect(menu.frontItem, &QAction::triggered, this, [] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->isWindow() && widget->isVisible())
+                widget->raise();
+        }
+    });
+    on(menu.productHelpItem, &AppDelegate::onHelp);
+    on(menu.feedbackItem, &AppDelegate::onFeedback);
+    connect(menu.shareButton, &QToolButton::clicked, this, &AppDelegate::onShare);
+    on(menu.twitterItem, &AppDelegate::onTwitter);
+    on(menu.facebookItem, &AppDelegate::onFacebook);
+    on(menu.mailItem, &AppDelegate::onMail);
+}
+
+SettingsWindowController *AppDelegate::settingsWindow() const
+{
+    return m_settingsWindow.data();
+}
+
+void AppDelegate::bringMainWindowForward()
+{
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+void AppDelegate::selectTool(int row)
+{
+    bringMainWindowForward();
+    toDetailView();
+    if (row != m_selected)
+        tableViewSelectionDidChange(row);
+}
+
+void AppDelegate::showToolWithoutRow(int id)
+{
+    bringMainWindowForward();
+    toDetailView();
+    ToolBaseViewController *s = getVC(id);
+    if (!s)
+        return;
+    // No row stands for this tool: the list shows none selected, so that any
+    // row, the one selected before too, brings its tool back.
+    m_selected = -1;
+    m_window->tableView()->setSelectedRow(-1);
+    switchVC(s);
+}
+
+void AppDelegate::onSystemup()
+{
+    selectTool(ToolCatalog::SystemJunk);
+}
+
+void AppDelegate::onBrowserup()
+{
+    selectTool(ToolCatalog::Privacy);
+}
+
+void AppDelegate::onDuplicateup()
+{
+    selectTool(ToolCatalog::Duplicates);
+}
+
+void AppDelegate::onLargeup()
+{
+    selectTool(ToolCatalog::LargeAndOld);
+}
+
+void AppDelegate::onStartup()
+{
+    selectTool(ToolCatalog::Startup);
+}
+
+void AppDelegate::onUninstaller()
+{
+    selectTool(ToolCatalog::Uninstaller);
+}
+
+void AppDelegate::onPhotoSweep()
+{
+    selectTool(ToolCatalog::SimilarPhotos);
+}
+
+void AppDelegate::onSecurity()
+{
+    selectTool(ToolCatalog::Privacy);
+}
+
+void AppDelegate::onEraser()
+{
+    showToolWithoutRow(ToolCatalog::Shredder);
+}
+
+void AppDelegate::onitunesJunk()
+{
+    showToolWithoutRow(ToolCatalog::ITunesJunk);
+}
+
+void AppDelegate::onExtension()
+{
+    showToolWithoutRow(ToolCatalog::Extensions);
+}
+
+void AppDelegate::onAlias()
+{
+    bringMainWindowForward();
+}
+
+void AppDelegate::onMemory()
+{
+    bringMainWindowForward();
+}
+
+void AppDelegate::onShowMainWindow()
+{
+    bringMainWindowForward();
+}
+
+void AppDelegate::onSetting()
+{
+    if (m_settingsWindow) {
+        m_settingsWindow->close();
+        delete m_settingsWindow;
+    }
+    m_settingsWindow = new SettingsWindowController(this);
+    m_settingsWindow->setAttribute(Qt::WA_DeleteOnClose);
+    m_settingsWindow->show();
+    m_settingsWindow->raise();
+    m_settingsWindow->activateWindow();
+}
+
+void AppDelegate::storeSetting()
+{
+    if (!m_settingsWindow) {
+        m_settingsWindow = new SettingsWindowController(this);
+        m_settingsWindow->setAttribute(Qt::WA_DeleteOnClose);
+        m_settingsWindow->setRestore(true);
+    }
+    m_settingsWindow->show();
+    m_settingsWindow->raise();
+    m_settingsWindow->activateWindow();
+    m_settingsWindow->gotoRestore();
+}
+
+void AppDelegate::setTrashWatcher(bool on)
+{
+    if (on && !ToolScreens::installTrashWatcher())
+        ConsoleLog::log(QStringLiteral("the Trash watcher is not available"));
+}
+
+void AppDelegate::onHelp()
+{
+    if (!m_helpWindow)
+        m_helpWindow = new HelpWindowController;
+    m_helpWindow->show();
+    m_helpWindow->raise();
+    m_helpWindow->activateWindow();
+    m_helpWindow->reload();
+}
+
+void AppDelegate::onFeedback()
+{
+    Workspace::openUrl(QUrl(QStringLiteral("mailto:support@moravel.app?subject=Moravel")));
+}
+
+void AppDelegate::onLike()
+{
+    Workspace::openUrl(WebHost::url(QStringLiteral("/")));
+}
+
+void AppDelegate::onChangeLanguage()
+{
+    if (m_languageSheet && m_languageSheet->isShown())
+        return;
+    if (!m_languageSheet) {
+        m_languageSheet = new LanguageChooserSheet(m_window->centralWidget());
+        connect(m_languageSheet, &LanguageChooserSheet::began, this, [this] { setMenuItem(false); });
+        connect(m_languageSheet, &LanguageChooserSheet::ended, this, [this] { setMenuItem(true); });
+        connect(m_languageSheet, &LanguageChooserSheet::closeRequested, this, &AppDelegate::onCloseLanguage);
+    }
+    auto *chooser = new LanguageSettingVC;
+    connect(chooser, &LanguageSettingVC::restartConfirmed, this, &AppDelegate::onCloseLanguage);
+    m_languageSheet->setChooser(chooser);
+    bringMainWindowForward();
+    m_languageSheet->begin();
+}
+
+void AppDelegate::onCloseLanguage()
+{
+    if (m_languageSheet)
+        m_languageSheet->end();
+}
+
+void AppDelegate::onFullScreen()
+{
+    m_window->isFullScreen() ? m_window->showNormal() : m_window->showFullScreen();
+}
+
+void AppDelegate::onShare()
+{
+    QToolButton *button = m_menu->shareButton;
+    m_menu->shareMenu->popup(button->mapToGlobal(QPoint(-50, button->height() + 10)));
+}
+
+void AppDelegate::onTwitter()
+{
+    SharingService::perform(SharingService::Kind::Twitter, {ShareText::text(m_cleanTotle), WebHost::base()});
+}
+
+void AppDelegate::onFacebook()
+{
+    SharingService::perform(SharingService::Kind::Facebook, {ShareText::text(m_cleanTotle), WebHost::base()});
+}
+
+void AppDelegate::onMail()
+{
+    Workspace::openUrl(ShareText::mailUrl(ShareText::text(m_cleanTotle)));
+}
+
+// Finder services
+
+bool AppDelegate::prepareService()
+{
+    // Busy with a one-click scan, or no home-folder access: nothing happens.
+    if (m_noCanEnter || !SettingModel::shareSettingModel().selectFile())
+        return false;
+    openMainWindow();
+    toDetailView();
+    return true;
+}
+
+void AppDelegate::addFileFromFinder(const QStringList &paths)
+{
+    if (!prepareService())
+        return;
+    showToolWithoutRow(ToolCatalog::Shredder);
+    if (ToolBaseViewController *s = getVC(ToolCatalog::Shredder))
+        s->addFiles(paths);
+}
+
+void AppDelegate::AddDirForOld(const QStringList &paths)
+{
+    if (!prepareService())
+        return;
+    if (m_selected != ToolCatalog::LargeAndOld)
+        tableViewSelectionDidChange(ToolCatalog::LargeAndOld);
+    if (ToolBaseViewController *s = getVC(ToolCatalog::LargeAndOld))
+        s->addFiles(paths);
+}
+
+void AppDelegate::AddDirForDuplicate(const QStringList &paths)
+{
+    if (!prepareService())
+        return;
+    if (m_selected != ToolCatalog::Duplicates)
+        tableViewSelectionDidChange(ToolCatalog::Duplicates);
+    if (ToolBaseViewController *s = getVC(ToolCatalog::Duplicates))
+        s->addFiles(paths);
+}
+
+void AppDelegate::UninstallAppWithService(const QStringList &paths)
+{
+    if (!prepareService())
+        return;
+    if (m_selected != ToolCatalog::Uninstaller)
+        tableViewSelectionDidChange(ToolCatalog::Uninstaller);
+    if (ToolBaseViewController *s = getVC(ToolCatalog::Uninstaller))
+        s->uninstallAppWithOut(paths);
+}
+
+void AppDelegate::handleInstanceMessage(const InstanceMessage &message)
+{
+    const QString verb = message.verb();
+    if (verb == InstanceMessage::duplicatesVerb)
+        AddDirForDuplicate(message.paths());
+    else if (verb == InstanceMessage::largeAndOldVerb)
+        AddDirForOld(message.paths());
+    else if (verb == InstanceMessage::shredderVerb)
+        addFileFromFinder(message.paths());
+    else if (verb == InstanceMessage::uninstallerVerb)
+        UninstallAppWithService(message.paths());
+    else
+        applicationShouldHandleReopen();
 }

@@ -7,20 +7,26 @@
 #include <functional>
 
 #include "public/ui/UninstallHomeDelegate.h"
+#include "shell/InstanceMessage.h"
 #include "vc/ToolBaseViewController.h"
 #include "vc/ToolScreenDelegate.h"
+#include "vc/window/SettingsWindowDelegate.h"
 
 class QAction;
 class QWidget;
+class HelpWindowController;
 class JoStatusItemPopup;
+class LanguageChooserSheet;
+class MainMenu;
 class MainWindow;
+class SettingsWindowController;
 class UninstallHomeViewController;
 
 // The hub of the application: runs the start-up once, keeps home-folder access,
 // owns the main window, creates tool screens on first use and switches them,
 // receives the screens' progress call-backs, keeps the status-bar item and
 // decides what a quit request does. Main thread only.
-class AppDelegate : public QObject, public ToolScreenDelegate, public UninstallHomeDelegate
+class AppDelegate : public QObject, public ToolScreenDelegate, public UninstallHomeDelegate, public SettingsWindowDelegate
 {
     Q_OBJECT
 
@@ -57,10 +63,54 @@ public:
     void selectFileFailed() override { }
 
     void addScanUI();
-    void addMenuBar();
-    void removeMenuBar();
+    void addMenuBar() override;
+    void removeMenuBar() override;
     // Registers or removes the uninstall monitor's login item.
-    void runUinstall(bool on);
+    void runUinstall(bool on) override;
+    void setTrashWatcher(bool on) override;
+
+    // Menu actions.
+    void onSystemup();
+    void onBrowserup();
+    void onDuplicateup();
+    void onLargeup();
+    void onStartup();
+    void onUninstaller();
+    void onPhotoSweep();
+    void onEraser();
+    void onitunesJunk();
+    void onExtension();
+    void onSecurity();
+    void onAlias();
+    void onMemory();
+    void onShowMainWindow();
+    // A fresh settings window in place of the open one.
+    void onSetting();
+    // The startup manager's restore button: the settings window on its restore page.
+    void storeSetting();
+    void onHelp();
+    void onFeedback();
+    void onLike();
+    void onChangeLanguage();
+    void onCloseLanguage();
+    void onFullScreen();
+    void onShare();
+    void onTwitter();
+    void onFacebook();
+    void onMail();
+
+    // Finder services: paths handed over by a later start of Moravel.
+    void addFileFromFinder(const QStringList &paths);
+    void AddDirForOld(const QStringList &paths);
+    void AddDirForDuplicate(const QStringList &paths);
+    void UninstallAppWithService(const QStringList &paths);
+    // A message of a later start: a service, or just "come forward".
+    void handleInstanceMessage(const InstanceMessage &message);
+
+    MainMenu *menu() const { return m_menu; }
+    SettingsWindowController *settingsWindow() const;
+    HelpWindowController *helpWindow() const { return m_helpWindow; }
+    LanguageChooserSheet *languageSheet() const { return m_languageSheet; }
 
     // Tool screens and switching.
     ToolBaseViewController *getVC(int id);
@@ -129,6 +179,13 @@ signals:
     void rowChanged(int row);
 
 private:
+    void buildMenus();
+    void bringMainWindowForward();
+    // A list row's tool from the menus; a tool without a row by its id.
+    void selectTool(int row);
+    void showToolWithoutRow(int id);
+    // What every Finder service does first; false when it must do nothing.
+    bool prepareService();
     ToolBaseViewController *screen(int screenNumber);
     void installScreen(ToolBaseViewController *screen);
     void uninstallScreen(ToolBaseViewController *screen);
@@ -173,6 +230,10 @@ private:
     UninstallHomeViewController *m_homeFolderVC = nullptr;
     QAction *m_viewMenuItem = nullptr;
     QAction *m_settingMenuItem = nullptr;
+    MainMenu *m_menu = nullptr;
+    QPointer<SettingsWindowController> m_settingsWindow;
+    HelpWindowController *m_helpWindow = nullptr;
+    LanguageChooserSheet *m_languageSheet = nullptr;
     std::function<void()> m_terminator;
     ScreenFactory m_screenFactory;
 };

@@ -123,7 +123,8 @@ void LanuageSheet::reload()
 
         auto *row = new TableRowView;
         const QString name = info.value(QStringLiteral("language")).toString();
-        SettingsStyle::fillRow(row, NamedImage::pixmap(info.value(QStringLiteral("country")).toString()), QSize(22, 16),
+        const QString flag = info.value(QStringLiteral("country")).toString();
+        SettingsStyle::fillRow(row, NamedImage::pixmap(flag), QSize(22, 16),
             name.isEmpty() ? QString() : LanguageSetting::localizedString(name), SettingsStyle::textColor(), box);
         m_table->addRow(row);
     }

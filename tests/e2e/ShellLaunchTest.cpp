@@ -2,15 +2,15 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
-#include "shell/ReopenChannel.h"
+#include "shell/SingleInstance.h"
 #include "support/TestEnvironment.h"
 
 // Starting Moravel while it runs brings the running one forward and ends at once.
 TEST(ShellLaunch, ASecondLaunchHandsOverAndExits)
 {
-    ReopenChannel running;
+    SingleInstance running;
     ASSERT_TRUE(running.listen());
-    QSignalSpy reopened(&running, &ReopenChannel::reopenRequested);
+    QSignalSpy received(&running, &SingleInstance::messageReceived);
 
     QProcess second;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -20,7 +20,9 @@ TEST(ShellLaunch, ASecondLaunchHandsOverAndExits)
     second.setProcessEnvironment(environment);
     second.start(QStringLiteral(MORAVEL_EXECUTABLE), {});
     ASSERT_TRUE(second.waitForStarted(10000));
-    EXPECT_TRUE(reopened.wait(10000));
+    ASSERT_TRUE(received.wait(10000));
+    EXPECT_EQ(received.first().first().value<InstanceMessage>().verb(), InstanceMessage::openVerb);
+    // The running one answered before it passed the message on.
     ASSERT_TRUE(second.waitForFinished(10000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);

@@ -156,8 +156,8 @@ TEST(ExtensionChipLayoutTest, ContentGrowsOneRowAtATimeKeepingChipsFromTheTop)
 
     // Adding after the last chip continues where it stopped.
     int again = height;
-    const auto more = ExtensionChipLayout::layout({50, 100}, 18, again, placed.last());
-    EXPECT_EQ(more[0], (ExtensionChipLayout::Placement{270, placed.last().y, 50}));
+    const auto more = ExtensionChipLayout::layout({40, 100}, 18, again, placed.last());
+    EXPECT_EQ(more[0], (ExtensionChipLayout::Placement{270, placed.last().y, 40}));
     EXPECT_EQ(more[1], (ExtensionChipLayout::Placement{10, placed.last().y + 28, 100}));
     EXPECT_EQ(again, height + 28);
 }

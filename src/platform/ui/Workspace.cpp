@@ -17,6 +17,14 @@ void Workspace::setOpener(Opener opener)
     g_opener = std::move(opener);
 }
 
+bool Workspace::openUrl(const QUrl &url)
+{
+    const bool opened = g_opener ? g_opener(url) : QDesktopServices::openUrl(url);
+    if (!opened)
+        ConsoleLog::log(QStringLiteral("Cannot open %1").arg(url.toString()));
+    return opened;
+}
+
 bool Workspace::revealPath(const QString &path)
 {
     const QFileInfo info(QDir::cleanPath(path));

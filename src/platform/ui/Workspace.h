@@ -15,6 +15,9 @@ public:
     // Opens the folder that holds the item in the desktop's file manager.
     // False when nothing is at the path or the folder could not be opened.
     static bool revealPath(const QString &path);
+    // Opens a web page or a new e-mail in the desktop's program for it.
+    // False (and a console line) when nothing could open it.
+    static bool openUrl(const QUrl &url);
     // Tests put an opener of their own in place of QDesktopServices::openUrl;
     // nullptr restores it.
     static void setOpener(Opener opener);

@@ -17,7 +17,7 @@ void ImageAnimiView::startAnimi()
     if (m_timer)
         return;
     m_index = 0;
-    setImageNamed(QStringLiteral("searchhing-icon"));
+    setImageNamed(m_busyImageName);
     m_timer = new QTimer(this);
     m_timer->setInterval(10);
     connect(m_timer, &QTimer::timeout, this, &ImageAnimiView::tick);
@@ -35,7 +35,7 @@ void ImageAnimiView::stopAnimi()
 
 void ImageAnimiView::tick()
 {
-    m_index = AnimationSteps::nextSpinnerAngle(m_index);
+    m_index = AnimationSteps::nextSpinnerAngle(m_index, m_step);
     update();
 }
 

@@ -13,6 +13,10 @@ public:
 
     // Angle in degrees, negative clockwise.
     qint64 index() const { return m_index; }
+    // Degrees a tick turns (3 unless told) and the image shown while turning
+    // ("searchhing-icon" unless told).
+    void setStep(int degrees) { m_step = degrees; }
+    void setBusyImageName(const QString &name) { m_busyImageName = name; }
     void startAnimi();
     void stopAnimi();
     bool isAnimating() const { return m_timer != nullptr; }
@@ -24,5 +28,7 @@ protected:
 
 private:
     qint64 m_index = 0;
+    int m_step = 3;
+    QString m_busyImageName = QStringLiteral("searchhing-icon");
     QTimer *m_timer = nullptr;
 };

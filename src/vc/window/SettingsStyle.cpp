@@ -11,8 +11,6 @@
 
 namespace {
 
-const QString hyphen = QString(QChar(0xFF0D));
-
 QString rgb(const QColor &c)
 {
     return QStringLiteral("rgb(%1,%2,%3)").arg(c.red()).arg(c.green()).arg(c.blue());
@@ -108,24 +106,18 @@ QPushButton *SettingsStyle::button(const QString &text, QWidget *parent)
 
 ImageButton *SettingsStyle::plusButton(QWidget *parent)
 {
-    return squareButton(
-        QStringLiteral("set") + hyphen + QStringLiteral("cookie") + hyphen + QStringLiteral("add") + hyphen + QStringLiteral("nomal"),
-        QStringLiteral("set") + hyphen + QStringLiteral("cookie") + hyphen + QStringLiteral("add") + hyphen + QStringLiteral("click"),
-        parent);
+    return squareButton(QStringLiteral("set－cookie－add－nomal"), QStringLiteral("set－cookie－add－click"), parent);
 }
 
 ImageButton *SettingsStyle::minusButton(QWidget *parent)
 {
-    auto *button = squareButton(QString(), QString(), parent);
-    setMinusImages(button);
-    return button;
+    return squareButton(QStringLiteral("set－cookie－del－nomal"), QStringLiteral("set－cookie－del－click"), parent);
 }
 
 void SettingsStyle::setMinusImages(ImageButton *button)
 {
-    const QString stem = QStringLiteral("set") + hyphen + QStringLiteral("cookie") + hyphen + QStringLiteral("del") + hyphen;
-    button->setImage(NamedImage::pixmap(stem + QStringLiteral("nomal")));
-    button->setAlternateImage(NamedImage::pixmap(stem + QStringLiteral("click")));
+    button->setImage(NamedImage::pixmap(QStringLiteral("set－cookie－del－nomal")));
+    button->setAlternateImage(NamedImage::pixmap(QStringLiteral("set－cookie－del－click")));
 }
 
 void SettingsStyle::makeCheckBox(ImageButton *button)

@@ -39,8 +39,8 @@ void SettingsTabButton::paintEvent(QPaintEvent *)
         p.setBrush(QColor(255, 255, 255, 16));
         p.drawRoundedRect(QRectF(rect()).adjusted(3, 0, -3, -10), 6, 6);
     }
-    const QPixmap icon
-        = NamedImage::pixmap(QStringLiteral("settings-tab-%1-%2").arg(m_iconKey, lit ? QStringLiteral("click") : QStringLiteral("normal")));
+    const QString iconName = QStringLiteral("settings-tab-%1-%2").arg(m_iconKey, lit ? QStringLiteral("click") : QStringLiteral("normal"));
+    const QPixmap icon = NamedImage::pixmap(iconName);
     p.drawPixmap(QRect((width() - 22) / 2, 2, 22, 22), icon);
     p.setFont(font());
     p.setPen(m_selected ? QColor(240, 240, 244) : QColor(155, 155, 165));

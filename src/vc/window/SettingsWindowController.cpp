@@ -689,7 +689,8 @@ void SettingsWindowController::reloadLanguageTable()
         const bool enable = !m_keepLanguages->isProtected(code);
         auto *row = new EnableTableCellView;
         row->setEnable(enable);
-        QPixmap flag = NamedImage::pixmap(info.value(QStringLiteral("country")).toString());
+        const QString flagName = info.value(QStringLiteral("country")).toString();
+        QPixmap flag = NamedImage::pixmap(flagName);
         if (!enable && !flag.isNull())
             flag = QIcon(flag).pixmap(flag.deviceIndependentSize().toSize(), flag.devicePixelRatio(), QIcon::Disabled);
         const QString name = info.value(QStringLiteral("language")).toString();
