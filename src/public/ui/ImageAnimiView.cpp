@@ -17,7 +17,7 @@ void ImageAnimiView::startAnimi()
     if (m_timer)
         return;
     m_index = 0;
-    setImageNamed(m_busyImageName);
+    setImageNamed(m_busyImageName.isEmpty() ? QStringLiteral("searchhing-icon") : m_busyImageName);
     m_timer = new QTimer(this);
     m_timer->setInterval(10);
     connect(m_timer, &QTimer::timeout, this, &ImageAnimiView::tick);

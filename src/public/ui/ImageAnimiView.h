@@ -29,6 +29,6 @@ protected:
 private:
     qint64 m_index = 0;
     int m_step = 3;
-    QString m_busyImageName = QStringLiteral("searchhing-icon");
+    QString m_busyImageName;
     QTimer *m_timer = nullptr;
 };

@@ -209,13 +209,6 @@ QList<QAction *> MainMenu::toolsItems() const
     return {systemCleanup, browserItem, item3, item4, item5, item6, item7, item8, item9, item10, item11};
 }
 
-void MainMenu::setMenuItem(bool enabled)
-{
-    m_toolsEnabled = enabled;
-    for (QAction *tool : toolsItems())
-        tool->setEnabled(enabled);
-}
-
 void MainMenu::updateFullScreenTitle(bool fullScreen)
 {
     m_fullScreen = fullScreen;

@@ -12,8 +12,8 @@ class QWidget;
 // The application's menu bar: the application menu, Edit, View, Tools,
 // Window and Help, with the share menu beside them. It builds the items and
 // gives them their titles in the interface language; the application
-// delegate connects each item to its action. The Tools items lose their
-// actions (and show disabled) while a sheet is up (setMenuItem).
+// delegate connects each item to its action. The Tools menu is the window's
+// "toolsMenu", whose items sheets disable while they are up (ToolsMenu).
 class MainMenu : public QObject
 {
     Q_OBJECT
@@ -27,10 +27,7 @@ public:
 
     // Every menu and item gets its title from the interface language.
     void localize();
-    // NO: the Tools items are disabled; YES: they act again.
-    void setMenuItem(bool enabled);
-    bool menuItemsEnabled() const { return m_toolsEnabled; }
-    // The eleven items setMenuItem switches, in the Tools menu's order.
+    // The eleven items the sheets switch off and on (ToolsMenu), by outlet.
     QList<QAction *> toolsItems() const;
     // "Enter Full Screen" or "Exit Full Screen", as the window now is.
     void updateFullScreenTitle(bool fullScreen);
@@ -92,6 +89,5 @@ private:
     QMenuBar *m_menuBar = nullptr;
     QMenu *m_applicationMenu = nullptr;
     QAction *m_viewMenuItem = nullptr;
-    bool m_toolsEnabled = true;
     bool m_fullScreen = false;
 };
