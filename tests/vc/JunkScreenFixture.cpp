@@ -60,6 +60,14 @@ void JunkScreenTest::makeFile(const QString &relative, qint64 size)
     ASSERT_TRUE(file.resize(size));
 }
 
+qint64 JunkScreenTest::junkTotal()
+{
+    qint64 total = 0;
+    for (const auto &file : junkFiles())
+        total += file.second;
+    return total;
+}
+
 void JunkScreenTest::SetUp()
 {
     // Start-up posts the usage counters; never to the real host from a test.

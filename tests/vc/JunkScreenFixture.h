@@ -45,16 +45,18 @@ struct RefusingRemover : FileRemover
 // answers of alerts and open panels, and, where a test says so, the remover.
 class JunkScreenTest : public ::testing::Test
 {
-protected:
-    void SetUp() override;
-    void TearDown() override;
-
+public:
     // Junk found under the fixture home, by relative path and size.
     static const QList<QPair<QString, qint64>> &junkFiles();
     // Files outside every junk folder.
     static const QStringList &keptFiles();
     static QString homePath(const QString &relative);
     static void makeFile(const QString &relative, qint64 size);
+    static qint64 junkTotal();
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
 
     // Starts the application with access granted and the junk screen shown.
     void launch(bool granted = true);

@@ -1,5 +1,6 @@
 #include "vc/systemjunk/SystemDetailFileViewController.h"
 
+#include <QCursor>
 #include <QEvent>
 #include <QLabel>
 #include <QMenu>
@@ -209,6 +210,14 @@ void SystemDetailFileViewController::update()
     endHover();
     reloadData();
     enter();
+    // A row that moved in under a resting pointer (after an ignore) shows its
+    // hover at once rather than after the next move.
+    for (FileItemCell *cell : std::as_const(m_cells)) {
+        if (cell->isVisible() && cell->underMouse() && cell->rect().contains(cell->mapFromGlobal(QCursor::pos()))) {
+            enterCell(cell);
+            break;
+        }
+    }
 }
 
 void SystemDetailFileViewController::reloadData()
