@@ -7,6 +7,7 @@
 #include "shell/InstanceMessage.h"
 #include "shell/SingleInstance.h"
 #include "vc/AppDelegate.h"
+#include "vc/systemjunk/SystemJunkAutomation.h"
 
 namespace {
 
@@ -55,5 +56,7 @@ int main(int argc, char **argv)
         if (message.verb() != InstanceMessage::openVerb)
             delegate.handleInstanceMessage(message);
     });
+    // Test-only: MORAVEL_AUTOMATION=scan-and-clean-all scans, cleans and quits.
+    SystemJunkAutomation::installFromEnvironment(delegate);
     return app.exec();
 }

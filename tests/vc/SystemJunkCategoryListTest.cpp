@@ -54,6 +54,16 @@ QString plain(const QLabel *label)
     return document.toPlainText().replace(QChar(0xA0), QLatin1Char(' '));
 }
 
+// The size the results page shows for a category, -1 without a row.
+qint64 shownSize(const ScanProgressViewController *progress, int module)
+{
+    for (const ScanModuleDataPtr &row : progress->scanData()) {
+        if (row->module() == module)
+            return row->size();
+    }
+    return -1;
+}
+
 void hover(FileItemCell *cell)
 {
     QTest::mouseMove(cell, QPoint(cell->width() / 3, cell->height() / 2));
@@ -210,7 +220,7 @@ TEST_F(CategoryListTest, IgnoringAnItemTakesItOutAndListsItsPathOnce)
         = int(std::count_if(posted.begin(), posted.end(), [](const Notification &n) { return n.name == "SystemIgnoreListUpdate"; }));
     EXPECT_EQ(updates, 1);
     // The results page follows.
-    EXPECT_EQ(screen()->scanProgressVC()->scanData().first()->size(), 17'000'000 - 4'200'000);
+    EXPECT_EQ(shownSize(screen()->scanProgressVC(), 0), 17'000'000 - 4'200'000);
 
     // A path that is already on the list is not added again; with the
     // warning switched off the row goes without a question.
@@ -228,7 +238,7 @@ TEST_F(CategoryListTest, IgnoringAnItemTakesItOutAndListsItsPathOnce)
     ASSERT_TRUE(waitFor([this] { return !screen()->isAniming() && screen()->restartButton()->isVisible(); }));
     click(screen()->restartButton());
     scanToResults();
-    EXPECT_EQ(screen()->scanProgressVC()->scanData().first()->size(), 9'400'000 + 2'600'000);
+    EXPECT_EQ(shownSize(screen()->scanProgressVC(), 0), 9'400'000 + 2'600'000);
     EXPECT_TRUE(QFile::exists(editor + "/thumbnails.db"));
     EXPECT_TRUE(QFile::exists(mail + "/index"));
 }
