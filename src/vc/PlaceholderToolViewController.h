@@ -15,10 +15,16 @@ public:
 
     QString nameKey() const { return m_nameKey; }
 
+    // Paths a Finder service handed over; kept for the tool that replaces this.
+    void addFiles(const QStringList &paths) override { m_receivedPaths += paths; }
+    void uninstallAppWithOut(const QStringList &paths) override { m_receivedPaths += paths; }
+    QStringList receivedPaths() const { return m_receivedPaths; }
+
 protected:
     QWidget *loadView() override;
 
 private:
     QString m_nameKey;
+    QStringList m_receivedPaths;
     QString m_iconName;
 };

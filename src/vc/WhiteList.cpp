@@ -75,10 +75,11 @@ WhiteList::WhiteList(QWidget *parent)
     m_tableView = new SettingsRowList(this);
     m_tableView->setRowHeight(40);
     m_tableView->setSelectionMode(SettingsRowList::Selection::Single);
-    m_tableView->setFixedWidth(178);
+    m_tableView->setFixedWidth(186);
     for (int row = 0; row < IgnoreListCatalog::rowCount; ++row) {
         auto *line = new SettingTableRowView;
         SettingsStyle::fillRow(line, NamedImage::pixmap(imageWithRow(row)), QSize(22, 22), nameWithRow(row), SettingsStyle::textColor());
+        line->setToolTip(nameWithRow(row));
         m_tableView->addRow(line);
     }
     m_tableView->setSelectedRows({0});
@@ -123,4 +124,5 @@ void WhiteList::setSubVC(int row)
     delete m_currentVC;
     m_currentVC = new IgnoreListVC(row, m_subParentView);
     m_subParentView->layout()->addWidget(m_currentVC);
+    m_currentVC->show();
 }

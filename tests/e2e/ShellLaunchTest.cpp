@@ -23,7 +23,10 @@ TEST(ShellLaunch, ASecondLaunchHandsOverAndExits)
     ASSERT_TRUE(received.wait(10000));
     EXPECT_EQ(received.first().first().value<InstanceMessage>().verb(), InstanceMessage::openVerb);
     // The running one answered before it passed the message on.
-    ASSERT_TRUE(second.waitForFinished(10000));
+    // (It may have ended while the events above were handled.)
+    if (second.state() != QProcess::NotRunning) {
+        ASSERT_TRUE(second.waitForFinished(10000));
+    }
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
 }

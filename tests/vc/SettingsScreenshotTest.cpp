@@ -16,8 +16,10 @@ namespace {
 
 void waitForPage(SettingsWindowController &window, SettingsWindowController::Page page)
 {
-    QTRY_VERIFY_WITH_TIMEOUT(window.currentPage() == page && !window.isAnimating(), 3000);
-    QTest::qWait(30);
+    for (int i = 0; i < 150 && (window.currentPage() != page || window.isAnimating()); ++i)
+        QTest::qWait(20);
+    ASSERT_EQ(window.currentPage(), page);
+    QCoreApplication::processEvents();
 }
 
 TEST(SettingsScreenshotTest, EveryPage)
@@ -63,6 +65,28 @@ TEST(SettingsScreenshotTest, EveryPage)
     QTest::mouseClick(page->tableView()->row(4), Qt::LeftButton);
     QTest::qWait(30);
     window.grab().save(dir + "/settings-ignore-uninstaller.png");
+}
+
+} // namespace
+
+namespace {
+
+TEST(SettingsScreenshotTest, GeneralAndIgnorePagesInJapanese)
+{
+    UserDefaults::standard().clear();
+    UserDefaults::standard().setValue("LanguageSetting", "ja");
+    SettingModel::shareSettingModel().setSelectFile(true);
+    SettingsWindowController window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QString dir = TestEnvironment::artifactDir();
+    window.grab().save(dir + "/settings-general-ja.png");
+    QTest::mouseClick(window.tabButton(SettingsWindowController::Ignore), Qt::LeftButton);
+    waitForPage(window, SettingsWindowController::Ignore);
+    window.grab().save(dir + "/settings-ignore-ja.png");
+    QTest::mouseClick(window.tabButton(SettingsWindowController::Scanning), Qt::LeftButton);
+    waitForPage(window, SettingsWindowController::Scanning);
+    window.grab().save(dir + "/settings-scanning-ja.png");
 }
 
 } // namespace

@@ -24,6 +24,7 @@ public:
     void exitGuideNoAnimi() override { log.append(QStringLiteral("exitGuide")); }
     bool hasScanData() override { return scanData; }
     void addFiles(const QStringList &paths) override { added += paths; }
+    void uninstallAppWithOut(const QStringList &paths) override { uninstalled += paths; }
     QWidget *getTopView() override { return m_withBars ? bar(m_top, "top") : nullptr; }
     QWidget *getBottomView() override { return m_withBars ? bar(m_bottom, "bottom") : nullptr; }
 
@@ -31,6 +32,7 @@ public:
 
     QStringList log;
     QStringList added;
+    QStringList uninstalled;
     bool scanData = false;
 
 protected:

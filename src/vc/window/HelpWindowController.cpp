@@ -1,5 +1,6 @@
 #include "vc/window/HelpWindowController.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -34,8 +35,13 @@ public:
 
     QVariant loadResource(int type, const QUrl &name) override
     {
-        Q_UNUSED(type);
         Q_UNUSED(name);
+        // An empty image rather than the broken-image mark.
+        if (type == QTextDocument::ImageResource) {
+            QImage blank(1, 1, QImage::Format_ARGB32);
+            blank.fill(Qt::transparent);
+            return blank;
+        }
         return {};
     }
 };

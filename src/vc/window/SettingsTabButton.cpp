@@ -12,7 +12,7 @@ SettingsTabButton::SettingsTabButton(const QString &iconKey, const QString &titl
     setText(title);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
-    setFont(SettingsStyle::font(10.5));
+    setFont(SettingsStyle::font(11));
 }
 
 void SettingsTabButton::setSelected(bool selected)
@@ -42,10 +42,14 @@ void SettingsTabButton::paintEvent(QPaintEvent *)
     const QString iconName = QStringLiteral("settings-tab-%1-%2").arg(m_iconKey, lit ? QStringLiteral("click") : QStringLiteral("normal"));
     const QPixmap icon = NamedImage::pixmap(iconName);
     p.drawPixmap(QRect((width() - 22) / 2, 2, 22, 22), icon);
-    p.setFont(font());
+    // A long title takes a smaller size before it is cut.
+    QFont titleFont = font();
+    while (QFontMetrics(titleFont).horizontalAdvance(text()) > width() - 4 && titleFont.pixelSize() > 9)
+        titleFont.setPixelSize(titleFont.pixelSize() - 1);
+    p.setFont(titleFont);
     p.setPen(m_selected ? QColor(240, 240, 244) : QColor(155, 155, 165));
     const QRect textRect(0, 26, width(), 16);
-    p.drawText(textRect, Qt::AlignHCenter | Qt::AlignVCenter, fontMetrics().elidedText(text(), Qt::ElideRight, width() - 4));
+    p.drawText(textRect, Qt::AlignHCenter | Qt::AlignVCenter, QFontMetrics(titleFont).elidedText(text(), Qt::ElideRight, width() - 4));
     if (m_selected)
         p.drawPixmap(QRect((width() - 16) / 2, height() - 8, 16, 8), NamedImage::pixmap(QStringLiteral("settings-tab-marker")));
 }

@@ -1,0 +1,119 @@
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "platform/UserDefaults.h"
+#include "platform/ui/AlertPanel.h"
+#include "public/LanguageSetting.h"
+#include "shell/SingleInstance.h"
+#include "support/TestEnvironment.h"
+#include "vc/LanguageSettingVC.h"
+
+namespace {
+
+class LanguageChooserTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        UserDefaults::standard().clear();
+        AlertPanel::setResponder([this](const AlertRequest &request) {
+            alerts.append(request);
+            return AlertResult{answer, false};
+        });
+        LanguageSetting::setLauncher([this](const QString &program, const QStringList &) {
+            launched.append(program);
+            return true;
+        });
+        LanguageSetting::setTerminator([this] { ++terminations; });
+    }
+    void TearDown() override
+    {
+        AlertPanel::setResponder(nullptr);
+        LanguageSetting::setLauncher({});
+        LanguageSetting::setTerminator({});
+        UserDefaults::standard().clear();
+    }
+
+    QList<AlertRequest> alerts;
+    int answer = 0;
+    QStringList launched;
+    int terminations = 0;
+};
+
+TEST_F(LanguageChooserTest, WithoutAStoredChoiceNoRowIsMarked)
+{
+    LanguageSettingVC chooser;
+    for (const char *code : {"en", "ja", "zh-Hans"})
+        EXPECT_FALSE(chooser.isMarked(QString::fromLatin1(code))) << code;
+    EXPECT_FALSE(chooser.chooseButton()->isEnabled());
+    QTest::mouseClick(chooser.rowView("ja"), Qt::LeftButton);
+    EXPECT_TRUE(chooser.isMarked("ja"));
+    EXPECT_EQ(chooser.chooseLanguage(), "ja");
+    EXPECT_TRUE(chooser.chooseButton()->isEnabled());
+    QTest::mouseClick(chooser.rowView("en"), Qt::LeftButton);
+    EXPECT_TRUE(chooser.isMarked("en"));
+    EXPECT_FALSE(chooser.isMarked("ja"));
+}
+
+TEST_F(LanguageChooserTest, TheStoredChoiceIsMarkedAndAnUnknownOneStillOffered)
+{
+    UserDefaults::standard().setValue("LanguageSetting", "ja");
+    EXPECT_TRUE(LanguageSettingVC().isMarked("ja"));
+
+    UserDefaults::standard().setValue("LanguageSetting", "fr");
+    LanguageSettingVC chooser;
+    for (const char *code : {"en", "ja", "zh-Hans"})
+        EXPECT_FALSE(chooser.isMarked(QString::fromLatin1(code))) << code;
+    EXPECT_TRUE(chooser.chooseButton()->isEnabled());
+    EXPECT_EQ(chooser.chooseLanguage(), "fr");
+}
+
+TEST_F(LanguageChooserTest, ChoosingChineseStoresItAndStartsMoravelAgain)
+{
+    SingleInstance running;
+    ASSERT_TRUE(running.listen());
+    LanguageSettingVC chooser;
+    chooser.show();
+    QSignalSpy confirmed(&chooser, &LanguageSettingVC::restartConfirmed);
+    chooser.grab().save(TestEnvironment::artifactDir() + "/language-chooser.png");
+
+    QTest::mouseClick(chooser.rowView("zh-Hans"), Qt::LeftButton);
+    QTest::mouseClick(chooser.chooseButton(), Qt::LeftButton);
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts[0].messageText, "Restart Moravel");
+    EXPECT_EQ(alerts[0].informativeText, "Moravel needs to be restarted to change the language.");
+    EXPECT_EQ(alerts[0].buttons, (QStringList{"Restart Moravel", "Cancel"}));
+    EXPECT_EQ(confirmed.count(), 1);
+    EXPECT_EQ(UserDefaults(UserDefaults::standardFilePath()).stringForKey("LanguageSetting"), "zh-Hans");
+    EXPECT_EQ(LanguageSetting::localizedString("Cancel"), QString::fromUtf8("取消"));
+    // The socket is free for the new start before it comes.
+    EXPECT_FALSE(running.isListening());
+
+    for (int i = 0; i < 250 && launched.isEmpty(); ++i)
+        QTest::qWait(20);
+    EXPECT_EQ(launched, QStringList{QCoreApplication::applicationFilePath()});
+    EXPECT_EQ(terminations, 1);
+}
+
+TEST_F(LanguageChooserTest, CancelInTheRestartQuestionChangesNothing)
+{
+    SingleInstance running;
+    ASSERT_TRUE(running.listen());
+    answer = 1;
+    LanguageSettingVC chooser;
+    QSignalSpy confirmed(&chooser, &LanguageSettingVC::restartConfirmed);
+    QTest::mouseClick(chooser.rowView("ja"), Qt::LeftButton);
+    QTest::mouseClick(chooser.chooseButton(), Qt::LeftButton);
+    EXPECT_EQ(alerts.size(), 1);
+    EXPECT_EQ(confirmed.count(), 0);
+    EXPECT_TRUE(LanguageSetting::showLanguage().isEmpty());
+    EXPECT_TRUE(running.isListening());
+    EXPECT_TRUE(chooser.isMarked("ja"));
+    QTest::qWait(1200);
+    EXPECT_TRUE(launched.isEmpty());
+    EXPECT_EQ(terminations, 0);
+}
+
+} // namespace
