@@ -161,6 +161,7 @@ void JunkScreenTest::waitForCleanEnd()
 
 void JunkScreenTest::saveScreenshot(const QString &name) const
 {
-    QCoreApplication::processEvents();
+    // Layouts settle over a few turns of the event loop.
+    QTest::qWait(60);
     delegate->window()->grab().save(TestEnvironment::artifactDir() + QLatin1Char('/') + name);
 }
