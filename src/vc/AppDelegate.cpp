@@ -98,6 +98,9 @@ AppDelegate::~AppDelegate()
     qDeleteAll(m_screens);
     m_screens.clear();
     delete m_homeFolderVC;
+    // The settings and help windows call back into this object.
+    delete m_settingsWindow.data();
+    delete m_helpWindow;
     delete m_window;
     if (g_shared == this)
         g_shared = nullptr;

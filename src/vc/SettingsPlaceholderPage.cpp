@@ -40,7 +40,7 @@ SettingsPlaceholderPage::SettingsPlaceholderPage(const QString &iconName, const 
     setObjectName(QStringLiteral("settingsPage"));
     setAttribute(Qt::WA_StyledBackground);
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(60, 20, 60, 20);
+    column->setContentsMargins(36, 20, 36, 20);
     column->setSpacing(10);
     column->addStretch(1);
     auto *icon = new QLabel(this);
