@@ -18,3 +18,11 @@ QUrl WebHost::url(const QString &path)
 {
     return QUrl(base() + path);
 }
+
+QString WebHost::supportAddress()
+{
+    QString host = QUrl(base()).host();
+    if (host.startsWith(QLatin1String("www.")))
+        host.remove(0, 4);
+    return QStringLiteral("support@") + host;
+}

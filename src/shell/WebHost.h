@@ -13,4 +13,6 @@ public:
     static QString base();
     // base() joined with an absolute path such as "/api/user/behavior/".
     static QUrl url(const QString &path);
+    // The maker's support mail address, on the same host ("www." dropped).
+    static QString supportAddress();
 };

@@ -942,7 +942,7 @@ void AppDelegate::onHelp()
 
 void AppDelegate::onFeedback()
 {
-    Workspace::openUrl(QUrl(QStringLiteral("mailto:support@moravel.app?subject=Moravel")));
+    Workspace::openUrl(QUrl(QStringLiteral("mailto:%1?subject=Moravel").arg(WebHost::supportAddress())));
 }
 
 void AppDelegate::onLike()

@@ -146,7 +146,7 @@ TEST_F(HelpWindowTest, LinksLeaveOnlyForTheWebOrMail)
         opened.append(url);
         return true;
     });
-    for (const char *link : {"/faq.php", "mailto:support@moravel.app", "javascript:alert(1)", "file:///etc/passwd", "smb://host/share"})
+    for (const char *link : {"/faq.php", "mailto:support@moravel.example", "javascript:alert(1)", "file:///etc/passwd", "smb://host/share"})
         emit help.webVIew()->anchorClicked(QUrl(QString::fromUtf8(link)));
     ASSERT_EQ(opened.size(), 2);
     EXPECT_EQ(opened[0], QUrl(server.host() + "/faq.php"));

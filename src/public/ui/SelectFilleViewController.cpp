@@ -29,6 +29,7 @@
 #include "public/ui/SelectFilleDelegate.h"
 #include "public/ui/StyleTable.h"
 #include "public/ui/TextFieldAddation.h"
+#include "shell/WebHost.h"
 
 namespace {
 
@@ -275,7 +276,7 @@ void SelectFilleViewController::applyRole()
 
 QString SelectFilleViewController::supportAddress()
 {
-    return QStringLiteral("support@moravel.app");
+    return WebHost::supportAddress();
 }
 
 // ---- Layout -------------------------------------------------------------
