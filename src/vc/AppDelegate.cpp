@@ -654,6 +654,8 @@ void AppDelegate::stopRotateAnimi(qint64 index)
     if (index < 0 || index >= stateSlots)
         return;
     m_state[size_t(index)] = 2;
+    // Sent at the end of a clean: what the scan found is gone, so is its size.
+    m_aFileSize[size_t(index)] = 0;
     redrawScreenRow(index);
 }
 

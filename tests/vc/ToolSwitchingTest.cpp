@@ -120,6 +120,11 @@ TEST_F(ShellTest, ProgressCallBacksShowOnTheToolsRow)
     EXPECT_FALSE(list->cell(2)->spinnerShown());
     EXPECT_EQ(list->cell(2)->badgeText(), "2.5 MB");
     saveScreenshot("shell-row-states.png");
+    // The end of a clean leaves the row finished, without the size the scan found.
+    delegate->stopRotateAnimi(4);
+    EXPECT_EQ(delegate->state(4), 2);
+    EXPECT_EQ(list->cell(2)->badgeText(), "");
+    delegate->stopRotateAnimi(4, 2500000);
     delegate->resetCell(4);
     EXPECT_EQ(delegate->state(4), 0);
     EXPECT_EQ(delegate->fileSize(4), 0);
