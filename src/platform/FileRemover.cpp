@@ -57,30 +57,118 @@ std::vector<QByteArray> listNames(const QByteArray &dir, bool *ok = nullptr)
     return names;
 }
 
-// Depth-first removal with an explicit stack; a folder is removed after its
-// entries, and only an entry that lstat reports as a folder is descended into.
-void removeTree(const QByteArray &root)
+// Lists one open folder without touching its descriptor's state.
+// A folder that cannot be listed lists nothing; its removal then fails.
+std::vector<QByteArray> listNamesAt(int folder)
 {
-    std::vector<std::pair<QByteArray, bool>> stack; // path, entries already queued
-    stack.emplace_back(root, false);
-    while (!stack.empty()) {
-        auto [path, expanded] = stack.back();
-        stack.pop_back();
-        struct stat st;
-        if (::lstat(path.constData(), &st) != 0)
-            continue;
-        if (!S_ISDIR(st.st_mode)) {
-            ::unlink(path.constData());
-            continue;
-        }
-        if (expanded) {
-            ::rmdir(path.constData());
-            continue;
-        }
-        stack.emplace_back(path, true);
-        for (const QByteArray &name : listNames(path))
-            stack.emplace_back(path + '/' + name, false);
+    std::vector<QByteArray> names;
+    const int copy = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *handle = copy >= 0 ? ::fdopendir(copy) : nullptr;
+    if (!handle) {
+        if (copy >= 0)
+            ::close(copy);
+        return names;
     }
+    while (const struct dirent *entry = ::readdir(handle)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    ::closedir(handle);
+    return names;
+}
+
+int openFolderAt(int parent, const QByteArray &name)
+{
+    return ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// Removes the entry `name` of the open folder `parent`, a folder with
+// everything in it. Every step goes through descriptors of folders opened
+// without following links, so a folder swapped for a link meanwhile is
+// removed as the link and never entered. Entries that cannot go stay.
+void removeEntryAt(int parent, const QByteArray &name)
+{
+    struct stat st;
+    if (::fstatat(parent, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return;
+    if (!S_ISDIR(st.st_mode)) {
+        ::unlinkat(parent, name.constData(), 0);
+        return;
+    }
+    struct Level
+    {
+        int fd;
+        QByteArray name; // in the folder below on the stack
+        std::vector<QByteArray> entries;
+        size_t next = 0;
+    };
+    const auto enter = [](int at, const QByteArray &entry, std::vector<Level> &stack) {
+        const int fd = openFolderAt(at, entry);
+        if (fd < 0)
+            return errno;
+        stack.push_back(Level{fd, entry, listNamesAt(fd)});
+        return 0;
+    };
+    std::vector<Level> stack;
+    if (enter(parent, name, stack) != 0) {
+        // No longer a folder (a link now, say): it goes as it is.
+        ::unlinkat(parent, name.constData(), 0);
+        return;
+    }
+    while (!stack.empty()) {
+        Level &level = stack.back();
+        if (level.next < level.entries.size()) {
+            const QByteArray entry = level.entries[level.next++];
+            const int at = level.fd;
+            if (::fstatat(at, entry.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            if (!S_ISDIR(st.st_mode)) {
+                ::unlinkat(at, entry.constData(), 0);
+                continue;
+            }
+            const int error = enter(at, entry, stack);
+            if (error == ELOOP || error == ENOTDIR)
+                ::unlinkat(at, entry.constData(), 0);
+            continue;
+        }
+        const Level done = std::move(stack.back());
+        stack.pop_back();
+        ::close(done.fd);
+        ::unlinkat(stack.empty() ? parent : stack.back().fd, done.name.constData(), AT_REMOVEDIR);
+    }
+}
+
+// Opens the parent of the path's last component: the real home as it is (it
+// may be a link), every folder below it without following a link. A path
+// outside the real home has its parent looked up as the system does.
+int openParent(const QString &path, QByteArray *name)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    *name = encoded(path.mid(slash + 1));
+    const QString parent = slash == 0 ? QStringLiteral("/") : path.left(slash);
+    const QString home = normalised(RealHome::path());
+    const bool belowHome
+        = home.size() > 1 && parent.startsWith(home) && (parent.size() == home.size() || parent.at(home.size()) == QLatin1Char('/'));
+    if (!belowHome)
+        return ::open(encoded(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int fd = ::open(encoded(home).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const QStringList below = parent.mid(home.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString &component : below) {
+        if (fd < 0)
+            break;
+        const int next = openFolderAt(fd, encoded(component));
+        ::close(fd);
+        fd = next;
+    }
+    return fd;
+}
+
+// An absolute path without "..": what it names does not depend on where the
+// process stands or on reading ".." one way or another.
+bool namesItemPlainly(const QString &path)
+{
+    return path.startsWith(QLatin1Char('/')) && !path.split(QLatin1Char('/')).contains(QStringLiteral(".."));
 }
 
 bool renameNoReplace(const QByteArray &from, const QByteArray &to, int *error)
@@ -210,6 +298,24 @@ CopyOutcome copyTree(const QByteArray &from, const QByteArray &to)
     return ok ? CopyOutcome::Copied : CopyOutcome::Failed;
 }
 
+// Removes an absolute, cleaned path; true when nothing is left there.
+bool removePath(const QString &path)
+{
+    if (path == QLatin1String("/"))
+        return false;
+    QByteArray name;
+    const int parent = openParent(path, &name);
+    if (parent < 0) {
+        // A linked folder on the way is never passed; what lies behind it stays.
+        return !existsNoFollow(encoded(path));
+    }
+    removeEntryAt(parent, name);
+    struct stat st;
+    const bool gone = ::fstatat(parent, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
+    ::close(parent);
+    return gone;
+}
+
 } // namespace
 
 FileRemover &FileRemover::instance()
@@ -226,11 +332,12 @@ void FileRemover::setInstance(FileRemover *remover)
 
 bool FileRemover::removeItem(const QString &path)
 {
-    if (path.isEmpty())
+    if (!namesItemPlainly(path)) {
+        if (!path.isEmpty())
+            ConsoleLog::log(QStringLiteral("Not removed, the path does not name the item plainly: %1").arg(path));
         return false;
-    const QByteArray target = encoded(normalised(path));
-    removeTree(target);
-    if (!existsNoFollow(target))
+    }
+    if (removePath(normalised(path)))
         return true;
     ConsoleLog::log(QStringLiteral("Could not remove %1").arg(path));
     return false;
@@ -286,7 +393,7 @@ bool FileRemover::moveToTrash(const QString &path, QString *trashedPath)
         if (outcome == CopyOutcome::NameTaken)
             continue;
         if (outcome == CopyOutcome::Failed) {
-            removeTree(destinationBytes);
+            removePath(destination);
             ConsoleLog::log(QStringLiteral("Could not copy %1 to the Trash").arg(path));
             return false;
         }

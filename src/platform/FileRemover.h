@@ -9,6 +9,11 @@
 // Neither operation ever follows a symbolic link: a link is removed or moved
 // as itself and what it points to is left alone. Both count as done only when
 // nothing is left at the path afterwards.
+//
+// A removal walks the tree through descriptors of folders opened without
+// following links, so a folder swapped for a link while it runs is never
+// entered. Below the real home, no folder between the home and the item may
+// be a link either: such an item is left where it is and the removal fails.
 class FileRemover
 {
 public:
@@ -21,7 +26,8 @@ public:
 
     // Removes a file, a symbolic link or a folder tree, entries depth-first.
     // True only when the path no longer exists afterwards; entries that could
-    // not be removed stay where they were.
+    // not be removed stay where they were. A relative path or one with ".."
+    // in it removes nothing and gives false.
     virtual bool removeItem(const QString &path);
 
     // Moves the item into the Trash of the real home ("~/.Trash", created when

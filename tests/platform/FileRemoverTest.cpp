@@ -5,6 +5,7 @@
 #include <atomic>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 #include "platform/Dispatch.h"
@@ -82,6 +83,66 @@ TEST_F(FileRemoverTest, ReportsWhatStays)
     // Nothing there afterwards is success, also when nothing was there before.
     EXPECT_TRUE(FileRemover::instance().removeItem(path("never-existed")));
     EXPECT_FALSE(FileRemover::instance().removeItem(QString()));
+}
+
+TEST_F(FileRemoverTest, RefusesPathsThatDoNotNameTheItemPlainly)
+{
+    writeFile(path("tree/sub/f.txt"));
+    const QString cwd = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(path("tree")));
+    // ".." would make the parent the item; a relative path depends on where the process stands.
+    for (const QString &given : {path("tree/sub/.."), path("tree/sub/../sub"), path("tree/.."), QString("sub"), QString("./sub/f.txt"),
+             path("tree/sub/../../tree")})
+        EXPECT_FALSE(FileRemover::instance().removeItem(given)) << given.toStdString();
+    QDir::setCurrent(cwd);
+    EXPECT_TRUE(QFileInfo::exists(path("tree/sub/f.txt")));
+}
+
+TEST_F(FileRemoverTest, NeverReachesAnItemThroughALinkedFolderBelowTheHome)
+{
+    // A folder that became a link after the scan: the path now leads elsewhere.
+    writeFile(path("elsewhere/cache/data.bin"), "precious");
+    ASSERT_TRUE(QFile::link(path("elsewhere"), path("Caches")));
+
+    EXPECT_FALSE(FileRemover::instance().removeItem(path("Caches/cache")));
+    EXPECT_FALSE(FileRemover::instance().removeItem(path("Caches/cache/data.bin")));
+
+    EXPECT_EQ(readFile(path("elsewhere/cache/data.bin")), "precious");
+    EXPECT_TRUE(QFileInfo(path("Caches")).isSymLink());
+}
+
+TEST_F(FileRemoverTest, AFolderSwappedForALinkDuringTheRemovalIsNotFollowed)
+{
+    // Another process keeps swapping a folder inside the tree for a link to a
+    // folder whose entries have the same names; whatever the timing, nothing
+    // behind the link may go.
+    const QStringList names{"a", "b", "c", "d", "e", "f", "g", "h"};
+    for (const QString &name : names)
+        writeFile(path("outside/" + name), "precious");
+    const QByteArray sub = QFile::encodeName(path("tree/sub"));
+    const QByteArray parked = QFile::encodeName(path("tree/parked"));
+    const QByteArray outside = QFile::encodeName(path("outside"));
+    for (int round = 0; round < 300; ++round) {
+        for (const QString &name : names)
+            writeFile(path("tree/sub/" + name));
+        std::atomic<bool> done{false};
+        std::thread swapper([&] {
+            while (!done) {
+                if (::rename(sub.constData(), parked.constData()) != 0)
+                    continue;
+                ::symlink(outside.constData(), sub.constData());
+                ::unlink(sub.constData());
+                ::rename(parked.constData(), sub.constData());
+            }
+        });
+        FileRemover::instance().removeItem(path("tree"));
+        done = true;
+        swapper.join();
+        for (const QString &name : names)
+            ASSERT_EQ(readFile(path("outside/" + name)), "precious") << "round " << round << " lost " << name.toStdString();
+        QDir(path("tree")).removeRecursively();
+        ::unlink(sub.constData());
+    }
 }
 
 TEST(FileRemoverNames, TrashNamesForClashes)
