@@ -8,6 +8,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/ConsoleLog.h"
+
 namespace {
 // An empty file still takes a block on disk; every folder sum counts it so.
 qint64 countedSize(qint64 size)
@@ -50,11 +52,18 @@ QList<JunkFolderWalk::Entry> JunkFolderWalk::list(const QString &folder)
     while (const dirent *item = ::readdir(dir)) {
         if (isDotOrDotDot(item->d_name))
             continue;
+        // A name that does not survive as text would make the item's path
+        // name nothing (or something else): such an entry is not offered.
+        const QString name = QFile::decodeName(item->d_name);
+        if (QFile::encodeName(name) != item->d_name) {
+            ConsoleLog::log(QStringLiteral("Left out an entry of %1 whose name is not readable text").arg(folder));
+            continue;
+        }
         struct stat st;
         if (::fstatat(fd, item->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
         Entry entry;
-        entry.name = QFile::decodeName(item->d_name);
+        entry.name = name;
         fillEntry(st, &entry);
         entries.append(entry);
     }

@@ -22,7 +22,8 @@ public:
 
     // The entries of one folder level in listing order, "." and ".." left
     // out; nothing when the folder cannot be listed or is a symbolic link.
-    // Entries whose attributes cannot be read are left out.
+    // Entries whose attributes cannot be read are left out, and so are
+    // entries whose names are not valid text in the file-name encoding.
     static QList<Entry> list(const QString &folder);
 
     // The entry itself, without following a link; false when it does not exist.
