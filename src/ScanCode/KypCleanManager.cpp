@@ -135,9 +135,12 @@ void KypCleanManager::initDiscPath()
 
 bool KypCleanManager::scanDiskFile()
 {
-    bool expected = false;
-    if (!m_isScanning.compare_exchange_strong(expected, true))
-        return false;
+    {
+        QMutexLocker locker(&m_busyLock);
+        if (m_isScanning || m_isCleaning)
+            return false;
+        m_isScanning = true;
+    }
     CacheScanner *scanner = m_scanDisk.get();
     if (!m_hasInitPath || !scanner) {
         m_isScanning = false;
@@ -184,7 +187,8 @@ bool KypCleanManager::needScan(int module) const
 
 void KypCleanManager::createEmptyData()
 {
-    if (m_scanDisk)
+    QMutexLocker locker(&m_busyLock);
+    if (m_scanDisk && !m_isCleaning)
         m_scanDisk->createEmptyData();
 }
 
@@ -362,6 +366,19 @@ CleanDataList KypCleanManager::cleanData() const
 }
 
 CleanReport KypCleanManager::clearDiskFile()
+{
+    {
+        QMutexLocker locker(&m_busyLock);
+        if (m_isScanning || m_isCleaning)
+            return CleanReport();
+        m_isCleaning = true;
+    }
+    const CleanReport report = cleanStore();
+    m_isCleaning = false;
+    return report;
+}
+
+CleanReport KypCleanManager::cleanStore()
 {
     m_stopClear = false;
     CleanReport report;

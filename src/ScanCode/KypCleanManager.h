@@ -42,15 +42,15 @@ public:
 
     // Once per instance: finds the photo library, makes the scanner and the roots.
     void initDiscPath();
-    // One full scan, synchronous. False at once when a scan of this instance
-    // runs, and before initDiscPath.
+    // One full scan, synchronous. False at once when a scan or a clean of
+    // this instance runs, and before initDiscPath.
     bool scanDiskFile();
     bool isScanning() const { return m_isScanning.load(); }
     void stopDiskScan();
 
     // The category's scan switch, stored under its localised name; on when absent.
     bool needScan(int module) const;
-    // Empties the results; does nothing while a scan of this instance runs.
+    // Empties the results; does nothing while a scan or a clean of this instance runs.
     void createEmptyData();
     // The live result store (empty before initDiscPath).
     CacheScanner::Store &discData();
@@ -87,7 +87,9 @@ public:
     CleanDataList cleanData() const;
     // Removes every checked item for good, one category per parallel
     // iteration, and returns the totals. What still exists afterwards stays
-    // in its list, marked, and is reported.
+    // in its list, marked, and is reported. While a scan or another clean of
+    // this instance runs it removes nothing and returns an empty report: the
+    // lists are not the ones the user checked.
     CleanReport clearDiskFile();
     // The running clean stops before its next item in every category.
     void clearStop() { m_stopClear = true; }
@@ -105,6 +107,7 @@ private:
     ScaneOuputObjectList *listFor(int module);
     Totals moduleTotals(int module, bool checkedOnly);
     Totals storeTotals(bool checkedOnly);
+    CleanReport cleanStore();
     void cleanModule(int module, ScaneOuputObjectList &list, CleanReport &report, const CleanDataList &lines);
     void postOnMain(const QString &name, const QVariant &object) const;
 
@@ -118,7 +121,10 @@ private:
     QString m_iPhotoLibPath;
     std::atomic<bool> m_hasInitPath{false};
     std::atomic<bool> m_isScanning{false};
+    std::atomic<bool> m_isCleaning{false};
     std::atomic<bool> m_stopClear{false};
+    // Taken to start or refuse a scan or a clean: they never overlap.
+    QMutex m_busyLock;
     QMutex m_initLock;
     mutable QMutex m_cleanDataLock;
     CleanDataList m_cleanData;

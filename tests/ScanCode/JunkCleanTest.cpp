@@ -1,6 +1,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
+#include <QSemaphore>
+#include <QThread>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <memory>
@@ -285,4 +287,50 @@ TEST_F(JunkCleanTest, AnEntryWhoseNameIsNotUtf8IsNeverCountedAsRemoved)
     EXPECT_EQ(report.removeCount(), rawStays ? 1 : 2);
     EXPECT_EQ(report.removeSize(), 10);
     EXPECT_FALSE(QFileInfo::exists(path("Library/Caches/plain")));
+}
+
+TEST_F(JunkCleanTest, ScansAndCleansOfOneInstanceNeverOverlap)
+{
+    file("Library/Caches/a", 10);
+    file(".Trash/t", 5);
+    KypCleanManager engine;
+    engine.initDiscPath();
+
+    // A clean while a scan is still filing its lists would remove what nobody has seen yet.
+    auto gate = std::make_shared<GateOperation>(20);
+    gate->setDelegate(engine.scanDisk());
+    engine.scanDisk()->addOperation(gate);
+    QThread *scan = QThread::create([&] { engine.scanDiskFile(); });
+    scan->start();
+    ASSERT_TRUE(waitFor([&] { return gate->started.load() && engine.bScanFinsh(0) && engine.bScanFinsh(2); }));
+    EXPECT_EQ(engine.clearDiskFile().removeCount(), 0);
+    EXPECT_TRUE(m_remover.asked().isEmpty());
+    gate->released = true;
+    scan->wait();
+    delete scan;
+    EXPECT_TRUE(QFileInfo::exists(path("Library/Caches/a")));
+
+    // While a clean runs, a scan, a second clean and emptying the results are all refused.
+    QSemaphore reached;
+    QSemaphore proceed;
+    m_remover.onFirst = [&] {
+        reached.release();
+        proceed.acquire();
+    };
+    engine.createCleanData();
+    const QList<int> categories = engine.discData().keys();
+    CleanReport first;
+    QThread *clean = QThread::create([&] { first = engine.clearDiskFile(); });
+    clean->start();
+    ASSERT_TRUE(reached.tryAcquire(1, 5000));
+    EXPECT_FALSE(engine.scanDiskFile());
+    EXPECT_EQ(engine.clearDiskFile().removeCount(), 0);
+    engine.createEmptyData();
+    EXPECT_EQ(engine.discData().keys(), categories);
+    proceed.release();
+    clean->wait();
+    delete clean;
+    EXPECT_EQ(first.removeCount(), 2);
+    EXPECT_EQ(first.removeSize(), 15);
+    EXPECT_EQ(m_remover.asked().size(), 2);
 }
