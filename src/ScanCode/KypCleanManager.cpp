@@ -403,7 +403,6 @@ CleanReport KypCleanManager::cleanStore()
 
 void KypCleanManager::cleanModule(int module, ScaneOuputObjectList &list, CleanReport &report, const CleanDataList &lines)
 {
-    bool failed = false;
     // Items that left the category; every other item stays in its place.
     QSet<const ScaneOuputObject *> removed;
     ScaneOuputObjectList loginItems;
@@ -421,7 +420,6 @@ void KypCleanManager::cleanModule(int module, ScaneOuputObjectList &list, CleanR
         if (pathExists(item->path())) {
             item->setCanotRemove(true);
             report.addCanotRemove(item->path());
-            failed = true;
         } else {
             removed.insert(item.get());
             report.setRemoveCount(report.removeCount() + 1);
@@ -436,7 +434,6 @@ void KypCleanManager::cleanModule(int module, ScaneOuputObjectList &list, CleanR
             if (stayed.contains(item)) {
                 item->setCanotRemove(true);
                 report.addCanotRemove(item->path());
-                failed = true;
             } else {
                 removed.insert(item.get());
                 report.setRemoveCount(report.removeCount() + 1);
@@ -445,9 +442,12 @@ void KypCleanManager::cleanModule(int module, ScaneOuputObjectList &list, CleanR
         }
     }
     list.removeIf([&removed](const ScaneOuputObjectPtr &item) { return removed.contains(item.get()); });
+    // The line shows as cleaned only when nothing checked is left: a removal
+    // that failed and a stop that came first both leave checked items behind.
+    const bool incomplete = totals(list, true).count > 0;
     for (const CleanDataPtr &line : lines) {
         if (line->obj().isValid() && line->obj().toInt() == module) {
-            if (failed)
+            if (incomplete)
                 line->setFailed(true);
             // The login line is finished with all the others at the end.
             if (module != 7)

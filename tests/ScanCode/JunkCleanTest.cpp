@@ -235,8 +235,11 @@ TEST_F(JunkCleanTest, AStopEndsEveryCategoryBeforeItsNextItem)
     EXPECT_LE(report.removeCount(), 3);
     EXPECT_EQ(report.removeCount(), m_remover.asked().size());
     EXPECT_EQ(engine.totleIssueNoCheckAllModule(), 12 - report.removeCount());
-    for (const CleanDataPtr &line : lines)
+    // Every category kept checked items: none of their lines may show as cleaned.
+    for (const CleanDataPtr &line : lines) {
         EXPECT_TRUE(line->finish());
+        EXPECT_TRUE(line->failed()) << line->path().toStdString();
+    }
 
     // The next clean starts afresh.
     m_remover.onFirst = nullptr;
