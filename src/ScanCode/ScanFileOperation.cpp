@@ -38,6 +38,10 @@ bool ScanFileOperation::scanRoots(ScaneOuputObjectList &list, const QSet<QString
         if (!rootEntry.isDir) {
             if (isCancelled())
                 return false;
+            // The name filter holds for a root that is a file too: a file
+            // named like the photo library is no photo cache.
+            if (!root.key().isNull() && !rootEntry.name.contains(root.key()))
+                continue;
             addScanObj(list, root.path(), rootEntry.name, rootEntry.size, root.isCheck());
             continue;
         }

@@ -3,8 +3,9 @@
 #include <QString>
 
 // One search root of a junk scan: where to look, the check state given to what
-// is found there, and an optional name filter (a top-level entry becomes an
-// item only when its name contains `key`; a null key filters nothing).
+// is found there, and an optional name filter (a top-level entry, or the root
+// itself when it is a file, becomes an item only when its name contains
+// `key`; a null key filters nothing).
 class ScanInputObject
 {
 public:

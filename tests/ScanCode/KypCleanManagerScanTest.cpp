@@ -161,6 +161,28 @@ TEST_F(KypCleanManagerScanTest, ThePhotoLibraryIsTheLastMatchInListingOrder)
     EXPECT_TRUE(engine.bScanFinsh(4));
 }
 
+TEST_F(KypCleanManagerScanTest, ARootThatIsAFileIsAnItemOnlyWhenItsNameMatchesTheFilter)
+{
+    // A picture named after the photo library becomes that root; it is no
+    // photo cache, and neither is a file standing where the updates folder belongs.
+    file("Pictures/iPhoto export.zip", 500);
+    file("Library/iTunes", 60);
+    KypCleanManager engine;
+    engine.initDiscPath();
+    ASSERT_EQ(engine.iPhotoLibPath(), path("Pictures/iPhoto export.zip"));
+    ASSERT_TRUE(engine.scanDiskFile());
+    EXPECT_TRUE(engine.discData().value(6).isEmpty());
+    EXPECT_TRUE(engine.discData().value(5).isEmpty());
+
+    // A file root whose name carries the filter is an item, as an entry would be.
+    reset();
+    file("Pictures/iPhoto thumbs.ithmb", 70);
+    KypCleanManager other;
+    other.initDiscPath();
+    ASSERT_TRUE(other.scanDiskFile());
+    EXPECT_EQ(itemsOf(other, 6), (QMap<QString, qint64>{{"iPhoto thumbs.ithmb", 70}}));
+}
+
 TEST_F(KypCleanManagerScanTest, FileCategoriesMakeOneItemPerTopLevelEntry)
 {
     file("Library/Caches/com.app/empty");
