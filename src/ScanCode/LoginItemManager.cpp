@@ -88,14 +88,24 @@ LoginItem LoginItemManager::convertScanOutputObjToLoginItem(const ScaneOuputObje
 
 ScaneOuputObjectList LoginItemManager::removeBreakLoginItemFromOuputObjs(const ScaneOuputObjectList &items)
 {
+    // The record's name is the last part of the item's path; a display name
+    // with "/" in it is cut, and the cut name could be another entry's, one
+    // nobody chose. Such an item takes no entry and stays.
     QList<LoginItem> records;
-    for (const ScaneOuputObjectPtr &item : items)
-        records.append(convertScanOutputObjToLoginItem(*item));
+    ScaneOuputObjectList handed;
+    for (const ScaneOuputObjectPtr &item : items) {
+        const LoginItem record = convertScanOutputObjToLoginItem(*item);
+        if (record.name() != item->path())
+            continue;
+        records.append(record);
+        handed.append(item);
+    }
     const QList<bool> removed = removeBreakLoginItem(records);
     ScaneOuputObjectList stayed;
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        if (!removed.value(i))
-            stayed.append(items.at(i));
+    for (const ScaneOuputObjectPtr &item : items) {
+        const qsizetype at = handed.indexOf(item);
+        if (at < 0 || !removed.value(at))
+            stayed.append(item);
     }
     return stayed;
 }

@@ -28,7 +28,8 @@ public:
 
     static LoginItem convertScanOutputObjToLoginItem(const ScaneOuputObject &item);
     // Removes the entries of these result items; returns the items whose
-    // entry is still in the list afterwards.
+    // entry is still in the list afterwards. An item whose display name holds
+    // "/" matches no entry and stays.
     ScaneOuputObjectList removeBreakLoginItemFromOuputObjs(const ScaneOuputObjectList &items);
     // A record removes the entry of the first broken record with its name; two
     // records with one name remove that one entry. One rewrite of the list for

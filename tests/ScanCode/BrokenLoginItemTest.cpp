@@ -214,3 +214,22 @@ TEST_F(BrokenLoginItemTest, RemovalReportsWhatStaysInTheList)
         slash += item->path() == "Slash/Name" ? 1 : 0;
     EXPECT_EQ(slash, 1);
 }
+
+TEST_F(BrokenLoginItemTest, ANameWithASlashNeverTakesAnotherEntryNamedLikeItsEnd)
+{
+    addLoginItem("Name", path("outside/Name.app"), false);
+    addLoginItem("Slash/Name", path("outside/Slash.app"), false);
+    const ScaneOuputObjectList found = scan();
+    ASSERT_EQ(found.size(), 2);
+    // Only the entry with the slash is chosen; the other was left unchecked.
+    ScaneOuputObjectList chosen;
+    for (const ScaneOuputObjectPtr &item : found) {
+        if (item->path() == "Slash/Name")
+            chosen.append(item);
+    }
+    ASSERT_EQ(chosen.size(), 1);
+
+    const ScaneOuputObjectList stayed = LoginItemManager::share()->removeBreakLoginItemFromOuputObjs(chosen);
+    EXPECT_EQ(stayed, chosen);
+    EXPECT_EQ(namesInList(), (QStringList{"Name(broken)", "Slash/Name(broken)"}));
+}
