@@ -82,6 +82,21 @@ QString BrokenLoginItemOperation::programOf(const QVariantMap &agent)
     return found;
 }
 
+bool BrokenLoginItemOperation::isBrokenAgent(const QString &path, QString *program)
+{
+    const QString found = programOf(PlistCodec::fromFile(path).toMap());
+    if (program)
+        *program = found;
+    // A folder counts as existing; a program reached through a link is followed.
+    return found.isEmpty() || !QFileInfo::exists(found);
+}
+
+bool BrokenLoginItemOperation::isStillBrokenAgent(const QString &path)
+{
+    JunkFolderWalk::Entry entry;
+    return JunkFolderWalk::entryAt(path, &entry) && !entry.isDir && !entry.isLink && isBrokenAgent(path);
+}
+
 void BrokenLoginItemOperation::scanBrokenLoginItems()
 {
     ScaneOuputObjectList items;
@@ -108,9 +123,8 @@ void BrokenLoginItemOperation::scanBrokenLoginItems()
             const QString path = folder + QLatin1Char('/') + entry.name;
             if (ignore.contains(path))
                 continue;
-            const QString program = programOf(PlistCodec::fromFile(path).toMap());
-            // A folder counts as existing; a program reached through a link is followed.
-            if (!program.isEmpty() && QFileInfo::exists(program))
+            QString program;
+            if (!isBrokenAgent(path, &program))
                 continue;
             QString name;
             if (program.isEmpty()) {

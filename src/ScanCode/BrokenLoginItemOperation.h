@@ -22,4 +22,9 @@ public:
     static ScaneOuputObjectPtr convertLoginItemToScanOutputObj(const LoginItem &item);
     // The program a launch-agent dictionary starts; empty when it names none.
     static QString programOf(const QVariantMap &agent);
+    // Whether the property list at the path names no program or one that does
+    // not exist; *program gets the program it names.
+    static bool isBrokenAgent(const QString &path, QString *program = nullptr);
+    // The clean's second look: still a regular file, and still broken.
+    static bool isStillBrokenAgent(const QString &path);
 };

@@ -3,6 +3,7 @@
 #include <QMutexLocker>
 #include <QSet>
 
+#include "ScanCode/BrokenLoginItemOperation.h"
 #include "ScanCode/JunkFolderWalk.h"
 #include "ScanCode/LoginItemManager.h"
 #include "platform/Dispatch.h"
@@ -413,6 +414,12 @@ void KypCleanManager::cleanModule(int module, ScaneOuputObjectList &list, CleanR
             continue;
         if (module == 7 && item->isLogin()) {
             loginItems.append(item);
+            continue;
+        }
+        // A launch agent whose program came back since the scan works again.
+        if (module == 7 && pathExists(item->path()) && !BrokenLoginItemOperation::isStillBrokenAgent(item->path())) {
+            item->setCanotRemove(true);
+            report.addCanotRemove(item->path());
             continue;
         }
         FileRemover::instance().removeItem(item->path());

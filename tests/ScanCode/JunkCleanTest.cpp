@@ -337,3 +337,28 @@ TEST_F(JunkCleanTest, ScansAndCleansOfOneInstanceNeverOverlap)
     EXPECT_EQ(first.removeSize(), 15);
     EXPECT_EQ(m_remover.asked().size(), 2);
 }
+
+TEST_F(JunkCleanTest, ALaunchAgentThatWorksAgainByTheCleanStays)
+{
+    QDir().mkpath(path("Library/LaunchAgents"));
+    const QString repaired = path("Library/LaunchAgents/com.a.repaired.plist");
+    const QString gone = path("Library/LaunchAgents/com.a.gone.plist");
+    PlistCodec::writeFile(repaired, QVariantMap{{"Program", path("outside/tool")}}, false);
+    PlistCodec::writeFile(gone, QVariantMap{{"Program", path("outside/missing")}}, false);
+    KypCleanManager engine;
+    engine.initDiscPath();
+    ASSERT_TRUE(engine.scanDiskFile());
+    ASSERT_EQ(engine.discData().value(7).size(), 2);
+
+    // The program came back after the scan: the agent is no longer broken.
+    file("outside/tool", 10);
+    engine.createCleanData();
+    const CleanReport report = engine.clearDiskFile();
+
+    EXPECT_TRUE(QFileInfo::exists(repaired));
+    EXPECT_FALSE(QFileInfo::exists(gone));
+    EXPECT_EQ(report.removeCount(), 1);
+    EXPECT_EQ(report.canotRemove(), QStringList{repaired});
+    ASSERT_EQ(engine.discData().value(7).size(), 1);
+    EXPECT_TRUE(engine.discData().value(7).first()->canotRemove());
+}
