@@ -410,7 +410,9 @@ void KypCleanManager::cleanModule(int module, ScaneOuputObjectList &list, CleanR
     for (const ScaneOuputObjectPtr &item : std::as_const(list)) {
         if (m_stopClear)
             break;
-        if (!item->isCheck())
+        // A group's own flag says nothing of its children: removing its path
+        // would take unchecked ones too. Junk scans make leaves only.
+        if (!item->isCheck() || item->hasSubObjects())
             continue;
         if (module == 7 && item->isLogin()) {
             loginItems.append(item);

@@ -362,3 +362,31 @@ TEST_F(JunkCleanTest, ALaunchAgentThatWorksAgainByTheCleanStays)
     ASSERT_EQ(engine.discData().value(7).size(), 1);
     EXPECT_TRUE(engine.discData().value(7).first()->canotRemove());
 }
+
+TEST_F(JunkCleanTest, AGroupIsNeverRemovedAsAWhole)
+{
+    file("Library/Caches/group/kept", 10);
+    file("Library/Caches/group/chosen", 20);
+    KypCleanManager engine;
+    engine.initDiscPath();
+    ASSERT_TRUE(engine.scanDiskFile());
+    // The junk scan makes leaves only; a group here has its own flag set and one child left unchecked.
+    ScaneOuputObjectPtr group = itemNamed(engine, 0, "group");
+    ASSERT_TRUE(group);
+    for (const char *name : {"kept", "chosen"}) {
+        ScaneOuputObjectPtr child = ScaneOuputObject::create();
+        child->setName(name);
+        child->setPath(path(QString("Library/Caches/group/") + name));
+        child->setIsCheck(QByteArray(name) == "chosen");
+        group->addSubObject(child);
+    }
+    group->setIsCheck(true);
+    engine.createCleanData();
+    const CleanDataList lines = engine.cleanData();
+    engine.clearDiskFile();
+
+    EXPECT_TRUE(QFileInfo::exists(path("Library/Caches/group/kept")));
+    ASSERT_EQ(lines.size(), 1);
+    // What it leaves of the checked child shows as not cleaned.
+    EXPECT_TRUE(lines.first()->failed());
+}
