@@ -6,6 +6,7 @@
 #include "ScanCode/BrokenLoginItemOperation.h"
 #include "ScanCode/JunkFolderWalk.h"
 #include "ScanCode/LoginItemManager.h"
+#include "platform/ConsoleLog.h"
 #include "platform/Dispatch.h"
 #include "platform/FileRemover.h"
 #include "platform/NotificationCenter.h"
@@ -370,8 +371,10 @@ CleanReport KypCleanManager::clearDiskFile()
 {
     {
         QMutexLocker locker(&m_busyLock);
-        if (m_isScanning || m_isCleaning)
+        if (m_isScanning || m_isCleaning) {
+            ConsoleLog::log(QStringLiteral("Junk clean refused: a scan or another clean of this engine is running"));
             return CleanReport();
+        }
         m_isCleaning = true;
     }
     const CleanReport report = cleanStore();
