@@ -4,8 +4,83 @@
 #include <QThread>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentMap>
+#include <memory>
 #include <numeric>
 #include <vector>
+
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#endif
+
+namespace {
+
+// Qt's pools and event queue are not built for the thread sanitizer, so it
+// cannot see that a queued block runs after the code that queued it, nor that
+// a wait returns after the block (and its captures) are gone. These marks say
+// so; in other builds they vanish.
+#if defined(__SANITIZE_THREAD__)
+void markRelease(void *token)
+{
+    __tsan_release(token);
+}
+void markAcquire(void *token)
+{
+    __tsan_acquire(token);
+}
+
+class HandOff : public QRunnable
+{
+public:
+    HandOff(std::function<void()> block, void *done)
+        : m_block(std::move(block))
+        , m_done(done)
+    { }
+    ~HandOff() override
+    {
+        m_block = nullptr;
+        if (m_done)
+            markRelease(m_done);
+    }
+    void run() override
+    {
+        markAcquire(this);
+        m_block();
+    }
+
+private:
+    std::function<void()> m_block;
+    void *m_done;
+};
+
+void startOn(QThreadPool *pool, std::function<void()> block, void *done = nullptr)
+{
+    auto *hand = new HandOff(std::move(block), done);
+    markRelease(hand);
+    pool->start(hand);
+}
+
+std::function<void()> handedOver(std::function<void()> block, void *done = nullptr)
+{
+    auto hand = std::make_shared<HandOff>(std::move(block), done);
+    markRelease(hand.get());
+    return [hand] { hand->run(); };
+}
+#else
+void markRelease(void *)
+{ }
+void markAcquire(void *)
+{ }
+void startOn(QThreadPool *pool, std::function<void()> block, void * = nullptr)
+{
+    pool->start(std::move(block));
+}
+std::function<void()> handedOver(std::function<void()> block, void * = nullptr)
+{
+    return block;
+}
+#endif
+
+} // namespace
 
 QThreadPool *Dispatch::globalQueue()
 {
@@ -22,7 +97,7 @@ QThreadPool *Dispatch::globalQueue()
 
 void Dispatch::async(std::function<void()> block)
 {
-    globalQueue()->start(std::move(block));
+    startOn(globalQueue(), std::move(block));
 }
 
 void Dispatch::mainAsync(std::function<void()> block)
@@ -30,7 +105,7 @@ void Dispatch::mainAsync(std::function<void()> block)
     QCoreApplication *app = QCoreApplication::instance();
     if (!app)
         return;
-    QMetaObject::invokeMethod(app, std::move(block), Qt::QueuedConnection);
+    QMetaObject::invokeMethod(app, handedOver(std::move(block)), Qt::QueuedConnection);
 }
 
 void Dispatch::mainSync(const std::function<void()> &block)
@@ -42,7 +117,9 @@ void Dispatch::mainSync(const std::function<void()> &block)
     QCoreApplication *app = QCoreApplication::instance();
     if (!app)
         return;
-    QMetaObject::invokeMethod(app, block, Qt::BlockingQueuedConnection);
+    int done = 0;
+    QMetaObject::invokeMethod(app, handedOver(block, &done), Qt::BlockingQueuedConnection);
+    markAcquire(&done);
 }
 
 void Dispatch::after(int milliseconds, std::function<void()> block)
@@ -54,7 +131,9 @@ void Dispatch::after(int milliseconds, std::function<void()> block)
         QTimer::singleShot(milliseconds, app, std::move(block));
         return;
     }
-    mainAsync([milliseconds, block = std::move(block)]() mutable { QTimer::singleShot(milliseconds, QCoreApplication::instance(), std::move(block)); });
+    mainAsync([milliseconds, block = std::move(block)]() mutable {
+        QTimer::singleShot(milliseconds, QCoreApplication::instance(), std::move(block));
+    });
 }
 
 void Dispatch::apply(int count, const std::function<void(int)> &block)
@@ -63,7 +142,15 @@ void Dispatch::apply(int count, const std::function<void(int)> &block)
         return;
     std::vector<int> indices(static_cast<size_t>(count));
     std::iota(indices.begin(), indices.end(), 0);
-    QtConcurrent::blockingMap(QThreadPool::globalInstance(), indices, [&block](int i) { block(i); });
+    int start = 0;
+    int done = 0;
+    markRelease(&start);
+    QtConcurrent::blockingMap(QThreadPool::globalInstance(), indices, [&](int i) {
+        markAcquire(&start);
+        block(i);
+        markRelease(&done);
+    });
+    markAcquire(&done);
 }
 
 bool Dispatch::isMainThread()
@@ -79,17 +166,18 @@ OperationQueue::OperationQueue(int width)
 
 OperationQueue::~OperationQueue()
 {
-    m_pool.waitForDone();
+    waitUntilAllOperationsAreFinished();
 }
 
 void OperationQueue::addOperation(std::function<void()> operation)
 {
-    m_pool.start(std::move(operation));
+    startOn(&m_pool, std::move(operation), this);
 }
 
 void OperationQueue::waitUntilAllOperationsAreFinished()
 {
     m_pool.waitForDone();
+    markAcquire(this);
 }
 
 int OperationQueue::maxConcurrentOperationCount() const
