@@ -55,6 +55,11 @@ TEST(SystemJunkEndToEnd, TheExecutableScansAndCleansAHomeFolder)
 
     QProcessEnvironment environment;
     environment.insert("PATH", qEnvironmentVariable("PATH"));
+    // Sanitizer builds hand their settings on to the child.
+    for (const char *name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS"}) {
+        if (qEnvironmentVariableIsSet(name))
+            environment.insert(QString::fromLatin1(name), qEnvironmentVariable(name));
+    }
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     environment.insert("MORAVEL_AUTOMATION", "scan-and-clean-all");
     environment.insert("MORAVEL_HOME", home);

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <atomic>
 #include <gtest/gtest.h>
 
 #include "platform/Dispatch.h"
@@ -64,7 +65,7 @@ TEST(TrayUserNotifier, FallsBackToTheConsoleWithoutATray)
     UserNotifier::instance().deliver("Scan Completed", "on the main thread");
 
     // From a worker the message waits for the main thread.
-    bool delivered = false;
+    std::atomic<bool> delivered{false};
     Dispatch::async([&]() {
         UserNotifier::instance().deliver("Scan Completed", "from a worker");
         delivered = true;
