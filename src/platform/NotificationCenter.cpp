@@ -30,17 +30,27 @@ void NotificationCenter::removeObserver(QObject *owner, const QString &name)
 
 void NotificationCenter::post(const QString &name, const QVariant &object, const QVariantMap &userInfo)
 {
-    QList<std::pair<QPointer<QObject>, Handler>> targets;
+    struct Target
+    {
+        bool owned;
+        QPointer<QObject> guard;
+        Handler handler;
+    };
+    QList<Target> targets;
     {
         QMutexLocker locker(&m_lock);
         for (const Entry &e : m_entries) {
             if (e.name == name && (!e.owner || e.guard))
-                targets.append({e.guard, e.handler});
+                targets.append({e.owner != nullptr, e.guard, e.handler});
         }
     }
     const Notification note{name, object, userInfo};
-    for (const auto &[guard, handler] : targets)
-        handler(note);
+    for (const Target &target : std::as_const(targets)) {
+        // An earlier observer may have destroyed this one's owner.
+        if (target.owned && !target.guard)
+            continue;
+        target.handler(note);
+    }
 }
 
 void NotificationCenter::postOnMain(const QString &name, const QVariant &object, const QVariantMap &userInfo)

@@ -54,6 +54,19 @@ TEST(NotificationCenter, ObserversGoAwayWithTheirOwner)
     EXPECT_EQ(center.observerCount("x"), 0);
 }
 
+TEST(NotificationCenter, AnObserverWhoseOwnerGoesDuringAPostIsNotCalled)
+{
+    NotificationCenter center;
+    QObject first;
+    auto *second = new QObject;
+    int secondCalls = 0;
+    center.addObserver(&first, "ModuleRestart", [&](const Notification &) { delete second; });
+    center.addObserver(second, "ModuleRestart", [&](const Notification &) { ++secondCalls; });
+    center.post("ModuleRestart");
+    EXPECT_EQ(secondCalls, 0);
+    EXPECT_EQ(center.observerCount("ModuleRestart"), 1);
+}
+
 TEST(Dispatch, OperationQueueNeverExceedsItsWidth)
 {
     OperationQueue queue(3);
