@@ -333,25 +333,22 @@ void SystemDetailFileViewController::onCheck(qint64 row, bool checked)
 
 void SystemDetailFileViewController::onAllCheck()
 {
-    SoundPlayer::player().playLittleButtonSound();
-    engine().setCheck(category(), true);
-    setCurrentRow(-1);
-    reloadData();
-    m_allCheckButton->hide();
-    m_allDecheckButton->show();
-    m_halfSelectButton->hide();
-    if (SystemDetailFileDelegate *owner = fileDelegate())
-        owner->updateModueSize(category());
+    setAllChecked(true);
 }
 
 void SystemDetailFileViewController::onAllDecheck()
 {
+    setAllChecked(false);
+}
+
+void SystemDetailFileViewController::setAllChecked(bool on)
+{
     SoundPlayer::player().playLittleButtonSound();
-    engine().setCheck(category(), false);
+    engine().setCheck(category(), on);
     setCurrentRow(-1);
     reloadData();
-    m_allCheckButton->show();
-    m_allDecheckButton->hide();
+    m_allCheckButton->setVisible(!on);
+    m_allDecheckButton->setVisible(on);
     m_halfSelectButton->hide();
     if (SystemDetailFileDelegate *owner = fileDelegate())
         owner->updateModueSize(category());

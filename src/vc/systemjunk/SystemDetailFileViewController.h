@@ -111,6 +111,8 @@ public:
 
 private:
     QWidget *buildView();
+    // The select-all and select-none buttons' common work.
+    void setAllChecked(bool on);
     KypCleanManager &engine() const;
     ScaneOuputObjectList *mutableItems() const;
     ScaneOuputObjectPtr itemAt(qint64 row) const;

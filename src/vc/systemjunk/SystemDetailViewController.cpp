@@ -228,34 +228,28 @@ void SystemDetailViewController::onCheck(qint64 row)
 
 void SystemDetailViewController::onAllCheck()
 {
-    SoundPlayer::player().playLittleButtonSound();
-    m_updateReport = true;
-    engine().setAllCheck(true);
-    m_allCheckButton->hide();
-    m_allDecheckButton->show();
-    m_halfSelectButton->hide();
-    updateAllModule();
-    reloadTable();
-    if (SystemDetailFileViewController *pane = shownPane())
-        pane->update();
-    if (m_delegate)
-        m_delegate->allHasCheck(true);
+    setAllChecked(true);
 }
 
 void SystemDetailViewController::onAllDecheck()
 {
+    setAllChecked(false);
+}
+
+void SystemDetailViewController::setAllChecked(bool on)
+{
     SoundPlayer::player().playLittleButtonSound();
     m_updateReport = true;
-    engine().setAllCheck(false);
-    m_allCheckButton->show();
-    m_allDecheckButton->hide();
+    engine().setAllCheck(on);
+    m_allCheckButton->setVisible(!on);
+    m_allDecheckButton->setVisible(on);
     m_halfSelectButton->hide();
     updateAllModule();
     reloadTable();
     if (SystemDetailFileViewController *pane = shownPane())
         pane->update();
     if (m_delegate)
-        m_delegate->allHasCheck(false);
+        m_delegate->allHasCheck(on);
 }
 
 void SystemDetailViewController::updateModueSize(int module)

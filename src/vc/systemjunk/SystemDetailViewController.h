@@ -68,6 +68,8 @@ public:
     QWidget *fileInfo() const { return m_fileInfo; }
 
 private:
+    // The select-all and select-none buttons' common work.
+    void setAllChecked(bool on);
     void reloadData();
     void updateAllModule();
     void recomputeRow(int module);
