@@ -152,6 +152,21 @@ QVariant fromNode(plist_t node)
     }
 }
 
+// Both encoders hand back a buffer of their own that their own call frees.
+QByteArray encoded(const QVariant &value, void (*encode)(plist_t, char **, uint32_t *), void (*release)(char *))
+{
+    plist_t root = toNode(value);
+    if (!root)
+        return {};
+    char *buffer = nullptr;
+    uint32_t length = 0;
+    encode(root, &buffer, &length);
+    const QByteArray out(buffer, static_cast<qsizetype>(length));
+    release(buffer);
+    plist_free(root);
+    return out;
+}
+
 } // namespace
 
 QVariant PlistCodec::fromData(const QByteArray &bytes)
@@ -180,30 +195,12 @@ QVariant PlistCodec::fromFile(const QString &path)
 
 QByteArray PlistCodec::toXml(const QVariant &value)
 {
-    plist_t root = toNode(value);
-    if (!root)
-        return {};
-    char *xml = nullptr;
-    uint32_t length = 0;
-    plist_to_xml(root, &xml, &length);
-    const QByteArray out(xml, static_cast<qsizetype>(length));
-    plist_to_xml_free(xml);
-    plist_free(root);
-    return out;
+    return encoded(value, plist_to_xml, plist_to_xml_free);
 }
 
 QByteArray PlistCodec::toBinary(const QVariant &value)
 {
-    plist_t root = toNode(value);
-    if (!root)
-        return {};
-    char *bin = nullptr;
-    uint32_t length = 0;
-    plist_to_bin(root, &bin, &length);
-    const QByteArray out(bin, static_cast<qsizetype>(length));
-    plist_to_bin_free(bin);
-    plist_free(root);
-    return out;
+    return encoded(value, plist_to_bin, plist_to_bin_free);
 }
 
 bool PlistCodec::isBinary(const QByteArray &bytes)
