@@ -10,6 +10,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <functional>
 
 #include "platform/AppPaths.h"
 #include "platform/ConsoleLog.h"
@@ -40,6 +41,24 @@ void writeCounters(const QString &path, const QVariantMap &counters)
         ConsoleLog::log(QStringLiteral("userBehavior: cannot write %1").arg(path));
 }
 
+// Reads the counters (none yet when there is no file), lets `change` edit
+// them and writes them back when it says so. A file that cannot be read is
+// never overwritten.
+void updateCounters(const std::function<bool(QVariantMap &)> &change)
+{
+    QMutexLocker locker(&g_fileLock);
+    const QString path = UserBehavior::plistPath();
+    QVariantMap counters;
+    if (QFile::exists(path)) {
+        bool readable = false;
+        counters = readCounters(path, &readable);
+        if (!readable)
+            return;
+    }
+    if (change(counters))
+        writeCounters(path, counters);
+}
+
 } // namespace
 
 QString UserBehavior::plistPath()
@@ -49,36 +68,20 @@ QString UserBehavior::plistPath()
 
 void UserBehavior::VtqUserAddBehaviorCountByKey2(const QString &key)
 {
-    QMutexLocker locker(&g_fileLock);
-    const QString path = plistPath();
-    QVariantMap counters;
-    if (QFile::exists(path)) {
-        bool readable = false;
-        counters = readCounters(path, &readable);
-        if (!readable)
-            return; // never overwrite a file we could not read
+    updateCounters([&key](QVariantMap &counters) {
         counters.insert(key, counters.value(key).toLongLong() + 1);
-    } else {
-        counters.insert(key, qint64(1));
-    }
-    writeCounters(path, counters);
+        return true;
+    });
 }
 
 void UserBehavior::VtqUserCompareWhichModuleStatusByKey2(const QString &key)
 {
-    QMutexLocker locker(&g_fileLock);
-    const QString path = plistPath();
-    QVariantMap counters;
-    if (QFile::exists(path)) {
-        bool readable = false;
-        counters = readCounters(path, &readable);
-        if (!readable)
-            return;
-        if (!counters.isEmpty() && counters.value(key).toLongLong() == 1)
-            return;
-    }
-    counters.insert(key, qint64(1));
-    writeCounters(path, counters);
+    updateCounters([&key](QVariantMap &counters) {
+        if (counters.value(key).toLongLong() == 1)
+            return false;
+        counters.insert(key, qint64(1));
+        return true;
+    });
 }
 
 void UserBehavior::VtqUserPostUserBehaviorDataToServer()
