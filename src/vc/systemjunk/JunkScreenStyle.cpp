@@ -9,6 +9,20 @@
 #include "public/ui/ImageButton.h"
 #include "public/ui/NamedImage.h"
 
+namespace {
+
+// A named style that leaves the face or the colour open takes the given one.
+TextStyle completed(TextStyle style, const QFont &font, const QColor &color)
+{
+    if (!style.font)
+        style = style.withFont(font);
+    if (!style.color)
+        style = style.withColor(color);
+    return style;
+}
+
+} // namespace
+
 QString JunkScreenStyle::localized(const char *englishKey)
 {
     return LanguageSetting::localizedString(QString::fromUtf8(englishKey));
@@ -21,22 +35,12 @@ QFont JunkScreenStyle::face(const QString &name, qreal size)
 
 void JunkScreenStyle::label(QLabel *label, const QString &text, LabelStyle style, const QFont &font, const QColor &color)
 {
-    TextStyle textStyle = StyleTable::label(style);
-    if (!textStyle.font)
-        textStyle = textStyle.withFont(font);
-    if (!textStyle.color)
-        textStyle = textStyle.withColor(color);
-    StyleTable::apply(label, text, textStyle);
+    StyleTable::apply(label, text, completed(StyleTable::label(style), font, color));
 }
 
 void JunkScreenStyle::button(QAbstractButton *button, const QString &text, ButtonStyle style, const QFont &font, const QColor &color)
 {
-    TextStyle textStyle = StyleTable::button(style);
-    if (!textStyle.font)
-        textStyle = textStyle.withFont(font);
-    if (!textStyle.color)
-        textStyle = textStyle.withColor(color);
-    StyleTable::apply(button, text, textStyle);
+    StyleTable::apply(button, text, completed(StyleTable::button(style), font, color));
 }
 
 void JunkScreenStyle::setAttributedText(QLabel *label, const AttributedText &text)
