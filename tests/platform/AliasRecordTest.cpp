@@ -7,21 +7,9 @@
 #include "platform/AliasFile.h"
 #include "platform/AliasRecord.h"
 #include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &content = "x")
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(content);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class AliasTest : public ::testing::Test
 {
@@ -34,7 +22,7 @@ protected:
 
 TEST_F(AliasTest, RecordsResolveToTheirFileOrFolder)
 {
-    writeFile(path("Nöte 1.txt"));
+    TestFiles::write(path("Nöte 1.txt"));
     QDir().mkpath(path("Folder.app"));
     for (const QString &target : {path("Nöte 1.txt"), path("Folder.app")}) {
         const QByteArray record = AliasRecord::encode(target);
@@ -51,11 +39,11 @@ TEST_F(AliasTest, RecordsResolveToTheirFileOrFolder)
 
 TEST_F(AliasTest, AMissingTargetFailsAndAReplacedOneIsStale)
 {
-    writeFile(path("app"), "old");
+    TestFiles::write(path("app"), "old");
     const QByteArray record = AliasRecord::encode(path("app"));
 
     // A new file put in its place (both exist at once, so the inode differs).
-    writeFile(path("app.new"), "new");
+    TestFiles::write(path("app.new"), "new");
     ASSERT_TRUE(::rename(QFile::encodeName(path("app.new")), QFile::encodeName(path("app"))) == 0);
     bool stale = false;
     EXPECT_EQ(AliasRecord::resolve(record, &stale), path("app"));
@@ -73,7 +61,7 @@ TEST_F(AliasTest, AMissingTargetFailsAndAReplacedOneIsStale)
 
 TEST_F(AliasTest, MalformedDataResolvesToNothing)
 {
-    writeFile(path("t"));
+    TestFiles::write(path("t"));
     const QByteArray good = AliasRecord::encode(path("t"));
     QByteArray wrongVersion = good;
     wrongVersion[8] = 2;
@@ -104,7 +92,7 @@ TEST_F(AliasTest, MalformedDataResolvesToNothing)
 TEST_F(AliasTest, AliasFilesAreRegularFilesHoldingARecord)
 {
     QDir().mkpath(path("Documents"));
-    writeFile(path("plain.txt"), "MRVALIA");
+    TestFiles::write(path("plain.txt"), "MRVALIA");
     ASSERT_TRUE(AliasFile::write(path("Documents alias"), path("Documents")));
 
     EXPECT_TRUE(AliasFile::isAliasFile(path("Documents alias")));
@@ -122,7 +110,7 @@ TEST_F(AliasTest, AliasFilesAreRegularFilesHoldingARecord)
     int status = 0;
     EXPECT_TRUE(AliasFile::resolve(path("Documents alias"), nullptr, &status).isEmpty());
     EXPECT_EQ(status, AliasRecord::TargetMissing);
-    writeFile(path("bad alias"), "MRVALIAS and then nonsense");
+    TestFiles::write(path("bad alias"), "MRVALIAS and then nonsense");
     EXPECT_TRUE(AliasFile::isAliasFile(path("bad alias")));
     EXPECT_TRUE(AliasFile::resolve(path("bad alias"), nullptr, &status).isEmpty());
     EXPECT_EQ(status, AliasRecord::Malformed);
@@ -130,20 +118,20 @@ TEST_F(AliasTest, AliasFilesAreRegularFilesHoldingARecord)
 
 TEST_F(AliasTest, RepointingReplacesTheRecordOrLeavesTheFileAlone)
 {
-    writeFile(path("one"));
-    writeFile(path("two"));
+    TestFiles::write(path("one"));
+    TestFiles::write(path("two"));
     ASSERT_TRUE(AliasFile::write(path("alias"), path("one")));
     ASSERT_TRUE(AliasFile::write(path("alias"), path("two")));
     EXPECT_EQ(AliasFile::resolve(path("alias")), path("two"));
 
-    const QByteArray before = readFile(path("alias"));
+    const QByteArray before = TestFiles::read(path("alias"));
     EXPECT_FALSE(AliasFile::write(path("alias"), path("missing")));
-    EXPECT_EQ(readFile(path("alias")), before);
+    EXPECT_EQ(TestFiles::read(path("alias")), before);
 
     // Never written through a link or over a folder.
     ASSERT_TRUE(QFile::link(path("two"), path("link")));
     EXPECT_FALSE(AliasFile::write(path("link"), path("one")));
-    EXPECT_EQ(readFile(path("two")), "x");
+    EXPECT_EQ(TestFiles::read(path("two")), "x");
     QDir().mkpath(path("folder"));
     EXPECT_FALSE(AliasFile::write(path("folder"), path("one")));
 }

@@ -12,16 +12,9 @@
 #include "platform/RunningApplications.h"
 #include "platform/UtiTypes.h"
 #include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(content);
-}
 
 // The smallest valid PNG: one transparent pixel.
 const QByteArray kPng
@@ -53,11 +46,11 @@ TEST(UtiTypes, TellsApplicationsAndImages)
     QDir().mkpath(d + "/Tool.app/Contents");
     QDir().mkpath(d + "/Upper.APP");
     QDir().mkpath(d + "/folder");
-    writeFile(d + "/file.app", "not a folder");
-    writeFile(d + "/photo.png", kPng);
-    writeFile(d + "/photo-without-extension", kPng);
-    writeFile(d + "/notes.txt", "hello");
-    writeFile(d + "/unknown.zzqq", QByteArray("\x01\x02\x03\x04", 4));
+    TestFiles::write(d + "/file.app", "not a folder");
+    TestFiles::write(d + "/photo.png", kPng);
+    TestFiles::write(d + "/photo-without-extension", kPng);
+    TestFiles::write(d + "/notes.txt", "hello");
+    TestFiles::write(d + "/unknown.zzqq", QByteArray("\x01\x02\x03\x04", 4));
     QDir().mkpath(d + "/looks.png");
 
     struct Case
@@ -89,9 +82,9 @@ TEST(HardwareSerial, ReadsTheFirmwareSerialOrFallsBackToThePlaceholder)
     const QString source = TestEnvironment::root() + "/product_serial";
     HardwareSerial::setSourcePath(source);
     EXPECT_EQ(HardwareSerial::serialNumber(), HardwareSerial::PlaceholderSerial) << "unreadable";
-    writeFile(source, " \n");
+    TestFiles::write(source, " \n");
     EXPECT_EQ(HardwareSerial::serialNumber(), HardwareSerial::PlaceholderSerial) << "empty";
-    writeFile(source, "PF2ABCDE\n");
+    TestFiles::write(source, "PF2ABCDE\n");
     EXPECT_EQ(HardwareSerial::serialNumber(), "PF2ABCDE");
     HardwareSerial::setSourcePath(QString());
     EXPECT_FALSE(HardwareSerial::serialNumber().isEmpty());
@@ -103,10 +96,11 @@ TEST(RunningApplications, ListsTheUsersProgramsWithTheirBundles)
     const QString apps = TestEnvironment::root() + "/Applications";
     const QString mine = QStringLiteral("Uid:\t%1\t%1\t%1\t%1\n").arg(getuid());
     const QString other = QStringLiteral("Uid:\t%1\t%1\t%1\t%1\n").arg(getuid() + 1);
-    writeFile(apps + "/Web Browser.app/Contents/Info.plist", PlistCodec::toXml(QVariantMap{{"CFBundleIdentifier", "org.example.browser"}}));
+    TestFiles::write(
+        apps + "/Web Browser.app/Contents/Info.plist", PlistCodec::toXml(QVariantMap{{"CFBundleIdentifier", "org.example.browser"}}));
     auto process = [&](int pid, const QByteArray &comm, const QString &exe, const QString &status) {
-        writeFile(root.path() + QStringLiteral("/%1/comm").arg(pid), comm);
-        writeFile(root.path() + QStringLiteral("/%1/status").arg(pid), status.toUtf8());
+        TestFiles::write(root.path() + QStringLiteral("/%1/comm").arg(pid), comm);
+        TestFiles::write(root.path() + QStringLiteral("/%1/status").arg(pid), status.toUtf8());
         if (!exe.isEmpty())
             QFile::link(exe, root.path() + QStringLiteral("/%1/exe").arg(pid));
     };

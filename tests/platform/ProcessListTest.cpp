@@ -8,16 +8,9 @@
 
 #include "platform/ProcessList.h"
 #include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
 
 struct ProcRootGuard
 {
@@ -50,15 +43,15 @@ TEST(ProcessList, ReadsNamesFromAProcLikeFolder)
     QTemporaryDir root(TestEnvironment::root() + "/proc-XXXXXX");
     // A short name, a cut-off name completed from the executable, one from the
     // command line, a process without an executable and entries that are no processes.
-    writeFile(root.path() + "/12/comm", "Purgewell\n");
-    writeFile(root.path() + "/13/comm", "averyveryverylo\n");
+    TestFiles::write(root.path() + "/12/comm", "Purgewell\n");
+    TestFiles::write(root.path() + "/13/comm", "averyveryverylo\n");
     ASSERT_TRUE(QFile::link("/opt/x/averyveryverylongname", root.path() + "/13/exe"));
-    writeFile(root.path() + "/14/comm", "anotherlongname\n");
-    writeFile(root.path() + "/14/cmdline", QByteArray("/usr/bin/anotherlongnamedtool\0--flag\0", 38));
-    writeFile(root.path() + "/15/comm", "kworker/0:1\n");
-    writeFile(root.path() + "/15/status", "Name:\tkworker\nUid:\t1000\t1000\t1000\t1000\n");
-    writeFile(root.path() + "/self/comm", "not a pid\n");
-    writeFile(root.path() + "/16/status", "a process that ended while we looked\n");
+    TestFiles::write(root.path() + "/14/comm", "anotherlongname\n");
+    TestFiles::write(root.path() + "/14/cmdline", QByteArray("/usr/bin/anotherlongnamedtool\0--flag\0", 38));
+    TestFiles::write(root.path() + "/15/comm", "kworker/0:1\n");
+    TestFiles::write(root.path() + "/15/status", "Name:\tkworker\nUid:\t1000\t1000\t1000\t1000\n");
+    TestFiles::write(root.path() + "/self/comm", "not a pid\n");
+    TestFiles::write(root.path() + "/16/status", "a process that ended while we looked\n");
     ProcessList::setProcRoot(root.path());
 
     QStringList names = ProcessList::names();

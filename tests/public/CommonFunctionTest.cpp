@@ -16,6 +16,7 @@
 #include "platform/UserNotifier.h"
 #include "public/CommonFunction.h"
 #include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -27,14 +28,6 @@ struct SizeCase
     const char *number;
     const char *unit;
 };
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
 
 } // namespace
 
@@ -126,7 +119,7 @@ TEST(CommonFunction, DateTextsRoundTripAndRejectOtherShapes)
 TEST(CommonFunction, LastOpenDatePrefersALaterAccessOverModification)
 {
     const QString path = TestEnvironment::home() + "/last-open.txt";
-    writeFile(path, "x");
+    TestFiles::write(path, "x");
     const QByteArray raw = QFile::encodeName(path);
     const auto setTimes = [&](time_t accessed, time_t modified) {
         const struct timespec times[2] = {{accessed, 0}, {modified, 0}};
@@ -204,17 +197,17 @@ TEST(CommonFunction, ReductionKeepsOnlyOutermostFolders)
 TEST(CommonFunction, DirectorySizeCountsEmptyFilesAs1000AndNeverFollowsLinks)
 {
     const QString root = TestEnvironment::home() + "/size-root";
-    writeFile(root + "/empty", "");
-    writeFile(root + "/ten", "0123456789");
+    TestFiles::write(root + "/empty", "");
+    TestFiles::write(root + "/ten", "0123456789");
     EXPECT_EQ(CommonFunction::directorySize(root), 1010);
 
     // Hidden entries and nested folders count; folders themselves add nothing.
-    writeFile(root + "/.hidden/deep/er/file", QByteArray(250, 'x'));
+    TestFiles::write(root + "/.hidden/deep/er/file", QByteArray(250, 'x'));
     EXPECT_EQ(CommonFunction::directorySize(root), 1260);
 
     // A link to a big folder counts as the link itself: its own size, the length of its target text.
     const QString big = TestEnvironment::home() + "/big";
-    writeFile(big + "/blob", QByteArray(100000, 'b'));
+    TestFiles::write(big + "/blob", QByteArray(100000, 'b'));
     ASSERT_TRUE(QFile::link(big, root + "/link"));
     EXPECT_EQ(CommonFunction::directorySize(root), 1260 + QFile::encodeName(big).size());
 
@@ -328,23 +321,23 @@ TEST_F(CommonFunctionPlatform, MemoryCleaningSeesOnlyTheExactHelperNames)
 {
     QTemporaryDir proc(TestEnvironment::root() + "/proc-XXXXXX");
     ProcessList::setProcRoot(proc.path());
-    writeFile(proc.path() + "/10/comm", "bash\n");
-    writeFile(proc.path() + "/11/comm", "purgewell\n");
-    writeFile(proc.path() + "/12/comm", "Purgewell2\n");
+    TestFiles::write(proc.path() + "/10/comm", "bash\n");
+    TestFiles::write(proc.path() + "/11/comm", "purgewell\n");
+    TestFiles::write(proc.path() + "/12/comm", "Purgewell2\n");
     EXPECT_TRUE(CommonFunction::getBSDProcessList().contains("bash"));
     EXPECT_FALSE(CommonFunction::hasMemoryCleaning());
 
-    writeFile(proc.path() + "/13/comm", "purgelite\n");
+    TestFiles::write(proc.path() + "/13/comm", "purgelite\n");
     EXPECT_TRUE(CommonFunction::hasMemoryCleaning());
     QDir(proc.path() + "/13").removeRecursively();
-    writeFile(proc.path() + "/14/comm", "Purgewell\n");
+    TestFiles::write(proc.path() + "/14/comm", "Purgewell\n");
     EXPECT_TRUE(CommonFunction::hasMemoryCleaning());
 }
 
 TEST_F(CommonFunctionPlatform, StartAtLoginHelperStaysOnWhileAnotherFeatureNeedsIt)
 {
     const QString helpers = TestEnvironment::root() + "/helpers";
-    writeFile(helpers + "/Quillet", "#!/bin/sh\n");
+    TestFiles::write(helpers + "/Quillet", "#!/bin/sh\n");
     QFile::setPermissions(helpers + "/Quillet", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     AppPaths::setHelperDirectoryOverride(helpers);
     const QString quillet = LoginItemSwitch::QuilletIdentifier;
@@ -375,7 +368,7 @@ TEST_F(CommonFunctionPlatform, AliasFilesResolveToTheirTargets)
 {
     const QString target = TestEnvironment::home() + "/alias-target.txt";
     const QString alias = TestEnvironment::home() + "/alias";
-    writeFile(target, "t");
+    TestFiles::write(target, "t");
     ASSERT_TRUE(AliasFile::write(alias, target));
     EXPECT_TRUE(CommonFunction::isAlias(alias));
     EXPECT_EQ(CommonFunction::aliasPath(alias), target);
@@ -415,10 +408,10 @@ TEST_F(CommonFunctionPlatform, ApplicationAndImageTests)
 {
     const QString home = TestEnvironment::home();
     QDir().mkpath(home + "/Applications/Tool.app/Contents");
-    writeFile(home + "/Applications/Fake.app", "not a bundle");
+    TestFiles::write(home + "/Applications/Fake.app", "not a bundle");
     // The PNG signature and the start of a header chunk.
-    writeFile(home + "/picture", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
-    writeFile(home + "/notes.txt", "text");
+    TestFiles::write(home + "/picture", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    TestFiles::write(home + "/notes.txt", "text");
 
     EXPECT_TRUE(CommonFunction::isApp(home + "/Applications/Tool.app"));
     EXPECT_TRUE(CommonFunction::isReallyApp(home + "/Applications/Tool.app"));
