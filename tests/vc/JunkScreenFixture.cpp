@@ -12,6 +12,7 @@
 #include "platform/ui/Workspace.h"
 #include "public/SettingModel.h"
 #include "public/ui/ImageButton.h"
+#include "support/LaunchState.h"
 #include "support/TestEnvironment.h"
 #include "vc/systemjunk/SystemClearViewController.h"
 #include "vc/systemjunk/SystemDetailViewController.h"
@@ -70,16 +71,8 @@ qint64 JunkScreenTest::junkTotal()
 
 void JunkScreenTest::SetUp()
 {
-    // Start-up posts the usage counters; never to the real host from a test.
-    qputenv("MORAVEL_WEB_HOST", "http://127.0.0.1:1");
-    UserDefaults::standard().clear();
-    UserDefaults::standard().synchronize();
-    SettingModel &settings = SettingModel::shareSettingModel();
-    settings.setSelectFile(false);
-    settings.setPlaySound(false);
-    settings.setShowGuide(false);
+    LaunchState::reset();
     UserNotifier::setInstance(&notifier);
-    AlertPanel::setResponder([](const AlertRequest &) { return AlertResult{}; });
     Workspace::setOpener([](const QUrl &) { return true; });
     for (const QString &name : kObserved)
         NotificationCenter::defaultCenter().addObserver(&observer, name, [this](const Notification &note) { posted.append(note); });

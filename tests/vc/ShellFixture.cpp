@@ -10,6 +10,7 @@
 #include "platform/ui/AlertPanel.h"
 #include "platform/ui/OpenPanel.h"
 #include "public/SettingModel.h"
+#include "support/LaunchState.h"
 #include "support/TestEnvironment.h"
 #include "vc/window/MainWindow.h"
 #include "vc/window/ToolListCell.h"
@@ -17,15 +18,7 @@
 
 void ShellTest::SetUp()
 {
-    // Start-up posts the usage counters; never to the real host from a test.
-    qputenv("MORAVEL_WEB_HOST", "http://127.0.0.1:1");
-    UserDefaults::standard().clear();
-    UserDefaults::standard().synchronize();
-    SettingModel &settings = SettingModel::shareSettingModel();
-    settings.setSelectFile(false);
-    settings.setPlaySound(false);
-    settings.setShowGuide(false);
-    AlertPanel::setResponder([](const AlertRequest &) { return AlertResult{}; });
+    LaunchState::reset();
     delegate = std::make_unique<AppDelegate>();
     delegate->setTerminator([this] { ++terminations; });
     delegate->setScreenFactory([this](int number) {
