@@ -23,7 +23,7 @@ QString passwordDatabaseHome()
         user = QString::fromUtf8(entry->pw_name);
     return QStringLiteral("/Users/%1").arg(user);
 }
-}
+} // namespace
 
 QString RealHome::path()
 {

@@ -74,7 +74,7 @@ bool UserDefaults::boolForKey(const QString &key) const
     const QVariant v = value(key);
     if (v.typeId() == QMetaType::QString)
         return v.toString().compare(QStringLiteral("YES"), Qt::CaseInsensitive) == 0 || v.toString() == QStringLiteral("1")
-               || v.toString().compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
+            || v.toString().compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
     return v.toBool();
 }
 

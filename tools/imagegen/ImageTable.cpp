@@ -866,20 +866,26 @@ std::vector<ImageRecipe> imageTable()
         const char *key;
         Glyph glyph;
     } settingsTabs[] = {
-        {"general", Glyph::Gear}, {"cookies", Glyph::Cookie}, {"restore", Glyph::Power}, {"junk", Glyph::Sparkle},
-        {"sweeper", Glyph::Photos}, {"ignore", Glyph::Lines}, {"onescan", Glyph::Check},
+        {"general", Glyph::Gear},
+        {"cookies", Glyph::Cookie},
+        {"restore", Glyph::Power},
+        {"junk", Glyph::Sparkle},
+        {"sweeper", Glyph::Photos},
+        {"ignore", Glyph::Lines},
+        {"onescan", Glyph::Check},
     };
     for (const auto &tab : settingsTabs) {
         const QString stem = QStringLiteral("settings-tab-") + QString::fromLatin1(tab.key);
         t.push_back({stem + QStringLiteral("-normal"), {26, 26}, glyph(tab.glyph, Ink::idle, 0.86, 1.6)});
         t.push_back({stem + QStringLiteral("-click"), {26, 26}, glyph(tab.glyph, Ink::accent, 0.86, 1.6)});
     }
-    t.push_back({QStringLiteral("settings-tab-marker"), {16, 8}, [](QPainter &p, const QRectF &r) {
-                     p.setRenderHint(QPainter::Antialiasing);
-                     p.setPen(Qt::NoPen);
-                     p.setBrush(QColor(246, 246, 249));
-                     p.drawPolygon(QPolygonF({QPointF(r.left(), r.bottom()), QPointF(r.center().x(), r.top()), QPointF(r.right(), r.bottom())}));
-                 }});
+    t.push_back(
+        {QStringLiteral("settings-tab-marker"), {16, 8}, [](QPainter &p, const QRectF &r) {
+             p.setRenderHint(QPainter::Antialiasing);
+             p.setPen(Qt::NoPen);
+             p.setBrush(QColor(246, 246, 249));
+             p.drawPolygon(QPolygonF({QPointF(r.left(), r.bottom()), QPointF(r.center().x(), r.top()), QPointF(r.right(), r.bottom())}));
+         }});
     t.push_back({QStringLiteral("set－cookie－add－nomal"), {20, 20},
         badge(Shape::Rounded, QColor(228, 228, 234), Glyph::Plus, Ink::muted, 0.7, 2.4)});
     t.push_back({QStringLiteral("set－cookie－add－click"), {20, 20},
