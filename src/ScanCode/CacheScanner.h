@@ -9,7 +9,7 @@
 
 #include "ScanCode/ScanInputObject.h"
 #include "ScanCode/ScanOperationDelegate.h"
-#include "platform/Dispatch.h"
+#include "platform/OperationQueue.h"
 
 class ScanOperation;
 

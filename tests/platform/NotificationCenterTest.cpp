@@ -5,6 +5,7 @@
 
 #include "platform/Dispatch.h"
 #include "platform/NotificationCenter.h"
+#include "platform/OperationQueue.h"
 
 TEST(NotificationCenter, PostCallsObserversOnThePostingThread)
 {
