@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "public/ui/TableRowView.h"
 #include "vc/window/SettingsStyle.h"
@@ -72,7 +73,9 @@ void SettingsRowList::setSelectedRows(const QList<int> &rows)
 bool SettingsRowList::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress) {
-        const int index = int(m_rows.indexOf(static_cast<TableRowView *>(watched)));
+        // The scroll area also watches its content widget, which is no row.
+        const auto row = std::find(m_rows.cbegin(), m_rows.cend(), watched);
+        const int index = row == m_rows.cend() ? -1 : int(row - m_rows.cbegin());
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (index >= 0 && mouse->button() == Qt::LeftButton)
             clicked(index, mouse->modifiers());
