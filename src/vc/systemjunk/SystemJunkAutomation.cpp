@@ -1,6 +1,8 @@
 #include "vc/systemjunk/SystemJunkAutomation.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 #include <cstdio>
 
@@ -18,6 +20,10 @@ bool SystemJunkAutomation::installFromEnvironment(AppDelegate &delegate)
 {
     if (qEnvironmentVariable(variable) != QLatin1String(scanAndCleanAll))
         return false;
+    if (!isDisposableHome(qEnvironmentVariable("MORAVEL_HOME"), QDir::tempPath())) {
+        ConsoleLog::log(QStringLiteral("automation refused: MORAVEL_HOME must name a folder inside the temporary folder"));
+        return false;
+    }
     // The grant a person gives once; the start-up then finds it.
     if (HomeFolderGrant::storeBookmark(RealHome::path()).isEmpty())
         ConsoleLog::log(QStringLiteral("automation: the home folder could not be granted"));
@@ -25,6 +31,17 @@ bool SystemJunkAutomation::installFromEnvironment(AppDelegate &delegate)
     // Queued behind the start-up, which is queued first.
     QTimer::singleShot(0, automation, [automation] { automation->run(); });
     return true;
+}
+
+bool SystemJunkAutomation::isDisposableHome(const QString &home, const QString &temporaryFolder)
+{
+    if (home.isEmpty() || temporaryFolder.isEmpty())
+        return false;
+    const QString canonicalHome = QFileInfo(home).canonicalFilePath();
+    const QString canonicalTemp = QFileInfo(temporaryFolder).canonicalFilePath();
+    if (canonicalHome.isEmpty() || canonicalTemp.isEmpty() || canonicalTemp == QLatin1String("/"))
+        return false;
+    return canonicalHome.startsWith(canonicalTemp + QLatin1Char('/'));
 }
 
 SystemJunkAutomation::SystemJunkAutomation(AppDelegate &delegate)

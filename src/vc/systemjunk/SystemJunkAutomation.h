@@ -14,7 +14,10 @@ class AppDelegate;
 //
 //     moravel automation: found <n> items (<bytes> bytes), removed <n> items (<bytes> bytes), <n> not removed
 //
-// on standard output and quits. Without the variable nothing happens.
+// on standard output and quits. Without the variable nothing happens. It
+// removes files unasked, so it only runs on a throw-away home: MORAVEL_HOME
+// must name a folder inside the system's temporary folder; a stray variable
+// in a user's environment never touches the real home.
 class SystemJunkAutomation : public QObject
 {
     Q_OBJECT
@@ -24,6 +27,8 @@ public:
 
     // Call before the event loop starts; true when the automation was asked for.
     static bool installFromEnvironment(AppDelegate &delegate);
+    // True when the home lies strictly inside the temporary folder (both compared canonically).
+    static bool isDisposableHome(const QString &home, const QString &temporaryFolder);
 
 private:
     explicit SystemJunkAutomation(AppDelegate &delegate);
