@@ -336,6 +336,9 @@ void KypCleanManager::ignoreData(const ScaneOuputObjectPtr &item, int module)
 
 void KypCleanManager::createCleanData()
 {
+    // A clean begins here, on the screen's thread: a stop pressed from now on,
+    // even before the clean's worker has started, must hold.
+    m_stopClear = false;
     CleanDataList lines;
     for (int module : discData().keys()) {
         if (!hasCheck(module))
@@ -384,7 +387,6 @@ CleanReport KypCleanManager::clearDiskFile()
 
 CleanReport KypCleanManager::cleanStore()
 {
-    m_stopClear = false;
     CleanReport report;
     CacheScanner::Store &store = discData();
     if (store.isEmpty())
@@ -402,6 +404,8 @@ CleanReport KypCleanManager::cleanStore()
         report.merge(part);
     for (const CleanDataPtr &line : lines)
         line->setFinish(true);
+    // The stop was for this clean only.
+    m_stopClear = false;
     return report;
 }
 

@@ -247,6 +247,27 @@ TEST_F(JunkCleanTest, AStopEndsEveryCategoryBeforeItsNextItem)
     EXPECT_EQ(engine.totleIssueNoCheckAllModule(), 0);
 }
 
+TEST_F(JunkCleanTest, AStopBeforeTheCleanStartsRemovesNothing)
+{
+    file("Library/Caches/a", 10);
+    file("Library/Logs/b", 10);
+    KypCleanManager engine;
+    engine.initDiscPath();
+    ASSERT_TRUE(engine.scanDiskFile());
+    engine.createCleanData();
+    const CleanDataList lines = engine.cleanData();
+    // The person stops while the clean's worker has not started yet.
+    engine.clearStop();
+    const CleanReport report = engine.clearDiskFile();
+    EXPECT_EQ(report.removeCount(), 0);
+    EXPECT_TRUE(m_remover.asked().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(path("Library/Caches/a")));
+    for (const CleanDataPtr &line : lines)
+        EXPECT_TRUE(line->failed()) << line->path().toStdString();
+    // The stop belonged to that clean.
+    EXPECT_EQ(engine.clearDiskFile().removeCount(), 2);
+}
+
 TEST_F(JunkCleanTest, TheTwoInstancesCleanTheirOwnStores)
 {
     file("Library/Caches/a", 10);
