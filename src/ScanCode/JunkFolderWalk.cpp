@@ -38,7 +38,11 @@ void fillEntry(const struct stat &st, JunkFolderWalk::Entry *entry)
 {
     entry->isDir = S_ISDIR(st.st_mode);
     entry->isLink = S_ISLNK(st.st_mode);
+    entry->isRegular = S_ISREG(st.st_mode);
     entry->size = st.st_size;
+    entry->device = static_cast<quint64>(st.st_dev);
+    entry->inode = static_cast<quint64>(st.st_ino);
+    entry->modified = static_cast<qint64>(st.st_mtim.tv_sec);
 }
 } // namespace
 

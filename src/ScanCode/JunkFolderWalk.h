@@ -17,7 +17,13 @@ public:
         QString name;
         bool isDir = false;
         bool isLink = false;
+        bool isRegular = false; // a plain file: not a folder, link, device, pipe or socket
         qint64 size = 0;
+        // From the same lstat: hard links and bind mounts share device and
+        // inode; times are seconds since the epoch.
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 modified = 0;
     };
 
     // The entries of one folder level in listing order, "." and ".." left
