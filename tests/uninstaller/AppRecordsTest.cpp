@@ -2,10 +2,10 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "support/TestEnvironment.h"
 #include "public/DataSource.h"
 #include "public/ItemSort.h"
 #include "public/SettingModel.h"
+#include "support/TestEnvironment.h"
 #include "uninstaller/AppItem.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include <memory>
 #include <ostream>
 
-#include "support/TestEnvironment.h"
-#include "support/TestFiles.h"
 #include "platform/PlistCodec.h"
 #include "platform/UserDefaults.h"
+#include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
 #include "uninstaller/InstallerScaner.h"
 #include "uninstaller/SearchApplications.h"
 #include "uninstaller/SystemRoot.h"
