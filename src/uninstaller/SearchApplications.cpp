@@ -1,17 +1,984 @@
 #include "uninstaller/SearchApplications.h"
 
+#include <QDir>
+#include <QFileInfo>
+
+#include "ScanCode/JunkFolderWalk.h"
+#include "platform/AliasFile.h"
+#include "platform/ConsoleLog.h"
+#include "platform/Dispatch.h"
+#include "platform/FileRemover.h"
+#include "platform/LoginItemStore.h"
+#include "platform/NotificationCenter.h"
+#include "platform/PlistCodec.h"
+#include "platform/RealHome.h"
+#include "platform/UserDefaults.h"
+#include "public/CommonFunction.h"
+#include "public/ItemSort.h"
+#include "public/LanguageSetting.h"
+#include "uninstaller/ApplicationCatalog.h"
+#include "uninstaller/InstallerScaner.h"
+#include "uninstaller/LeftoverMatch.h"
+#include "uninstaller/SystemRoot.h"
+
+namespace {
+const QString kIgnoreList = QStringLiteral("UninstallerIgnoreList");
+const QString kIgnoreSystemApp = QStringLiteral("IgnoreSystemApp");
+const QString kRemoveImmediate = QStringLiteral("REMOVE_IMMEDIATE4");
+const QString kSystemPrefix = QStringLiteral("com.apple.");
+
+// Whether anything, a dangling link included, is at the path.
+bool existsAt(const QString &path)
+{
+    JunkFolderWalk::Entry entry;
+    return JunkFolderWalk::entryAt(path, &entry);
+}
+
+// A folder by its tree, anything else by its own size; 0 when nothing is there.
+qint64 sizeOfPath(const QString &path)
+{
+    JunkFolderWalk::Entry entry;
+    if (!JunkFolderWalk::entryAt(path, &entry))
+        return 0;
+    return entry.isDir && !entry.isLink ? CommonFunction::directorySize(path) : entry.size;
+}
+
+SubAppFileObjPtr fileRow(const QString &path, qint64 size, bool noFile)
+{
+    SubAppFileObjPtr row = SubAppFileObj::create();
+    row->setPath(path);
+    row->setSize(size);
+    row->setNoFile(noFile);
+    row->setIcon(path);
+    return row;
+}
+
+// A property list as a dictionary, with whether it was binary; false when
+// the file is missing, unreadable or not a dictionary.
+bool readDictionary(const QString &path, QVariantMap *dictionary, bool *binary)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    const QVariant value = PlistCodec::fromData(bytes);
+    if (value.typeId() != QMetaType::QVariantMap)
+        return false;
+    *dictionary = value.toMap();
+    *binary = PlistCodec::isBinary(bytes);
+    return true;
+}
+
+// Finishes the clean lines whose token is this item or row.
+template <typename Ptr> void finishLine(const CleanDataList &lines, const Ptr &token, bool failed)
+{
+    for (const CleanDataPtr &line : lines) {
+        if (line->obj().metaType() == QMetaType::fromType<Ptr>() && line->obj().value<Ptr>() == token) {
+            if (failed)
+                line->setFailed(true);
+            line->setFinish(true);
+        }
+    }
+}
+QVariant tokenOf(const AppItemPtr &item)
+{
+    return QVariant::fromValue(item);
+}
+
+QVariant tokenOf(const SubAppFileObjPtr &row)
+{
+    return QVariant::fromValue(row);
+}
+} // namespace
+
+// ---- instances and inventory ----------------------------------------------
+
 SearchApplications *SearchApplications::shareSearchApplications()
 {
-    static SearchApplications *instance = new SearchApplications();
+    static SearchApplications *instance = new SearchApplications(QStringLiteral("SAVEPATH"), false);
     return instance;
+}
+
+SearchApplications *SearchApplications::shareSearchApplicationsForExtesion()
+{
+    static SearchApplications *instance = new SearchApplications(QStringLiteral("SAVEPATH2"), true);
+    return instance;
+}
+
+SearchApplications *SearchApplications::shareSearchApplicationsForAdware()
+{
+    static SearchApplications *instance = new SearchApplications(QStringLiteral("SAVEPATH"), true);
+    return instance;
+}
+
+SearchApplications::SearchApplications(const QString &key, bool forAdware)
+    : m_key(key)
+    , m_forAdware(forAdware)
+{
+    loadDockIconApps();
+    restoreCannotObjs();
+}
+
+void SearchApplications::restoreCannotObjs()
+{
+    SubAppFileObjList rows;
+    for (const QVariant &element : UserDefaults::standard().arrayForKey(m_key)) {
+        if (element.typeId() != QMetaType::QVariantMap)
+            continue;
+        const QVariantMap entry = element.toMap();
+        const QString path = entry.value(QStringLiteral("path")).toString();
+        if (path.isEmpty() || !existsAt(path))
+            continue;
+        SubAppFileObjPtr row = fileRow(path, entry.value(QStringLiteral("size")).toLongLong(), false);
+        row->setCannotRemoved(true);
+        rows.append(row);
+    }
+    QMutexLocker locker(&m_listLock);
+    m_cannotObjs = rows;
+}
+
+void SearchApplications::setDone()
+{
+    QMutexLocker locker(&m_waitLock);
+    m_done.store(true);
+    m_waitChanged.wakeAll();
+}
+
+void SearchApplications::waitFinish()
+{
+    QMutexLocker locker(&m_waitLock);
+    m_bStop.store(false);
+    while (!m_done.load() && !m_bStop.load())
+        m_waitChanged.wait(&m_waitLock);
 }
 
 void SearchApplications::stopWait()
 {
-    m_stop = true;
+    QMutexLocker locker(&m_waitLock);
+    m_bStop.store(true);
+    m_waitChanged.wakeAll();
 }
 
-bool SearchApplications::isStopped() const
+void SearchApplications::postProgress(const QString &path) const
 {
-    return m_stop;
+    NotificationCenter::defaultCenter().postOnMain(m_forAdware ? adwareProgressNotification() : uninstallProgressNotification(), path);
+}
+
+AppItemList SearchApplications::allApplications() const
+{
+    QMutexLocker locker(&m_listLock);
+    return m_allTheApplicationPath;
+}
+
+AppItemList SearchApplications::allApplicationsForUninstall() const
+{
+    QMutexLocker locker(&m_listLock);
+    return m_signalMode.load() ? m_apps : m_allTheApplicationPath;
+}
+
+void SearchApplications::replaceList(const AppItemList &list)
+{
+    QMutexLocker locker(&m_listLock);
+    if (m_signalMode.load())
+        m_apps = list;
+    else
+        m_allTheApplicationPath = list;
+}
+
+void SearchApplications::resetData()
+{
+    QMutexLocker locker(&m_listLock);
+    m_apps.clear();
+}
+
+void SearchApplications::ignoreData(const AppItemPtr &item)
+{
+    QMutexLocker locker(&m_listLock);
+    (m_signalMode.load() ? m_apps : m_allTheApplicationPath).removeAll(item);
+}
+
+qint64 SearchApplications::directorySize(const QString &path)
+{
+    return CommonFunction::directorySize(path);
+}
+
+AppItemPtr SearchApplications::singleItem(const QString &path) const
+{
+    // An alias file stands for its target and is remembered on the item.
+    if (AliasFile::isAliasFile(path)) {
+        const QString target = AliasFile::resolve(path);
+        if (target.isEmpty() || !CommonFunction::isApp(target))
+            return nullptr;
+        AppItemPtr item = appItem(target);
+        item->setAliasPath(path);
+        return item;
+    }
+    if (path.endsWith(QLatin1String(".desktop"))) {
+        const QString bundle = ApplicationCatalog::applicationOfDesktopEntry(path);
+        return bundle.isEmpty() ? nullptr : appItem(bundle);
+    }
+    // A link to a bundle gives an item for the link itself.
+    if (CommonFunction::isApp(path))
+        return appItem(path);
+    return nullptr;
+}
+
+void SearchApplications::searchApplications(const QStringList &paths)
+{
+    if (!m_forAdware)
+        InstallerScaner::shareInstance()->waitFinish();
+    postProgress(loadingText());
+    m_done.store(false);
+
+    QStringList folders;
+    for (const QString &path : paths) {
+        AppItemPtr item = singleItem(path);
+        if (!item) {
+            if (QFileInfo(path).isDir())
+                folders.append(path);
+            continue;
+        }
+        postProgress(path);
+        const AppItemList current = allApplicationsForUninstall();
+        const bool listed = std::any_of(current.begin(), current.end(), [&](const AppItemPtr &a) { return a->path() == item->path(); });
+        if (listed)
+            continue;
+        item->setSize(directorySize(item->path()));
+        QMutexLocker locker(&m_listLock);
+        (m_signalMode.load() ? m_apps : m_allTheApplicationPath).append(item);
+    }
+
+    if (!folders.isEmpty()) {
+        startCatalogSearch(folders);
+        return;
+    }
+    AppItemList chosen;
+    {
+        QMutexLocker locker(&m_listLock);
+        chosen = m_apps;
+    }
+    for (const AppItemPtr &item : chosen) {
+        if (!item->hasFileDatas())
+            item->setFileDatas(deleteFiles(item));
+    }
+    setDone();
+}
+
+void SearchApplications::startCatalogSearch(const QStringList &folders)
+{
+    const AppItemList inventory = allApplications();
+    if (!inventory.isEmpty()) {
+        for (const AppItemPtr &item : inventory)
+            item->setItemEnable(false);
+        setDone();
+        return;
+    }
+    Dispatch::async([this, folders] { catalogFinished(folders); });
+}
+
+void SearchApplications::catalogFinished(const QStringList &folders)
+{
+    // The home folder as a scope means its Applications folder.
+    const QString home = RealHome::path();
+    QStringList roots;
+    for (const QString &folder : folders)
+        roots.append(QDir::cleanPath(folder) == QDir::cleanPath(home) ? home + QStringLiteral("/Applications") : folder);
+
+    const QStringList ignored = UserDefaults::standard().stringArrayForKey(kIgnoreList);
+    const bool ignoreSystem = UserDefaults::standard().boolForKey(kIgnoreSystemApp);
+    AppItemList found;
+    AppItemList toMeasure;
+    for (const ApplicationCatalog::Entry &entry : ApplicationCatalog::findApplications(roots)) {
+        if (!m_forAdware && ignored.contains(entry.path))
+            continue;
+        if (ignoreSystem && entry.bundleID.startsWith(kSystemPrefix))
+            continue;
+        AppItemPtr item = AppItem::create();
+        item->setPath(entry.path);
+        postProgress(entry.path);
+        item->setName(QFileInfo(entry.path).fileName());
+        item->setBundleID(entry.bundleID);
+        item->setExecutableString(entry.displayName);
+        if (!m_forAdware) {
+            item->setImage(entry.path);
+            item->setIsSizeLoading(true);
+            item->setIsSystemApp(entry.bundleID.startsWith(kSystemPrefix));
+            toMeasure.append(item);
+        }
+        found.append(item);
+    }
+    {
+        QMutexLocker locker(&m_listLock);
+        m_allTheApplicationPath = found;
+    }
+    if (found.isEmpty()) {
+        useQueueScanApp(SystemRoot::applicationsPath());
+        return;
+    }
+    setDone();
+    if (!toMeasure.isEmpty())
+        measureInBackground(toMeasure);
+}
+
+void SearchApplications::measureInBackground(const AppItemList &items)
+{
+    Dispatch::async([items] {
+        for (const AppItemPtr &item : items)
+            item->startLoadSize();
+        NotificationCenter::defaultCenter().postOnMain(sizeUpdateNotification(), QVariant::fromValue(items));
+    });
+}
+
+void SearchApplications::useQueueScanApp(const QString &root)
+{
+    AppItemList found;
+    QStringList chosenPaths;
+    {
+        QMutexLocker locker(&m_listLock);
+        for (const AppItemPtr &item : m_apps)
+            chosenPaths.append(item->path());
+    }
+    AppItemList alsoChosen;
+    for (const QString &path : ApplicationCatalog::walkApplications(root)) {
+        AppItemPtr item = appItem(path);
+        item->setIsSelected(AppItem::None);
+        found.append(item);
+        if (!chosenPaths.contains(path))
+            alsoChosen.append(item);
+    }
+    {
+        QMutexLocker locker(&m_listLock);
+        m_allTheApplicationPath = found;
+        m_apps.append(alsoChosen);
+    }
+    setDone();
+    if (!found.isEmpty())
+        measureInBackground(found);
+}
+
+SubAppFileObjList SearchApplications::cannotObjs() const
+{
+    QMutexLocker locker(&m_listLock);
+    return m_cannotObjs;
+}
+
+void SearchApplications::persistCannotObjs(const SubAppFileObjList &rows)
+{
+    QVariantList list;
+    for (const SubAppFileObjPtr &row : rows)
+        list.append(QVariantMap{{QStringLiteral("path"), row->path()}, {QStringLiteral("size"), row->size()}});
+    UserDefaults::standard().setValue(m_key, list);
+    if (!UserDefaults::standard().synchronize())
+        ConsoleLog::log(QStringLiteral("Uninstaller: could not save the rows left to remove by hand"));
+}
+
+void SearchApplications::updateCannotObj()
+{
+    QMutexLocker locker(&m_listLock);
+    m_cannotObjs.removeIf([](const SubAppFileObjPtr &row) { return !existsAt(row->path()); });
+    persistCannotObjs(m_cannotObjs);
+}
+
+void SearchApplications::recordCannotRemove(const SubAppFileObjPtr &row)
+{
+    QMutexLocker locker(&m_listLock);
+    const bool known = std::any_of(
+        m_cannotObjs.begin(), m_cannotObjs.end(), [&](const SubAppFileObjPtr &other) { return other->path() == row->path(); });
+    if (!known) {
+        m_cannotObjs.prepend(row);
+        persistCannotObjs(m_cannotObjs);
+    }
+}
+
+AppItemList SearchApplications::extensionList(ExtensionList list) const
+{
+    QMutexLocker locker(&m_listLock);
+    return m_extensions.at(list);
+}
+
+void SearchApplications::setExtensionList(ExtensionList list, const AppItemList &items)
+{
+    QMutexLocker locker(&m_listLock);
+    m_extensions[list] = items;
+}
+
+// ---- leftovers ------------------------------------------------------------
+
+AppItemPtr SearchApplications::appItem(const QString &bundlePath)
+{
+    const QVariantMap info = ApplicationCatalog::infoDictionary(bundlePath);
+    AppItemPtr item = AppItem::create();
+    item->setImage(bundlePath);
+    item->setPath(bundlePath);
+    item->setIsSelected(AppItem::All);
+    item->setName(QFileInfo(bundlePath).fileName());
+    const QVariant identifier = info.value(QStringLiteral("CFBundleIdentifier"));
+    const QVariant executable = info.value(QStringLiteral("CFBundleExecutable"));
+    item->setBundleID(identifier.typeId() == QMetaType::QString ? identifier.toString() : QString());
+    item->setExecutableString(executable.typeId() == QMetaType::QString ? executable.toString() : QString());
+    item->setIsSystemApp(item->bundleID().startsWith(kSystemPrefix));
+    return item;
+}
+
+QStringList SearchApplications::commonFolders()
+{
+    const QString home = RealHome::path();
+    const QString library = SystemRoot::libraryPath();
+    return {
+        home + QStringLiteral("/Library"),
+        home + QStringLiteral("/Library/Preferences"),
+        home + QStringLiteral("/Library/Caches"),
+        home + QStringLiteral("/Library/Containers"),
+        home + QStringLiteral("/Library/Application Support/CrashReporter"),
+        home + QStringLiteral("/Library/Saved Application State"),
+        home + QStringLiteral("/Library/Logs/CrashReporter"),
+        home + QStringLiteral("/Library/Logs"),
+        home + QStringLiteral("/Library/Logs/DiagnosticReports"),
+        library,
+        library + QStringLiteral("/StartupItems"),
+        library + QStringLiteral("/LaunchDaemons"),
+        library + QStringLiteral("/LaunchAgents"),
+        library + QStringLiteral("/Documentation/Applications"),
+        library + QStringLiteral("/Application Support"),
+    };
+}
+
+QString SearchApplications::supportFolder()
+{
+    return RealHome::path() + QStringLiteral("/Library/Application Support");
+}
+
+QStringList SearchApplications::privateFolders()
+{
+    // The per-user temporary folder; its cache sibling only where the folder
+    // is laid out as ".../T" and ".../C" (elsewhere the parent could be "/").
+    const QString temporary = QDir::cleanPath(QDir::tempPath());
+    const QFileInfo info(temporary);
+    if (info.fileName() == QLatin1String("T"))
+        return {temporary, info.path() + QStringLiteral("/C")};
+    return {temporary};
+}
+
+QString SearchApplications::launchAgentsFolder()
+{
+    return RealHome::path() + QStringLiteral("/Library/LaunchAgents");
+}
+
+QString SearchApplications::dockPlistPath()
+{
+    return RealHome::path() + QStringLiteral("/Library/Preferences/com.apple.dock.plist");
+}
+
+QString SearchApplications::loginWindowPlistPath()
+{
+    return RealHome::path() + QStringLiteral("/Library/Preferences/loginwindow.plist");
+}
+
+QStringList SearchApplications::getCommonFilesByBundleAndKeyWords(const QString &bundleID, const QString &word, const QStringList &folders)
+{
+    QStringList matches;
+    for (const QString &folder : folders) {
+        for (const JunkFolderWalk::Entry &entry : JunkFolderWalk::list(folder)) {
+            if (LeftoverMatch::matchesCommon(entry.name, bundleID, word))
+                matches.append(folder + QLatin1Char('/') + entry.name);
+        }
+    }
+    return matches;
+}
+
+QStringList SearchApplications::getSupportFilesByBundleAndKeyWords(
+    const QString &bundleID, const QString &word, const QString &folder, bool roop)
+{
+    QStringList matches;
+    for (const JunkFolderWalk::Entry &entry : JunkFolderWalk::list(folder)) {
+        const QString path = folder + QLatin1Char('/') + entry.name;
+        if (LeftoverMatch::matchesSupport(entry.name, bundleID, word))
+            matches.append(path);
+        else if (roop && entry.isDir && !entry.isLink && LeftoverMatch::isVendorFolder(entry.name, bundleID))
+            matches.append(getSupportFilesByBundleAndKeyWords(bundleID, word, path, false));
+    }
+    return matches;
+}
+
+QStringList SearchApplications::getPrivateByBundleAndKeyWords(const QString &bundleID, const QStringList &folders)
+{
+    QStringList matches;
+    for (const QString &folder : folders) {
+        for (const JunkFolderWalk::Entry &entry : JunkFolderWalk::list(folder)) {
+            if (LeftoverMatch::matchesPrivate(entry.name, bundleID))
+                matches.append(folder + QLatin1Char('/') + entry.name);
+        }
+    }
+    return matches;
+}
+
+QString SearchApplications::getAppPathFromExe(const QString &path)
+{
+    return LeftoverMatch::getAppPathFromExe(path);
+}
+
+SubAppFileObjList SearchApplications::searchAppServer(const AppItemPtr &item)
+{
+    SubAppFileObjList rows;
+    const QString folder = launchAgentsFolder();
+    for (const JunkFolderWalk::Entry &entry : JunkFolderWalk::list(folder)) {
+        if (entry.isDir || !LeftoverMatch::isAgentFile(entry.name))
+            continue;
+        const QString plist = folder + QLatin1Char('/') + entry.name;
+        const QVariant value = PlistCodec::fromFile(plist);
+        if (value.typeId() != QMetaType::QVariantMap)
+            continue;
+        const QVariantMap agent = value.toMap();
+        const QString program = LeftoverMatch::agentProgram(agent);
+        SubAppFileObjPtr row = SubAppFileObj::create();
+        row->setType(SubAppFileObj::LaunchAgent);
+        row->setPath(plist);
+        row->setIdentifier(agent.value(QStringLiteral("Label")).toString());
+        row->setNoFile(true);
+        if (LeftoverMatch::agentBelongsByProgram(program, item->path())) {
+            row->setSize(existsAt(program) ? sizeOfPath(program) : entry.size);
+            row->setIcon(program);
+        } else if (LeftoverMatch::agentBelongsByName(entry.name, item->bundleID())) {
+            const QString appPath = LeftoverMatch::getAppPathFromExe(program);
+            row->setAppPath(appPath);
+            row->setIcon(appPath);
+            // Only a program inside the bundle goes with the agent, so only it counts.
+            const bool goesWithAgent = LeftoverMatch::programInsideBundle(appPath, item->path()) && existsAt(appPath);
+            row->setSize(goesWithAgent ? sizeOfPath(appPath) : entry.size);
+        } else {
+            continue;
+        }
+        rows.append(row);
+    }
+    return rows;
+}
+
+bool SearchApplications::hasLogin(const QString &name)
+{
+    if (name.isEmpty())
+        return false;
+    const QList<LoginItemEntry> items = LoginItemStore::shared().items();
+    return std::any_of(items.begin(), items.end(), [&](const LoginItemEntry &entry) { return entry.name == name; });
+}
+
+void SearchApplications::loadDockIconApps()
+{
+    const QVariant dock = PlistCodec::fromFile(dockPlistPath());
+    if (dock.typeId() != QMetaType::QVariantMap)
+        return;
+    const QVariant apps = dock.toMap().value(QStringLiteral("persistent-apps"));
+    if (apps.typeId() != QMetaType::QVariantList)
+        return;
+    QMutexLocker locker(&m_listLock);
+    m_dockApps = apps.toList();
+}
+
+QVariantList SearchApplications::dockApps() const
+{
+    QMutexLocker locker(&m_listLock);
+    return m_dockApps;
+}
+
+QVariant SearchApplications::hasDickIcon(const QString &key) const
+{
+    QMutexLocker locker(&m_listLock);
+    const int index = LeftoverMatch::dockEntryIndex(m_dockApps, key);
+    return index < 0 ? QVariant() : m_dockApps.at(index);
+}
+
+SubAppFileObjList SearchApplications::deleteFiles(const AppItemPtr &item) const
+{
+    const QString word = item->executableString().isEmpty() ? item->name() : item->executableString();
+    const QString bareName = item->nameWithoutExtension();
+    const bool checked = item->isSelected() == AppItem::All;
+    SubAppFileObjList rows;
+
+    SubAppFileObjPtr bundleRow = fileRow(item->path(), item->size(), true);
+    if (QFileInfo(item->name()).fileName().contains(QLatin1String("Moravel"))) {
+        bundleRow->setIsCheck(checked);
+        return {bundleRow};
+    }
+
+    const QString bundleID = item->bundleID();
+    QStringList matches = getCommonFilesByBundleAndKeyWords(bundleID, word, commonFolders());
+    matches += getSupportFilesByBundleAndKeyWords(bundleID, word, supportFolder(), true);
+    matches += getPrivateByBundleAndKeyWords(bundleID, privateFolders());
+
+    QStringList seen = {item->path()};
+    if (!item->aliasPath().isEmpty())
+        seen.append(item->aliasPath());
+    for (const QString &installer : InstallerScaner::shareInstance()->installPaths()) {
+        if (!seen.contains(installer) && LeftoverMatch::matchesInstaller(QFileInfo(installer).fileName(), bareName)) {
+            seen.append(installer);
+            rows.append(fileRow(installer, sizeOfPath(installer), true));
+        }
+    }
+    for (const QString &match : matches) {
+        if (!seen.contains(match)) {
+            seen.append(match);
+            rows.append(fileRow(match, sizeOfPath(match), false));
+        }
+    }
+    rows.append(bundleRow);
+    if (!item->aliasPath().isEmpty())
+        rows.append(fileRow(item->aliasPath(), sizeOfPath(item->aliasPath()), false));
+    ItemSort::sort(rows, &SubAppFileObj::compare);
+
+    if (hasLogin(bareName)) {
+        SubAppFileObjPtr login = SubAppFileObj::create();
+        login->setType(SubAppFileObj::LoginItem);
+        login->setIcon(item->image());
+        login->setPath(QStringLiteral("%1 Login Item").arg(bareName));
+        rows.append(login);
+    }
+    if (hasDickIcon(bundleID).isValid()) {
+        SubAppFileObjPtr dock = SubAppFileObj::create();
+        dock->setType(SubAppFileObj::DockIcon);
+        dock->setIcon(item->image());
+        dock->setPath(QStringLiteral("%1 Dock Icon").arg(bareName));
+        rows.append(dock);
+    }
+    rows += searchAppServer(item);
+    for (const SubAppFileObjPtr &row : rows)
+        row->setIsCheck(checked);
+    return rows;
+}
+
+bool SearchApplications::hasCheck() const
+{
+    AppItemList all = allApplicationsForUninstall();
+    for (ExtensionList list : {Widgets, Plugins, Preferences})
+        all += extensionList(list);
+    return std::any_of(all.begin(), all.end(),
+        [](const AppItemPtr &item) { return item->isSelected() == AppItem::Some || item->isSelected() == AppItem::All; });
+}
+
+AppItemList SearchApplications::selectAllApps() const
+{
+    // The add-on instances collect the uninstaller's applications with their own add-ons.
+    const SearchApplications *applications = m_forAdware ? shareSearchApplications() : this;
+    AppItemList sources = applications->allApplicationsForUninstall();
+    for (ExtensionList list : {Widgets, Plugins, Preferences})
+        sources += extensionList(list);
+    AppItemList chosen;
+    for (const AppItemPtr &item : sources) {
+        if (m_stop.load())
+            break;
+        if (item->isSelected() != AppItem::None)
+            chosen.append(item);
+    }
+    return chosen;
+}
+
+SubAppFileObjList SearchApplications::selectFile(const AppItemList &items) const
+{
+    SubAppFileObjList rows;
+    for (const AppItemPtr &item : items) {
+        for (const SubAppFileObjPtr &row : item->fileDatas()) {
+            if (m_stop.load())
+                return rows;
+            if (row->isCheck())
+                rows.append(row);
+        }
+    }
+    return rows;
+}
+
+// ---- removal --------------------------------------------------------------
+
+qint64 SearchApplications::appCheckCount2(const AppItemPtr &item)
+{
+    const SubAppFileObjList rows = item->fileDatas();
+    return std::count_if(rows.begin(), rows.end(), [](const SubAppFileObjPtr &row) { return row->isCheck(); });
+}
+
+qint64 SearchApplications::appCheckCount(const AppItemPtr &item)
+{
+    qint64 total = 0;
+    for (const SubAppFileObjPtr &row : item->fileDatas()) {
+        if (row->isCheck())
+            total += row->size();
+    }
+    return total;
+}
+
+qint64 SearchApplications::selectCount()
+{
+    QMutexLocker locker(&m_lock);
+    qint64 total = 0;
+    for (const AppItemPtr &item : allApplicationsForUninstall())
+        total += appCheckCount2(item);
+    return total;
+}
+
+qint64 SearchApplications::allCheckAppSize()
+{
+    qint64 total = 0;
+    {
+        QMutexLocker locker(&m_lock);
+        for (const AppItemPtr &item : allApplicationsForUninstall())
+            total += appCheckCount(item);
+    }
+    for (ExtensionList list : {Widgets, Plugins, Preferences}) {
+        for (const AppItemPtr &item : extensionList(list))
+            total += appCheckCount(item);
+    }
+    return total;
+}
+
+qint64 SearchApplications::selectSize() const
+{
+    qint64 total = 0;
+    for (ExtensionList list : {FirefoxExtension, SafariExtension, ChromeExtension, Plugins, Preferences, Widgets}) {
+        for (const AppItemPtr &item : extensionList(list))
+            total += appCheckCount(item);
+    }
+    return total;
+}
+
+AppItemList SearchApplications::cleanData() const
+{
+    AppItemList out;
+    for (const AppItemPtr &item : allApplicationsForUninstall()) {
+        if (item->checkStatus() != AppItem::None)
+            out.append(item);
+    }
+    return out;
+}
+
+void SearchApplications::createCleanData()
+{
+    CleanDataList lines;
+    for (const AppItemPtr &item : allApplicationsForUninstall()) {
+        if (appCheckCount2(item) <= 0)
+            continue;
+        CleanDataPtr line = CleanData::create();
+        line->setPath(item->name());
+        line->setIcon(item->image());
+        line->setObj(tokenOf(item));
+        if (lines.isEmpty()) {
+            line->setModuleIcon(QStringLiteral("leftbutton-uninstall-normal"));
+            line->setModuleName(LanguageSetting::localizedString(QStringLiteral("UNINSTALLER")));
+        }
+        qint64 size = 0;
+        for (const SubAppFileObjPtr &row : item->fileDatas()) {
+            if (row->isCheck()) {
+                line->addCleanPath(row->path());
+                size += row->size();
+            }
+        }
+        line->setSize(size);
+        lines.append(line);
+    }
+    QMutexLocker locker(&m_listLock);
+    m_unClceanData = lines;
+}
+
+CleanDataList SearchApplications::unClceanData() const
+{
+    QMutexLocker locker(&m_listLock);
+    return m_unClceanData;
+}
+
+CleanResultPtr SearchApplications::cleanApps()
+{
+    m_stop.store(false);
+    CleanResultPtr result = CleanResult::create();
+    AppItemList removed;
+    const CleanDataList lines = unClceanData();
+    {
+        QMutexLocker locker(&m_lock);
+        for (const AppItemPtr &item : allApplicationsForUninstall()) {
+            if (m_stop.load())
+                break;
+            const bool ok = removeAppItem(item, &removed, result);
+            finishLine(lines, item, !ok);
+        }
+    }
+    if (!removed.isEmpty()) {
+        AppItemList remaining = allApplicationsForUninstall();
+        remaining.removeIf([&removed](const AppItemPtr &item) { return removed.contains(item); });
+        replaceList(remaining);
+    }
+    for (const CleanDataPtr &line : lines)
+        line->setFinish(true);
+    return result;
+}
+
+bool SearchApplications::removeAppItem(const AppItemPtr &item, AppItemList *removed, const CleanResultPtr &result)
+{
+    const bool immediate = UserDefaults::standard().boolForKey(kRemoveImmediate);
+    const CleanDataList lines = unClceanData();
+    const bool hadRows = item->hasFileDatas();
+    bool filesGone = true;
+    bool entriesGone = true;
+    SubAppFileObjList handled;
+    for (const SubAppFileObjPtr &row : item->fileDatas()) {
+        if (!row->isCheck())
+            continue;
+        bool gone = false;
+        switch (row->type()) {
+        case SubAppFileObj::LoginItem:
+            gone = removeItem(item);
+            break;
+        case SubAppFileObj::DockIcon:
+            gone = removeAppsFromDock(item->bundleID());
+            break;
+        case SubAppFileObj::LaunchAgent:
+            gone = removeServer(row, item->path());
+            break;
+        case SubAppFileObj::File: {
+            FileRemover &remover = FileRemover::instance();
+            if (immediate)
+                remover.removeItem(row->path());
+            else
+                remover.moveToTrash(row->path());
+            gone = !existsAt(row->path());
+            if (gone) {
+                result->setTotleSize(result->totleSize() + row->size());
+            } else {
+                handled.append(row);
+                row->setCannotRemoved(true);
+                row->setIsCheck(false);
+                recordCannotRemove(row);
+                filesGone = false;
+            }
+            break;
+        }
+        default:
+            finishLine(lines, row, false);
+            continue;
+        }
+        if (gone) {
+            handled.append(row);
+            result->addRemoveObj(tokenOf(row));
+            result->setFileCount(result->fileCount() + 1);
+        } else if (row->type() != SubAppFileObj::File) {
+            // The entry stays with its application, to be tried again.
+            entriesGone = false;
+            ConsoleLog::log(QStringLiteral("Uninstaller: could not remove \"%1\" of %2").arg(row->path(), item->path()));
+        }
+        finishLine(lines, row, !gone);
+    }
+    item->removeFileDatas(handled);
+    if (item->isSelected() == AppItem::All && hadRows && entriesGone && removed)
+        removed->append(item);
+    item->setIsSelected(AppItem::None);
+    return filesGone && entriesGone;
+}
+
+bool SearchApplications::removeItem(const AppItemPtr &item)
+{
+    bool ok = true;
+    const QString name = item->nameWithoutExtension();
+    if (!name.isEmpty()) {
+        LoginItemStore &store = LoginItemStore::shared();
+        const auto named = [&name](const LoginItemEntry &entry) { return entry.name == name; };
+        const QList<LoginItemEntry> before = store.items();
+        if (std::any_of(before.begin(), before.end(), named)) {
+            if (store.removeIf(named) < 0)
+                ok = false;
+            const QList<LoginItemEntry> after = store.items();
+            if (std::any_of(after.begin(), after.end(), named))
+                ok = false;
+        }
+    }
+
+    const QString path = item->path();
+    const QString loginWindow = loginWindowPlistPath();
+    QVariantMap dictionary;
+    bool binary = false;
+    if (!path.isEmpty() && readDictionary(loginWindow, &dictionary, &binary)) {
+        const QString key = QStringLiteral("AutoLaunchedApplicationDictionary");
+        const auto samePath = [&path](const QVariant &element) {
+            return element.typeId() == QMetaType::QVariantMap
+                && element.toMap().value(QStringLiteral("Path")).typeId() == QMetaType::QString
+                && element.toMap().value(QStringLiteral("Path")).toString() == path;
+        };
+        if (dictionary.value(key).typeId() == QMetaType::QVariantList) {
+            QVariantList entries = dictionary.value(key).toList();
+            if (entries.removeIf(samePath) > 0) {
+                dictionary.insert(key, entries);
+                QVariantMap check;
+                if (!PlistCodec::writeFile(loginWindow, dictionary, binary) || !readDictionary(loginWindow, &check, &binary)) {
+                    ok = false;
+                } else {
+                    const QVariantList left = check.value(key).toList();
+                    ok = ok && std::none_of(left.begin(), left.end(), samePath);
+                }
+            }
+        }
+    }
+    return ok;
+}
+
+bool SearchApplications::removeAppsFromDock(const QString &key)
+{
+    const QString file = dockPlistPath();
+    const QString appsKey = QStringLiteral("persistent-apps");
+    {
+        QMutexLocker locker(&m_listLock);
+        const int known = LeftoverMatch::dockEntryIndex(m_dockApps, key);
+        if (known >= 0)
+            m_dockApps.removeAt(known);
+    }
+    QVariantMap dock;
+    bool binary = false;
+    if (!readDictionary(file, &dock, &binary))
+        return false;
+    QVariantList apps = dock.value(appsKey).toList();
+    const int index = LeftoverMatch::dockEntryIndex(apps, key);
+    if (index < 0)
+        return true;
+    apps.removeAt(index);
+    dock.insert(appsKey, apps);
+    QVariantMap check;
+    if (!PlistCodec::writeFile(file, dock, binary) || !readDictionary(file, &check, &binary))
+        return false;
+    // Only the one entry was to go; another entry with the key (a second copy
+    // in the Dock) is not a failure of this removal.
+    return check.value(appsKey).toList().size() == apps.size();
+}
+
+bool SearchApplications::removeServer(const SubAppFileObjPtr &row, const QString &bundlePath)
+{
+    FileRemover &remover = FileRemover::instance();
+    if (existsAt(row->path()))
+        remover.removeItem(row->path());
+    if (existsAt(row->path()))
+        return false;
+    const QString program = row->appPath();
+    if (!program.isEmpty() && LeftoverMatch::programInsideBundle(program, bundlePath) && existsAt(program)) {
+        remover.removeItem(program);
+        return !existsAt(program);
+    }
+    return true;
+}
+
+QList<RunningApplication> SearchApplications::appIsRun(const AppItemList &items, AppItemList *appResult)
+{
+    QList<RunningApplication> running;
+    for (const RunningApplication &process : RunningApplications::list()) {
+        for (const AppItemPtr &item : items) {
+            const bool byIdentifier = !item->bundleID().isEmpty() && process.bundleIdentifier == item->bundleID();
+            const bool byName = !process.name.isEmpty() && process.name == item->nameWithoutExtension();
+            if (byIdentifier || byName) {
+                running.append(process);
+                if (appResult)
+                    appResult->append(item);
+            }
+        }
+    }
+    return running;
+}
+
+QList<RunningApplication> SearchApplications::hasBrowserRun()
+{
+    static const QStringList browsers = {"com.apple.Safari", "org.mozilla.firefox", "com.google.Chrome"};
+    QList<RunningApplication> running;
+    for (const RunningApplication &process : RunningApplications::list()) {
+        if (browsers.contains(process.bundleIdentifier))
+            running.append(process);
+    }
+    return running;
 }

@@ -1,0 +1,184 @@
+// Times the uninstaller's first all-mode search (installer walk of the home,
+// catalog walk of the Applications folders, bundle sizes until
+// "appSizeUpdate") against `find` with the same pruning (hidden folders and
+// bundles not entered) plus one `du -s` of every bundle, all with a warm
+// cache, checks that both found the same applications and installer files,
+// and prints the ratio engine / peer. find and du come with the base system.
+//
+//   uninstaller_scan_bench [top folders] [sub-folders each] [files per folder] [bundles]
+//
+// The default home has 100 x 100 folders of 20 files (200,000 files in about
+// 10,000 folders), 300 bundles of about 40 files in home/Applications and an
+// installer file in every 25th folder; it is removed afterwards.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/NotificationCenter.h"
+#include "platform/PlistCodec.h"
+#include "platform/RealHome.h"
+#include "uninstaller/InstallerScaner.h"
+#include "uninstaller/SearchApplications.h"
+#include "uninstaller/SystemRoot.h"
+
+namespace {
+
+bool writeFile(const QByteArray &path, int size)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    static const QByteArray bytes(4096, 'x');
+    const bool ok = size == 0 || ::write(fd, bytes.constData(), size_t(size)) == size;
+    ::close(fd);
+    return ok;
+}
+
+bool buildHome(const QString &home, int tops, int subs, int files, int bundles)
+{
+    int folderIndex = 0;
+    for (int t = 0; t < tops; ++t) {
+        for (int s = 0; s < subs; ++s, ++folderIndex) {
+            const QString folder = QStringLiteral("%1/top%2/sub%3").arg(home).arg(t).arg(s);
+            if (!QDir().mkpath(folder))
+                return false;
+            const QByteArray prefix = QFile::encodeName(folder) + '/';
+            for (int i = 0; i < files; ++i) {
+                if (!writeFile(prefix + "file" + QByteArray::number(i), i % 10 == 0 ? 0 : (i * 37) % 2000))
+                    return false;
+            }
+            if (folderIndex % 25 == 0) {
+                const char *kind = folderIndex % 50 == 0 ? ".dmg" : ".pkg";
+                if (!writeFile(prefix + "Installer " + QByteArray::number(folderIndex) + kind, 100))
+                    return false;
+            }
+        }
+    }
+    // Pruned by both: installers in a hidden folder.
+    for (int i = 0; i < 20; ++i) {
+        const QString hidden = QStringLiteral("%1/.cache/c%2").arg(home).arg(i);
+        QDir().mkpath(hidden);
+        writeFile(QFile::encodeName(hidden) + "/hidden.dmg", 10);
+    }
+    for (int b = 0; b < bundles; ++b) {
+        const QString bundle = QStringLiteral("%1/Applications/%2App%3.app").arg(home, b % 3 == 0 ? "Suite/" : "").arg(b);
+        QVariantMap info{{"CFBundleIdentifier", QStringLiteral("com.bench.app%1").arg(b)}, {"CFBundleExecutable", "run"}};
+        if (!QDir().mkpath(bundle + "/Contents/MacOS") || !PlistCodec::writeFile(bundle + "/Contents/Info.plist", info, false))
+            return false;
+        writeFile(QFile::encodeName(bundle) + "/Contents/MacOS/run", 2000);
+        for (int r = 0; r < 4; ++r) {
+            const QString resources = QStringLiteral("%1/Contents/Resources/r%2").arg(bundle).arg(r);
+            QDir().mkpath(resources);
+            for (int i = 0; i < 9; ++i)
+                writeFile(QFile::encodeName(resources) + "/res" + QByteArray::number(i), (i * 101) % 3000);
+        }
+        // Inside the bundle: never an installer of the home walk.
+        writeFile(QFile::encodeName(bundle) + "/Contents/Resources/inside.pkg", 10);
+    }
+    return true;
+}
+
+QStringList run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(-1);
+    QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    lines.sort();
+    return lines;
+}
+
+struct PeerResult
+{
+    QStringList installers;
+    QStringList bundles;
+    double seconds = 0;
+};
+
+PeerResult runPeer(const QString &home, const QString &systemApplications)
+{
+    PeerResult result;
+    QElapsedTimer timer;
+    timer.start();
+    result.installers = run("find",
+        {home, "-mindepth", "1", "-type", "d", "(", "-name", ".*", "-o", "-name", "*.app", ")", "-prune", "-o", "-type", "f", "(", "-name",
+            "*.dmg", "-o", "-name", "*.pkg", "-o", "-name", "*.mpkg", ")", "-print"});
+    result.bundles = run("find",
+        {home + "/Applications", systemApplications, "-mindepth", "1", "-type", "d", "-name", ".*", "-prune", "-o", "-type", "d", "-name",
+            "*.app", "-print", "-prune"});
+    run("du", QStringList{"-s"} + result.bundles);
+    result.seconds = timer.nsecsElapsed() / 1e9;
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int tops = argc > 1 ? std::atoi(argv[1]) : 100;
+    const int subs = argc > 2 ? std::atoi(argv[2]) : 100;
+    const int files = argc > 3 ? std::atoi(argv[3]) : 20;
+    const int bundles = argc > 4 ? std::atoi(argv[4]) : 300;
+
+    QTemporaryDir root(QDir::tempPath() + "/moravel-uninstaller-bench-XXXXXX");
+    if (!root.isValid())
+        return 2;
+    const QString home = root.path() + "/home";
+    const QString system = root.path() + "/system";
+    QDir().mkpath(system + "/Applications");
+    std::printf("building %d x %d folders of %d files and %d bundles...\n", tops, subs, files, bundles);
+    std::fflush(stdout);
+    QElapsedTimer build;
+    build.start();
+    if (!buildHome(home, tops, subs, files, bundles)) {
+        std::fprintf(stderr, "could not build the home\n");
+        return 2;
+    }
+    std::printf("built in %.1f s\n", build.nsecsElapsed() / 1e9);
+    RealHome::setOverride(home);
+    SystemRoot::setOverride(system);
+
+    // Warm the cache for both.
+    runPeer(home, system + "/Applications");
+
+    SearchApplications engine(QStringLiteral("SAVEPATH"), false);
+    QObject observer;
+    bool sized = false;
+    NotificationCenter::defaultCenter().addObserver(
+        &observer, SearchApplications::sizeUpdateNotification(), [&](const Notification &) { sized = true; });
+    QElapsedTimer timer;
+    timer.start();
+    QThread *worker = QThread::create([&] { engine.searchApplications({SystemRoot::applicationsPath(), home}); });
+    worker->start();
+    while (!sized)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    const double engineSeconds = timer.nsecsElapsed() / 1e9;
+    worker->wait();
+    delete worker;
+
+    const PeerResult peer = runPeer(home, system + "/Applications");
+
+    QStringList engineBundles;
+    for (const AppItemPtr &item : engine.allApplications())
+        engineBundles.append(item->path());
+    engineBundles.sort();
+    QStringList engineInstallers = InstallerScaner::shareInstance()->installPaths();
+    engineInstallers.sort();
+    const bool agree = engineBundles == peer.bundles && engineInstallers == peer.installers;
+    std::printf(
+        "engine: %d applications, %d installer files in %.3f s\n", int(engineBundles.size()), int(engineInstallers.size()), engineSeconds);
+    std::printf(
+        "find + du: %d applications, %d installer files in %.3f s\n", int(peer.bundles.size()), int(peer.installers.size()), peer.seconds);
+    std::printf("results agree: %s\n", agree ? "yes" : "NO");
+    std::printf("ratio engine / peer: %.2f\n", engineSeconds / peer.seconds);
+    return agree ? 0 : 1;
+}

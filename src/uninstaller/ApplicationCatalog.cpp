@@ -1,0 +1,112 @@
+#include "uninstaller/ApplicationCatalog.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include "ScanCode/JunkFolderWalk.h"
+#include "platform/PlistCodec.h"
+#include "public/CommonFunction.h"
+#include "public/QueueAddition.h"
+#include "uninstaller/LeftoverMatch.h"
+
+namespace {
+bool isBundleName(const QString &name)
+{
+    return name.size() > 4 && name.endsWith(QLatin1String(".app"));
+}
+
+// Depth-first over real folders; `visit` sees every folder entry that is not
+// hidden and not a link, and answers whether to enter it.
+template <typename Visit> void walkFolders(const QString &root, Visit visit)
+{
+    QList<QString> stack;
+    stack.reserve(100);
+    QueueAddition::queuePush(stack, root);
+    while (std::optional<QString> folder = QueueAddition::queuePop(stack)) {
+        for (const JunkFolderWalk::Entry &entry : JunkFolderWalk::list(*folder)) {
+            if (!entry.isDir || entry.isLink || CommonFunction::hiddenFile(entry.name))
+                continue;
+            const QString path = *folder + QLatin1Char('/') + entry.name;
+            if (visit(path, entry.name))
+                QueueAddition::queuePush(stack, path);
+        }
+    }
+}
+} // namespace
+
+QList<ApplicationCatalog::Entry> ApplicationCatalog::findApplications(const QStringList &folders)
+{
+    QList<Entry> found;
+    QSet<QString> seen;
+    for (const QString &root : folders) {
+        walkFolders(root, [&](const QString &path, const QString &name) {
+            if (!isBundleName(name))
+                return true;
+            if (QFileInfo(path + QStringLiteral("/Contents/Info.plist")).isFile() && !seen.contains(path)) {
+                seen.insert(path);
+                const QVariant identifier = infoDictionary(path).value(QStringLiteral("CFBundleIdentifier"));
+                found.append({path, name.chopped(4), identifier.typeId() == QMetaType::QString ? identifier.toString() : QString()});
+            }
+            return false;
+        });
+    }
+    std::stable_sort(found.begin(), found.end(),
+        [](const Entry &a, const Entry &b) { return QString::compare(a.displayName, b.displayName, Qt::CaseInsensitive) < 0; });
+    return found;
+}
+
+QStringList ApplicationCatalog::walkApplications(const QString &root)
+{
+    QStringList found;
+    walkFolders(root, [&](const QString &path, const QString &) {
+        if (CommonFunction::isReallyApp(path)) {
+            found.append(path);
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+QVariantMap ApplicationCatalog::infoDictionary(const QString &bundlePath)
+{
+    return PlistCodec::fromFile(bundlePath + QStringLiteral("/Contents/Info.plist")).toMap();
+}
+
+QString ApplicationCatalog::execProgram(const QString &exec)
+{
+    const QString text = exec.trimmed();
+    if (text.startsWith(QLatin1Char('"'))) {
+        const qsizetype end = text.indexOf(QLatin1Char('"'), 1);
+        return end > 0 ? text.mid(1, end - 1) : QString();
+    }
+    return text.section(QLatin1Char(' '), 0, 0);
+}
+
+QString ApplicationCatalog::applicationOfDesktopEntry(const QString &desktopPath)
+{
+    QFile file(desktopPath);
+    if (!QFileInfo(desktopPath).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    bool inEntry = false;
+    QString exec;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            inEntry = line == QLatin1String("[Desktop Entry]");
+            continue;
+        }
+        if (inEntry && line.startsWith(QLatin1String("Exec="))) {
+            exec = line.mid(5);
+            break;
+        }
+    }
+    const QString program = execProgram(exec);
+    if (!program.startsWith(QLatin1Char('/')))
+        return QString();
+    const QString bundle = LeftoverMatch::getAppPathFromExe(program);
+    if (bundle == program && !isBundleName(QFileInfo(program).fileName()))
+        return QString();
+    return CommonFunction::isApp(bundle) ? bundle : QString();
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+// Finding application bundles on disk: the catalog walk that stands in for
+// the desktop's application index, the plain fallback walk, and what a
+// bundle's Info.plist or a ".desktop" entry says. No walk here ever follows a
+// symbolic link, enters a bundle or enters a hidden folder.
+class ApplicationCatalog
+{
+public:
+    struct Entry
+    {
+        QString path;
+        // The file name without ".app".
+        QString displayName;
+        // "CFBundleIdentifier"; empty when Info.plist has none.
+        QString bundleID;
+    };
+
+    // The applications below the folders: folders named "*.app" that hold
+    // Contents/Info.plist. Sorted by display name (ignoring case), each path once.
+    static QList<Entry> findApplications(const QStringList &folders);
+    // The fallback walk: every "*.app" folder below the root, depth-first,
+    // last folder first, in listing order.
+    static QStringList walkApplications(const QString &root);
+
+    // Contents/Info.plist of the bundle as a dictionary; empty when unreadable.
+    static QVariantMap infoDictionary(const QString &bundlePath);
+    // The ".app" bundle that the "Exec" program of a ".desktop" entry lies in;
+    // empty when the entry cannot be read or the program lies in none.
+    static QString applicationOfDesktopEntry(const QString &desktopPath);
+    // The program of an "Exec" value: its first word, quotes removed.
+    static QString execProgram(const QString &exec);
+};
