@@ -1,14 +1,20 @@
 #include "ScanCode/JunkFolderWalk.h"
 
 #include <QFile>
+#include <QSet>
+#include <QThread>
+#include <condition_variable>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 #include "platform/ConsoleLog.h"
+#include "platform/Dispatch.h"
 
 namespace {
 // An empty file still takes a block on disk; every folder sum counts it so.
@@ -104,7 +110,8 @@ bool JunkFolderWalk::isRealFolder(const QString &path, const QString &base)
     return isFolder(path);
 }
 
-qint64 JunkFolderWalk::directorySize(const QString &folder, const std::atomic<bool> *cancelled)
+namespace {
+qint64 treeSize(const QString &folder, const std::atomic<bool> *cancelled, bool countLinks)
 {
     const auto isCancelled = [cancelled] { return cancelled && cancelled->load(std::memory_order_relaxed); };
     qint64 total = 0;
@@ -127,7 +134,7 @@ qint64 JunkFolderWalk::directorySize(const QString &folder, const std::atomic<bo
                 continue;
             // The listing's type saves the lstat for folders and links.
             unsigned char type = item->d_type;
-            if (type == DT_LNK)
+            if (type == DT_LNK && !countLinks)
                 continue;
             if (type == DT_DIR) {
                 child.assign(path);
@@ -139,8 +146,11 @@ qint64 JunkFolderWalk::directorySize(const QString &folder, const std::atomic<bo
             struct stat st;
             if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
                 continue;
-            if (S_ISLNK(st.st_mode))
+            if (S_ISLNK(st.st_mode)) {
+                if (countLinks)
+                    total += countedSize(st.st_size);
                 continue;
+            }
             if (S_ISDIR(st.st_mode)) {
                 child.assign(path);
                 child.push_back('/');
@@ -153,4 +163,157 @@ qint64 JunkFolderWalk::directorySize(const QString &folder, const std::atomic<bo
         ::closedir(dir);
     }
     return total;
+}
+} // namespace
+
+qint64 JunkFolderWalk::directorySize(const QString &folder, const std::atomic<bool> *cancelled)
+{
+    return treeSize(folder, cancelled, false);
+}
+
+qint64 JunkFolderWalk::packageSize(const QString &folder, const std::atomic<bool> *cancelled)
+{
+    return treeSize(folder, cancelled, true);
+}
+
+namespace {
+
+// The shared state of one walkTree: the folders waiting to be listed (last
+// in, first out, so the walk stays depth-first and the stack short) and the
+// folders already taken, by device and inode.
+class TreeWalk
+{
+public:
+    TreeWalk(const JunkFolderWalk::WalkOptions &options, const JunkFolderWalk::Visitor &visit)
+        : m_options(options)
+        , m_visit(visit)
+    { }
+
+    // Queues the folder unless a folder with its device and inode was queued before.
+    void offer(const QString &path, quint64 device, quint64 inode)
+    {
+        std::lock_guard<std::mutex> locker(m_lock);
+        if (!claim(device, inode))
+            return;
+        m_pending.push_back(path);
+        m_wake.notify_one();
+    }
+
+    void work()
+    {
+        QList<QString> found;
+        QList<std::pair<quint64, quint64>> ids;
+        std::unique_lock<std::mutex> locker(m_lock);
+        for (;;) {
+            m_wake.wait(locker, [this] { return !m_pending.empty() || m_busy == 0 || cancelled(); });
+            if (m_pending.empty() || cancelled()) {
+                // Nothing left and nobody listing: every folder is done.
+                m_wake.notify_all();
+                return;
+            }
+            const QString folder = std::move(m_pending.back());
+            m_pending.pop_back();
+            ++m_busy;
+            locker.unlock();
+            list(folder, &found, &ids);
+            locker.lock();
+            --m_busy;
+            for (qsizetype i = 0; i < found.size(); ++i) {
+                if (claim(ids.at(i).first, ids.at(i).second))
+                    m_pending.push_back(std::move(found[i]));
+            }
+            found.clear();
+            ids.clear();
+            m_wake.notify_all();
+        }
+    }
+
+private:
+    bool cancelled() const { return m_options.cancelled && m_options.cancelled->load(std::memory_order_relaxed); }
+
+    // Under m_lock.
+    bool claim(quint64 device, quint64 inode)
+    {
+        const std::pair<quint64, quint64> id(device, inode);
+        if (m_walked.contains(id))
+            return false;
+        m_walked.insert(id);
+        return true;
+    }
+
+    // Shows the visitor every entry of the folder and collects the folders to enter.
+    void list(const QString &folder, QList<QString> *found, QList<std::pair<quint64, quint64>> *ids)
+    {
+        DIR *dir = openFolder(QFile::encodeName(folder).constData());
+        if (!dir)
+            return;
+        const int fd = ::dirfd(dir);
+        const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+        JunkFolderWalk::Entry entry;
+        while (const dirent *item = ::readdir(dir)) {
+            if (cancelled())
+                break;
+            const char *name = item->d_name;
+            if (isDotOrDotDot(name) || (m_options.skipDotNames && name[0] == '.'))
+                continue;
+            QString path;
+            if (!appendName(prefix, name, &path)) {
+                ConsoleLog::log(QStringLiteral("Left out an entry of %1 whose name is not readable text").arg(folder));
+                continue;
+            }
+            struct stat st;
+            if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            fillEntry(st, &entry);
+            const JunkFolderWalk::Visit answer = m_visit(path, entry);
+            if (entry.isDir && answer == JunkFolderWalk::Visit::Enter) {
+                found->append(std::move(path));
+                ids->append({entry.device, entry.inode});
+            }
+        }
+        ::closedir(dir);
+    }
+
+    // prefix + name, when the name survives as text; plain ASCII always does.
+    static bool appendName(const QString &prefix, const char *name, QString *path)
+    {
+        const size_t length = std::strlen(name);
+        bool ascii = true;
+        for (size_t i = 0; i < length && ascii; ++i)
+            ascii = static_cast<unsigned char>(name[i]) < 0x80;
+        if (ascii) {
+            path->reserve(prefix.size() + qsizetype(length));
+            path->append(prefix);
+            path->append(QLatin1StringView(name, qsizetype(length)));
+            return true;
+        }
+        const QString decoded = QFile::decodeName(name);
+        if (QFile::encodeName(decoded) != name)
+            return false;
+        *path = prefix + decoded;
+        return true;
+    }
+
+    const JunkFolderWalk::WalkOptions &m_options;
+    const JunkFolderWalk::Visitor &m_visit;
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    std::vector<QString> m_pending;
+    QSet<std::pair<quint64, quint64>> m_walked;
+    int m_busy = 0;
+};
+
+} // namespace
+
+void JunkFolderWalk::walkTree(const QStringList &roots, const WalkOptions &options, const Visitor &visit)
+{
+    TreeWalk walk(options, visit);
+    for (const QString &root : roots) {
+        Entry entry;
+        // A root that is a link is not entered.
+        if (entryAt(root, &entry) && entry.isDir)
+            walk.offer(root, entry.device, entry.inode);
+    }
+    const int threads = options.threads > 0 ? options.threads : std::max(1, QThread::idealThreadCount());
+    Dispatch::apply(threads, [&walk](int) { walk.work(); });
 }

@@ -2,7 +2,9 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <atomic>
+#include <functional>
 
 // File-system access of the junk scan. Nothing here follows a symbolic link:
 // a link is reported as a link and never entered, so every path the scan
@@ -44,4 +46,35 @@ public:
     // an empty file counts 1000 bytes. Partial once `cancelled` turns true;
     // 0 for a folder that is a link or not a folder.
     static qint64 directorySize(const QString &folder, const std::atomic<bool> *cancelled = nullptr);
+    // The same sum as a package's size: a symbolic link inside counts its own
+    // size (never followed), every other entry as directorySize counts it.
+    static qint64 packageSize(const QString &folder, const std::atomic<bool> *cancelled = nullptr);
+
+    // What walkTree does with a folder it has shown its visitor.
+    enum class Visit { Skip, Enter };
+
+    struct WalkOptions
+    {
+        // Entries whose names begin with "." are neither shown nor entered.
+        bool skipDotNames = false;
+        // Listing threads; 0 takes one per core.
+        int threads = 0;
+        // Once true the walk ends at its next entry.
+        const std::atomic<bool> *cancelled = nullptr;
+    };
+
+    // Called for every entry below the roots with its full path; entry.name
+    // is left empty (it is the path's last component). Calls come from
+    // several threads at once. The answer counts only for real folders: Enter
+    // walks into the folder, Skip leaves it.
+    using Visitor = std::function<Visit(const QString &path, const Entry &entry)>;
+
+    // Walks the trees below the roots, several folders at a time; returns
+    // when every folder is done or the walk was cancelled. No symbolic link
+    // is entered, a root that is one included; a folder on another file
+    // system is walked like any other, but a folder already walked (the same
+    // device and inode, as a bind mount can give) is not walked again, so
+    // every walk ends. Unreadable folders have no entries. Memory grows with
+    // the folders waiting to be listed, not with the entries seen.
+    static void walkTree(const QStringList &roots, const WalkOptions &options, const Visitor &visit);
 };
