@@ -717,6 +717,19 @@ std::vector<ImageRecipe> imageTable()
     for (int frame = 0; frame < 4; ++frame)
         t.push_back({QStringLiteral("list-waitting00%1").arg(frame), {16, 16}, waitFrame(frame)});
 
+    // The popup's running strips: a glow that fades in and out along 200 points.
+    const auto glow = [](const QColor &c) {
+        return [c](QPainter &p, const QRectF &r) {
+            QLinearGradient g(r.topLeft(), r.topRight());
+            g.setColorAt(0, withAlpha(c, 0));
+            g.setColorAt(0.7, c);
+            g.setColorAt(1, withAlpha(c, 0));
+            p.fillRect(r, g);
+        };
+    };
+    t.push_back({QStringLiteral("helper－memwaitting"), {200, 2}, glow(QColor(9, 251, 209))});
+    t.push_back({QStringLiteral("helper－syscleanwaitting"), {200, 2}, glow(Ink::paper)});
+
     // List rows and their separators.
     t.push_back({QStringLiteral("listline"), {4, 1}, solid(QColor(48, 48, 54))});
     t.push_back({QStringLiteral("list-right"), {4, 40}, rowWithLine(Ink::paper, Ink::line)});

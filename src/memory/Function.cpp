@@ -1,0 +1,129 @@
+#include "memory/Function.h"
+
+#include <QEventLoop>
+#include <QProcess>
+
+#include "memory/KernelCounters.h"
+#include "platform/AppPaths.h"
+#include "platform/ConsoleLog.h"
+#include "platform/Dispatch.h"
+
+const QString Function::PurgewellName = QStringLiteral("Purgewell");
+const QString Function::PurgeliteName = QStringLiteral("purgelite");
+
+namespace {
+
+// Starts the helper with no arguments and no shell, with our environment and
+// standard streams, and waits for it in a local event loop. `started` gets the
+// process once it runs; false when it could not be started.
+bool startAndWait(const QString &path, const std::function<void(QProcess *)> &started, const std::function<void()> &ended)
+{
+    QProcess process;
+    process.setProgram(path);
+    process.setArguments({});
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.setInputChannelMode(QProcess::ForwardedInputChannel);
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, [&] {
+        ended();
+        loop.quit();
+    });
+    process.start();
+    if (!process.waitForStarted(-1)) {
+        ConsoleLog::log(QStringLiteral("Could not start the memory helper %1: %2").arg(path, process.errorString()));
+        return false;
+    }
+    started(&process);
+    if (process.state() != QProcess::NotRunning)
+        loop.exec();
+    return true;
+}
+
+} // namespace
+
+Function &Function::shareMemoryFunction()
+{
+    static Function *instance = new Function;
+    return *instance;
+}
+
+std::optional<MemoryData> Function::memoryData() const
+{
+    const auto memory = KernelCounters::memory();
+    if (!memory)
+        return std::nullopt;
+    MemoryData data;
+    data.setFree(memory->free);
+    data.setActive(memory->active);
+    data.setInactive(memory->inactive);
+    data.setCompressed(memory->compressed);
+    // Linux has no wired count: what the other four leave of the total.
+    data.setWired(std::max(0.0, memory->total - memory->free - memory->active - memory->inactive - memory->compressed));
+    return data;
+}
+
+void Function::runHelper(const QString &name, bool remember)
+{
+    const QString path = AppPaths::helperExecutablePath(name);
+    const auto started = [&](QProcess *process) {
+        if (!remember)
+            return;
+        QMutexLocker locker(&m_lock);
+        m_localTask = LocalTask{path, process->processId(), true};
+        m_process = process;
+    };
+    const auto ended = [&] {
+        if (!remember)
+            return;
+        QMutexLocker locker(&m_lock);
+        if (m_localTask && m_localTask->program == path)
+            m_localTask->running = false;
+        m_process.clear();
+    };
+    if (!startAndWait(path, started, ended) && remember) {
+        QMutexLocker locker(&m_lock);
+        m_localTask = LocalTask{path, 0, false};
+    }
+}
+
+void Function::clearMemory()
+{
+    runHelper(PurgewellName, true);
+    QMutexLocker locker(&m_lock);
+    m_localTask.reset();
+}
+
+void Function::clearPurgelite(const std::function<void()> &block)
+{
+    runHelper(PurgeliteName, true);
+    if (block)
+        block();
+}
+
+void Function::clearMemory(std::function<void()> block)
+{
+    Dispatch::async([block = std::move(block)] {
+        shareMemoryFunction().runHelper(PurgeliteName, false);
+        if (block)
+            block();
+    });
+}
+
+void Function::stopClean()
+{
+    QMutexLocker locker(&m_lock);
+    if (!m_localTask)
+        return;
+    if (QProcess *process = m_process.data()) {
+        // The process belongs to the waiting thread: terminate it there (at
+        // once when that is this thread, as with a timer of the wait).
+        QMetaObject::invokeMethod(process, [process] { process->terminate(); });
+    }
+    m_localTask.reset();
+}
+
+std::optional<Function::LocalTask> Function::localTask() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_localTask;
+}

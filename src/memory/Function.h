@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QMutex>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+#include "memory/MemoryData.h"
+
+class QProcess;
+
+// Frees memory by running Moravel's own helpers ("Purgewell" for the full
+// free, "purgelite" for the light one, beside the moravel executable) and
+// gives the memory reading. One process-wide instance.
+//
+// Threads: clearMemory() and clearPurgelite() block their caller until the
+// helper ends, running a local event loop meanwhile so that timers of the
+// calling thread fire; call them from a worker, never the main thread.
+// stopClean() may be called from any thread.
+class Function
+{
+public:
+    // The helper an instance operation started, while it is remembered.
+    struct LocalTask
+    {
+        QString program;
+        qint64 processId = 0;
+        bool running = false;
+    };
+
+    static Function &shareMemoryFunction();
+
+    // Nothing when the counters cannot be read.
+    std::optional<MemoryData> memoryData() const;
+    // No list of applications exists: always empty.
+    QStringList memoryApps() const { return {}; }
+
+    // The full free: runs "Purgewell" and waits; forgets the task afterwards.
+    void clearMemory();
+    // The light free: runs "purgelite", waits, then calls the block on this
+    // thread. The finished task is remembered until stopClean().
+    void clearPurgelite(const std::function<void()> &block);
+    // The light free without waiting: the block runs on a worker thread once
+    // the helper has ended. The task is not remembered.
+    static void clearMemory(std::function<void()> block);
+    // Terminates the remembered helper when it still runs, and forgets it.
+    void stopClean();
+
+    std::optional<LocalTask> localTask() const;
+
+    static const QString PurgewellName; // "Purgewell"
+    static const QString PurgeliteName; // "purgelite"
+
+private:
+    Function() = default;
+    // Runs the helper and waits for it; a helper that cannot be started
+    // counts as ended (and is logged). Remembers it when `remember` is set.
+    void runHelper(const QString &name, bool remember);
+
+    // Guards the remembered task: stopClean() comes from other threads.
+    mutable QMutex m_lock;
+    std::optional<LocalTask> m_localTask;
+    QPointer<QProcess> m_process;
+};

@@ -1,0 +1,259 @@
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <gtest/gtest.h>
+
+#include "memory/Function.h"
+#include "platform/AppPaths.h"
+#include "platform/Dispatch.h"
+#include "platform/LoginItemSwitch.h"
+#include "public/CommonFunction.h"
+#include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+// A folder of stand-in helpers that AppPaths hands out for the test's life.
+class HelperFolder
+{
+public:
+    HelperFolder()
+        : m_folder(TestEnvironment::root() + QStringLiteral("/helpers-XXXXXX"))
+        , m_path(m_folder.path())
+    {
+        AppPaths::setHelperDirectoryOverride(m_path);
+    }
+    ~HelperFolder() { AppPaths::setHelperDirectoryOverride(QString()); }
+
+    // A shell script under the helper's name (its process name stays the name).
+    QString add(const QString &name, const QByteArray &body) const
+    {
+        const QString file = m_path + QLatin1Char('/') + name;
+        TestFiles::write(file, "#!/bin/sh\n" + body + "\n");
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        return file;
+    }
+
+private:
+    QTemporaryDir m_folder;
+    QString m_path;
+};
+
+// Sleeps until terminated; on SIGTERM ends its sleep too, so nothing is left behind.
+const QByteArray kSleeper = "trap 'kill $child 2>/dev/null; exit 0' TERM\nsleep 30 &\nchild=$!\nwait $child";
+
+bool waitUntil(const std::function<bool()> &condition, int ms = 5000)
+{
+    return QTest::qWaitFor(condition, ms);
+}
+
+QString builtHelper(const QString &name)
+{
+    return QFileInfo(QStringLiteral(MORAVEL_EXECUTABLE)).absolutePath() + QLatin1Char('/') + name;
+}
+
+} // namespace
+
+TEST(Function, StopCleanWithNothingStartedDoesNothing)
+{
+    Function &function = Function::shareMemoryFunction();
+    EXPECT_EQ(&function, &Function::shareMemoryFunction());
+    function.stopClean();
+    EXPECT_FALSE(function.localTask().has_value());
+}
+
+TEST(Function, StopCleanDuringTheFullFreeEndsTheHelperAndTheWait)
+{
+    HelperFolder helpers;
+    const QString path = helpers.add("Purgewell", kSleeper);
+    Function &function = Function::shareMemoryFunction();
+    std::atomic<bool> returned{false};
+    Dispatch::async([&] {
+        function.clearMemory();
+        returned = true;
+    });
+    ASSERT_TRUE(waitUntil([&] { return function.localTask() && function.localTask()->running; }));
+    EXPECT_EQ(function.localTask()->program, path);
+    EXPECT_GT(function.localTask()->processId, 0);
+    EXPECT_FALSE(returned);
+    function.stopClean();
+    EXPECT_FALSE(function.localTask().has_value());
+    ASSERT_TRUE(waitUntil([&] { return returned.load(); }));
+    EXPECT_FALSE(function.localTask().has_value());
+}
+
+TEST(Function, TheLightFreeKeepsItsFinishedTaskUntilStopClean)
+{
+    HelperFolder helpers;
+    const QString path = helpers.add("purgelite", "exit 3");
+    Function &function = Function::shareMemoryFunction();
+    std::atomic<bool> called{false};
+    Qt::HANDLE blockThread = nullptr;
+    Qt::HANDLE callerThread = nullptr;
+    Dispatch::async([&] {
+        callerThread = QThread::currentThreadId();
+        function.clearPurgelite([&] {
+            blockThread = QThread::currentThreadId();
+            called = true;
+        });
+    });
+    ASSERT_TRUE(waitUntil([&] { return called.load(); }));
+    EXPECT_EQ(blockThread, callerThread);
+    ASSERT_TRUE(function.localTask().has_value());
+    EXPECT_EQ(function.localTask()->program, path);
+    EXPECT_FALSE(function.localTask()->running);
+    function.stopClean();
+    EXPECT_FALSE(function.localTask().has_value());
+}
+
+TEST(Function, ATimerOfTheWaitingThreadFiresDuringTheWait)
+{
+    HelperFolder helpers;
+    helpers.add("purgelite", kSleeper);
+    Function &function = Function::shareMemoryFunction();
+    std::atomic<bool> called{false};
+    std::atomic<bool> timerFired{false};
+    Dispatch::async([&] {
+        // The popup's time limit: a timer on this thread that stops the free.
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, [&] {
+            timerFired = true;
+            function.stopClean();
+        });
+        limit.start(300);
+        function.clearPurgelite([&] { called = true; });
+    });
+    ASSERT_TRUE(waitUntil([&] { return called.load(); }));
+    EXPECT_TRUE(timerFired);
+    EXPECT_FALSE(function.localTask().has_value());
+}
+
+TEST(Function, AMissingHelperStillCallsTheBlockAndLogsOnce)
+{
+    HelperFolder helpers; // empty
+    Function &function = Function::shareMemoryFunction();
+    testing::internal::CaptureStderr();
+    bool called = false;
+    function.clearPurgelite([&] { called = true; });
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(called);
+    EXPECT_EQ(log.find("Could not start the memory helper"), log.rfind("Could not start the memory helper"));
+    EXPECT_NE(log.find("purgelite"), std::string::npos) << log;
+    function.stopClean();
+
+    testing::internal::CaptureStderr();
+    function.clearMemory();
+    log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Purgewell"), std::string::npos) << log;
+    EXPECT_FALSE(function.localTask().has_value());
+
+    std::atomic<bool> asyncCalled{false};
+    Function::clearMemory([&] { asyncCalled = true; });
+    EXPECT_TRUE(waitUntil([&] { return asyncCalled.load(); }));
+}
+
+TEST(Function, TheAsynchronousLightFreeIsNotRemembered)
+{
+    HelperFolder helpers;
+    helpers.add("purgelite", "exit 0");
+    std::atomic<bool> called{false};
+    Qt::HANDLE blockThread = nullptr;
+    Function::clearMemory([&] {
+        blockThread = QThread::currentThreadId();
+        called = true;
+    });
+    ASSERT_TRUE(waitUntil([&] { return called.load(); }));
+    EXPECT_NE(blockThread, QThread::currentThreadId());
+    EXPECT_FALSE(Function::shareMemoryFunction().localTask().has_value());
+}
+
+TEST(Function, AProcessNamedPurgeliteMeansAFreeIsUnderWay)
+{
+    HelperFolder helpers;
+    const QString path = helpers.add("purgelite", kSleeper);
+    QProcess other; // another part of the system, or another program
+    other.start(path, {});
+    ASSERT_TRUE(other.waitForStarted());
+    EXPECT_TRUE(waitUntil([] { return CommonFunction::hasMemoryCleaning(); }));
+    other.terminate();
+    EXPECT_TRUE(other.waitForFinished(5000));
+}
+
+TEST(PurgeHelpers, DropTheCleanCacheOnlyThroughAControlTheyMayWrite)
+{
+    const QString control = TestEnvironment::root() + QStringLiteral("/drop_caches");
+    const QString folder = TestEnvironment::root() + QStringLiteral("/a-folder");
+    QDir().mkpath(folder);
+    for (const QString &helper : {QStringLiteral("Purgewell"), QStringLiteral("purgelite"), QStringLiteral("Dovrelt")}) {
+        ASSERT_TRUE(QFileInfo(builtHelper(helper)).isExecutable()) << helper.toStdString();
+        const struct
+        {
+            QString path;
+            bool written;
+        } cases[] = {
+            {control, true},
+            {TestEnvironment::root() + QStringLiteral("/missing/drop_caches"), false},
+            {folder, false},
+        };
+        for (const auto &c : cases) {
+            TestFiles::write(control, "0");
+            QProcess process;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("MORAVEL_DROP_CACHES_FILE"), c.path);
+            process.setProcessEnvironment(environment);
+            process.start(builtHelper(helper), {});
+            ASSERT_TRUE(process.waitForFinished(10000)) << helper.toStdString();
+            EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(process.exitCode(), 0) << helper.toStdString() << " " << c.path.toStdString();
+            EXPECT_EQ(TestFiles::read(control), c.written ? "1" : "0") << helper.toStdString() << " " << c.path.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(TestEnvironment::root() + QStringLiteral("/missing")));
+        }
+    }
+}
+
+TEST(PurgeHelpers, EndOnTerminate)
+{
+    // A helper must end when asked; ours end at once anyway, so a stopped one
+    // and a finished one look alike to the waiting caller.
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("MORAVEL_DROP_CACHES_FILE"), TestEnvironment::root() + QStringLiteral("/none"));
+    process.setProcessEnvironment(environment);
+    process.start(builtHelper(QStringLiteral("Purgewell")), {});
+    ASSERT_TRUE(process.waitForStarted());
+    process.terminate();
+    EXPECT_TRUE(process.waitForFinished(5000));
+}
+
+TEST(PurgeHelpers, DovreltIsTheAutoFreeLoginItem)
+{
+    // Built beside moravel, where the login-item switch looks for it.
+    AppPaths::setHelperDirectoryOverride(QFileInfo(QStringLiteral(MORAVEL_EXECUTABLE)).absolutePath());
+    const QString helper = LoginItemSwitch::helperExecutable(LoginItemSwitch::DovreltIdentifier);
+    EXPECT_EQ(helper, builtHelper(QStringLiteral("Dovrelt")));
+    EXPECT_TRUE(LoginItemSwitch::setEnabled(LoginItemSwitch::DovreltIdentifier, true));
+    EXPECT_TRUE(LoginItemSwitch::isEnabled(LoginItemSwitch::DovreltIdentifier));
+    EXPECT_TRUE(LoginItemSwitch::setEnabled(LoginItemSwitch::DovreltIdentifier, false));
+    AppPaths::setHelperDirectoryOverride(QString());
+}
+
+TEST(PurgeHelpers, DovreltWithoutPurgeliteEndsWithAnError)
+{
+    // A copy of Dovrelt alone in a folder: nothing to run.
+    const QString folder = TestEnvironment::root() + QStringLiteral("/lonely");
+    QDir().mkpath(folder);
+    ASSERT_TRUE(QFile::copy(builtHelper(QStringLiteral("Dovrelt")), folder + QStringLiteral("/Dovrelt")));
+    QProcess process;
+    process.start(folder + QStringLiteral("/Dovrelt"), {});
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_TRUE(process.readAllStandardError().contains("cannot start"));
+}
