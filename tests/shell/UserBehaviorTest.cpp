@@ -8,6 +8,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "platform/Dispatch.h"
 #include "platform/HardwareSerial.h"
 #include "platform/PlistCodec.h"
 #include "shell/UserBehavior.h"
@@ -40,7 +41,13 @@ public:
         });
         qputenv("MORAVEL_WEB_HOST", QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()).toUtf8());
     }
-    ~ReportServer() { qunsetenv("MORAVEL_WEB_HOST"); }
+    ~ReportServer()
+    {
+        // The post runs on the global queue and may still be reading the answer;
+        // letting the process end under it crashes at exit.
+        QTest::qWaitFor([] { return Dispatch::globalQueue()->activeThreadCount() == 0; }, 10000);
+        qunsetenv("MORAVEL_WEB_HOST");
+    }
 
     bool complete() const
     {
