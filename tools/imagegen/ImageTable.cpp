@@ -811,6 +811,9 @@ std::vector<ImageRecipe> imageTable()
     addToolIcons(t, QStringLiteral("similarclean_normal"), QStringLiteral("similarclean_click"), Glyph::Photos);
     addToolIcons(t, QStringLiteral("extensionclean_normal"), QStringLiteral("extensionclean_click"), Glyph::Puzzle);
     addToolIcons(t, QStringLiteral("itunesclean_normal"), QStringLiteral("itunesclean_click"), Glyph::Note);
+    // The generic icon of an application archive, copied into the icon cache by the core library.
+    t.push_back(
+        {QStringLiteral("iosapp_icon_new"), {60, 60}, badge(Shape::Rounded, QColor(72, 132, 226), Glyph::AppBox, Ink::paper, 0.6, 1.8)});
     t.push_back({QStringLiteral("leftbutton-home-normal"), {28, 28}, glyph(Glyph::House, Ink::idle, 0.86, 1.7)});
 
     // Settings tabs of the ignore lists.

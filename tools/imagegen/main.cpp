@@ -1,5 +1,6 @@
 // Paints every interface image of the table at twice its point size into the
-// output folder and writes the resource list that rcc embeds. File names are
+// output folder and writes the resource list that rcc embeds. Names after the
+// folder limit the run to those images (for resources the core library ships). File names are
 // plain ASCII; the resource alias carries the exact image name (some contain
 // spaces or the full-width hyphen).
 #include <QDir>
@@ -37,13 +38,16 @@ int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: moravel_imagegen OUTPUT_DIR\n");
+        std::fprintf(stderr, "usage: moravel_imagegen OUTPUT_DIR [NAME...]\n");
         return 2;
     }
     const QString outDir = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(outDir);
 
     const auto table = imageTable();
+    QSet<QString> only;
+    for (int i = 2; i < argc; ++i)
+        only.insert(QString::fromUtf8(argv[i]));
     QSet<QString> seen;
     QString qrc;
     QTextStream qrcOut(&qrc);
@@ -54,6 +58,8 @@ int main(int argc, char **argv)
             return 1;
         }
         seen.insert(recipe.name);
+        if (!only.isEmpty() && !only.contains(recipe.name))
+            continue;
 
         QImage image(recipe.size * 2, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// Reads single entries of a zip archive that comes from the user's disk (an
+// application archive), without ever unpacking it: the caller asks for the few
+// entries it needs by name and gets their bytes in memory.
+//
+// Archives are outside data. An entry whose name is absolute, holds a ".."
+// component, a backslash or an empty component, or whose Unix mode (the high
+// half of its external attributes) marks a symbolic link, is left out of the
+// listing and cannot be read. An entry is read up to a cap whatever size its
+// header claims, and a damaged entry (bad data or checksum) reads as nothing.
+//
+// One reader belongs to one thread.
+class ZipArchiveReader
+{
+public:
+    // Far above any icon or Info.plist of an application archive.
+    static constexpr qint64 kEntryCap = 8 * 1024 * 1024;
+
+    struct Entry
+    {
+        // The name as stored, "/" between components; a folder's ends with "/".
+        QString name;
+        bool isFolder = false;
+    };
+
+    // Opens a regular file (a link to one is followed) and walks its central
+    // directory once; see isOpen().
+    explicit ZipArchiveReader(const QString &path);
+    ~ZipArchiveReader();
+    ZipArchiveReader(const ZipArchiveReader &) = delete;
+    ZipArchiveReader &operator=(const ZipArchiveReader &) = delete;
+
+    // False when the file is not a readable zip archive (missing, not a
+    // regular file, not a zip, truncated directory); error() then says why.
+    bool isOpen() const { return m_zip != nullptr; }
+    QString error() const { return m_error; }
+
+    // The accepted entries in archive order.
+    const QList<Entry> &entries() const { return m_entries; }
+    // How many entries were refused for their name or mode.
+    int rejectedCount() const { return m_rejected; }
+    bool contains(const QString &name) const { return m_positions.contains(name); }
+
+    // The bytes of an accepted file entry; nothing when the name is not one,
+    // when it holds more than `cap` bytes, or when its data is damaged.
+    std::optional<QByteArray> read(const QString &name, qint64 cap = kEntryCap);
+
+    // Whether a stored name is acceptable as a relative path (see above).
+    static bool isSafeName(const QString &name);
+
+private:
+    struct Position
+    {
+        quint64 directoryOffset = 0;
+        quint64 entryNumber = 0;
+    };
+
+    void *m_zip = nullptr;
+    QString m_error;
+    QList<Entry> m_entries;
+    QHash<QString, Position> m_positions;
+    int m_rejected = 0;
+};
