@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/AliasRecord.h"
 #include "public/QaWebUtility.h"
 
 namespace {
@@ -90,8 +91,10 @@ QList<QList<int>> setsByDigest(const QStringList &paths, qint64 size, const std:
 
 } // namespace
 
-QString ContentCompare::sampledKey(const QString &path)
+QString ContentCompare::sampledKey(const QString &path, bool *isAlias)
 {
+    if (isAlias)
+        *isAlias = false;
     const Fd fd(path);
     if (fd.get() < 0)
         return {};
@@ -109,6 +112,11 @@ QString ContentCompare::sampledKey(const QString &path)
         const qint64 length = std::min<qint64>(kSample, size - offset);
         if (!readFully(fd.get(), buffer, length, offset))
             return {};
+        if (i == 0 && isAlias && length >= AliasRecord::magic().size()
+            && std::memcmp(buffer, AliasRecord::magic().constData(), size_t(AliasRecord::magic().size())) == 0) {
+            *isAlias = true;
+            return {};
+        }
         if (EVP_DigestUpdate(context.get(), buffer, size_t(length)) != 1)
             return {};
     }

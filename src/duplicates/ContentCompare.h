@@ -14,7 +14,9 @@ public:
 
     // MD5 (lower-case hex) over at most three 4,096-byte reads at offsets
     // i * (S / N), N = min(S / 4096 + 1, 3). Null for an empty or unreadable file.
-    static QString sampledKey(const QString &path);
+    // With `isAlias`, an alias file (found from the first sample's bytes)
+    // gives no key and sets *isAlias.
+    static QString sampledKey(const QString &path, bool *isAlias = nullptr);
 
     // Splits files that should all hold `size` bytes into sets of identical
     // content, by comparing their bytes side by side. Only sets of two or

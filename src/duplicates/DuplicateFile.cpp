@@ -160,10 +160,12 @@ void DuplicateFile::listDupFile_new(const QStringList &paths)
         group->removeObjectsInArray(gone);
     }
     result.removeIf([](const FileArrayPtr &group) { return group->count() < 2 || group->objectAtIndex(0)->fileSize() < kSmallestGroup; });
-    for (const FileArrayPtr &group : std::as_const(result)) {
+    // Telling a type reads the file's head: one group per worker.
+    Dispatch::apply(static_cast<int>(result.size()), [&result](int g) {
+        const FileArrayPtr &group = result.at(g);
         if (group->kind() != FileArray::Folder && group->kind() != FileArray::Application)
             group->setKind(fileType(group->objectAtIndex(0)->path()));
-    }
+    });
     ConsoleLog::log(QStringLiteral("handle folder end"));
     finishScan(result);
 }
@@ -213,7 +215,7 @@ QString DuplicateFile::MD5File(const QString &path)
 
 int DuplicateFile::fileType(const QString &path)
 {
-    static const QMimeDatabase database;
+    const QMimeDatabase database;
     const QMimeType type = database.mimeTypeForFile(path, QMimeDatabase::MatchDefault);
     const QString name = type.name();
     if (name.startsWith(QLatin1String("image/")))

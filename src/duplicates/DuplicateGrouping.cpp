@@ -9,7 +9,6 @@
 #include "duplicates/DuplicateWalk.h"
 #include "platform/ConsoleLog.h"
 #include "platform/Dispatch.h"
-#include "public/CommonFunction.h"
 
 namespace {
 
@@ -70,11 +69,9 @@ FileArrayList DuplicateGrouping::bySampledKey(const QList<QList<int>> &sizes)
                 return;
             // Only files that share a size could be grouped: only they are
             // opened, and an alias among them is left out like a link.
-            const QString path = m_walk.filePath(candidates.at(i));
-            if (CommonFunction::isAlias(path))
-                alias[i] = 1;
-            else
-                found[i] = DuplicateFile::MD5File(path);
+            bool isAlias = false;
+            found[i] = ContentCompare::sampledKey(m_walk.filePath(candidates.at(i)), &isAlias);
+            alias[i] = isAlias ? 1 : 0;
         });
         if (stopped())
             return {};
