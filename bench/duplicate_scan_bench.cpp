@@ -1,0 +1,352 @@
+// Times a duplicate scan of a generated tree against `jdupes -r` on the same
+// tree, both with a warm cache and each in a child process, checks that both
+// report the same sets of files of 70,000 bytes or more and that no decoy
+// is reported, and prints the ratio of times ours / jdupes and the peak
+// resident memory of both. Run it through scripts/duplicate-bench.sh, which
+// installs jdupes when it is missing.
+//
+//   duplicate_scan_bench [files] [rounds]
+//
+// The tree (about 50,000 files and 2 GB by default) holds exact copies of
+// sizes from a few bytes to 20 MiB, most above the 70,000-byte floor;
+// same-size decoys that match a real file in all three sampled windows and
+// differ in one byte outside them; zero-filled files of different sizes;
+// hard links to files without another copy; no hidden files; and no two
+// folders with the same contents. It is removed afterwards.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "duplicates/DuplicateFile.h"
+#include "platform/ConsoleLog.h"
+#include "platform/Dispatch.h"
+#include "platform/RealHome.h"
+
+namespace {
+
+constexpr qint64 kFloor = 70000;
+
+class Random
+{
+public:
+    explicit Random(quint64 seed)
+        : m_state(seed * 0x9E3779B97F4A7C15ull + 1)
+    { }
+    quint64 next()
+    {
+        m_state ^= m_state << 13;
+        m_state ^= m_state >> 7;
+        m_state ^= m_state << 17;
+        return m_state;
+    }
+    qint64 between(qint64 low, qint64 high) { return low + qint64(next() % quint64(high - low + 1)); }
+    void fill(QByteArray &bytes)
+    {
+        qint64 i = 0;
+        for (; i + 8 <= bytes.size(); i += 8) {
+            const quint64 v = next();
+            std::memcpy(bytes.data() + i, &v, 8);
+        }
+        for (; i < bytes.size(); ++i)
+            bytes[i] = char(next());
+    }
+
+private:
+    quint64 m_state;
+};
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+struct Tree
+{
+    qint64 files = 0;
+    qint64 bytes = 0;
+    QSet<QString> decoys;
+};
+
+// Folders of 100 entries in two levels; every folder holds unique files.
+bool buildTree(const QString &root, qint64 fileCount, Tree *tree)
+{
+    Random random(20261214);
+    const qint64 perFolder = 100;
+    const auto folderOf = [&](qint64 i) {
+        const qint64 f = i / perFolder;
+        return QStringLiteral("%1/top%2/sub%3").arg(root).arg(f / 10).arg(f % 10);
+    };
+    QList<QPair<QString, qint64>> uniques; // path, size: candidates for decoys and links
+    QByteArray content;
+    QString made;
+    for (qint64 i = 0; i < fileCount;) {
+        const QString folder = folderOf(i);
+        if (folder != made && !QDir().mkpath(folder))
+            return false;
+        made = folder;
+        const QString name = QStringLiteral("%1/f%2").arg(folder).arg(i);
+        const qint64 roll = qint64(random.next() % 1000);
+        qint64 size;
+        if (i < 4)
+            size = 20 * 1024 * 1024 - i; // a few big files, two of them copied below
+        else if (roll < 510)
+            size = random.between(kFloor, 71000);
+        else if (roll < 970)
+            size = random.between(3, 12000);
+        else
+            size = random.between(71000, 200000);
+        content.resize(size);
+        random.fill(content);
+        if (!writeFile(name + QStringLiteral(".dat"), content))
+            return false;
+        tree->bytes += size;
+        ++i;
+        ++tree->files;
+        // One file in eight gets copies (one in five of those two) elsewhere.
+        if (i <= 4 ? i % 2 == 0 : roll % 8 == 0) {
+            const int copies = roll % 5 == 0 ? 2 : 1;
+            for (int c = 0; c < copies && i < fileCount; ++c, ++i, ++tree->files) {
+                const qint64 away = (i + 37 * (c + 1) * perFolder) % fileCount;
+                const QString target = folderOf(away);
+                QDir().mkpath(target);
+                if (!writeFile(QStringLiteral("%1/copy%2.dat").arg(target).arg(i), content))
+                    return false;
+                tree->bytes += size;
+            }
+        } else if (size >= 16384) {
+            uniques.append({name + QStringLiteral(".dat"), size});
+        }
+    }
+    // Decoys, zero-filled files and hard links take the place of nothing:
+    // they are extra entries in the existing folders.
+    const qint64 extras = std::max<qint64>(fileCount / 100, 10);
+    for (qint64 d = 0; d < extras && d < uniques.size() / 2; ++d) {
+        const auto &[original, size] = uniques.at(d * 2);
+        QFile in(original);
+        if (!in.open(QIODevice::ReadOnly))
+            return false;
+        QByteArray bytes = in.readAll();
+        const qint64 at = size / 6; // between the first and the second window
+        bytes[at] = char(bytes[at] ^ 0x40);
+        const QString decoy = QFileInfo(original).absolutePath() + QStringLiteral("/decoy%1.dat").arg(d);
+        if (!writeFile(decoy, bytes))
+            return false;
+        tree->decoys.insert(decoy);
+        tree->bytes += size;
+        ++tree->files;
+
+        const QString zeros = folderOf((d * 131) % fileCount) + QStringLiteral("/zeros%1.dat").arg(d);
+        if (!writeFile(zeros, QByteArray(kFloor + d * 97, '\0')))
+            return false;
+        tree->bytes += kFloor + d * 97;
+        ++tree->files;
+
+        const QString linked = folderOf((d * 577 + 50) % fileCount) + QStringLiteral("/hardlink%1.dat").arg(d);
+        if (::link(QFile::encodeName(uniques.at(d * 2 + 1).first).constData(), QFile::encodeName(linked).constData()) != 0)
+            return false;
+        ++tree->files;
+    }
+    return true;
+}
+
+// Sets of files of the floor or more, each sorted, the list sorted.
+using Sets = QList<QStringList>;
+
+Sets normalised(Sets sets)
+{
+    Sets kept;
+    for (QStringList &set : sets) {
+        set.removeIf([](const QString &path) { return QFileInfo(path).size() < kFloor; });
+        if (set.size() < 2)
+            continue;
+        std::sort(set.begin(), set.end());
+        kept << set;
+    }
+    std::sort(kept.begin(), kept.end());
+    return kept;
+}
+
+Sets readSets(const QString &file)
+{
+    QFile in(file);
+    Sets sets;
+    if (!in.open(QIODevice::ReadOnly))
+        return sets;
+    QStringList current;
+    QTextStream stream(&in);
+    while (!stream.atEnd()) {
+        const QString line = stream.readLine();
+        if (line.isEmpty()) {
+            if (!current.isEmpty())
+                sets << current;
+            current.clear();
+        } else {
+            current << line;
+        }
+    }
+    if (!current.isEmpty())
+        sets << current;
+    return sets;
+}
+
+struct Run
+{
+    double ms = 0;
+    long peakKb = 0;
+    int status = -1;
+};
+
+// Runs the command with its output in `out`, timing it and taking its peak
+// resident memory from the kernel's account of the child.
+Run runChild(const QStringList &command, const QString &out, const QString &err)
+{
+    std::vector<QByteArray> args;
+    for (const QString &arg : command)
+        args.push_back(QFile::encodeName(arg));
+    std::vector<char *> argv;
+    for (QByteArray &arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const QByteArray outPath = QFile::encodeName(out);
+    const QByteArray errPath = QFile::encodeName(err);
+
+    QElapsedTimer timer;
+    timer.start();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int o = ::open(outPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int e = ::open(errPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(o, 1);
+        ::dup2(e, 2);
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    Run run;
+    struct rusage usage;
+    int status = 0;
+    if (pid > 0 && ::wait4(pid, &status, 0, &usage) == pid) {
+        run.ms = double(timer.nsecsElapsed()) / 1e6;
+        run.peakKb = usage.ru_maxrss;
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return run;
+}
+
+// The child: one scan of the root, its file groups written one path a line,
+// a blank line after each group, like jdupes.
+int scanChild(const QString &root)
+{
+    DuplicateFile *engine = DuplicateFile::shareDuplicateFile();
+    // The scan runs on a worker while the main loop takes its notifications,
+    // as in the application.
+    Dispatch::async([engine, root] {
+        ConsoleLog::log(QStringLiteral("scan starts"));
+        engine->listDupFile_new({root});
+        Dispatch::mainAsync([] { QCoreApplication::quit(); });
+    });
+    QCoreApplication::exec();
+    QTextStream out(stdout);
+    for (const FileArrayPtr &group : engine->data()) {
+        for (const DupFileInfoPtr &copy : group->array())
+            out << copy->path() << '\n';
+        out << '\n';
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--scan") == 0)
+        return scanChild(QString::fromLocal8Bit(argv[2]));
+
+    const qint64 fileCount = argc > 1 ? std::atoll(argv[1]) : 50000;
+    const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
+    QTemporaryDir work(QDir::tempPath() + QStringLiteral("/moravel-dup-bench-XXXXXX"));
+    if (!work.isValid())
+        return 2;
+    const QString home = work.path() + QStringLiteral("/home");
+    const QString root = home + QStringLiteral("/Tree");
+    QDir().mkpath(root);
+    qputenv("HOME", home.toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toUtf8());
+    RealHome::setOverride(home);
+
+    std::printf("building %lld files under %s ...\n", fileCount, qPrintable(root));
+    std::fflush(stdout);
+    Tree tree;
+    if (!buildTree(root, fileCount, &tree)) {
+        std::fprintf(stderr, "could not build the tree\n");
+        return 2;
+    }
+    std::printf("tree: %lld entries, %.2f GB, %lld decoys\n", tree.files, double(tree.bytes) / 1e9, qint64(tree.decoys.size()));
+
+    const QString self = QCoreApplication::applicationFilePath();
+    const QString ourOut = work.path() + QStringLiteral("/ours.txt");
+    const QString peerOut = work.path() + QStringLiteral("/jdupes.txt");
+    const QString errOut = work.path() + QStringLiteral("/stderr.txt");
+    const QString emptyRoot = work.path() + QStringLiteral("/empty");
+    QDir().mkpath(emptyRoot);
+    const QStringList ours{self, QStringLiteral("--scan"), root};
+    const QStringList peer{QStringLiteral("jdupes"), QStringLiteral("-r"), QStringLiteral("-q"), root};
+
+    // Warm the cache: one run of each, not timed.
+    if (runChild(peer, peerOut, errOut).status < 0 || runChild(ours, ourOut, errOut).status != 0) {
+        std::fprintf(stderr, "a first run failed (is jdupes installed?)\n");
+        return 2;
+    }
+    QFile log(errOut);
+    if (log.open(QIODevice::ReadOnly))
+        std::printf("our stages:\n%s", log.readAll().constData());
+
+    Run bestOurs;
+    Run bestPeer;
+    bestOurs.ms = bestPeer.ms = 1e300;
+    for (int round = 0; round < rounds; ++round) {
+        const Run p = runChild(peer, peerOut, errOut);
+        const Run o = runChild(ours, ourOut, errOut);
+        if (p.ms < bestPeer.ms)
+            bestPeer = p;
+        if (o.ms < bestOurs.ms)
+            bestOurs = o;
+        bestOurs.peakKb = std::max(bestOurs.peakKb, o.peakKb);
+        bestPeer.peakKb = std::max(bestPeer.peakKb, p.peakKb);
+    }
+    const Run empty = runChild({self, QStringLiteral("--scan"), emptyRoot}, work.path() + QStringLiteral("/empty.txt"), errOut);
+
+    const Sets ourSets = normalised(readSets(ourOut));
+    const Sets peerSets = normalised(readSets(peerOut));
+    qint64 decoysReported = 0;
+    for (const QStringList &set : readSets(ourOut)) {
+        for (const QString &path : set)
+            decoysReported += tree.decoys.contains(path) ? 1 : 0;
+    }
+    const bool agree = ourSets == peerSets;
+
+    std::printf("sets of files >= %lld bytes: ours %lld, jdupes %lld: %s\n", kFloor, qint64(ourSets.size()), qint64(peerSets.size()),
+        agree ? "the same" : "DIFFERENT");
+    std::printf("decoys reported by us: %lld\n", decoysReported);
+    std::printf("ours:   %.1f ms (best of %d), peak RSS %ld KB (%ld KB with an empty folder)\n", bestOurs.ms, rounds, bestOurs.peakKb,
+        empty.peakKb);
+    std::printf("jdupes: %.1f ms (best of %d), peak RSS %ld KB\n", bestPeer.ms, rounds, bestPeer.peakKb);
+    std::printf("our bytes per file: %.0f (above the empty run)\n", double(bestOurs.peakKb - empty.peakKb) * 1024.0 / double(tree.files));
+    std::printf("ratio ours/jdupes: %.2f\n", bestOurs.ms / bestPeer.ms);
+    return agree && decoysReported == 0 ? 0 : 1;
+}

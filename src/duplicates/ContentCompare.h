@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+
+// Reading file contents for the duplicate scan: the sampled key that sorts
+// candidates cheaply, and the whole-content comparison that decides.
+class ContentCompare
+{
+public:
+    static constexpr qint64 kSample = 4096;
+
+    // MD5 (lower-case hex) over at most three 4,096-byte reads at offsets
+    // i * (S / N), N = min(S / 4096 + 1, 3). Null for an empty or unreadable file.
+    // With `isAlias`, an alias file (found from the first sample's bytes)
+    // gives no key and sets *isAlias.
+    static QString sampledKey(const QString &path, bool *isAlias = nullptr);
+
+    // Splits files that should all hold `size` bytes into sets of identical
+    // content, by comparing their bytes side by side. Only sets of two or
+    // more are returned, each in input order, ordered by their first member.
+    // A file that cannot be read, or whose size is no longer `size`, joins
+    // no set. Nothing is returned once `stop` turns true.
+    static QList<QList<int>> identicalSets(const QStringList &paths, qint64 size, const std::atomic<bool> *stop = nullptr);
+};

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+#include <QVariant>
+#include <memory>
+
+class DirObj;
+class DupFileInfo;
+class FileArray;
+using DupFileInfoPtr = std::shared_ptr<DupFileInfo>;
+using DupFileInfoList = QList<DupFileInfoPtr>;
+
+// One copy in a duplicate group: a file, a folder or an application bundle.
+// Its group owns it; the back reference to the group does not own it, so a
+// group dropped from the results goes away with its copies.
+//
+// Threads: no lock. The scan fills a copy on its worker; afterwards the
+// screens change isCheck on the main thread and the removal reads it on its
+// worker while the screens leave the groups alone.
+class DupFileInfo
+{
+public:
+    static DupFileInfoPtr create(const QString &path = QString(), qint64 fileSize = 0);
+
+    QString path() const { return m_path; }
+    void setPath(const QString &path) { m_path = path; }
+    bool isCheck() const { return m_isCheck; }
+    void setIsCheck(bool check) { m_isCheck = check; }
+    // The sampled content key of a file copy (32 lower-case hex digits); null
+    // for folder and application copies and for a file that could not be read.
+    QString MD5Key() const { return m_md5Key; }
+    void setMD5Key(const QString &key) { m_md5Key = key; }
+    // Bytes of the file, or of the compared files below a folder copy.
+    qint64 fileSize() const { return m_fileSize; }
+    void setFileSize(qint64 size) { m_fileSize = size; }
+    // Still on disk after a removal attempt.
+    bool cannotRemoved() const { return m_cannotRemoved; }
+    void setCannotRemoved(bool cannot) { m_cannotRemoved = cannot; }
+    // The group holding the copy; null once the group is gone.
+    std::shared_ptr<FileArray> array() const { return m_array.lock(); }
+    void setArray(const std::shared_ptr<FileArray> &group) { m_array = group; }
+    // The folder record of a folder copy, valid only while its scan runs.
+    DirObj *dir() const { return m_dir; }
+    void setDir(DirObj *dir) { m_dir = dir; }
+    // Scan only: the folder copy lies inside another folder copy.
+    bool isRemove() const { return m_isRemove; }
+    void setIsRemove(bool remove) { m_isRemove = remove; }
+
+    // What the preview shows for the copy.
+    QUrl previewItemURL() const { return QUrl::fromLocalFile(m_path); }
+    QString previewItemTitle() const { return m_path; }
+
+private:
+    QString m_path;
+    bool m_isCheck = false;
+    QString m_md5Key;
+    qint64 m_fileSize = 0;
+    bool m_cannotRemoved = false;
+    std::weak_ptr<FileArray> m_array;
+    DirObj *m_dir = nullptr;
+    bool m_isRemove = false;
+};
+
+Q_DECLARE_METATYPE(DupFileInfoPtr)

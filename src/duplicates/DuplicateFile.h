@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <functional>
+
+#include "duplicates/FileArray.h"
+#include "public/CleanData.h"
+#include "public/CleanResult.h"
+
+// The duplicate finder's engine: one scan of chosen folders into groups of
+// identical files, folders and application bundles, the totals of the
+// result, its clean lines and the removal of the checked copies.
+//
+// Only identical contents make a group: files are taken apart by size, then
+// by a sampled key, then by their whole content (DuplicateGrouping); folders
+// are compared by the contents of every file below them, and only when the
+// walk saw everything below them (DuplicateFolders).
+//
+// Threads: a scan and a removal each run synchronously on their caller's
+// worker. The stop requests are atomic flags polled by the worker. `data` is
+// replaced in one step under a lock when a scan ends; the screens then read
+// and check the groups on the main thread while no removal runs.
+class DuplicateFile
+{
+public:
+    static constexpr qint64 kSmallestGroup = 70000;
+
+    DuplicateFile() = default;
+    DuplicateFile(const DuplicateFile &) = delete;
+    DuplicateFile &operator=(const DuplicateFile &) = delete;
+
+    // The one instance of the process, never destroyed.
+    static DuplicateFile *shareDuplicateFile();
+
+    // Runs one scan of the folders. Returns at once, changing nothing, while
+    // another scan of this engine runs.
+    void listDupFile_new(const QStringList &paths);
+    // Ends the running walk; the result holds the file groups confirmed so far.
+    void stopList();
+    // Ends the running scan and leaves `data` as it was.
+    void oneScanStop();
+    bool isScanning() const { return m_isScanning.load(); }
+    bool bFinish() const { return m_stop.load(); }
+
+    FileArrayList data() const;
+    void setData(const FileArrayList &groups);
+    void createEmptyData();
+    // Every checked copy, group by group, copies in group order.
+    DupFileInfoList cleanData() const;
+
+    // The sampled content key (see ContentCompare::sampledKey).
+    static QString MD5File(const QString &path);
+    // The kind of a file by its content and name (FileArray::Kind, 0-4 or 7).
+    static int fileType(const QString &path);
+    static bool isApp(const QString &path);
+    // Puts the copy into the first group whose first copy has its key (its
+    // key is worked out when it has none), else into a new group appended
+    // to the list. True when it joined an existing group; a copy without a
+    // key always starts its own.
+    static bool compareWithDuplicate(const DupFileInfoPtr &copy, FileArrayList &groups);
+    static bool addImageForGroup(const DupFileInfoPtr &copy, FileArrayList &groups) { return compareWithDuplicate(copy, groups); }
+
+    qint64 allFileSizeWithoutCheck() const;
+    qint64 allFileSizeWithCheck() const;
+    qint64 allFileCountWithCheck() const;
+    qint64 allCountWithoutCheck() const;
+
+    // The interface text and image name of a kind; empty for any other number.
+    static QString moduleStr(int kind);
+    static QString image140WithModule(int kind);
+
+    // One clean line per checked copy in group order; the first carries the
+    // module name and icon.
+    void createCleanData();
+    CleanDataList duplicateCleanData() const;
+    // Removes the checked copies, to the Trash unless "REMOVE_IMMEDIATE2" is
+    // on. Never removes the last copy of a group: a copy goes only while an
+    // unchecked copy of its group is still on disk. Stops between groups
+    // after stopClear; every clean line ends finished.
+    CleanResultPtr clear();
+    void stopClear() { m_stopClear.store(true); }
+    // Takes the copy out of its group; true when the group went with it
+    // (at most one copy left).
+    bool ignoreData(const DupFileInfoPtr &copy, const FileArrayPtr &group);
+
+    // Tests: called on the scanning worker with each file the walk takes,
+    // just after its path notification is queued.
+    void setFileObserver(std::function<void(const QString &)> observer) { m_fileObserver = std::move(observer); }
+
+private:
+    bool scanStopped() const;
+    void finishScan(const FileArrayList &groups);
+
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_cal{false};
+    // Set by a stop that comes after the walk: it cuts the keying and the
+    // confirmation short, where a stop during the walk lets them finish.
+    std::atomic<bool> m_stopStages{false};
+    std::atomic<bool> m_walkDone{false};
+    std::atomic<bool> m_stopClear{false};
+    std::atomic<bool> m_isScanning{false};
+    std::function<void(const QString &)> m_fileObserver;
+    mutable QMutex m_lock;
+    FileArrayList m_data;
+    CleanDataList m_cleanData;
+};

@@ -1,0 +1,142 @@
+#include "duplicates/DuplicateFolders.h"
+
+#include <QHash>
+#include <QSet>
+#include <memory>
+#include <vector>
+
+#include "ScanCode/JunkFolderWalk.h"
+#include "duplicates/DirObj.h"
+#include "duplicates/DuplicateFile.h"
+#include "duplicates/DuplicateWalk.h"
+#include "platform/ConsoleLog.h"
+
+namespace {
+
+void dropSmall(FileArrayList &groups)
+{
+    groups.removeIf([](const FileArrayPtr &group) { return group->count() < 2; });
+}
+
+QString parentOf(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash <= 0 ? QString() : path.left(slash);
+}
+
+// The compared folder is the only thing in its bundle: removing the bundle
+// then removes nothing that was not compared.
+bool isWholeBundle(const QString &folder)
+{
+    const QString bundle = parentOf(folder);
+    if (bundle.isEmpty() || !DuplicateFile::isApp(bundle))
+        return false;
+    const QList<JunkFolderWalk::Entry> entries = JunkFolderWalk::list(bundle);
+    return entries.size() == 1 && DuplicateWalk::join(bundle, entries.first().name) == folder;
+}
+
+} // namespace
+
+FileArrayList DuplicateFolders::folderGroups(
+    const DuplicateWalk &walk, const FileArrayList &fileGroups, const std::function<int(const DupFileInfoPtr &)> &walkIndex)
+{
+    const QList<DuplicateWalk::File> &files = walk.files();
+    const QList<int> &parents = walk.parents();
+    const QList<bool> &incomplete = walk.incomplete();
+
+    // The content identity of each file: its group's, or its own.
+    QHash<int, QPair<int, DupFileInfoPtr>> groupOf;
+    for (int g = 0; g < fileGroups.size(); ++g) {
+        for (const DupFileInfoPtr &copy : fileGroups.at(g)->array())
+            groupOf.insert(walkIndex(copy), {g, copy});
+    }
+
+    std::vector<std::unique_ptr<DirObj>> records;
+    QList<int> recordFolder;
+    QList<int> recordOf(walk.folders().size(), -1);
+    for (int file = 0; file < files.size(); ++file) {
+        const int folder = files.at(file).folder;
+        if (incomplete.at(folder))
+            continue;
+        if (recordOf.at(folder) < 0) {
+            recordOf[folder] = static_cast<int>(records.size());
+            records.push_back(std::make_unique<DirObj>());
+            recordFolder.append(folder);
+        }
+        const auto group = groupOf.constFind(file);
+        const QString identity = group == groupOf.cend() ? QStringLiteral("f%1\n").arg(file) : QStringLiteral("g%1\n").arg(group->first);
+        const DupFileInfoPtr copy = group == groupOf.cend() ? nullptr : group->second;
+        // Folders above a complete one are complete up to the first that is not.
+        for (int above = folder; above >= 0 && !incomplete.at(above); above = parents.at(above)) {
+            if (recordOf.at(above) >= 0)
+                records.at(size_t(recordOf.at(above)))->addFile(files.at(file).size, identity, copy);
+        }
+    }
+
+    FileArrayList groups;
+    QHash<QPair<qint64, qsizetype>, FileArrayList> bySizeAndCount;
+    for (size_t r = 0; r < records.size(); ++r) {
+        DirObj *record = records.at(r).get();
+        const DupFileInfoPtr copy = DupFileInfo::create(walk.folders().at(recordFolder.at(int(r))), record->size());
+        copy->setDir(record);
+        FileArrayList &candidates = bySizeAndCount[{record->size(), record->files().size()}];
+        const auto same = std::find_if(candidates.cbegin(), candidates.cend(),
+            [record](const FileArrayPtr &group) { return group->objectAtIndex(0)->dir()->isEqual(*record); });
+        if (same != candidates.cend()) {
+            (*same)->addObject(copy);
+            record->setIsDelete(true);
+            continue;
+        }
+        const FileArrayPtr group = FileArray::create();
+        group->setKind(FileArray::Folder);
+        group->addObject(copy);
+        groups.append(group);
+        candidates.append(group);
+    }
+    ConsoleLog::log(QStringLiteral("handle folder start 2"));
+    dropSmall(groups);
+
+    ConsoleLog::log(QStringLiteral("handle folder start 3"));
+    QSet<QString> copyPaths;
+    for (const FileArrayPtr &group : std::as_const(groups)) {
+        for (const DupFileInfoPtr &copy : group->array())
+            copyPaths.insert(copy->path());
+    }
+    for (const FileArrayPtr &group : std::as_const(groups)) {
+        DupFileInfoList inner;
+        for (const DupFileInfoPtr &copy : group->array()) {
+            for (QString above = parentOf(copy->path()); !above.isEmpty(); above = parentOf(above)) {
+                if (copyPaths.contains(above)) {
+                    copy->setIsRemove(true);
+                    inner.append(copy);
+                    break;
+                }
+            }
+        }
+        group->removeObjectsInArray(inner);
+    }
+    ConsoleLog::log(QStringLiteral("handle folder start 4"));
+    dropSmall(groups);
+
+    for (const FileArrayPtr &group : std::as_const(groups)) {
+        bool allBundles = true;
+        for (const DupFileInfoPtr &copy : group->array()) {
+            for (const DupFileInfoPtr &file : copy->dir()->imageFiles()) {
+                if (const FileArrayPtr fileGroup = file->array())
+                    fileGroup->removeObject(file);
+            }
+            allBundles = allBundles && isWholeBundle(copy->path());
+        }
+        if (allBundles) {
+            for (const DupFileInfoPtr &copy : group->array())
+                copy->setPath(parentOf(copy->path()));
+            group->setKind(FileArray::Application);
+        }
+    }
+    // The records go with this pass.
+    for (const FileArrayPtr &group : std::as_const(groups)) {
+        for (const DupFileInfoPtr &copy : group->array())
+            copy->setDir(nullptr);
+    }
+    return groups;
+}

@@ -1,0 +1,110 @@
+#include "duplicates/DuplicateWalk.h"
+
+#include <QFile>
+#include <QSet>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "ScanCode/JunkFolderWalk.h"
+#include "public/CommonFunction.h"
+#include "public/QueueAddition.h"
+
+namespace {
+
+struct Pending
+{
+    QString path;
+    int parent = -1;
+};
+
+bool canOpenFolder(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+} // namespace
+
+DuplicateWalk::DuplicateWalk(const std::atomic<bool> &stop, std::function<void(const QString &)> onFile)
+    : m_stop(stop)
+    , m_onFile(std::move(onFile))
+{ }
+
+QString DuplicateWalk::join(const QString &folder, const QString &name)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+QString DuplicateWalk::filePath(int file) const
+{
+    const File &f = m_files.at(file);
+    return join(m_folders.at(f.folder), f.name);
+}
+
+void DuplicateWalk::markIncomplete(int folder)
+{
+    while (folder >= 0 && !m_incomplete.at(folder)) {
+        m_incomplete[folder] = true;
+        folder = m_parents.at(folder);
+    }
+}
+
+void DuplicateWalk::run(const QStringList &roots)
+{
+    const auto stopped = [this] { return m_stop.load(std::memory_order_relaxed); };
+    QList<Pending> stack;
+    for (const QString &root : roots)
+        QueueAddition::queuePush(stack, Pending{root, -1});
+    QSet<QPair<quint64, quint64>> seenFiles;
+    static const QString kOwnFiles = QStringLiteral("com.vantoria");
+
+    while (!stack.isEmpty()) {
+        if (stopped()) {
+            m_stopped = true;
+            return;
+        }
+        const Pending pending = *QueueAddition::queuePop(stack);
+        JunkFolderWalk::Entry self;
+        if (!JunkFolderWalk::entryAt(pending.path, &self) || !self.isDir)
+            continue;
+        const int folder = static_cast<int>(m_folders.size());
+        m_folders.append(pending.path);
+        m_parents.append(pending.parent);
+        m_incomplete.append(false);
+
+        const QList<JunkFolderWalk::Entry> entries = JunkFolderWalk::list(pending.path);
+        if (entries.isEmpty() && !canOpenFolder(pending.path))
+            markIncomplete(folder);
+        for (const JunkFolderWalk::Entry &entry : entries) {
+            if (stopped()) {
+                m_stopped = true;
+                return;
+            }
+            const QString path = join(pending.path, entry.name);
+            if (path.contains(kOwnFiles) || CommonFunction::hiddenFile(entry.name) || entry.isLink) {
+                markIncomplete(folder);
+                continue;
+            }
+            if (entry.isDir) {
+                QueueAddition::queuePush(stack, Pending{path, folder});
+                continue;
+            }
+            if (!entry.isRegular || entry.size <= 0) {
+                markIncomplete(folder);
+                continue;
+            }
+            const QPair<quint64, quint64> id(entry.device, entry.inode);
+            if (seenFiles.contains(id)) {
+                markIncomplete(folder);
+                continue;
+            }
+            seenFiles.insert(id);
+            m_files.append(File{folder, entry.size, entry.name});
+            if (m_onFile)
+                m_onFile(path);
+        }
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <functional>
+
+// The folder walk of a duplicate scan: depth-first over an explicit stack,
+// last root first. It never follows a link and takes only regular files that
+// are not empty, not hidden, not below a "com.vantoria" path and not a
+// second name of a file already taken (hard links free no space). Packages
+// and bundles are walked like any folder.
+//
+// A folder below which the walk passed something over (a hidden entry, a
+// link, an empty, special or unlistable item, a second hard link) is marked
+// incomplete, and so is every folder above it: comparing it as a whole would
+// compare only part of what removing it removes.
+class DuplicateWalk
+{
+public:
+    struct File
+    {
+        int folder = 0; // index into folders
+        qint64 size = 0;
+        QString name;
+    };
+
+    // Polled before every folder and entry; onFile is called with the full
+    // path of each file taken, just after it is taken.
+    DuplicateWalk(const std::atomic<bool> &stop, std::function<void(const QString &)> onFile);
+
+    // Walks the roots (already reduced: none inside another, no repeats).
+    // A root that is not a real folder is passed over.
+    void run(const QStringList &roots);
+
+    // Every folder the walk listed, in the order it took them off the stack.
+    const QStringList &folders() const { return m_folders; }
+    // The folder each folder lies in, or -1 for a root.
+    const QList<int> &parents() const { return m_parents; }
+    const QList<bool> &incomplete() const { return m_incomplete; }
+    // The files taken, in walk order.
+    const QList<File> &files() const { return m_files; }
+    QString filePath(int file) const;
+    // Ended early by the stop flag.
+    bool stopped() const { return m_stopped; }
+
+    static QString join(const QString &folder, const QString &name);
+
+    // Marks the folder and every folder above it incomplete.
+    void markIncomplete(int folder);
+
+private:
+    const std::atomic<bool> &m_stop;
+    std::function<void(const QString &)> m_onFile;
+    QStringList m_folders;
+    QList<int> m_parents;
+    QList<bool> m_incomplete;
+    QList<File> m_files;
+    bool m_stopped = false;
+};
