@@ -179,9 +179,12 @@ int main(int argc, char **argv)
     bool scanned = false;
     QThread *worker = QThread::create([&] { scanned = engine.scan(); });
     worker->start();
+    double scanMs = 0;
     while (!worker->isFinished() || !iconsIn(engine)) {
+        if (scanMs == 0 && worker->isFinished())
+            scanMs = double(timer.nsecsElapsed()) / 1e6;
         QCoreApplication::processEvents();
-        QThread::msleep(1);
+        QThread::msleep(5);
     }
     const double engineMs = double(timer.nsecsElapsed()) / 1e6;
     worker->wait();
@@ -203,6 +206,7 @@ int main(int argc, char **argv)
             agree = false;
         }
     }
+    std::printf("engine scan without waiting for icons: %.0f ms\n", scanMs);
     std::printf("engine scan with icons: %.0f ms\nsqlite3 shell, same selects: %.0f ms\nratio engine / shell: %.2f (goal <= 3)\n%s\n",
         engineMs, shellMs, engineMs / shellMs, agree ? "item counts agree with the rows" : "ITEM COUNTS DIFFER");
     return agree ? 0 : 1;

@@ -3,10 +3,10 @@
 #include <QDateTime>
 #include <QSet>
 
+#include "browser/FaviconBatch.h"
 #include "browser/FaviconLoader.h"
 #include "browser/SafariPlistList.h"
 #include "platform/ConsoleLog.h"
-#include "platform/Dispatch.h"
 #include "public/CommonFunction.h"
 #include "public/FileManagerAddation.h"
 
@@ -75,20 +75,11 @@ void HistoryManager::addVisit(
     item->addSubObject(visit);
 }
 
-void HistoryManager::fetchIcon(const ScaneOuputObjectPtr &visit, int browser)
-{
-    visit->setLoading(true);
-    const QString text = FaviconLoader::searchText(visit->path());
-    Dispatch::async([visit, text, browser] {
-        visit->setIcon(FaviconLoader::loader().getFavicon(text, browser));
-        visit->setLoading(false);
-    });
-}
-
 void HistoryManager::getSafariHistory(ScaneOuputObjectList &days)
 {
     const QVariantList entries = SafariPlistList::entries(safariHistoryPath(), kHistoryKey);
     QHash<QString, ScaneOuputObjectPtr> index = dayIndex(days);
+    FaviconBatch icons(Safari);
     for (const QVariant &value : entries) {
         if (m_stop[Safari])
             return;
@@ -101,7 +92,7 @@ void HistoryManager::getSafariHistory(ScaneOuputObjectList &days)
         visit->setCountryName(QStringLiteral("Safari"));
         visit->setHistoryItem(entry);
         addVisit(days, index, safariDay(entry.value(QStringLiteral("lastVisitedDate"))), visit);
-        fetchIcon(visit, Safari);
+        icons.add(visit, FaviconLoader::searchText(url));
     }
 }
 
@@ -121,6 +112,7 @@ void HistoryManager::getFirfoxHistory(ScaneOuputObjectList &days)
 void HistoryManager::addRows(ScaneOuputObjectList &days, const ScaneOuputObjectList &rows, Browser browser)
 {
     QHash<QString, ScaneOuputObjectPtr> index = dayIndex(days);
+    FaviconBatch icons(browser);
     for (const ScaneOuputObjectPtr &row : rows) {
         if (m_stop[browser])
             return;
@@ -137,7 +129,7 @@ void HistoryManager::addRows(ScaneOuputObjectList &days, const ScaneOuputObjectL
             visit->setPlace_id(row->place_id());
         }
         addVisit(days, index, row->dateStr(), visit);
-        fetchIcon(visit, browser);
+        icons.add(visit, FaviconLoader::searchText(url));
     }
 }
 

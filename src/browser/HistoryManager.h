@@ -8,8 +8,8 @@
 
 // The browsing history of Safari ("History.plist"), Chrome ("History") and
 // Firefox ("places.sqlite") as day items holding that day's visits, and the
-// removal of the checked visits. Every visit fetches its site icon in a
-// global-queue block of its own; a scan may end before the icons are in.
+// removal of the checked visits. Every visit fetches its site icon on the
+// global queue (FaviconBatch); a scan may end before the icons are in.
 //
 // Threads: the three readers may run side by side, each with its own flag
 // and store; the removal runs on the clean's worker.
@@ -50,7 +50,6 @@ private:
     static QHash<QString, ScaneOuputObjectPtr> dayIndex(const ScaneOuputObjectList &days);
     // Chrome or Firefox visit rows of the store into their days.
     void addRows(ScaneOuputObjectList &days, const ScaneOuputObjectList &rows, Browser browser);
-    static void fetchIcon(const ScaneOuputObjectPtr &visit, int browser);
 
     std::atomic<bool> m_stop[3] = {false, false, false};
     KypHistoryDBManager m_chromeHistoryDB;

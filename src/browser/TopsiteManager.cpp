@@ -2,9 +2,9 @@
 
 #include <QSet>
 
+#include "browser/FaviconBatch.h"
 #include "browser/FaviconLoader.h"
 #include "browser/SafariPlistList.h"
-#include "platform/Dispatch.h"
 #include "public/FileManagerAddation.h"
 
 namespace {
@@ -39,17 +39,9 @@ void TopsiteManager::clearStop()
     m_chromStopScan = false;
 }
 
-void TopsiteManager::fetchIcon(const ScaneOuputObjectPtr &item, const QString &text, int browser)
-{
-    item->setLoading(true);
-    Dispatch::async([item, text, browser] {
-        item->setIcon(FaviconLoader::loader().getFavicon(text, browser));
-        item->setLoading(false);
-    });
-}
-
 void TopsiteManager::getSafariTopsit(ScaneOuputObjectList &list)
 {
+    FaviconBatch icons(FaviconLoader::Safari);
     for (const QVariant &value : SafariPlistList::entries(safariTopSitesPath(), kTopSitesKey)) {
         if (m_safariStopScan)
             return;
@@ -61,17 +53,18 @@ void TopsiteManager::getSafariTopsit(ScaneOuputObjectList &list)
         item->setPath(url);
         item->setCountryName(QStringLiteral("Safari"));
         item->setHistoryItem(entry);
-        fetchIcon(item, url, FaviconLoader::Safari);
+        icons.add(item, url);
         list.append(item);
     }
 }
 
 void TopsiteManager::getChromeTopsit(ScaneOuputObjectList &list)
 {
+    FaviconBatch icons(FaviconLoader::Chrome);
     for (const ScaneOuputObjectPtr &item : m_chromeTopsitDB.getData(QStringLiteral("chrome"))) {
         if (m_chromStopScan)
             return;
-        fetchIcon(item, item->path(), FaviconLoader::Chrome);
+        icons.add(item, item->path());
         list.append(item);
     }
 }

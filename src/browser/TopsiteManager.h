@@ -6,8 +6,8 @@
 #include "browser/KypTopsitDBManager.h"
 
 // The top sites of Safari ("TopSites.plist") and Chrome ("Top Sites") as
-// items, and the removal of the checked ones. Each site fetches its icon in
-// a global-queue block of its own.
+// items, and the removal of the checked ones. Each site fetches its icon on
+// the global queue (FaviconBatch).
 class TopsiteManager
 {
 public:
@@ -31,8 +31,6 @@ public:
     KypTopsitDBManager &chromeTopsitDB() { return m_chromeTopsitDB; }
 
 private:
-    static void fetchIcon(const ScaneOuputObjectPtr &item, const QString &text, int browser);
-
     KypTopsitDBManager m_chromeTopsitDB;
     std::atomic<bool> m_safariStopScan{false};
     std::atomic<bool> m_chromStopScan{false};
