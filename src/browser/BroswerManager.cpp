@@ -1,0 +1,609 @@
+#include "browser/BroswerManager.h"
+
+#include <QSemaphore>
+
+#include "browser/CookieManager.h"
+#include "browser/FaviconLoader.h"
+#include "browser/HistoryManager.h"
+#include "browser/TopsiteManager.h"
+#include "platform/ConsoleLog.h"
+#include "platform/Dispatch.h"
+#include "platform/FileRemover.h"
+#include "platform/NotificationCenter.h"
+#include "public/ItemSort.h"
+#include "public/LanguageSetting.h"
+#include "public/SettingModel.h"
+
+namespace {
+
+struct Module
+{
+    const char *key;
+    const char *icon;
+    const char *group;
+};
+
+const Module kModules[BroswerManager::kModuleCount] = {
+    {"Safari Cookie", "cookie-icon", "Cookie"},
+    {"Chrom Cookie", "cookie-icon", "Cookie"},
+    {"Firefox Cookie", "cookie-icon", "Cookie"},
+    {"Safari History", "history-icon", "History"},
+    {"Chrom History", "history-icon", "History"},
+    {"Firefox History", "history-icon", "History"},
+    {"Safari Topsite", "topsite-icon", "Topsite"},
+    {"Chrom Topsite", "topsite-icon", "Topsite"},
+    {"Safari Cache", "cache-icon", "Cache"},
+    {"Chrom Cache", "cache-icon", "Cache"},
+    {"Firefox Cache", "cache-icon", "Cache"},
+    {"Safari Session", "session-icon", "Session"},
+    {"Chrom Session", "session-icon", "Session"},
+    {"Firefox Session", "session-icon", "Session"},
+    {"Malicious Safari Cookie", "Risky-icon", "Malicious Cookie"},
+    {"Malicious Chrom Cookie", "Risky-icon", "Malicious Cookie"},
+    {"Malicious Firefox Cookie", "Risky-icon", "Malicious Cookie"},
+};
+
+int moduleOf(const QString &key)
+{
+    for (int module = 0; module < BroswerManager::kModuleCount; ++module) {
+        if (key == QLatin1String(kModules[module].key))
+            return module;
+    }
+    return -1;
+}
+
+// The lister of a cache or session module (8-13), in the listers' order.
+int listerOf(int module)
+{
+    static const int kListers[] = {0, 2, 4, 1, 3, 5};
+    return kListers[module - 8];
+}
+
+// Checked or all leaves of one item.
+int leavesOf(const ScaneOuputObjectPtr &item, bool checkedOnly)
+{
+    if (!item->hasSubObjects())
+        return !checkedOnly || item->isCheck() ? 1 : 0;
+    int count = 0;
+    for (const ScaneOuputObjectPtr &child : item->subObjects())
+        count += leavesOf(child, checkedOnly);
+    return count;
+}
+
+int leavesOf(const ScaneOuputObjectList &items, bool checkedOnly)
+{
+    int count = 0;
+    for (const ScaneOuputObjectPtr &item : items)
+        count += leavesOf(item, checkedOnly);
+    return count;
+}
+
+void setCheckDeep(const ScaneOuputObjectPtr &item, bool check)
+{
+    item->setIsCheck(check);
+    for (const ScaneOuputObjectPtr &child : item->subObjects())
+        setCheckDeep(child, check);
+}
+
+// Runs the tasks side by side on the global queue and waits for all of them.
+void runGroup(const QList<std::function<void()>> &tasks)
+{
+    QSemaphore done;
+    for (const std::function<void()> &task : tasks) {
+        Dispatch::async([task, &done] {
+            task();
+            done.release();
+        });
+    }
+    done.acquire(int(tasks.size()));
+}
+
+} // namespace
+
+BroswerManager &BroswerManager::shareBroswerManager()
+{
+    static BroswerManager *instance = [] {
+        CookieManager::shareCookie();
+        HistoryManager::shareHistory();
+        TopsiteManager::shareTopsite();
+        return new BroswerManager;
+    }();
+    return *instance;
+}
+
+BroswerManager::BroswerManager()
+{
+    const QString session = QStringLiteral("session");
+    m_listers[0] = std::make_unique<BrowserFileScan>(BrowserFileScan::safariCachePath(), QString(), true);
+    m_listers[1] = std::make_unique<BrowserFileScan>(BrowserFileScan::safariSessionPath(), session, false);
+    m_listers[2] = std::make_unique<BrowserFileScan>(BrowserFileScan::getChromPath(), QString(), true);
+    m_listers[3] = std::make_unique<BrowserFileScan>(BrowserFileScan::getChromSessionPath(), session, false);
+    m_listers[4] = std::make_unique<BrowserFileScan>(BrowserFileScan::getFirefoxPath(), QString(), true);
+    m_listers[5] = std::make_unique<BrowserFileScan>(BrowserFileScan::getFirefoxSessionPath(), session, false);
+}
+
+bool BroswerManager::scan()
+{
+    {
+        QMutexLocker locker(&m_busyLock);
+        if (m_isScanning || m_isCleaning) {
+            ConsoleLog::log(QStringLiteral("Privacy scan refused: a scan or a clean is running"));
+            return false;
+        }
+        m_isScanning = true;
+        // Cleared once here, never by the stores, so that a stop made before a
+        // store's listing began still reaches it.
+        CookieManager::shareCookie().clearStop();
+        HistoryManager::shareHistory().clearStop();
+        TopsiteManager::shareTopsite().clearStop();
+        for (const auto &lister : m_listers)
+            lister->clearStop();
+    }
+    {
+        QMutexLocker locker(&m_lock);
+        m_data.clear();
+    }
+    CookieManager &cookies = CookieManager::shareCookie();
+    cookies.loadBadCookie();
+    FaviconLoader::loader().loadData();
+    SettingModel::shareSettingModel().loadKeepCookie();
+
+    HistoryManager &history = HistoryManager::shareHistory();
+    TopsiteManager &topsites = TopsiteManager::shareTopsite();
+    const auto byName = [](ScaneOuputObjectList &list) { ItemSort::sort(list, &ScaneOuputObject::compareWithName); };
+    const auto byDate = [](ScaneOuputObjectList &list) { ItemSort::sort(list, &ScaneOuputObject::compareWithDate); };
+    const auto bySize = [](ScaneOuputObjectList &list) { ItemSort::sort(list, &ScaneOuputObject::compare); };
+    const auto single = [this](int module, auto fill, auto sort) {
+        return [this, module, fill, sort] {
+            ScaneOuputObjectList list;
+            fill(list);
+            sort(list);
+            addModuleData(list, module);
+        };
+    };
+    const auto cookieTask = [this, byName](int module, auto fill) {
+        return [this, module, fill, byName] {
+            ScaneOuputObjectList normal;
+            ScaneOuputObjectList risky;
+            fill(normal, risky);
+            byName(normal);
+            byName(risky);
+            addModuleData(normal, module);
+            addModuleData(risky, module + 14);
+        };
+    };
+    const auto lister = [this, bySize, single](int module) {
+        BrowserFileScan *scanner = m_listers[listerOf(module)].get();
+        return single(
+            module, [scanner](ScaneOuputObjectList &list) { scanner->scan(list); }, bySize);
+    };
+    runGroup({
+        single(
+            6, [&topsites](ScaneOuputObjectList &list) { topsites.getSafariTopsit(list); }, byName),
+        single(
+            7, [&topsites](ScaneOuputObjectList &list) { topsites.getChromeTopsit(list); }, byName),
+        cookieTask(0, [&cookies](ScaneOuputObjectList &n, ScaneOuputObjectList &r) { cookies.getSafariCookie(n, r); }),
+        cookieTask(1, [&cookies](ScaneOuputObjectList &n, ScaneOuputObjectList &r) { cookies.getChromeCookie(n, r); }),
+        cookieTask(2, [&cookies](ScaneOuputObjectList &n, ScaneOuputObjectList &r) { cookies.getFireFoxCookie(n, r); }),
+        single(
+            3, [&history](ScaneOuputObjectList &list) { history.getSafariHistory(list); }, byDate),
+        single(
+            4, [&history](ScaneOuputObjectList &list) { history.getChromeHistory(list); }, byDate),
+        single(
+            5, [&history](ScaneOuputObjectList &list) { history.getFirfoxHistory(list); }, byDate),
+        lister(8),
+        lister(11),
+        lister(9),
+        lister(12),
+        lister(10),
+        lister(13),
+    });
+    m_isScanning = false;
+    return true;
+}
+
+void BroswerManager::stopScan()
+{
+    QMutexLocker locker(&m_busyLock);
+    CookieManager::shareCookie().stopScan();
+    HistoryManager::shareHistory().stopScan();
+    TopsiteManager::shareTopsite().stopScan();
+    for (const auto &lister : m_listers)
+        lister->stopScan();
+}
+
+void BroswerManager::addModuleData(const ScaneOuputObjectList &list, int module)
+{
+    {
+        QMutexLocker locker(&m_lock);
+        m_data.insert(module, list);
+    }
+    const QVariantMap info{{QStringLiteral("module"), module}, {QStringLiteral("size"), int(list.size())}};
+    NotificationCenter::defaultCenter().postOnMain(QStringLiteral("browser_scan_size_not"), info);
+}
+
+bool BroswerManager::clean()
+{
+    {
+        QMutexLocker locker(&m_busyLock);
+        if (m_isScanning || m_isCleaning) {
+            ConsoleLog::log(QStringLiteral("Privacy clean refused: a scan or a clean is running"));
+            return false;
+        }
+        m_isCleaning = true;
+        m_cleanStop = false;
+    }
+    m_cleanRemoved = 0;
+    {
+        QMutexLocker locker(&m_lock);
+        m_failedGroups.clear();
+    }
+    qint64 bytes = 0;
+    runGroup({
+        [this] { cleanCookies(); },
+        [this] { cleanHistory(); },
+        [this] { cleanTopsites(); },
+        [this, &bytes] { bytes = cleanFiles(); },
+    });
+    // The cache and session task reports after the others, so its
+    // notifications always come last.
+    finishGroup(QStringLiteral("Cache"));
+    finishGroup(QStringLiteral("Session"));
+    std::function<void(qint64)> addCleanTotle;
+    {
+        QMutexLocker locker(&m_lock);
+        addCleanTotle = m_addCleanTotle;
+    }
+    Dispatch::mainAsync([bytes, addCleanTotle] {
+        if (bytes > 0 && addCleanTotle)
+            addCleanTotle(bytes);
+    });
+    postCleanFinish({8, 10, 11, 12, 13, 9});
+    m_isCleaning = false;
+    return true;
+}
+
+void BroswerManager::keepOnly(const QList<int> &modules, const ScaneOuputObjectList &kept)
+{
+    QSet<const ScaneOuputObject *> stays;
+    for (const ScaneOuputObjectPtr &item : kept)
+        stays.insert(item.get());
+    QMutexLocker locker(&m_lock);
+    for (int module : modules) {
+        const auto found = m_data.find(module);
+        if (found != m_data.end())
+            found->removeIf([&stays](const ScaneOuputObjectPtr &item) { return !stays.contains(item.get()); });
+    }
+}
+
+void BroswerManager::cleanCookies()
+{
+    const QList<int> modules{0, 1, 2, 14, 15, 16};
+    ScaneOuputObjectList items;
+    for (int module : modules)
+        items += moduleData(QLatin1String(kModules[module].key));
+    m_cleanRemoved += CookieManager::shareCookie().removeCookie(items);
+    keepOnly(modules, items);
+    finishGroup(QStringLiteral("Cookie"));
+    finishGroup(QStringLiteral("Malicious Cookie"));
+    postCleanFinish(modules);
+}
+
+void BroswerManager::cleanHistory()
+{
+    const QList<int> modules{3, 4, 5};
+    ScaneOuputObjectList days;
+    for (int module : modules)
+        days += moduleData(QLatin1String(kModules[module].key));
+    m_cleanRemoved += HistoryManager::shareHistory().removeHistory(days, &m_lock);
+    keepOnly(modules, days);
+    finishGroup(QStringLiteral("History"));
+    postCleanFinish(modules);
+}
+
+void BroswerManager::cleanTopsites()
+{
+    const QList<int> modules{6, 7};
+    ScaneOuputObjectList items;
+    for (int module : modules)
+        items += moduleData(QLatin1String(kModules[module].key));
+    m_cleanRemoved += TopsiteManager::shareTopsite().removeTopsit(items);
+    keepOnly(modules, items);
+    finishGroup(QStringLiteral("Topsite"));
+    postCleanFinish(modules);
+}
+
+qint64 BroswerManager::cleanFiles()
+{
+    qint64 total = 0;
+    for (int module : {8, 9, 10, 11, 12, 13}) {
+        if (m_cleanStop)
+            break;
+        const ScaneOuputObjectList items = moduleData(QLatin1String(kModules[module].key));
+        QSet<const ScaneOuputObject *> removed;
+        for (const ScaneOuputObjectPtr &item : items) {
+            if (m_cleanStop)
+                break;
+            if (!item->isCheck())
+                continue;
+            // Counted only when the path is gone; what stays keeps its check.
+            if (FileRemover::instance().removeItem(item->path())) {
+                total += item->fileSize();
+                removed.insert(item.get());
+            } else {
+                item->setCanotRemove(true);
+            }
+        }
+        m_cleanRemoved += int(removed.size());
+        QMutexLocker locker(&m_lock);
+        const auto found = m_data.find(module);
+        if (found != m_data.end())
+            found->removeIf([&removed](const ScaneOuputObjectPtr &item) { return removed.contains(item.get()); });
+    }
+    return total;
+}
+
+void BroswerManager::finishGroup(const QString &group)
+{
+    CleanDataList rows;
+    {
+        QMutexLocker locker(&m_lock);
+        if (dataCount2(group) > 0)
+            m_failedGroups.insert(group);
+        rows = m_cleanData;
+    }
+    const bool failed = failedGroups().contains(group);
+    Dispatch::mainAsync([rows, group, failed] {
+        for (const CleanDataPtr &row : rows) {
+            if (row->obj().toString() == group) {
+                row->setFailed(failed);
+                row->setFinish(true);
+            }
+        }
+    });
+}
+
+void BroswerManager::postCleanFinish(const QList<int> &modules) const
+{
+    for (int module : modules)
+        NotificationCenter::defaultCenter().postOnMain(
+            QStringLiteral("broswerCleanModuleFinish"), QString::fromLatin1(kModules[module].key));
+}
+
+QSet<QString> BroswerManager::failedGroups() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_failedGroups;
+}
+
+void BroswerManager::setAddCleanTotle(std::function<void(qint64)> callback)
+{
+    QMutexLocker locker(&m_lock);
+    m_addCleanTotle = std::move(callback);
+}
+
+void BroswerManager::createCleanData()
+{
+    CleanDataList rows;
+    for (const QString &group : groups()) {
+        if (dataCount2(group) <= 0)
+            continue;
+        auto row = CleanData::create();
+        row->setPath(LanguageSetting::localizedString(group));
+        row->setIcon(switchModule140Image(group));
+        row->setNoShowPath(true);
+        // The group the row stands for, so that its own task finishes it.
+        row->setObj(group);
+        if (rows.isEmpty()) {
+            row->setModuleName(LanguageSetting::localizedString(QStringLiteral("Privacy")));
+            row->setModuleIcon(QStringLiteral("leftbutton-broswer-normal"));
+        }
+        rows.append(row);
+    }
+    QMutexLocker locker(&m_lock);
+    m_cleanData = rows;
+}
+
+CleanDataList BroswerManager::cleanData() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_cleanData;
+}
+
+QString BroswerManager::switchModule(int module)
+{
+    return module >= 0 && module < kModuleCount ? QString::fromLatin1(kModules[module].key) : QString();
+}
+
+QString BroswerManager::switchModuleImage(int module)
+{
+    return module >= 0 && module < kModuleCount ? QString::fromLatin1(kModules[module].icon) : QString();
+}
+
+QString BroswerManager::switchModule140Image(const QString &group)
+{
+    for (const Module &module : kModules) {
+        if (group == QLatin1String(module.group))
+            return QString::fromLatin1(module.icon);
+    }
+    return QStringLiteral("topsite-icon");
+}
+
+QStringList BroswerManager::groups()
+{
+    return {QStringLiteral("Cookie"), QStringLiteral("History"), QStringLiteral("Topsite"), QStringLiteral("Cache"),
+        QStringLiteral("Session"), QStringLiteral("Malicious Cookie")};
+}
+
+QList<int> BroswerManager::groupModules(const QString &group)
+{
+    QList<int> modules;
+    for (int module = 0; module < kModuleCount; ++module) {
+        if (group == QLatin1String(kModules[module].group))
+            modules.append(module);
+    }
+    return modules;
+}
+
+ScaneOuputObjectList BroswerManager::moduleData(const QString &key) const
+{
+    QMutexLocker locker(&m_lock);
+    return m_data.value(moduleOf(key));
+}
+
+bool BroswerManager::hasModule(const QString &key) const
+{
+    QMutexLocker locker(&m_lock);
+    return m_data.contains(moduleOf(key));
+}
+
+int BroswerManager::countOf(const QList<int> &modules, bool checkedOnly) const
+{
+    QMutexLocker locker(&m_lock);
+    int count = 0;
+    for (int module : modules)
+        count += leavesOf(m_data.value(module), checkedOnly);
+    return count;
+}
+
+int BroswerManager::dataCount(const QString &key) const
+{
+    return countOf({moduleOf(key)}, true);
+}
+
+int BroswerManager::dataCountWithoutCheck(const QString &key) const
+{
+    return countOf({moduleOf(key)}, false);
+}
+
+int BroswerManager::dataCount2(const QString &group) const
+{
+    return countOf(groupModules(group), true);
+}
+
+int BroswerManager::dataCountWithoutCheck2(const QString &group) const
+{
+    return countOf(groupModules(group), false);
+}
+
+int BroswerManager::arrayCountWithCheck(const ScaneOuputObjectList &items)
+{
+    return leavesOf(items, true);
+}
+
+int BroswerManager::arrayCount(const ScaneOuputObjectList &items)
+{
+    return leavesOf(items, false);
+}
+
+int BroswerManager::allDataCount() const
+{
+    QMutexLocker locker(&m_lock);
+    return countOf(m_data.keys(), true);
+}
+
+int BroswerManager::allDataCountWithNOCheck() const
+{
+    QMutexLocker locker(&m_lock);
+    return countOf(m_data.keys(), false);
+}
+
+int BroswerManager::cookieCount() const
+{
+    return dataCount2(QStringLiteral("Cookie"));
+}
+
+int BroswerManager::riskyCookieCount() const
+{
+    return dataCount2(QStringLiteral("Malicious Cookie"));
+}
+
+int BroswerManager::historyCount() const
+{
+    return dataCount2(QStringLiteral("History"));
+}
+
+int BroswerManager::topsiteCount() const
+{
+    return dataCount2(QStringLiteral("Topsite"));
+}
+
+int BroswerManager::cacheCount() const
+{
+    return dataCount2(QStringLiteral("Cache"));
+}
+
+int BroswerManager::sessionCount() const
+{
+    return dataCount2(QStringLiteral("Session"));
+}
+
+int BroswerManager::getBrowserCheck(int browser) const
+{
+    Q_UNUSED(browser);
+    return allDataCount();
+}
+
+int BroswerManager::getBrowserType(int browser) const
+{
+    Q_UNUSED(browser);
+    return allDataCountWithNOCheck();
+}
+
+bool BroswerManager::hasCheck(const QString &key) const
+{
+    return dataCount(key) > 0;
+}
+
+QStringList BroswerManager::needCleanModule() const
+{
+    QStringList keys;
+    for (int module = 0; module < kModuleCount; ++module) {
+        if (countOf({module}, true) > 0)
+            keys.append(QString::fromLatin1(kModules[module].key));
+    }
+    return keys;
+}
+
+int BroswerManager::checkStatus(const ScaneOuputObjectList &items)
+{
+    const int checked = arrayCountWithCheck(items);
+    if (checked == 0)
+        return 0;
+    return checked == arrayCount(items) ? 2 : 1;
+}
+
+ScaneOuputObjectList BroswerManager::createData(const QString &group) const
+{
+    static const char *const kNames[] = {"Safari", "Chrome", "Firfox"};
+    static const char *const kIcons[] = {"safair-listicon-click", "chrome-listicon-click", "firefox-listicon-click"};
+    ScaneOuputObjectList rows;
+    const QList<int> modules = groupModules(group);
+    for (int i = 0; i < modules.size(); ++i) {
+        const ScaneOuputObjectList items = moduleData(QLatin1String(kModules[modules[i]].key));
+        if (items.isEmpty())
+            continue;
+        // Modules of a group come Safari, Chrome, Firefox; the top sites have no Firefox.
+        const int browser = i;
+        auto row = ScaneOuputObject::create();
+        row->setName(QString::fromLatin1(kNames[browser]));
+        row->setIcon(QString::fromLatin1(kIcons[browser]));
+        row->setSubObjects(items);
+        rows.append(row);
+    }
+    return rows;
+}
+
+void BroswerManager::setCheck(const QString &key, bool check)
+{
+    QMutexLocker locker(&m_lock);
+    for (const ScaneOuputObjectPtr &item : m_data.value(moduleOf(key)))
+        setCheckDeep(item, check);
+}
+
+void BroswerManager::setBrowserCheck(int browser, bool check)
+{
+    Q_UNUSED(browser);
+    for (int module = 0; module < kModuleCount; ++module)
+        setCheck(QString::fromLatin1(kModules[module].key), check);
+}

@@ -1,0 +1,141 @@
+#pragma once
+
+#include <QMap>
+#include <QRecursiveMutex>
+#include <QSet>
+#include <QStringList>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+#include "browser/BrowserFileScan.h"
+#include "public/CleanData.h"
+#include "public/ScaneOuputObject.h"
+
+// The browser-privacy engine: seventeen modules (cookies, malicious cookies,
+// history, top sites, caches and sessions of Safari, Chrome and Firefox),
+// one result list per module under its data key, the counts and check states
+// the privacy screens read, the cleaning rows, and the clean.
+//
+// Modules and data keys:
+//   0 "Safari Cookie"   1 "Chrom Cookie"   2 "Firefox Cookie"
+//   3 "Safari History"  4 "Chrom History"  5 "Firefox History"
+//   6 "Safari Topsite"  7 "Chrom Topsite"
+//   8 "Safari Cache"    9 "Chrom Cache"   10 "Firefox Cache"
+//  11 "Safari Session" 12 "Chrom Session" 13 "Firefox Session"
+//  14-16 "Malicious Safari/Chrom/Firefox Cookie"
+// Groups: "Cookie", "History", "Topsite", "Cache", "Session", "Malicious Cookie".
+//
+// Threads: scan() and clean() block a worker; a scan and a clean never
+// overlap, and either one is refused at once while the other runs. One lock
+// guards every read and write of the module lists, so the main thread's
+// counts and check setters may run while the clean changes the lists.
+// Notifications are posted on the main thread:
+//   "browser_scan_size_not" {"module": number, "size": items} per module stored;
+//   "broswerCleanModuleFinish" with the data key, per module, after its task.
+class BroswerManager
+{
+public:
+    static constexpr int kModuleCount = 17;
+
+    static BroswerManager &shareBroswerManager();
+    BroswerManager();
+    BroswerManager(const BroswerManager &) = delete;
+    BroswerManager &operator=(const BroswerManager &) = delete;
+
+    // The full scan. False, doing nothing, while a scan or a clean runs.
+    bool scan();
+    // Removes the checked leaves of every module. False, doing nothing,
+    // while a scan or a clean runs.
+    bool clean();
+    void stopScan();
+    void stopClean() { m_cleanStop = true; }
+    bool isScanning() const { return m_isScanning.load(); }
+    bool isCleaning() const { return m_isCleaning.load(); }
+    bool cleanStop() const { return m_cleanStop.load(); }
+
+    // Leaves removed by the last clean, and the groups in which a checked
+    // leaf stayed.
+    int cleanRemovedCount() const { return m_cleanRemoved.load(); }
+    QSet<QString> failedGroups() const;
+
+    // The bytes of removed cache and session items go here, on the main
+    // thread; the screen sets it (the application's clean total).
+    void setAddCleanTotle(std::function<void(qint64)> callback);
+
+    void createCleanData();
+    CleanDataList cleanData() const;
+
+    static QString switchModule(int module);
+    static QString switchModuleImage(int module);
+    static QString switchModule140Image(const QString &group);
+    // The six group names in their order, and the modules of one group.
+    static QStringList groups();
+    static QList<int> groupModules(const QString &group);
+
+    // A snapshot of one module's list (the items themselves are shared), and
+    // whether the module was stored by the last scan.
+    ScaneOuputObjectList moduleData(const QString &key) const;
+    bool hasModule(const QString &key) const;
+
+    int dataCount(const QString &key) const;
+    int dataCountWithoutCheck(const QString &key) const;
+    int dataCount2(const QString &group) const;
+    int dataCountWithoutCheck2(const QString &group) const;
+    static int arrayCountWithCheck(const ScaneOuputObjectList &items);
+    static int arrayCount(const ScaneOuputObjectList &items);
+    int allDataCount() const;
+    int allDataCountWithNOCheck() const;
+    int cookieCount() const;
+    int riskyCookieCount() const;
+    int historyCount() const;
+    int topsiteCount() const;
+    int cacheCount() const;
+    int sessionCount() const;
+    // All seventeen modules; the browser number does not narrow them.
+    int getBrowserCheck(int browser) const;
+    int getBrowserType(int browser) const;
+    bool hasCheck(const QString &key) const;
+    // The data keys of the modules holding a checked leaf, in module order.
+    QStringList needCleanModule() const;
+    // 0 when no leaf is checked (also for an empty list), 2 when all are, 1 otherwise.
+    static int checkStatus(const ScaneOuputObjectList &items);
+    // One row per non-empty module of the group (Safari, Chrome, Firefox),
+    // holding the module's items.
+    ScaneOuputObjectList createData(const QString &group) const;
+
+    void setCheck(const QString &key, bool check);
+    void setBrowserCheck(int browser, bool check);
+
+    BrowserFileScan &safariCache() { return *m_listers[0]; }
+    BrowserFileScan &safariSession() { return *m_listers[1]; }
+    BrowserFileScan &chromCache() { return *m_listers[2]; }
+    BrowserFileScan &chromSession() { return *m_listers[3]; }
+    BrowserFileScan &firefoxCache() { return *m_listers[4]; }
+    BrowserFileScan &firefoxSession() { return *m_listers[5]; }
+
+private:
+    void addModuleData(const ScaneOuputObjectList &list, int module);
+    int countOf(const QList<int> &modules, bool checkedOnly) const;
+    void cleanCookies();
+    void cleanHistory();
+    void cleanTopsites();
+    qint64 cleanFiles();
+    // Takes the items no longer in `kept` out of the modules' lists.
+    void keepOnly(const QList<int> &modules, const ScaneOuputObjectList &kept);
+    // Finishes the group's row, failed when a checked leaf of the group stayed.
+    void finishGroup(const QString &group);
+    void postCleanFinish(const QList<int> &modules) const;
+
+    std::atomic<bool> m_isScanning{false};
+    std::atomic<bool> m_isCleaning{false};
+    std::atomic<bool> m_cleanStop{false};
+    std::atomic<int> m_cleanRemoved{0};
+    QMutex m_busyLock;
+    mutable QRecursiveMutex m_lock;
+    QMap<int, ScaneOuputObjectList> m_data;
+    CleanDataList m_cleanData;
+    QSet<QString> m_failedGroups;
+    std::function<void(qint64)> m_addCleanTotle;
+    std::unique_ptr<BrowserFileScan> m_listers[6];
+};

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QMutex>
+#include <QStringList>
+#include <atomic>
+
+#include "browser/KypCookieDBManager.h"
+#include "public/ScaneOuputObject.h"
+
+// The cookies of Safari, Chrome and Firefox as domains: one item per
+// distinct domain, the user's kept domains left out, the malicious ones set
+// apart. Removing an item removes every cookie of its domain. Safari's
+// cookies go through HTTPCookieStorage, Chrome's and Firefox's through their
+// databases.
+//
+// The shared instance serves the privacy engine; the settings pages make
+// private ones for allCookies(). The three readers may run side by side,
+// each touching only its own browser's flag, list and store.
+class CookieManager
+{
+public:
+    static constexpr qsizetype kNotFound = -1;
+
+    static CookieManager &shareCookie();
+    CookieManager();
+
+    // Loads the malicious domains from "CV3.data" while the list is empty.
+    void loadBadCookie();
+    QStringList badCookie() const;
+
+    // Append the browser's items: malicious domains to `risky`, the others
+    // to `normal`.
+    void getSafariCookie(ScaneOuputObjectList &normal, ScaneOuputObjectList &risky);
+    void getChromeCookie(ScaneOuputObjectList &normal, ScaneOuputObjectList &risky);
+    void getFireFoxCookie(ScaneOuputObjectList &normal, ScaneOuputObjectList &risky);
+
+    void stopScan();
+    // The engine clears the flags once when a scan starts, so that a stop made
+    // before a reader began still reaches it.
+    void clearStop();
+
+    // The distinct domains of the three browsers, kept domains left out.
+    QStringList allCookies();
+
+    // Removes the cookies of the checked items and takes the items whose
+    // cookies left their store out of the list. A checked Safari item now
+    // exactly on the keep list leaves the list untouched in the store.
+    // Returns how many items left the list.
+    int removeCookie(ScaneOuputObjectList &items);
+
+    static QString deleteFirstDot(const QString &domain);
+    // The index of the first keep entry inside the domain or holding it,
+    // ignoring case; kNotFound otherwise and for an empty domain.
+    static qsizetype cookieNeedKeep(const QString &domain, const QStringList &keepList);
+
+    KypCookieDBManager &chromeCookieDB() { return m_chromeCookieDB; }
+    KypCookieDBManager &firefoxCookieDB() { return m_firefoxCookieDB; }
+
+private:
+    enum Browser { Safari, Chrome, Firefox };
+    QStringList readDomains(Browser browser);
+    QStringList distinctKept(const QStringList &texts, const QStringList &keepList) const;
+    void read(Browser browser, ScaneOuputObjectList &normal, ScaneOuputObjectList &risky);
+
+    std::atomic<bool> m_stop[3] = {false, false, false};
+    KypCookieDBManager m_chromeCookieDB;
+    KypCookieDBManager m_firefoxCookieDB;
+    mutable QMutex m_lock; // guards the domain lists and the malicious list
+    QStringList m_domains[3];
+    QStringList m_badCookie;
+};

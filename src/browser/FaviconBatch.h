@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include "public/ScaneOuputObject.h"
+
+// Fetches the icons of a reader's items on the global queue, a few hundred
+// items per block: one block per item cost more in thread hand-offs than
+// the lookups themselves on a heavy history. Each item is marked loading when
+// added and gets its icon, then loading cleared, in its block.
+class FaviconBatch
+{
+public:
+    explicit FaviconBatch(int browser)
+        : m_browser(browser)
+    { }
+    ~FaviconBatch() { flush(); }
+    FaviconBatch(const FaviconBatch &) = delete;
+    FaviconBatch &operator=(const FaviconBatch &) = delete;
+
+    // The item's icon is looked up with the search text.
+    void add(const ScaneOuputObjectPtr &item, const QString &text);
+    // Hands the items added so far to a block.
+    void flush();
+
+private:
+    const int m_browser;
+    QList<QPair<ScaneOuputObjectPtr, QString>> m_items;
+};

@@ -1,0 +1,120 @@
+#include "browser/FaviconLoader.h"
+
+#include <QUrl>
+
+#include "browser/KypDBManager.h"
+#include "public/FileManagerAddation.h"
+
+namespace {
+const QString kStockIcon = QStringLiteral("language-icon");
+}
+
+FaviconLoader &FaviconLoader::loader()
+{
+    static FaviconLoader *instance = new FaviconLoader;
+    return *instance;
+}
+
+FaviconLoader::FaviconLoader()
+{
+    const QString home = FileManagerAddation::homePath();
+    m_safariPath = home + QStringLiteral("/Library/Safari/WebpageIcons.db");
+    m_chromePath = home + QStringLiteral("/Library/Application Support/Google/Chrome/Default/Favicons");
+    m_firefoxPath = KypDBManager::pathOfDatabase(
+        KypDBManager::formatterPath(QStringLiteral("~/Library/Application Support/Firefox/Profiles")), QStringLiteral("places.sqlite"));
+    for (auto &table : m_tables)
+        table = std::make_shared<const Tables>();
+}
+
+std::shared_ptr<const FaviconLoader::Tables> FaviconLoader::readTables(const QString &path, const QString &linkSQL,
+    const QString &addressKey, const QString &linkIDKey, bool linkIDMayBeNull, const QString &iconSQL, const QString &dataKey,
+    const QString &iconIDKey)
+{
+    auto tables = std::make_shared<Tables>();
+    if (path.isEmpty())
+        return tables;
+    SqliteDatabase db(path);
+    if (!db.open(SqliteDatabase::ReadOnly))
+        return tables;
+    const QList<QVariantMap> links = db.executeQuery(linkSQL).value_or(QList<QVariantMap>());
+    tables->links.reserve(links.size());
+    for (const QVariantMap &row : links) {
+        const QVariant address = row.value(addressKey);
+        const QVariant id = row.value(linkIDKey);
+        // A missing address never matches; neither does a page without an icon.
+        if (address.typeId() != QMetaType::QString || (linkIDMayBeNull && id.isNull()))
+            continue;
+        tables->links.append({address.toString(), id.toLongLong()});
+    }
+    // An unreadable link table makes every lookup miss; the icons are not needed then.
+    if (tables->links.isEmpty())
+        return tables;
+    const QList<QVariantMap> icons = db.executeQuery(iconSQL).value_or(QList<QVariantMap>());
+    tables->icons.reserve(icons.size());
+    for (const QVariantMap &row : icons) {
+        const QVariant data = row.value(dataKey);
+        const QByteArray bytes = data.typeId() == QMetaType::QByteArray ? data.toByteArray() : QByteArray();
+        auto icon = std::make_shared<FaviconData>(row.value(iconIDKey).toLongLong(), bytes);
+        if (!tables->iconsByID.contains(icon->iconID()))
+            tables->iconsByID.insert(icon->iconID(), icon.get());
+        tables->icons.append(std::move(icon));
+    }
+    return tables;
+}
+
+void FaviconLoader::loadData()
+{
+    auto safari = readTables(m_safariPath, QStringLiteral("select distinct url, iconID from %1").arg(QStringLiteral("PageURL")),
+        QStringLiteral("url"), QStringLiteral("iconid"), false,
+        QStringLiteral("select distinct data, iconID from %1").arg(QStringLiteral("IconData")), QStringLiteral("data"),
+        QStringLiteral("iconid"));
+    auto chrome = readTables(m_chromePath, QStringLiteral("select distinct page_url, icon_id from %1").arg(QStringLiteral("icon_mapping")),
+        QStringLiteral("page_url"), QStringLiteral("icon_id"), false,
+        QStringLiteral("select distinct image_data, icon_id from %1").arg(QStringLiteral("favicon_bitmaps")), QStringLiteral("image_data"),
+        QStringLiteral("icon_id"));
+    auto firefox = readTables(m_firefoxPath,
+        QStringLiteral("select distinct url, id, favicon_id from %1").arg(QStringLiteral("moz_places")), QStringLiteral("url"),
+        QStringLiteral("favicon_id"), true, QStringLiteral("select distinct data, id from %1").arg(QStringLiteral("moz_favicons")),
+        QStringLiteral("data"), QStringLiteral("id"));
+    QMutexLocker locker(&m_lock);
+    m_tables[Safari] = std::move(safari);
+    m_tables[Chrome] = std::move(chrome);
+    m_tables[Firefox] = std::move(firefox);
+}
+
+std::shared_ptr<const FaviconLoader::Tables> FaviconLoader::tables(int browser) const
+{
+    QMutexLocker locker(&m_lock);
+    return m_tables[browser];
+}
+
+QString FaviconLoader::getFavicon(const QString &text, int browser)
+{
+    if (browser < Safari || browser > Firefox || text.isEmpty())
+        return kStockIcon;
+    const std::shared_ptr<const Tables> table = tables(browser);
+    {
+        QMutexLocker locker(&table->answersLock);
+        const auto known = table->answers.constFind(text);
+        if (known != table->answers.cend())
+            return *known ? (*known)->icon() : kStockIcon;
+    }
+    FaviconData *icon = nullptr;
+    for (const Link &link : table->links) {
+        if (link.address.contains(text)) {
+            icon = table->iconsByID.value(link.iconID);
+            break;
+        }
+    }
+    {
+        QMutexLocker locker(&table->answersLock);
+        table->answers.insert(text, icon);
+    }
+    return icon ? icon->icon() : kStockIcon;
+}
+
+QString FaviconLoader::searchText(const QString &address)
+{
+    const QString host = QUrl(address).host();
+    return host.isEmpty() ? address : host;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <memory>
+
+#include "browser/FaviconData.h"
+#include "platform/SqliteDatabase.h"
+
+// The site icon of a web address, from the icon stores of Safari
+// ("WebpageIcons.db"), Chrome ("Favicons") and Firefox ("places.sqlite").
+// loadData() reads every page-to-icon link and every icon of the three
+// stores at the start of a scan; lookups then never touch a store. An
+// address without an icon, or a store that cannot be read, gives the stock
+// icon "language-icon"; any other answer is the path of the icon's file.
+//
+// Threads: lookups run from many global-queue blocks at once. Each browser's
+// tables are one immutable object replaced whole by loadData(), so a lookup
+// keeps the tables it began with.
+class FaviconLoader
+{
+public:
+    enum Browser { Safari = 0, Chrome = 1, Firefox = 2 };
+
+    static FaviconLoader &loader();
+    FaviconLoader();
+
+    // Rereads the tables of the three stores.
+    void loadData();
+    // The icon for the first link whose address contains the text (browser
+    // 0 Safari, 1 Chrome, 2 Firefox); never empty.
+    QString getFavicon(const QString &text, int browser);
+
+    // The search text of a visited address: its host, or the whole text when it has none.
+    static QString searchText(const QString &address);
+
+    QString path() const { return m_safariPath; }
+    QString chromePath() const { return m_chromePath; }
+    QString firefoxPath() const { return m_firefoxPath; }
+
+private:
+    struct Link
+    {
+        QString address;
+        qint64 iconID = 0;
+    };
+    struct Tables
+    {
+        QList<Link> links;
+        QList<std::shared_ptr<FaviconData>> icons;
+        // The first icon of each id, as the linear search would find it.
+        QHash<qint64, FaviconData *> iconsByID;
+        // One answer per distinct search text.
+        mutable QMutex answersLock;
+        mutable QHash<QString, FaviconData *> answers;
+    };
+
+    static std::shared_ptr<const Tables> readTables(const QString &path, const QString &linkSQL, const QString &addressKey,
+        const QString &linkIDKey, bool linkIDMayBeNull, const QString &iconSQL, const QString &dataKey, const QString &iconIDKey);
+    std::shared_ptr<const Tables> tables(int browser) const;
+
+    QString m_safariPath;
+    QString m_chromePath;
+    QString m_firefoxPath;
+    mutable QMutex m_lock;
+    std::shared_ptr<const Tables> m_tables[3];
+};

@@ -1,0 +1,180 @@
+#include "browser/HistoryManager.h"
+
+#include <QDateTime>
+#include <QSet>
+
+#include "browser/FaviconBatch.h"
+#include "browser/FaviconLoader.h"
+#include "browser/SafariPlistList.h"
+#include "platform/ConsoleLog.h"
+#include "public/CommonFunction.h"
+#include "public/FileManagerAddation.h"
+
+namespace {
+const QString kHistoryKey = QStringLiteral("WebHistoryDates");
+} // namespace
+
+HistoryManager &HistoryManager::shareHistory()
+{
+    static HistoryManager *instance = new HistoryManager;
+    return *instance;
+}
+
+HistoryManager::HistoryManager()
+{
+    m_chromeHistoryDB.connectDatabase(QStringLiteral("chrome"));
+    m_firefoxCookieDB.connectDatabase(QStringLiteral("firefox"));
+}
+
+void HistoryManager::stopScan()
+{
+    for (auto &flag : m_stop)
+        flag = true;
+}
+
+void HistoryManager::clearStop()
+{
+    for (auto &flag : m_stop)
+        flag = false;
+}
+
+QString HistoryManager::safariHistoryPath()
+{
+    return QStringLiteral("%1/Library/Safari/History.plist").arg(FileManagerAddation::homePath());
+}
+
+QString HistoryManager::safariDay(const QVariant &lastVisitedDate)
+{
+    static const QDateTime reference(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+    // Stored as text; a number works alike.
+    const double seconds = lastVisitedDate.toDouble();
+    return CommonFunction::dateStr(reference.addMSecs(qint64(seconds * 1000.0)).toLocalTime());
+}
+
+QHash<QString, ScaneOuputObjectPtr> HistoryManager::dayIndex(const ScaneOuputObjectList &days)
+{
+    QHash<QString, ScaneOuputObjectPtr> index;
+    for (const ScaneOuputObjectPtr &day : days) {
+        if (!index.contains(day->dateStr()))
+            index.insert(day->dateStr(), day);
+    }
+    return index;
+}
+
+void HistoryManager::addVisit(
+    ScaneOuputObjectList &days, QHash<QString, ScaneOuputObjectPtr> &index, const QString &day, const ScaneOuputObjectPtr &visit)
+{
+    ScaneOuputObjectPtr &item = index[day];
+    if (!item) {
+        item = ScaneOuputObject::create();
+        item->setName(day);
+        item->setDateStr(day);
+        item->setSubObjects({});
+        days.append(item);
+    }
+    item->addSubObject(visit);
+}
+
+void HistoryManager::getSafariHistory(ScaneOuputObjectList &days)
+{
+    const QVariantList entries = SafariPlistList::entries(safariHistoryPath(), kHistoryKey);
+    QHash<QString, ScaneOuputObjectPtr> index = dayIndex(days);
+    FaviconBatch icons(Safari);
+    for (const QVariant &value : entries) {
+        if (m_stop[Safari])
+            return;
+        const QVariantMap entry = value.toMap();
+        const QString url = entry.value(QString()).toString();
+        const QString title = entry.value(QStringLiteral("title")).toString();
+        auto visit = ScaneOuputObject::create();
+        visit->setPath(url);
+        visit->setName(!title.isEmpty() ? title : !url.isEmpty() ? url : QStringLiteral(" no title"));
+        visit->setCountryName(QStringLiteral("Safari"));
+        visit->setHistoryItem(entry);
+        addVisit(days, index, safariDay(entry.value(QStringLiteral("lastVisitedDate"))), visit);
+        icons.add(visit, FaviconLoader::searchText(url));
+    }
+}
+
+void HistoryManager::getChromeHistory(ScaneOuputObjectList &days)
+{
+    addRows(days, m_chromeHistoryDB.getData(QStringLiteral("chrome")), Chrome);
+}
+
+void HistoryManager::getFirfoxHistory(ScaneOuputObjectList &days)
+{
+    const ScaneOuputObjectList rows = m_firefoxCookieDB.getData(QStringLiteral("firefox"), &m_stop[Firefox]);
+    // Only the number: titles and addresses of visits never go to the log.
+    ConsoleLog::log(QStringLiteral("Firefox history: %1 visited places").arg(rows.size()));
+    addRows(days, rows, Firefox);
+}
+
+void HistoryManager::addRows(ScaneOuputObjectList &days, const ScaneOuputObjectList &rows, Browser browser)
+{
+    QHash<QString, ScaneOuputObjectPtr> index = dayIndex(days);
+    FaviconBatch icons(browser);
+    for (const ScaneOuputObjectPtr &row : rows) {
+        if (m_stop[browser])
+            return;
+        const QString title = row->name();
+        const QString url = row->path();
+        auto visit = ScaneOuputObject::create();
+        visit->setPath(url);
+        visit->setName(!title.isEmpty() ? title : !url.isEmpty() ? url : QStringLiteral("no title"));
+        if (browser == Chrome) {
+            visit->setCountryName(QStringLiteral("Chrome"));
+            visit->setLastDate(row->lastDate());
+        } else {
+            visit->setCountryName(QStringLiteral("Firefox"));
+            visit->setPlace_id(row->place_id());
+        }
+        addVisit(days, index, row->dateStr(), visit);
+        icons.add(visit, FaviconLoader::searchText(url));
+    }
+}
+
+int HistoryManager::removeHistory(ScaneOuputObjectList &days, QRecursiveMutex *listLock)
+{
+    QVariantList safariEntries;
+    ScaneOuputObjectList safariVisits;
+    for (const ScaneOuputObjectPtr &day : std::as_const(days)) {
+        for (const ScaneOuputObjectPtr &visit : day->subObjects()) {
+            if (visit->isCheck() && visit->countryName() == QLatin1String("Safari")) {
+                safariEntries.append(visit->historyItem());
+                safariVisits.append(visit);
+            }
+        }
+    }
+    // Safari goes first: its visits leave their days only when the file lost them.
+    QSet<const ScaneOuputObject *> removed;
+    if (!safariEntries.isEmpty() && SafariPlistList::removeEntries(safariHistoryPath(), kHistoryKey, safariEntries)) {
+        for (const ScaneOuputObjectPtr &visit : std::as_const(safariVisits))
+            removed.insert(visit.get());
+    }
+    KypDBManager::WriteBatch chrome(m_chromeHistoryDB);
+    KypDBManager::WriteBatch firefox(m_firefoxCookieDB);
+    for (const ScaneOuputObjectPtr &day : std::as_const(days)) {
+        for (const ScaneOuputObjectPtr &visit : day->subObjects()) {
+            if (!visit->isCheck())
+                continue;
+            const QString browser = visit->countryName();
+            bool gone = false;
+            if (browser == QLatin1String("Chrome"))
+                gone = chrome.run([&] {
+                    return m_chromeHistoryDB.deleteHistory(visit->path(), visit->name(), visit->lastDate(), QStringLiteral("chrome"));
+                });
+            else if (browser == QLatin1String("Firefox"))
+                gone = firefox.run([&] { return m_firefoxCookieDB.deleteHistoryWithID(visit->place_id(), QStringLiteral("firefox")); });
+            if (gone)
+                removed.insert(visit.get());
+        }
+    }
+    const auto wasRemoved = [&removed](const ScaneOuputObjectPtr &visit) { return removed.contains(visit.get()); };
+    QMutexLocker<QRecursiveMutex> locker(listLock);
+    for (const ScaneOuputObjectPtr &day : std::as_const(days)) {
+        if (ScaneOuputObjectList *visits = day->mutableSubObjects())
+            visits->removeIf(wasRemoved);
+    }
+    days.removeIf([](const ScaneOuputObjectPtr &day) { return day->subObjects().isEmpty(); });
+    return int(removed.size());
+}

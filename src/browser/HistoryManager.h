@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QRecursiveMutex>
+#include <QVariantList>
+#include <atomic>
+
+#include "browser/KypHistoryDBManager.h"
+
+// The browsing history of Safari ("History.plist"), Chrome ("History") and
+// Firefox ("places.sqlite") as day items holding that day's visits, and the
+// removal of the checked visits. Every visit fetches its site icon on the
+// global queue (FaviconBatch); a scan may end before the icons are in.
+//
+// Threads: the three readers may run side by side, each with its own flag
+// and store; the removal runs on the clean's worker.
+class HistoryManager
+{
+public:
+    static HistoryManager &shareHistory();
+    HistoryManager();
+
+    // Add the browser's visits to the day items of the list, appending new days.
+    void getSafariHistory(ScaneOuputObjectList &days);
+    void getChromeHistory(ScaneOuputObjectList &days);
+    void getFirfoxHistory(ScaneOuputObjectList &days);
+
+    void stopScan();
+    // The engine clears the flags once when a scan starts.
+    void clearStop();
+
+    // Removes the checked visits that left their store from their days, takes
+    // out the days left without a visit, and returns how many visits left.
+    // Safari's file loses only the entries equal to checked visits as read;
+    // everything else in it stays, in its form, and it is never deleted.
+    // The days' visit lists are changed under `listLock` when given.
+    int removeHistory(ScaneOuputObjectList &days, QRecursiveMutex *listLock = nullptr);
+
+    // "%@/Library/Safari/History.plist" of the real home.
+    static QString safariHistoryPath();
+    // The day of a Safari "lastVisitedDate" (seconds since 2001-01-01, as text).
+    static QString safariDay(const QVariant &lastVisitedDate);
+
+    KypHistoryDBManager &chromeHistoryDB() { return m_chromeHistoryDB; }
+    KypHistoryDBManager &firefoxCookieDB() { return m_firefoxCookieDB; }
+
+private:
+    enum Browser { Safari = 0, Chrome = 1, Firefox = 2 };
+    static void addVisit(
+        ScaneOuputObjectList &days, QHash<QString, ScaneOuputObjectPtr> &index, const QString &day, const ScaneOuputObjectPtr &visit);
+    static QHash<QString, ScaneOuputObjectPtr> dayIndex(const ScaneOuputObjectList &days);
+    // Chrome or Firefox visit rows of the store into their days.
+    void addRows(ScaneOuputObjectList &days, const ScaneOuputObjectList &rows, Browser browser);
+
+    std::atomic<bool> m_stop[3] = {false, false, false};
+    KypHistoryDBManager m_chromeHistoryDB;
+    KypHistoryDBManager m_firefoxCookieDB;
+};

@@ -1,0 +1,57 @@
+#include "browser/KypDBManager.h"
+
+#include "ScanCode/JunkFolderWalk.h"
+#include "platform/ConsoleLog.h"
+#include "public/CommonFunction.h"
+#include "public/FileManagerAddation.h"
+#include "public/QueueAddition.h"
+
+QString KypDBManager::formatterPath(const QString &path)
+{
+    if (!path.contains(QLatin1String("~/")))
+        return QString();
+    return FileManagerAddation::homePath() + path.mid(1);
+}
+
+QString KypDBManager::pathOfDatabase(const QString &folder, const QString &name)
+{
+    if (folder.isEmpty())
+        return QString();
+    QList<QString> stack;
+    QueueAddition::queuePush(stack, folder);
+    while (const auto current = QueueAddition::queuePop(stack)) {
+        const QList<JunkFolderWalk::Entry> entries = JunkFolderWalk::list(*current);
+        for (const JunkFolderWalk::Entry &entry : entries) {
+            if (entry.name == name)
+                return QStringLiteral("%1/%2").arg(*current, entry.name);
+        }
+        for (const JunkFolderWalk::Entry &entry : entries) {
+            const QString path = *current + QLatin1Char('/') + entry.name;
+            if (entry.isDir && !entry.isLink && !entry.name.startsWith(QLatin1Char('.')) && !CommonFunction::isPackage(path))
+                QueueAddition::queuePush(stack, path);
+        }
+    }
+    return QString();
+}
+
+QList<QVariantMap> KypDBManager::getDataBySQL(const QString &sql, const QVariantList &arguments)
+{
+    SqliteDatabase::Session session(m_db, SqliteDatabase::ReadOnly);
+    if (!session.isOpen())
+        return {};
+    m_db.setShouldCacheStatements(true);
+    return m_db.executeQuery(sql, arguments).value_or(QList<QVariantMap>());
+}
+
+bool KypDBManager::deleteDataBySQL(const QString &sql, const QVariantList &arguments)
+{
+    SqliteDatabase::Session session(m_db, SqliteDatabase::ReadWrite);
+    if (!session.isOpen())
+        return false;
+    m_db.setShouldCacheStatements(true);
+    if (!m_db.executeUpdate(sql, arguments)) {
+        ConsoleLog::log(QStringLiteral("Err %1: %2").arg(m_db.lastErrorCode()).arg(m_db.lastErrorMessage()));
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,42 @@
+#include "browser/SafariPlistList.h"
+
+#include <QFile>
+
+#include "platform/ConsoleLog.h"
+#include "platform/PlistCodec.h"
+
+QVariantList SafariPlistList::entries(const QString &path, const QString &key)
+{
+    return PlistCodec::fromFile(path).toMap().value(key).toList();
+}
+
+bool SafariPlistList::removeEntries(const QString &path, const QString &key, const QVariantList &removed)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ConsoleLog::log(QStringLiteral("%1 cannot be read; nothing removed").arg(path));
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    QVariantMap root = PlistCodec::fromData(bytes).toMap();
+    if (root.value(key).typeId() != QMetaType::QVariantList) {
+        ConsoleLog::log(QStringLiteral("%1 holds no list under %2; nothing removed").arg(path, key));
+        return false;
+    }
+    QVariantList current = root.value(key).toList();
+    const qsizetype before = current.size();
+    for (const QVariant &entry : removed) {
+        const qsizetype at = current.indexOf(entry);
+        if (at >= 0)
+            current.removeAt(at);
+    }
+    if (current.size() == before)
+        return true;
+    root.insert(key, current);
+    if (!PlistCodec::writeFile(path, root, PlistCodec::isBinary(bytes))) {
+        ConsoleLog::log(QStringLiteral("%1 could not be written").arg(path));
+        return false;
+    }
+    return true;
+}

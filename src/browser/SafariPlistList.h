@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+
+// The list of entries under one key of a Safari property list (History.plist,
+// TopSites.plist).
+class SafariPlistList
+{
+public:
+    // The entries, or none when the file cannot be read or holds no such list.
+    static QVariantList entries(const QString &path, const QString &key);
+    // Takes one equal entry out of the file's list for each given entry, as the
+    // file is now, and writes it back atomically in its own form (binary or
+    // XML) with every other key and entry kept. The file is never deleted.
+    // False (logged) when it could not be read or written.
+    static bool removeEntries(const QString &path, const QString &key, const QVariantList &removed);
+};

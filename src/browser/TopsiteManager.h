@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QVariantList>
+#include <atomic>
+
+#include "browser/KypTopsitDBManager.h"
+
+// The top sites of Safari ("TopSites.plist") and Chrome ("Top Sites") as
+// items, and the removal of the checked ones. Each site fetches its icon on
+// the global queue (FaviconBatch).
+class TopsiteManager
+{
+public:
+    static TopsiteManager &shareTopsite();
+    TopsiteManager();
+
+    void getSafariTopsit(ScaneOuputObjectList &list);
+    void getChromeTopsit(ScaneOuputObjectList &list);
+    void stopScan();
+    // The engine clears the flags once when a scan starts.
+    void clearStop();
+
+    // Removes the checked sites that left their store from the list and
+    // returns how many left. Safari's file loses only the entries equal to
+    // checked items as read; everything else stays, and it is never deleted.
+    int removeTopsit(ScaneOuputObjectList &items);
+
+    // "%@/Library/Safari/TopSites.plist" of the real home.
+    static QString safariTopSitesPath();
+
+    KypTopsitDBManager &chromeTopsitDB() { return m_chromeTopsitDB; }
+
+private:
+    KypTopsitDBManager m_chromeTopsitDB;
+    std::atomic<bool> m_safariStopScan{false};
+    std::atomic<bool> m_chromStopScan{false};
+};

@@ -1,0 +1,278 @@
+#include "platform/SqliteDatabase.h"
+
+#include <QFileInfo>
+#include <sqlite3.h>
+
+#include "platform/ConsoleLog.h"
+
+namespace {
+// How long a statement waits on a store a running browser holds before giving up.
+constexpr int kBusyTimeoutMs = 250;
+} // namespace
+
+SqliteDatabase::SqliteDatabase(const QString &path)
+    : m_path(path)
+{ }
+
+SqliteDatabase::~SqliteDatabase()
+{
+    close();
+}
+
+void SqliteDatabase::setDatabasePath(const QString &path)
+{
+    close();
+    m_path = path;
+}
+
+bool SqliteDatabase::open(Mode mode)
+{
+    if (m_db && (m_mode == mode || mode == ReadOnly))
+        return true;
+    close();
+    clearError();
+    if (m_path.isEmpty()) {
+        fail(QStringLiteral("no store to open"));
+        return false;
+    }
+    // Checked first so that a missing store is never created, not even as an
+    // empty journal beside it.
+    const QFileInfo info(m_path);
+    if (!info.exists() || !info.isFile()) {
+        fail(QStringLiteral("no store at the path"));
+        return false;
+    }
+    const int flags = (mode == ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(m_path.toUtf8().constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        m_lastErrorCode = rc;
+        m_lastErrorMessage = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        sqlite3_close_v2(db);
+        ConsoleLog::log(QStringLiteral("SQLite open %1: Err %2: %3").arg(m_path).arg(m_lastErrorCode).arg(m_lastErrorMessage));
+        return false;
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    m_db = db;
+    m_mode = mode;
+    return true;
+}
+
+void SqliteDatabase::close()
+{
+    for (sqlite3_stmt *statement : std::as_const(m_statements))
+        sqlite3_finalize(statement);
+    m_statements.clear();
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+}
+
+sqlite3_stmt *SqliteDatabase::prepare(const QString &sql)
+{
+    if (m_cacheStatements) {
+        if (sqlite3_stmt *cached = m_statements.value(sql)) {
+            sqlite3_reset(cached);
+            sqlite3_clear_bindings(cached);
+            return cached;
+        }
+    }
+    sqlite3_stmt *statement = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        fail(QStringLiteral("prepare \"%1\"").arg(sql));
+        return nullptr;
+    }
+    if (m_cacheStatements)
+        m_statements.insert(sql, statement);
+    return statement;
+}
+
+void SqliteDatabase::release(sqlite3_stmt *statement, const QString &sql)
+{
+    if (m_cacheStatements && m_statements.value(sql) == statement) {
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        return;
+    }
+    sqlite3_finalize(statement);
+}
+
+bool SqliteDatabase::bind(sqlite3_stmt *statement, const QVariantList &arguments)
+{
+    if (sqlite3_bind_parameter_count(statement) != arguments.size()) {
+        m_lastErrorCode = SQLITE_RANGE;
+        m_lastErrorMessage = QStringLiteral("wrong number of values for the statement");
+        ConsoleLog::log(QStringLiteral("SQLite %1: Err %2: %3").arg(m_path).arg(m_lastErrorCode).arg(m_lastErrorMessage));
+        return false;
+    }
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QVariant &value = arguments.at(i);
+        const int index = i + 1;
+        int rc = SQLITE_OK;
+        switch (value.typeId()) {
+        case QMetaType::UnknownType:
+        case QMetaType::Nullptr:
+            rc = sqlite3_bind_null(statement, index);
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Long:
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int64(statement, index, value.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(statement, index, value.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            rc = sqlite3_bind_blob64(statement, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            if (value.isNull()) {
+                rc = sqlite3_bind_null(statement, index);
+                break;
+            }
+            const QByteArray text = value.toString().toUtf8();
+            rc = sqlite3_bind_text64(statement, index, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+            break;
+        }
+        }
+        if (rc != SQLITE_OK) {
+            fail(QStringLiteral("bind"));
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<QList<QVariantMap>> SqliteDatabase::executeQuery(const QString &sql, const QVariantList &arguments)
+{
+    clearError();
+    if (!m_db) {
+        fail(QStringLiteral("query on a closed store"));
+        return std::nullopt;
+    }
+    sqlite3_stmt *statement = prepare(sql);
+    if (!statement)
+        return std::nullopt;
+    if (!bind(statement, arguments)) {
+        release(statement, sql);
+        return std::nullopt;
+    }
+    const int columns = sqlite3_column_count(statement);
+    QStringList names;
+    names.reserve(columns);
+    for (int c = 0; c < columns; ++c)
+        names.append(QString::fromUtf8(sqlite3_column_name(statement, c)).toLower());
+    QList<QVariantMap> rows;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        QVariantMap row;
+        for (int c = 0; c < columns; ++c) {
+            QVariant value;
+            switch (sqlite3_column_type(statement, c)) {
+            case SQLITE_INTEGER:
+                value = qint64(sqlite3_column_int64(statement, c));
+                break;
+            case SQLITE_FLOAT:
+                value = sqlite3_column_double(statement, c);
+                break;
+            case SQLITE_TEXT:
+                value = QString::fromUtf8(
+                    reinterpret_cast<const char *>(sqlite3_column_text(statement, c)), sqlite3_column_bytes(statement, c));
+                break;
+            case SQLITE_BLOB: {
+                const void *blob = sqlite3_column_blob(statement, c);
+                value = QByteArray(static_cast<const char *>(blob), sqlite3_column_bytes(statement, c));
+                break;
+            }
+            default:
+                break; // NULL stays a null value
+            }
+            row.insert(names.at(c), value);
+        }
+        rows.append(row);
+    }
+    if (rc != SQLITE_DONE) {
+        fail(QStringLiteral("query \"%1\"").arg(sql));
+        release(statement, sql);
+        return std::nullopt;
+    }
+    release(statement, sql);
+    return rows;
+}
+
+bool SqliteDatabase::executeUpdate(const QString &sql, const QVariantList &arguments)
+{
+    clearError();
+    m_changes = 0;
+    if (!m_db) {
+        fail(QStringLiteral("update on a closed store"));
+        return false;
+    }
+    if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        fail(QStringLiteral("begin for \"%1\"").arg(sql));
+        return false;
+    }
+    sqlite3_stmt *statement = prepare(sql);
+    bool ok = statement && bind(statement, arguments);
+    if (ok) {
+        const int rc = sqlite3_step(statement);
+        ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
+        if (!ok)
+            fail(QStringLiteral("update \"%1\"").arg(sql));
+        else
+            m_changes = sqlite3_changes(m_db);
+    }
+    if (statement)
+        release(statement, sql);
+    if (ok && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        fail(QStringLiteral("commit for \"%1\"").arg(sql));
+        ok = false;
+    }
+    if (!ok) {
+        // Keeps the error of the failed step, not of the rollback.
+        const int code = m_lastErrorCode;
+        const QString message = m_lastErrorMessage;
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        m_lastErrorCode = code;
+        m_lastErrorMessage = message;
+        m_changes = 0;
+    }
+    return ok;
+}
+
+void SqliteDatabase::fail(const QString &what)
+{
+    m_lastErrorCode = m_db ? sqlite3_extended_errcode(m_db) : SQLITE_CANTOPEN;
+    if (m_lastErrorCode == SQLITE_OK)
+        m_lastErrorCode = SQLITE_ERROR;
+    m_lastErrorMessage = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : what;
+    ConsoleLog::log(QStringLiteral("SQLite %1 %2: Err %3: %4").arg(what, m_path).arg(m_lastErrorCode).arg(m_lastErrorMessage));
+}
+
+void SqliteDatabase::clearError()
+{
+    m_lastErrorCode = 0;
+    m_lastErrorMessage.clear();
+}
+
+SqliteDatabase::Session::Session(SqliteDatabase &db, Mode mode)
+    : m_db(db)
+{
+    if (!db.isOpen() || (mode == ReadWrite && db.m_mode == ReadOnly))
+        m_opened = db.open(mode);
+}
+
+SqliteDatabase::Session::~Session()
+{
+    if (m_opened)
+        m_db.close();
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+#include <optional>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// A browser's SQLite store, opened at a path that must already exist: it is
+// never created, rewritten or repaired. Reading opens it read-only, cleaning
+// read-write. A store held busy by a running browser is waited on briefly and
+// then given up. Values always travel as bound parameters; only fixed table
+// names go into statement texts. Rows come back as maps keyed by the column
+// name in lower case (SQL NULL -> a null QVariant, blob -> QByteArray,
+// integer -> qint64, real -> double, text -> QString). Every failure is
+// written to the console log once.
+//
+// Threads: one instance belongs to one thread at a time.
+class SqliteDatabase
+{
+public:
+    enum Mode { ReadOnly, ReadWrite };
+
+    explicit SqliteDatabase(const QString &path = QString());
+    ~SqliteDatabase();
+    SqliteDatabase(const SqliteDatabase &) = delete;
+    SqliteDatabase &operator=(const SqliteDatabase &) = delete;
+
+    QString databasePath() const { return m_path; }
+    void setDatabasePath(const QString &path);
+
+    // False (logged) when the path is empty, missing or cannot be opened. An
+    // open read-only connection is reopened read-write when asked for.
+    bool open(Mode mode = ReadOnly);
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+    // Prepared statements are kept until close() and reused by their text.
+    void setShouldCacheStatements(bool cache) { m_cacheStatements = cache; }
+
+    // The rows, or nothing (logged) when the statement failed at any step.
+    std::optional<QList<QVariantMap>> executeQuery(const QString &sql, const QVariantList &arguments = {});
+    // Runs the update inside a transaction; false (logged) on any error, and
+    // then nothing of it is kept.
+    bool executeUpdate(const QString &sql, const QVariantList &arguments = {});
+    // Rows the last successful update changed.
+    int changes() const { return m_changes; }
+
+    int lastErrorCode() const { return m_lastErrorCode; }
+    QString lastErrorMessage() const { return m_lastErrorMessage; }
+    bool hadError() const { return m_lastErrorCode != 0; }
+
+    // Opens the store for the lifetime of the guard unless it is open
+    // already; closes it again only when the guard opened it. One guard
+    // serves every statement of one listing or one clean.
+    class Session
+    {
+    public:
+        Session(SqliteDatabase &db, Mode mode);
+        ~Session();
+        Session(const Session &) = delete;
+        Session &operator=(const Session &) = delete;
+        bool isOpen() const { return m_db.isOpen(); }
+
+    private:
+        SqliteDatabase &m_db;
+        bool m_opened = false;
+    };
+
+private:
+    sqlite3_stmt *prepare(const QString &sql);
+    void release(sqlite3_stmt *statement, const QString &sql);
+    bool bind(sqlite3_stmt *statement, const QVariantList &arguments);
+    void fail(const QString &what);
+    void clearError();
+
+    QString m_path;
+    sqlite3 *m_db = nullptr;
+    Mode m_mode = ReadOnly;
+    bool m_cacheStatements = false;
+    QHash<QString, sqlite3_stmt *> m_statements;
+    int m_changes = 0;
+    int m_lastErrorCode = 0;
+    QString m_lastErrorMessage;
+};

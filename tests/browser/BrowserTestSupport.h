@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QStringList>
+#include <QThread>
+#include <ctime>
+#include <functional>
+
+#include "platform/ConsoleLog.h"
+#include "public/ScaneOuputObject.h"
+#include "support/BrowserFixtures.h"
+#include "support/TestEnvironment.h"
+
+// Helpers of the privacy tests: the console log caught in a file, waiting
+// with the event loop turning, and short views of item lists.
+namespace BrowserTestSupport {
+
+// Sends the console log to a file of the test's sandbox; lines() reads what
+// was written since.
+class ConsoleCapture
+{
+public:
+    ConsoleCapture()
+        : m_path(TestEnvironment::root() + QStringLiteral("/console.log"))
+    {
+        ConsoleLog::redirectTo(m_path);
+        m_start = QFile(m_path).size();
+    }
+    QStringList lines() const
+    {
+        QFile file(m_path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        file.seek(m_start);
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    // The lines that name the text.
+    int count(const QString &text) const
+    {
+        int n = 0;
+        for (const QString &line : lines())
+            n += line.contains(text) ? 1 : 0;
+        return n;
+    }
+
+private:
+    QString m_path;
+    qint64 m_start = 0;
+};
+
+inline bool waitFor(const std::function<bool()> &done, int timeoutMs = 10000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+inline void useUtc()
+{
+    qputenv("TZ", "UTC");
+    tzset();
+}
+
+inline QStringList names(const ScaneOuputObjectList &items)
+{
+    QStringList out;
+    for (const ScaneOuputObjectPtr &item : items)
+        out.append(item->name());
+    return out;
+}
+
+// Every leaf of the items (visits of days, or the items themselves).
+inline ScaneOuputObjectList leaves(const ScaneOuputObjectList &items)
+{
+    ScaneOuputObjectList out;
+    for (const ScaneOuputObjectPtr &item : items) {
+        if (item->hasSubObjects())
+            out += leaves(item->subObjects());
+        else
+            out.append(item);
+    }
+    return out;
+}
+
+inline bool iconsIn(const ScaneOuputObjectList &items)
+{
+    for (const ScaneOuputObjectPtr &item : leaves(items)) {
+        if (item->loading())
+            return false;
+    }
+    return true;
+}
+
+} // namespace BrowserTestSupport

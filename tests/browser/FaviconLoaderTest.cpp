@@ -1,0 +1,99 @@
+#include <QFileInfo>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include "browser/BrowserTestSupport.h"
+#include "browser/FaviconLoader.h"
+#include "support/TestFiles.h"
+
+using namespace BrowserTestSupport;
+namespace fx = BrowserFixtures;
+
+TEST(FaviconLoaderTest, TheFirstLinkWhoseAddressHoldsTheTextDecides)
+{
+    ASSERT_TRUE(fx::writeSafariIcons({{"https://news.site.com/page", 1}, {"https://site.com/", 2}, {"https://bad.com/", 3}},
+        {{1, fx::pngBytes()}, {2, fx::pngBytes()}, {3, fx::badImageBytes()}}));
+    FaviconLoader loader;
+    loader.loadData();
+    const QString first = loader.getFavicon("site.com", FaviconLoader::Safari);
+    EXPECT_TRUE(first.startsWith(FaviconData::cacheFolder())) << qPrintable(first);
+    EXPECT_TRUE(first.endsWith(".png"));
+    EXPECT_EQ(TestFiles::read(first), fx::pngBytes());
+    // Case-sensitive, never an empty text, a bad blob gives the stock icon.
+    EXPECT_EQ(loader.getFavicon("SITE.com", FaviconLoader::Safari), "language-icon");
+    EXPECT_EQ(loader.getFavicon("", FaviconLoader::Safari), "language-icon");
+    EXPECT_EQ(loader.getFavicon("bad.com", FaviconLoader::Safari), "language-icon");
+    EXPECT_EQ(loader.getFavicon("site.com", 3), "language-icon");
+    EXPECT_EQ(loader.getFavicon("site.com", FaviconLoader::Chrome), "language-icon");
+    EXPECT_EQ(FaviconLoader::searchText("https://www.a.com/x?y"), "www.a.com");
+    EXPECT_EQ(FaviconLoader::searchText("plain text"), "plain text");
+}
+
+TEST(FaviconLoaderTest, FirefoxPagesWithoutAnIconNeverMatchAndCurrentStoresGiveNone)
+{
+    ASSERT_TRUE(
+        fx::writeFirefoxPlaces({{1, "https://nullicon.com/", "N", 1, {1}, QVariant()}, {2, "https://withicon.com/", "W", 1, {1}, 9}}, true,
+            {{9, fx::pngBytes()}}));
+    {
+        FaviconLoader loader;
+        loader.loadData();
+        EXPECT_EQ(loader.getFavicon("nullicon.com", FaviconLoader::Firefox), "language-icon");
+        EXPECT_NE(loader.getFavicon("withicon.com", FaviconLoader::Firefox), "language-icon");
+    }
+    QFile::remove(fx::firefoxProfile() + "/places.sqlite");
+    ASSERT_TRUE(fx::writeFirefoxPlaces({{2, "https://withicon.com/", "W", 1, {1}, 9}}, false, {{9, fx::pngBytes()}}));
+    ConsoleCapture console;
+    FaviconLoader loader;
+    loader.loadData();
+    EXPECT_EQ(loader.getFavicon("withicon.com", FaviconLoader::Firefox), "language-icon");
+    EXPECT_EQ(console.count(fx::firefoxProfile() + "/places.sqlite"), 1);
+}
+
+TEST(FaviconLoaderTest, WithoutAnyStoreEveryLookupGivesTheStockIconAndNothingIsCreated)
+{
+    FaviconLoader loader;
+    loader.loadData();
+    for (int browser : {0, 1, 2})
+        EXPECT_EQ(loader.getFavicon("a.com", browser), "language-icon");
+    EXPECT_TRUE(loader.firefoxPath().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(fx::chromeFaviconsPath()));
+    EXPECT_FALSE(QFileInfo::exists(fx::safariIconsPath()));
+}
+
+TEST(FaviconLoaderTest, TheSameChromeIconFromManyThreadsAndAcrossAReload)
+{
+    ASSERT_TRUE(fx::writeChromeFavicons({{"https://c.com/", 5}}, {{5, fx::pngBytes()}}));
+    FaviconLoader loader;
+    loader.loadData();
+    QStringList answers(8);
+    QList<QThread *> threads;
+    for (int i = 0; i < 8; ++i) {
+        threads.append(QThread::create([&loader, &answers, i] {
+            if (i % 2)
+                loader.loadData();
+            answers[i] = loader.getFavicon("c.com", FaviconLoader::Chrome);
+        }));
+        threads.last()->start();
+    }
+    for (QThread *thread : threads) {
+        thread->wait();
+        delete thread;
+    }
+    for (const QString &answer : answers)
+        EXPECT_EQ(answer, answers.first());
+    EXPECT_NE(answers.first(), "language-icon");
+}
+
+TEST(FaviconLoaderTest, ImageKindsAreToldByTheirBytes)
+{
+    EXPECT_EQ(FaviconData::imageExtension(fx::pngBytes()), "png");
+    EXPECT_EQ(FaviconData::imageExtension(QByteArray("\xff\xd8\xff\xe0 jpeg body")), "jpg");
+    EXPECT_EQ(FaviconData::imageExtension(QByteArray("GIF89a\x01\x00\x01\x00\x00\x00\x00", 13)), "gif");
+    QByteArray ico("\x00\x00\x01\x00\x01\x00\x10\x10\x00\x00\x01\x00\x20\x00\x04\x00\x00\x00\x16\x00\x00\x00", 22);
+    EXPECT_EQ(FaviconData::imageExtension(ico), "");
+    ico.append("abcd");
+    EXPECT_EQ(FaviconData::imageExtension(ico), "ico");
+    EXPECT_EQ(FaviconData::imageExtension(QByteArray("<svg xmlns='http://www.w3.org/2000/svg'/>")), "svg");
+    for (const QByteArray &bad : {QByteArray(), QByteArray("\x89PNG"), fx::badImageBytes(), QByteArray(30, '\0')})
+        EXPECT_EQ(FaviconData::imageExtension(bad), "");
+}

@@ -1,0 +1,495 @@
+#include "support/BrowserFixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+#include <sqlite3.h>
+
+#include "platform/PlistCodec.h"
+#include "platform/RealHome.h"
+
+namespace BrowserFixtures {
+
+namespace {
+
+QString home()
+{
+    return RealHome::path();
+}
+
+bool bindRow(sqlite3_stmt *statement, const QVariantList &row)
+{
+    for (int i = 0; i < row.size(); ++i) {
+        const QVariant &value = row.at(i);
+        int rc = SQLITE_OK;
+        if (value.isNull())
+            rc = sqlite3_bind_null(statement, i + 1);
+        else if (value.typeId() == QMetaType::QByteArray) {
+            const QByteArray bytes = value.toByteArray();
+            rc = sqlite3_bind_blob(statement, i + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        } else if (value.typeId() == QMetaType::QString) {
+            const QByteArray text = value.toString().toUtf8();
+            rc = sqlite3_bind_text(statement, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        } else if (value.typeId() == QMetaType::Double)
+            rc = sqlite3_bind_double(statement, i + 1, value.toDouble());
+        else
+            rc = sqlite3_bind_int64(statement, i + 1, value.toLongLong());
+        if (rc != SQLITE_OK)
+            return false;
+    }
+    return true;
+}
+
+bool run(sqlite3 *db, const QString &sql, const QList<QVariantList> &rows)
+{
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK)
+        return false;
+    bool ok = true;
+    const QList<QVariantList> all = rows.isEmpty() ? QList<QVariantList>{QVariantList()} : rows;
+    for (const QVariantList &row : all) {
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        if (!bindRow(statement, row) || sqlite3_step(statement) != SQLITE_DONE) {
+            ok = false;
+            break;
+        }
+    }
+    sqlite3_finalize(statement);
+    return ok;
+}
+
+sqlite3 *openCreating(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    return db;
+}
+
+void appendLE32(QByteArray &out, quint32 value)
+{
+    char bytes[4];
+    qToLittleEndian(value, bytes);
+    out.append(bytes, 4);
+}
+
+void appendBE32(QByteArray &out, quint32 value)
+{
+    char bytes[4];
+    qToBigEndian(value, bytes);
+    out.append(bytes, 4);
+}
+
+QByteArray cookieRecord(const QString &domain, const QString &name)
+{
+    const QByteArray strings[] = {domain.toUtf8() + '\0', name.toUtf8() + '\0', QByteArray("/\0", 2), QByteArray("v\0", 2)};
+    QByteArray record;
+    quint32 size = 56;
+    for (const QByteArray &s : strings)
+        size += quint32(s.size());
+    appendLE32(record, size);
+    appendLE32(record, 0); // version
+    appendLE32(record, 1); // flags: secure
+    appendLE32(record, 0);
+    quint32 offset = 56;
+    for (const QByteArray &s : strings) {
+        appendLE32(record, offset);
+        offset += quint32(s.size());
+    }
+    record.append(QByteArray(8, '\0')); // end of the header
+    const double expiry = 800000000.0;
+    const double creation = 700000000.0;
+    record.append(reinterpret_cast<const char *>(&expiry), 8);
+    record.append(reinterpret_cast<const char *>(&creation), 8);
+    for (const QByteArray &s : strings)
+        record.append(s);
+    return record;
+}
+
+QByteArray cookiePage(const QList<QByteArray> &records)
+{
+    QByteArray page;
+    appendBE32(page, 0x00000100);
+    appendLE32(page, quint32(records.size()));
+    quint32 offset = quint32(8 + 4 * records.size() + 4);
+    for (const QByteArray &record : records) {
+        appendLE32(page, offset);
+        offset += quint32(record.size());
+    }
+    appendLE32(page, 0);
+    for (const QByteArray &record : records)
+        page.append(record);
+    return page;
+}
+
+} // namespace
+
+QString chromeDefault()
+{
+    return home() + QStringLiteral("/Library/Application Support/Google/Chrome/Default");
+}
+QString chromeCookiesPath()
+{
+    return chromeDefault() + QStringLiteral("/Cookies");
+}
+QString chromeHistoryPath()
+{
+    return chromeDefault() + QStringLiteral("/History");
+}
+QString chromeTopSitesPath()
+{
+    return chromeDefault() + QStringLiteral("/Top Sites");
+}
+QString chromeFaviconsPath()
+{
+    return chromeDefault() + QStringLiteral("/Favicons");
+}
+QString firefoxProfile(const QString &name)
+{
+    return home() + QStringLiteral("/Library/Application Support/Firefox/Profiles/") + name;
+}
+QString safariFolder()
+{
+    return home() + QStringLiteral("/Library/Safari");
+}
+QString safariHistoryPath()
+{
+    return safariFolder() + QStringLiteral("/History.plist");
+}
+QString safariTopSitesPath()
+{
+    return safariFolder() + QStringLiteral("/TopSites.plist");
+}
+QString safariIconsPath()
+{
+    return safariFolder() + QStringLiteral("/WebpageIcons.db");
+}
+QString safariCookiesPath()
+{
+    return home() + QStringLiteral("/Library/Cookies/Cookies.binarycookies");
+}
+
+bool execute(const QString &path, const QStringList &statements, const QList<QVariantList> &rows)
+{
+    sqlite3 *db = openCreating(path);
+    if (!db)
+        return false;
+    bool ok = true;
+    for (int i = 0; ok && i < statements.size(); ++i)
+        ok = run(db, statements.at(i), i < rows.size() ? QList<QVariantList>{rows.at(i)} : QList<QVariantList>{});
+    sqlite3_close(db);
+    return ok;
+}
+
+bool insertRows(const QString &path, const QString &statement, const QList<QVariantList> &rows)
+{
+    sqlite3 *db = openCreating(path);
+    if (!db)
+        return false;
+    bool ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    ok = ok && (rows.isEmpty() || run(db, statement, rows));
+    ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+bool writeChromeCookies(const QStringList &hostKeys)
+{
+    const QString path = chromeCookiesPath();
+    if (!execute(path,
+            {QStringLiteral("CREATE TABLE meta(key LONGVARCHAR NOT NULL UNIQUE PRIMARY KEY, value LONGVARCHAR)"),
+                QStringLiteral("CREATE TABLE cookies(creation_utc INTEGER NOT NULL, host_key TEXT NOT NULL, "
+                               "top_frame_site_key TEXT NOT NULL DEFAULT '', name TEXT NOT NULL, value TEXT NOT NULL, "
+                               "encrypted_value BLOB NOT NULL DEFAULT '', path TEXT NOT NULL, expires_utc INTEGER NOT NULL, "
+                               "is_secure INTEGER NOT NULL, is_httponly INTEGER NOT NULL, last_access_utc INTEGER NOT NULL, "
+                               "has_expires INTEGER NOT NULL DEFAULT 1, is_persistent INTEGER NOT NULL DEFAULT 1, "
+                               "priority INTEGER NOT NULL DEFAULT 1, samesite INTEGER NOT NULL DEFAULT -1, "
+                               "source_scheme INTEGER NOT NULL DEFAULT 0, source_port INTEGER NOT NULL DEFAULT -1, "
+                               "last_update_utc INTEGER NOT NULL DEFAULT 0)")}))
+        return false;
+    QList<QVariantList> rows;
+    qint64 n = 0;
+    for (const QString &host : hostKeys)
+        rows.append({13300000000000000LL + n, host, QStringLiteral("c%1").arg(n++), QStringLiteral("v"), QStringLiteral("/"),
+            13400000000000000LL, 0, 0, 13300000000000000LL});
+    return insertRows(path,
+        QStringLiteral("INSERT INTO cookies(creation_utc, host_key, name, value, path, expires_utc, is_secure, is_httponly, "
+                       "last_access_utc) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        rows);
+}
+
+bool writeFirefoxCookies(const QStringList &domains, bool withBaseDomain, const QString &profile)
+{
+    const QString path = profile + QStringLiteral("/cookies.sqlite");
+    const QString table = withBaseDomain
+        ? QStringLiteral("CREATE TABLE moz_cookies (id INTEGER PRIMARY KEY, baseDomain TEXT, originAttributes TEXT NOT NULL "
+                         "DEFAULT '', name TEXT, value TEXT, host TEXT, path TEXT, expiry INTEGER, lastAccessed INTEGER, "
+                         "creationTime INTEGER, isSecure INTEGER, isHttpOnly INTEGER)")
+        : QStringLiteral("CREATE TABLE moz_cookies (id INTEGER PRIMARY KEY, originAttributes TEXT NOT NULL DEFAULT '', name "
+                         "TEXT, value TEXT, host TEXT, path TEXT, expiry INTEGER, lastAccessed INTEGER, creationTime INTEGER, "
+                         "isSecure INTEGER, isHttpOnly INTEGER, inBrowserElement INTEGER DEFAULT 0, sameSite INTEGER "
+                         "DEFAULT 0, schemeMap INTEGER DEFAULT 0)");
+    if (!execute(path, {table}))
+        return false;
+    QList<QVariantList> rows;
+    int n = 0;
+    for (const QString &domain : domains) {
+        if (withBaseDomain)
+            rows.append({domain, QStringLiteral("c%1").arg(n++), QStringLiteral("v"), domain, QStringLiteral("/")});
+        else
+            rows.append({QStringLiteral("c%1").arg(n++), QStringLiteral("v"), domain, QStringLiteral("/")});
+    }
+    return insertRows(path,
+        withBaseDomain ? QStringLiteral("INSERT INTO moz_cookies(baseDomain, name, value, host, path) VALUES(?, ?, ?, ?, ?)")
+                       : QStringLiteral("INSERT INTO moz_cookies(name, value, host, path) VALUES(?, ?, ?, ?)"),
+        rows);
+}
+
+bool writeChromeHistory(const QList<ChromeUrl> &urls)
+{
+    const QString path = chromeHistoryPath();
+    if (!execute(path,
+            {QStringLiteral("CREATE TABLE urls(id INTEGER PRIMARY KEY AUTOINCREMENT, url LONGVARCHAR, title LONGVARCHAR, "
+                            "visit_count INTEGER DEFAULT 0 NOT NULL, typed_count INTEGER DEFAULT 0 NOT NULL, "
+                            "last_visit_time INTEGER NOT NULL, hidden INTEGER DEFAULT 0 NOT NULL)"),
+                QStringLiteral("CREATE TABLE visits(id INTEGER PRIMARY KEY, url INTEGER NOT NULL, visit_time INTEGER NOT NULL, "
+                               "from_visit INTEGER, transition INTEGER DEFAULT 0 NOT NULL, segment_id INTEGER)")}))
+        return false;
+    QList<QVariantList> rows;
+    for (const ChromeUrl &url : urls)
+        rows.append({url.url, url.title, url.visitCount, url.lastVisitTime});
+    return insertRows(path, QStringLiteral("INSERT INTO urls(url, title, visit_count, last_visit_time) VALUES(?, ?, ?, ?)"), rows);
+}
+
+bool writeFirefoxPlaces(const QList<Place> &places, bool olderLayout, const QList<FirefoxIcon> &icons, const QString &profile)
+{
+    const QString path = profile + QStringLiteral("/places.sqlite");
+    QStringList schema;
+    if (olderLayout) {
+        schema << QStringLiteral("CREATE TABLE moz_places (id INTEGER PRIMARY KEY, url LONGVARCHAR, title LONGVARCHAR, "
+                                 "rev_host LONGVARCHAR, visit_count INTEGER DEFAULT 0, hidden INTEGER DEFAULT 0 NOT NULL, "
+                                 "typed INTEGER DEFAULT 0 NOT NULL, favicon_id INTEGER, frecency INTEGER DEFAULT -1 NOT NULL, "
+                                 "last_visit_date INTEGER, guid TEXT)")
+               << QStringLiteral("CREATE TABLE moz_favicons (id INTEGER PRIMARY KEY, url LONGVARCHAR UNIQUE, data BLOB, "
+                                 "mime_type VARCHAR(32), expiration LONG, guid TEXT)");
+    } else {
+        schema << QStringLiteral("CREATE TABLE moz_places (id INTEGER PRIMARY KEY, url LONGVARCHAR, title LONGVARCHAR, "
+                                 "rev_host LONGVARCHAR, visit_count INTEGER DEFAULT 0, hidden INTEGER DEFAULT 0 NOT NULL, "
+                                 "typed INTEGER DEFAULT 0 NOT NULL, frecency INTEGER DEFAULT -1 NOT NULL, last_visit_date "
+                                 "INTEGER, guid TEXT, foreign_count INTEGER DEFAULT 0 NOT NULL, url_hash INTEGER DEFAULT 0 NOT "
+                                 "NULL, description TEXT, preview_image_url TEXT, origin_id INTEGER)");
+    }
+    schema << QStringLiteral("CREATE TABLE moz_historyvisits (id INTEGER PRIMARY KEY, from_visit INTEGER, place_id INTEGER, "
+                             "visit_date INTEGER, visit_type INTEGER, session INTEGER)");
+    if (!execute(path, schema))
+        return false;
+    QList<QVariantList> placeRows;
+    QList<QVariantList> visitRows;
+    for (const Place &place : places) {
+        if (olderLayout)
+            placeRows.append({place.id, place.url, place.title, place.lastVisitDate, place.faviconId});
+        else
+            placeRows.append({place.id, place.url, place.title, place.lastVisitDate});
+        for (qint64 time : place.visits)
+            visitRows.append({place.id, time, 1});
+    }
+    bool ok = insertRows(path,
+        olderLayout ? QStringLiteral("INSERT INTO moz_places(id, url, title, last_visit_date, favicon_id) VALUES(?, ?, ?, ?, ?)")
+                    : QStringLiteral("INSERT INTO moz_places(id, url, title, last_visit_date) VALUES(?, ?, ?, ?)"),
+        placeRows);
+    ok = ok
+        && insertRows(path, QStringLiteral("INSERT INTO moz_historyvisits(place_id, visit_date, visit_type) VALUES(?, ?, ?)"), visitRows);
+    if (olderLayout) {
+        QList<QVariantList> iconRows;
+        for (const FirefoxIcon &icon : icons)
+            iconRows.append({icon.id, QStringLiteral("https://icon/%1").arg(icon.id), icon.data});
+        ok = ok && insertRows(path, QStringLiteral("INSERT INTO moz_favicons(id, url, data) VALUES(?, ?, ?)"), iconRows);
+    } else {
+        const QString favicons = profile + QStringLiteral("/favicons.sqlite");
+        ok = ok
+            && execute(favicons,
+                {QStringLiteral("CREATE TABLE moz_icons (id INTEGER PRIMARY KEY, icon_url TEXT NOT NULL, fixed_icon_url_hash "
+                                "INTEGER NOT NULL, width INTEGER NOT NULL DEFAULT 0, root INTEGER NOT NULL DEFAULT 0, color "
+                                "INTEGER, expire_ms INTEGER NOT NULL DEFAULT 0, data BLOB)"),
+                    QStringLiteral("CREATE TABLE moz_pages_w_icons (id INTEGER PRIMARY KEY, page_url TEXT NOT NULL, "
+                                   "page_url_hash INTEGER NOT NULL)"),
+                    QStringLiteral("CREATE TABLE moz_icons_to_pages (page_id INTEGER NOT NULL, icon_id INTEGER NOT NULL, "
+                                   "expire_ms INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (page_id, icon_id)) WITHOUT ROWID")});
+        QList<QVariantList> iconRows;
+        for (const FirefoxIcon &icon : icons)
+            iconRows.append({icon.id, QStringLiteral("https://icon/%1").arg(icon.id), 0, icon.data});
+        ok = ok
+            && insertRows(
+                favicons, QStringLiteral("INSERT INTO moz_icons(id, icon_url, fixed_icon_url_hash, data) VALUES(?, ?, ?, ?)"), iconRows);
+    }
+    return ok;
+}
+
+bool writeChromeTopSites(const QList<TopSite> &sites, bool olderLayout)
+{
+    const QString path = chromeTopSitesPath();
+    const QString table = olderLayout ? QStringLiteral("urls") : QStringLiteral("top_sites");
+    const QString schema = olderLayout
+        ? QStringLiteral("CREATE TABLE urls(url LONGVARCHAR PRIMARY KEY, url_rank INTEGER, title LONGVARCHAR, thumbnail BLOB, "
+                         "redirects LONGVARCHAR, at_top INTEGER, last_updated INTEGER, load_completed INTEGER, last_forced "
+                         "INTEGER)")
+        : QStringLiteral("CREATE TABLE top_sites(url LONGVARCHAR PRIMARY KEY, url_rank INTEGER NOT NULL, title LONGVARCHAR "
+                         "NOT NULL)");
+    if (!execute(path, {QStringLiteral("CREATE TABLE meta(key LONGVARCHAR NOT NULL UNIQUE PRIMARY KEY, value LONGVARCHAR)"), schema}))
+        return false;
+    QList<QVariantList> rows;
+    int rank = 0;
+    for (const TopSite &site : sites)
+        rows.append({site.url, rank++, site.title.isNull() && !olderLayout ? QVariant(QString()) : site.title});
+    return insertRows(path, QStringLiteral("INSERT INTO %1(url, url_rank, title) VALUES(?, ?, ?)").arg(table), rows);
+}
+
+bool writeChromeFavicons(const QList<IconLink> &links, const QList<IconBlob> &icons)
+{
+    const QString path = chromeFaviconsPath();
+    if (!execute(path,
+            {QStringLiteral("CREATE TABLE favicons(id INTEGER PRIMARY KEY, url LONGVARCHAR NOT NULL, icon_type INTEGER DEFAULT 1)"),
+                QStringLiteral("CREATE TABLE favicon_bitmaps(id INTEGER PRIMARY KEY, icon_id INTEGER NOT NULL, last_updated "
+                               "INTEGER DEFAULT 0, image_data BLOB, width INTEGER DEFAULT 0, height INTEGER DEFAULT 0, "
+                               "last_requested INTEGER NOT NULL DEFAULT 0)"),
+                QStringLiteral("CREATE TABLE icon_mapping(id INTEGER PRIMARY KEY, page_url LONGVARCHAR NOT NULL, icon_id INTEGER)")}))
+        return false;
+    QList<QVariantList> linkRows;
+    for (const IconLink &link : links)
+        linkRows.append({link.pageUrl, link.iconId});
+    QList<QVariantList> iconRows;
+    for (const IconBlob &icon : icons)
+        iconRows.append({icon.iconId, icon.data});
+    return insertRows(path, QStringLiteral("INSERT INTO icon_mapping(page_url, icon_id) VALUES(?, ?)"), linkRows)
+        && insertRows(
+            path, QStringLiteral("INSERT INTO favicon_bitmaps(icon_id, image_data, width, height) VALUES(?, ?, 16, 16)"), iconRows);
+}
+
+bool writeSafariIcons(const QList<IconLink> &links, const QList<IconBlob> &icons)
+{
+    const QString path = safariIconsPath();
+    if (!execute(path,
+            {QStringLiteral("CREATE TABLE PageURL (url TEXT NOT NULL ON CONFLICT FAIL UNIQUE ON CONFLICT REPLACE, iconID "
+                            "INTEGER NOT NULL ON CONFLICT FAIL)"),
+                QStringLiteral("CREATE TABLE IconInfo (iconID INTEGER PRIMARY KEY AUTOINCREMENT UNIQUE ON CONFLICT REPLACE, url "
+                               "TEXT NOT NULL UNIQUE ON CONFLICT FAIL, stamp INTEGER)"),
+                QStringLiteral("CREATE TABLE IconData (iconID INTEGER NOT NULL ON CONFLICT FAIL UNIQUE ON CONFLICT REPLACE, data "
+                               "BLOB)")}))
+        return false;
+    QList<QVariantList> linkRows;
+    for (const IconLink &link : links)
+        linkRows.append({link.pageUrl, link.iconId});
+    QList<QVariantList> iconRows;
+    for (const IconBlob &icon : icons)
+        iconRows.append({icon.iconId, icon.data});
+    return insertRows(path, QStringLiteral("INSERT INTO PageURL(url, iconID) VALUES(?, ?)"), linkRows)
+        && insertRows(path, QStringLiteral("INSERT INTO IconData(iconID, data) VALUES(?, ?)"), iconRows);
+}
+
+QVariantMap safariEntry(const QString &url, const QString &title, const QString &lastVisitedDate)
+{
+    QVariantMap entry{{QString(), url}, {QStringLiteral("lastVisitedDate"), lastVisitedDate}, {QStringLiteral("visitCount"), qint64(1)}};
+    if (!title.isNull())
+        entry.insert(QStringLiteral("title"), title);
+    return entry;
+}
+
+bool writeSafariHistory(const QVariantList &entries, bool binary, const QVariantMap &otherKeys)
+{
+    QVariantMap root = otherKeys;
+    root.insert(QStringLiteral("WebHistoryDates"), entries);
+    if (!root.contains(QStringLiteral("WebHistoryFileVersion")))
+        root.insert(QStringLiteral("WebHistoryFileVersion"), qint64(1));
+    QDir().mkpath(safariFolder());
+    return PlistCodec::writeFile(safariHistoryPath(), root, binary);
+}
+
+QVariantMap safariTopSite(const QString &url, const QString &title)
+{
+    QVariantMap entry{{QStringLiteral("TopSiteURLString"), url}};
+    if (!title.isNull())
+        entry.insert(QStringLiteral("TopSiteTitle"), title);
+    return entry;
+}
+
+bool writeSafariTopSites(const QVariantList &entries, bool binary, const QVariantMap &otherKeys)
+{
+    QVariantMap root = otherKeys;
+    root.insert(QStringLiteral("TopSites"), entries);
+    QDir().mkpath(safariFolder());
+    return PlistCodec::writeFile(safariTopSitesPath(), root, binary);
+}
+
+QByteArray binaryCookies(const QList<QPair<QString, QString>> &cookies, const QByteArray &trailer)
+{
+    QList<QByteArray> first;
+    QList<QByteArray> second;
+    for (int i = 0; i < cookies.size(); ++i)
+        (i % 2 == 0 ? first : second).append(cookieRecord(cookies.at(i).first, cookies.at(i).second));
+    const QList<QByteArray> pages{cookiePage(first), cookiePage(second)};
+    QByteArray out("cook");
+    appendBE32(out, quint32(pages.size()));
+    for (const QByteArray &page : pages)
+        appendBE32(out, quint32(page.size()));
+    quint32 checksum = 0;
+    for (const QByteArray &page : pages) {
+        out.append(page);
+        for (qsizetype i = 0; i < page.size(); i += 4)
+            checksum += uchar(page.at(i));
+    }
+    appendBE32(out, checksum);
+    out.append(QByteArray("\x07\x17\x20\x05\x00\x00\x00\x4b", 8));
+    out.append(trailer);
+    return out;
+}
+
+bool writeSafariCookies(const QList<QPair<QString, QString>> &cookies)
+{
+    QDir().mkpath(QFileInfo(safariCookiesPath()).absolutePath());
+    QFile file(safariCookiesPath());
+    return file.open(QIODevice::WriteOnly) && file.write(binaryCookies(cookies)) >= 0;
+}
+
+QByteArray pngBytes()
+{
+    return QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==");
+}
+
+QByteArray badImageBytes()
+{
+    return QByteArray("not an image at all");
+}
+
+bool writeDamaged(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    // The start of a SQLite header followed by garbage.
+    return file.open(QIODevice::WriteOnly) && file.write(QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\xA5')) >= 0;
+}
+
+bool writeUnknown(const QString &path)
+{
+    return execute(path, {QStringLiteral("CREATE TABLE other(a INTEGER)"), QStringLiteral("INSERT INTO other VALUES(1)")});
+}
+
+StoreLock::StoreLock(const QString &path)
+{
+    if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        return;
+    m_locked = sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+StoreLock::~StoreLock()
+{
+    if (m_locked)
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(m_db);
+}
+
+} // namespace BrowserFixtures

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+struct sqlite3;
+
+// Browser stores written under the temporary home with the browsers' own
+// schemas, in the layout the privacy engine reads and, where a browser has
+// moved on, in its current layout. Shared by the engine tests, the screen
+// tests and the benchmark; nothing here uses the test framework, so a
+// failure is returned.
+namespace BrowserFixtures {
+
+// The stores' paths under the home folder.
+QString chromeDefault();
+QString chromeCookiesPath();
+QString chromeHistoryPath();
+QString chromeTopSitesPath();
+QString chromeFaviconsPath();
+// A profile folder of Firefox's support files ("Profiles/<name>").
+QString firefoxProfile(const QString &name = QStringLiteral("abcd.default"));
+QString safariFolder();
+QString safariHistoryPath();
+QString safariTopSitesPath();
+QString safariIconsPath();
+QString safariCookiesPath();
+
+// Runs the statements on the store, creating it; each statement with its
+// row of bound values (a missing row binds nothing).
+bool execute(const QString &path, const QStringList &statements, const QList<QVariantList> &rows = {});
+// Runs one statement once per row of values, in one transaction.
+bool insertRows(const QString &path, const QString &statement, const QList<QVariantList> &rows);
+
+// Chrome "Cookies": one row per host_key.
+bool writeChromeCookies(const QStringList &hostKeys);
+// Firefox "cookies.sqlite": one row per domain; with baseDomain as older
+// Firefox kept it, or only host as current Firefox does.
+bool writeFirefoxCookies(const QStringList &domains, bool withBaseDomain = true, const QString &profile = firefoxProfile());
+
+struct ChromeUrl
+{
+    QString url;
+    QVariant title;
+    qint64 lastVisitTime = 0;
+    int visitCount = 1;
+};
+bool writeChromeHistory(const QList<ChromeUrl> &urls);
+
+struct Place
+{
+    qint64 id = 0;
+    QString url;
+    QVariant title;
+    QVariant lastVisitDate;
+    // One visit row per time.
+    QList<qint64> visits;
+    QVariant faviconId;
+};
+struct FirefoxIcon
+{
+    qint64 id = 0;
+    QByteArray data;
+};
+// places.sqlite: with moz_favicons and moz_places.favicon_id (older Firefox)
+// or without them and a favicons.sqlite beside it (current Firefox).
+bool writeFirefoxPlaces(
+    const QList<Place> &places, bool olderLayout = true, const QList<FirefoxIcon> &icons = {}, const QString &profile = firefoxProfile());
+
+struct TopSite
+{
+    QString url;
+    QVariant title;
+};
+// "Top Sites" with table urls (older Chrome) or top_sites (current Chrome).
+bool writeChromeTopSites(const QList<TopSite> &sites, bool olderLayout = true);
+
+struct IconLink
+{
+    QString pageUrl;
+    qint64 iconId = 0;
+};
+struct IconBlob
+{
+    qint64 iconId = 0;
+    QVariant data; // QByteArray, or a null value
+};
+bool writeChromeFavicons(const QList<IconLink> &links, const QList<IconBlob> &icons);
+bool writeSafariIcons(const QList<IconLink> &links, const QList<IconBlob> &icons);
+
+// A Safari history entry: the address under the empty key, "title",
+// "lastVisitedDate" as text.
+QVariantMap safariEntry(const QString &url, const QString &title, const QString &lastVisitedDate);
+bool writeSafariHistory(const QVariantList &entries, bool binary = true, const QVariantMap &otherKeys = {});
+QVariantMap safariTopSite(const QString &url, const QString &title);
+bool writeSafariTopSites(const QVariantList &entries, bool binary = true, const QVariantMap &otherKeys = {});
+
+// Cookies.binarycookies holding one cookie per (domain, name), in two pages.
+QByteArray binaryCookies(const QList<QPair<QString, QString>> &cookies, const QByteArray &trailer = QByteArray());
+bool writeSafariCookies(const QList<QPair<QString, QString>> &cookies);
+
+// A 1x1 PNG, and bytes that are no image.
+QByteArray pngBytes();
+QByteArray badImageBytes();
+
+// A store that is not a database at all.
+bool writeDamaged(const QString &path);
+// A database holding only a table no browser has.
+bool writeUnknown(const QString &path);
+
+// Holds the store locked the way a running browser does (an exclusive
+// transaction on another connection) until destroyed.
+class StoreLock
+{
+public:
+    explicit StoreLock(const QString &path);
+    ~StoreLock();
+    StoreLock(const StoreLock &) = delete;
+    StoreLock &operator=(const StoreLock &) = delete;
+    bool isLocked() const { return m_locked; }
+
+private:
+    sqlite3 *m_db = nullptr;
+    bool m_locked = false;
+};
+
+} // namespace BrowserFixtures
