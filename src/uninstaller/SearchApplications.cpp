@@ -1,9 +1,12 @@
 #include "uninstaller/SearchApplications.h"
 
+#include "browser/BrowserProcesses.h"
+
 #include <QDir>
 #include <QFileInfo>
 
 #include "ScanCode/JunkFolderWalk.h"
+#include "browser/BrowserProcesses.h"
 #include "platform/AliasFile.h"
 #include "platform/ConsoleLog.h"
 #include "platform/Dispatch.h"
@@ -974,11 +977,6 @@ QList<RunningApplication> SearchApplications::appIsRun(const AppItemList &items,
 
 QList<RunningApplication> SearchApplications::hasBrowserRun()
 {
-    static const QStringList browsers = {"com.apple.Safari", "org.mozilla.firefox", "com.google.Chrome"};
-    QList<RunningApplication> running;
-    for (const RunningApplication &process : RunningApplications::list()) {
-        if (browsers.contains(process.bundleIdentifier))
-            running.append(process);
-    }
-    return running;
+    // One list of browsers for every tool that must ask them to quit.
+    return BrowserProcesses::hasBrowserRun();
 }
