@@ -6,6 +6,8 @@ add_executable(moravel-resource-cipher
   ${CMAKE_SOURCE_DIR}/tools/resource-cipher/main.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/KeyedArchive.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/PlistCodec.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/PlistCodecGuard.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/ConsoleLog.cpp
   ${CMAKE_SOURCE_DIR}/src/public/CipherKeys.cpp
   ${CMAKE_SOURCE_DIR}/src/public/DataAES.cpp)
 target_include_directories(moravel-resource-cipher PRIVATE ${CMAKE_SOURCE_DIR}/src)

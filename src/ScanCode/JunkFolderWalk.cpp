@@ -15,6 +15,7 @@
 
 #include "platform/ConsoleLog.h"
 #include "platform/Dispatch.h"
+#include "platform/LongPath.h"
 
 namespace {
 // An empty file still takes a block on disk; every folder sum counts it so.
@@ -29,9 +30,10 @@ bool isDotOrDotDot(const char *name)
 }
 
 // O_NOFOLLOW: a folder swapped for a link after it was seen is not entered.
+// Deep trees have paths longer than one call takes; they open in pieces.
 DIR *openFolder(const char *path)
 {
-    const int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = LongPath::openFolder(QByteArray(path));
     if (fd < 0)
         return nullptr;
     DIR *dir = ::fdopendir(fd);

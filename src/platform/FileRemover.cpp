@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -31,12 +32,6 @@ QByteArray encoded(const QString &path)
 QString normalised(const QString &path)
 {
     return QDir::cleanPath(path);
-}
-
-bool existsNoFollow(const QByteArray &path)
-{
-    struct stat st;
-    return ::lstat(path.constData(), &st) == 0;
 }
 
 // Names in one folder, without "." and "..".
@@ -83,6 +78,119 @@ int openFolderAt(int parent, const QByteArray &name)
     return ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
+// At most this many folders of one removal are open at a time; deeper trees
+// close the upper ones and open them again, by name and without following
+// links, on the way back. Other removals running at the same time need
+// handles too.
+constexpr size_t kOpenLevels = 64;
+
+struct Level
+{
+    int fd; // -1 while closed
+    QByteArray name; // in the folder below on the stack
+    std::vector<QByteArray> entries;
+    size_t next = 0;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+// Keeps a walk's open folders few: closes the uppermost open levels.
+class LevelStack
+{
+public:
+    explicit LevelStack(int parent)
+        : m_parent(parent)
+    { }
+    ~LevelStack()
+    {
+        for (Level &level : m_levels) {
+            if (level.fd >= 0)
+                ::close(level.fd);
+        }
+    }
+
+    bool empty() const { return m_levels.empty(); }
+    Level &top() { return m_levels.back(); }
+
+    // Opens `name` of the top folder (of the parent when empty) and lists it; errno on failure.
+    int enter(const QByteArray &name)
+    {
+        const int at = m_levels.empty() ? m_parent : m_levels.back().fd;
+        const int fd = openFolderAt(at, name);
+        if (fd < 0)
+            return errno;
+        struct stat st;
+        if (::fstat(fd, &st) != 0) {
+            const int error = errno;
+            ::close(fd);
+            return error;
+        }
+        m_levels.push_back(Level{fd, name, listNamesAt(fd), 0, st.st_dev, st.st_ino});
+        ++m_open;
+        trim();
+        return 0;
+    }
+
+    // Closes the top folder and answers the open folder that holds it; -1
+    // when that folder cannot be opened again as the same folder.
+    int leave(QByteArray *name)
+    {
+        Level done = std::move(m_levels.back());
+        m_levels.pop_back();
+        if (done.fd >= 0) {
+            ::close(done.fd);
+            --m_open;
+        }
+        *name = done.name;
+        if (m_levels.empty())
+            return m_parent;
+        return reopenTop() ? m_levels.back().fd : -1;
+    }
+
+private:
+    void trim()
+    {
+        while (m_open > kOpenLevels) {
+            while (m_levels[m_lowestOpen].fd < 0)
+                ++m_lowestOpen;
+            ::close(m_levels[m_lowestOpen].fd);
+            m_levels[m_lowestOpen].fd = -1;
+            --m_open;
+        }
+    }
+
+    // Opens the closed levels down to the top again, each through the one
+    // above it, and checks each is still the folder it was.
+    bool reopenTop()
+    {
+        size_t first = m_levels.size() - 1;
+        if (m_levels[first].fd >= 0)
+            return true;
+        while (first > 0 && m_levels[first - 1].fd < 0)
+            --first;
+        m_lowestOpen = std::min(m_lowestOpen, first);
+        for (size_t i = first; i < m_levels.size(); ++i) {
+            const int at = i == 0 ? m_parent : m_levels[i - 1].fd;
+            const int fd = openFolderAt(at, m_levels[i].name);
+            struct stat st;
+            if (fd < 0 || ::fstat(fd, &st) != 0 || st.st_dev != m_levels[i].device || st.st_ino != m_levels[i].inode) {
+                if (fd >= 0)
+                    ::close(fd);
+                return false;
+            }
+            m_levels[i].fd = fd;
+            ++m_open;
+            trim();
+        }
+        return true;
+    }
+
+    int m_parent;
+    std::vector<Level> m_levels;
+    size_t m_open = 0;
+    size_t m_lowestOpen = 0;
+};
+
 // Removes the entry `name` of the open folder `parent`, a folder with
 // everything in it. Every step goes through descriptors of folders opened
 // without following links, so a folder swapped for a link meanwhile is
@@ -96,28 +204,14 @@ void removeEntryAt(int parent, const QByteArray &name)
         ::unlinkat(parent, name.constData(), 0);
         return;
     }
-    struct Level
-    {
-        int fd;
-        QByteArray name; // in the folder below on the stack
-        std::vector<QByteArray> entries;
-        size_t next = 0;
-    };
-    const auto enter = [](int at, const QByteArray &entry, std::vector<Level> &stack) {
-        const int fd = openFolderAt(at, entry);
-        if (fd < 0)
-            return errno;
-        stack.push_back(Level{fd, entry, listNamesAt(fd)});
-        return 0;
-    };
-    std::vector<Level> stack;
-    if (enter(parent, name, stack) != 0) {
+    LevelStack stack(parent);
+    if (stack.enter(name) != 0) {
         // No longer a folder (a link now, say): it goes as it is.
         ::unlinkat(parent, name.constData(), 0);
         return;
     }
     while (!stack.empty()) {
-        Level &level = stack.back();
+        Level &level = stack.top();
         if (level.next < level.entries.size()) {
             const QByteArray entry = level.entries[level.next++];
             const int at = level.fd;
@@ -127,40 +221,53 @@ void removeEntryAt(int parent, const QByteArray &name)
                 ::unlinkat(at, entry.constData(), 0);
                 continue;
             }
-            const int error = enter(at, entry, stack);
+            const int error = stack.enter(entry);
             if (error == ELOOP || error == ENOTDIR)
                 ::unlinkat(at, entry.constData(), 0);
             continue;
         }
-        const Level done = std::move(stack.back());
-        stack.pop_back();
-        ::close(done.fd);
-        ::unlinkat(stack.empty() ? parent : stack.back().fd, done.name.constData(), AT_REMOVEDIR);
+        QByteArray done;
+        const int holder = stack.leave(&done);
+        if (holder < 0) {
+            // A folder above was swapped while its contents went: stop here.
+            ConsoleLog::log(QStringLiteral("A folder changed while it was being removed; the rest stays"));
+            return;
+        }
+        ::unlinkat(holder, done.constData(), AT_REMOVEDIR);
     }
 }
 
 // Opens the parent of the path's last component: the real home as it is (it
 // may be a link), every folder below it without following a link. A path
-// outside the real home has its parent looked up as the system does.
-int openParent(const QString &path, QByteArray *name)
+// outside the real home has its parent looked up as the system does. On
+// failure *error holds errno of the step that failed.
+int openParent(const QString &path, QByteArray *name, int *error = nullptr)
 {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     *name = encoded(path.mid(slash + 1));
     const QString parent = slash == 0 ? QStringLiteral("/") : path.left(slash);
     const QString home = normalised(RealHome::path());
-    const bool belowHome
-        = home.size() > 1 && parent.startsWith(home) && (parent.size() == home.size() || parent.at(home.size()) == QLatin1Char('/'));
-    if (!belowHome)
-        return ::open(encoded(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    int fd = ::open(encoded(home).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const QStringList below = parent.mid(home.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    for (const QString &component : below) {
-        if (fd < 0)
-            break;
-        const int next = openFolderAt(fd, encoded(component));
-        ::close(fd);
-        fd = next;
+    // With the home at "/", every folder is below it.
+    const bool belowHome = home == QLatin1String("/")
+        || (parent.startsWith(home) && (parent.size() == home.size() || parent.at(home.size()) == QLatin1Char('/')));
+    int fd = -1;
+    if (!belowHome) {
+        fd = ::open(encoded(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } else {
+        fd = ::open(encoded(home).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const QStringList below = parent.mid(home.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        for (const QString &component : below) {
+            if (fd < 0)
+                break;
+            const int next = openFolderAt(fd, encoded(component));
+            const int saved = errno;
+            ::close(fd);
+            fd = next;
+            errno = saved;
+        }
     }
+    if (fd < 0 && error)
+        *error = errno;
     return fd;
 }
 
@@ -169,24 +276,6 @@ int openParent(const QString &path, QByteArray *name)
 bool namesItemPlainly(const QString &path)
 {
     return path.startsWith(QLatin1Char('/')) && !path.split(QLatin1Char('/')).contains(QStringLiteral(".."));
-}
-
-bool renameNoReplace(const QByteArray &from, const QByteArray &to, int *error)
-{
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    *error = errno;
-    if (*error != EINVAL && *error != ENOSYS)
-        return false;
-    // The file system cannot refuse to replace: check, then rename.
-    if (existsNoFollow(to)) {
-        *error = EEXIST;
-        return false;
-    }
-    if (::rename(from.constData(), to.constData()) == 0)
-        return true;
-    *error = errno;
-    return false;
 }
 
 bool copyTimes(const QByteArray &to, const struct stat &st)
@@ -304,16 +393,67 @@ bool removePath(const QString &path)
     if (path == QLatin1String("/"))
         return false;
     QByteArray name;
-    const int parent = openParent(path, &name);
+    int error = 0;
+    const int parent = openParent(path, &name, &error);
     if (parent < 0) {
-        // A linked folder on the way is never passed; what lies behind it stays.
-        return !existsNoFollow(encoded(path));
+        // A folder missing on the way: the item is not there. A link (or a
+        // file) on the way is never passed, and whatever lies behind it is not
+        // the item this removal set out to remove: that is no success.
+        if (error == ENOENT)
+            return true;
+        ConsoleLog::log(QStringLiteral("Not removed, a folder on the way to it is a link or cannot be opened: %1").arg(path));
+        return false;
     }
     removeEntryAt(parent, name);
     struct stat st;
     const bool gone = ::fstatat(parent, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
     ::close(parent);
     return gone;
+}
+
+// The Trash folder, opened without following a link; made when missing.
+int openTrash(QString *why)
+{
+    const QString home = normalised(RealHome::path());
+    const int homeFd = ::open(encoded(home).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (homeFd < 0) {
+        *why = QString::fromLocal8Bit(std::strerror(errno));
+        return -1;
+    }
+    int fd = openFolderAt(homeFd, ".Trash");
+    // Another move may make it at the same moment.
+    if (fd < 0 && errno == ENOENT && (::mkdirat(homeFd, ".Trash", 0700) == 0 || errno == EEXIST))
+        fd = openFolderAt(homeFd, ".Trash");
+    if (fd < 0)
+        *why = errno == ELOOP || errno == ENOTDIR ? QStringLiteral("it is not a folder") : QString::fromLocal8Bit(std::strerror(errno));
+    ::close(homeFd);
+    return fd;
+}
+
+// A name below an open folder as a path that goes through the descriptor,
+// so copies by path land where the handle is, whatever the names do.
+QByteArray throughHandle(int fd, const QByteArray &name)
+{
+    return "/proc/self/fd/" + QByteArray::number(fd) + '/' + name;
+}
+
+bool renameNoReplaceAt(int fromDir, const QByteArray &from, int toDir, const QByteArray &to, int *error)
+{
+    if (::renameat2(fromDir, from.constData(), toDir, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    *error = errno;
+    if (*error != EINVAL && *error != ENOSYS)
+        return false;
+    // The file system cannot refuse to replace: check, then rename.
+    struct stat st;
+    if (::fstatat(toDir, to.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        *error = EEXIST;
+        return false;
+    }
+    if (::renameat(fromDir, from.constData(), toDir, to.constData()) == 0)
+        return true;
+    *error = errno;
+    return false;
 }
 
 } // namespace
@@ -362,46 +502,75 @@ QString FileRemover::trashName(const QString &name, int attempt)
 
 bool FileRemover::moveToTrash(const QString &path, QString *trashedPath)
 {
-    const QString source = normalised(path);
-    const QByteArray sourceBytes = encoded(source);
-    if (path.isEmpty() || !existsNoFollow(sourceBytes))
-        return false;
-    const QString trash = trashPath();
-    if (!QFileInfo(trash).isDir() && !QDir().mkpath(trash)) {
-        ConsoleLog::log(QStringLiteral("Cannot create the Trash folder %1").arg(trash));
+    if (!namesItemPlainly(path)) {
+        if (!path.isEmpty())
+            ConsoleLog::log(QStringLiteral("Not moved to the Trash, the path does not name the item plainly: %1").arg(path));
         return false;
     }
-    const QString name = QFileInfo(source).fileName();
+    const QString source = normalised(path);
+    if (source == QLatin1String("/"))
+        return false;
+    QByteArray name;
+    int error = 0;
+    const int parent = openParent(source, &name, &error);
+    if (parent < 0) {
+        if (error != ENOENT)
+            ConsoleLog::log(
+                QStringLiteral("Not moved to the Trash, a folder on the way to it is a link or cannot be opened: %1").arg(path));
+        return false;
+    }
+    struct stat st;
+    if (::fstatat(parent, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        ::close(parent);
+        return false;
+    }
+    const QString trash = trashPath();
+    QString why;
+    const int trashFd = openTrash(&why);
+    if (trashFd < 0) {
+        ConsoleLog::log(QStringLiteral("Cannot use the Trash folder %1: %2").arg(trash, why));
+        ::close(parent);
+        return false;
+    }
+    const auto finish = [&](bool ok) {
+        ::close(trashFd);
+        ::close(parent);
+        return ok;
+    };
+    const QString fileName = QFile::decodeName(name);
     // A clash only costs one more try; stop somewhere all the same.
     for (int attempt = 1; attempt < 10000; ++attempt) {
-        const QString destination = trash + QLatin1Char('/') + trashName(name, attempt);
-        const QByteArray destinationBytes = encoded(destination);
-        int error = 0;
-        if (renameNoReplace(sourceBytes, destinationBytes, &error)) {
+        const QString destinationName = trashName(fileName, attempt);
+        const QByteArray destination = encoded(destinationName);
+        if (renameNoReplaceAt(parent, name, trashFd, destination, &error)) {
             if (trashedPath)
-                *trashedPath = destination;
-            return true;
+                *trashedPath = trash + QLatin1Char('/') + destinationName;
+            return finish(true);
         }
         if (error == EEXIST || error == ENOTEMPTY)
             continue;
         if (error != EXDEV) {
             ConsoleLog::log(QStringLiteral("Could not move %1 to the Trash: %2").arg(path, QString::fromLocal8Bit(std::strerror(error))));
-            return false;
+            return finish(false);
         }
         // Another file system: the copy reserves the name by creating it.
-        const CopyOutcome outcome = copyTree(sourceBytes, destinationBytes);
+        const CopyOutcome outcome = copyTree(throughHandle(parent, name), throughHandle(trashFd, destination));
         if (outcome == CopyOutcome::NameTaken)
             continue;
         if (outcome == CopyOutcome::Failed) {
-            removePath(destination);
+            removeEntryAt(trashFd, destination);
             ConsoleLog::log(QStringLiteral("Could not copy %1 to the Trash").arg(path));
-            return false;
+            return finish(false);
         }
         if (trashedPath)
-            *trashedPath = destination;
+            *trashedPath = trash + QLatin1Char('/') + destinationName;
         // The copy stays in the Trash even when part of the original stays: nothing is lost.
-        return removeItem(source);
+        removeEntryAt(parent, name);
+        const bool gone = ::fstatat(parent, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
+        if (!gone)
+            ConsoleLog::log(QStringLiteral("Could not remove %1 after copying it to the Trash").arg(path));
+        return finish(gone);
     }
     ConsoleLog::log(QStringLiteral("No free name in the Trash for %1").arg(path));
-    return false;
+    return finish(false);
 }

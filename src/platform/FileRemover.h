@@ -12,8 +12,10 @@
 //
 // A removal walks the tree through descriptors of folders opened without
 // following links, so a folder swapped for a link while it runs is never
-// entered. Below the real home, no folder between the home and the item may
-// be a link either: such an item is left where it is and the removal fails.
+// entered; it keeps only a few of them open however deep the tree is. Below
+// the real home (every path, when the home is "/"), no folder between the
+// home and the item may be a link either: such an item is left where it is
+// and the operation fails. Success is judged through the folder handle.
 class FileRemover
 {
 public:
@@ -31,7 +33,8 @@ public:
     virtual bool removeItem(const QString &path);
 
     // Moves the item into the Trash of the real home ("~/.Trash", created when
-    // missing). On a name clash the item gets the first free name of
+    // missing; never through a link). The item is named as for removeItem: a
+    // relative path or one with ".." moves nothing. On a name clash the item gets the first free name of
     // "name 2.ext", "name 3.ext", ... (see trashName()). A rename is tried
     // first; across file systems the item is copied and the original removed.
     // True only when the path no longer exists afterwards; *trashedPath then

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 
 #include "platform/PlistCodec.h"
 
@@ -11,6 +12,10 @@ const char *const kArchiver = "NSKeyedArchiver";
 const qint64 kVersion = 100000;
 // Deeper nesting than this is refused rather than risking the stack.
 const int kMaxDepth = 512;
+// Each object is decoded once and shared. The value, counted once for every
+// place it appears, stays below this, so neither the decoder nor a reader that
+// walks the result can be kept busy by a small crafted archive.
+const qint64 kMaxNodes = 4000000;
 
 QVariant uid(quint64 value)
 {
@@ -149,12 +154,29 @@ public:
             *out = QVariant();
             return true;
         }
+        // An object shared by many parents is decoded once; the copies share
+        // their data, so memory grows with the archive, not with the sharing.
+        const auto done = m_decoded.constFind(index);
+        if (done != m_decoded.cend()) {
+            m_nodes += done->nodes;
+            if (depth + done->height > kMaxDepth || m_nodes > kMaxNodes)
+                return false;
+            m_deepest = std::max(m_deepest, depth + done->height);
+            *out = done->value;
+            return true;
+        }
         // An object that refers back to itself has no tree form.
         if (m_open.contains(index))
             return false;
         m_open.insert(index);
-        const bool ok = decodeObject(m_objects.at(static_cast<qsizetype>(index)), out, depth);
+        const int deepestBefore = m_deepest;
+        const qint64 nodesBefore = m_nodes;
+        m_deepest = depth;
+        const bool ok = decodeObject(m_objects.at(static_cast<qsizetype>(index)), out, depth) && ++m_nodes <= kMaxNodes;
         m_open.remove(index);
+        if (ok)
+            m_decoded.insert(index, Decoded{*out, m_deepest - depth, m_nodes - nodesBefore});
+        m_deepest = std::max(deepestBefore, m_deepest);
         return ok;
     }
 
@@ -235,8 +257,18 @@ private:
         return m_objects.at(static_cast<qsizetype>(index)).toMap().value(QStringLiteral("$classname")).toString();
     }
 
+    struct Decoded
+    {
+        QVariant value;
+        int height = 0; // levels below the object
+        qint64 nodes = 0; // the object and everything in it, shared parts counted every time
+    };
+
     const QVariantList &m_objects;
     QSet<quint64> m_open;
+    QHash<quint64, Decoded> m_decoded;
+    qint64 m_nodes = 0;
+    int m_deepest = 0; // deepest level reached below the object being decoded
 };
 
 } // namespace

@@ -5,21 +5,76 @@
 #include <QSaveFile>
 #include <QTimeZone>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <plist/plist.h>
+
+#include "platform/ConsoleLog.h"
+#include "platform/PlistCodecGuard.h"
 
 namespace {
 
 // Property-list dates count seconds from 2001-01-01 00:00 UTC.
 const qint64 kMacEpochMs = 978307200000LL;
 
-plist_t toNode(const QVariant &value)
+// The text libplist writes for one value node, e.g. "<integer>-5</integer>".
+// libplist keeps facts its getters cannot give (an integer's sign, a date
+// beyond 32-bit seconds) and writes them correctly.
+QByteArray xmlTextOf(plist_t node, const char *tag)
 {
+    char *buffer = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(node, &buffer, &length);
+    const QByteArray xml(buffer, static_cast<qsizetype>(length));
+    plist_to_xml_free(buffer);
+    const QByteArray open = QByteArray("<") + tag + ">";
+    const qsizetype from = xml.indexOf(open);
+    const qsizetype to = xml.indexOf(QByteArray("</") + tag + ">");
+    if (from < 0 || to < from)
+        return {};
+    return xml.mid(from + open.size(), to - from - open.size()).trimmed();
+}
+
+// libplist's own constructors have no unsigned integer above the signed
+// range; its XML reader makes one.
+plist_t newLargeUnsigned(quint64 value)
+{
+    const QByteArray xml = "<plist version=\"1.0\"><integer>" + QByteArray::number(value) + "</integer></plist>";
+    plist_t node = nullptr;
+    plist_from_xml(xml.constData(), static_cast<uint32_t>(xml.size()), &node);
+    if (node && plist_get_node_type(node) == PLIST_UINT && xmlTextOf(node, "integer") == QByteArray::number(value))
+        return node;
+    if (node)
+        plist_free(node);
+    return nullptr;
+}
+
+bool isUnsigned(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::UInt:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// nullptr when the value, or anything in it, cannot be written back exactly:
+// a text with a NUL character, a date beyond 32-bit seconds from 2001, or
+// nesting deeper than any reader accepts.
+plist_t toNode(const QVariant &value, int depth = 0)
+{
+    if (depth > PlistCodecGuard::maximumDepth)
+        return nullptr;
     switch (value.typeId()) {
     case QMetaType::QVariantMap: {
         plist_t dict = plist_new_dict();
         const QVariantMap map = value.toMap();
         for (auto it = map.cbegin(); it != map.cend(); ++it) {
-            plist_t child = toNode(it.value());
+            plist_t child = it.key().contains(QChar(0)) ? nullptr : toNode(it.value(), depth + 1);
             if (!child) {
                 plist_free(dict);
                 return nullptr;
@@ -32,7 +87,7 @@ plist_t toNode(const QVariant &value)
     case QMetaType::QStringList: {
         plist_t array = plist_new_array();
         for (const QVariant &item : value.toList()) {
-            plist_t child = toNode(item);
+            plist_t child = toNode(item, depth + 1);
             if (!child) {
                 plist_free(array);
                 return nullptr;
@@ -41,8 +96,12 @@ plist_t toNode(const QVariant &value)
         }
         return array;
     }
-    case QMetaType::QString:
-        return plist_new_string(value.toString().toUtf8().constData());
+    case QMetaType::QString: {
+        const QString text = value.toString();
+        if (text.contains(QChar(0)))
+            return nullptr;
+        return plist_new_string(text.toUtf8().constData());
+    }
     case QMetaType::Bool:
         return plist_new_bool(value.toBool() ? 1 : 0);
     case QMetaType::Int:
@@ -53,6 +112,8 @@ plist_t toNode(const QVariant &value)
     case QMetaType::ULongLong:
     case QMetaType::Short:
     case QMetaType::UShort:
+        if (isUnsigned(value) && value.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
+            return newLargeUnsigned(value.toULongLong());
         return plist_new_uint(static_cast<uint64_t>(value.toLongLong()));
     case QMetaType::Double:
     case QMetaType::Float:
@@ -62,9 +123,14 @@ plist_t toNode(const QVariant &value)
         return plist_new_data(data.constData(), static_cast<uint64_t>(data.size()));
     }
     case QMetaType::QDateTime: {
-        const qint64 ms = value.toDateTime().toMSecsSinceEpoch() - kMacEpochMs;
+        const QDateTime date = value.toDateTime();
+        if (!date.isValid())
+            return nullptr;
+        const qint64 ms = date.toMSecsSinceEpoch() - kMacEpochMs;
         const qint64 sec = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
         const qint64 usec = (ms - sec * 1000) * 1000;
+        if (sec < std::numeric_limits<int32_t>::min() || sec > std::numeric_limits<int32_t>::max())
+            return nullptr;
         return plist_new_date(static_cast<int32_t>(sec), static_cast<int32_t>(usec));
     }
     default:
@@ -74,17 +140,25 @@ plist_t toNode(const QVariant &value)
     }
 }
 
-QVariant fromNode(plist_t node)
+// False when the tree holds what cannot be read faithfully; *why says what.
+bool fromNode(plist_t node, QVariant *out, int depth, QString *why)
 {
     if (!node)
-        return {};
+        return false;
+    if (depth > PlistCodecGuard::maximumDepth) {
+        *why = QStringLiteral("nested deeper than %1 levels").arg(PlistCodecGuard::maximumDepth);
+        return false;
+    }
     switch (plist_get_node_type(node)) {
     case PLIST_DICT: {
         QVariantMap map;
         plist_dict_iter iter = nullptr;
         plist_dict_new_iter(node, &iter);
-        if (!iter)
-            return map;
+        if (!iter) {
+            *out = map;
+            return true;
+        }
+        bool ok = true;
         for (;;) {
             char *key = nullptr;
             plist_t child = nullptr;
@@ -93,63 +167,126 @@ QVariant fromNode(plist_t node)
                 std::free(key);
                 break;
             }
-            map.insert(QString::fromUtf8(key), fromNode(child));
+            QVariant value;
+            ok = key && fromNode(child, &value, depth + 1, why);
+            if (ok)
+                map.insert(QString::fromUtf8(key), value);
             std::free(key);
+            if (!ok)
+                break;
         }
         std::free(iter);
-        return map;
+        *out = map;
+        return ok;
     }
     case PLIST_ARRAY: {
         QVariantList list;
         const uint32_t n = plist_array_get_size(node);
-        for (uint32_t i = 0; i < n; ++i)
-            list << fromNode(plist_array_get_item(node, i));
-        return list;
+        list.reserve(n);
+        for (uint32_t i = 0; i < n; ++i) {
+            QVariant value;
+            if (!fromNode(plist_array_get_item(node, i), &value, depth + 1, why))
+                return false;
+            list << value;
+        }
+        *out = list;
+        return true;
     }
     case PLIST_STRING: {
-        char *text = nullptr;
-        plist_get_string_val(node, &text);
-        const QString out = QString::fromUtf8(text);
-        std::free(text);
-        return out;
+        // The length, not the terminator: libplist's own getter aborts on an inner NUL.
+        uint64_t length = 0;
+        const char *text = plist_get_string_ptr(node, &length);
+        if (!text && length > 0)
+            return false;
+        if (length > 0 && std::memchr(text, 0, length)) {
+            *why = QStringLiteral("a text holds a NUL character");
+            return false;
+        }
+        *out = QString::fromUtf8(text, static_cast<qsizetype>(length));
+        return true;
     }
     case PLIST_BOOLEAN: {
         uint8_t b = 0;
         plist_get_bool_val(node, &b);
-        return QVariant(b != 0);
+        *out = QVariant(b != 0);
+        return true;
     }
     case PLIST_UINT: {
         uint64_t v = 0;
         plist_get_uint_val(node, &v);
-        return QVariant(static_cast<qint64>(v));
+        // Above the signed range the same bits are a negative number or a
+        // large unsigned one; the written form tells which.
+        if (v > uint64_t(std::numeric_limits<qint64>::max()) && !xmlTextOf(node, "integer").startsWith('-'))
+            *out = QVariant(quint64(v));
+        else
+            *out = QVariant(static_cast<qint64>(v));
+        return true;
     }
     case PLIST_REAL: {
         double d = 0;
         plist_get_real_val(node, &d);
-        return QVariant(d);
+        *out = QVariant(d);
+        return true;
     }
     case PLIST_DATA: {
-        char *bytes = nullptr;
         uint64_t length = 0;
-        plist_get_data_val(node, &bytes, &length);
-        const QByteArray out(bytes, static_cast<qsizetype>(length));
-        std::free(bytes);
-        return out;
+        const char *bytes = plist_get_data_ptr(node, &length);
+        *out = QByteArray(bytes, bytes ? static_cast<qsizetype>(length) : 0);
+        return true;
     }
     case PLIST_DATE: {
         int32_t sec = 0;
         int32_t usec = 0;
         plist_get_date_val(node, &sec, &usec);
-        return QDateTime::fromMSecsSinceEpoch(kMacEpochMs + qint64(sec) * 1000 + usec / 1000, QTimeZone::utc());
+        if (sec != std::numeric_limits<int32_t>::min() && sec != std::numeric_limits<int32_t>::max()) {
+            *out = QDateTime::fromMSecsSinceEpoch(kMacEpochMs + qint64(sec) * 1000 + usec / 1000, QTimeZone::utc());
+            return true;
+        }
+        // 32-bit seconds end about 68 years from 2001; the written form does
+        // not. A date that has none reads as an invalid date, which no write
+        // accepts, so it is never replaced by another.
+        QDateTime date = QDateTime::fromString(QString::fromLatin1(xmlTextOf(node, "date")), Qt::ISODate);
+        if (date.isValid())
+            date.setTimeZone(QTimeZone::utc());
+        *out = date;
+        return true;
     }
     case PLIST_UID: {
         uint64_t v = 0;
         plist_get_uid_val(node, &v);
-        return QVariant::fromValue(PlistUid{v});
+        *out = QVariant::fromValue(PlistUid{v});
+        return true;
     }
     default:
+        return false;
+    }
+}
+
+QVariant decoded(const QByteArray &bytes, const QString &source)
+{
+    if (bytes.isEmpty())
+        return {};
+    QString why = PlistCodecGuard::refusal(bytes);
+    if (!why.isEmpty()) {
+        ConsoleLog::log(QStringLiteral("Not reading the property list %1: %2").arg(source, why));
         return {};
     }
+    plist_t root = nullptr;
+    if (PlistCodec::isBinary(bytes))
+        plist_from_bin(bytes.constData(), static_cast<uint32_t>(bytes.size()), &root);
+    else
+        plist_from_xml(bytes.constData(), static_cast<uint32_t>(bytes.size()), &root);
+    if (!root)
+        return {};
+    QVariant out;
+    const bool ok = fromNode(root, &out, 0, &why);
+    plist_free(root);
+    if (!ok) {
+        if (!why.isEmpty())
+            ConsoleLog::log(QStringLiteral("Not reading the property list %1: %2").arg(source, why));
+        return {};
+    }
+    return out;
 }
 
 // Both encoders hand back a buffer of their own that their own call frees.
@@ -171,18 +308,7 @@ QByteArray encoded(const QVariant &value, void (*encode)(plist_t, char **, uint3
 
 QVariant PlistCodec::fromData(const QByteArray &bytes)
 {
-    if (bytes.isEmpty())
-        return {};
-    plist_t root = nullptr;
-    if (isBinary(bytes))
-        plist_from_bin(bytes.constData(), static_cast<uint32_t>(bytes.size()), &root);
-    else
-        plist_from_xml(bytes.constData(), static_cast<uint32_t>(bytes.size()), &root);
-    if (!root)
-        return {};
-    const QVariant out = fromNode(root);
-    plist_free(root);
-    return out;
+    return decoded(bytes, QStringLiteral("(in memory)"));
 }
 
 QVariant PlistCodec::fromFile(const QString &path)
@@ -190,7 +316,7 @@ QVariant PlistCodec::fromFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return fromData(file.readAll());
+    return decoded(file.readAll(), path);
 }
 
 QByteArray PlistCodec::toXml(const QVariant &value)
@@ -211,8 +337,10 @@ bool PlistCodec::isBinary(const QByteArray &bytes)
 bool PlistCodec::writeFile(const QString &path, const QVariant &value, bool binary)
 {
     const QByteArray bytes = binary ? toBinary(value) : toXml(value);
-    if (bytes.isEmpty())
+    if (bytes.isEmpty()) {
+        ConsoleLog::log(QStringLiteral("Not rewriting %1: it holds a value that cannot be written back exactly").arg(path));
         return false;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;

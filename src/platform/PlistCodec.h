@@ -13,15 +13,22 @@ struct PlistUid
 Q_DECLARE_METATYPE(PlistUid)
 
 // Property lists (XML or binary) to and from QVariant: dictionaries are
-// QVariantMap, arrays QVariantList, strings QString, integers qint64, reals
-// double, booleans bool, data QByteArray, dates QDateTime, UIDs PlistUid.
+// QVariantMap, arrays QVariantList, strings QString, integers qint64 (quint64
+// above the signed range), reals double, booleans bool, data QByteArray, dates
+// QDateTime, UIDs PlistUid.
+//
+// Files come from other programs and other users: one that is nested too
+// deeply, shares objects without bound, refers to itself or holds a text with
+// a NUL character is not read (a console-log line says why). A value that
+// cannot be written back exactly (a date more than about 68 years from 2001,
+// a text with a NUL character) makes the whole write fail rather than change.
 class PlistCodec
 {
 public:
-    // An invalid QVariant when the bytes are not a property list.
+    // An invalid QVariant when the bytes are not a property list Moravel reads.
     static QVariant fromData(const QByteArray &bytes);
     static QVariant fromFile(const QString &path);
-    // Empty on a value that has no property-list form.
+    // Empty on a value that has no exact property-list form.
     static QByteArray toXml(const QVariant &value);
     static QByteArray toBinary(const QVariant &value);
     static bool isBinary(const QByteArray &bytes);

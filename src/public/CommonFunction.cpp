@@ -14,6 +14,7 @@
 #include "platform/AliasFile.h"
 #include "platform/ConsoleLog.h"
 #include "platform/LoginItemSwitch.h"
+#include "platform/LongPath.h"
 #include "platform/ProcessList.h"
 #include "platform/SystemVersion.h"
 #include "platform/UserDefaults.h"
@@ -321,7 +322,8 @@ qint64 CommonFunction::directorySize(const QString &folder)
     while (std::optional<QByteArray> next = QueueAddition::queuePop(stack)) {
         const QByteArray &dirPath = *next;
         // O_NOFOLLOW: a folder swapped for a link after it was stacked is not entered.
-        const int fd = ::open(dirPath.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        // Deep trees have paths longer than one call takes; they open in pieces.
+        const int fd = LongPath::openFolder(dirPath);
         if (fd < 0)
             continue;
         DIR *dir = ::fdopendir(fd);

@@ -17,6 +17,9 @@ const QString languageKey = QStringLiteral("LanguageSetting");
 QMutex hookLock;
 LanguageSetting::Launcher launcherHook;
 std::function<void()> terminatorHook;
+std::function<void(bool)> handOverHook;
+// Well inside the time a new start waits for the socket to come free.
+constexpr int handOverPatienceMs = 3000;
 
 bool startDetached(const QString &program, const QStringList &arguments)
 {
@@ -83,21 +86,38 @@ std::shared_ptr<const LanguageBundle> LanguageSetting::platformBundle()
 
 void LanguageSetting::relaunchAfterDelay(float delay, const QString &path)
 {
-    const QStringList arguments = QCoreApplication::arguments().mid(1);
-    Dispatch::after(qRound(delay * 1000.0f), [path, arguments] {
+    Dispatch::after(qRound(delay * 1000.0f), [path] {
         Launcher launcher;
         std::function<void()> terminator;
+        std::function<void(bool)> handOver;
         {
             QMutexLocker locker(&hookLock);
             launcher = launcherHook ? launcherHook : Launcher(startDetached);
             terminator = terminatorHook ? terminatorHook : std::function<void()>(requestQuit);
+            handOver = handOverHook;
         }
-        if (!launcher(path, arguments)) {
+        if (handOver)
+            handOver(true);
+        // The new instance starts plain: the requests this one was started
+        // with (files from a file-manager action) were handled already.
+        if (!launcher(path, {})) {
             ConsoleLog::log(QStringLiteral("cannot start %1 again").arg(path));
+            if (handOver)
+                handOver(false);
             return;
         }
         terminator();
+        // Still running by then (the quit was refused): this stays the one
+        // running instance, and the new one hands itself over to it.
+        if (handOver)
+            Dispatch::after(handOverPatienceMs, [handOver] { handOver(false); });
     });
+}
+
+void LanguageSetting::setRelaunchHandOver(std::function<void(bool handingOver)> handOver)
+{
+    QMutexLocker locker(&hookLock);
+    handOverHook = std::move(handOver);
 }
 
 void LanguageSetting::setLauncher(Launcher launcher)

@@ -31,9 +31,13 @@ public:
     // English. Never null.
     static std::shared_ptr<const LanguageBundle> languageBundle();
 
-    // After `delay` seconds starts the executable at `path` again with this
-    // process's arguments (no shell in between), then asks Moravel to quit.
+    // After `delay` seconds starts the executable at `path` again without
+    // arguments (no shell in between), then asks Moravel to quit.
     static void relaunchAfterDelay(float delay, const QString &path);
+    // Told true just before the new process starts and false when it could
+    // not start or this process is still running three seconds after its quit
+    // request: the single-instance socket is held until this process ends.
+    static void setRelaunchHandOver(std::function<void(bool handingOver)> handOver);
 
     // Starts a program detached; false when it could not be started.
     using Launcher = std::function<bool(const QString &program, const QStringList &arguments)>;

@@ -17,9 +17,13 @@ const QString verbField = QStringLiteral("verb");
 const QString pathsField = QStringLiteral("paths");
 const QString serviceOption = QStringLiteral("--service=");
 
+// Absolute, without NUL, and without ".." once cleaned: cleaning keeps a
+// leading ".." ("/../etc" stays as it is), which would name the item by a
+// way up rather than by where it is.
 bool isAcceptablePath(const QString &path)
 {
-    return path.startsWith(QLatin1Char('/')) && !path.contains(QChar(0));
+    return path.startsWith(QLatin1Char('/')) && !path.contains(QChar(0))
+        && !QDir::cleanPath(path).split(QLatin1Char('/')).contains(QStringLiteral(".."));
 }
 
 } // namespace

@@ -3,11 +3,15 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
 #include <QTimer>
+#include <cerrno>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/ConsoleLog.h"
@@ -37,10 +41,36 @@ SingleInstance::~SingleInstance()
 
 QString SingleInstance::serverName()
 {
-    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = QDir::tempPath();
-    return folder + QStringLiteral("/moravel-%1.socket").arg(::getuid());
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && isPrivateFolder(runtime, false))
+        return runtime + QStringLiteral("/moravel-%1.socket").arg(::getuid());
+    // No runtime folder of our own: a folder of our own in the shared
+    // temporary folder, which nobody else may have made or may enter.
+    const QString folder = QDir::tempPath() + QStringLiteral("/moravel-%1").arg(::getuid());
+    const QByteArray path = QFile::encodeName(folder);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return {};
+    if (!isPrivateFolder(folder, true))
+        return {};
+    return folder + QStringLiteral("/moravel.socket");
+}
+
+bool SingleInstance::isPrivateFolder(const QString &folder, bool ownOnly)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+        return false;
+    // Others may not add or swap a socket in it; our own folder they may not even enter.
+    return (st.st_mode & (ownOnly ? 077 : 022)) == 0;
+}
+
+bool SingleInstance::peerIsThisUser(qintptr descriptor)
+{
+    struct ucred credentials;
+    socklen_t length = sizeof credentials;
+    if (::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0 || length != sizeof credentials)
+        return false;
+    return credentials.uid == ::getuid();
 }
 
 SingleInstance *SingleInstance::current()
@@ -58,17 +88,22 @@ bool SingleInstance::listen()
     if (isListening())
         return true;
     const QString name = serverName();
+    if (name.isEmpty()) {
+        ConsoleLog::log(QStringLiteral("no private folder for the single-instance socket; running as the only Moravel"));
+        return false;
+    }
+    // Qt puts an owner-only socket in place with a rename, which would take
+    // over the path of a running instance: ask first whether one answers. A
+    // socket file left by a process that ended without closing it answers
+    // nobody and is replaced.
+    QLocalSocket probe;
+    probe.connectToServer(name);
+    if (probe.waitForConnected(500))
+        return false;
+    probe.abort();
     auto *server = new QLocalServer(this);
     server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server->listen(name)) {
-        // A socket file left by a process that ended without closing it
-        // answers nobody; one that answers belongs to the running instance.
-        QLocalSocket probe;
-        probe.connectToServer(name);
-        if (probe.waitForConnected(500)) {
-            delete server;
-            return false;
-        }
         QLocalServer::removeServer(name);
         if (!server->listen(name)) {
             ConsoleLog::log(QStringLiteral("cannot listen on %1: %2").arg(name, server->errorString()));
@@ -80,6 +115,16 @@ bool SingleInstance::listen()
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::accept);
     g_current = this;
     return true;
+}
+
+void SingleInstance::setHandingOver(bool handingOver)
+{
+    m_handingOver = handingOver;
+}
+
+bool SingleInstance::isHandingOver() const
+{
+    return m_handingOver;
 }
 
 void SingleInstance::close()
@@ -96,12 +141,19 @@ void SingleInstance::close()
 SingleInstance::Role SingleInstance::claimOrForward(const InstanceMessage &message, int patienceMs)
 {
     const QDeadlineTimer deadline(patienceMs);
+    if (serverName().isEmpty()) {
+        ConsoleLog::log(QStringLiteral("no private folder for the single-instance socket; running as the only Moravel"));
+        return Role::Primary;
+    }
     while (true) {
         switch (forward(message)) {
         case ForwardResult::Delivered:
             return Role::Forwarded;
         case ForwardResult::Refused:
             return Role::Refused;
+        case ForwardResult::Untrusted:
+            ConsoleLog::log(QStringLiteral("the socket %1 is held by another user; running as the only Moravel").arg(serverName()));
+            return Role::Primary;
         case ForwardResult::NoInstance:
             break;
         }
@@ -117,10 +169,18 @@ SingleInstance::Role SingleInstance::claimOrForward(const InstanceMessage &messa
 
 SingleInstance::ForwardResult SingleInstance::forward(const InstanceMessage &message, int timeoutMs)
 {
+    const QString name = serverName();
+    if (name.isEmpty())
+        return ForwardResult::NoInstance;
     QLocalSocket socket;
-    socket.connectToServer(serverName());
+    socket.connectToServer(name);
     if (!socket.waitForConnected(timeoutMs))
         return ForwardResult::NoInstance;
+    // The paths are handed only to a Moravel of this user.
+    if (!peerIsThisUser(socket.socketDescriptor())) {
+        socket.abort();
+        return ForwardResult::Untrusted;
+    }
     socket.write(message.encode());
     if (!socket.waitForBytesWritten(timeoutMs))
         return ForwardResult::NoInstance;
@@ -142,6 +202,15 @@ SingleInstance::ForwardResult SingleInstance::forward(const InstanceMessage &mes
 void SingleInstance::accept()
 {
     while (QLocalSocket *socket = m_server ? m_server->nextPendingConnection() : nullptr) {
+        // While handing over to a restarted Moravel, and to other users at
+        // any time, nothing is answered: a later start waits for the new one.
+        if (m_handingOver || !peerIsThisUser(socket->socketDescriptor())) {
+            if (!m_handingOver)
+                ConsoleLog::log(QStringLiteral("refused a connection from another user to the single-instance socket"));
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         socket->setParent(this);
         socket->setReadBufferSize(InstanceMessage::maximumSize + 1);
         QTimer::singleShot(clientPatienceMs, socket, [socket] { socket->abort(); });

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -172,9 +173,12 @@ void LanguageSettingVC::showAlert()
         return;
     const QString code = m_chooseLanguage;
     emit restartConfirmed();
-    // The new instance must find the socket free, or it would hand itself
-    // over to this one just before it ends.
-    if (SingleInstance *instance = SingleInstance::current())
-        instance->close();
+    // The socket stays ours until this process ends: the new instance waits
+    // for it instead of handing itself over, and a failed restart keeps it.
+    QPointer<SingleInstance> instance = SingleInstance::current();
+    LanguageSetting::setRelaunchHandOver([instance](bool handingOver) {
+        if (instance)
+            instance->setHandingOver(handingOver);
+    });
     LanguageSetting::setShowLanguage(code);
 }

@@ -83,6 +83,7 @@ protected:
 TEST_F(BrokenLoginItemTest, LaunchAgentsAreBrokenWhenTheirProgramIsGone)
 {
     file("outside/bin/tool", 4);
+    file("outside/bin/open", 4);
     struct Case
     {
         const char *file;
@@ -92,20 +93,22 @@ TEST_F(BrokenLoginItemTest, LaunchAgentsAreBrokenWhenTheirProgramIsGone)
     const QList<Case> cases{
         {"Library/LaunchAgents/com.a.shell.plist",
             {{"ProgramArguments", QVariantList{"/bin/sh", "-c", "/Applications/Gone.app/Contents/MacOS/Gone"}}}, "Gone"},
-        // A starter keeps itself as the program when no absolute path follows it.
-        {"Library/LaunchAgents/com.a.env.plist", {{"ProgramArguments", QVariantList{"/usr/bin/env", "-a", "Safari"}}}, nullptr},
+        // open keeps itself as the program: its arguments are applications the system finds.
+        {"Library/LaunchAgents/com.a.open.plist", {{"ProgramArguments", QVariantList{path("outside/bin/open"), "-a", "Safari"}}}, nullptr},
         {"Library/LaunchAgents/com.a.noprogram.plist", {{"Label", "x"}}, "noprogram"},
         {"Library/LaunchAgents/com.a.present.plist", {{"Program", path("outside/bin/tool")}}, nullptr},
         {"Library/LaunchAgents/com.a.folder.plist", {{"Program", path("outside/bin")}}, nullptr},
         {"Library/LaunchAgents/com.a.missing.plist", {{"Program", path("outside/bin/gone-tool")}}, "gone-tool"},
         {"Library/LaunchAgents/com.a.args.plist", {{"ProgramArguments", QVariantList{path("outside/bin/tool"), "--x"}}}, nullptr},
-        // Arguments that are no texts or empty are passed over; the last absolute one counts.
+        // Arguments that are no texts or empty are passed over; a shell without -c runs its first argument.
         {"Library/LaunchAgents/com.a.mixed.plist",
-            {{"ProgramArguments", QVariantList{"/bin/bash", 5, "", path("outside/bin/gone"), "-v", path("outside/bin/tool")}}}, nullptr},
+            {{"ProgramArguments", QVariantList{"/bin/bash", 5, "", "-e", path("outside/bin/tool"), path("outside/bin/gone")}}}, nullptr},
+        {"Library/LaunchAgents/com.a.script.plist", {{"ProgramArguments", QVariantList{"/bin/bash", path("outside/bin/gone.sh")}}},
+            "gone.sh"},
         {"Library/LaunchDaemons/com.d.gone.plist", {{"Program", "/nonexistent/daemon"}}, "daemon"},
     };
     for (const Case &c : cases)
-        agent(c.file, c.content, QString(c.file).contains("env"));
+        agent(c.file, c.content, QString(c.file).contains("open"));
     file("Library/LaunchAgents/com.a.garbage.plist", 0, "not a property list");
     file("Library/LaunchAgents/com.a.gone.txt", 0, "not a property list");
     // A linked list may work from wherever it points: never read, never reported.
@@ -113,7 +116,8 @@ TEST_F(BrokenLoginItemTest, LaunchAgentsAreBrokenWhenTheirProgramIsGone)
     link(path("outside/com.a.linked.plist"), "Library/LaunchAgents/com.a.linked.plist");
 
     const QMap<QString, QString> found = byPath(scan());
-    QMap<QString, QString> expected{{path("Library/LaunchAgents/com.a.garbage.plist"), "garbage"}};
+    // What cannot be read as a property list may still work: it is not offered.
+    QMap<QString, QString> expected;
     for (const Case &c : cases) {
         if (c.brokenName)
             expected.insert(path(c.file), c.brokenName);
@@ -155,7 +159,7 @@ TEST_F(BrokenLoginItemTest, FindingsCarryTheirSizesAndTheIgnoreListFiltersOnlyPr
 TEST_F(BrokenLoginItemTest, NothingFoundStillReportsAnEmptyListAndPostsNothing)
 {
     addLoginItem("Works", path("outside/Works.app"), true);
-    agent("Library/LaunchAgents/com.a.env.plist", {{"ProgramArguments", QVariantList{"/usr/bin/env", "-a", "Safari"}}});
+    agent("Library/LaunchAgents/com.a.env.plist", {{"ProgramArguments", QVariantList{"/usr/bin/env", "true"}}});
     Recorder recorder({"system_scan_size_not"});
     Collector collector;
     scan(&collector);
@@ -232,4 +236,82 @@ TEST_F(BrokenLoginItemTest, ANameWithASlashNeverTakesAnotherEntryNamedLikeItsEnd
     const ScaneOuputObjectList stayed = LoginItemManager::share()->removeBreakLoginItemFromOuputObjs(chosen);
     EXPECT_EQ(stayed, chosen);
     EXPECT_EQ(namesInList(), (QStringList{"Name(broken)", "Slash/Name(broken)"}));
+}
+
+// Working agents from a real home that an over-eager reading took for broken.
+TEST_F(BrokenLoginItemTest, WorkingAgentsStartedThroughShellsEnvAndBareNamesAreNotBroken)
+{
+    file("bin/tool", 4);
+    struct Case
+    {
+        const char *file;
+        QVariantMap content;
+        const char *brokenName; // nullptr: not broken
+    };
+    const QList<Case> cases{
+        {"com.w.shellenv", {{"ProgramArguments", QVariantList{"/bin/sh", "-c", "/usr/bin/env true"}}}, nullptr},
+        {"com.w.rsync", {{"ProgramArguments", QVariantList{"/usr/bin/cp", "-a", path("bin"), "/srv/backup/not-yet-created/"}}}, nullptr},
+        {"com.w.bare", {{"ProgramArguments", QVariantList{"sh", "-c", "true"}}}, nullptr},
+        {"com.w.tilde", {{"Program", "~/bin/tool"}}, nullptr},
+        {"com.w.lc", {{"ProgramArguments", QVariantList{"/bin/bash", "-lc", "FOO=1 exec ~/bin/tool --now"}}}, nullptr},
+        {"com.w.quoted", {{"ProgramArguments", QVariantList{"/bin/sh", "-c", "'" + path("bin/tool") + "' -x"}}}, nullptr},
+        {"com.w.builtin", {{"ProgramArguments", QVariantList{"/bin/sh", "-c", "cd /tmp && ./run"}}}, nullptr},
+        {"com.w.expansion", {{"ProgramArguments", QVariantList{"/bin/sh", "-c", "$HOME/bin/tool"}}}, nullptr},
+        {"com.w.envname", {{"ProgramArguments", QVariantList{"/usr/bin/env", "-u", "X", "A=1", "sh", "-c", "x"}}}, nullptr},
+        // What they start is really gone.
+        {"com.b.shellgone", {{"ProgramArguments", QVariantList{"/bin/sh", "-c", "/Applications/Gone.app/Contents/MacOS/Gone --x"}}},
+            "Gone"},
+        {"com.b.tildegone", {{"Program", "~/bin/gone"}}, "gone"},
+        {"com.b.barename", {{"ProgramArguments", QVariantList{"no-such-program-anywhere", "-x"}}}, "no-such-program-anywhere"},
+        {"com.b.envgone", {{"ProgramArguments", QVariantList{"/usr/bin/env", "A=1", "/opt/gone/bin/daemon"}}}, "daemon"},
+        {"com.b.shellmissing", {{"ProgramArguments", QVariantList{"/nonexistent/bin/zsh", "-c", "true"}}}, "zsh"},
+    };
+    for (const Case &c : cases)
+        agent(QString("Library/LaunchAgents/%1.plist").arg(c.file), c.content);
+
+    QMap<QString, QString> expected;
+    for (const Case &c : cases) {
+        if (c.brokenName)
+            expected.insert(path(QString("Library/LaunchAgents/%1.plist").arg(c.file)), c.brokenName);
+    }
+    EXPECT_EQ(byPath(scan()), expected);
+}
+
+// Files libplist cannot read, or would crash on, end no scan and are not
+// offered: Moravel cannot tell that they do not work.
+TEST_F(BrokenLoginItemTest, UnreadableNulAndDeepFilesEndNoScanAndAreNotOffered)
+{
+    QDir().mkpath(path("Library/LaunchAgents"));
+    // {"Program": "é\0"} in binary form: the text as UTF-16.
+    QByteArray nul = "bplist00";
+    nul += char(0xD1);
+    nul += char(1);
+    nul += char(2);
+    nul += char(0x57);
+    nul += "Program";
+    nul += char(0x62);
+    nul += QByteArray("\x00\xe9\x00\x00", 4);
+    const int table = int(nul.size());
+    nul += QByteArray("\x08\x0b\x13", 3);
+    nul += QByteArray(6, '\0') + char(1) + char(1);
+    nul += QByteArray(7, '\0') + char(3) + QByteArray(8, '\0') + QByteArray(7, '\0') + char(table);
+    file("Library/LaunchAgents/com.x.nul.plist", 0, nul);
+    file("Library/LaunchAgents/com.x.nulxml.plist", 0,
+        QByteArrayLiteral("<?xml version=\"1.0\"?><plist><dict><key>Program</key><string>\xc3\xa9\0</string></dict></plist>"));
+    file("Library/LaunchAgents/com.x.deep.plist", 0,
+        "<plist><dict><key>ProgramArguments</key>" + QByteArray("<array>").repeated(50000) + QByteArray("</array>").repeated(50000)
+            + "</dict></plist>");
+    // A valid agent in UTF-16, which libplist does not read.
+    const QString text = "<?xml version=\"1.0\" encoding=\"UTF-16\"?><plist version=\"1.0\"><dict><key>Program</key><string>" + path("gone")
+        + "</string></dict></plist>";
+    QByteArray utf16("\xff\xfe", 2);
+    utf16.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    file("Library/LaunchAgents/com.x.utf16.plist", 0, utf16);
+    file("Library/LaunchAgents/com.x.empty.plist", 0, "");
+
+    EXPECT_TRUE(scan().isEmpty());
+    QString program = "unchanged";
+    EXPECT_FALSE(BrokenLoginItemOperation::isBrokenAgent(path("Library/LaunchAgents/com.x.nul.plist"), &program));
+    EXPECT_TRUE(program.isEmpty());
+    EXPECT_FALSE(BrokenLoginItemOperation::isStillBrokenAgent(path("Library/LaunchAgents/com.x.deep.plist")));
 }

@@ -2,6 +2,9 @@
 
 #include "JunkTestHome.h"
 #include "ScanCode/JunkFolderWalk.h"
+#include "platform/FileRemover.h"
+#include "public/CommonFunction.h"
+#include "support/TestFiles.h"
 
 using namespace JunkTestHome;
 
@@ -64,4 +67,15 @@ TEST_F(JunkFolderWalkTest, ListingsNeverGoThroughALink)
     EXPECT_FALSE(JunkFolderWalk::isRealFolder(path("Library/Linked/real"), home));
     EXPECT_TRUE(JunkFolderWalk::isRealFolder(path("outside/real"), home));
     EXPECT_FALSE(JunkFolderWalk::isRealFolder(path("outside/real/x"), home));
+}
+
+// Deeper than one path may be long: every level still counts, in both sums.
+TEST_F(JunkFolderWalkTest, TreesDeeperThanTheLongestPathAreCountedWhole)
+{
+    const int depth = 3000;
+    const QString root = path("Library/Caches/deep");
+    TestFiles::deepTree(root, depth, "abc");
+    EXPECT_EQ(JunkFolderWalk::directorySize(root), 3 * depth);
+    EXPECT_EQ(CommonFunction::directorySize(root), 3 * depth);
+    EXPECT_TRUE(FileRemover::instance().removeItem(root));
 }

@@ -421,7 +421,7 @@ TEST_F(KypCleanManagerScanTest, TheSilentInstancePostsNothing)
 {
     file("Library/Caches/c/f", 3);
     file("Library/Mail/V2/A.mbox/Attachments/x", 3);
-    file("Library/LaunchAgents/com.x.gone.plist", 0, "not a list");
+    file("Library/LaunchAgents/com.x.gone.plist", 0, "<plist><dict><key>Label</key><string>com.x.gone</string></dict></plist>");
     Recorder recorder({"PathUpdate", "system_scan_size_not", "scanModuleFinish", "CleanModue"});
     KypCleanManager *silent = KypCleanManager::shareKypCLeanForMenu();
     EXPECT_TRUE(silent->isMenu());

@@ -3,14 +3,18 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <atomic>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
 #include "platform/Dispatch.h"
 #include "platform/FileRemover.h"
+#include "platform/RealHome.h"
 #include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -264,4 +268,75 @@ TEST(FileRemoverInstance, ATestRemoverTakesThePlaceOfTheDefault)
     EXPECT_EQ(&FileRemover::instance(), &refusing);
     FileRemover::setInstance(nullptr);
     EXPECT_NE(&FileRemover::instance(), &refusing);
+}
+
+TEST_F(FileRemoverTest, TrashingNeverPassesALinkedFolderOrDotDot)
+{
+    writeFile(path("Documents/report.txt"), "precious");
+    writeFile(path("Library/cache.bin"));
+    writeFile(path("elsewhere/cache/data.bin"), "precious");
+    ASSERT_TRUE(QFile::link(path("elsewhere"), path("Caches")));
+    const QString cwd = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(path("Library")));
+    for (const QString &given :
+        {path("Library/../Documents"), path("Library/.."), QString("cache.bin"), path("Caches/cache"), path("Caches/cache/data.bin")}) {
+        QString trashed;
+        EXPECT_FALSE(FileRemover::instance().moveToTrash(given, &trashed)) << given.toStdString();
+        EXPECT_TRUE(trashed.isEmpty());
+    }
+    QDir::setCurrent(cwd);
+    EXPECT_EQ(readFile(path("Documents/report.txt")), "precious");
+    EXPECT_EQ(readFile(path("elsewhere/cache/data.bin")), "precious");
+    EXPECT_TRUE(QFileInfo::exists(path("Library/cache.bin")));
+    EXPECT_TRUE(QDir(FileRemover::trashPath()).isEmpty());
+
+    // A Trash that is a link is not used.
+    QDir(FileRemover::trashPath()).removeRecursively();
+    ASSERT_TRUE(QFile::link(path("elsewhere"), FileRemover::trashPath()));
+    EXPECT_FALSE(FileRemover::instance().moveToTrash(path("Library/cache.bin")));
+    EXPECT_TRUE(QFileInfo::exists(path("Library/cache.bin")));
+    EXPECT_FALSE(QFileInfo::exists(path("elsewhere/cache.bin")));
+    QFile::remove(FileRemover::trashPath());
+}
+
+// A parent swapped for a link to a folder where the name does not exist: the
+// item was not removed, so the removal must not count as done.
+TEST_F(FileRemoverTest, ALinkedParentWithoutTheNameIsNoSuccess)
+{
+    writeFile(path("empty-elsewhere/other"));
+    ASSERT_TRUE(QFile::link(path("empty-elsewhere"), path("Caches")));
+    EXPECT_FALSE(FileRemover::instance().removeItem(path("Caches/gone.bin")));
+    // A folder that is really missing on the way: nothing is there, which is done.
+    EXPECT_TRUE(FileRemover::instance().removeItem(path("missing/folder/gone.bin")));
+}
+
+TEST_F(FileRemoverTest, TheLinkGuardHoldsWithTheHomeAtTheRoot)
+{
+    writeFile(path("elsewhere/cache/data.bin"), "precious");
+    ASSERT_TRUE(QFile::link(path("elsewhere"), path("Caches")));
+    RealHome::setOverride("/");
+    const bool removed = FileRemover::instance().removeItem(path("Caches/cache"));
+    const bool trashed = FileRemover::instance().moveToTrash(path("Caches/cache/data.bin"));
+    RealHome::setOverride(TestEnvironment::home());
+    EXPECT_FALSE(removed);
+    EXPECT_FALSE(trashed);
+    EXPECT_EQ(readFile(path("elsewhere/cache/data.bin")), "precious");
+}
+
+// Thousands of levels: the removal neither runs out of file handles nor
+// leaves anything, and other work can still open files meanwhile.
+TEST_F(FileRemoverTest, VeryDeepTreesGoWithFewOpenHandles)
+{
+    const int depth = 3000;
+    TestFiles::deepTree(path("deep"), depth, QByteArray());
+
+    struct rlimit saved;
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    struct rlimit tight = saved;
+    tight.rlim_cur = 256;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+    const bool removed = FileRemover::instance().removeItem(path("deep"));
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_TRUE(removed);
+    EXPECT_FALSE(existsNoFollow(path("deep")));
 }

@@ -1,4 +1,5 @@
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 #include "platform/KeyedArchive.h"
@@ -122,4 +123,35 @@ TEST(KeyedArchive, MalformedArchivesDecodeToNothing)
         EXPECT_FALSE(KeyedArchive::decode(c.bytes).isValid()) << c.what;
 
     EXPECT_TRUE(KeyedArchive::encode(QVariantMap{{"when", QDateTime::currentDateTime()}}).isEmpty());
+}
+
+// Each array refers to the next one twice. Decoded once per object, twelve
+// levels are twelve arrays sharing their data; sixty would be 2^60 strings
+// once expanded, which is refused at once instead of exhausting memory.
+TEST(KeyedArchive, SharedReferencesAreDecodedOnceAndBounded)
+{
+    const auto chain = [](int levels) {
+        QVariantList objects{"$null"};
+        const quint64 arrayClass = quint64(levels) + 2;
+        for (int i = 0; i < levels; ++i) {
+            const quint64 next = quint64(i) + 2;
+            objects << QVariantMap{{"NS.objects", QVariantList{uid(next), uid(next)}}, {"$class", uid(arrayClass)}};
+        }
+        objects << QStringLiteral("leaf");
+        objects << classEntry("NSArray");
+        return archiveOf(objects);
+    };
+    const QVariant root = KeyedArchive::decode(chain(12));
+    ASSERT_TRUE(root.isValid());
+    QVariant node = root;
+    for (int i = 0; i < 12; ++i) {
+        ASSERT_EQ(node.toList().size(), 2);
+        node = node.toList().at(1);
+    }
+    EXPECT_EQ(node.toString(), "leaf");
+
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(KeyedArchive::decode(chain(60)).isValid());
+    EXPECT_LT(timer.elapsed(), 2000);
 }

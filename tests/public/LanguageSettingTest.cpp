@@ -114,7 +114,9 @@ TEST_F(LanguageSettingTest, EveryLookupReadsTheChoiceAfresh)
     EXPECT_EQ(LanguageSetting::localizedString("Choose Language"), "Choose Language");
 }
 
-TEST_F(LanguageSettingTest, TheRelaunchStartsTheProgramItselfWithItsArguments)
+// A start from a file-manager action carries files; the restarted Moravel
+// must not queue them again (this test process runs with arguments of its own).
+TEST_F(LanguageSettingTest, TheRelaunchStartsTheProgramItselfWithoutArguments)
 {
     LanguageSetting::relaunchAfterDelay(0.0f, "/opt/Moravel/bin/moravel");
     // Nothing happens before the delay has run on the main loop.
@@ -122,17 +124,34 @@ TEST_F(LanguageSettingTest, TheRelaunchStartsTheProgramItselfWithItsArguments)
     ASSERT_TRUE(QTest::qWaitFor([this] { return !launches.isEmpty(); }, 5000));
     ASSERT_EQ(launches.size(), 1);
     EXPECT_EQ(launches[0].program, "/opt/Moravel/bin/moravel");
-    EXPECT_EQ(launches[0].arguments, QCoreApplication::arguments().mid(1));
+    EXPECT_EQ(launches[0].arguments, QStringList());
     EXPECT_EQ(quitRequests, 1);
 }
 
 TEST_F(LanguageSettingTest, ARelaunchThatCannotStartKeepsMoravelRunning)
 {
+    QList<bool> handOvers;
+    LanguageSetting::setRelaunchHandOver([&](bool handingOver) { handOvers << handingOver; });
     launchSucceeds = false;
     LanguageSetting::relaunchAfterDelay(0.0f, "/nowhere/moravel");
     ASSERT_TRUE(QTest::qWaitFor([this] { return !launches.isEmpty(); }, 5000));
     QCoreApplication::processEvents();
     EXPECT_EQ(quitRequests, 0);
+    // The socket was held for the new start and is taken back at once.
+    EXPECT_EQ(handOvers, (QList<bool>{true, false}));
+    LanguageSetting::setRelaunchHandOver({});
+}
+
+TEST_F(LanguageSettingTest, AnInstanceThatStaysAfterItsQuitRequestTakesTheSocketBack)
+{
+    QList<bool> handOvers;
+    LanguageSetting::setRelaunchHandOver([&](bool handingOver) { handOvers << handingOver; });
+    LanguageSetting::relaunchAfterDelay(0.0f, "/opt/Moravel/bin/moravel");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return quitRequests == 1; }, 5000));
+    EXPECT_EQ(handOvers, QList<bool>{true});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return handOvers.size() == 2; }, 6000));
+    EXPECT_EQ(handOvers, (QList<bool>{true, false}));
+    LanguageSetting::setRelaunchHandOver({});
 }
 
 TEST_F(LanguageSettingTest, ChoosingALanguageStoresItOnDiskAndRelaunchesAfterASecond)
@@ -148,7 +167,7 @@ TEST_F(LanguageSettingTest, ChoosingALanguageStoresItOnDiskAndRelaunchesAfterASe
     ASSERT_TRUE(QTest::qWaitFor([this] { return !launches.isEmpty(); }, 10000));
     // Moravel's own executable, started directly: no shell, no command string.
     EXPECT_EQ(launches[0].program, QCoreApplication::applicationFilePath());
-    EXPECT_EQ(launches[0].arguments, QCoreApplication::arguments().mid(1));
+    EXPECT_EQ(launches[0].arguments, QStringList());
     EXPECT_EQ(quitRequests, 1);
 }
 

@@ -38,6 +38,10 @@ TEST(InstanceMessageTest, RefusesAnythingButAKnownVerbWithAbsolutePaths)
         R"({"verb":"open","paths":["/a"]})",
         R"({"verb":["open"],"paths":[]})",
         R"({"verb":"AddDirForOld","paths":["/a\u0000b"]})",
+        // Cleaning keeps a leading "..": still a way up, never a place.
+        R"({"verb":"AddDirForOld","paths":["/.."]})",
+        R"({"verb":"AddDirForOld","paths":["/../etc/x"]})",
+        R"({"verb":"UninstallAppWithService","paths":["/a","/x/../../etc"]})",
     };
     for (const char *line : bad) {
         SCOPED_TRACE(line);

@@ -11,4 +11,8 @@ public:
     static void write(const QString &path, const QByteArray &content = "x");
     // The file's bytes, or none when it cannot be read.
     static QByteArray read(const QString &path);
+    // The folder `root` (made as needed) holding a file "f" with `content` and
+    // a folder "d", which holds the same, `depth` levels down. Made through
+    // folder handles: the paths get longer than one call takes.
+    static void deepTree(const QString &root, int depth, const QByteArray &content);
 };

@@ -23,8 +23,10 @@ protected:
             return AlertResult{answer, false};
         });
         LanguageSetting::setLauncher([this](const QString &program, const QStringList &) {
-            launched.append(program);
-            return true;
+            ++attempts;
+            if (launchSucceeds)
+                launched.append(program);
+            return launchSucceeds;
         });
         LanguageSetting::setTerminator([this] { ++terminations; });
     }
@@ -33,12 +35,15 @@ protected:
         AlertPanel::setResponder(nullptr);
         LanguageSetting::setLauncher({});
         LanguageSetting::setTerminator({});
+        LanguageSetting::setRelaunchHandOver({});
         UserDefaults::standard().clear();
     }
 
     QList<AlertRequest> alerts;
     int answer = 0;
     QStringList launched;
+    bool launchSucceeds = true;
+    int attempts = 0;
     int terminations = 0;
 };
 
@@ -88,13 +93,36 @@ TEST_F(LanguageChooserTest, ChoosingChineseStoresItAndStartsMoravelAgain)
     EXPECT_EQ(confirmed.count(), 1);
     EXPECT_EQ(UserDefaults(UserDefaults::standardFilePath()).stringForKey("LanguageSetting"), "zh-Hans");
     EXPECT_EQ(LanguageSetting::localizedString("Cancel"), QString::fromUtf8("取消"));
-    // The socket is free for the new start before it comes.
-    EXPECT_FALSE(running.isListening());
+    // The socket stays this instance's until the process ends.
+    EXPECT_TRUE(running.isListening());
 
     for (int i = 0; i < 250 && launched.isEmpty(); ++i)
         QTest::qWait(20);
     EXPECT_EQ(launched, QStringList{QCoreApplication::applicationFilePath()});
     EXPECT_EQ(terminations, 1);
+    // Meanwhile a later start gets no answer: it waits for the new instance.
+    EXPECT_TRUE(running.isListening());
+    EXPECT_TRUE(running.isHandingOver());
+}
+
+// A restart whose new process cannot start leaves this one running, and it
+// must still be the one instance: the socket stays and answers again.
+TEST_F(LanguageChooserTest, ARestartThatCannotStartKeepsTheSocket)
+{
+    SingleInstance running;
+    ASSERT_TRUE(running.listen());
+    launchSucceeds = false;
+    LanguageSettingVC chooser;
+    QTest::mouseClick(chooser.rowView("ja"), Qt::LeftButton);
+    QTest::mouseClick(chooser.chooseButton(), Qt::LeftButton);
+    for (int i = 0; i < 250 && attempts == 0; ++i)
+        QTest::qWait(20);
+    ASSERT_EQ(attempts, 1);
+    QTest::qWait(50);
+    EXPECT_EQ(terminations, 0);
+    EXPECT_TRUE(running.isListening());
+    EXPECT_FALSE(running.isHandingOver());
+    EXPECT_EQ(SingleInstance::current(), &running);
 }
 
 TEST_F(LanguageChooserTest, CancelInTheRestartQuestionChangesNothing)

@@ -1,0 +1,260 @@
+#include "platform/PlistCodecGuard.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/PlistCodec.h"
+
+namespace {
+
+// The binary form: "bplist00", the objects, a table of their offsets and a
+// 32-byte trailer that says how wide offsets and references are.
+class BinaryList
+{
+public:
+    explicit BinaryList(const QByteArray &bytes)
+        : m_data(reinterpret_cast<const unsigned char *>(bytes.constData()))
+        , m_size(static_cast<quint64>(bytes.size()))
+    { }
+
+    QString readTrailer()
+    {
+        if (m_size < 8 + 32)
+            return QStringLiteral("too short for a binary property list");
+        const unsigned char *trailer = m_data + m_size - 32;
+        m_offsetSize = trailer[6];
+        m_refSize = trailer[7];
+        m_count = number(trailer + 8, 8);
+        m_top = number(trailer + 16, 8);
+        m_table = number(trailer + 24, 8);
+        if (m_offsetSize < 1 || m_offsetSize > 8 || m_refSize < 1 || m_refSize > 8)
+            return QStringLiteral("unknown offset or reference width");
+        const quint64 end = m_size - 32;
+        if (m_count == 0 || m_top >= m_count || m_table < 8 || m_table > end || m_count > (end - m_table) / m_offsetSize)
+            return QStringLiteral("object table out of bounds");
+        return {};
+    }
+
+    quint64 count() const { return m_count; }
+    quint64 top() const { return m_top; }
+
+    // Where object `index` starts; 0 when outside the objects.
+    quint64 offsetOf(quint64 index) const
+    {
+        const quint64 offset = number(m_data + m_table + index * m_offsetSize, m_offsetSize);
+        return offset >= 8 && offset < m_table ? offset : 0;
+    }
+
+    // The marker and element count of the object at `offset`, and where its
+    // contents begin. False when the count runs past the objects.
+    bool header(quint64 offset, unsigned char *marker, quint64 *length, quint64 *contents) const
+    {
+        *marker = m_data[offset];
+        *length = *marker & 0x0F;
+        *contents = offset + 1;
+        if (*length != 0x0F)
+            return true;
+        if (*contents >= m_table || (m_data[*contents] & 0xF0) != 0x10)
+            return false;
+        const unsigned width = 1u << (m_data[*contents] & 0x0F);
+        if (width > 8 || *contents + 1 + width > m_table)
+            return false;
+        *length = number(m_data + *contents + 1, width);
+        *contents += 1 + width;
+        return true;
+    }
+
+    bool fits(quint64 start, quint64 length, quint64 unit) const { return start <= m_table && length <= (m_table - start) / unit; }
+
+    quint64 reference(quint64 start, quint64 k) const { return number(m_data + start + k * m_refSize, m_refSize); }
+    unsigned refSize() const { return m_refSize; }
+    const unsigned char *at(quint64 offset) const { return m_data + offset; }
+
+private:
+    static quint64 number(const unsigned char *p, unsigned width)
+    {
+        quint64 value = 0;
+        for (unsigned i = 0; i < width; ++i)
+            value = (value << 8) | p[i];
+        return value;
+    }
+
+    const unsigned char *m_data;
+    quint64 m_size;
+    unsigned m_offsetSize = 0;
+    unsigned m_refSize = 0;
+    quint64 m_count = 0;
+    quint64 m_top = 0;
+    quint64 m_table = 0;
+};
+
+bool holdsNul(const unsigned char *text, quint64 length, unsigned unit)
+{
+    for (quint64 i = 0; i < length; ++i) {
+        if (std::all_of(text + i * unit, text + (i + 1) * unit, [](unsigned char c) { return c == 0; }))
+            return true;
+    }
+    return false;
+}
+
+// Skips from `from` past the first `end`; the whole rest when it never comes.
+qsizetype skipPast(const QByteArray &bytes, qsizetype from, const char *end)
+{
+    const qsizetype found = bytes.indexOf(end, from);
+    return found < 0 ? bytes.size() : found + qsizetype(std::strlen(end));
+}
+
+bool startsAt(const QByteArray &bytes, qsizetype at, const char *text)
+{
+    const qsizetype n = qsizetype(std::strlen(text));
+    return at + n <= bytes.size() && std::memcmp(bytes.constData() + at, text, size_t(n)) == 0;
+}
+
+} // namespace
+
+QString PlistCodecGuard::refusal(const QByteArray &bytes)
+{
+    return PlistCodec::isBinary(bytes) ? binaryRefusal(bytes) : xmlRefusal(bytes);
+}
+
+QString PlistCodecGuard::binaryRefusal(const QByteArray &bytes)
+{
+    BinaryList list(bytes);
+    const QString trailer = list.readTrailer();
+    if (!trailer.isEmpty())
+        return trailer;
+    enum State : unsigned char { Unseen, Open, Done };
+    std::vector<unsigned char> state(list.count(), Unseen);
+    std::vector<int> height(list.count(), 0);
+    std::vector<qint64> nodes(list.count(), 0);
+    struct Frame
+    {
+        quint64 index;
+        quint64 refs; // where the references begin
+        quint64 total; // references to visit
+        quint64 next = 0;
+        int childHeight = 0;
+        qint64 childNodes = 0;
+    };
+    std::vector<Frame> stack;
+
+    // Looks at one object; containers are pushed, leaves are done at once.
+    const auto visit = [&](quint64 index, QString *why) {
+        const quint64 offset = list.offsetOf(index);
+        if (offset == 0) {
+            *why = QStringLiteral("object %1 lies outside the objects").arg(index);
+            return false;
+        }
+        unsigned char marker = 0;
+        quint64 length = 0;
+        quint64 contents = 0;
+        if (!list.header(offset, &marker, &length, &contents)) {
+            *why = QStringLiteral("object %1 runs past the objects").arg(index);
+            return false;
+        }
+        const unsigned kind = marker >> 4;
+        if (kind == 0xA || kind == 0xC || kind == 0xD) {
+            const quint64 refs = kind == 0xD ? length * 2 : length;
+            if ((kind == 0xD && length > (quint64(1) << 62)) || !list.fits(contents, refs, list.refSize())) {
+                *why = QStringLiteral("object %1 runs past the objects").arg(index);
+                return false;
+            }
+            if (int(stack.size()) >= maximumDepth) {
+                *why = QStringLiteral("nested deeper than %1 levels").arg(maximumDepth);
+                return false;
+            }
+            state[index] = Open;
+            stack.push_back(Frame{index, contents, refs});
+            return true;
+        }
+        if (kind == 0x5 || kind == 0x6) {
+            const unsigned unit = kind == 0x5 ? 1 : 2;
+            if (!list.fits(contents, length, unit)) {
+                *why = QStringLiteral("object %1 runs past the objects").arg(index);
+                return false;
+            }
+            if (holdsNul(list.at(contents), length, unit)) {
+                *why = QStringLiteral("a text holds a NUL character");
+                return false;
+            }
+        }
+        state[index] = Done;
+        height[index] = 0;
+        nodes[index] = 1;
+        return true;
+    };
+
+    QString why;
+    if (!visit(list.top(), &why))
+        return why;
+    while (!stack.empty()) {
+        Frame &frame = stack.back();
+        if (frame.next == frame.total) {
+            const Frame done = frame;
+            stack.pop_back();
+            state[done.index] = Done;
+            height[done.index] = done.childHeight + 1;
+            nodes[done.index] = std::min(done.childNodes + 1, maximumNodes + 1);
+            if (!stack.empty()) {
+                stack.back().childHeight = std::max(stack.back().childHeight, height[done.index]);
+                stack.back().childNodes = std::min(stack.back().childNodes + nodes[done.index], maximumNodes + 1);
+            }
+            if (nodes[done.index] > maximumNodes)
+                return QStringLiteral("more than %1 objects once shared ones are counted for every use").arg(maximumNodes);
+            continue;
+        }
+        const quint64 child = list.reference(frame.refs, frame.next++);
+        if (child >= list.count())
+            return QStringLiteral("a reference to object %1 of %2").arg(child).arg(list.count());
+        if (state[child] == Open)
+            return QStringLiteral("object %1 contains itself").arg(child);
+        if (state[child] == Done) {
+            if (int(stack.size()) + height[child] > maximumDepth)
+                return QStringLiteral("nested deeper than %1 levels").arg(maximumDepth);
+            frame.childHeight = std::max(frame.childHeight, height[child]);
+            frame.childNodes = std::min(frame.childNodes + nodes[child], maximumNodes + 1);
+            if (frame.childNodes > maximumNodes)
+                return QStringLiteral("more than %1 objects once shared ones are counted for every use").arg(maximumNodes);
+            continue;
+        }
+        const size_t depthBefore = stack.size();
+        if (!visit(child, &why))
+            return why;
+        // A leaf counts towards its parent at once.
+        if (stack.size() == depthBefore)
+            stack.back().childNodes = std::min(stack.back().childNodes + 1, maximumNodes + 1);
+    }
+    return {};
+}
+
+QString PlistCodecGuard::xmlRefusal(const QByteArray &bytes)
+{
+    // Counts the nesting of <array> and <dict> the way the parser will meet
+    // it; comments, processing instructions, the doctype and CDATA hold no
+    // elements. Anything unusual only ever counts as one level more.
+    int depth = 0;
+    for (qsizetype i = bytes.indexOf('<'); i >= 0 && i < bytes.size(); i = bytes.indexOf('<', i)) {
+        if (startsAt(bytes, i, "<!--")) {
+            i = skipPast(bytes, i + 4, "-->");
+        } else if (startsAt(bytes, i, "<![CDATA[")) {
+            i = skipPast(bytes, i + 9, "]]>");
+        } else if (startsAt(bytes, i, "<?")) {
+            i = skipPast(bytes, i + 2, "?>");
+        } else if (startsAt(bytes, i, "<!")) {
+            i = skipPast(bytes, i + 2, ">");
+        } else if (startsAt(bytes, i, "</array>") || startsAt(bytes, i, "</dict>")) {
+            depth = std::max(0, depth - 1);
+            i += 2;
+        } else if (startsAt(bytes, i, "<array") || startsAt(bytes, i, "<dict")) {
+            const qsizetype close = bytes.indexOf('>', i);
+            const bool selfClosing = close > 0 && bytes.at(close - 1) == '/';
+            if (!selfClosing && ++depth > maximumDepth)
+                return QStringLiteral("nested deeper than %1 levels").arg(maximumDepth);
+            i = close < 0 ? bytes.size() : close + 1;
+        } else {
+            ++i;
+        }
+    }
+    return {};
+}

@@ -1,0 +1,209 @@
+#include <QDateTime>
+#include <QFile>
+#include <QTimeZone>
+#include <gtest/gtest.h>
+#include <limits>
+
+#include "platform/PlistCodec.h"
+#include "platform/PlistCodecGuard.h"
+#include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+QByteArray xmlPlist(const QByteArray &body)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + body + "</plist>\n";
+}
+
+QByteArray bigEndian(quint64 value, int width)
+{
+    QByteArray out;
+    for (int i = width - 1; i >= 0; --i)
+        out.append(char((value >> (8 * i)) & 0xFF));
+    return out;
+}
+
+// A binary list of the given objects (each already encoded, references
+// `refWidth` bytes wide) whose top object is the first.
+QByteArray binaryPlist(const QList<QByteArray> &objects, int refWidth = 1)
+{
+    QByteArray out = "bplist00";
+    QList<quint64> offsets;
+    for (const QByteArray &object : objects) {
+        offsets << quint64(out.size());
+        out += object;
+    }
+    const quint64 table = quint64(out.size());
+    for (quint64 offset : offsets)
+        out += bigEndian(offset, 4);
+    out += QByteArray(6, '\0');
+    out += char(4); // offset width
+    out += char(refWidth);
+    out += bigEndian(quint64(objects.size()), 8);
+    out += bigEndian(0, 8); // top object
+    out += bigEndian(table, 8);
+    return out;
+}
+
+// An ASCII or UTF-16 text object.
+QByteArray asciiObject(const QByteArray &text)
+{
+    return char(0x50 | text.size()) + text;
+}
+
+QByteArray utf16Object(const QString &text)
+{
+    QByteArray out(1, char(0x60 | text.size()));
+    for (QChar c : text)
+        out += bigEndian(c.unicode(), 2);
+    return out;
+}
+
+QByteArray arrayObject(const QList<int> &references)
+{
+    QByteArray out(1, char(0xA0 | references.size()));
+    for (int reference : references)
+        out += char(reference);
+    return out;
+}
+
+QByteArray dictObject(const QList<int> &keys, const QList<int> &values)
+{
+    QByteArray out(1, char(0xD0 | keys.size()));
+    for (int key : keys)
+        out += char(key);
+    for (int value : values)
+        out += char(value);
+    return out;
+}
+
+} // namespace
+
+// libplist aborts the whole process when asked for a text with a NUL inside;
+// these files must be refused, never reach that assertion.
+TEST(PlistCodecTest, TextsWithANulCharacterAreRefusedNotFatal)
+{
+    struct Case
+    {
+        const char *what;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"binary value", binaryPlist({dictObject({1}, {2}), asciiObject("Program"), utf16Object(QStringLiteral("\u00e9") + QChar(0))})},
+        {"binary key", binaryPlist({dictObject({1}, {2}), utf16Object(QStringLiteral("\u00e9") + QChar(0)), asciiObject("x")})},
+        {"binary ascii value", binaryPlist({dictObject({1}, {2}), asciiObject("Program"), asciiObject(QByteArrayLiteral("a\0b"))})},
+        {"xml value", xmlPlist(QByteArrayLiteral("<dict><key>Program</key><string>\xc3\xa9\0</string></dict>"))},
+        {"xml value in array", xmlPlist(QByteArrayLiteral("<array><string>a\0b</string></array>"))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(PlistCodec::fromData(c.bytes).isValid());
+    }
+    // The same lists without the NUL read as usual.
+    EXPECT_EQ(PlistCodec::fromData(binaryPlist({dictObject({1}, {2}), asciiObject("Program"), utf16Object(QStringLiteral("\u00e9"))}))
+                  .toMap()
+                  .value("Program")
+                  .toString(),
+        QStringLiteral("\u00e9"));
+    const QString file = TestEnvironment::home() + "/nul.plist";
+    TestFiles::write(file, cases[0].bytes);
+    EXPECT_FALSE(PlistCodec::fromFile(file).isValid());
+}
+
+TEST(PlistCodecTest, DeepNestingIsRefusedBeforeParsing)
+{
+    const int levels[] = {PlistCodecGuard::maximumDepth + 1, 50000};
+    for (int depth : levels) {
+        SCOPED_TRACE(depth);
+        const QByteArray xml = xmlPlist(QByteArray("<array>").repeated(depth) + QByteArray("</array>").repeated(depth));
+        EXPECT_FALSE(PlistCodec::fromData(xml).isValid());
+        // Self-closing and commented elements do not nest; closers in a comment do not hide depth.
+        EXPECT_TRUE(PlistCodec::fromData(xmlPlist("<array>" + QByteArray("<array/>").repeated(depth) + "</array>")).isValid());
+        const QByteArray hidden = xmlPlist("<!--" + QByteArray("</array>").repeated(depth) + "-->" + QByteArray("<array>").repeated(depth)
+            + QByteArray("</array>").repeated(depth));
+        EXPECT_FALSE(PlistCodec::fromData(hidden).isValid());
+    }
+    // Binary: each array holds the next one.
+    for (int depth : {PlistCodecGuard::maximumDepth + 1, 100000}) {
+        SCOPED_TRACE(depth);
+        QList<QByteArray> objects;
+        for (int i = 0; i + 1 < depth; ++i)
+            objects << char(0xA1) + bigEndian(quint64(i + 1), 4);
+        objects << QByteArray(1, char(0xA0));
+        const QByteArray out = binaryPlist(objects, 4);
+        EXPECT_FALSE(PlistCodec::fromData(out).isValid());
+    }
+    // A nesting well inside the limit still reads.
+    const QByteArray fine = xmlPlist(QByteArray("<array>").repeated(100) + QByteArray("</array>").repeated(100));
+    EXPECT_TRUE(PlistCodec::fromData(fine).isValid());
+}
+
+TEST(PlistCodecTest, BinaryListsThatReferToThemselvesOrShareWithoutBoundAreRefused)
+{
+    // An array holding itself.
+    EXPECT_FALSE(PlistCodec::fromData(binaryPlist({arrayObject({0})})).isValid());
+    // Two arrays holding each other.
+    EXPECT_FALSE(PlistCodec::fromData(binaryPlist({arrayObject({1}), arrayObject({0})})).isValid());
+    // Each level refers to the next one twice: 2^40 objects once copied.
+    QList<QByteArray> objects;
+    for (int i = 0; i < 40; ++i)
+        objects << arrayObject({i + 1, i + 1});
+    objects << asciiObject("x");
+    EXPECT_FALSE(PlistCodec::fromData(binaryPlist(objects)).isValid());
+    // A little sharing is fine and reads as copies.
+    const QVariant shared = PlistCodec::fromData(binaryPlist({arrayObject({1, 1}), asciiObject("x")}));
+    EXPECT_EQ(shared.toList(), (QVariantList{"x", "x"}));
+    // A reference past the objects or a table past the end.
+    EXPECT_FALSE(PlistCodec::fromData(binaryPlist({arrayObject({7})})).isValid());
+    QByteArray truncated = binaryPlist({asciiObject("abc")});
+    truncated[truncated.size() - 1] = char(0x7F);
+    EXPECT_FALSE(PlistCodec::fromData(truncated).isValid());
+}
+
+TEST(PlistCodecTest, LargeIntegersAndFarDatesKeepTheirValueOrRefuseTheWrite)
+{
+    const quint64 big = std::numeric_limits<quint64>::max() - 4;
+    const QVariant read = PlistCodec::fromData(xmlPlist("<array><integer>18446744073709551611</integer><integer>-5</integer>"
+                                                        "<integer>9223372036854775808</integer></array>"));
+    const QVariantList values = read.toList();
+    ASSERT_EQ(values.size(), 3);
+    EXPECT_EQ(values.at(0).typeId(), QMetaType::ULongLong);
+    EXPECT_EQ(values.at(0).toULongLong(), big);
+    EXPECT_EQ(values.at(1).toLongLong(), -5);
+    EXPECT_EQ(values.at(2).toULongLong(), quint64(1) << 63);
+
+    // Written back in both forms, they come back the same.
+    for (bool binary : {false, true}) {
+        SCOPED_TRACE(binary);
+        const QByteArray bytes = binary ? PlistCodec::toBinary(read) : PlistCodec::toXml(read);
+        ASSERT_FALSE(bytes.isEmpty());
+        const QVariantList again = PlistCodec::fromData(bytes).toList();
+        ASSERT_EQ(again.size(), 3);
+        EXPECT_EQ(again.at(0).toULongLong(), big);
+        EXPECT_EQ(again.at(0).typeId(), QMetaType::ULongLong);
+        EXPECT_EQ(again.at(1).toLongLong(), -5);
+        EXPECT_EQ(again.at(2).toULongLong(), quint64(1) << 63);
+    }
+
+    // Dates beyond 32-bit seconds from 2001 read as they are; writing them is refused.
+    for (const char *text : {"4001-01-01T00:00:00Z", "1900-01-01T00:00:00Z"}) {
+        SCOPED_TRACE(text);
+        const QVariantMap dict
+            = PlistCodec::fromData(xmlPlist(QByteArray("<dict><key>when</key><date>") + text + "</date></dict>")).toMap();
+        const QDateTime when = dict.value("when").toDateTime();
+        EXPECT_EQ(when, QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate));
+        EXPECT_TRUE(PlistCodec::toXml(dict).isEmpty());
+        EXPECT_TRUE(PlistCodec::toBinary(dict).isEmpty());
+        const QString path = TestEnvironment::home() + "/dates.plist";
+        TestFiles::write(path, "kept");
+        EXPECT_FALSE(PlistCodec::writeFile(path, dict, false));
+        EXPECT_EQ(TestFiles::read(path), QByteArray("kept"));
+    }
+    // A date in range goes through unchanged, milliseconds included.
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(1700000000123LL, QTimeZone::utc());
+    EXPECT_EQ(PlistCodec::fromData(PlistCodec::toBinary(QVariantList{now})).toList().value(0).toDateTime(), now);
+    // A text with a NUL has no exact form either.
+    EXPECT_TRUE(PlistCodec::toXml(QVariantList{QString("a") + QChar(0) + "b"}).isEmpty());
+    EXPECT_TRUE(PlistCodec::toXml(QVariantMap{{QString("a") + QChar(0), 1}}).isEmpty());
+}
