@@ -4,5 +4,5 @@
 # sends nothing to anyone. The MORAVEL_WEB_HOST environment variable overrides
 # it at run time.
 set(MORAVEL_WEB_ORIGIN "https://www.moravel.example" CACHE STRING "Scheme and host of Moravel's web endpoints")
-set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/shell/WebHost.cpp APPEND PROPERTY
+set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/public/WebHost.cpp APPEND PROPERTY
   COMPILE_DEFINITIONS MORAVEL_WEB_ORIGIN="${MORAVEL_WEB_ORIGIN}")

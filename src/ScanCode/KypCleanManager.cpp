@@ -128,6 +128,8 @@ void KypCleanManager::initDiscPath()
     auto scanner = std::make_unique<CacheScanner>();
     scanner->setIsMenu(m_isMenu);
     m_scanDisk = std::move(scanner);
+    // STOP may come from the main thread while this runs on the scan worker.
+    m_scanner.store(m_scanDisk.get(), std::memory_order_release);
     m_userCacheArray = {ScanInputObject(home + QStringLiteral("/Library/Caches"), true)};
     m_IOSPhotoArray = {ScanInputObject(m_iPhotoLibPath, true, QStringLiteral(".ithmb"))};
     m_IOSSoftwareArray = {ScanInputObject(home + QStringLiteral("/Library/iTunes"), true, QStringLiteral(".ipsw"))};
@@ -143,7 +145,7 @@ bool KypCleanManager::scanDiskFile()
             return false;
         m_isScanning = true;
     }
-    CacheScanner *scanner = m_scanDisk.get();
+    CacheScanner *scanner = this->scanner();
     if (!m_hasInitPath || !scanner) {
         m_isScanning = false;
         return false;
@@ -176,8 +178,8 @@ bool KypCleanManager::scanDiskFile()
 
 void KypCleanManager::stopDiskScan()
 {
-    if (m_scanDisk)
-        m_scanDisk->stop();
+    if (CacheScanner *scanner = this->scanner())
+        scanner->stop();
 }
 
 bool KypCleanManager::needScan(int module) const
@@ -190,18 +192,21 @@ bool KypCleanManager::needScan(int module) const
 void KypCleanManager::createEmptyData()
 {
     QMutexLocker locker(&m_busyLock);
-    if (m_scanDisk && !m_isCleaning)
-        m_scanDisk->createEmptyData();
+    CacheScanner *scanner = this->scanner();
+    if (scanner && !m_isCleaning)
+        scanner->createEmptyData();
 }
 
 CacheScanner::Store &KypCleanManager::discData()
 {
-    return m_scanDisk ? m_scanDisk->data() : m_emptyStore;
+    CacheScanner *scanner = this->scanner();
+    return scanner ? scanner->data() : m_emptyStore;
 }
 
 bool KypCleanManager::bScanFinsh(int module) const
 {
-    return m_scanDisk && m_scanDisk->bScanFinsh(module);
+    const CacheScanner *scanner = this->scanner();
+    return scanner && scanner->bScanFinsh(module);
 }
 
 QString KypCleanManager::convertModule(int module)

@@ -97,13 +97,14 @@ public:
     bool isMenu() const { return m_isMenu; }
     bool hasInitPath() const { return m_hasInitPath; }
     QString iPhotoLibPath() const { return m_iPhotoLibPath; }
-    CacheScanner *scanDisk() const { return m_scanDisk.get(); }
+    CacheScanner *scanDisk() const { return scanner(); }
     QList<ScanInputObject> userCacheArray() const { return m_userCacheArray; }
     QList<ScanInputObject> userLogArray() const { return m_userLogArray; }
     QList<ScanInputObject> IOSSoftwareArray() const { return m_IOSSoftwareArray; }
     QList<ScanInputObject> IOSPhotoArray() const { return m_IOSPhotoArray; }
 
 private:
+    CacheScanner *scanner() const { return m_scanner.load(std::memory_order_acquire); }
     ScaneOuputObjectList *listFor(int module);
     Totals moduleTotals(int module, bool checkedOnly);
     Totals storeTotals(bool checkedOnly);
@@ -113,6 +114,8 @@ private:
 
     const bool m_isMenu;
     std::unique_ptr<CacheScanner> m_scanDisk;
+    // The scanner as other threads see it: set once, by initDiscPath.
+    std::atomic<CacheScanner *> m_scanner{nullptr};
     CacheScanner::Store m_emptyStore;
     QList<ScanInputObject> m_userCacheArray;
     QList<ScanInputObject> m_userLogArray;

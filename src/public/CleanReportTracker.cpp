@@ -89,8 +89,10 @@ void CleanReportTracker::end()
     if (!m_delegate)
         return;
     const std::weak_ptr<bool> alive = m_alive;
-    m_delegate->cleanFinish();
-    if (alive.expired())
+    CleanReportDelegate *delegate = m_delegate;
+    delegate->cleanFinish();
+    // A tool without its own cleanFinish leaves the title at "CLEANING...".
+    if (alive.expired() || !delegate->answersCleanFinish())
         return;
     if (m_observer)
         m_observer->clearCleanPath();

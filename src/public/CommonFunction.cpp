@@ -246,15 +246,14 @@ QString CommonFunction::dateToString(const QDateTime &date)
 
 QDateTime CommonFunction::lastOpenDate(const QString &path)
 {
+    // Linux keeps no last-used date, and the access time moves with every
+    // read (our own digests too), so it is never taken.
     const QFileInfo info(path);
     if (!info.exists())
         return {};
-    const QDateTime accessed = info.lastRead();
     const QDateTime modified = info.lastModified();
     if (modified.isValid())
-        return accessed.isValid() && accessed > modified ? accessed : modified;
-    if (accessed.isValid())
-        return accessed;
+        return modified;
     return info.birthTime();
 }
 

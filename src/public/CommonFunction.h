@@ -35,8 +35,8 @@ public:
     static QDateTime date(const QString &text);
     // Medium date and time style of the current locale (abbreviated month, seconds).
     static QString dateToString(const QDateTime &date);
-    // The later of last access and modification, else the birth time; invalid
-    // when nothing is known.
+    // The modification time, else the birth time; invalid when neither is
+    // known. Never the access time: any read moves it.
     static QDateTime lastOpenDate(const QString &path);
 
     // The minor number of the system version setting (SystemVersion); the

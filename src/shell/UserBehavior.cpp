@@ -18,7 +18,7 @@
 #include "platform/HardwareSerial.h"
 #include "platform/PlistCodec.h"
 #include "public/CommonFunction.h"
-#include "shell/WebHost.h"
+#include "public/WebHost.h"
 
 namespace {
 

@@ -23,6 +23,7 @@ QWidget *ToolBaseViewController::view()
     if (!m_view) {
         m_view = loadView();
         m_hasLoadView = true;
+        viewDidLoad();
     }
     return m_view;
 }

@@ -66,6 +66,8 @@ public:
 protected:
     // Builds the view; every screen's own set-up happens here.
     virtual QWidget *loadView();
+    // Runs once the view is built and kept, so it may ask view() again.
+    virtual void viewDidLoad() { }
     // Keeps a view the screen made (top, bottom, title-bar) alive until the
     // screen goes, whichever area it is installed in meanwhile.
     QWidget *adoptView(QWidget *view);

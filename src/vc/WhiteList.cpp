@@ -75,7 +75,8 @@ WhiteList::WhiteList(QWidget *parent)
     m_tableView = new SettingsRowList(this);
     m_tableView->setRowHeight(40);
     m_tableView->setSelectionMode(SettingsRowList::Selection::Single);
-    m_tableView->setFixedWidth(186);
+    // Room for the longest list name in every language.
+    m_tableView->setFixedWidth(196);
     for (int row = 0; row < IgnoreListCatalog::rowCount; ++row) {
         auto *line = new SettingTableRowView;
         SettingsStyle::fillRow(line, NamedImage::pixmap(imageWithRow(row)), QSize(22, 22), nameWithRow(row), SettingsStyle::textColor());

@@ -417,6 +417,40 @@ TEST_F(KypCleanManagerScanTest, StopKeepsFinishedCategoriesAndDropsTheOnesNotBeg
     }
 }
 
+TEST_F(KypCleanManagerScanTest, AStopWhileTheFirstScanIsSettingUpIsSafeAndTheScanStillRuns)
+{
+    // STOP comes from the main thread while the worker makes the scanner;
+    // a thread-sanitizer build reports any unguarded read of it.
+    file("Library/Caches/c", 3);
+    for (int round = 0; round < 20; ++round) {
+        KypCleanManager engine;
+        std::atomic<bool> begun{false};
+        QThread *worker = QThread::create([&] {
+            begun = true;
+            engine.initDiscPath();
+        });
+        worker->start();
+        while (!begun) { }
+        while (!engine.hasInitPath()) {
+            engine.stopDiskScan();
+            EXPECT_FALSE(engine.bScanFinsh(0));
+            EXPECT_TRUE(engine.discData().isEmpty());
+        }
+        worker->wait();
+        delete worker;
+        ASSERT_NE(engine.scanDisk(), nullptr);
+        // A stop before the run begins is forgotten by the run.
+        engine.stopDiskScan();
+        bool scanned = false;
+        QThread *scan = QThread::create([&] { scanned = engine.scanDiskFile(); });
+        scan->start();
+        ASSERT_TRUE(waitFor([&] { return scan->isFinished(); }));
+        delete scan;
+        EXPECT_TRUE(scanned);
+        EXPECT_EQ(engine.discData().value(0).size(), 1) << round;
+    }
+}
+
 TEST_F(KypCleanManagerScanTest, TheSilentInstancePostsNothing)
 {
     file("Library/Caches/c/f", 3);

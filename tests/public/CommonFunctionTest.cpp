@@ -116,8 +116,10 @@ TEST(CommonFunction, DateTextsRoundTripAndRejectOtherShapes)
     EXPECT_TRUE(medium.endsWith("PM")) << medium.toStdString();
 }
 
-TEST(CommonFunction, LastOpenDatePrefersALaterAccessOverModification)
+TEST(CommonFunction, LastOpenDateIsTheModificationNeverTheAccess)
 {
+    // Any read refreshes the access time (a digest of the file by a later
+    // scan), so a file read since cannot look recently used.
     const QString path = TestEnvironment::home() + "/last-open.txt";
     TestFiles::write(path, "x");
     const QByteArray raw = QFile::encodeName(path);
@@ -127,7 +129,7 @@ TEST(CommonFunction, LastOpenDatePrefersALaterAccessOverModification)
     };
 
     setTimes(2000000000, 1600000000);
-    EXPECT_EQ(CommonFunction::lastOpenDate(path).toSecsSinceEpoch(), 2000000000);
+    EXPECT_EQ(CommonFunction::lastOpenDate(path).toSecsSinceEpoch(), 1600000000);
     setTimes(1500000000, 1600000000);
     EXPECT_EQ(CommonFunction::lastOpenDate(path).toSecsSinceEpoch(), 1600000000);
     EXPECT_FALSE(CommonFunction::lastOpenDate(path + ".missing").isValid());

@@ -11,8 +11,8 @@
 #include "platform/Dispatch.h"
 #include "platform/HardwareSerial.h"
 #include "platform/PlistCodec.h"
+#include "public/WebHost.h"
 #include "shell/UserBehavior.h"
-#include "shell/WebHost.h"
 #include "support/TestEnvironment.h"
 
 namespace {

@@ -104,6 +104,10 @@ void JunkScreenTest::launch(bool granted)
     // Let the start's usage report finish, so it cannot take counts made later.
     Dispatch::globalQueue()->waitForDone(10000);
     QCoreApplication::processEvents();
+    if (granted && !keepGuide && screen()->guideButton() && screen()->guideButton()->isVisible()) {
+        click(screen()->guideButton());
+        ASSERT_TRUE(waitFor([this] { return !screen()->guideVC(); }, 3000)) << "the guide never went";
+    }
 }
 
 SystemClearViewController *JunkScreenTest::screen() const

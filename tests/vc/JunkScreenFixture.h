@@ -58,7 +58,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Starts the application with access granted and the junk screen shown.
+    // Starts the application with access granted and the junk screen shown,
+    // its first-use guide dismissed as a person would unless keepGuide is set.
     void launch(bool granted = true);
     SystemClearViewController *screen() const;
     SystemDetailViewController *categoryList() const;
@@ -75,6 +76,7 @@ protected:
     void waitForCleanEnd();
     void saveScreenshot(const QString &name) const;
 
+    bool keepGuide = false;
     std::unique_ptr<AppDelegate> delegate;
     NotificationRecorder notifier;
     QObject observer;

@@ -529,6 +529,20 @@ TEST_F(SettingsWindowTest, PagesTakeTheirHeightsWithTheTopEdgeKept)
         EXPECT_EQ(window->tabButton(SettingsWindowController::Page(page))->markerVisible(), page == SettingsWindowController::Restore);
 }
 
+TEST_F(SettingsWindowTest, TabsStillAnswerAfterARestoreRequestCutAnAnimationShort)
+{
+    auto window = open();
+    QTest::mouseClick(window->tabButton(SettingsWindowController::Cookies), Qt::LeftButton);
+    ASSERT_TRUE(window->isAnimating());
+    window->gotoRestore();
+    EXPECT_EQ(window->currentPage(), SettingsWindowController::Restore);
+    EXPECT_FALSE(window->isAnimating());
+    QTest::mouseClick(window->tabButton(SettingsWindowController::Ignore), Qt::LeftButton);
+    settle(*window);
+    EXPECT_EQ(window->currentPage(), SettingsWindowController::Ignore);
+    EXPECT_EQ(window->height(), SettingsWindowController::pageHeight(SettingsWindowController::Ignore));
+}
+
 TEST_F(SettingsWindowTest, ARestoreRequestOpensOnTheRestorePage)
 {
     SettingsWindowController window(&app);

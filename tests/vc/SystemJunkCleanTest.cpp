@@ -15,6 +15,7 @@
 #include "public/ui/ImageButton.h"
 #include "public/ui/IndexButton.h"
 #include "public/ui/TagView.h"
+#include "support/PainterWarnings.h"
 #include "vc/systemjunk/FileItemCell.h"
 #include "vc/systemjunk/ModuleCell.h"
 #include "vc/systemjunk/ScanProgressViewController.h"
@@ -232,4 +233,62 @@ TEST_F(JunkScreenTest, ASecondCleanReportsOnlyItsOwnWork)
     ASSERT_EQ(finished.size(), 2);
     EXPECT_EQ(finished[1].object.toMap().value("result").value<CleanReport>().removeSize(), 70'000);
     EXPECT_EQ(delegate->cleanTotle(), first + 70'000);
+}
+
+TEST_F(JunkScreenTest, TheLogButtonStaysAfterTheCategoryListAndBack)
+{
+    launch();
+    scanToResults();
+    // Leave one category checked so the list has something to show after the clean.
+    openCategoryList();
+    click(cellNamed(shownPane(), "com.example.editor")->checkBox());
+    click(screen()->backButton());
+    ASSERT_TRUE(waitFor([this] { return !screen()->isAniming() && !screen()->topView()->isVisible(); }));
+    click(screen()->cleanButton());
+    waitForCleanEnd();
+
+    openCategoryList();
+    EXPECT_FALSE(screen()->showLogView()->isVisible());
+    click(screen()->backButton());
+    ASSERT_TRUE(waitFor([this] { return !screen()->isAniming() && !screen()->topView()->isVisible(); }));
+    ASSERT_TRUE(screen()->showLogView()->isVisible()) << "SHOW LOG went with the category list";
+
+    click(screen()->showLogButton());
+    ASSERT_TRUE(waitFor([this] { return !screen()->isAniming() && screen()->cleanBottom()->isVisible(); }));
+    EXPECT_TRUE(screen()->cleanReportVC()->isVisible());
+    click(screen()->continueButton());
+    ASSERT_TRUE(waitFor([this] { return !screen()->isAniming() && screen()->showLogView()->isVisible(); }));
+
+    // After a restart there is no log to show.
+    click(screen()->restartButton());
+    EXPECT_FALSE(screen()->showLogView()->isVisible());
+}
+
+TEST_F(JunkScreenTest, ScanCleanAndLogPaintWithoutPainterWarnings)
+{
+    PainterWarnings painter;
+    launch();
+    scanToResults();
+    QTest::qWait(100);
+    painter.expectNone("results");
+    openCategoryList();
+    QTest::qWait(100);
+    painter.expectNone("category list");
+
+    click(screen()->cleanDetailButton());
+    ASSERT_TRUE(waitFor([this] { return screen()->cleanReportVC() && !screen()->isAniming(); }));
+    QTest::qWait(100);
+    painter.expectNone("cleaning");
+    waitForCleanEnd();
+    QTest::qWait(100);
+    painter.expectNone("cleaned");
+
+    click(screen()->showLogButton());
+    ASSERT_TRUE(waitFor([this] { return !screen()->isAniming() && screen()->cleanBottom()->isVisible(); }));
+    QTest::qWait(1200);
+    painter.expectNone("log shown");
+    click(screen()->continueButton());
+    ASSERT_TRUE(waitFor([this] { return !screen()->isAniming() && screen()->showLogView()->isVisible(); }));
+    QTest::qWait(100);
+    painter.expectNone("log hidden");
 }

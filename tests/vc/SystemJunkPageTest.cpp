@@ -86,6 +86,23 @@ TEST_F(JunkScreenTest, ResultsOfTheOneClickScanShowOnThePage)
     EXPECT_EQ(rowModules(screen()->scanProgressVC()), QList<int>({0, 1, 2}));
 }
 
+TEST_F(JunkScreenTest, APageFirstLoadedAfterTheOneClickScanOpensInItsResults)
+{
+    SettingModel::shareSettingModel().setSelectFile(true);
+    scanAsTheOneClickScanDoes();
+    SystemClearViewController page;
+    page.setHasAlreadySanned(true);
+    QWidget *view = page.view();
+    ASSERT_NE(view, nullptr);
+    view->resize(780, 470);
+    view->show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(page.restartButton()->isVisible());
+    EXPECT_FALSE(page.scanButton()->isVisible());
+    EXPECT_TRUE(page.scanProgressVC()->hasScan());
+    EXPECT_EQ(rowModules(page.scanProgressVC()), QList<int>({0, 1, 2}));
+}
+
 TEST(SystemJunkPage, ScanAndRemoveWaitWhileMemoryIsBeingFreed)
 {
     UserDefaults::standard().clear();

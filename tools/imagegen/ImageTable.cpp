@@ -763,6 +763,9 @@ std::vector<ImageRecipe> imageTable()
     t.push_back({QStringLiteral("sort-click"), {120, 160}, framedPanel(Ink::paper, QColor(190, 190, 200), 4)});
     t.push_back({QStringLiteral("sort-by-up"), {10, 10}, glyph(Glyph::ArrowUp, Ink::muted, 1.0, 2.6)});
     t.push_back({QStringLiteral("sort-by-down"), {10, 10}, glyph(Glyph::ArrowDown, Ink::muted, 1.0, 2.6)});
+    // The first-use guide's pointers: up to what to choose, down to the scan button.
+    t.push_back({QStringLiteral("guide-step-one"), {28, 28}, glyph(Glyph::ArrowUp, Ink::accent, 1.0, 2.6)});
+    t.push_back({QStringLiteral("guide-step-two"), {28, 28}, glyph(Glyph::ArrowDown, Ink::accent, 1.0, 2.6)});
     t.push_back({QStringLiteral("sortby-normal"), {16, 16}, glyph(Glyph::SortLines, Ink::muted, 1.0, 2.0)});
     t.push_back({QStringLiteral("sortby-click"), {16, 16}, glyph(Glyph::SortLines, Ink::blue, 1.0, 2.0)});
     addBadgeSlices(t, QString(), Ink::raised);

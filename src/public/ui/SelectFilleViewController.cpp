@@ -17,6 +17,7 @@
 #include "public/FileManagerAddation.h"
 #include "public/LanguageSetting.h"
 #include "public/SoundPlayer.h"
+#include "public/WebHost.h"
 #include "public/ui/BounceView.h"
 #include "public/ui/DisableScrollView.h"
 #include "public/ui/DragView.h"
@@ -29,7 +30,6 @@
 #include "public/ui/SelectFilleDelegate.h"
 #include "public/ui/StyleTable.h"
 #include "public/ui/TextFieldAddation.h"
-#include "shell/WebHost.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "vc/systemjunk/FileInfoWindow.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHash>
@@ -7,6 +8,7 @@
 #include <QMimeDatabase>
 #include <QPointer>
 
+#include "ScanCode/JunkFolderWalk.h"
 #include "platform/Dispatch.h"
 #include "public/CommonFunction.h"
 #include "public/LanguageSetting.h"
@@ -22,13 +24,13 @@ QHash<QString, QPointer<FileInfoWindow>> &openWindows()
     return windows;
 }
 
-QString kindOf(const QFileInfo &info)
+QString kindOf(const JunkFolderWalk::Entry &entry, const QString &path)
 {
-    if (info.isSymLink())
+    if (entry.isLink)
         return JunkScreenStyle::localized("Symbolic link");
-    if (info.isDir())
+    if (entry.isDir)
         return JunkScreenStyle::localized("Folder");
-    return QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension).comment();
+    return QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).comment();
 }
 
 } // namespace
@@ -61,15 +63,17 @@ FileInfoWindow::FileInfoWindow(const QString &path, QWidget *parent)
     layout->addWidget(name, 0, 1, 1, 2, Qt::AlignVCenter);
     layout->addItem(new QSpacerItem(0, 8), 1, 0);
 
-    const bool exists = info.exists() || info.isSymLink();
-    addField(QStringLiteral("Kind"), exists ? kindOf(info) : QString());
-    const bool isFolder = info.isDir() && !info.isSymLink();
+    // The item itself, as the list shows it: a link is described, never followed.
+    JunkFolderWalk::Entry entry;
+    const bool exists = JunkFolderWalk::entryAt(path, &entry);
+    addField(QStringLiteral("Kind"), exists ? kindOf(entry, path) : QString());
+    const bool isFolder = exists && entry.isDir && !entry.isLink;
     addField(QStringLiteral("Size"),
         !exists        ? QString()
             : isFolder ? JunkScreenStyle::localized("Calculating...")
-                       : CommonFunction::getSizeString(info.size()));
+                       : CommonFunction::getSizeString(entry.size));
     addField(QStringLiteral("Where"), info.absolutePath());
-    addField(QStringLiteral("Modified"), exists ? CommonFunction::dateToString(info.lastModified()) : QString());
+    addField(QStringLiteral("Modified"), exists ? CommonFunction::dateToString(QDateTime::fromSecsSinceEpoch(entry.modified)) : QString());
     if (!exists) {
         auto *gone = new QLabel(this);
         JunkScreenStyle::label(gone, JunkScreenStyle::localized("The item is no longer on the disk."), LabelStyle::KernString2,

@@ -130,3 +130,10 @@ QLabel *JunkScreenStyle::makeLabel(QWidget *parent)
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
+
+void JunkScreenStyle::elide(QLabel *label, const QString &text)
+{
+    const QString shown = label->fontMetrics().elidedText(text, Qt::ElideRight, label->contentsRect().width());
+    label->setText(shown);
+    label->setToolTip(shown == text ? QString() : text);
+}

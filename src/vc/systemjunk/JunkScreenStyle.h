@@ -41,6 +41,9 @@ public:
 
     // Shows styled text in a label, with the faces mapped as for every other text.
     static void setAttributedText(QLabel *label, const AttributedText &text);
+    // Shows the text cut to the label's width with "…"; a cut text keeps
+    // the whole of it as the label's tool tip.
+    static void elide(QLabel *label, const QString &text);
 
     // Fills the view's background with the colour.
     static void fillBackground(QWidget *view, const QColor &color);

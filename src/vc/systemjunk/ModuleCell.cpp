@@ -49,6 +49,9 @@ void ModuleCell::setCell(const ModuleData &data, qint64 row, int checkState)
     m_icon->setImageNamed(KypCleanManager::convertImageModule(m_module));
     JunkScreenStyle::label(m_nameText, KypCleanManager::convertModule(m_module), LabelStyle::KernString2,
         JunkScreenStyle::face(QStringLiteral("Helvetica Neue"), 13), kCellGrey);
+    // Redrawn rows (a selection) keep the cut name that fits the list.
+    if (m_nameText->width() > 0)
+        JunkScreenStyle::elide(m_nameText, KypCleanManager::convertModule(m_module));
 
     if (data.sizeNoCheck() > 0) {
         m_checkBox->setEnabled(true);
@@ -99,7 +102,6 @@ void ModuleCell::resizeEvent(QResizeEvent *event)
     m_icon->setGeometry(44, (h - 30) / 2, 30, 30);
     const int textX = 86;
     m_nameText->setGeometry(textX, 0, qMax(0, width() - textX - 10), h / 2 + 1);
-    m_nameText->setText(
-        m_nameText->fontMetrics().elidedText(KypCleanManager::convertModule(m_module), Qt::ElideRight, m_nameText->width()));
+    JunkScreenStyle::elide(m_nameText, KypCleanManager::convertModule(m_module));
     m_sizeText->setGeometry(textX, h / 2 + 3, qMax(0, width() - textX - 10), h / 2 - 3);
 }

@@ -105,6 +105,7 @@ void ScanProgressViewController::buildStartView()
         JunkScreenStyle::label(name, KypCleanManager::convertModule(int(entry->module())), LabelStyle::KernString2,
             face("Helvetica Neue Light", 12), JunkScreenStyle::secondaryColor());
         name->setObjectName(QStringLiteral("chipName"));
+        chip->setProperty("module", int(entry->module()));
         m_moduleChips.append(chip);
     }
 }
@@ -460,12 +461,22 @@ void ScanProgressViewController::layoutViews()
 
     m_titleView->setGeometry(0, titleY + 14, columnWidth, 48);
     m_desText->setGeometry(2, titleY + 70, qMin(columnWidth, 420), 70);
-    const int chipWidth = qMin(210, columnWidth / 2);
+    // Both columns take the room of the longest name in this language, up
+    // to half the column each; a name still too long is cut, whole in its tip.
+    int longest = 0;
+    for (QWidget *chip : std::as_const(m_moduleChips)) {
+        if (auto *name = chip->findChild<QLabel *>(QStringLiteral("chipName")))
+            longest
+                = qMax(longest, name->fontMetrics().horizontalAdvance(KypCleanManager::convertModule(chip->property("module").toInt())));
+    }
+    const int chipWidth = qMin(qMax(210, longest + 32 + 10 + 4), columnWidth / 2);
     for (qsizetype i = 0; i < m_moduleChips.size(); ++i) {
         QWidget *chip = m_moduleChips.at(i);
         chip->setGeometry(2 + int(i % 2) * chipWidth, titleY + 160 + int(i / 2) * 34, chipWidth - 10, 26);
-        if (auto *name = chip->findChild<QLabel *>(QStringLiteral("chipName")))
+        if (auto *name = chip->findChild<QLabel *>(QStringLiteral("chipName"))) {
             name->setGeometry(32, 0, chip->width() - 32, 26);
+            JunkScreenStyle::elide(name, KypCleanManager::convertModule(chip->property("module").toInt()));
+        }
     }
     placeListParts();
     placeCleanParts();

@@ -24,6 +24,8 @@ void ScanResultRow::setRow(int module, qint64 size, float degree)
     m_module = module;
     JunkScreenStyle::label(m_nameText, KypCleanManager::convertModule(module), LabelStyle::KernString2,
         JunkScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 13), JunkScreenStyle::textColor());
+    if (m_nameText->width() > 0)
+        JunkScreenStyle::elide(m_nameText, KypCleanManager::convertModule(module));
     JunkScreenStyle::label(m_sizeText, CommonFunction::getSizeString(size), LabelStyle::KernStringWithRight2,
         JunkScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 13), JunkScreenStyle::textColor());
     m_shareBar->setCurrentProgress(degree);
@@ -34,9 +36,15 @@ void ScanResultRow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     const int w = width();
-    const int nameWidth = qMin(210, w * 2 / 5);
+    // Every row gives its name the room of the longest scanned category's
+    // name, so the bars line up in every language, but no more than half.
+    int longest = 0;
+    for (int module = 0; module < KypCleanManager::kScannedModules; ++module)
+        longest = qMax(longest, m_nameText->fontMetrics().horizontalAdvance(KypCleanManager::convertModule(module)));
+    const int nameWidth = qMin(qMax(210, longest + 4), w / 2);
     const int sizeWidth = 90;
     m_nameText->setGeometry(0, 0, nameWidth, height());
+    JunkScreenStyle::elide(m_nameText, KypCleanManager::convertModule(m_module));
     m_sizeText->setGeometry(w - sizeWidth, 0, sizeWidth, height());
     const int barX = nameWidth + 10;
     m_shareBar->setGeometry(barX, (height() - 6) / 2, qMax(0, w - sizeWidth - 16 - barX), 6);

@@ -27,6 +27,7 @@
 #include "public/ui/ScrollProgressView.h"
 #include "public/ui/UninstallHomeViewController.h"
 #include "shell/UserBehavior.h"
+#include "vc/GuideViewController.h"
 #include "vc/ToolScreenDelegate.h"
 #include "vc/systemjunk/JunkScreenStyle.h"
 #include "vc/systemjunk/LayoutView.h"
@@ -202,14 +203,51 @@ QWidget *SystemClearViewController::loadView()
                 fileSelect();
         });
     }
+    buildGuide();
     layoutPage();
-
-    if (hasAlreadySanned())
-        enterDetailView();
 
     center.addObserver(this, QStringLiteral("One_scan_finish"), [this](const Notification &) { enterDetailView(); });
     center.addObserver(this, QStringLiteral("CleanDataFromOneScan"), [this](const Notification &) { updateDataFormOneScan(); });
     return m_page;
+}
+
+void SystemClearViewController::viewDidLoad()
+{
+    // Not from loadView: showing the results asks for the view again.
+    if (hasAlreadySanned())
+        enterDetailView();
+}
+
+void SystemClearViewController::buildGuide()
+{
+    m_guideVC = new GuideViewController(m_page);
+    m_guideVC->setDelegate(this);
+    // A click anywhere on the dimmed page dismisses the guide too.
+    m_guideButton = new ImageButton(m_guideVC);
+    m_guideButton->setObjectName(QStringLiteral("guideButton"));
+    m_guideButton->lower();
+    connect(m_guideButton, &QAbstractButton::clicked, this, &SystemClearViewController::onGuideButton);
+}
+
+void SystemClearViewController::exitGuide()
+{
+    if (!m_guideVC)
+        return;
+    NotificationCenter::defaultCenter().post(QStringLiteral("exitGuideNotfication"), QVariant::fromValue<QObject *>(this));
+    QPointer<GuideViewController> guide = m_guideVC;
+    PageAnimator::fade(guide, 0.0, [this, guide] {
+        if (m_guideButton)
+            m_guideButton->hide();
+        if (guide)
+            guide->deleteLater();
+    });
+}
+
+void SystemClearViewController::exitGuideNoAnimi()
+{
+    if (m_guideButton)
+        m_guideButton->hide();
+    delete m_guideVC.data();
 }
 
 void SystemClearViewController::buildPage()
@@ -635,6 +673,9 @@ void SystemClearViewController::backAnimi(bool animated)
     if (!m_scanProgressVC->cleanMode())
         m_firstBottomView->show();
     m_detailBottomView->hide();
+    // The category list hid the log's button; the clean's report is still there.
+    if (m_hasCleanLog)
+        m_showLogView->show();
     m_isAniming = true;
     const int width = pageWidth();
 
@@ -694,6 +735,7 @@ void SystemClearViewController::onRestart()
     m_animiImage->show();
     m_firstBottomView->show();
     m_showLogView->hide();
+    m_hasCleanLog = false;
 
     m_scanProgressVC->updateData();
 
@@ -878,6 +920,7 @@ void SystemClearViewController::endClean(const CleanReport &report)
     m_cleanProgressView->hide();
     m_cleanStopButton->hide();
     m_cleanBottom->show();
+    m_hasCleanLog = true;
 
     m_scanProgressVC->endClean(sizeText, label);
 
@@ -1055,6 +1098,12 @@ void SystemClearViewController::layoutPage()
     m_fileSelectView->setGeometry(0, 0, w, h);
     if (m_homeFolderVC)
         m_homeFolderVC->setGeometry(0, 0, w, h);
+    if (m_guideVC) {
+        m_guideVC->setGeometry(0, 0, w, h);
+        m_guideVC->raise();
+        if (m_guideButton)
+            m_guideButton->setGeometry(0, 0, w, h);
+    }
 
     // The button row under the content.
     const int rowY = contentHeight;

@@ -8,12 +8,14 @@
 #include "ScanCode/CleanReport.h"
 #include "public/CleanReportDelegate.h"
 #include "public/ui/CleanReportVC.h"
+#include "public/ui/ImageButton.h"
 #include "public/ui/UninstallHomeDelegate.h"
+#include "vc/GuideDelegate.h"
+#include "vc/GuideViewController.h"
 #include "vc/ToolBaseViewController.h"
 #include "vc/systemjunk/ScanProgressDelegate.h"
 #include "vc/systemjunk/SystemDetailDelegate.h"
 
-class ImageButton;
 class ImageView;
 class ProgereeParentView;
 class QLabel;
@@ -31,7 +33,8 @@ class SystemClearViewController : public ToolBaseViewController,
                                   public ScanProgressDelegate,
                                   public SystemDetailDelegate,
                                   public CleanReportDelegate,
-                                  public UninstallHomeDelegate
+                                  public UninstallHomeDelegate,
+                                  public GuideDelegate
 {
     Q_OBJECT
 public:
@@ -46,7 +49,7 @@ public:
     QWidget *getWCTopView() override;
     void start() override { }
     void exit() override { }
-    void exitGuideNoAnimi() override { }
+    void exitGuideNoAnimi() override;
     bool hasScanData() override;
     void enterDetailView() override;
 
@@ -64,6 +67,7 @@ public:
     void onShowLog();
     void onDone() { onDone2(false); }
     void onFIleSelect();
+    void onGuideButton() { exitGuide(); }
 
     // The scan, also after a grant.
     void reallyScane(bool flag = false);
@@ -84,6 +88,8 @@ public:
     void selectFileFinish() override;
     void selectFileSuccess() override;
     void selectFileFailed() override { }
+    // GuideDelegate: the guide fades out and goes.
+    void exitGuide() override;
 
     // State, for the shell and tests.
     Mode uiMode() const { return m_uiMode; }
@@ -96,6 +102,9 @@ public:
     SystemDetailViewController *detailVC() const { return m_detailVC; }
     CleanReportVC *cleanReportVC() const { return m_cleanReportVC; }
     UninstallHomeViewController *homeFolderVC() const { return m_homeFolderVC; }
+    // The first-use guide over the page, until it is dismissed.
+    GuideViewController *guideVC() const { return m_guideVC; }
+    ImageButton *guideButton() const { return m_guideButton; }
     ImageButton *scanButton() const { return m_scanButton; }
     QWidget *scanButtonView() const { return m_scanButtonView; }
     ImageButton *stopButton() const { return m_stopButton; }
@@ -131,9 +140,11 @@ public:
 
 protected:
     QWidget *loadView() override;
+    void viewDidLoad() override;
 
 private:
     void buildPage();
+    void buildGuide();
     void buildBottomBar();
     void buildTopStrip();
     void startScanUI();
@@ -165,12 +176,16 @@ private:
     quint64 m_cleanNumber = 0;
     std::optional<CleanReport> m_report;
     bool m_cleanFinishCalled = false;
+    // A finished clean's report can be shown again (SHOW LOG), until restart.
+    bool m_hasCleanLog = false;
     bool m_observesPath = false;
 
     ScanProgressViewController *m_scanProgressVC = nullptr;
     SystemDetailViewController *m_detailVC = nullptr;
     QPointer<CleanReportVC> m_cleanReportVC;
     UninstallHomeViewController *m_homeFolderVC = nullptr;
+    QPointer<GuideViewController> m_guideVC;
+    QPointer<ImageButton> m_guideButton;
 
     QWidget *m_page = nullptr;
     QWidget *m_noCleanView = nullptr;

@@ -19,7 +19,7 @@
 namespace {
 
 constexpr int barHeight = 35;
-constexpr int initialListWidth = 250;
+constexpr int initialListWidth = 280;
 
 KypCleanManager &engine()
 {

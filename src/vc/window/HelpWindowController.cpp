@@ -13,10 +13,10 @@
 #include "platform/ConsoleLog.h"
 #include "platform/ui/Workspace.h"
 #include "public/LanguageSetting.h"
+#include "public/WebHost.h"
 #include "public/ui/ImageAnimiView.h"
 #include "public/ui/NamedImage.h"
 #include "public/ui/StyleTable.h"
-#include "shell/WebHost.h"
 #include "vc/window/SettingsStyle.h"
 
 namespace {

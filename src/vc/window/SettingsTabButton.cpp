@@ -23,9 +23,25 @@ void SettingsTabButton::setSelected(bool selected)
     update();
 }
 
+QFont SettingsTabButton::titleFont() const
+{
+    // A long title takes a smaller size (down to 8) before it is cut.
+    QFont titleFont = font();
+    const bool pixels = titleFont.pixelSize() > 0;
+    qreal size = pixels ? titleFont.pixelSize() : titleFont.pointSizeF();
+    while (QFontMetrics(titleFont).horizontalAdvance(text()) > width() - 4 && size > 8) {
+        size -= 0.5;
+        if (pixels)
+            titleFont.setPixelSize(qRound(size));
+        else
+            titleFont.setPointSizeF(size);
+    }
+    return titleFont;
+}
+
 QSize SettingsTabButton::sizeHint() const
 {
-    return QSize(qMax(72, fontMetrics().horizontalAdvance(text()) + 12), 52);
+    return QSize(qMax(72, QFontMetrics(titleFont()).horizontalAdvance(text()) + 4), 52);
 }
 
 void SettingsTabButton::paintEvent(QPaintEvent *)
@@ -42,10 +58,7 @@ void SettingsTabButton::paintEvent(QPaintEvent *)
     const QString iconName = QStringLiteral("settings-tab-%1-%2").arg(m_iconKey, lit ? QStringLiteral("click") : QStringLiteral("normal"));
     const QPixmap icon = NamedImage::pixmap(iconName);
     p.drawPixmap(QRect((width() - 22) / 2, 2, 22, 22), icon);
-    // A long title takes a smaller size before it is cut.
-    QFont titleFont = font();
-    while (QFontMetrics(titleFont).horizontalAdvance(text()) > width() - 4 && titleFont.pixelSize() > 9)
-        titleFont.setPixelSize(titleFont.pixelSize() - 1);
+    const QFont titleFont = this->titleFont();
     p.setFont(titleFont);
     p.setPen(m_selected ? QColor(240, 240, 244) : QColor(155, 155, 165));
     const QRect textRect(0, 26, width(), 16);

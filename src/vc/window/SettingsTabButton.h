@@ -25,6 +25,9 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
+    // The title's font, made smaller until the title fits the tab.
+    QFont titleFont() const;
+
     QString m_iconKey;
     bool m_selected = false;
     bool m_hovered = false;

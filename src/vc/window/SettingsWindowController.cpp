@@ -813,6 +813,11 @@ void SettingsWindowController::switchTo(Page page, bool fromRestoreRequest)
         m_controllers[page] = controller;
         m_pages[page]->layout()->addWidget(controller);
     }
+    // A restore request may cut a running change short; a stopped animation
+    // never reports finished, so the tabs would stay busy for good.
+    if (m_animation)
+        m_animation->stop();
+    m_animi = false;
     m_pages[m_current]->hide();
     const int from = pageHeight(m_current);
     const int to = pageHeight(page);

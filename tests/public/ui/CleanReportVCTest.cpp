@@ -165,6 +165,20 @@ TEST_F(ScreenFixture, AnEmptyCleanEndsAtTheFirstPoll)
     EXPECT_EQ(screen->title(), "Clean Complete");
 }
 
+TEST_F(ScreenFixture, ATitleStaysCleaningForAToolThatAnswersNeitherCallBack)
+{
+    CleanReportDelegate silent;
+    screen->setDelegate(&silent);
+    CleanDataList lines = junkLines().mid(0, 1);
+    lines[0]->setFinish(true);
+    screen->setDatas(lines);
+    screen->show();
+    clock.advance(100);
+    EXPECT_TRUE(screen->finish());
+    clock.advance(2000);
+    EXPECT_EQ(screen->title(), "CLEANING...");
+}
+
 TEST_F(ScreenFixture, StopEndsTheScreenAndMarksTheRowsNeverCleaned)
 {
     CleanDataList lines = junkLines();

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/WebHost.h"
+#include "public/WebHost.h"
 
 TEST(WebHost, SupportAddressLivesOnTheConfiguredHost)
 {

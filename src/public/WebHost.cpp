@@ -1,4 +1,4 @@
-#include "shell/WebHost.h"
+#include "public/WebHost.h"
 
 #ifndef MORAVEL_WEB_ORIGIN
 #define MORAVEL_WEB_ORIGIN "https://www.moravel.example"

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QWidget>
+
+class GuideDelegate;
+class ImageButton;
+class ImageView;
+class QLabel;
+
+// The first-use guide: a dark overlay that a tool screen lays over its page
+// on the first run, with one or two numbered steps pointing at what to do
+// ("1. Select Volume", "2. Click the Scan Button"). The uninstaller's guide
+// has one step only. The screen removes the overlay when the guide is
+// dismissed; the close mark asks it to (exitGuide). Main thread only.
+class GuideViewController : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit GuideViewController(QWidget *parent = nullptr);
+
+    // Not owned.
+    GuideDelegate *delegate() const { return m_delegate; }
+    void setDelegate(GuideDelegate *delegate) { m_delegate = delegate; }
+    // One step ("Click the Scan Button") instead of two.
+    bool uninstall() const { return m_uninstall; }
+    void setUninstall(bool uninstall);
+
+    // The close mark's action.
+    void onExit();
+
+    QLabel *oneLabel() const { return m_oneLabel; }
+    QLabel *twoLabel() const { return m_twoLabel; }
+    ImageView *oneImage() const { return m_oneImage; }
+    ImageView *twoImage() const { return m_twoImage; }
+    ImageButton *exitButton() const { return m_exitButton; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void setTexts();
+
+    GuideDelegate *m_delegate = nullptr;
+    bool m_uninstall = false;
+    QLabel *m_oneLabel = nullptr;
+    QLabel *m_twoLabel = nullptr;
+    ImageView *m_oneImage = nullptr;
+    ImageView *m_twoImage = nullptr;
+    ImageButton *m_exitButton = nullptr;
+};

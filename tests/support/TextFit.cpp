@@ -1,0 +1,193 @@
+#include "support/TextFit.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "public/ui/ImageButton.h"
+
+namespace {
+
+const QChar kEllipsis(0x2026);
+
+QString describe(const QWidget *widget, const QWidget *root)
+{
+    QStringList path;
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        QString name = QString::fromLatin1(w->metaObject()->className());
+        if (!w->objectName().isEmpty())
+            name += QLatin1Char('#') + w->objectName();
+        path.prepend(name);
+        if (w == root)
+            break;
+    }
+    return path.join(QLatin1String(" > "));
+}
+
+// The part of the rectangle (in the widget's coordinates) that its
+// ancestors up to the root leave visible.
+QRect visiblePart(const QWidget *widget, const QWidget *root, QRect rect)
+{
+    QPoint offset;
+    for (const QWidget *w = widget; w && w != root; w = w->parentWidget()) {
+        offset += w->pos();
+        const QWidget *parent = w->parentWidget();
+        if (!parent)
+            break;
+        rect &= parent->rect().translated(-offset);
+    }
+    return rect;
+}
+
+bool elidedWithTooltip(const QString &text, const QString &toolTip)
+{
+    const QString kept = text.left(text.indexOf(kEllipsis)).trimmed();
+    return !toolTip.isEmpty() && toolTip.startsWith(kept);
+}
+
+// Width of the longest line and height of the lines laid out at `width`.
+QSize wrapped(const QString &text, const QFont &font, int width)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal height = 0;
+    qreal widest = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        widest = qMax(widest, line.naturalTextWidth());
+        height += line.height();
+    }
+    layout.endLayout();
+    return QSize(qCeil(widest), qCeil(height));
+}
+
+int singleLineWidth(const QString &text, const QFont &font)
+{
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        widest = qMax(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+struct Measure
+{
+    QString text;
+    QSize needed; // width, and height where it matters (wrapped text)
+    QRect room; // where the text may go, in the widget's coordinates
+    Qt::Alignment alignment = Qt::AlignLeft;
+};
+
+bool measureLabel(const QLabel *label, Measure *m)
+{
+    if (label->text().isEmpty())
+        return false;
+    const bool rich = label->textFormat() == Qt::RichText || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+    int indent = label->indent() > 0 ? label->indent() : 0;
+    m->room = label->contentsRect().adjusted(label->margin() + indent, label->margin(), -label->margin(), -label->margin());
+    m->alignment = label->alignment();
+    if (rich) {
+        QTextDocument document;
+        document.setDefaultFont(label->font());
+        document.setDocumentMargin(0);
+        document.setHtml(label->text());
+        m->text = document.toPlainText();
+        if (label->wordWrap()) {
+            document.setTextWidth(m->room.width());
+            m->needed = QSize(qCeil(document.idealWidth()), qCeil(document.size().height()));
+        } else {
+            m->needed = QSize(qCeil(document.idealWidth()), 0);
+        }
+        return true;
+    }
+    m->text = label->text();
+    if (label->wordWrap())
+        m->needed = wrapped(m->text, label->font(), m->room.width());
+    else
+        m->needed = QSize(singleLineWidth(m->text, label->font()), 0);
+    return true;
+}
+
+bool measureButton(const QAbstractButton *button, Measure *m)
+{
+    if (button->text().isEmpty())
+        return false;
+    m->text = button->text();
+    const int iconWidth = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+    if (qobject_cast<const ImageButton *>(button)) {
+        // ImageButton draws its title two points in from either side.
+        m->room = button->rect().adjusted(2, 0, -2, 0);
+        m->alignment = static_cast<const ImageButton *>(button)->titleAlignment();
+        m->needed = QSize(singleLineWidth(m->text, button->font()) + iconWidth, 0);
+        return true;
+    }
+    // Standard buttons: their own size hint holds frame, indicator and margins.
+    m->room = button->rect();
+    m->alignment = Qt::AlignLeft;
+    m->needed = QSize(button->sizeHint().width(), 0);
+    return true;
+}
+
+} // namespace
+
+namespace TextFit {
+
+QList<Overflow> overflows(const QWidget *root)
+{
+    QList<Overflow> found;
+    QList<const QWidget *> widgets{root};
+    for (QWidget *child : root->findChildren<QWidget *>())
+        widgets.append(child);
+    for (const QWidget *widget : std::as_const(widgets)) {
+        if (!(widget == root ? root->isVisible() : widget->isVisibleTo(root)))
+            continue;
+        Measure m;
+        bool measured = false;
+        if (auto *label = qobject_cast<const QLabel *>(widget))
+            measured = measureLabel(label, &m);
+        else if (auto *button = qobject_cast<const QAbstractButton *>(widget))
+            measured = measureButton(button, &m);
+        if (!measured)
+            continue;
+
+        if (m.text.contains(kEllipsis) && !elidedWithTooltip(m.text, widget->toolTip())) {
+            found.append({describe(widget, root), m.text, m.needed.width(), m.room.width()});
+            continue;
+        }
+        // Where the text lies in its room, then what of that is visible.
+        int x = m.room.left();
+        if (m.alignment & Qt::AlignRight)
+            x = m.room.right() + 1 - m.needed.width();
+        else if (m.alignment & Qt::AlignHCenter)
+            x = m.room.left() + (m.room.width() - m.needed.width()) / 2;
+        const QRect visible = visiblePart(widget, root, m.room);
+        const int left = qMax(visible.left(), m.room.left());
+        const int right = qMin(visible.right(), m.room.right());
+        const int available = qMax(0, right - left + 1);
+        // One pixel of slack for rounding of fractional advances.
+        const bool tooWide = x < left - 1 || x + m.needed.width() > right + 2;
+        const bool tooHigh = m.needed.height() > 0 && m.needed.height() > m.room.height() + 1;
+        if (tooWide || tooHigh)
+            found.append({describe(widget, root), m.text, m.needed.width(), available});
+    }
+    return found;
+}
+
+void expectFits(const QWidget *root, const QString &where)
+{
+    for (const Overflow &o : overflows(root)) {
+        ADD_FAILURE() << where.toStdString() << ": \"" << o.text.toStdString() << "\" needs " << o.needed << " px, has " << o.available
+                      << " px in " << o.widget.toStdString();
+    }
+}
+
+} // namespace TextFit

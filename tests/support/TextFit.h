@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+// Whether every visible text of a screen fits the widget that shows it.
+//
+//     TextFit::expectFits(window, "system junk results, ja");
+//
+// walks the visible labels and buttons under `root` (the root included) and
+// fails the running test once for each text wider than the room its widget
+// has. The room is the widget's contents, cut by every ancestor up to the
+// root, so a text that runs out of its list or under a neighbour's edge
+// counts too.
+// - A label that wraps fits when its lines fit the width and the lines
+//   together fit the height.
+// - A text cut with "…" fits only when the widget's tool tip holds the whole
+//   text; a screen elides only where it offers the full text that way.
+// - Rich text is measured as laid out; a button's title with its icon.
+// Run it at the window's smallest size, once per interface language.
+namespace TextFit {
+
+struct Overflow
+{
+    QString widget; // class and object name, with the path of parents
+    QString text;
+    int needed = 0;
+    int available = 0;
+};
+
+QList<Overflow> overflows(const QWidget *root);
+// One test failure per overflow, each naming `where`.
+void expectFits(const QWidget *root, const QString &where);
+
+} // namespace TextFit

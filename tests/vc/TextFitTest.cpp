@@ -1,0 +1,137 @@
+#include <QApplication>
+#include <QTest>
+
+#include "JunkScreenFixture.h"
+#include "platform/UserDefaults.h"
+#include "public/LanguageSetting.h"
+#include "public/ui/CleanReportVC.h"
+#include "support/TestEnvironment.h"
+#include "support/TextFit.h"
+#include "vc/LanguageSettingVC.h"
+#include "vc/systemjunk/FileInfoWindow.h"
+#include "vc/systemjunk/ModuleCell.h"
+#include "vc/systemjunk/SystemClearViewController.h"
+#include "vc/systemjunk/SystemDetailViewController.h"
+#include "vc/window/HelpWindowController.h"
+#include "vc/window/LanguageChooserSheet.h"
+#include "vc/window/MainWindow.h"
+#include "vc/window/SettingsTabButton.h"
+#include "vc/window/SettingsWindowController.h"
+
+namespace {
+
+// Every built screen, at the main window's smallest size, in each interface
+// language: no text wider than the widget that shows it.
+class TextFitTest : public JunkScreenTest, public ::testing::WithParamInterface<const char *>
+{
+protected:
+    void SetUp() override
+    {
+        JunkScreenTest::SetUp();
+        UserDefaults::standard().setValue("LanguageSetting", GetParam());
+        // The help page fails at once: nothing listens there.
+        qputenv("MORAVEL_WEB_HOST", "http://127.0.0.1:9");
+    }
+    void smallest()
+    {
+        MainWindow *window = delegate->window();
+        window->resize(window->minimumSize());
+        QTest::qWait(80);
+    }
+    void expectFits(const QWidget *root, const char *screenName)
+    {
+        TextFit::expectFits(root, QStringLiteral("%1, %2").arg(QString::fromLatin1(screenName), QString::fromLatin1(GetParam())));
+    }
+    void shot(const char *name) { saveScreenshot(QStringLiteral("textfit-%1-%2.png").arg(QString::fromLatin1(name), GetParam())); }
+};
+
+TEST_P(TextFitTest, TheGrantPanel)
+{
+    launch(false);
+    smallest();
+    expectFits(delegate->window(), "grant panel");
+    shot("grant");
+}
+
+TEST_P(TextFitTest, TheSystemJunkScreenThroughScanCategoriesCleanAndLog)
+{
+    launch();
+    smallest();
+    expectFits(delegate->window(), "start page");
+
+    scanToResults();
+    QTest::qWait(80);
+    expectFits(delegate->window(), "results");
+    shot("results");
+
+    openCategoryList();
+    SystemDetailViewController *list = categoryList();
+    for (qsizetype row = 0; row < list->cells().size(); ++row) {
+        click(list->cells().at(row));
+        QTest::qWait(40);
+        expectFits(delegate->window(), "category list");
+    }
+    shot("categories");
+
+    click(screen()->cleanDetailButton());
+    ASSERT_TRUE(waitFor([this] { return screen()->cleanReportVC() && !screen()->isAniming(); }));
+    expectFits(delegate->window(), "cleaning");
+    waitForCleanEnd();
+    expectFits(delegate->window(), "cleaned");
+    shot("cleaned");
+
+    click(screen()->showLogButton());
+    ASSERT_TRUE(waitFor([this] { return !screen()->isAniming() && screen()->cleanBottom()->isVisible(); }));
+    ASSERT_TRUE(waitFor([this] { return screen()->cleanReportVC()->title() != LanguageSetting::localizedString("CLEANING..."); }, 3000));
+    expectFits(delegate->window(), "clean log");
+    shot("log");
+}
+
+TEST_P(TextFitTest, TheFileInformationWindow)
+{
+    FileInfoWindow info(homePath("Library/Caches/com.example.editor/thumbnails.db"));
+    info.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&info));
+    expectFits(&info, "file information");
+}
+
+TEST_P(TextFitTest, TheSettingsWindowPages)
+{
+    launch();
+    delegate->onSetting();
+    SettingsWindowController *window = delegate->settingsWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    for (int page = 0; page < SettingsWindowController::PageCount; ++page) {
+        const auto p = SettingsWindowController::Page(page);
+        if (p != SettingsWindowController::General) {
+            QTest::mouseClick(window->tabButton(p), Qt::LeftButton);
+            ASSERT_TRUE(waitFor([window, p] { return window->currentPage() == p && !window->isAnimating(); }, 3000));
+        }
+        QTest::qWait(40);
+        expectFits(window, "settings page");
+    }
+}
+
+TEST_P(TextFitTest, TheHelpWindowAndTheLanguageChooser)
+{
+    launch();
+    smallest();
+    delegate->onChangeLanguage();
+    QTest::qWait(80);
+    ASSERT_NE(delegate->languageSheet(), nullptr);
+    expectFits(delegate->languageSheet(), "language chooser");
+    delegate->onCloseLanguage();
+
+    delegate->onHelp();
+    HelpWindowController *help = delegate->helpWindow();
+    ASSERT_NE(help, nullptr);
+    waitFor([help] { return !help->isLoading(); }, 5000);
+    QTest::qWait(80);
+    expectFits(help, "help window");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TextFitTest, ::testing::Values("en", "ja", "zh-Hans"),
+    [](const ::testing::TestParamInfo<const char *> &info) { return QString::fromLatin1(info.param).remove('-').toStdString(); });
+
+} // namespace
