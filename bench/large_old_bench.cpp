@@ -33,7 +33,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "ScanCode/JunkFolderWalk.h"
+#include "platform/JunkFolderWalk.h"
 #include "large-old/OldFileScan.h"
 #include "platform/Dispatch.h"
 #include "platform/RealHome.h"

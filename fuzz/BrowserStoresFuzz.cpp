@@ -16,7 +16,7 @@
 #include "browser/KypHistoryDBManager.h"
 #include "browser/KypTopsitDBManager.h"
 #include "browser/SafariPlistList.h"
-#include "platform/HTTPCookieStorage.h"
+#include "browser/HTTPCookieStorage.h"
 #include "platform/RealHome.h"
 
 namespace {

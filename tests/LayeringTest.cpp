@@ -19,9 +19,11 @@ QString areaOf(const QString &relative)
 // the shell or the screens, and no engine reaches into a widget folder.
 bool mayInclude(const QString &from, const QString &to)
 {
-    static const QStringList widgets = {QStringLiteral("vc"), QStringLiteral("platform/ui"), QStringLiteral("public/ui")};
-    const bool fromWidgets = widgets.contains(from) || from.startsWith(QLatin1String("vc"));
-    const bool toWidgets = widgets.contains(to) || to.startsWith(QLatin1String("vc"));
+    const auto isWidgets = [](const QString &area) {
+        return area.endsWith(QLatin1String("/ui")) || area == QLatin1String("vc") || area.startsWith(QLatin1String("vc/"));
+    };
+    const bool fromWidgets = isWidgets(from);
+    const bool toWidgets = isWidgets(to);
     if (toWidgets && !fromWidgets)
         return false;
     if (from == QLatin1String("platform") || from == QLatin1String("platform/ui"))

@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "Itunes/ZipArchiveReader.h"
-#include "ScanCode/JunkFolderWalk.h"
+#include "platform/JunkFolderWalk.h"
 #include "platform/AppPaths.h"
 #include "platform/ConsoleLog.h"
 #include "platform/Dispatch.h"

@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include "ScanCode/JunkFolderWalk.h"
+#include "platform/JunkFolderWalk.h"
 #include "ScanCode/LoginItem.h"
 #include "ScanCode/LoginItemManager.h"
 #include "platform/ConsoleLog.h"

@@ -4,7 +4,7 @@
 #include <QSet>
 
 #include "ScanCode/BrokenLoginItemOperation.h"
-#include "ScanCode/JunkFolderWalk.h"
+#include "platform/JunkFolderWalk.h"
 #include "ScanCode/LoginItemManager.h"
 #include "platform/ConsoleLog.h"
 #include "platform/Dispatch.h"

@@ -1,6 +1,6 @@
 #include "ScanCode/ScanFileOperation.h"
 
-#include "ScanCode/JunkFolderWalk.h"
+#include "platform/JunkFolderWalk.h"
 #include "public/FileManagerAddation.h"
 #include "public/ItemSort.h"
 

@@ -1,6 +1,6 @@
 #include "browser/BrowserFileScan.h"
 
-#include "ScanCode/JunkFolderWalk.h"
+#include "platform/JunkFolderWalk.h"
 #include "public/CommonFunction.h"
 #include "public/FileManagerAddation.h"
 #include "public/QueueAddition.h"

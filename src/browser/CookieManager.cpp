@@ -5,7 +5,7 @@
 
 #include "platform/AppPaths.h"
 #include "platform/ConsoleLog.h"
-#include "platform/HTTPCookieStorage.h"
+#include "browser/HTTPCookieStorage.h"
 #include "public/EncryptManager.h"
 #include "public/SettingModel.h"
 

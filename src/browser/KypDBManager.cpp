@@ -1,6 +1,6 @@
 #include "browser/KypDBManager.h"
 
-#include "ScanCode/JunkFolderWalk.h"
+#include "platform/JunkFolderWalk.h"
 #include "platform/ConsoleLog.h"
 #include "public/CommonFunction.h"
 #include "public/FileManagerAddation.h"

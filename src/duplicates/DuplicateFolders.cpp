@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "ScanCode/JunkFolderWalk.h"
+#include "platform/JunkFolderWalk.h"
 #include "duplicates/DirObj.h"
 #include "duplicates/DuplicateFile.h"
 #include "duplicates/DuplicateWalk.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <unistd.h>
 
-#include "ScanCode/JunkFolderWalk.h"
+#include "platform/JunkFolderWalk.h"
 #include "platform/Dispatch.h"
 #include "platform/UtiTypes.h"
 

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include "ScanCode/JunkFolderWalk.h"
+#include "platform/JunkFolderWalk.h"
 #include "platform/PlistCodec.h"
 #include "public/CommonFunction.h"
 #include "public/QueueAddition.h"

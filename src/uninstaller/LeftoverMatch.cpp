@@ -3,7 +3,7 @@
 #include <QSet>
 #include <QStringList>
 
-#include "ScanCode/JunkFolderWalk.h"
+#include "platform/JunkFolderWalk.h"
 #include "public/CommonFunction.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "ScanCode/JunkFolderWalk.h"
+#include "platform/JunkFolderWalk.h"
 #include "browser/BrowserProcesses.h"
 #include "platform/AliasFile.h"
 #include "platform/ConsoleLog.h"

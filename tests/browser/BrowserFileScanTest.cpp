@@ -2,7 +2,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "ScanCode/JunkFolderWalk.h"
+#include "platform/JunkFolderWalk.h"
 #include "browser/BrowserFileScan.h"
 #include "browser/BrowserTestSupport.h"
 #include "support/TestFiles.h"

@@ -4,7 +4,7 @@
 
 #include "browser/BrowserTestSupport.h"
 #include "browser/CookieManager.h"
-#include "platform/HTTPCookieStorage.h"
+#include "browser/HTTPCookieStorage.h"
 #include "public/SettingModel.h"
 #include "support/TestFiles.h"
 

@@ -8,7 +8,7 @@
 #include <QMimeDatabase>
 #include <QPointer>
 
-#include "ScanCode/JunkFolderWalk.h"
+#include "platform/JunkFolderWalk.h"
 #include "platform/Dispatch.h"
 #include "public/CommonFunction.h"
 #include "public/LanguageSetting.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "JunkTestHome.h"
-#include "ScanCode/JunkFolderWalk.h"
+#include "platform/JunkFolderWalk.h"
 #include "platform/FileRemover.h"
 #include "public/CommonFunction.h"
 #include "support/TestFiles.h"

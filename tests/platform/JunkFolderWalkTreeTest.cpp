@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "JunkTestHome.h"
-#include "ScanCode/JunkFolderWalk.h"
+#include "platform/JunkFolderWalk.h"
 
 using namespace JunkTestHome;
 

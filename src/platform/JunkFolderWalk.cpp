@@ -1,4 +1,4 @@
-#include "ScanCode/JunkFolderWalk.h"
+#include "platform/JunkFolderWalk.h"
 
 #include <QFile>
 #include <QSet>

@@ -1,4 +1,4 @@
-#include "platform/HTTPCookieStorage.h"
+#include "browser/HTTPCookieStorage.h"
 
 #include <QFile>
 #include <QSaveFile>
