@@ -98,3 +98,13 @@ TEST_F(VirusSignatures, ShippedListFindsTheTestFileByDigestAndByPattern)
     EXPECT_EQ(shared.checkVirusByHas256Code(folder + "/exact.com"),
         shared.getInformationWhenMD5Matched(QaWebUtility::hashFile(folder + "/exact.com", QaWebUtility::SHA256)));
 }
+
+TEST_F(VirusSignatures, EmptyOrMisplacedPatternsNeverMatch)
+{
+    // An empty pattern would equal an empty slice of every file.
+    useRecord({{"Empty.Pattern", QByteArray(), 0}, {"Before.Start", "abc", -1}}, {});
+    scan.loadVir();
+    ASSERT_EQ(scan.virusCodes().size(), 2);
+    TestFiles::write(home() + "/any", "abcdef");
+    EXPECT_EQ(scan.getVirusFromFilePath(home() + "/any", 6), "");
+}
