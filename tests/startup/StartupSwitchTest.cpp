@@ -1,8 +1,6 @@
-#include <csignal>
-#include <sys/resource.h>
-
 #include "StartupTestHome.h"
 #include "platform/FileRemover.h"
+#include "support/FailingWrites.h"
 
 using namespace StartupTestHome;
 
@@ -29,32 +27,6 @@ protected:
     StartupFunction *engine = StartupFunction::shareStartupFunction();
     QVariantMap player, notes, mail;
     QString toolAgent;
-};
-
-// Every write of a file larger than a few bytes fails while it lives: the
-// rename-into-place of an atomic write never happens.
-class FailingWrites
-{
-public:
-    FailingWrites()
-    {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        struct rlimit tiny = m_old;
-        tiny.rlim_cur = 8;
-        ::setrlimit(RLIMIT_FSIZE, &tiny);
-    }
-    ~FailingWrites()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    struct rlimit m_old
-    {
-    };
-    void (*m_oldHandler)(int) = nullptr;
 };
 
 } // namespace
