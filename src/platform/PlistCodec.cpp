@@ -342,8 +342,13 @@ bool PlistCodec::writeFile(const QString &path, const QVariant &value, bool bina
         return false;
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so write() reports how much reached the file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
-    file.write(bytes);
+    // A short write (a full disk, a size limit) must not replace the old file.
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
     return file.commit();
 }

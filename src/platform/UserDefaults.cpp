@@ -148,8 +148,23 @@ QStringList UserDefaults::allKeys() const
 bool UserDefaults::synchronize()
 {
     QMutexLocker locker(&m_lock);
-    m_settings->sync();
-    return m_settings->status() == QSettings::NoError;
+    // QSettings keeps its first error for good, which would fail every later
+    // sync too: after a failure a fresh one takes the same values and tries once more.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        m_settings->sync();
+        if (m_settings->status() == QSettings::NoError)
+            return true;
+        QVariantMap values;
+        for (const QString &key : m_settings->allKeys())
+            values.insert(key, m_settings->value(key));
+        const QString path = m_settings->fileName();
+        m_settings = std::make_unique<QSettings>(path, plistFormat());
+        m_settings->setFallbacksEnabled(false);
+        m_settings->clear();
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            m_settings->setValue(it.key(), it.value());
+    }
+    return false;
 }
 
 void UserDefaults::clear()
