@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "JunkTestHome.h"
-#include "platform/JunkFolderWalk.h"
+#include "ScanCode/JunkTestHome.h"
 #include "platform/FileRemover.h"
+#include "platform/JunkFolderWalk.h"
 #include "public/CommonFunction.h"
 #include "support/TestFiles.h"
 

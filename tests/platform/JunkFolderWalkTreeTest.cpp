@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "JunkTestHome.h"
+#include "ScanCode/JunkTestHome.h"
 #include "platform/JunkFolderWalk.h"
 
 using namespace JunkTestHome;
