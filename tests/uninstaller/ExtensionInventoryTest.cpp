@@ -54,11 +54,13 @@ QStringList ownTemporaryFolders()
     return QDir(QDir::tempPath()).entryList({QCoreApplication::applicationName() + "-*"}, QDir::AllEntries | QDir::Hidden);
 }
 
-// Folders of ours that appeared since `before`.
-QStringList newTemporaryFolders(const QStringList &before)
+// Folders of ours that appeared since `before` and hold the file; other
+// test processes may make temporary folders of their own meanwhile.
+QStringList newTemporaryFolders(const QStringList &before, const QString &holding)
 {
     QStringList added = ownTemporaryFolders();
-    added.removeIf([&before](const QString &name) { return before.contains(name); });
+    added.removeIf(
+        [&](const QString &name) { return before.contains(name) || !QFileInfo::exists(QDir::tempPath() + "/" + name + "/" + holding); });
     return added;
 }
 
@@ -229,7 +231,7 @@ TEST_F(ExtensionInventory, FirefoxArchiveIconIsUnpackedOnceIntoATemporaryFolderA
     ASSERT_EQ(extensions->allFirefoxExtensions().size(), 1);
     EXPECT_EQ(extensions->allFirefoxExtensions().first()->image(), cached);
     EXPECT_EQ(TestFiles::read(cached), "PNG-logo");
-    EXPECT_EQ(newTemporaryFolders(tempBefore), QStringList());
+    EXPECT_EQ(newTemporaryFolders(tempBefore, "skin/logo.png"), QStringList());
     QStringList documentsAfter = treeOf(AppPaths::documentsPath());
     documentsAfter.removeAll("/cache");
     documentsAfter.removeAll("/cache/" + QFileInfo(cached).fileName());
@@ -273,7 +275,8 @@ TEST_F(ExtensionInventory, FirefoxArchiveWithUnsafeEntriesWritesNothingAnywhere)
     for (const AppItemPtr &item : items)
         EXPECT_EQ(item->image(), "extension_icon") << item->name().toStdString();
     EXPECT_EQ(treeOf(home()), homeBefore);
-    EXPECT_EQ(newTemporaryFolders(tempBefore), QStringList());
+    EXPECT_EQ(newTemporaryFolders(tempBefore, "icon.png"), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(QDir::tempPath() + "/../escaped-icon.png"));
     EXPECT_EQ(treeOf(AppPaths::documentsPath()), documentsBefore);
     EXPECT_TRUE(QDir(SearchApplications::firefoxIconCacheFolder()).isEmpty());
     EXPECT_FALSE(QFileInfo::exists("/tmp/abs-icon.png"));
