@@ -4,13 +4,18 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <QTemporaryDir>
 
-#include "platform/JunkFolderWalk.h"
-#include "browser/BrowserProcesses.h"
+#include "Itunes/ZipArchiveReader.h"
 #include "platform/AliasFile.h"
+#include "platform/AppPaths.h"
 #include "platform/ConsoleLog.h"
 #include "platform/Dispatch.h"
 #include "platform/FileRemover.h"
+#include "platform/JunkFolderWalk.h"
 #include "platform/LoginItemStore.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PlistCodec.h"
@@ -19,6 +24,7 @@
 #include "public/CommonFunction.h"
 #include "public/ItemSort.h"
 #include "public/LanguageSetting.h"
+#include "public/StringAddition.h"
 #include "uninstaller/ApplicationCatalog.h"
 #include "uninstaller/InstallerScaner.h"
 #include "uninstaller/LeftoverMatch.h"
@@ -979,4 +985,581 @@ QList<RunningApplication> SearchApplications::hasBrowserRun()
 {
     // One list of browsers for every tool that must ask them to quit.
     return BrowserProcesses::hasBrowserRun();
+}
+
+// ---- add-ons ----------------------------------------------------------------
+
+namespace {
+// Browser files are read as ASCII: a byte above 127 makes the file unreadable.
+QJsonObject asciiJsonObject(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) > 127; }))
+        return {};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes);
+    return document.isObject() ? document.object() : QJsonObject();
+}
+
+QJsonObject chromeSettingsOf(const QJsonObject &document)
+{
+    return document.value(QStringLiteral("extensions")).toObject().value(QStringLiteral("settings")).toObject();
+}
+
+bool hasChromeSettings(const QJsonObject &document)
+{
+    return document.value(QStringLiteral("extensions")).toObject().value(QStringLiteral("settings")).isObject();
+}
+
+// The icon of an unpacked add-on copied into the cache; the cache path, or empty.
+QString cacheIcon(const QString &icon, const QString &cached)
+{
+    if (icon.isEmpty())
+        return QString();
+    QFile::remove(cached + QStringLiteral(".part"));
+    if (!QFile::copy(icon, cached + QStringLiteral(".part")))
+        return QString();
+    if (!QFile::rename(cached + QStringLiteral(".part"), cached)) {
+        QFile::remove(cached + QStringLiteral(".part"));
+        return QString();
+    }
+    return cached;
+}
+
+// The entry of an add-on archive that iconPath would pick once unpacked.
+QString archiveIconEntry(const ZipArchiveReader &zip, const QJsonValue &iconURL)
+{
+    if (zip.contains(QStringLiteral("icon.png")))
+        return QStringLiteral("icon.png");
+    if (iconURL.isNull() || !iconURL.isString())
+        return QString();
+    QString reference = iconURL.toString();
+    reference.remove(QStringLiteral("chrome://"));
+    const QStringList parts = reference.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (parts.size() > 1) {
+        QString rest = reference;
+        rest.remove(parts.first());
+        const QString name = QDir::cleanPath(QStringLiteral("x/") + rest).mid(2);
+        if (zip.contains(name))
+            return name;
+    }
+    const QString last = parts.isEmpty() ? QString() : parts.last();
+    QString found;
+    for (const ZipArchiveReader::Entry &entry : zip.entries()) {
+        if (!entry.isFolder && !last.isEmpty() && QFileInfo(entry.name).fileName() == last)
+            found = entry.name;
+    }
+    return found;
+}
+
+// Unpacks only the icon entry of an add-on archive into a fresh temporary
+// folder and caches it. An archive holding any unsafe entry gives no icon.
+QString cacheArchiveIcon(const QString &archive, const QJsonValue &iconURL, const QString &cached)
+{
+    constexpr qint64 kIconCap = 16 * 1024 * 1024;
+    ZipArchiveReader zip(archive);
+    if (!zip.isOpen() || zip.rejectedCount() > 0)
+        return QString();
+    const QString entry = archiveIconEntry(zip, iconURL);
+    if (entry.isEmpty())
+        return QString();
+    const std::optional<QByteArray> bytes = zip.read(entry, kIconCap);
+    if (!bytes)
+        return QString();
+    QTemporaryDir unpacked;
+    if (!unpacked.isValid())
+        return QString();
+    const QString target = SearchApplications::pathInside(unpacked.path(), entry);
+    if (target.isEmpty() || !QDir().mkpath(QFileInfo(target).path()))
+        return QString();
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly) || out.write(*bytes) != bytes->size())
+        return QString();
+    out.close();
+    return cacheIcon(SearchApplications::iconPath(unpacked.path(), iconURL), cached);
+}
+} // namespace
+
+QString SearchApplications::safariExtensionsFolder()
+{
+    return RealHome::path() + QStringLiteral("/Library/Safari/Extensions");
+}
+
+QString SearchApplications::chromeProfileFolder()
+{
+    return RealHome::path() + QStringLiteral("/Library/Application Support/Google/Chrome/Default");
+}
+
+QString SearchApplications::firefoxProfilesFolder()
+{
+    return RealHome::path() + QStringLiteral("/Library/Application Support/Firefox/Profiles");
+}
+
+QString SearchApplications::firefoxIconCacheFolder()
+{
+    return AppPaths::documentsPath() + QStringLiteral("/cache");
+}
+
+void SearchApplications::fillRows(ExtensionList list, const AppItemList &items)
+{
+    setExtensionList(list, items);
+    for (const AppItemPtr &item : items)
+        item->setFileDatas(deleteFiles(item));
+}
+
+void SearchApplications::searchApplicationsOther()
+{
+    searchPreferences();
+    searchPlugIns();
+    searchWidgets();
+    scanExtensionWithSafari();
+    searchChromExtension();
+    searchFirefoxExtension();
+}
+
+void SearchApplications::searchWidgets()
+{
+    fillRows(Widgets,
+        search({RealHome::path() + QStringLiteral("/Library/Widgets"), SystemRoot::libraryPath() + QStringLiteral("/Widgets")},
+            QStringLiteral("wdgt")));
+}
+
+void SearchApplications::searchPlugIns()
+{
+    AppItemList items = search(
+        {RealHome::path() + QStringLiteral("/Library/Internet Plug-Ins"), SystemRoot::libraryPath() + QStringLiteral("/Internet Plug-Ins")},
+        QStringLiteral("plugin"));
+    items.removeIf([](const AppItemPtr &item) { return item->isSystemApp(); });
+    fillRows(Plugins, items);
+}
+
+void SearchApplications::searchPreferences()
+{
+    AppItemList items = search(
+        {SystemRoot::libraryPath() + QStringLiteral("/PreferencePanes"), RealHome::path() + QStringLiteral("/Library/PreferencePanes")},
+        QStringLiteral("prefPane"));
+    items.removeIf([](const AppItemPtr &item) { return item->isSystemApp(); });
+    fillRows(Preferences, items);
+}
+
+void SearchApplications::scanExtensionWithSafari()
+{
+    const QString folder = safariExtensionsFolder();
+    AppItemList items;
+    for (const JunkFolderWalk::Entry &entry : JunkFolderWalk::list(folder)) {
+        if (!entry.name.contains(QLatin1String("afariextz"), Qt::CaseInsensitive))
+            continue;
+        AppItemPtr item = AppItem::create();
+        item->setPath(folder + QLatin1Char('/') + entry.name);
+        item->setName(StringAddition::lastComponentWithoutExtension(entry.name));
+        item->setImage(QStringLiteral("extension_icon"));
+        item->setSize(entry.size);
+        items.append(item);
+    }
+    fillRows(SafariExtension, items);
+}
+
+QString SearchApplications::chormeExtensionName(const QString &identifier, const QJsonObject &settings)
+{
+    const QJsonValue name
+        = settings.value(identifier).toObject().value(QStringLiteral("manifest")).toObject().value(QStringLiteral("name"));
+    return name.isString() ? name.toString() : QString();
+}
+
+QString SearchApplications::chormeExtensionIconpath(const QString &identifier, const QJsonObject &settings)
+{
+    const QJsonObject icons
+        = settings.value(identifier).toObject().value(QStringLiteral("manifest")).toObject().value(QStringLiteral("icons")).toObject();
+    const QJsonValue large = icons.value(QStringLiteral("128"));
+    if (large.isString())
+        return large.toString();
+    if (icons.isEmpty())
+        return QString();
+    const QJsonValue first = icons.begin().value();
+    return first.isString() ? first.toString() : QString();
+}
+
+void SearchApplications::searchChromExtension()
+{
+    const QString profile = chromeProfileFolder();
+    const QString folder = profile + QStringLiteral("/Extensions");
+    QJsonObject document = asciiJsonObject(profile + QStringLiteral("/Preferences"));
+    if (!hasChromeSettings(document))
+        document = asciiJsonObject(profile + QStringLiteral("/Secure Preferences"));
+    const QJsonObject settings = chromeSettingsOf(document);
+
+    AppItemList items;
+    for (const JunkFolderWalk::Entry &entry : JunkFolderWalk::list(folder)) {
+        const QString name = chormeExtensionName(entry.name, settings);
+        if (name.isEmpty())
+            continue;
+        AppItemPtr item = AppItem::create();
+        item->setPath(folder + QLatin1Char('/') + entry.name);
+        item->setName(name);
+        item->setChromExtension(true);
+        const QString relative = chormeExtensionIconpath(entry.name, settings);
+        if (relative.isEmpty()) {
+            item->setImage(item->path());
+        } else {
+            for (const JunkFolderWalk::Entry &version : JunkFolderWalk::list(item->path())) {
+                if (!version.isDir || version.isLink)
+                    continue;
+                const QString icon = pathInside(item->path() + QLatin1Char('/') + version.name, relative);
+                JunkFolderWalk::Entry found;
+                if (!icon.isEmpty() && JunkFolderWalk::entryAt(icon, &found) && found.isRegular) {
+                    item->setImage(icon);
+                    break;
+                }
+            }
+        }
+        if (item->image().isEmpty())
+            item->setImage(QStringLiteral("extension_icon"));
+        item->setSize(directorySize(item->path()));
+        items.append(item);
+    }
+    fillRows(ChromeExtension, items);
+}
+
+QString SearchApplications::firefoxSettingPath()
+{
+    const QString folder = firefoxProfilesFolder();
+    for (const JunkFolderWalk::Entry &entry : JunkFolderWalk::list(folder)) {
+        if (entry.name.endsWith(QLatin1String(".default")))
+            return folder + QLatin1Char('/') + entry.name;
+    }
+    return QString();
+}
+
+AppItemList SearchApplications::parseSetting(const QString &profile)
+{
+    const QJsonArray addons = asciiJsonObject(profile + QStringLiteral("/extensions.json")).value(QStringLiteral("addons")).toArray();
+    const QString cache = firefoxIconCacheFolder();
+    QDir().mkpath(cache);
+    AppItemList items;
+    for (const QJsonValue &value : addons) {
+        const QJsonObject addon = value.toObject();
+        const QJsonValue descriptorValue = addon.value(QStringLiteral("descriptor"));
+        if (!descriptorValue.isString())
+            continue;
+        const QString descriptor = descriptorValue.toString();
+        if (descriptor.isEmpty() || !existsAt(descriptor))
+            continue;
+        AppItemPtr item = AppItem::create();
+        item->setPath(descriptor);
+        const QJsonValue name = addon.value(QStringLiteral("defaultLocale")).toObject().value(QStringLiteral("name"));
+        item->setName(name.isString() ? name.toString() : QString());
+        const QJsonValue size = addon.value(QStringLiteral("size"));
+        item->setSize(size.isDouble() ? static_cast<qint64>(size.toDouble()) : 0);
+
+        const QJsonValue iconURL = addon.value(QStringLiteral("iconURL"));
+        const QString cached = cache + QLatin1Char('/') + StringAddition::MD5(descriptor) + QStringLiteral(".png");
+        QString icon;
+        if (QFileInfo::exists(cached))
+            icon = cached;
+        else if (!QFileInfo(descriptor).fileName().contains(QLatin1String("xpi"), Qt::CaseInsensitive))
+            icon = cacheIcon(iconPath(descriptor, iconURL), cached);
+        else
+            icon = cacheArchiveIcon(descriptor, iconURL, cached);
+        item->setImage(icon.isEmpty() ? QStringLiteral("extension_icon") : icon);
+        items.append(item);
+    }
+    return items;
+}
+
+void SearchApplications::searchFirefoxExtension()
+{
+    const QString profile = firefoxSettingPath();
+    fillRows(FirefoxExtension, profile.isEmpty() ? AppItemList() : parseSetting(profile));
+}
+
+QString SearchApplications::pathInside(const QString &folder, const QString &relative)
+{
+    if (relative.isEmpty() || QDir::isAbsolutePath(relative) || relative.contains(QLatin1Char('\\')))
+        return QString();
+    const QString clean = QDir::cleanPath(relative);
+    if (clean == QLatin1String("..") || clean.startsWith(QLatin1String("../")) || clean == QLatin1String("."))
+        return QString();
+    QString path = folder;
+    for (const QString &part : clean.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        path += QLatin1Char('/') + part;
+        JunkFolderWalk::Entry entry;
+        if (JunkFolderWalk::entryAt(path, &entry) && entry.isLink)
+            return QString();
+    }
+    return path;
+}
+
+QString SearchApplications::iconPath(const QString &folder, const QJsonValue &iconURL)
+{
+    JunkFolderWalk::Entry entry;
+    const auto isFile
+        = [&entry](const QString &path) { return !path.isEmpty() && JunkFolderWalk::entryAt(path, &entry) && entry.isRegular; };
+    const QString plain = folder + QStringLiteral("/icon.png");
+    if (isFile(plain))
+        return plain;
+    if (iconURL.isNull() || !iconURL.isString())
+        return QString();
+    QString reference = iconURL.toString();
+    reference.remove(QStringLiteral("chrome://"));
+    const QStringList parts = reference.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (parts.size() > 1) {
+        QString rest = reference;
+        rest.remove(parts.first());
+        while (rest.startsWith(QLatin1Char('/')))
+            rest.remove(0, 1);
+        const QString candidate = pathInside(folder, rest);
+        if (isFile(candidate))
+            return candidate;
+    }
+    return parts.isEmpty() ? QString() : searchFile(folder, parts.last());
+}
+
+QString SearchApplications::searchFile(const QString &folder, const QString &fileName)
+{
+    QString found;
+    QStringList stack = {folder};
+    while (!stack.isEmpty()) {
+        const QString current = stack.takeLast();
+        for (const JunkFolderWalk::Entry &entry : JunkFolderWalk::list(current)) {
+            const QString path = current + QLatin1Char('/') + entry.name;
+            if (entry.isDir && !entry.isLink)
+                stack.append(path);
+            else if (entry.name == fileName)
+                found = path;
+        }
+    }
+    return found;
+}
+
+bool SearchApplications::isSymbolLink(const QString &path)
+{
+    JunkFolderWalk::Entry entry;
+    return (JunkFolderWalk::entryAt(path, &entry) && entry.isLink) || AliasFile::isAliasFile(path);
+}
+
+AppItemPtr SearchApplications::commonAppitem(const QString &bundlePath)
+{
+    AppItemPtr item = appItem(bundlePath);
+    item->setIsSelected(AppItem::None);
+    item->setName(StringAddition::lastComponentWithoutExtension(bundlePath));
+    item->setSize(directorySize(bundlePath));
+    return item;
+}
+
+AppItemList SearchApplications::search(const QStringList &folders, const QString &key)
+{
+    AppItemList items;
+    for (const QString &folder : folders) {
+        for (const JunkFolderWalk::Entry &entry : JunkFolderWalk::list(folder)) {
+            const QString path = folder + QLatin1Char('/') + entry.name;
+            if (!StringAddition::pathExtension(entry.name).contains(key) || isSymbolLink(path))
+                continue;
+            items.append(commonAppitem(path));
+        }
+    }
+    return items;
+}
+
+qint64 SearchApplications::extensionCount() const
+{
+    qint64 count = 0;
+    for (int list = Widgets; list <= ChromeExtension; ++list)
+        count += extensionList(static_cast<ExtensionList>(list)).size();
+    return count;
+}
+
+bool SearchApplications::hasExtensionCheck() const
+{
+    for (int list = Widgets; list <= ChromeExtension; ++list) {
+        for (const AppItemPtr &item : extensionList(static_cast<ExtensionList>(list))) {
+            if (appCheckCount2(item) > 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+qint64 SearchApplications::selectType(const AppItemList &items)
+{
+    qint64 rows = 0;
+    qint64 checked = 0;
+    for (const AppItemPtr &item : items) {
+        const SubAppFileObjList all = item->fileDatas();
+        rows += all.size();
+        checked += appCheckCount2(item);
+    }
+    if (checked == 0)
+        return AppItem::None;
+    return checked == rows ? AppItem::All : AppItem::Some;
+}
+
+// ---- add-on removal -------------------------------------------------------
+
+QList<RunningApplication> SearchApplications::needColseAppsForExtension() const
+{
+    return needColseAppsForExtension(RunningApplications::list());
+}
+
+QList<RunningApplication> SearchApplications::needColseAppsForExtension(const QList<RunningApplication> &running) const
+{
+    const auto anyChecked = [this](ExtensionList list) {
+        const AppItemList items = extensionList(list);
+        return std::any_of(items.begin(), items.end(), [](const AppItemPtr &item) { return item->checkStatus() != AppItem::None; });
+    };
+    AppItemList widgets = extensionList(Widgets);
+    widgets.removeIf([](const AppItemPtr &item) { return item->checkStatus() == AppItem::None; });
+    const QList<QPair<bool, QString>> browsers = {
+        {anyChecked(SafariExtension), QStringLiteral("com.apple.Safari")},
+        {anyChecked(FirefoxExtension), QStringLiteral("org.mozilla.firefox")},
+        {anyChecked(ChromeExtension), QStringLiteral("com.google.Chrome")},
+    };
+    QList<RunningApplication> result;
+    for (const RunningApplication &process : running) {
+        for (const AppItemPtr &widget : widgets) {
+            if (!widget->bundleID().isEmpty() && widget->bundleID() == process.bundleIdentifier)
+                result.append(process);
+        }
+        for (const auto &[checked, identifier] : browsers) {
+            const bool listed = std::any_of(
+                result.begin(), result.end(), [&process](const RunningApplication &other) { return other.pid == process.pid; });
+            if (checked && process.bundleIdentifier == identifier && !listed)
+                result.append(process);
+        }
+    }
+    return result;
+}
+
+AppItemList SearchApplications::cleanExtensionData() const
+{
+    AppItemList items;
+    for (ExtensionList list : {Plugins, FirefoxExtension, Preferences, Widgets, SafariExtension, ChromeExtension}) {
+        for (const AppItemPtr &item : extensionList(list)) {
+            if (item->checkStatus() != AppItem::None)
+                items.append(item);
+        }
+    }
+    QStringList paths;
+    for (const AppItemPtr &item : items)
+        paths.append(item->path());
+    ConsoleLog::log(QStringLiteral("Extensions to clean: (%1)").arg(paths.join(QStringLiteral(", "))));
+    return items;
+}
+
+void SearchApplications::createExtensionCleanData()
+{
+    {
+        QMutexLocker locker(&m_listLock);
+        m_unClceanData.clear();
+    }
+    for (ExtensionList list : {Widgets, Plugins, Preferences, SafariExtension, ChromeExtension, FirefoxExtension})
+        createExtensionCleanData(extensionList(list));
+}
+
+void SearchApplications::createExtensionCleanData(const AppItemList &items)
+{
+    CleanDataList lines;
+    for (const AppItemPtr &item : items) {
+        for (const SubAppFileObjPtr &row : item->fileDatas()) {
+            if (!row->isCheck())
+                continue;
+            CleanDataPtr line = CleanData::create();
+            line->setPath(row->path());
+            line->setSize(row->size());
+            line->setIcon(row->icon());
+            line->setObj(tokenOf(row));
+            line->setNoShowPath(row->type() != SubAppFileObj::File);
+            if (lines.isEmpty()) {
+                line->setModuleIcon(QStringLiteral("extensionclean_normal"));
+                line->setModuleName(LanguageSetting::localizedString(QStringLiteral("Extensions")));
+            }
+            lines.append(line);
+        }
+    }
+    QMutexLocker locker(&m_listLock);
+    m_unClceanData += lines;
+}
+
+void SearchApplications::removalRound(ExtensionList list, const CleanResultPtr &result)
+{
+    AppItemList removed;
+    for (const AppItemPtr &item : extensionList(list))
+        removeAppItem(item, &removed, result);
+    if (removed.isEmpty())
+        return;
+    QMutexLocker locker(&m_listLock);
+    m_extensions[list].removeIf([&removed](const AppItemPtr &item) { return removed.contains(item); });
+}
+
+CleanResultPtr SearchApplications::cleanExtension()
+{
+    CleanResultPtr result = CleanResult::create();
+    // An item goes as a whole only when every one of its rows is checked now.
+    for (int list = Widgets; list <= ChromeExtension; ++list) {
+        for (const AppItemPtr &item : extensionList(static_cast<ExtensionList>(list)))
+            item->setIsSelected(item->checkStatus());
+    }
+    for (ExtensionList list : {Widgets, Plugins, Preferences, SafariExtension})
+        removalRound(list, result);
+
+    // Only an extension whose own folder is checked leaves Chrome's table.
+    QStringList identifiers;
+    for (const AppItemPtr &item : extensionList(ChromeExtension)) {
+        const SubAppFileObjList rows = item->fileDatas();
+        const bool ownRowChecked = std::any_of(rows.begin(), rows.end(), [&item](const SubAppFileObjPtr &row) {
+            return row->type() == SubAppFileObj::File && row->path() == item->path() && row->isCheck();
+        });
+        if (ownRowChecked)
+            identifiers.append(QFileInfo(item->path()).fileName());
+    }
+    if (!cleanChromExtension(identifiers))
+        ConsoleLog::log(QStringLiteral("Extensions: could not write Chrome's preferences"));
+    removalRound(ChromeExtension, result);
+    removalRound(FirefoxExtension, result);
+
+    for (const CleanDataPtr &line : unClceanData())
+        line->setFinish(true);
+    return result;
+}
+
+bool SearchApplications::cleanChromExtension(const QStringList &identifiers)
+{
+    if (identifiers.isEmpty())
+        return true;
+    const QString profile = chromeProfileFolder();
+    QString file = profile + QStringLiteral("/Preferences");
+    QJsonObject document;
+    {
+        QFile in(file);
+        if (in.open(QIODevice::ReadOnly)) {
+            const QJsonDocument parsed = QJsonDocument::fromJson(in.readAll());
+            document = parsed.isObject() ? parsed.object() : QJsonObject();
+        }
+    }
+    if (!hasChromeSettings(document)) {
+        file = profile + QStringLiteral("/Secure Preferences");
+        document = asciiJsonObject(file);
+        if (!document.value(QStringLiteral("extensions")).isObject())
+            return true;
+    }
+    QJsonObject extensions = document.value(QStringLiteral("extensions")).toObject();
+    QJsonObject settings = extensions.value(QStringLiteral("settings")).toObject();
+    bool changed = false;
+    for (const QString &identifier : identifiers) {
+        if (settings.contains(identifier)) {
+            settings.remove(identifier);
+            changed = true;
+        }
+    }
+    // Chrome may be running: leave its file alone unless an entry goes.
+    if (!changed)
+        return true;
+    extensions.insert(QStringLiteral("settings"), settings);
+    document.insert(QStringLiteral("extensions"), extensions);
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    out.write(QJsonDocument(document).toJson(QJsonDocument::Compact));
+    return out.commit();
 }

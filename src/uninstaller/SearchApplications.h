@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QList>
 #include <QMutex>
 #include <QRecursiveMutex>
@@ -127,6 +129,74 @@ public:
     AppItemList extensionList(ExtensionList list) const;
     void setExtensionList(ExtensionList list, const AppItemList &items);
 
+    // ---- add-ons (the extensions instance) ---------------------------------
+
+    // The six add-on searches, in the order the extensions page lists them
+    // last to first: panes, plug-ins, widgets, Safari, Chrome, Firefox. Each
+    // replaces its list and gives every item its leftover rows. Call on a worker.
+    void searchApplicationsOther();
+    void searchPreferences();
+    void searchPlugIns();
+    void searchWidgets();
+    void scanExtensionWithSafari();
+    void searchChromExtension();
+    void searchFirefoxExtension();
+
+    AppItemList allSafariExtensions() const { return extensionList(SafariExtension); }
+    AppItemList allChromeExtensions() const { return extensionList(ChromeExtension); }
+    AppItemList allFirefoxExtensions() const { return extensionList(FirefoxExtension); }
+    AppItemList allWidgets() const { return extensionList(Widgets); }
+    AppItemList allPlugins() const { return extensionList(Plugins); }
+    AppItemList allPreferences() const { return extensionList(Preferences); }
+
+    // Items over the six lists.
+    qint64 extensionCount() const;
+    // Whether any row of any add-on is checked.
+    bool hasExtensionCheck() const;
+    // Over all rows of the items: 0 none checked (also without rows), 2 all, 1 some.
+    static qint64 selectType(const AppItemList &items);
+
+    static QString safariExtensionsFolder();
+    // Chrome's "Default" profile folder.
+    static QString chromeProfileFolder();
+    static QString firefoxProfilesFolder();
+    // Where Firefox add-on icons are kept, one PNG per add-on.
+    static QString firefoxIconCacheFolder();
+
+    // The first profile folder ending in ".default"; empty when none.
+    static QString firefoxSettingPath();
+    // The add-ons of the profile's "extensions.json".
+    static AppItemList parseSetting(const QString &profile);
+    static QString chormeExtensionName(const QString &identifier, const QJsonObject &settings);
+    // The manifest's icon path, relative to a version folder; empty when none.
+    static QString chormeExtensionIconpath(const QString &identifier, const QJsonObject &settings);
+    // The icon file of an add-on folder for its "iconURL"; empty when none.
+    static QString iconPath(const QString &folder, const QJsonValue &iconURL);
+    // The last file named `fileName` under the folder, links not followed.
+    static QString searchFile(const QString &folder, const QString &fileName);
+    // The bundles one level inside the folders whose extension holds the key.
+    static AppItemList search(const QStringList &folders, const QString &key);
+    static AppItemPtr commonAppitem(const QString &bundlePath);
+    static bool isSymbolLink(const QString &path);
+    // The relative path lexically inside the folder, through no link; empty
+    // for an absolute path, a ".." that leads out, or a link on the way.
+    static QString pathInside(const QString &folder, const QString &relative);
+
+    // Running applications that must quit before the checked add-ons go.
+    QList<RunningApplication> needColseAppsForExtension() const;
+    // The same out of a given list of running applications.
+    QList<RunningApplication> needColseAppsForExtension(const QList<RunningApplication> &running) const;
+    // The add-ons with a checked row: plug-ins, Firefox, panes, widgets, Safari, Chrome.
+    AppItemList cleanExtensionData() const;
+    // One clean line per checked row: widgets, plug-ins, panes, Safari, Chrome, Firefox.
+    void createExtensionCleanData();
+    void createExtensionCleanData(const AppItemList &items);
+    // Removes the checked rows of the add-ons; every clean line ends finished.
+    CleanResultPtr cleanExtension();
+    // Takes the identifiers out of Chrome's extension table. False when a
+    // file needed rewriting and could not be written.
+    static bool cleanChromExtension(const QStringList &identifiers);
+
     // ---- removal ---------------------------------------------------------
 
     // One clean line per application with checked rows.
@@ -165,6 +235,8 @@ public:
 
 private:
     void setDone();
+    void fillRows(ExtensionList list, const AppItemList &items);
+    void removalRound(ExtensionList list, const CleanResultPtr &result);
     void postProgress(const QString &path) const;
     void startCatalogSearch(const QStringList &folders);
     void catalogFinished(const QStringList &folders);
