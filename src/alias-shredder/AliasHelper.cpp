@@ -1,0 +1,340 @@
+#include "AliasHelper.h"
+
+#include "ScanCode/JunkFolderWalk.h"
+#include "platform/AliasFile.h"
+#include "platform/AliasRecord.h"
+#include "platform/FileRemover.h"
+#include "platform/NotificationCenter.h"
+#include "platform/RealHome.h"
+#include "platform/UtiTypes.h"
+#include "public/CommonFunction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kBroken = 0;
+constexpr int kValid = 1;
+
+int listIndex(bool broken)
+{
+    return broken ? kBroken : kValid;
+}
+
+// Something exists at the path itself (a link counts, followed or not).
+bool existsNoFollow(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+// Whether a regular file of a record's size begins with the record magic.
+// Opened without following a link and without blocking, in case the entry
+// was swapped for a FIFO after the listing.
+bool hasAliasMagic(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const QByteArray magic = AliasRecord::magic();
+    QByteArray head(magic.size(), '\0');
+    struct stat st;
+    bool found = false;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        ssize_t got = 0;
+        do {
+            got = ::read(fd, head.data(), head.size());
+        } while (got < 0 && errno == EINTR);
+        found = got == head.size() && head == magic;
+    }
+    ::close(fd);
+    return found;
+}
+
+// The birth time where the file system keeps one, else the modification time.
+QDateTime creationDate(const QString &path, qint64 modified)
+{
+    struct statx stx;
+    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &stx) == 0 && (stx.stx_mask & STATX_BTIME))
+        return QDateTime::fromSecsSinceEpoch(stx.stx_btime.tv_sec);
+    return QDateTime::fromSecsSinceEpoch(modified);
+}
+
+// The target a link names, made absolute against the link's folder.
+QString linkTarget(const QString &path)
+{
+    const QString target = QFile::symLinkTarget(path);
+    if (!target.isEmpty())
+        return target;
+    const QByteArray encoded = QFile::encodeName(path);
+    QByteArray buffer(4096, '\0');
+    const ssize_t length = ::readlink(encoded.constData(), buffer.data(), buffer.size());
+    if (length <= 0)
+        return QString();
+    const QString raw = QFile::decodeName(buffer.left(length));
+    return QDir::cleanPath(QFileInfo(path).absolutePath() + QLatin1Char('/') + raw);
+}
+
+bool isPackageFolder(const QString &name)
+{
+    return UtiTypes::isPackageName(name) || UtiTypes::isApplicationName(name);
+}
+
+} // namespace
+
+AliasHelper::AliasHelper()
+    : m_data{AliasObjList(), AliasObjList()}
+{ }
+
+AliasHelper *AliasHelper::shareAliasHelper()
+{
+    static AliasHelper helper;
+    return &helper;
+}
+
+void AliasHelper::startSearch(const QStringList &paths)
+{
+    m_data = {AliasObjList(), AliasObjList()};
+    m_stop.store(false);
+
+    const AliasObjList found = useQueueScanApp(paths);
+    // Judged even after a stop: what the walk found so far is still listed.
+    for (const AliasObjPtr &entry : found) {
+        bool valid = false;
+        if (entry->isLink()) {
+            // Only links whose target is gone are ever found.
+            entry->setOrgPath(linkTarget(entry->path()));
+        } else {
+            const QByteArray record = AliasFile::read(entry->path());
+            int status = AliasRecord::NoError;
+            const QString target = AliasRecord::resolve(record, nullptr, &status);
+            valid = !target.isEmpty();
+            entry->setOrgPath(valid ? target : AliasRecord::recordedPath(record));
+        }
+        if (valid) {
+            m_data[kValid].append(entry);
+        } else {
+            entry->setIsInvalid(true);
+            entry->setIsCheck(true);
+            m_data[kBroken].append(entry);
+        }
+    }
+    NotificationCenter::defaultCenter().postOnMain(QStringLiteral("aliasScanModuleFinsh"));
+}
+
+AliasObjList AliasHelper::useQueueScanApp(const QStringList &paths)
+{
+    AliasObjList result;
+    QStringList stack = paths;
+    const QString excluded = QDir::cleanPath(RealHome::path() + QStringLiteral("/Library"));
+    const qint64 largestRecord = AliasRecord::HeaderSize + AliasRecord::MaxPathBytes;
+
+    while (!m_stop.load() && !stack.isEmpty()) {
+        const QString folder = stack.takeLast();
+        // Only the home Library itself is left out; a folder inside it given
+        // as a start path is walked.
+        if (QDir::cleanPath(folder) == excluded)
+            continue;
+        NotificationCenter::defaultCenter().postOnMain(QStringLiteral("aliasPathScanModuleFinsh"), folder);
+
+        const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+        const QList<JunkFolderWalk::Entry> entries = JunkFolderWalk::list(folder);
+        for (const JunkFolderWalk::Entry &entry : entries) {
+            if (m_stop.load())
+                return result;
+            if (CommonFunction::hiddenFile(entry.name))
+                continue;
+            const QString path = prefix + entry.name;
+            if (CommonFunction::isPackage(path))
+                continue;
+
+            if (entry.isDir) {
+                if (!isPackageFolder(entry.name))
+                    stack.append(path);
+                continue;
+            }
+
+            bool isAlias = false;
+            bool isLink = false;
+            if (entry.isLink) {
+                // A link whose target exists is not listed and never entered.
+                isLink = true;
+                isAlias = !QFileInfo::exists(path);
+            } else if (entry.isRegular && entry.size >= AliasRecord::HeaderSize && entry.size <= largestRecord) {
+                isAlias = hasAliasMagic(path);
+            }
+            if (!isAlias)
+                continue;
+
+            AliasObjPtr alias = AliasObj::create();
+            alias->setPath(path);
+            alias->setName(entry.name);
+            alias->setIsLink(isLink);
+            alias->setCreateDate(creationDate(path, entry.modified));
+            alias->setSize(CommonFunction::getDiskFileSize(entry.size));
+            result.append(alias);
+        }
+    }
+    return result;
+}
+
+CleanResultPtr AliasHelper::clearAlias()
+{
+    CleanResultPtr result = CleanResult::create();
+    m_bStopClear.store(false);
+    qint64 totalSize = 0;
+    qint64 count = 0;
+
+    for (int index : {kBroken, kValid}) {
+        if (m_bStopClear.load())
+            break;
+        AliasObjList &list = m_data[index];
+        AliasObjList removed;
+        for (const AliasObjPtr &entry : list) {
+            if (m_bStopClear.load())
+                break;
+            if (!entry->isCheck())
+                continue;
+            const QString path = entry->path();
+            struct stat st;
+            const bool present = ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+            // An entry swapped for a folder since the scan is not what the
+            // user checked: it is left and reported.
+            bool gone = !present;
+            if (present && !S_ISDIR(st.st_mode))
+                gone = FileRemover::instance().removeItem(path) || !existsNoFollow(path);
+            if (!gone) {
+                entry->setCannotRemoved(true);
+                result->addCannotRemovePath(path);
+                continue;
+            }
+            entry->setCannotRemoved(false);
+            totalSize += entry->size();
+            ++count;
+            removed.append(entry);
+        }
+        for (const AliasObjPtr &entry : removed)
+            list.removeOne(entry);
+    }
+
+    result->setTotleSize(totalSize);
+    result->setFileCount(count);
+    NotificationCenter::defaultCenter().postOnMain(QStringLiteral("aliasCleanModuleFinsh"));
+    return result;
+}
+
+qint64 AliasHelper::breakAliasCount() const
+{
+    return m_data[kBroken].size();
+}
+
+qint64 AliasHelper::aliasCount() const
+{
+    return m_data[kValid].size();
+}
+
+qint64 AliasHelper::breakAliasCountWithCheck() const
+{
+    return std::count_if(m_data[kBroken].cbegin(), m_data[kBroken].cend(), [](const AliasObjPtr &e) { return e->isCheck(); });
+}
+
+qint64 AliasHelper::aliasCountWithCheck() const
+{
+    return std::count_if(m_data[kValid].cbegin(), m_data[kValid].cend(), [](const AliasObjPtr &e) { return e->isCheck(); });
+}
+
+qint64 AliasHelper::allAliasSize() const
+{
+    qint64 total = 0;
+    for (const AliasObjList &list : m_data) {
+        for (const AliasObjPtr &entry : list)
+            total += entry->size();
+    }
+    return total;
+}
+
+qint64 AliasHelper::allAliasSizeWithCheck() const
+{
+    qint64 total = 0;
+    for (const AliasObjList &list : m_data) {
+        for (const AliasObjPtr &entry : list) {
+            if (entry->isCheck())
+                total += entry->size();
+        }
+    }
+    return total;
+}
+
+int AliasHelper::checkStatus(bool broken) const
+{
+    const AliasObjList &list = alias(broken);
+    const qint64 checked = broken ? breakAliasCountWithCheck() : aliasCountWithCheck();
+    if (checked == 0)
+        return 0;
+    return checked == list.size() ? 2 : 1;
+}
+
+void AliasHelper::setEnable(bool check, bool broken)
+{
+    for (const AliasObjPtr &entry : alias(broken))
+        entry->setIsCheck(check);
+}
+
+AliasObjList &AliasHelper::alias(bool broken)
+{
+    return m_data[listIndex(broken)];
+}
+
+const AliasObjList &AliasHelper::alias(bool broken) const
+{
+    return m_data[listIndex(broken)];
+}
+
+void AliasHelper::setData(const QList<AliasObjList> &data)
+{
+    m_data = {data.value(kBroken), data.value(kValid)};
+}
+
+bool AliasHelper::fixAlias(const QString &aliasPath, const QString &destPath)
+{
+    if (!QDir::isAbsolutePath(aliasPath) || !QDir::isAbsolutePath(destPath))
+        return false;
+    const QString target = QDir::cleanPath(destPath);
+    if (!existsNoFollow(target))
+        return false;
+
+    struct stat st;
+    const QByteArray encodedAlias = QFile::encodeName(aliasPath);
+    if (::lstat(encodedAlias.constData(), &st) != 0)
+        return false;
+    if (!S_ISLNK(st.st_mode))
+        return AliasFile::write(aliasPath, target); // refuses folders and links itself
+
+    // A new link made beside the old one and renamed over it: the name stays
+    // and there is never a moment without a link there.
+    const QFileInfo info(aliasPath);
+    const QByteArray encodedTarget = QFile::encodeName(target);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString temporary = info.absolutePath() + QStringLiteral("/.%1.moravel-%2").arg(info.fileName()).arg(::getpid() + attempt);
+        const QByteArray encodedTemporary = QFile::encodeName(temporary);
+        if (::symlink(encodedTarget.constData(), encodedTemporary.constData()) != 0) {
+            if (errno == EEXIST)
+                continue;
+            return false;
+        }
+        if (::rename(encodedTemporary.constData(), encodedAlias.constData()) != 0) {
+            ::unlink(encodedTemporary.constData());
+            return false;
+        }
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "AliasObj.h"
+#include "public/CleanResult.h"
+
+#include <QStringList>
+#include <atomic>
+
+// The alias finder: walks the chosen folders for Moravel's alias files and
+// for symbolic links whose target is gone, sorts them into a broken and a
+// valid list, removes the checked ones and re-points one at a new target.
+//
+// A symbolic link that resolves is not listed: a list of every working link
+// would only invite removing them. Nothing here ever follows a link or
+// touches a target.
+//
+// The scan and the clean each run on one worker thread; everything else is
+// main-thread work. The lists are not guarded: the screens leave them alone
+// while a scan or clean runs.
+class AliasHelper
+{
+public:
+    static AliasHelper *shareAliasHelper();
+
+    // A whole scan on the calling thread; ends by posting
+    // "aliasScanModuleFinsh" (on the main thread).
+    void startSearch(const QStringList &paths);
+    // The folder walk alone: new entries in the order found, not yet judged.
+    AliasObjList useQueueScanApp(const QStringList &paths);
+    void stopSearch() { m_stop.store(true); }
+    // Whether the last scan was stopped.
+    bool bFinish() const { return m_stop.load(); }
+
+    // Removes the checked entries of both lists on the calling thread; posts
+    // "aliasCleanModuleFinsh" (on the main thread).
+    CleanResultPtr clearAlias();
+    void stopClear() { m_bStopClear.store(true); }
+
+    qint64 breakAliasCount() const;
+    qint64 aliasCount() const;
+    qint64 breakAliasCountWithCheck() const;
+    qint64 aliasCountWithCheck() const;
+    qint64 allAliasSize() const;
+    qint64 allAliasSizeWithCheck() const;
+    // Of the broken list (true) or the valid list (false): 0 when nothing is
+    // checked (an empty list too), 2 when everything is, else 1.
+    int checkStatus(bool broken) const;
+    void setEnable(bool check, bool broken);
+    // The live list: broken (true) or valid (false).
+    AliasObjList &alias(bool broken);
+    const AliasObjList &alias(bool broken) const;
+
+    // Points the alias at `destPath`. An alias file gets a new record; a
+    // broken symbolic link is replaced by a new link of the same name. False,
+    // with nothing changed, when the target does not exist, the alias is
+    // neither of those or the write fails. The entry is the caller's to move.
+    bool fixAlias(const QString &aliasPath, const QString &destPath);
+
+    bool stop() const { return m_stop.load(); }
+    void setStop(bool value) { m_stop.store(value); }
+    bool bStopClear() const { return m_bStopClear.load(); }
+    void setBStopClear(bool value) { m_bStopClear.store(value); }
+    // The broken and the valid list; both empty before the first scan.
+    const QList<AliasObjList> &data() const { return m_data; }
+    void setData(const QList<AliasObjList> &data);
+
+private:
+    AliasHelper();
+
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_bStopClear{false};
+    QList<AliasObjList> m_data;
+};

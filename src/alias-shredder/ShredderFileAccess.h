@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <sys/types.h>
+
+// The file calls of the shredder, behind one replaceable instance: the
+// tests run as root, where permissions cannot make an open or a write fail,
+// so they put an access in place that fails on purpose or records the writes.
+class ShredderFileAccess
+{
+public:
+    virtual ~ShredderFileAccess() = default;
+
+    // The access in use (the default one unless a test installed another).
+    static ShredderFileAccess &instance();
+    // Not owned; nullptr puts the default back.
+    static void setInstance(ShredderFileAccess *access);
+
+    // A descriptor open for writing, without following a link, blocking or
+    // truncating; -1 on failure.
+    virtual int openForWriting(const QString &path);
+    // pwrite(2) of the whole buffer, retried on short writes; false on error.
+    virtual bool writeAt(int fd, const char *data, qint64 length, qint64 offset);
+    // fsync(2).
+    virtual bool sync(int fd);
+    virtual void close(int fd);
+};

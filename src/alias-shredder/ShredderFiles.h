@@ -1,0 +1,53 @@
+#pragma once
+
+#include "public/CleanData.h"
+#include "public/CleanResult.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMutex>
+#include <QStringList>
+#include <atomic>
+
+// The shredder: overwrites every regular file of the chosen items in place
+// with 0x01 bytes, forces the passes to disk and only then deletes the file.
+// Nothing is ever followed: a chosen link is removed as a link, links inside
+// folders too, and FIFOs, sockets and devices are unlinked unopened. A file
+// that could not be overwritten completely (open, write or sync failed, a
+// hard-linked file whose bytes other names share, Stop during its passes)
+// stays on disk and is reported, and so does the folder holding it.
+class ShredderFiles
+{
+public:
+    static constexpr qint64 kBufferSize = 1000000;
+
+    static ShredderFiles *shareShredder();
+
+    // Rows for the cleaning screen, one per path; the first carries the
+    // tool's name and icon.
+    void creatCleanData(const QStringList &paths);
+    QList<CleanDataPtr> cleanDatas() const;
+
+    // A whole job on the calling (background) thread: one task per chosen
+    // path, all at once; "shredderFileFinish" is posted (on the main thread)
+    // for each path as its task ends.
+    CleanResultPtr shredderFiles(const QStringList &paths);
+    // The files of one folder tree, then the folder itself.
+    CleanResultPtr shredderDir(const QString &folder);
+    // One overwriting pass over a regular file, synced. True only when every
+    // byte was written and reached the disk; an empty file is written nothing.
+    bool shredderFile(const QString &path, bool one);
+
+    bool stop() const { return m_stop.load(); }
+    void setStop(bool stop) { m_stop.store(stop); }
+
+private:
+    ShredderFiles();
+    void shredItem(const QString &path, const CleanResultPtr &result, const QList<CleanDataPtr> &rows);
+
+    QByteArray m_data;
+    QByteArray m_data0;
+    std::atomic<bool> m_stop{false};
+    mutable QMutex m_lock;
+    QList<CleanDataPtr> m_cleanDatas;
+};

@@ -1,0 +1,422 @@
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QObject>
+#include <QRegularExpression>
+#include <QThread>
+#include <atomic>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+#include "alias-shredder/AliasHelper.h"
+#include "alias-shredder/SortMode.h"
+#include "platform/AliasFile.h"
+#include "platform/AliasRecord.h"
+#include "platform/FileRemover.h"
+#include "platform/NotificationCenter.h"
+#include "public/CommonFunction.h"
+#include "public/DataSource.h"
+#include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+QString home(const QString &relative)
+{
+    return TestEnvironment::home() + "/" + relative;
+}
+
+// An alias file at `relative` pointing at `target` (made first when asked).
+QString makeAlias(const QString &relative, const QString &target, bool makeTarget = true)
+{
+    if (makeTarget)
+        TestFiles::write(target, "target bytes");
+    QDir().mkpath(QFileInfo(home(relative)).absolutePath());
+    EXPECT_TRUE(AliasFile::write(home(relative), target)) << relative.toStdString();
+    return home(relative);
+}
+
+QString makeLink(const QString &relative, const QString &target)
+{
+    QDir().mkpath(QFileInfo(home(relative)).absolutePath());
+    EXPECT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(home(relative)).constData()), 0);
+    return home(relative);
+}
+
+bool existsNoFollow(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+QStringList paths(const AliasObjList &list)
+{
+    QStringList out;
+    for (const AliasObjPtr &entry : list)
+        out.append(entry->path());
+    out.sort();
+    return out;
+}
+
+// Refuses the paths it is told to, removes the rest for real.
+class RefusingRemover : public FileRemover
+{
+public:
+    bool removeItem(const QString &path) override
+    {
+        asked.append(path);
+        if (asked.size() == 1 && afterFirst)
+            afterFirst();
+        return refused.contains(path) ? false : FileRemover::removeItem(path);
+    }
+    QStringList asked;
+    QStringList refused;
+    std::function<void()> afterFirst;
+};
+
+class AliasHelperTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (const char *nameText : {"aliasPathScanModuleFinsh", "aliasScanModuleFinsh", "aliasCleanModuleFinsh"}) {
+            const QString name = QString::fromLatin1(nameText);
+            NotificationCenter::defaultCenter().addObserver(&m_owner, name, [this, name](const Notification &n) {
+                m_posts.append(name + (n.object.isValid() ? ":" + n.object.toString() : QString()));
+            });
+        }
+    }
+    void TearDown() override { FileRemover::setInstance(nullptr); }
+
+    static AliasHelper &engine() { return *AliasHelper::shareAliasHelper(); }
+
+    QStringList posts()
+    {
+        QCoreApplication::processEvents();
+        return m_posts;
+    }
+    int postCount(const QString &name) { return posts().filter(QRegularExpression("^" + name + "(:|$)")).size(); }
+
+    QObject m_owner;
+    QStringList m_posts;
+};
+
+TEST_F(AliasHelperTest, EmptyBeforeAnyScan)
+{
+    EXPECT_EQ(engine().breakAliasCount(), 0);
+    EXPECT_EQ(engine().aliasCount(), 0);
+    EXPECT_EQ(engine().allAliasSize(), 0);
+    EXPECT_EQ(engine().checkStatus(true), 0);
+    EXPECT_EQ(engine().checkStatus(false), 0);
+    EXPECT_TRUE(engine().alias(true).isEmpty());
+}
+
+TEST_F(AliasHelperTest, ClassifiesAliasFilesAndBrokenLinks)
+{
+    const QString valid = makeAlias("Desktop/valid", home("Documents/kept.txt"));
+    const QString orphan = makeAlias("Desktop/orphan", home("Documents/gone.txt"));
+    QFile::remove(home("Documents/gone.txt"));
+    TestFiles::write(home("Desktop/malformed"), AliasRecord::magic() + QByteArray(40, 'z'));
+    const QString brokenLink = makeLink("Desktop/broken-link", home("nowhere"));
+    makeLink("Desktop/working-link", home("Documents/kept.txt"));
+    TestFiles::write(home("Desktop/plain.txt"), QByteArray(60, 'p'));
+
+    engine().startSearch({home("Desktop")});
+
+    EXPECT_EQ(paths(engine().alias(false)), QStringList{valid});
+    EXPECT_EQ(paths(engine().alias(true)), (QStringList{brokenLink, home("Desktop/malformed"), orphan}));
+    const AliasObjPtr good = engine().alias(false).first();
+    EXPECT_FALSE(good->isCheck());
+    EXPECT_FALSE(good->isInvalid());
+    EXPECT_EQ(good->orgPath(), home("Documents/kept.txt"));
+    EXPECT_EQ(good->name(), "valid");
+    EXPECT_TRUE(good->createDate().isValid());
+    for (const AliasObjPtr &entry : engine().alias(true)) {
+        EXPECT_TRUE(entry->isCheck()) << entry->path().toStdString();
+        EXPECT_TRUE(entry->isInvalid());
+    }
+    EXPECT_EQ(engine().checkStatus(true), 2);
+    EXPECT_EQ(engine().checkStatus(false), 0);
+    EXPECT_EQ(postCount("aliasScanModuleFinsh"), 1);
+    EXPECT_TRUE(posts().contains("aliasPathScanModuleFinsh:" + home("Desktop")));
+    EXPECT_FALSE(engine().bFinish());
+}
+
+TEST_F(AliasHelperTest, WalkRules)
+{
+    const QString inHome = makeAlias("Music/a", home("t1"));
+    makeAlias("Library/skipped", home("t2"));
+    const QString inLibrary = makeAlias("Library/Deep/b", home("t3"));
+    makeAlias(".hidden/c", home("t4"));
+    makeAlias("Music/.dotted", home("t5"));
+    makeAlias("Tools/Thing.app/Contents/d", home("t6"));
+    makeAlias("Tools/Kit.framework/e", home("t7"));
+    makeAlias("Tools/Svc.xpc/f", home("t8"));
+    // A link to a folder is neither listed nor entered.
+    makeAlias("Elsewhere/g", home("t9"));
+    makeLink("Music/linked-folder", home("Elsewhere"));
+
+    engine().startSearch({TestEnvironment::home()});
+    QStringList found = paths(engine().alias(false));
+    EXPECT_TRUE(found.contains(inHome));
+    EXPECT_TRUE(found.contains(home("Elsewhere/g")));
+    EXPECT_EQ(found.size(), 2) << found.join(",").toStdString();
+    EXPECT_TRUE(engine().alias(true).isEmpty());
+    EXPECT_FALSE(posts().contains("aliasPathScanModuleFinsh:" + home("Library")));
+
+    // The Library itself yields nothing; a folder inside it is walked.
+    engine().startSearch({home("Library")});
+    EXPECT_EQ(engine().aliasCount(), 0);
+    engine().startSearch({home("Library/Deep")});
+    EXPECT_EQ(paths(engine().alias(false)), QStringList{inLibrary});
+}
+
+TEST_F(AliasHelperTest, ReducedNestedRootsFindEachAliasOnce)
+{
+    const QString a = makeAlias("Desktop/Inner/a", home("t1"));
+    const QString b = makeAlias("Desktop/b", home("t2"));
+    const QStringList roots = CommonFunction::removePathForDuplicate({home("Desktop/Inner"), home("Desktop")});
+    engine().startSearch(roots);
+    EXPECT_EQ(paths(engine().alias(false)), (QStringList{a, b}));
+}
+
+TEST_F(AliasHelperTest, MissingOrFileStartPathIsAnnouncedWithoutEntries)
+{
+    TestFiles::write(home("file.txt"));
+    engine().startSearch({home("missing"), home("file.txt")});
+    EXPECT_EQ(engine().aliasCount() + engine().breakAliasCount(), 0);
+    EXPECT_TRUE(posts().contains("aliasPathScanModuleFinsh:" + home("missing")));
+    EXPECT_EQ(postCount("aliasScanModuleFinsh"), 1);
+}
+
+TEST_F(AliasHelperTest, SizesCountEmptyAs1000)
+{
+    makeAlias("Desktop/a", home("t1"));
+    makeLink("Desktop/broken", "x"); // a link of one byte
+    engine().startSearch({home("Desktop")});
+    const qint64 record = QFileInfo(home("Desktop/a")).size();
+    EXPECT_EQ(engine().allAliasSize(), record + 1);
+    engine().alias(false).first()->setSize(CommonFunction::getDiskFileSize(0));
+    EXPECT_EQ(engine().allAliasSize(), 1001);
+    EXPECT_EQ(engine().allAliasSizeWithCheck(), 1);
+    engine().setEnable(true, false);
+    EXPECT_EQ(engine().allAliasSizeWithCheck(), 1001);
+    EXPECT_EQ(engine().checkStatus(false), 2);
+    engine().setEnable(false, true);
+    EXPECT_EQ(engine().breakAliasCountWithCheck(), 0);
+    EXPECT_EQ(engine().checkStatus(true), 0);
+}
+
+TEST_F(AliasHelperTest, CleanRemovesCheckedEntriesNeverTargets)
+{
+    const QString target = home("Documents/kept.txt");
+    const QString valid = makeAlias("Desktop/valid", target);
+    const QString validToo = makeAlias("Desktop/valid2", target);
+    const QString orphan = makeAlias("Desktop/orphan", home("gone"));
+    QFile::remove(home("gone"));
+    const QString brokenLink = makeLink("Desktop/broken-link", home("nowhere"));
+    engine().startSearch({home("Desktop")});
+    for (const AliasObjPtr &entry : engine().alias(false))
+        entry->setIsCheck(entry->path() == valid);
+    ASSERT_EQ(engine().checkStatus(false), 1);
+
+    RefusingRemover remover;
+    remover.refused = {orphan};
+    FileRemover::setInstance(&remover);
+    const qint64 expectedSize = engine().allAliasSizeWithCheck() - QFileInfo(orphan).size();
+    const CleanResultPtr result = engine().clearAlias();
+
+    EXPECT_EQ(result->fileCount(), 2);
+    EXPECT_EQ(result->totleSize(), expectedSize);
+    EXPECT_EQ(result->cannotRemovePaths(), QStringList{orphan});
+    EXPECT_FALSE(existsNoFollow(valid));
+    EXPECT_FALSE(existsNoFollow(brokenLink));
+    EXPECT_TRUE(existsNoFollow(orphan));
+    EXPECT_TRUE(existsNoFollow(validToo));
+    EXPECT_EQ(TestFiles::read(target), "target bytes");
+    ASSERT_EQ(engine().breakAliasCount(), 1);
+    EXPECT_TRUE(engine().alias(true).first()->cannotRemoved());
+    EXPECT_TRUE(engine().alias(true).first()->isCheck());
+    EXPECT_EQ(paths(engine().alias(false)), QStringList{validToo});
+    EXPECT_EQ(postCount("aliasCleanModuleFinsh"), 1);
+}
+
+TEST_F(AliasHelperTest, CleanWithNothingCheckedStillPosts)
+{
+    makeAlias("Desktop/valid", home("t"));
+    engine().startSearch({home("Desktop")});
+    const CleanResultPtr result = engine().clearAlias();
+    EXPECT_EQ(result->fileCount(), 0);
+    EXPECT_EQ(result->totleSize(), 0);
+    EXPECT_TRUE(result->cannotRemovePaths().isEmpty());
+    EXPECT_EQ(engine().aliasCount(), 1);
+    EXPECT_EQ(postCount("aliasCleanModuleFinsh"), 1);
+}
+
+TEST_F(AliasHelperTest, CleanLeavesAnEntrySwappedForAFolder)
+{
+    const QString link = makeLink("Desktop/broken", home("nowhere"));
+    engine().startSearch({home("Desktop")});
+    ASSERT_EQ(engine().breakAliasCount(), 1);
+    QFile::remove(link);
+    TestFiles::write(link + "/inside.txt", "keep");
+    const CleanResultPtr result = engine().clearAlias();
+    EXPECT_EQ(result->cannotRemovePaths(), QStringList{link});
+    EXPECT_EQ(TestFiles::read(link + "/inside.txt"), "keep");
+}
+
+TEST_F(AliasHelperTest, StopDuringACleanKeepsTheRest)
+{
+    makeLink("Desktop/broken1", home("nowhere"));
+    makeLink("Desktop/broken2", home("nowhere"));
+    makeAlias("Desktop/valid", home("t"));
+    engine().stopClear();
+    engine().startSearch({home("Desktop")});
+    engine().setEnable(true, false);
+
+    // A clean clears an earlier stop as it starts; this one is stopped
+    // after its first removal.
+    RefusingRemover remover;
+    remover.afterFirst = [] { AliasHelper::shareAliasHelper()->stopClear(); };
+    FileRemover::setInstance(&remover);
+    const CleanResultPtr result = engine().clearAlias();
+
+    EXPECT_EQ(result->fileCount(), 1);
+    EXPECT_EQ(remover.asked.size(), 1);
+    EXPECT_EQ(engine().breakAliasCount(), 1);
+    EXPECT_EQ(engine().aliasCount(), 1);
+    EXPECT_TRUE(existsNoFollow(home("Desktop/valid")));
+    EXPECT_EQ(postCount("aliasCleanModuleFinsh"), 1);
+}
+
+TEST_F(AliasHelperTest, FixRepointsAliasFileAndBrokenLink)
+{
+    const QString newTarget = home("Documents/new.txt");
+    TestFiles::write(newTarget, "new");
+    const QString file = makeAlias("Desktop/file-alias", home("old"));
+    QFile::remove(home("old"));
+    const QString link = makeLink("Desktop/link-alias", home("nowhere"));
+
+    EXPECT_TRUE(engine().fixAlias(file, newTarget));
+    EXPECT_EQ(AliasFile::resolve(file), newTarget);
+    EXPECT_TRUE(engine().fixAlias(link, newTarget));
+    EXPECT_EQ(QFile::symLinkTarget(link), newTarget);
+    EXPECT_EQ(QDir(home("Desktop")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System),
+        (QStringList{"file-alias", "link-alias"}));
+    EXPECT_EQ(TestFiles::read(newTarget), "new");
+
+    engine().startSearch({home("Desktop")});
+    EXPECT_EQ(engine().aliasCount(), 1); // the re-pointed link works now and is no longer listed
+    EXPECT_EQ(engine().breakAliasCount(), 0);
+}
+
+TEST_F(AliasHelperTest, FixWithImpossibleTargetChangesNothing)
+{
+    const QString file = makeAlias("Desktop/file-alias", home("old"));
+    const QByteArray before = TestFiles::read(file);
+    const QString link = makeLink("Desktop/link-alias", home("nowhere"));
+    TestFiles::write(home("Desktop/folder/x"));
+
+    struct Case
+    {
+        QString alias;
+        QString target;
+    };
+    const QList<Case> cases = {
+        {file, home("missing")},
+        {link, home("missing")},
+        {file, "relative/path"},
+        {home("Desktop/folder"), home("old")}, // never written over a folder
+        {home("Desktop/none"), home("old")},
+    };
+    for (const Case &c : cases)
+        EXPECT_FALSE(engine().fixAlias(c.alias, c.target)) << c.alias.toStdString() << " -> " << c.target.toStdString();
+    EXPECT_EQ(TestFiles::read(file), before);
+    EXPECT_EQ(QFile::symLinkTarget(link), home("nowhere"));
+    EXPECT_FALSE(existsNoFollow(home("Desktop/none")));
+    EXPECT_TRUE(QFileInfo(home("Desktop/folder")).isDir());
+}
+
+TEST_F(AliasHelperTest, StopBeforeTheWalkFindsNothing)
+{
+    makeAlias("Desktop/a", home("t"));
+    engine().setStop(true);
+    EXPECT_TRUE(engine().useQueueScanApp({home("Desktop")}).isEmpty());
+    engine().startSearch({home("Desktop")}); // a scan clears the flag
+    EXPECT_EQ(engine().aliasCount(), 1);
+    EXPECT_FALSE(engine().bFinish());
+}
+
+TEST_F(AliasHelperTest, StopDuringTheWalk)
+{
+    const int folders = 3000;
+    for (int i = 0; i < folders; ++i)
+        makeLink(QString("Desktop/f%1/broken").arg(i), home("nowhere"));
+
+    std::atomic<bool> started{false};
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        started.store(true);
+        engine().startSearch({home("Desktop")});
+        done.store(true);
+    });
+    while (!started.load())
+        QThread::yieldCurrentThread();
+    // The scan clears the flag as it starts: keep asking until it ends.
+    while (!done.load())
+        engine().stopSearch();
+    worker.join();
+
+    EXPECT_TRUE(engine().bFinish());
+    EXPECT_LT(engine().breakAliasCount(), folders);
+    EXPECT_EQ(engine().aliasCount(), 0);
+    EXPECT_EQ(postCount("aliasScanModuleFinsh"), 1);
+}
+
+TEST_F(AliasHelperTest, SortOrders)
+{
+    auto entry = [](const QString &path, qint64 size, bool checked) {
+        AliasObjPtr e = AliasObj::create();
+        e->setPath(path);
+        e->setName(QFileInfo(path).fileName());
+        e->setSize(size);
+        e->setIsCheck(checked);
+        return e;
+    };
+    const AliasObjPtr a = entry("/x/Apple", 10, true);
+    const AliasObjPtr b = entry("/y/banana", 20, false);
+    struct Case
+    {
+        qint64 type;
+        qint64 asc;
+        int expected; // a against b
+    };
+    const QList<Case> cases = {
+        {DataSource::Size, DataSource::Ascending, 1},
+        {DataSource::Size, DataSource::Descending, -1},
+        {DataSource::Name, DataSource::Ascending, -1},
+        {DataSource::Name, DataSource::Descending, 1},
+        {DataSource::Selection, DataSource::Ascending, -1},
+        {DataSource::Selection, DataSource::Descending, 1},
+        {DataSource::Date, DataSource::Ascending, 0},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(a->compareWithSort(*b, DataSource(c.type, c.asc)), c.expected) << c.type << "/" << c.asc;
+        EXPECT_EQ(a->compareWithSort(*a, DataSource(c.type, c.asc)), 0);
+    }
+    // Case-sensitive: upper case sorts before lower case.
+    EXPECT_LT(entry("/z/Zed", 1, false)->compareWithSort(*b, DataSource(DataSource::Name, DataSource::Ascending)), 0);
+
+    SortMode::shareSortMode().reset();
+    EXPECT_GT(a->compareWithName(*b), 0);
+    SortMode::shareSortMode().setNameAscending(true);
+    EXPECT_LT(a->compareWithName(*b), 0);
+    SortMode::shareSortMode().reset();
+    EXPECT_FALSE(SortMode::shareSortMode().nameAscending());
+}
+
+} // namespace

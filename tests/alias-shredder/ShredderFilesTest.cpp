@@ -1,0 +1,345 @@
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QObject>
+#include <QSet>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "alias-shredder/ShredderFileAccess.h"
+#include "alias-shredder/ShredderFiles.h"
+#include "platform/AliasFile.h"
+#include "platform/FileRemover.h"
+#include "platform/NotificationCenter.h"
+#include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+QString home(const QString &relative)
+{
+    return TestEnvironment::home() + "/" + relative;
+}
+
+bool existsNoFollow(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+// Records every write and what the file held when it was synced; fails the
+// open or the writes of chosen paths; can run a step after a number of writes.
+class RecordingAccess : public ShredderFileAccess
+{
+public:
+    struct Sync
+    {
+        QString path;
+        qint64 length = 0;
+        bool allPattern = false;
+    };
+
+    int openForWriting(const QString &path) override
+    {
+        if (failOpen.contains(path))
+            return -1;
+        const int fd = ShredderFileAccess::openForWriting(path);
+        QMutexLocker locker(&lock);
+        if (fd >= 0)
+            paths[fd] = path;
+        return fd;
+    }
+    bool writeAt(int fd, const char *data, qint64 length, qint64 offset) override
+    {
+        std::function<void()> step;
+        {
+            QMutexLocker locker(&lock);
+            const QString path = paths.value(fd);
+            writes.append({path, length});
+            if (failWrite.contains(path))
+                return false;
+            if (writes.size() == stepAfter)
+                step = afterWrites;
+        }
+        const bool ok = ShredderFileAccess::writeAt(fd, data, length, offset);
+        if (step)
+            step();
+        return ok;
+    }
+    bool sync(int fd) override
+    {
+        QString path;
+        {
+            QMutexLocker locker(&lock);
+            path = paths.value(fd);
+        }
+        const QByteArray bytes = TestFiles::read(path);
+        const bool pattern = bytes.count('\x01') == bytes.size();
+        QMutexLocker locker(&lock);
+        syncs.append({path, bytes.size(), pattern});
+        return ShredderFileAccess::sync(fd);
+    }
+
+    QMutex lock;
+    QHash<int, QString> paths;
+    QList<QPair<QString, qint64>> writes;
+    QList<Sync> syncs;
+    QStringList failOpen;
+    QStringList failWrite;
+    int stepAfter = 0;
+    std::function<void()> afterWrites;
+
+    QList<qint64> writesOf(const QString &path)
+    {
+        QList<qint64> out;
+        for (const auto &w : writes) {
+            if (w.first == path)
+                out.append(w.second);
+        }
+        return out;
+    }
+};
+
+class ShredderFilesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ShredderFileAccess::setInstance(&m_access);
+        NotificationCenter::defaultCenter().addObserver(
+            &m_owner, "shredderFileFinish", [this](const Notification &n) { m_finished.append(n.object.toString()); });
+    }
+    void TearDown() override
+    {
+        ShredderFileAccess::setInstance(nullptr);
+        FileRemover::setInstance(nullptr);
+    }
+
+    static ShredderFiles &engine() { return *ShredderFiles::shareShredder(); }
+
+    CleanResultPtr shred(const QStringList &paths)
+    {
+        engine().creatCleanData(paths);
+        const CleanResultPtr result = engine().shredderFiles(paths);
+        QCoreApplication::processEvents();
+        return result;
+    }
+
+    RecordingAccess m_access;
+    QObject m_owner;
+    QStringList m_finished;
+};
+
+TEST_F(ShredderFilesTest, WritesWholePatternInMillionBytePiecesSyncedBeforeRemoval)
+{
+    struct Case
+    {
+        qint64 size;
+        QList<qint64> writes;
+    };
+    const QList<Case> cases = {
+        {2500000, {1000000, 1000000, 500000}},
+        {1000000, {1000000}},
+        {10, {10}},
+    };
+    QStringList chosen;
+    for (const Case &c : cases) {
+        const QString path = home(QString("Desktop/f%1").arg(c.size));
+        TestFiles::write(path, QByteArray(c.size, 'a'));
+        chosen.append(path);
+    }
+    const CleanResultPtr result = shred(chosen);
+
+    EXPECT_EQ(result->fileCount(), 3);
+    EXPECT_EQ(result->totleSize(), 2500000 + 1000000 + 10);
+    EXPECT_TRUE(result->cannotRemovePaths().isEmpty());
+    for (const Case &c : cases) {
+        const QString path = home(QString("Desktop/f%1").arg(c.size));
+        EXPECT_EQ(m_access.writesOf(path), c.writes) << c.size;
+        EXPECT_FALSE(existsNoFollow(path));
+    }
+    ASSERT_EQ(m_access.syncs.size(), 3);
+    for (const RecordingAccess::Sync &s : m_access.syncs) {
+        EXPECT_TRUE(s.allPattern) << s.path.toStdString();
+        EXPECT_EQ(s.length, QFileInfo(s.path).fileName().mid(1).toLongLong());
+    }
+    m_finished.sort();
+    chosen.sort();
+    EXPECT_EQ(m_finished, chosen);
+    for (const CleanDataPtr &row : engine().cleanDatas()) {
+        EXPECT_TRUE(row->finish());
+        EXPECT_FALSE(row->failed());
+    }
+}
+
+TEST_F(ShredderFilesTest, CleanDataRows)
+{
+    TestFiles::write(home("a.txt"), "12345");
+    engine().creatCleanData({home("a.txt"), home("missing")});
+    const QList<CleanDataPtr> rows = engine().cleanDatas();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0]->path(), home("a.txt"));
+    EXPECT_EQ(rows[0]->size(), 5);
+    EXPECT_EQ(rows[0]->obj().toString(), home("a.txt"));
+    EXPECT_EQ(rows[0]->moduleIcon(), "leftbutton-eraser-normal");
+    EXPECT_FALSE(rows[0]->moduleName().isEmpty());
+    EXPECT_TRUE(rows[1]->moduleName().isEmpty());
+    EXPECT_FALSE(rows[0]->finish());
+}
+
+TEST_F(ShredderFilesTest, EmptyFilesInsideAndOutsideFolders)
+{
+    TestFiles::write(home("empty"), "");
+    TestFiles::write(home("Folder/empty"), "");
+    const CleanResultPtr result = shred({home("empty"), home("Folder")});
+    EXPECT_EQ(result->fileCount(), 3); // the two files and the folder
+    EXPECT_EQ(result->totleSize(), 1000); // an empty file inside a folder counts 1000
+    EXPECT_FALSE(existsNoFollow(home("empty")));
+    EXPECT_FALSE(existsNoFollow(home("Folder")));
+    EXPECT_TRUE(m_access.writes.isEmpty());
+}
+
+TEST_F(ShredderFilesTest, FolderOverwritesHiddenAliasAndVisibleFiles)
+{
+    TestFiles::write(home("target.txt"), "target");
+    TestFiles::write(home("Folder/visible"), QByteArray(30, 'v'));
+    TestFiles::write(home("Folder/.hidden"), QByteArray(20, 'h'));
+    TestFiles::write(home("Folder/.dot-folder/deep"), QByteArray(10, 'd'));
+    ASSERT_TRUE(AliasFile::write(home("Folder/alias"), home("target.txt")));
+    const qint64 aliasSize = QFileInfo(home("Folder/alias")).size();
+
+    const CleanResultPtr result = shred({home("Folder")});
+
+    EXPECT_TRUE(result->cannotRemovePaths().isEmpty());
+    EXPECT_EQ(result->fileCount(), 5);
+    EXPECT_EQ(result->totleSize(), 30 + 20 + 10 + aliasSize);
+    for (const char *name : {"visible", ".hidden", ".dot-folder/deep", "alias"})
+        EXPECT_EQ(m_access.writesOf(home("Folder/") + QString(name)).size(), 2) << name; // two passes inside folders
+    EXPECT_FALSE(existsNoFollow(home("Folder")));
+    EXPECT_EQ(TestFiles::read(home("target.txt")), "target");
+}
+
+TEST_F(ShredderFilesTest, LinksAreRemovedAsLinksTargetsKept)
+{
+    TestFiles::write(home("Outside/file.txt"), "outside file");
+    TestFiles::write(home("Outside/Dir/inner.txt"), "inner");
+    auto link = [](const QString &target, const QString &at) {
+        QDir().mkpath(QFileInfo(at).absolutePath());
+        ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(at).constData()), 0);
+    };
+    link(home("Outside/file.txt"), home("file-link"));
+    link(home("Outside/Dir"), home("dir-link"));
+    link(home("Outside/file.txt"), home("Folder/inner-link"));
+    link(home("Outside/Dir"), home("Folder/inner-dir-link"));
+    TestFiles::write(home("Folder/own.txt"), "own");
+
+    const CleanResultPtr result = shred({home("file-link"), home("dir-link"), home("Folder")});
+
+    EXPECT_TRUE(result->cannotRemovePaths().isEmpty());
+    for (const char *gone : {"file-link", "dir-link", "Folder"})
+        EXPECT_FALSE(existsNoFollow(home(gone))) << gone;
+    EXPECT_EQ(TestFiles::read(home("Outside/file.txt")), "outside file");
+    EXPECT_EQ(TestFiles::read(home("Outside/Dir/inner.txt")), "inner");
+    EXPECT_EQ(m_access.writesOf(home("Folder/own.txt")).size(), 2);
+    EXPECT_EQ(m_access.writes.size(), 2);
+}
+
+TEST_F(ShredderFilesTest, FifosEndTheJobWithoutBeingOpened)
+{
+    QDir().mkpath(home("Folder"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(home("fifo")).constData(), 0600), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(home("Folder/fifo")).constData(), 0600), 0);
+    const CleanResultPtr result = shred({home("fifo"), home("Folder")});
+    EXPECT_TRUE(result->cannotRemovePaths().isEmpty());
+    EXPECT_FALSE(existsNoFollow(home("fifo")));
+    EXPECT_FALSE(existsNoFollow(home("Folder")));
+    EXPECT_TRUE(m_access.writes.isEmpty());
+}
+
+TEST_F(ShredderFilesTest, FailuresKeepTheFileAndFolderAndFailTheRow)
+{
+    struct Case
+    {
+        const char *name;
+        bool failOpen;
+    };
+    for (const Case &c : {Case{"open", true}, Case{"write", false}}) {
+        const QString folder = home(QString("Folder-") + c.name);
+        const QString bad = folder + "/bad.txt";
+        const QString chosenBad = home(QString("chosen-") + c.name);
+        TestFiles::write(bad, "bad bytes");
+        TestFiles::write(folder + "/good.txt", "good bytes");
+        TestFiles::write(chosenBad, "chosen bytes");
+        (c.failOpen ? m_access.failOpen : m_access.failWrite) << bad << chosenBad;
+
+        const CleanResultPtr result = shred({folder, chosenBad});
+
+        const QStringList failed = result->cannotRemovePaths();
+        EXPECT_EQ(QSet<QString>(failed.begin(), failed.end()), (QSet<QString>{bad, chosenBad})) << c.name;
+        EXPECT_TRUE(existsNoFollow(bad)) << c.name;
+        EXPECT_TRUE(existsNoFollow(chosenBad)) << c.name;
+        EXPECT_FALSE(existsNoFollow(folder + "/good.txt")) << c.name;
+        EXPECT_EQ(result->fileCount(), 1) << c.name; // only good.txt
+        for (const CleanDataPtr &row : engine().cleanDatas()) {
+            EXPECT_TRUE(row->failed()) << c.name;
+            EXPECT_TRUE(row->finish()) << c.name;
+        }
+    }
+}
+
+TEST_F(ShredderFilesTest, RemovalFailureIsReported)
+{
+    class Refusing : public FileRemover
+    {
+    public:
+        bool removeItem(const QString &) override { return false; }
+    } refusing;
+    FileRemover::setInstance(&refusing);
+    TestFiles::write(home("a.txt"), "aaa");
+    const CleanResultPtr result = shred({home("a.txt")});
+    EXPECT_EQ(result->cannotRemovePaths(), QStringList{home("a.txt")});
+    EXPECT_EQ(result->fileCount(), 0);
+}
+
+TEST_F(ShredderFilesTest, StopMidFileKeepsAndReportsIt)
+{
+    const QString big = home("Folder/big");
+    TestFiles::write(big, QByteArray(3500000, 'b'));
+    m_access.stepAfter = 1;
+    m_access.afterWrites = [] { ShredderFiles::shareShredder()->setStop(true); };
+
+    const CleanResultPtr result = shred({home("Folder")});
+
+    EXPECT_EQ(m_access.writesOf(big).size(), 1);
+    EXPECT_TRUE(existsNoFollow(big));
+    EXPECT_EQ(QFileInfo(big).size(), 3500000);
+    EXPECT_TRUE(result->cannotRemovePaths().contains(big));
+    EXPECT_EQ(result->fileCount(), 0);
+    EXPECT_TRUE(engine().cleanDatas().first()->failed());
+}
+
+TEST_F(ShredderFilesTest, HardLinkedFileIsLeftAndReported)
+{
+    TestFiles::write(home("Folder/linked"), "shared bytes");
+    ASSERT_EQ(::link(QFile::encodeName(home("Folder/linked")).constData(), QFile::encodeName(home("other-name")).constData()), 0);
+    const CleanResultPtr result = shred({home("Folder")});
+    EXPECT_EQ(result->cannotRemovePaths(), QStringList{home("Folder/linked")});
+    EXPECT_EQ(TestFiles::read(home("other-name")), "shared bytes");
+    EXPECT_TRUE(m_access.writes.isEmpty());
+}
+
+TEST_F(ShredderFilesTest, VanishedPathIsSkipped)
+{
+    const CleanResultPtr result = shred({home("missing")});
+    EXPECT_EQ(result->fileCount(), 0);
+    EXPECT_TRUE(result->cannotRemovePaths().isEmpty());
+    EXPECT_EQ(m_finished, QStringList{home("missing")});
+    EXPECT_TRUE(engine().cleanDatas().first()->finish());
+}
+
+} // namespace
