@@ -1,9 +1,9 @@
 #include "AliasHelper.h"
 
-#include "ScanCode/JunkFolderWalk.h"
 #include "platform/AliasFile.h"
 #include "platform/AliasRecord.h"
 #include "platform/FileRemover.h"
+#include "platform/JunkFolderWalk.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RealHome.h"
 #include "platform/UtiTypes.h"

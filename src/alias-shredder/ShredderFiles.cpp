@@ -1,9 +1,9 @@
 #include "ShredderFiles.h"
 
-#include "ScanCode/JunkFolderWalk.h"
 #include "ShredderFileAccess.h"
 #include "platform/Dispatch.h"
 #include "platform/FileRemover.h"
+#include "platform/JunkFolderWalk.h"
 #include "platform/NotificationCenter.h"
 #include "public/CommonFunction.h"
 #include "public/LanguageSetting.h"
