@@ -5,11 +5,16 @@ cd "$(dirname "$0")/.."
 build_dir="${MORAVEL_BUILD_DIR:-build}"
 bash scripts/install-deps.sh
 if [ ! -f "$build_dir/build.ninja" ]; then
-  launcher=()
+  options=()
   # A compiler cache, where the machine has one, makes rebuilds of other clones cheap.
   if command -v ccache >/dev/null 2>&1; then
-    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+    options=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
   fi
-  cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}"
+  # CI only runs the tests: the same optimised code without debug information
+  # builds about a quarter faster.
+  if [ "${CI:-}" = "true" ]; then
+    options+=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG")
+  fi
+  cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}"
 fi
 cmake --build "$build_dir" -j "$(nproc)"
