@@ -3,6 +3,7 @@
 #include <QSemaphore>
 #include <QTest>
 #include <QTextDocument>
+#include <QTimer>
 #include <atomic>
 
 #include "JunkScreenFixture.h"
@@ -14,6 +15,7 @@
 #include "public/ui/CleanReportVC.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/IndexButton.h"
+#include "public/ui/OpacityEffect.h"
 #include "public/ui/TagView.h"
 #include "support/PainterWarnings.h"
 #include "vc/systemjunk/FileItemCell.h"
@@ -268,6 +270,15 @@ TEST_F(JunkScreenTest, ScanCleanAndLogPaintWithoutPainterWarnings)
 {
     PainterWarnings painter;
     launch();
+    // Nested graphics effects only warn on some display servers, so look for
+    // them all along, animations included.
+    QString nestedAt;
+    QTimer probe;
+    probe.callOnTimeout([&] {
+        if (nestedAt.isEmpty() && OpacityEffect::hasNestedEffects(screen()->view()->window()))
+            nestedAt = QStringLiteral("nested effects");
+    });
+    probe.start(5);
     scanToResults();
     QTest::qWait(100);
     painter.expectNone("results");
@@ -291,4 +302,5 @@ TEST_F(JunkScreenTest, ScanCleanAndLogPaintWithoutPainterWarnings)
     ASSERT_TRUE(waitFor([this] { return !screen()->isAniming() && screen()->showLogView()->isVisible(); }));
     QTest::qWait(100);
     painter.expectNone("log hidden");
+    EXPECT_TRUE(nestedAt.isEmpty()) << qPrintable(nestedAt);
 }

@@ -1,7 +1,6 @@
 #include "public/ui/SelectFilleViewController.h"
 
 #include <QDesktopServices>
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPainter>
 #include <QParallelAnimationGroup>
@@ -26,6 +25,7 @@
 #include "public/ui/ImageButton.h"
 #include "public/ui/ImageView.h"
 #include "public/ui/NamedImage.h"
+#include "public/ui/OpacityEffect.h"
 #include "public/ui/SelectFilleCell.h"
 #include "public/ui/SelectFilleDelegate.h"
 #include "public/ui/StyleTable.h"
@@ -91,16 +91,6 @@ void setTitle(QLabel *label, const QString &text)
 void setSubtitle(QLabel *label, const QString &text, LabelStyle style)
 {
     StyleTable::apply(label, text, StyleTable::label(style).withFont(subtitleFont()));
-}
-
-QGraphicsOpacityEffect *opacityOf(QWidget *widget)
-{
-    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(widget->graphicsEffect());
-    if (!effect) {
-        effect = new QGraphicsOpacityEffect(widget);
-        widget->setGraphicsEffect(effect);
-    }
-    return effect;
 }
 
 ImageButton *textButton(QWidget *parent, const QString &objectName, const QString &title, const QFont &font)
@@ -415,7 +405,7 @@ void SelectFilleViewController::showListPart()
 {
     if (m_fileSelectView->isVisible() && !m_folderVC)
         return;
-    opacityOf(m_fileSelectView)->setOpacity(1.0);
+    OpacityEffect::setOpacity(m_fileSelectView, 1.0);
     m_fileSelectView->show();
     if (m_folderVC) {
         m_folderVC->stopAnimi();
@@ -534,10 +524,10 @@ void SelectFilleViewController::onAllClean()
         m_folderVC->setGeometry(m_dragAnimiView->rect());
         m_folderVC->show();
     }
-    QGraphicsOpacityEffect *hostOpacity = opacityOf(m_dragAnimiView);
+    OpacityEffect *hostOpacity = OpacityEffect::of(m_dragAnimiView);
     hostOpacity->setOpacity(0.0);
     m_dragAnimiView->show();
-    QGraphicsOpacityEffect *listOpacity = opacityOf(m_fileSelectView);
+    OpacityEffect *listOpacity = OpacityEffect::of(m_fileSelectView);
 
     auto *group = new QParallelAnimationGroup(this);
     auto *fadeIn = new QPropertyAnimation(hostOpacity, "opacity", group);
@@ -554,6 +544,8 @@ void SelectFilleViewController::onAllClean()
         // An entry added during the fade brought the list back; leave it shown.
         if (m_folderVC)
             m_fileSelectView->hide();
+        // The drop area carries effects of its own, which stay off while it has one.
+        OpacityEffect::setOpacity(m_dragAnimiView, 1.0);
     });
     group->start(QAbstractAnimation::DeleteWhenStopped);
 }

@@ -1,22 +1,12 @@
 #include "vc/systemjunk/PageAnimator.h"
 
-#include <QGraphicsOpacityEffect>
+#include "public/ui/OpacityEffect.h"
+
 #include <QPointer>
 #include <QPropertyAnimation>
 #include <QWidget>
 
 namespace {
-
-QGraphicsOpacityEffect *opacityEffect(QWidget *view, bool create)
-{
-    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(view->graphicsEffect());
-    if (!effect && create) {
-        effect = new QGraphicsOpacityEffect(view);
-        effect->setOpacity(1.0);
-        view->setGraphicsEffect(effect);
-    }
-    return effect;
-}
 
 void run(QPropertyAnimation *animation, QWidget *view, std::function<void()> done)
 {
@@ -43,29 +33,15 @@ void PageAnimator::slide(QWidget *view, int toX, std::function<void()> done, int
 
 void PageAnimator::fade(QWidget *view, qreal toOpacity, std::function<void()> done, int duration)
 {
-    if (!view)
-        return;
-    QGraphicsOpacityEffect *effect = opacityEffect(view, true);
-    auto *animation = new QPropertyAnimation(effect, "opacity", view);
-    animation->setDuration(duration);
-    animation->setEasingCurve(QEasingCurve::InOutQuad);
-    animation->setEndValue(toOpacity);
-    run(animation, view, std::move(done));
+    OpacityEffect::fade(view, toOpacity, duration, std::move(done));
 }
 
 qreal PageAnimator::opacity(const QWidget *view)
 {
-    if (!view)
-        return 1.0;
-    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(view->graphicsEffect());
-    return effect ? effect->opacity() : 1.0;
+    return OpacityEffect::opacity(view);
 }
 
 void PageAnimator::setOpacity(QWidget *view, qreal opacity)
 {
-    if (!view)
-        return;
-    if (opacity >= 1.0 && !opacityEffect(view, false))
-        return;
-    opacityEffect(view, true)->setOpacity(opacity);
+    OpacityEffect::setOpacity(view, opacity);
 }

@@ -1,7 +1,7 @@
 #include <QDir>
 #include <QEnterEvent>
 #include <QFile>
-#include <QGraphicsOpacityEffect>
+#include <QGraphicsEffect>
 #include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -15,10 +15,12 @@
 #include "public/ui/ImageAnimiView.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/NamedImage.h"
+#include "public/ui/OpacityEffect.h"
 #include "public/ui/SelectFilleCell.h"
 #include "public/ui/SelectFilleDelegate.h"
 #include "public/ui/SelectFilleViewController.h"
 #include "support/DropSimulator.h"
+#include "support/PainterWarnings.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -216,8 +218,17 @@ TEST_F(SelectFilleTest, ClearListShowsTheDropAreaAndAnAddBringsTheListBack)
     ASSERT_NE(area, nullptr);
     EXPECT_TRUE(area->folder());
     EXPECT_TRUE(m_page.panel->dragAnimiView()->isVisible());
-    // After the fade only the drop area is left.
+    // The drop area's own effects sit below the fading one: Qt cannot paint that.
+    PainterWarnings painter;
+    EXPECT_FALSE(OpacityEffect::hasNestedEffects(m_page.panel));
+    // After the fade only the drop area is left, with its effects back on.
     QTRY_VERIFY(m_page.panel->fileSelectView()->isHidden());
+    EXPECT_FALSE(OpacityEffect::hasNestedEffects(m_page.panel));
+    bool effectsOn = false;
+    for (QWidget *widget : area->findChildren<QWidget *>())
+        effectsOn |= widget->graphicsEffect() && widget->graphicsEffect()->isEnabled();
+    EXPECT_TRUE(effectsOn);
+    painter.expectNone("while the drop area fades in");
     m_page.panel->resetFrame();
     m_page.grab().save(TestEnvironment::artifactDir() + "/SelectFilleViewController-cleared.png");
 
@@ -231,9 +242,7 @@ TEST_F(SelectFilleTest, ClearListShowsTheDropAreaAndAnAddBringsTheListBack)
     EXPECT_EQ(m_page.updates.last(), true);
     EXPECT_EQ(m_page.panel->folderVC(), nullptr);
     EXPECT_TRUE(m_page.panel->fileSelectView()->isVisible());
-    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(m_page.panel->fileSelectView()->graphicsEffect());
-    ASSERT_NE(effect, nullptr);
-    EXPECT_DOUBLE_EQ(effect->opacity(), 1.0);
+    EXPECT_DOUBLE_EQ(OpacityEffect::opacity(m_page.panel->fileSelectView()), 1.0);
     EXPECT_TRUE(m_page.panel->dragAnimiView()->isHidden());
 }
 
