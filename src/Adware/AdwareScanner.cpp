@@ -573,6 +573,9 @@ AdwareList AdwareScanner::clearData()
     const CleanDataList rows = adwareCleanData();
     AdwareList removed;
     AdwareList emptied;
+    // One item can be found by two areas or two families: it is removed and
+    // counted once, its other findings only leave their groups.
+    QSet<QString> attempted;
     for (const AdwarePtr &group : adwares()) {
         if (m_cStop.load())
             break;
@@ -583,13 +586,17 @@ AdwareList AdwareScanner::clearData()
             if (m_cStop.load())
                 break;
             const QString path = item->path();
-            if (item->chromExtension())
-                cleanChromExtension(lastComponent(path));
-            FileRemover::instance().removeItem(path);
+            const bool first = !attempted.contains(path);
+            if (first) {
+                attempted.insert(path);
+                if (item->chromExtension())
+                    cleanChromExtension(lastComponent(path));
+                FileRemover::instance().removeItem(path);
+            }
             const bool gone = !path.isEmpty() && !existsAt(path);
-            if (gone)
+            if (gone && first)
                 removed.append(item);
-            else
+            else if (!gone)
                 recordCannotRemove(item);
             handled.append(item);
             for (const CleanDataPtr &row : rows) {

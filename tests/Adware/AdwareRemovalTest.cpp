@@ -345,3 +345,27 @@ TEST_F(AdwareRemoval, AFailedSettingsWriteLeavesTheFileWholeAndTheFolderStillGoe
     EXPECT_EQ(TestFiles::read(preferences), before);
     EXPECT_FALSE(QFileInfo::exists(extension->path()));
 }
+
+TEST_F(AdwareRemoval, AnItemFoundTwiceIsRemovedAndCountedOnce)
+{
+    // A launch file found by path and by label, and by a second family.
+    const QString agentPath = folder() + "/com.nimbus.agent.plist";
+    const AdwarePtr byPath = findingAt(agentPath);
+    const AdwarePtr byLabel = findingAt(agentPath);
+    const AdwarePtr bySecond = findingAt(agentPath);
+    const QString stuckPath = folder() + "/stuck";
+    const AdwarePtr stuck = findingAt(stuckPath);
+    const AdwarePtr stuckAgain = findingAt(stuckPath);
+    remover.failing = {stuckPath};
+    scanner.setAdwares({group("First", {byPath, stuck, byLabel}), group("Second", {bySecond, stuckAgain})});
+    scanner.createCleanData();
+
+    EXPECT_EQ(scanner.clearData(), AdwareList({byPath}));
+    EXPECT_EQ(remover.asked, QStringList({agentPath, stuckPath}));
+    EXPECT_TRUE(scanner.adwares().isEmpty());
+    EXPECT_EQ(scanner.cannotObjs(), AdwareList({stuck}));
+    for (const CleanDataPtr &row : scanner.adwareCleanData()) {
+        EXPECT_TRUE(row->finish());
+        EXPECT_EQ(row->failed(), row->path() == stuckPath);
+    }
+}
