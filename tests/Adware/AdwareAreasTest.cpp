@@ -195,7 +195,12 @@ TEST_F(AdwareAreas, ProgramsCountOnlyInTheAdwaresOwnPlaces)
         {"out through ..", QString(nimbus + "/../Numbers.app/Contents/MacOS/run"), {}, QString()},
         {"a program that is not there", applications() + "/Nimbus Gone.app/Contents/MacOS/run", {}, QString()},
         {"no program and no .app argument", QVariant(), QVariantList{"/bin/sh", "-c"}, QString()},
+        {"a program that is no text", qint64(5), QVariantList{qint64(1), nimbus + "/Contents/MacOS/run"}, nimbus},
+        {"a relative program", QString("Search Nimbus.app/Contents/MacOS/run"), {}, QString()},
     };
+    // A relative program would be looked for from here.
+    const QString workingFolder = QDir::currentPath();
+    QDir::setCurrent(applications());
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         QDir(agents).removeRecursively();
@@ -210,6 +215,7 @@ TEST_F(AdwareAreas, ProgramsCountOnlyInTheAdwaresOwnPlaces)
             EXPECT_TRUE(found.last()->isCheck());
         }
     }
+    QDir::setCurrent(workingFolder);
 }
 
 TEST_F(AdwareAreas, TwoFilesStartingOneProgramGiveItOnce)
@@ -311,4 +317,47 @@ TEST_F(AdwareAreas, TheIgnoreListHoldsInEveryArea)
     // An ignored program stays out while its launch file is found.
     ignore({app});
     EXPECT_EQ(pathsOf(scanner.scanLaunch({"com.nimbus"}, owner)), QStringList({agent}));
+}
+
+TEST_F(AdwareAreas, UnreadableBrowserFilesGiveNothing)
+{
+    const QString profile = firefoxProfiles() + "/p.default";
+    TestFiles::write(profile + "/extensions/n@x.xpi");
+    TestFiles::write(chromeProfile() + "/Extensions/aaaa/1/m");
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+    } cases[] = {
+        {"not UTF-8", QByteArray("{\"addons\":[{\"id\":\"n@x\",\"defaultLocale\":{\"name\":\"Nimbus \xff\xfe\"}}]}")},
+        {"cut short", QByteArray("{\"addons\":[{\"id\":\"n@x\",\"defaultLocale\":{\"name\":\"Nim")},
+        {"not an object", QByteArray("[1,2,3]")},
+        {"wrong types", QByteArray("{\"addons\":{\"id\":\"n@x\"},\"extensions\":[],\"x\":1}")},
+        {"empty", QByteArray()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestFiles::write(profile + "/extensions.json", c.bytes);
+        TestFiles::write(chromeProfile() + "/Preferences", c.bytes);
+        EXPECT_TRUE(scanner.scanExtensions({"nimbus"}).isEmpty());
+    }
+}
+
+TEST_F(AdwareAreas, ALinkIsFoundAsItselfAndRemovingItLeavesItsTarget)
+{
+    const QString outside = home() + "/Documents/com.nimbus.agent.plist";
+    writeAgent(outside, "com.nimbus.agent");
+    QDir().mkpath(userAgents());
+    const QString link = userAgents() + "/com.nimbus.agent.plist";
+    ASSERT_TRUE(QFile::link(outside, link));
+    const AdwareList found = scanner.scanLaunch({"com.nimbus"});
+    ASSERT_EQ(pathsOf(found), QStringList({link}));
+
+    AdwarePtr family = Adware::create();
+    family->setSubObjects(found);
+    scanner.setAdwares({family});
+    scanner.createCleanData();
+    EXPECT_EQ(scanner.clearData(), found);
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(outside));
 }
