@@ -1,8 +1,6 @@
 // The adware definition list ("adware.plist"): the bytes serve as the
 // deciphered keyed archive (enciphered here under the shipped pair) and as
 // the raw file, and every record read is searched for in a small home.
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +8,7 @@
 #include "Adware/AdwareDefinition.h"
 #include "Adware/AdwareInventory.h"
 #include "Adware/AdwareScanner.h"
+#include "FuzzFiles.h"
 #include "platform/PlistCodec.h"
 #include "platform/RealHome.h"
 #include "public/CipherKeys.h"
@@ -17,14 +16,6 @@
 #include "uninstaller/SystemRoot.h"
 
 namespace {
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(path.section(QLatin1Char('/'), 0, -2));
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(bytes);
-}
-
 // One application, complete from the start.
 class FixedInventory : public AdwareInventory
 {

@@ -6,18 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "FuzzFiles.h"
 #include "public/CipherKeys.h"
 #include "public/DataAES.h"
 #include "security/VirtualScan.h"
-
-namespace {
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(bytes);
-}
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
