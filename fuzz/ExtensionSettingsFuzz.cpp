@@ -1,8 +1,6 @@
 // Browser files from the user's disk: the bytes serve as Chrome's preference
 // file (listing and edit), as a Firefox profile's add-on list and as an
 // add-on archive whose icon is taken out.
-#include <QDir>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -10,19 +8,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "FuzzFiles.h"
 #include "platform/RealHome.h"
 #include "uninstaller/SearchApplications.h"
 #include "uninstaller/SystemRoot.h"
-
-namespace {
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(path.section(QLatin1Char('/'), 0, -2));
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(bytes);
-}
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "VirusScanFixture.h"
+#include "platform/UserDefaults.h"
 
 class VirusWalk : public VirusScanFixture
 {
@@ -130,4 +131,17 @@ TEST_F(VirusWalk, ScanTypeTexts)
     for (int type : {-1, 2})
         EXPECT_TRUE(
             VirtualScan::typeName(type).isEmpty() && VirtualScan::typeDes(type).isEmpty() && VirtualScan::typeImage(type).isEmpty());
+
+    // Both texts of both types are translated.
+    const QStringList english{VirtualScan::typeName(0), VirtualScan::typeName(1), VirtualScan::typeDes(0), VirtualScan::typeDes(1)};
+    for (const char *code : {"ja", "zh-Hans"}) {
+        SCOPED_TRACE(code);
+        UserDefaults::standard().setValue("LanguageSetting", QString::fromUtf8(code));
+        const QStringList texts{VirtualScan::typeName(0), VirtualScan::typeName(1), VirtualScan::typeDes(0), VirtualScan::typeDes(1)};
+        for (int i = 0; i < texts.size(); ++i) {
+            EXPECT_FALSE(texts.at(i).isEmpty());
+            EXPECT_NE(texts.at(i), english.at(i)) << english.at(i).toStdString();
+        }
+    }
+    UserDefaults::standard().removeObjectForKey("LanguageSetting");
 }

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <QMutex>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <QWaitCondition>
+#include <atomic>
+
+#include "Adware/Adware.h"
+#include "Adware/AdwareDefinition.h"
+#include "public/CleanData.h"
+
+class AdwareInventory;
+
+// The adware engine: looks for the traces each family of the bundled
+// definition list leaves (applications, browser add-ons, profile-folder
+// entries, launch files, fixed paths), one group per family found, and
+// removes the checked findings for good through FileRemover.
+//
+// Scans and removals run synchronously on the caller's thread; stopScan and
+// stopClean may come from any thread. The result list is replaced as a whole
+// under the engine's lock and handed out as snapshots; the groups are shared
+// and guard their own finding lists. "adwaresPathScanModuleFinsh" (object: the
+// fragment being matched against the applications) goes to the main thread.
+// No command is ever run, and nothing is moved to the Trash.
+class AdwareScanner
+{
+public:
+    AdwareScanner();
+    AdwareScanner(const AdwareScanner &) = delete;
+    AdwareScanner &operator=(const AdwareScanner &) = delete;
+
+    static AdwareScanner *shareInstance();
+
+    static QString progressNotification() { return QStringLiteral("adwaresPathScanModuleFinsh"); }
+    static QString ignoreListKey() { return QStringLiteral("AdwareIgnoreList"); }
+
+    // The enciphered definition list, read afresh by every scan; the bundled
+    // "adware.plist" unless set.
+    QString definitionPath() const;
+    void setDefinitionPath(const QString &path);
+    // The application inventory; nullptr puts the uninstaller's back. Not owned.
+    void setInventory(AdwareInventory *inventory);
+
+    // ---- scan ------------------------------------------------------------
+
+    // Clears the stop flag, then scans.
+    void startScan();
+    // The running scan ends at its next look, also while it waits for the inventory.
+    void stopScan();
+    bool isCancelled() const { return m_isCancelled.load(); }
+    // Replaces adwares with the groups found (those finished when stopped).
+    void scan();
+    // All areas of one record, in their fixed order; nullptr when nothing is found.
+    AdwarePtr getAdware(const QVariantMap &record);
+    AdwarePtr getAdware(const AdwareDefinition &definition);
+
+    // Asks the inventory for the applications of "/Applications" and the home
+    // and waits, sleeping between looks, until it is complete or the scan stops.
+    void scanApp();
+    AdwareList scanApp(const QStringList &fragments);
+    // Firefox, then Safari, then Chrome findings.
+    AdwareList scanExtensions(const QStringList &fragments);
+    // Empty also when there is no Firefox profile.
+    AdwareList scanExtensionWithFirefox(const QStringList &fragments);
+    // The first profile folder ending in ".default"; empty when none.
+    static QString firefoxSettingPath();
+    AdwareList parseSetting(const QString &profile, const QStringList &fragments);
+    AdwareList scanExtensionWithSafari(const QStringList &fragments);
+    AdwareList scanExtensionWithChrome(const QStringList &fragments);
+    AdwareList scanPreferences(const QStringList &fragments);
+    // Launch files by path, then the programs they start; a program counts
+    // only inside a bundle named by the definition's "app" or "extensions"
+    // fragments, or inside one of its "path" entries.
+    AdwareList scanLaunch(const QStringList &patterns, const AdwareDefinition &owner = AdwareDefinition());
+    AdwareList scanOtherPath(const QStringList &paths);
+    AdwareList scanLaunchWithContent(const QStringList &fragments);
+
+    // The folders whose entries are the candidate launch files: the home's
+    // "Library/LaunchAgents", then the system's LaunchAgents and LaunchDaemons.
+    static QStringList launchFolders();
+    // A fixed path with a leading "~" component standing for the home folder.
+    static QString expandTilde(const QString &path);
+    // The program a launch file starts, cut to its application bundle;
+    // empty when there is none.
+    static QString programOf(const QVariantMap &agent);
+    // Whether a program path may become a finding of the definition.
+    static bool isOwnProgram(const QString &program, const AdwareDefinition &owner);
+
+    // ---- result ----------------------------------------------------------
+
+    AdwareList adwares() const;
+    void setAdwares(const AdwareList &groups);
+    // Over every finding of every group.
+    qint64 size() const;
+    qint64 count() const;
+    qint64 selectSize() const;
+    qint64 selectCount() const;
+    void setDataCheck(bool check);
+    void createEmptyData();
+    // Takes the finding out of the group at that index (the group stays);
+    // the caller writes the ignore list.
+    void ignoreData(const AdwarePtr &finding, int module);
+
+    // ---- removal ---------------------------------------------------------
+
+    // One clean line per checked finding; the first names the module.
+    void createCleanData();
+    CleanDataList adwareCleanData() const;
+    // Removes every checked finding for good and returns those that went.
+    // What is still there afterwards leaves its group for cannotObjs.
+    AdwareList clearData();
+    void stopClean() { m_cStop.store(true); }
+    // Takes the extension out of Chrome's settings table.
+    static bool cleanChromExtension(const QString &identifier);
+    // The groups with at least one checked finding.
+    AdwareList cleanData() const;
+    AdwareList cannotObjs() const;
+    // Drops the findings left behind whose path is gone by now.
+    void updateCannotObj();
+
+private:
+    QVariantList loadDefinitions() const;
+    AdwareInventory *inventory() const;
+    // A checked finding of the path, sized by its own entry.
+    static AdwarePtr finding(const QString &path, const QString &name);
+    static QStringList ignoreList();
+    void recordCannotRemove(const AdwarePtr &finding);
+
+    mutable QMutex m_lock;
+    AdwareList m_adwares;
+    AdwareList m_cannotObjs;
+    CleanDataList m_adwareCleanData;
+    QString m_definitionPath;
+    AdwareInventory *m_inventory = nullptr;
+
+    std::atomic<bool> m_isCancelled{false};
+    std::atomic<bool> m_cStop{false};
+    QMutex m_waitLock;
+    QWaitCondition m_stopped;
+};

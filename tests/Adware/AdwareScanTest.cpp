@@ -1,0 +1,153 @@
+#include <QElapsedTimer>
+#include <QThread>
+#include <memory>
+
+#include "AdwareTestHome.h"
+
+using namespace AdwareTestHome;
+
+class AdwareScan : public Fixture
+{
+};
+
+TEST_F(AdwareScan, OneGroupPerMatchingDefinitionWithItsAreasInOrder)
+{
+    const QString app = installApp("Nimbus Search.app");
+    const QString safari = SearchApplications::safariExtensionsFolder() + "/nimbus.safariextz";
+    TestFiles::write(safari);
+    const QString pref = chromeProfile() + "/nimbus_store";
+    TestFiles::write(pref);
+    const QString agent = writeAgent(userAgents() + "/com.nimbus.agent.plist", "com.nimbus.agent", app + "/Contents/MacOS/run");
+    const QString fixed = home() + "/Library/Application Support/Nimbus";
+    TestFiles::write(fixed + "/data");
+    useDefinitions({
+        record("Nimbus",
+            {{"extensions", QVariantList{"nimbus"}}, {"preferences", QVariantList{"nimbus_store"}}, {"app", QVariantList{"search"}},
+                {"launch", QVariantList{"com\\.nimbus\\..*"}}, {"path", QVariantList{"~/Library/Application Support/Nimbus"}},
+                {"launchContent", QVariantList{"com.nimbus"}}}),
+        record("OnlyAName", {}),
+        record("NothingOnDisk", {{"app", QVariantList{"Absent"}}, {"path", QVariantList{"~/Library/Absent"}}}),
+    });
+
+    scanner.startScan();
+
+    ASSERT_EQ(scanner.adwares().size(), 1);
+    const AdwarePtr group = scanner.adwares().first();
+    EXPECT_EQ(group->name(), "Nimbus");
+    EXPECT_TRUE(group->isCheck());
+    EXPECT_TRUE(group->path().isEmpty());
+    // Extensions, profile folders, applications (the extension fragment
+    // also names the application), launch files and their program, fixed
+    // paths, labels; an item reached by two areas is there twice.
+    EXPECT_EQ(pathsOf(group->subObjects()), QStringList({safari, pref, app, agent, app, fixed, agent}));
+    EXPECT_EQ(group->icon(), safari);
+    // The inventory was asked for "/Applications" and the home.
+    EXPECT_EQ(inventory.searchedRoots, QStringList({applications(), home()}));
+    drain();
+    EXPECT_EQ(progress, QStringList({"nimbus", "search", "Absent"}));
+}
+
+TEST_F(AdwareScan, TheShippedListFindsItsFamilies)
+{
+    scanner.setDefinitionPath(AdwareScanner().definitionPath());
+    const QString app = installApp("SearchNimbus.app");
+    const QString agent = writeAgent(userAgents() + "/com.searchnimbus.helper.plist", "com.searchnimbus.helper");
+    scanner.startScan();
+    ASSERT_EQ(scanner.adwares().size(), 1);
+    EXPECT_EQ(scanner.adwares().first()->name(), "SearchNimbus");
+    EXPECT_EQ(pathsOf(scanner.adwares().first()->subObjects()), QStringList({app, agent, agent}));
+}
+
+TEST_F(AdwareScan, AStopBetweenDefinitionsKeepsTheFinishedOnes)
+{
+    installApp("First.app");
+    installApp("Second.app");
+    installApp("Third.app");
+    useDefinitions({record("First", {{"app", QVariantList{"first"}}}), record("Second", {{"app", QVariantList{"second"}}}),
+        record("Third", {{"app", QVariantList{"third"}}})});
+    // The second definition's application area is where the stop comes.
+    inventory.onRead = [this](int read) {
+        if (read == 2)
+            scanner.stopScan();
+    };
+    scanner.setAdwares({Adware::create(), Adware::create()});
+    scanner.startScan();
+    ASSERT_EQ(scanner.adwares().size(), 1);
+    EXPECT_EQ(scanner.adwares().first()->name(), "First");
+    EXPECT_EQ(inventory.reads, 2);
+
+    // A new scan clears the stop.
+    inventory.onRead = nullptr;
+    scanner.startScan();
+    EXPECT_EQ(scanner.adwares().size(), 3);
+}
+
+TEST_F(AdwareScan, TheInventoryWaitSleepsAndEndsAtOnceOnAStop)
+{
+    installApp("Nimbus.app");
+    useDefinitions({record("Nimbus", {{"app", QVariantList{"nimbus"}}})});
+    inventory.isDone = false;
+    const AdwarePtr earlier = Adware::create();
+    scanner.setAdwares({earlier});
+
+    std::atomic<bool> finished{false};
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        scanner.startScan();
+        finished = true;
+    }));
+    worker->start();
+    QThread::msleep(300);
+    EXPECT_FALSE(finished.load());
+    // The previous result stays while the scan runs.
+    EXPECT_EQ(scanner.adwares(), AdwareList({earlier}));
+    // Not a hot spin: a look every few hundredths of a second.
+    EXPECT_LT(inventory.looks.load(), 60);
+
+    QElapsedTimer stopped;
+    stopped.start();
+    scanner.stopScan();
+    ASSERT_TRUE(worker->wait(5000));
+    EXPECT_LT(stopped.elapsed(), 200);
+    EXPECT_TRUE(finished.load());
+    EXPECT_TRUE(scanner.adwares().isEmpty());
+    EXPECT_EQ(inventory.reads, 0);
+}
+
+TEST_F(AdwareScan, TheWaitEndsWhenTheInventoryCompletes)
+{
+    installApp("Nimbus.app");
+    useDefinitions({record("Nimbus", {{"app", QVariantList{"nimbus"}}})});
+    inventory.isDone = false;
+    std::unique_ptr<QThread> worker(QThread::create([&] { scanner.startScan(); }));
+    worker->start();
+    QThread::msleep(100);
+    inventory.isDone = true;
+    ASSERT_TRUE(worker->wait(5000));
+    EXPECT_EQ(scanner.adwares().size(), 1);
+}
+
+TEST_F(AdwareScan, TheUninstallersAdwareInventoryServesTheScan)
+{
+    // The adware mode of the uninstaller's inventory over the test's folders.
+    SearchApplications catalog(QStringLiteral("ADWARE_TEST"), true);
+    AdwareInventory real(&catalog);
+    scanner.setInventory(&real);
+    const QString system = makeBundle(applications() + "/Nimbus.app", "com.nimbus");
+    const QString own = makeBundle(home() + "/Applications/Nimbus Helper.app", "com.nimbus.helper");
+    makeBundle(applications() + "/Nimbus Tool.app", "com.apple.nimbustool");
+    useDefinitions({record("Nimbus", {{"app", QVariantList{"nimbus"}}})});
+
+    std::unique_ptr<QThread> worker(QThread::create([&] { scanner.startScan(); }));
+    worker->start();
+    ASSERT_TRUE(waitFor([&] { return worker->isFinished(); }));
+    ASSERT_EQ(scanner.adwares().size(), 1);
+    QStringList found = pathsOf(scanner.adwares().first()->subObjects());
+    found.sort();
+    EXPECT_EQ(found, QStringList({own, system}));
+    // The inventory is gathered once per run: a later bundle is not seen.
+    makeBundle(applications() + "/Nimbus Later.app", "com.nimbus.later");
+    worker.reset(QThread::create([&] { scanner.startScan(); }));
+    worker->start();
+    ASSERT_TRUE(waitFor([&] { return worker->isFinished(); }));
+    EXPECT_EQ(scanner.adwares().first()->subObjects().size(), 2);
+}
