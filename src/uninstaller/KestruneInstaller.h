@@ -68,6 +68,8 @@ public:
     // Gathers and presents; on the tick's worker.
     void handleNewApp();
     void noticeWindowClose();
+    // Offers the records in the notice, made on first use (main thread).
+    void presentNotice(const AppItemList &records, qint64 total);
 
     bool isCleaning() const { return m_isCleaning.load(); }
     bool scaning() const { return m_scaning.load(); }
@@ -78,7 +80,6 @@ public:
 
 private:
     void check();
-    void presentNotice(const AppItemList &records, qint64 total);
 
     UninstallApp *m_engine;
     NoticeFactory m_factory;

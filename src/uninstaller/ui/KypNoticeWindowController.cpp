@@ -32,6 +32,8 @@ const QString kCleanCount = QStringLiteral("cleanCount");
 constexpr int kWidth = 380;
 constexpr int kHeight = 300;
 constexpr int kRowHeight = 44;
+// The list's width less room for its scroll bar.
+constexpr int kListWidth = kWidth - 24 - 14;
 constexpr int kSizeTag = 100;
 constexpr int kHiddenTag = 101;
 constexpr int kSpinnerTag = 103;
@@ -75,7 +77,7 @@ KypNoticeWindowController::KypNoticeWindowController(QWidget *parent)
     m_tableView->setFrameShape(QFrame::NoFrame);
     m_tableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_tableView->setWidgetResizable(true);
-    m_tableView->viewport()->setAutoFillBackground(false);
+    m_tableView->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     m_rows = new QWidget;
     m_rows->setAutoFillBackground(false);
     m_rowsLayout = new QVBoxLayout(m_rows);
@@ -101,16 +103,17 @@ KypNoticeWindowController::KypNoticeWindowController(QWidget *parent)
     auto *icon = new ImageView(m_reportView);
     icon->setImageNamed(QStringLiteral("complete-icon"));
     icon->setGeometry((kWidth - 64) / 2, 30, 64, 64);
-    m_reportTitle = new QLabel(m_reportView);
+    // The kerned styles keep the label's own colour: light on the dark card.
+    m_reportTitle = label(m_reportView, FontMapping::systemFont(12), QColor(239, 239, 239));
     m_reportTitle->setObjectName(QStringLiteral("reportTitle"));
     m_reportTitle->setGeometry(20, 104, kWidth - 40, 30);
     m_reportSizeText = label(m_reportView, FontMapping::font(QStringLiteral("Helvetica Neue Light"), 30), QColor(44, 148, 255));
     m_reportSizeText->setObjectName(QStringLiteral("reportSizeText"));
-    m_reportSizeText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_reportSizeText->setGeometry(20, 142, kWidth / 2 - 20 - 6, 44);
-    m_reportSizeDest = new QLabel(m_reportView);
+    m_reportSizeText->setAlignment(Qt::AlignCenter);
+    m_reportSizeText->setGeometry(20, 136, kWidth - 40, 44);
+    m_reportSizeDest = label(m_reportView, FontMapping::systemFont(12), QColor(200, 200, 206));
     m_reportSizeDest->setObjectName(QStringLiteral("reportSizeDest"));
-    m_reportSizeDest->setGeometry(kWidth / 2 + 6, 142, kWidth / 2 - 20 - 6, 44);
+    m_reportSizeDest->setGeometry(20, 182, kWidth - 40, 26);
     m_reportOkButton = new ImageButton(m_reportView);
     m_reportOkButton->setObjectName(QStringLiteral("reportOkButton"));
     m_reportOkButton->setImage(NamedImage::pixmap(QStringLiteral("bottom-button-primary")));
@@ -236,8 +239,11 @@ void KypNoticeWindowController::reloadTable()
         delete item->widget();
         delete item;
     }
-    for (qsizetype i = 0; i < m_array.size(); ++i)
-        m_rowsLayout->insertWidget(int(i), cell(m_array.at(i)));
+    for (qsizetype i = 0; i < m_array.size(); ++i) {
+        QWidget *row = cell(m_array.at(i));
+        m_rowsLayout->insertWidget(int(i), row);
+        row->show();
+    }
 }
 
 QWidget *KypNoticeWindowController::cell(const AppItemPtr &record)
@@ -245,7 +251,7 @@ QWidget *KypNoticeWindowController::cell(const AppItemPtr &record)
     auto *row = new QWidget(m_rows);
     row->setObjectName(QStringLiteral("cell"));
     row->setFixedHeight(kRowHeight);
-    const int width = m_tableView->viewport()->width();
+    const int width = kListWidth;
 
     auto *image = new ImageView(row);
     image->setImage(CommonFunctionUi::imageForPath(record->image()).pixmap(QSize(32, 32)));
@@ -318,7 +324,7 @@ void KypNoticeWindowController::showReport(qint64 removed)
     TextFieldAddation::setKernString2(m_reportTitle, localized("Clean Complete"));
     m_reportTitle->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     TextFieldAddation::setKernStringWithRight2(m_reportSizeDest, localized("Junk Files Cleaned"));
-    m_reportSizeDest->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_reportSizeDest->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
 }
 
 void KypNoticeWindowController::colseWindow()
