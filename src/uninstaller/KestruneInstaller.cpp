@@ -116,13 +116,22 @@ AppItemList KestruneInstaller::removeObjs() const
 
 qint64 KestruneInstaller::onClean()
 {
-    m_isCleaning.store(true);
     AppItemList records;
     {
         QMutexLocker locker(&m_lock);
-        records.swap(m_removeObjs);
+        records = m_removeObjs;
     }
-    const qint64 removed = m_engine->removeAppItem(records);
+    return onClean(records);
+}
+
+qint64 KestruneInstaller::onClean(const AppItemList &offered)
+{
+    m_isCleaning.store(true);
+    {
+        QMutexLocker locker(&m_lock);
+        m_removeObjs.clear();
+    }
+    const qint64 removed = m_engine->removeAppItem(offered);
     Dispatch::after(m_timing.afterClean, [this] { coloseWindows(); });
     return removed;
 }

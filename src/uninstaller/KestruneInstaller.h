@@ -60,6 +60,9 @@ public:
     // Removes the offered leftovers at once (blocking; called on a worker)
     // and closes the notice a little later. The bytes really removed.
     qint64 onClean();
+    // The same for the records the notice shows, so that a gathering that
+    // ended meanwhile adds nothing the user has not seen.
+    qint64 onClean(const AppItemList &offered);
     // Slides the notice out and closes it.
     void coloseWindows();
 

@@ -106,7 +106,9 @@ TEST_F(TrashWatcherEndToEnd, AnApplicationThrownAwayLeavesNothingBehindButWhatIs
     launch(true);
     KestruneInstaller *watcher = KestruneInstaller::shareKestrune();
     ASSERT_TRUE(watcher->isInstalled());
-    bundle(FileRemover::trashPath() + "/Writer.app", "com.inkwell.Writer", "Writer");
+    // Made elsewhere and moved in at once, as the file manager does.
+    bundle(home("Desktop/Writer.app"), "com.inkwell.Writer", "Writer");
+    ASSERT_TRUE(QDir().rename(home("Desktop/Writer.app"), FileRemover::trashPath() + "/Writer.app"));
 
     ASSERT_TRUE(QTest::qWaitFor([] { return visibleNotice() != nullptr; }, 10000));
     KypNoticeWindowController *notice = visibleNotice();

@@ -2,6 +2,7 @@
 #include <mutex>
 
 #include "TrashWatcherHome.h"
+#include "platform/Dispatch.h"
 #include "uninstaller/KestruneInstaller.h"
 #include "uninstaller/KestruneNotice.h"
 
@@ -91,8 +92,8 @@ protected:
     // An application with one leftover of `bytes` thrown into the Trash.
     void throwAway(const QString &name, int bytes)
     {
-        trashBundle(name, "com." + name.toLower() + "." + name, name);
         TestFiles::write(library("Caches/com." + name.toLower() + "." + name + "/c"), QByteArray(bytes, 'c'));
+        throwIntoTrash(name, "com." + name.toLower() + "." + name, name);
     }
 
     CountingEngine engine;
@@ -131,14 +132,14 @@ TEST_F(KestruneInstallerTest, AnApplicationThrownAwayBringsUpOneNoticeWithAllIts
 TEST_F(KestruneInstallerTest, NoLeftoversNoNoticeAndRowsOfNoSizeOfferTenThousandBytes)
 {
     watcher->install();
-    trashBundle("Bare", "com.bare.Bare", "Bare");
+    throwIntoTrash("Bare", "com.bare.Bare", "Bare");
     ASSERT_TRUE(waitFor([this] { return engine.allApps().size() == 1; }));
     ASSERT_TRUE(waitFor([this] { return !watcher->scaning() && engine.checks.load() >= 3; }));
     EXPECT_EQ(notice.presented, 0);
     EXPECT_EQ(made, 0);
 
-    trashBundle("Empty", "com.empty.Empty", "Empty");
     QDir().mkpath(library("Caches/com.empty.Empty"));
+    throwIntoTrash("Empty", "com.empty.Empty", "Empty");
     ASSERT_TRUE(waitFor([this] { return notice.presented == 1; }));
     EXPECT_EQ(notice.lastTotal, 10000);
     ASSERT_EQ(notice.lastRecords.size(), 1);
@@ -174,6 +175,7 @@ TEST_F(KestruneInstallerTest, CleanRemovesOnceAndPausesTheTicksUntilTheNoticeIsC
     EXPECT_EQ(watcher->onClean(), 500);
     EXPECT_TRUE(watcher->isCleaning());
     EXPECT_FALSE(QFileInfo::exists(leftover));
+    Dispatch::globalQueue()->waitForDone(10000);
     const int checks = engine.checks.load();
     EXPECT_EQ(watcher->onClean(), 0) << "the offered rows are taken once";
     EXPECT_EQ(engine.removals.load(), 2);
@@ -193,7 +195,8 @@ TEST_F(KestruneInstallerTest, UninstallStopsTheTicksButLeavesTheNoticeUp)
     ASSERT_TRUE(waitFor([this] { return notice.presented == 1; }));
     watcher->uninstall();
     EXPECT_FALSE(watcher->isInstalled());
-    waitFor([this] { return engine.running.load() == 0; });
+    // A check the last tick sent may still be queued.
+    Dispatch::globalQueue()->waitForDone(10000);
     const int checks = engine.checks.load();
     QElapsedTimer idle;
     idle.start();
@@ -218,4 +221,19 @@ TEST_F(KestruneInstallerTest, TheNoticeClosesByItselfAfterItsLife)
     EXPECT_EQ(notice.closed, 0);
     ASSERT_TRUE(waitFor([this] { return notice.closed == 1; }, 3000));
     EXPECT_EQ(notice.slidOut, 1);
+}
+
+TEST_F(KestruneInstallerTest, CleanTakesWhatTheNoticeShowsNotALaterGathering)
+{
+    watcher->install();
+    throwAway("First", 300);
+    ASSERT_TRUE(waitFor([this] { return notice.presented == 1; }));
+    const AppItemList offered = notice.lastRecords;
+    throwAway("Second", 400);
+    ASSERT_TRUE(waitFor([this] { return watcher->removeObjs().size() == 2; }));
+
+    EXPECT_EQ(watcher->onClean(offered), 300);
+    EXPECT_FALSE(QFileInfo::exists(library("Caches/com.first.First")));
+    EXPECT_TRUE(QFileInfo::exists(library("Caches/com.second.Second")));
+    EXPECT_TRUE(watcher->removeObjs().isEmpty());
 }

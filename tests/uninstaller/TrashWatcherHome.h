@@ -21,6 +21,17 @@ inline QString trashBundle(const QString &name, const QString &bundleID, const Q
     return UninstallerTestHome::makeBundle(trash() + "/" + name + ".app", bundleID, executable, 2000, withInfo);
 }
 
+// A bundle made elsewhere and then moved into the Trash in one step, as a
+// watcher that runs meanwhile would see it arrive.
+inline QString throwIntoTrash(const QString &name, const QString &bundleID, const QString &executable = QString())
+{
+    const QString staging = UninstallerTestHome::home() + "/staging/" + name + ".app";
+    UninstallerTestHome::makeBundle(staging, bundleID, executable);
+    const QString path = trash() + "/" + name + ".app";
+    EXPECT_TRUE(QDir().rename(staging, path));
+    return path;
+}
+
 inline QString library(const QString &relative)
 {
     return UninstallerTestHome::home() + "/Library/" + relative;

@@ -302,11 +302,12 @@ void KypNoticeWindowController::onClean()
     defaults.synchronize();
 
     const int offer = m_offer;
+    const AppItemList offered = m_array;
     QPointer<KypNoticeWindowController> self(this);
     QPointer<KestruneInstaller> watcher = m_delegate;
     const int delay = m_reportDelay;
-    Dispatch::async([self, watcher, offer, delay] {
-        const qint64 removed = watcher ? watcher->onClean() : 0;
+    Dispatch::async([self, watcher, offer, offered, delay] {
+        const qint64 removed = watcher ? watcher->onClean(offered) : 0;
         Dispatch::after(delay, [self, offer, removed] {
             // A newer offer took the window meanwhile.
             if (self && self->m_offer == offer)
