@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <QStringList>
+#include <algorithm>
 
 #include "platform/JunkFolderWalk.h"
 #include "public/CommonFunction.h"
@@ -214,6 +215,22 @@ bool LeftoverMatch::agentBelongsByProgram(const QString &program, const QString 
 bool LeftoverMatch::agentBelongsByName(const QString &fileName, const QString &bundleID)
 {
     return !bundleID.isEmpty() && fileName.contains(bundleID, Qt::CaseInsensitive);
+}
+
+QString LeftoverMatch::vendorOf(const QString &identifier)
+{
+    const QStringList parts = identifier.split(QLatin1Char('.'));
+    return parts.size() >= 3 ? parts.at(1) : QString();
+}
+
+bool LeftoverMatch::agentBelongsByVendor(
+    const QString &label, const QString &bundleID, const QString &appName, const QList<InstalledApp> &installed)
+{
+    const QString vendor = vendorOf(bundleID);
+    if (!longEnough(vendor) || vendor == QLatin1String("apple") || vendorOf(label) != vendor)
+        return false;
+    return std::none_of(
+        installed.begin(), installed.end(), [&](const InstalledApp &other) { return other.name != appName && other.company == vendor; });
 }
 
 QString LeftoverMatch::getAppPathFromExe(const QString &path)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -53,6 +54,21 @@ public:
     static bool agentBelongsByProgram(const QString &program, const QString &appPath);
     // The property list's file name holds the identifier, ignoring case.
     static bool agentBelongsByName(const QString &fileName, const QString &bundleID);
+
+    // An application found installed: its name and its vendor (vendorOf its identifier).
+    struct InstalledApp
+    {
+        QString name;
+        QString company;
+    };
+    // The second dot-separated part of an identifier of three parts or more
+    // ("com.vendor.app" -> "vendor"); empty otherwise.
+    static QString vendorOf(const QString &identifier);
+    // The agent's label and the identifier name the same vendor, long enough
+    // to match and not the system's own, and no other installed application
+    // (one whose name differs from `appName`) has that vendor.
+    static bool agentBelongsByVendor(
+        const QString &label, const QString &bundleID, const QString &appName, const QList<InstalledApp> &installed);
     // The application bundle a program lies in: the path itself when it ends
     // in ".app", else up to the last path component ending in ".app", else
     // the path unchanged. Ignoring case.

@@ -429,10 +429,9 @@ AppItemPtr SearchApplications::appItem(const QString &bundlePath)
     return item;
 }
 
-QStringList SearchApplications::commonFolders()
+QStringList SearchApplications::homeCommonFolders()
 {
     const QString home = RealHome::path();
-    const QString library = SystemRoot::libraryPath();
     return {
         home + QStringLiteral("/Library"),
         home + QStringLiteral("/Library/Preferences"),
@@ -443,13 +442,21 @@ QStringList SearchApplications::commonFolders()
         home + QStringLiteral("/Library/Logs/CrashReporter"),
         home + QStringLiteral("/Library/Logs"),
         home + QStringLiteral("/Library/Logs/DiagnosticReports"),
-        library,
-        library + QStringLiteral("/StartupItems"),
-        library + QStringLiteral("/LaunchDaemons"),
-        library + QStringLiteral("/LaunchAgents"),
-        library + QStringLiteral("/Documentation/Applications"),
-        library + QStringLiteral("/Application Support"),
     };
+}
+
+QStringList SearchApplications::commonFolders()
+{
+    const QString library = SystemRoot::libraryPath();
+    return homeCommonFolders()
+        + QStringList{
+            library,
+            library + QStringLiteral("/StartupItems"),
+            library + QStringLiteral("/LaunchDaemons"),
+            library + QStringLiteral("/LaunchAgents"),
+            library + QStringLiteral("/Documentation/Applications"),
+            library + QStringLiteral("/Application Support"),
+        };
 }
 
 QString SearchApplications::supportFolder()
@@ -528,6 +535,11 @@ QString SearchApplications::getAppPathFromExe(const QString &path)
 
 SubAppFileObjList SearchApplications::searchAppServer(const AppItemPtr &item)
 {
+    return searchAppServer(item, LeftoverRules::uninstaller());
+}
+
+SubAppFileObjList SearchApplications::searchAppServer(const AppItemPtr &item, const LeftoverRules &rules)
+{
     SubAppFileObjList rows;
     const QString folder = launchAgentsFolder();
     for (const JunkFolderWalk::Entry &entry : JunkFolderWalk::list(folder)) {
@@ -542,12 +554,15 @@ SubAppFileObjList SearchApplications::searchAppServer(const AppItemPtr &item)
         SubAppFileObjPtr row = SubAppFileObj::create();
         row->setType(SubAppFileObj::LaunchAgent);
         row->setPath(plist);
-        row->setIdentifier(agent.value(QStringLiteral("Label")).toString());
+        const QString label = agent.value(QStringLiteral("Label")).toString();
+        row->setIdentifier(label);
         row->setNoFile(true);
         if (LeftoverMatch::agentBelongsByProgram(program, item->path())) {
             row->setSize(existsAt(program) ? sizeOfPath(program) : entry.size);
             row->setIcon(program);
-        } else if (LeftoverMatch::agentBelongsByName(entry.name, item->bundleID())) {
+        } else if (LeftoverMatch::agentBelongsByName(entry.name, item->bundleID())
+            || (rules.vendorAgents
+                && LeftoverMatch::agentBelongsByVendor(label, item->bundleID(), item->nameWithoutExtension(), rules.installed))) {
             const QString appPath = LeftoverMatch::getAppPathFromExe(program);
             row->setAppPath(appPath);
             row->setIcon(appPath);
@@ -597,29 +612,39 @@ QVariant SearchApplications::hasDickIcon(const QString &key) const
 
 SubAppFileObjList SearchApplications::deleteFiles(const AppItemPtr &item) const
 {
+    LeftoverRules rules = LeftoverRules::uninstaller();
+    rules.dockApps = dockApps();
+    return leftoverRows(item, rules);
+}
+
+SubAppFileObjList SearchApplications::leftoverRows(const AppItemPtr &item, const LeftoverRules &rules)
+{
     const QString word = item->executableString().isEmpty() ? item->name() : item->executableString();
     const QString bareName = item->nameWithoutExtension();
-    const bool checked = item->isSelected() == AppItem::All;
+    const bool checked = rules.checkAll || item->isSelected() == AppItem::All;
     SubAppFileObjList rows;
 
     SubAppFileObjPtr bundleRow = fileRow(item->path(), item->size(), true);
-    if (QFileInfo(item->name()).fileName().contains(QLatin1String("Moravel"))) {
+    if (rules.ownProductException && QFileInfo(item->name()).fileName().contains(QLatin1String("Moravel"))) {
         bundleRow->setIsCheck(checked);
         return {bundleRow};
     }
 
     const QString bundleID = item->bundleID();
-    QStringList matches = getCommonFilesByBundleAndKeyWords(bundleID, word, commonFolders());
+    QStringList matches = getCommonFilesByBundleAndKeyWords(bundleID, word, rules.systemFolders ? commonFolders() : homeCommonFolders());
     matches += getSupportFilesByBundleAndKeyWords(bundleID, word, supportFolder(), true);
-    matches += getPrivateByBundleAndKeyWords(bundleID, privateFolders());
+    if (rules.temporaryFolders)
+        matches += getPrivateByBundleAndKeyWords(bundleID, privateFolders());
 
     QStringList seen = {item->path()};
     if (!item->aliasPath().isEmpty())
         seen.append(item->aliasPath());
-    for (const QString &installer : InstallerScaner::shareInstance()->installPaths()) {
-        if (!seen.contains(installer) && LeftoverMatch::matchesInstaller(QFileInfo(installer).fileName(), bareName)) {
-            seen.append(installer);
-            rows.append(fileRow(installer, sizeOfPath(installer), true));
+    if (rules.installerFiles) {
+        for (const QString &installer : InstallerScaner::shareInstance()->installPaths()) {
+            if (!seen.contains(installer) && LeftoverMatch::matchesInstaller(QFileInfo(installer).fileName(), bareName)) {
+                seen.append(installer);
+                rows.append(fileRow(installer, sizeOfPath(installer), true));
+            }
         }
     }
     for (const QString &match : matches) {
@@ -628,26 +653,31 @@ SubAppFileObjList SearchApplications::deleteFiles(const AppItemPtr &item) const
             rows.append(fileRow(match, sizeOfPath(match), false));
         }
     }
-    rows.append(bundleRow);
-    if (!item->aliasPath().isEmpty())
-        rows.append(fileRow(item->aliasPath(), sizeOfPath(item->aliasPath()), false));
-    ItemSort::sort(rows, &SubAppFileObj::compare);
+    if (rules.bundleRows) {
+        rows.append(bundleRow);
+        if (!item->aliasPath().isEmpty())
+            rows.append(fileRow(item->aliasPath(), sizeOfPath(item->aliasPath()), false));
+    }
+    if (rules.sorted)
+        ItemSort::sort(rows, &SubAppFileObj::compare);
 
     if (hasLogin(bareName)) {
         SubAppFileObjPtr login = SubAppFileObj::create();
         login->setType(SubAppFileObj::LoginItem);
         login->setIcon(item->image());
         login->setPath(QStringLiteral("%1 Login Item").arg(bareName));
+        login->setSize(rules.loginItemSize);
         rows.append(login);
     }
-    if (hasDickIcon(bundleID).isValid()) {
+    if (LeftoverMatch::dockEntryIndex(rules.dockApps, bundleID) >= 0) {
         SubAppFileObjPtr dock = SubAppFileObj::create();
         dock->setType(SubAppFileObj::DockIcon);
         dock->setIcon(item->image());
         dock->setPath(QStringLiteral("%1 Dock Icon").arg(bareName));
+        dock->setSize(rules.dockItemSize);
         rows.append(dock);
     }
-    rows += searchAppServer(item);
+    rows += searchAppServer(item, rules);
     for (const SubAppFileObjPtr &row : rows)
         row->setIsCheck(checked);
     return rows;
@@ -878,59 +908,66 @@ bool SearchApplications::removeAppItem(const AppItemPtr &item, AppItemList *remo
 
 bool SearchApplications::removeItem(const AppItemPtr &item)
 {
-    bool ok = true;
-    const QString name = item->nameWithoutExtension();
-    if (!name.isEmpty()) {
-        LoginItemStore &store = LoginItemStore::shared();
-        const auto named = [&name](const LoginItemEntry &entry) { return entry.name == name; };
-        const QList<LoginItemEntry> before = store.items();
-        if (std::any_of(before.begin(), before.end(), named)) {
-            if (store.removeIf(named) < 0)
-                ok = false;
-            const QList<LoginItemEntry> after = store.items();
-            if (std::any_of(after.begin(), after.end(), named))
-                ok = false;
-        }
-    }
-
+    const bool loginItemsGone = removeLoginItemsNamed(item->nameWithoutExtension());
     const QString path = item->path();
+    if (path.isEmpty())
+        return loginItemsGone;
+    const bool entriesGone = removeLoginWindowEntries([&path](const QVariantMap &entry) {
+        return entry.value(QStringLiteral("Path")).typeId() == QMetaType::QString && entry.value(QStringLiteral("Path")).toString() == path;
+    });
+    return loginItemsGone && entriesGone;
+}
+
+bool SearchApplications::removeLoginItemsNamed(const QString &name)
+{
+    if (name.isEmpty())
+        return true;
+    LoginItemStore &store = LoginItemStore::shared();
+    const auto named = [&name](const LoginItemEntry &entry) { return entry.name == name; };
+    const QList<LoginItemEntry> before = store.items();
+    if (std::none_of(before.begin(), before.end(), named))
+        return true;
+    if (store.removeIf(named) < 0)
+        return false;
+    const QList<LoginItemEntry> after = store.items();
+    return std::none_of(after.begin(), after.end(), named);
+}
+
+bool SearchApplications::removeLoginWindowEntries(const std::function<bool(const QVariantMap &)> &pick)
+{
     const QString loginWindow = loginWindowPlistPath();
+    const QString key = QStringLiteral("AutoLaunchedApplicationDictionary");
     QVariantMap dictionary;
     bool binary = false;
-    if (!path.isEmpty() && readDictionary(loginWindow, &dictionary, &binary)) {
-        const QString key = QStringLiteral("AutoLaunchedApplicationDictionary");
-        const auto samePath = [&path](const QVariant &element) {
-            return element.typeId() == QMetaType::QVariantMap
-                && element.toMap().value(QStringLiteral("Path")).typeId() == QMetaType::QString
-                && element.toMap().value(QStringLiteral("Path")).toString() == path;
-        };
-        if (dictionary.value(key).typeId() == QMetaType::QVariantList) {
-            QVariantList entries = dictionary.value(key).toList();
-            if (entries.removeIf(samePath) > 0) {
-                dictionary.insert(key, entries);
-                QVariantMap check;
-                if (!PlistCodec::writeFile(loginWindow, dictionary, binary) || !readDictionary(loginWindow, &check, &binary)) {
-                    ok = false;
-                } else {
-                    const QVariantList left = check.value(key).toList();
-                    ok = ok && std::none_of(left.begin(), left.end(), samePath);
-                }
-            }
-        }
-    }
-    return ok;
+    if (!readDictionary(loginWindow, &dictionary, &binary) || dictionary.value(key).typeId() != QMetaType::QVariantList)
+        return true;
+    const auto picked = [&pick](const QVariant &element) { return element.typeId() == QMetaType::QVariantMap && pick(element.toMap()); };
+    QVariantList entries = dictionary.value(key).toList();
+    if (entries.removeIf(picked) == 0)
+        return true;
+    dictionary.insert(key, entries);
+    QVariantMap check;
+    if (!PlistCodec::writeFile(loginWindow, dictionary, binary) || !readDictionary(loginWindow, &check, &binary))
+        return false;
+    const QVariantList left = check.value(key).toList();
+    return std::none_of(left.begin(), left.end(), picked);
 }
 
 bool SearchApplications::removeAppsFromDock(const QString &key)
 {
-    const QString file = dockPlistPath();
-    const QString appsKey = QStringLiteral("persistent-apps");
     {
         QMutexLocker locker(&m_listLock);
         const int known = LeftoverMatch::dockEntryIndex(m_dockApps, key);
         if (known >= 0)
             m_dockApps.removeAt(known);
     }
+    return removeDockEntry(key);
+}
+
+bool SearchApplications::removeDockEntry(const QString &key)
+{
+    const QString file = dockPlistPath();
+    const QString appsKey = QStringLiteral("persistent-apps");
     QVariantMap dock;
     bool binary = false;
     if (!readDictionary(file, &dock, &binary))

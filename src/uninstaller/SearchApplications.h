@@ -11,11 +11,13 @@
 #include <QVariantMap>
 #include <QWaitCondition>
 #include <atomic>
+#include <functional>
 
 #include "platform/RunningApplications.h"
 #include "public/CleanData.h"
 #include "public/CleanResult.h"
 #include "uninstaller/AppItem.h"
+#include "uninstaller/LeftoverRules.h"
 
 // The uninstaller's engine: the inventory of installed applications, the
 // leftovers of each, and their removal. Three process-wide instances: the
@@ -97,11 +99,14 @@ public:
     static AppItemPtr appItem(const QString &bundlePath);
     // Every leftover row of the item, checked when its isSelected is 2.
     SubAppFileObjList deleteFiles(const AppItemPtr &item) const;
+    // The item's leftover rows under the rules (the Dock entries among them).
+    static SubAppFileObjList leftoverRows(const AppItemPtr &item, const LeftoverRules &rules);
     static QStringList getCommonFilesByBundleAndKeyWords(const QString &bundleID, const QString &word, const QStringList &folders);
     static QStringList getSupportFilesByBundleAndKeyWords(const QString &bundleID, const QString &word, const QString &folder, bool roop);
     static QStringList getPrivateByBundleAndKeyWords(const QString &bundleID, const QStringList &folders);
     // The item's launch agents in the home's LaunchAgents folder.
     static SubAppFileObjList searchAppServer(const AppItemPtr &item);
+    static SubAppFileObjList searchAppServer(const AppItemPtr &item, const LeftoverRules &rules);
     static QString getAppPathFromExe(const QString &path);
     // Whether a session login item has exactly this name (never for "").
     static bool hasLogin(const QString &name);
@@ -112,6 +117,8 @@ public:
     QVariant hasDickIcon(const QString &key) const;
 
     static QStringList commonFolders();
+    // The common folders of the real home only.
+    static QStringList homeCommonFolders();
     static QString supportFolder();
     static QStringList privateFolders();
     static QString launchAgentsFolder();
@@ -215,12 +222,23 @@ public:
     // Takes the item out of the session login items (by name) and out of
     // "loginwindow.plist" (by path). True when no entry is left.
     bool removeItem(const AppItemPtr &item);
+    // Takes every session login item of the name out of
+    // "com.apple.loginitems.plist", which is rewritten only when one is there.
+    // True when none is left.
+    static bool removeLoginItemsNamed(const QString &name);
+    // Takes the entries `pick` chooses out of "AutoLaunchedApplicationDictionary"
+    // of "loginwindow.plist", which is rewritten only when one is there. True
+    // when none is left (also when the file is missing or no dictionary).
+    static bool removeLoginWindowEntries(const std::function<bool(const QVariantMap &)> &pick);
     // Takes the key's entry out of the Dock preferences as they are now.
     // True when no entry for the key is left.
     bool removeAppsFromDock(const QString &key);
+    // The Dock preferences as they are now lose the key's first entry; false
+    // when the file cannot be read as a dictionary or written.
+    static bool removeDockEntry(const QString &key);
     // Deletes the agent's property list, and its program when that lies inside
     // the bundle. True when what was to go is gone.
-    bool removeServer(const SubAppFileObjPtr &row, const QString &bundlePath);
+    static bool removeServer(const SubAppFileObjPtr &row, const QString &bundlePath);
 
     static qint64 appCheckCount2(const AppItemPtr &item);
     qint64 selectCount();

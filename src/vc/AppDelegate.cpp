@@ -928,7 +928,9 @@ void AppDelegate::storeSetting()
 
 void AppDelegate::setTrashWatcher(bool on)
 {
-    if (on && !ToolScreens::installTrashWatcher())
+    if (!on)
+        ToolScreens::uninstallTrashWatcher();
+    else if (!ToolScreens::installTrashWatcher())
         ConsoleLog::log(QStringLiteral("the Trash watcher is not available"));
 }
 

@@ -4,6 +4,8 @@
 #include "public/ui/ImageButton.h"
 #include "public/ui/StyleTable.h"
 #include "shell/ToolCatalog.h"
+#include "uninstaller/KestruneInstaller.h"
+#include "uninstaller/ui/KypNoticeWindowController.h"
 #include "vc/AppDelegate.h"
 #include "vc/PlaceholderNotice.h"
 #include "vc/PlaceholderToolViewController.h"
@@ -115,6 +117,17 @@ QWidget *ToolScreens::createStatusPopupContent(AppDelegate *delegate)
 
 bool ToolScreens::installTrashWatcher()
 {
-    // The uninstaller's Trash watcher is not part of Moravel yet.
-    return false;
+    KestruneInstaller *watcher = KestruneInstaller::shareKestrune();
+    watcher->setNoticeFactory([watcher]() -> KestruneNotice * {
+        auto *notice = new KypNoticeWindowController;
+        notice->setDelegate(watcher);
+        return notice;
+    });
+    watcher->install();
+    return watcher->isInstalled();
+}
+
+void ToolScreens::uninstallTrashWatcher()
+{
+    KestruneInstaller::shareKestrune()->uninstall();
 }

@@ -25,6 +25,8 @@ public:
     // The one-click scan page and the status-bar popup's content.
     static QWidget *createOneScanPage(AppDelegate *delegate);
     static QWidget *createStatusPopupContent(AppDelegate *delegate);
-    // Starts the Trash watcher (the uninstaller's). False while it is not part of Moravel.
+    // Starts the Trash watcher (the uninstaller's) with its notice window; true once it runs.
     static bool installTrashWatcher();
+    // Stops its ticks; a notice on screen stays until it is closed.
+    static void uninstallTrashWatcher();
 };
