@@ -4,6 +4,7 @@
 #include "public/ui/ImageButton.h"
 #include "public/ui/StyleTable.h"
 #include "shell/ToolCatalog.h"
+#include "startup/ui/StartupViewController.h"
 #include "vc/AppDelegate.h"
 #include "vc/PlaceholderNotice.h"
 #include "vc/PlaceholderToolViewController.h"
@@ -49,7 +50,7 @@ ToolBaseViewController *ToolScreens::createOld(QObject *parent)
 
 ToolBaseViewController *ToolScreens::createStartup(QObject *parent)
 {
-    return placeholder(ToolCatalog::Startup, parent);
+    return new StartupViewController(parent);
 }
 
 ToolBaseViewController *ToolScreens::createUninstall(QObject *parent)
