@@ -4,6 +4,7 @@
 #include "public/ui/ImageButton.h"
 #include "public/ui/StyleTable.h"
 #include "shell/ToolCatalog.h"
+#include "startup/ui/StartupViewController.h"
 #include "uninstaller/KestruneInstaller.h"
 #include "uninstaller/ui/KypNoticeWindowController.h"
 #include "vc/AppDelegate.h"
@@ -51,7 +52,7 @@ ToolBaseViewController *ToolScreens::createOld(QObject *parent)
 
 ToolBaseViewController *ToolScreens::createStartup(QObject *parent)
 {
-    return placeholder(ToolCatalog::Startup, parent);
+    return new StartupViewController(parent);
 }
 
 ToolBaseViewController *ToolScreens::createUninstall(QObject *parent)

@@ -397,6 +397,11 @@ void banMark(QPainter &p, const QRectF &r, const QColor &c)
     p.restore();
 }
 
+void trashMark(QPainter &p, const QRectF &r, const QColor &c)
+{
+    Glyphs::draw(p, Glyph::Trash, r, c, 1.4);
+}
+
 void folderMark(QPainter &p, const QRectF &r, const QColor &c)
 {
     Glyphs::draw(p, Glyph::Folder, r, c, 2.2);
@@ -877,6 +882,8 @@ std::vector<ImageRecipe> imageTable()
     t.push_back({QStringLiteral("list-info-click"), {24, 24}, rowButton(Ink::accentDeep, Ink::paper, infoMark)});
     t.push_back({QStringLiteral("list-ignore"), {24, 24}, rowButton(QColor(72, 72, 82), QColor(220, 220, 228), banMark)});
     t.push_back({QStringLiteral("list-ignore-click"), {24, 24}, rowButton(Ink::danger, Ink::paper, banMark)});
+    t.push_back({QStringLiteral("list-remove"), {24, 24}, rowButton(QColor(72, 72, 82), QColor(220, 220, 228), trashMark)});
+    t.push_back({QStringLiteral("list-remove-click"), {24, 24}, rowButton(Ink::danger, Ink::paper, trashMark)});
 
     // Settings window: tab icons and the marker under the current tab, the
     // plus beside the lists' minus, and the check mark of its check boxes.

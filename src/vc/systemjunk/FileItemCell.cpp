@@ -18,17 +18,6 @@
 
 namespace {
 
-IndexButton *hoverButton(QWidget *parent, const QString &image, const QString &pressedImage, int tag)
-{
-    auto *button = new IndexButton(parent);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setImage(NamedImage::pixmap(image));
-    button->setAlternateImage(NamedImage::pixmap(pressedImage));
-    button->setFixedSize(24, 24);
-    ViewTag::set(button, tag);
-    return button;
-}
-
 constexpr int checkX = 16;
 constexpr int iconX = 44;
 constexpr int iconSide = 28;
@@ -50,9 +39,9 @@ FileItemCell::FileItemCell(QWidget *parent)
     , m_hover(new CellEnterView(this))
     , m_hoverNameText(JunkScreenStyle::makeLabel(m_hover))
     , m_pathHolder(new TagView2(m_hover))
-    , m_finderButton(hoverButton(m_hover, QStringLiteral("list-finder"), QStringLiteral("list-finder-click"), 200))
-    , m_viewerButton(hoverButton(m_hover, QStringLiteral("list-info"), QStringLiteral("list-info-click"), 201))
-    , m_ignoreButton(hoverButton(m_hover, QStringLiteral("list-ignore"), QStringLiteral("list-ignore-click"), 202))
+    , m_finderButton(JunkScreenStyle::makeRowButton(m_hover, QStringLiteral("list-finder"), QStringLiteral("list-finder-click"), 200))
+    , m_viewerButton(JunkScreenStyle::makeRowButton(m_hover, QStringLiteral("list-info"), QStringLiteral("list-info-click"), 201))
+    , m_ignoreButton(JunkScreenStyle::makeRowButton(m_hover, QStringLiteral("list-ignore"), QStringLiteral("list-ignore-click"), 202))
 {
     setFixedHeight(rowHeight);
     m_rowView->lower();

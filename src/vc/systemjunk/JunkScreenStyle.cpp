@@ -7,7 +7,9 @@
 #include "public/LanguageSetting.h"
 #include "public/ui/FontMapping.h"
 #include "public/ui/ImageButton.h"
+#include "public/ui/IndexButton.h"
 #include "public/ui/NamedImage.h"
+#include "public/ui/ViewTag.h"
 
 namespace {
 
@@ -121,6 +123,17 @@ ImageButton *JunkScreenStyle::makeImageButton(QWidget *parent, const QString &im
     button->setImage(NamedImage::pixmap(image));
     if (!pressedImage.isEmpty())
         button->setAlternateImage(NamedImage::pixmap(pressedImage));
+    return button;
+}
+
+IndexButton *JunkScreenStyle::makeRowButton(QWidget *parent, const QString &image, const QString &pressedImage, int tag)
+{
+    auto *button = new IndexButton(parent);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setImage(NamedImage::pixmap(image));
+    button->setAlternateImage(NamedImage::pixmap(pressedImage));
+    button->setFixedSize(24, 24);
+    ViewTag::set(button, tag);
     return button;
 }
 

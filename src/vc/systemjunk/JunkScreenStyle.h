@@ -11,6 +11,7 @@ class QAbstractButton;
 class QLabel;
 class QWidget;
 class ImageButton;
+class IndexButton;
 
 // The look the system junk screens share: their colours, faces and the few
 // kinds of control they are built from. Every text still goes through a named
@@ -55,6 +56,8 @@ public:
     static ImageButton *makeSecondaryButton(QWidget *parent);
     // A small square image button.
     static ImageButton *makeImageButton(QWidget *parent, const QString &image, const QString &pressedImage);
+    // A 24-point round button of a list row that shows while the row is hovered.
+    static IndexButton *makeRowButton(QWidget *parent, const QString &image, const QString &pressedImage, int tag);
     // A label that never takes the mouse.
     static QLabel *makeLabel(QWidget *parent);
 };

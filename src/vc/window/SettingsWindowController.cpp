@@ -26,6 +26,7 @@
 #include "public/ui/NamedImage.h"
 #include "shell/DuplicateSizeSetting.h"
 #include "shell/KeepLanguageList.h"
+#include "startup/ui/RestoreViewController.h"
 #include "vc/LanuageSheet.h"
 #include "vc/ScanSettingViewController.h"
 #include "vc/SettingsPlaceholderPage.h"
@@ -783,8 +784,7 @@ QWidget *SettingsWindowController::makePageController(Page page)
         return new SettingsPlaceholderPage(QStringLiteral("settings-tab-cookies-click"), localized("Cookies"),
             localized("The cookies to keep can be chosen here once Moravel's privacy cleaner is part of it."));
     case Restore:
-        return new SettingsPlaceholderPage(QStringLiteral("settings-tab-restore-click"), localized("Startup Restore"),
-            localized("Switched-off startup items can be restored here once Moravel's startup manager is part of it."));
+        return new RestoreViewController;
     case Sweep:
         return new SettingsPlaceholderPage(QStringLiteral("settings-tab-sweeper-click"), localized("Sweeper"),
             localized("Similar-photo settings can be chosen here once Moravel's photo cleaner is part of it."));
