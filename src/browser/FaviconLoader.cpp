@@ -3,6 +3,7 @@
 #include <QUrl>
 
 #include "browser/KypDBManager.h"
+#include "platform/Dispatch.h"
 #include "public/FileManagerAddation.h"
 
 namespace {
@@ -64,22 +65,34 @@ std::shared_ptr<const FaviconLoader::Tables> FaviconLoader::readTables(const QSt
 
 void FaviconLoader::loadData()
 {
-    auto safari = readTables(m_safariPath, QStringLiteral("select distinct url, iconID from %1").arg(QStringLiteral("PageURL")),
-        QStringLiteral("url"), QStringLiteral("iconid"), false,
-        QStringLiteral("select distinct data, iconID from %1").arg(QStringLiteral("IconData")), QStringLiteral("data"),
-        QStringLiteral("iconid"));
-    auto chrome = readTables(m_chromePath, QStringLiteral("select distinct page_url, icon_id from %1").arg(QStringLiteral("icon_mapping")),
-        QStringLiteral("page_url"), QStringLiteral("icon_id"), false,
-        QStringLiteral("select distinct image_data, icon_id from %1").arg(QStringLiteral("favicon_bitmaps")), QStringLiteral("image_data"),
-        QStringLiteral("icon_id"));
-    auto firefox = readTables(m_firefoxPath,
-        QStringLiteral("select distinct url, id, favicon_id from %1").arg(QStringLiteral("moz_places")), QStringLiteral("url"),
-        QStringLiteral("favicon_id"), true, QStringLiteral("select distinct data, id from %1").arg(QStringLiteral("moz_favicons")),
-        QStringLiteral("data"), QStringLiteral("id"));
+    std::shared_ptr<const Tables> read[3];
+    // The three stores are read side by side: the scan waits for them before its readers start.
+    Dispatch::apply(3, [this, &read](int browser) {
+        switch (browser) {
+        case Safari:
+            read[Safari] = readTables(m_safariPath, QStringLiteral("select distinct url, iconID from %1").arg(QStringLiteral("PageURL")),
+                QStringLiteral("url"), QStringLiteral("iconid"), false,
+                QStringLiteral("select distinct data, iconID from %1").arg(QStringLiteral("IconData")), QStringLiteral("data"),
+                QStringLiteral("iconid"));
+            break;
+        case Chrome:
+            read[Chrome]
+                = readTables(m_chromePath, QStringLiteral("select distinct page_url, icon_id from %1").arg(QStringLiteral("icon_mapping")),
+                    QStringLiteral("page_url"), QStringLiteral("icon_id"), false,
+                    QStringLiteral("select distinct image_data, icon_id from %1").arg(QStringLiteral("favicon_bitmaps")),
+                    QStringLiteral("image_data"), QStringLiteral("icon_id"));
+            break;
+        case Firefox:
+            read[Firefox] = readTables(m_firefoxPath,
+                QStringLiteral("select distinct url, id, favicon_id from %1").arg(QStringLiteral("moz_places")), QStringLiteral("url"),
+                QStringLiteral("favicon_id"), true, QStringLiteral("select distinct data, id from %1").arg(QStringLiteral("moz_favicons")),
+                QStringLiteral("data"), QStringLiteral("id"));
+            break;
+        }
+    });
     QMutexLocker locker(&m_lock);
-    m_tables[Safari] = std::move(safari);
-    m_tables[Chrome] = std::move(chrome);
-    m_tables[Firefox] = std::move(firefox);
+    for (int browser : {Safari, Chrome, Firefox})
+        m_tables[browser] = std::move(read[browser]);
 }
 
 std::shared_ptr<const FaviconLoader::Tables> FaviconLoader::tables(int browser) const

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QSet>
 
+#include "browser/LocalDayCache.h"
 #include "platform/ConsoleLog.h"
 #include "public/CommonFunction.h"
 
@@ -20,14 +21,16 @@ void KypHistoryDBManager::connectDatabase(const QString &type)
             formatterPath(QStringLiteral("~/Library/Application Support/Firefox/Profiles")), QStringLiteral("places.sqlite")));
 }
 
-QString KypHistoryDBManager::chromeDay(qint64 time)
+QString KypHistoryDBManager::chromeDay(qint64 time, LocalDayCache *days)
 {
-    return CommonFunction::dateStr(QDateTime::fromSecsSinceEpoch((time - kChromeEpochOffset) / 1000000));
+    const qint64 msecs = (time - kChromeEpochOffset) / 1000000 * 1000;
+    return days ? days->text(msecs) : CommonFunction::dateStr(QDateTime::fromMSecsSinceEpoch(msecs));
 }
 
-QString KypHistoryDBManager::firefoxDay(qint64 time)
+QString KypHistoryDBManager::firefoxDay(qint64 time, LocalDayCache *days)
 {
-    return CommonFunction::dateStr(QDateTime::fromSecsSinceEpoch(time / 1000000));
+    const qint64 msecs = time / 1000000 * 1000;
+    return days ? days->text(msecs) : CommonFunction::dateStr(QDateTime::fromMSecsSinceEpoch(msecs));
 }
 
 ScaneOuputObjectList KypHistoryDBManager::getData(const QString &type, const std::atomic<bool> *stop)
@@ -50,13 +53,14 @@ ScaneOuputObjectList KypHistoryDBManager::parseDataByDic(const QList<QVariantMap
     if (type != QLatin1String("chrome"))
         return items;
     items.reserve(rows.size());
+    LocalDayCache days;
     for (const QVariantMap &row : rows) {
         auto item = ScaneOuputObject::create();
         const QVariant time = row.value(QStringLiteral("last_visit_time"));
         item->setPath(row.value(QStringLiteral("url")).toString());
         item->setName(row.value(QStringLiteral("title")).toString());
         item->setLastDate(time.toString());
-        item->setDateStr(chromeDay(time.toLongLong()));
+        item->setDateStr(chromeDay(time.toLongLong(), &days));
         items.append(item);
     }
     return items;
@@ -78,34 +82,42 @@ ScaneOuputObjectList KypHistoryDBManager::firefoxVisits(const std::atomic<bool> 
         seen.insert(id.toLongLong());
         places.append(id.toLongLong());
     }
-    // Only the columns the item uses: current stores have no favicon_id.
-    const QString placeSQL = QStringLiteral("select url, title, last_visit_date from %1 where id = ?").arg(QStringLiteral("moz_places"));
-    const QString lastVisitSQL
-        = QStringLiteral("select max(visit_date) as visit_date from %1 where place_id = ?").arg(QStringLiteral("moz_historyvisits"));
+    if (places.isEmpty() || (stop && *stop))
+        return items;
+    // Every visited place in one select (one per place costs a lock and a
+    // schema check each), then taken in the order of the visits. Only the
+    // columns the item uses: current stores have no favicon_id. A place
+    // without a recorded last visit is dated by its latest visit.
+    const QString placeSQL = QStringLiteral("select id, url, title, case when last_visit_date is null then (select max(visit_date) "
+                                            "from %1 where place_id = %2.id) else last_visit_date end as last_visit_date from %2 "
+                                            "where id in (select place_id from %1)")
+                                 .arg(QStringLiteral("moz_historyvisits"), QStringLiteral("moz_places"));
+    const auto rows = m_db.executeQuery(placeSQL);
+    if (!rows)
+        return items; // logged
+    QHash<qint64, qsizetype> rowOf;
+    rowOf.reserve(rows->size());
+    for (qsizetype i = 0; i < rows->size(); ++i)
+        rowOf.insert(rows->at(i).value(QStringLiteral("id")).toLongLong(), i);
+    items.reserve(places.size());
+    LocalDayCache days;
     for (const qint64 place : std::as_const(places)) {
         if (stop && *stop)
             break;
-        const auto rows = m_db.executeQuery(placeSQL, {place});
-        if (!rows)
-            break; // logged once; the rest would fail alike
-        for (const QVariantMap &row : *rows) {
-            auto item = ScaneOuputObject::create();
-            const QString url = row.value(QStringLiteral("url")).toString();
-            const QVariant title = row.value(QStringLiteral("title"));
-            QVariant time = row.value(QStringLiteral("last_visit_date"));
-            // A place without a recorded last visit is dated by its latest visit.
-            if (time.isNull()) {
-                const auto visits = m_db.executeQuery(lastVisitSQL, {place});
-                if (visits && !visits->isEmpty())
-                    time = visits->first().value(QStringLiteral("visit_date"));
-            }
-            item->setPath(url);
-            item->setName(title.isNull() || title.toString().isEmpty() ? url : title.toString());
-            item->setPlace_id(place);
-            item->setLastDate(time.toString());
-            item->setDateStr(firefoxDay(time.toLongLong()));
-            items.append(item);
-        }
+        const auto found = rowOf.constFind(place);
+        if (found == rowOf.cend())
+            continue;
+        const QVariantMap &row = rows->at(*found);
+        auto item = ScaneOuputObject::create();
+        const QString url = row.value(QStringLiteral("url")).toString();
+        const QVariant title = row.value(QStringLiteral("title"));
+        const QVariant time = row.value(QStringLiteral("last_visit_date"));
+        item->setPath(url);
+        item->setName(title.isNull() || title.toString().isEmpty() ? url : title.toString());
+        item->setPlace_id(place);
+        item->setLastDate(time.toString());
+        item->setDateStr(firefoxDay(time.toLongLong(), &days));
+        items.append(item);
     }
     return items;
 }

@@ -207,3 +207,25 @@ TEST(PlistCodecTest, LargeIntegersAndFarDatesKeepTheirValueOrRefuseTheWrite)
     EXPECT_TRUE(PlistCodec::toXml(QVariantList{QString("a") + QChar(0) + "b"}).isEmpty());
     EXPECT_TRUE(PlistCodec::toXml(QVariantMap{{QString("a") + QChar(0), 1}}).isEmpty());
 }
+
+// Arrays are walked item by item: a long list (a heavy browser history) must
+// come back whole, in order, and nested, in both forms.
+TEST(PlistCodecTest, LongArraysComeBackWholeAndInOrder)
+{
+    QVariantList entries;
+    for (int i = 0; i < 20000; ++i)
+        entries.append(QVariantMap{{QStringLiteral("n"), i}, {QStringLiteral("list"), QVariantList{i, QStringLiteral("x")}}});
+    const QVariantMap root{{QStringLiteral("entries"), entries}, {QStringLiteral("empty"), QVariantList()}};
+    for (const bool binary : {true, false}) {
+        const QByteArray bytes = binary ? PlistCodec::toBinary(root) : PlistCodec::toXml(root);
+        ASSERT_FALSE(bytes.isEmpty());
+        const QVariantMap back = PlistCodec::fromData(bytes).toMap();
+        EXPECT_TRUE(back.value(QStringLiteral("empty")).toList().isEmpty());
+        const QVariantList list = back.value(QStringLiteral("entries")).toList();
+        ASSERT_EQ(list.size(), entries.size());
+        for (int i : {0, 1, 9999, 19999}) {
+            EXPECT_EQ(list.at(i).toMap().value(QStringLiteral("n")).toInt(), i);
+            EXPECT_EQ(list.at(i).toMap().value(QStringLiteral("list")).toList(), (QVariantList{qint64(i), QStringLiteral("x")}));
+        }
+    }
+}
