@@ -33,5 +33,6 @@ public:
     static QString firefoxDay(qint64 time, LocalDayCache *days = nullptr);
 
 private:
+    static ScaneOuputObjectPtr chromeItem(const QVariant &url, const QVariant &title, const QVariant &time, LocalDayCache &days);
     ScaneOuputObjectList firefoxVisits(const std::atomic<bool> *stop);
 };
