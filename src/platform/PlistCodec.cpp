@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QTimeZone>
 #include <cstdlib>
@@ -353,6 +354,11 @@ bool PlistCodec::writeFile(const QString &path, const QVariant &value, bool bina
     const QByteArray bytes = binary ? toBinary(value) : toXml(value);
     if (bytes.isEmpty()) {
         ConsoleLog::log(QStringLiteral("Not rewriting %1: it holds a value that cannot be written back exactly").arg(path));
+        return false;
+    }
+    // QSaveFile would replace the link's target, which may lie anywhere.
+    if (QFileInfo(path).isSymLink()) {
+        ConsoleLog::log(QStringLiteral("Not rewriting %1: it is a symbolic link").arg(path));
         return false;
     }
     QSaveFile file(path);

@@ -1,9 +1,11 @@
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 #include <limits>
 
+#include "platform/ConsoleLog.h"
 #include "platform/PlistCodec.h"
 #include "platform/PlistCodecGuard.h"
 #include "support/TestEnvironment.h"
@@ -228,4 +230,24 @@ TEST(PlistCodecTest, LongArraysComeBackWholeAndInOrder)
             EXPECT_EQ(list.at(i).toMap().value(QStringLiteral("list")).toList(), (QVariantList{qint64(i), QStringLiteral("x")}));
         }
     }
+}
+
+// A rewrite through a link would replace the link's target wherever it lies.
+TEST(PlistCodecTest, APathThatIsALinkIsNeverWritten)
+{
+    const QString target = TestEnvironment::home() + QStringLiteral("/target.plist");
+    const QString link = TestEnvironment::home() + QStringLiteral("/link.plist");
+    const QByteArray before = PlistCodec::toXml(QVariantMap{{QStringLiteral("a"), 1}});
+    TestFiles::write(target, before);
+    ASSERT_TRUE(QFile::link(target, link));
+    const QString log = TestEnvironment::root() + QStringLiteral("/console.log");
+    ConsoleLog::redirectTo(log);
+    for (const bool binary : {true, false})
+        EXPECT_FALSE(PlistCodec::writeFile(link, QVariantMap{{QStringLiteral("b"), 2}}, binary));
+    EXPECT_EQ(TestFiles::read(target), before);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(QString::fromUtf8(TestFiles::read(log)).contains(link + QStringLiteral(": it is a symbolic link")));
+    // The file itself is written as ever.
+    EXPECT_TRUE(PlistCodec::writeFile(target, QVariantMap{{QStringLiteral("b"), 2}}, false));
+    EXPECT_EQ(PlistCodec::fromFile(target).toMap().value(QStringLiteral("b")).toInt(), 2);
 }
