@@ -17,7 +17,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <atomic>
 #include <cstdio>
+#include <sys/resource.h>
 
 #include "browser/BroswerManager.h"
 #include "platform/RealHome.h"
@@ -114,8 +116,17 @@ QString sqliteShell()
     return shell;
 }
 
-double timeShell(const QString &shell)
+double cpuMs(int who)
 {
+    rusage usage{};
+    getrusage(who, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+// Wall milliseconds of the shell runs; their CPU milliseconds into *cpu.
+double timeShell(const QString &shell, double *cpu = nullptr)
+{
+    const double cpuBefore = cpuMs(RUSAGE_CHILDREN);
     const QString firefox = fx::firefoxProfile();
     const QList<QPair<QString, QString>> runs{
         {fx::chromeCookiesPath(), QStringLiteral("select host_key from cookies;")},
@@ -139,6 +150,8 @@ double timeShell(const QString &shell)
         process.start(shell, {QStringLiteral("-readonly"), run.first, run.second});
         process.waitForFinished(-1);
     }
+    if (cpu)
+        *cpu = cpuMs(RUSAGE_CHILDREN) - cpuBefore;
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
@@ -175,21 +188,27 @@ int main(int argc, char **argv)
     timeShell(shell); // warm the page cache
 
     BroswerManager &engine = BroswerManager::shareBroswerManager();
+    const double engineCpuBefore = cpuMs(RUSAGE_SELF);
     timer.restart();
     bool scanned = false;
-    QThread *worker = QThread::create([&] { scanned = engine.scan(); });
+    std::atomic<qint64> scanNs{0};
+    QThread *worker = QThread::create([&] {
+        scanned = engine.scan();
+        scanNs = timer.nsecsElapsed();
+    });
     worker->start();
-    double scanMs = 0;
     while (!worker->isFinished() || !iconsIn(engine)) {
-        if (scanMs == 0 && worker->isFinished())
-            scanMs = double(timer.nsecsElapsed()) / 1e6;
         QCoreApplication::processEvents();
         QThread::msleep(5);
     }
     const double engineMs = double(timer.nsecsElapsed()) / 1e6;
+    // Includes this thread's polling and event loop.
+    const double engineCpu = cpuMs(RUSAGE_SELF) - engineCpuBefore;
+    const double scanMs = double(scanNs.load()) / 1e6;
     worker->wait();
     delete worker;
-    const double shellMs = timeShell(shell);
+    double shellCpu = 0;
+    const double shellMs = timeShell(shell, &shellCpu);
 
     // What the rows give: every cookie domain distinct and none kept, one
     // visit per Chrome url and per Firefox place, one per Safari entry.
@@ -207,6 +226,7 @@ int main(int argc, char **argv)
         }
     }
     std::printf("engine scan without waiting for icons: %.0f ms\n", scanMs);
+    std::printf("CPU time (all threads): engine %.0f ms, sqlite3 shell %.0f ms, ratio %.2f\n", engineCpu, shellCpu, engineCpu / shellCpu);
     std::printf("engine scan with icons: %.0f ms\nsqlite3 shell, same selects: %.0f ms\nratio engine / shell: %.2f (goal <= 3)\n%s\n",
         engineMs, shellMs, engineMs / shellMs, agree ? "item counts agree with the rows" : "ITEM COUNTS DIFFER");
     return agree ? 0 : 1;

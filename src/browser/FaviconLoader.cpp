@@ -3,6 +3,7 @@
 #include <QUrl>
 
 #include "browser/KypDBManager.h"
+#include "platform/Dispatch.h"
 #include "public/FileManagerAddation.h"
 
 namespace {
@@ -26,9 +27,8 @@ FaviconLoader::FaviconLoader()
         table = std::make_shared<const Tables>();
 }
 
-std::shared_ptr<const FaviconLoader::Tables> FaviconLoader::readTables(const QString &path, const QString &linkSQL,
-    const QString &addressKey, const QString &linkIDKey, bool linkIDMayBeNull, const QString &iconSQL, const QString &dataKey,
-    const QString &iconIDKey)
+std::shared_ptr<const FaviconLoader::Tables> FaviconLoader::readTables(
+    const QString &path, const QString &linkSQL, bool linkIDMayBeNull, const QString &iconSQL)
 {
     auto tables = std::make_shared<Tables>();
     if (path.isEmpty())
@@ -36,50 +36,61 @@ std::shared_ptr<const FaviconLoader::Tables> FaviconLoader::readTables(const QSt
     SqliteDatabase db(path);
     if (!db.open(SqliteDatabase::ReadOnly))
         return tables;
-    const QList<QVariantMap> links = db.executeQuery(linkSQL).value_or(QList<QVariantMap>());
-    tables->links.reserve(links.size());
-    for (const QVariantMap &row : links) {
-        const QVariant address = row.value(addressKey);
-        const QVariant id = row.value(linkIDKey);
+    // Columns: address and icon id of a link (the last column), data and icon id of an icon.
+    const bool linksRead = db.forEachRow(linkSQL, {}, [&tables, linkIDMayBeNull](const QVariantList &row) {
+        const QVariant &address = row.first();
+        const QVariant &id = row.last();
         // A missing address never matches; neither does a page without an icon.
-        if (address.typeId() != QMetaType::QString || (linkIDMayBeNull && id.isNull()))
-            continue;
-        tables->links.append({address.toString(), id.toLongLong()});
-    }
+        if (address.typeId() == QMetaType::QString && !(linkIDMayBeNull && id.isNull()))
+            tables->links.append({address.toString(), id.toLongLong()});
+        return true;
+    });
     // An unreadable link table makes every lookup miss; the icons are not needed then.
+    if (!linksRead)
+        tables->links.clear();
     if (tables->links.isEmpty())
         return tables;
-    const QList<QVariantMap> icons = db.executeQuery(iconSQL).value_or(QList<QVariantMap>());
-    tables->icons.reserve(icons.size());
-    for (const QVariantMap &row : icons) {
-        const QVariant data = row.value(dataKey);
+    const bool iconsRead = db.forEachRow(iconSQL, {}, [&tables](const QVariantList &row) {
+        const QVariant &data = row.at(0);
         const QByteArray bytes = data.typeId() == QMetaType::QByteArray ? data.toByteArray() : QByteArray();
-        auto icon = std::make_shared<FaviconData>(row.value(iconIDKey).toLongLong(), bytes);
+        auto icon = std::make_shared<FaviconData>(row.at(1).toLongLong(), bytes);
         if (!tables->iconsByID.contains(icon->iconID()))
             tables->iconsByID.insert(icon->iconID(), icon.get());
         tables->icons.append(std::move(icon));
+        return true;
+    });
+    if (!iconsRead) {
+        tables->iconsByID.clear();
+        tables->icons.clear();
     }
     return tables;
 }
 
 void FaviconLoader::loadData()
 {
-    auto safari = readTables(m_safariPath, QStringLiteral("select distinct url, iconID from %1").arg(QStringLiteral("PageURL")),
-        QStringLiteral("url"), QStringLiteral("iconid"), false,
-        QStringLiteral("select distinct data, iconID from %1").arg(QStringLiteral("IconData")), QStringLiteral("data"),
-        QStringLiteral("iconid"));
-    auto chrome = readTables(m_chromePath, QStringLiteral("select distinct page_url, icon_id from %1").arg(QStringLiteral("icon_mapping")),
-        QStringLiteral("page_url"), QStringLiteral("icon_id"), false,
-        QStringLiteral("select distinct image_data, icon_id from %1").arg(QStringLiteral("favicon_bitmaps")), QStringLiteral("image_data"),
-        QStringLiteral("icon_id"));
-    auto firefox = readTables(m_firefoxPath,
-        QStringLiteral("select distinct url, id, favicon_id from %1").arg(QStringLiteral("moz_places")), QStringLiteral("url"),
-        QStringLiteral("favicon_id"), true, QStringLiteral("select distinct data, id from %1").arg(QStringLiteral("moz_favicons")),
-        QStringLiteral("data"), QStringLiteral("id"));
+    std::shared_ptr<const Tables> read[3];
+    // The three stores are read side by side: the scan waits for them before its readers start.
+    Dispatch::apply(3, [this, &read](int browser) {
+        switch (browser) {
+        case Safari:
+            read[Safari] = readTables(m_safariPath, QStringLiteral("select distinct url, iconID from %1").arg(QStringLiteral("PageURL")),
+                false, QStringLiteral("select distinct data, iconID from %1").arg(QStringLiteral("IconData")));
+            break;
+        case Chrome:
+            read[Chrome]
+                = readTables(m_chromePath, QStringLiteral("select distinct page_url, icon_id from %1").arg(QStringLiteral("icon_mapping")),
+                    false, QStringLiteral("select distinct image_data, icon_id from %1").arg(QStringLiteral("favicon_bitmaps")));
+            break;
+        case Firefox:
+            read[Firefox]
+                = readTables(m_firefoxPath, QStringLiteral("select distinct url, id, favicon_id from %1").arg(QStringLiteral("moz_places")),
+                    true, QStringLiteral("select distinct data, id from %1").arg(QStringLiteral("moz_favicons")));
+            break;
+        }
+    });
     QMutexLocker locker(&m_lock);
-    m_tables[Safari] = std::move(safari);
-    m_tables[Chrome] = std::move(chrome);
-    m_tables[Firefox] = std::move(firefox);
+    for (int browser : {Safari, Chrome, Firefox})
+        m_tables[browser] = std::move(read[browser]);
 }
 
 std::shared_ptr<const FaviconLoader::Tables> FaviconLoader::tables(int browser) const

@@ -57,8 +57,10 @@ private:
         mutable QHash<QString, FaviconData *> answers;
     };
 
-    static std::shared_ptr<const Tables> readTables(const QString &path, const QString &linkSQL, const QString &addressKey,
-        const QString &linkIDKey, bool linkIDMayBeNull, const QString &iconSQL, const QString &dataKey, const QString &iconIDKey);
+    // The link select gives the address first and the icon id last; the icon
+    // select gives the data and the icon id.
+    static std::shared_ptr<const Tables> readTables(
+        const QString &path, const QString &linkSQL, bool linkIDMayBeNull, const QString &iconSQL);
     std::shared_ptr<const Tables> tables(int browser) const;
 
     QString m_safariPath;

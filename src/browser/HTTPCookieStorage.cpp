@@ -1,6 +1,7 @@
 #include "browser/HTTPCookieStorage.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include "platform/ConsoleLog.h"
@@ -171,6 +172,11 @@ bool HTTPCookieStorage::deleteCookiesForDomain(const QString &domain)
     }
     if (kept.size() == cookies->size())
         return true;
+    // QSaveFile would replace the link's target, which may lie anywhere.
+    if (QFileInfo(m_path).isSymLink()) {
+        ConsoleLog::log(QStringLiteral("Cookie storage %1 is a symbolic link; not rewritten").arg(m_path));
+        return false;
+    }
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly) || file.write(encode(kept, trailer)) < 0 || !file.commit()) {
         ConsoleLog::log(QStringLiteral("Cookie storage %1 could not be rewritten").arg(m_path));

@@ -35,8 +35,9 @@ public:
     // missing or of another shape.
     QStringList cookieDomains() const;
     // Removes every cookie whose domain, without one leading dot, equals the
-    // domain. False when the file could not be read or rewritten; true when
-    // nothing matched or the rewrite succeeded.
+    // domain. False when the file could not be read or rewritten (a file that
+    // is a symbolic link is never rewritten); true when nothing matched or the
+    // rewrite succeeded.
     bool deleteCookiesForDomain(const QString &domain);
 
     // The cookies of a file's bytes, or nothing when the bytes are not of the format.

@@ -5,6 +5,7 @@
 
 #include "browser/FaviconBatch.h"
 #include "browser/FaviconLoader.h"
+#include "browser/LocalDayCache.h"
 #include "browser/SafariPlistList.h"
 #include "platform/ConsoleLog.h"
 #include "public/CommonFunction.h"
@@ -43,12 +44,14 @@ QString HistoryManager::safariHistoryPath()
     return QStringLiteral("%1/Library/Safari/History.plist").arg(FileManagerAddation::homePath());
 }
 
-QString HistoryManager::safariDay(const QVariant &lastVisitedDate)
+QString HistoryManager::safariDay(const QVariant &lastVisitedDate, LocalDayCache *days)
 {
-    static const QDateTime reference(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+    // Milliseconds from 1970 to 2001-01-01 UTC, where Safari counts from.
+    constexpr qint64 kReference = 978307200000LL;
     // Stored as text; a number works alike.
     const double seconds = lastVisitedDate.toDouble();
-    return CommonFunction::dateStr(reference.addMSecs(qint64(seconds * 1000.0)).toLocalTime());
+    const qint64 msecs = kReference + qint64(seconds * 1000.0);
+    return days ? days->text(msecs) : CommonFunction::dateStr(QDateTime::fromMSecsSinceEpoch(msecs));
 }
 
 QHash<QString, ScaneOuputObjectPtr> HistoryManager::dayIndex(const ScaneOuputObjectList &days)
@@ -80,6 +83,7 @@ void HistoryManager::getSafariHistory(ScaneOuputObjectList &days)
     const QVariantList entries = SafariPlistList::entries(safariHistoryPath(), kHistoryKey);
     QHash<QString, ScaneOuputObjectPtr> index = dayIndex(days);
     FaviconBatch icons(Safari);
+    LocalDayCache dayTexts;
     for (const QVariant &value : entries) {
         if (m_stop[Safari])
             return;
@@ -91,7 +95,7 @@ void HistoryManager::getSafariHistory(ScaneOuputObjectList &days)
         visit->setName(!title.isEmpty() ? title : !url.isEmpty() ? url : QStringLiteral(" no title"));
         visit->setCountryName(QStringLiteral("Safari"));
         visit->setHistoryItem(entry);
-        addVisit(days, index, safariDay(entry.value(QStringLiteral("lastVisitedDate"))), visit);
+        addVisit(days, index, safariDay(entry.value(QStringLiteral("lastVisitedDate")), &dayTexts), visit);
         icons.add(visit, FaviconLoader::searchText(url));
     }
 }

@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "browser/KypHistoryDBManager.h"
+#include "browser/LocalDayCache.h"
 
 // The browsing history of Safari ("History.plist"), Chrome ("History") and
 // Firefox ("places.sqlite") as day items holding that day's visits, and the
@@ -38,7 +39,8 @@ public:
     // "%@/Library/Safari/History.plist" of the real home.
     static QString safariHistoryPath();
     // The day of a Safari "lastVisitedDate" (seconds since 2001-01-01, as text).
-    static QString safariDay(const QVariant &lastVisitedDate);
+    // A listing passes its cache of days.
+    static QString safariDay(const QVariant &lastVisitedDate, LocalDayCache *days = nullptr);
 
     KypHistoryDBManager &chromeHistoryDB() { return m_chromeHistoryDB; }
     KypHistoryDBManager &firefoxCookieDB() { return m_firefoxCookieDB; }

@@ -1,7 +1,7 @@
 #include "browser/KypDBManager.h"
 
-#include "platform/JunkFolderWalk.h"
 #include "platform/ConsoleLog.h"
+#include "platform/JunkFolderWalk.h"
 #include "public/CommonFunction.h"
 #include "public/FileManagerAddation.h"
 #include "public/QueueAddition.h"
@@ -41,6 +41,16 @@ QList<QVariantMap> KypDBManager::getDataBySQL(const QString &sql, const QVariant
         return {};
     m_db.setShouldCacheStatements(true);
     return m_db.executeQuery(sql, arguments).value_or(QList<QVariantMap>());
+}
+
+bool KypDBManager::forEachRowBySQL(
+    const QString &sql, const QVariantList &arguments, const std::function<bool(const QVariantList &values)> &row)
+{
+    SqliteDatabase::Session session(m_db, SqliteDatabase::ReadOnly);
+    if (!session.isOpen())
+        return false;
+    m_db.setShouldCacheStatements(true);
+    return m_db.forEachRow(sql, arguments, row);
 }
 
 bool KypDBManager::deleteDataBySQL(const QString &sql, const QVariantList &arguments)

@@ -35,6 +35,9 @@ public:
     // The rows, empty when the store could not be opened or the query failed
     // (both logged). Runs on the open session, or opens read-only around it.
     QList<QVariantMap> getDataBySQL(const QString &sql, const QVariantList &arguments = {});
+    // The rows one by one as values in column order (SqliteDatabase::forEachRow);
+    // false when the store could not be opened or the query failed (both logged).
+    bool forEachRowBySQL(const QString &sql, const QVariantList &arguments, const std::function<bool(const QVariantList &values)> &row);
     // True when the update ran; false when the store could not be opened or
     // the update failed ("Err %d: %@" logged).
     bool deleteDataBySQL(const QString &sql, const QVariantList &arguments = {});

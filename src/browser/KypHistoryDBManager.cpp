@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QSet>
 
+#include "browser/LocalDayCache.h"
 #include "platform/ConsoleLog.h"
 #include "public/CommonFunction.h"
 
@@ -20,28 +21,49 @@ void KypHistoryDBManager::connectDatabase(const QString &type)
             formatterPath(QStringLiteral("~/Library/Application Support/Firefox/Profiles")), QStringLiteral("places.sqlite")));
 }
 
-QString KypHistoryDBManager::chromeDay(qint64 time)
+QString KypHistoryDBManager::chromeDay(qint64 time, LocalDayCache *days)
 {
-    return CommonFunction::dateStr(QDateTime::fromSecsSinceEpoch((time - kChromeEpochOffset) / 1000000));
+    const qint64 msecs = (time - kChromeEpochOffset) / 1000000 * 1000;
+    return days ? days->text(msecs) : CommonFunction::dateStr(QDateTime::fromMSecsSinceEpoch(msecs));
 }
 
-QString KypHistoryDBManager::firefoxDay(qint64 time)
+QString KypHistoryDBManager::firefoxDay(qint64 time, LocalDayCache *days)
 {
-    return CommonFunction::dateStr(QDateTime::fromSecsSinceEpoch(time / 1000000));
+    const qint64 msecs = time / 1000000 * 1000;
+    return days ? days->text(msecs) : CommonFunction::dateStr(QDateTime::fromMSecsSinceEpoch(msecs));
 }
 
 ScaneOuputObjectList KypHistoryDBManager::getData(const QString &type, const std::atomic<bool> *stop)
 {
     if (type == QLatin1String("chrome")) {
-        const QList<QVariantMap> rows
-            = getDataBySQL(QStringLiteral("select distinct url, title,visit_count,last_visit_time from %1").arg(QStringLiteral("urls")));
-        if (rows.isEmpty() && m_db.hadError())
+        ScaneOuputObjectList items;
+        LocalDayCache days;
+        // Rows go straight into items: maps for a hundred thousand rows cost more than the select.
+        const bool read
+            = forEachRowBySQL(QStringLiteral("select distinct url, title,visit_count,last_visit_time from %1").arg(QStringLiteral("urls")),
+                {}, [&items, &days](const QVariantList &row) {
+                    items.append(chromeItem(row.at(0), row.at(1), row.at(3), days));
+                    return true;
+                });
+        if (!read) {
             ConsoleLog::log(QStringLiteral("close chrom history table"));
-        return parseDataByDic(rows, type);
+            items.clear();
+        }
+        return items;
     }
     if (type == QLatin1String("firefox"))
         return firefoxVisits(stop);
     return {};
+}
+
+ScaneOuputObjectPtr KypHistoryDBManager::chromeItem(const QVariant &url, const QVariant &title, const QVariant &time, LocalDayCache &days)
+{
+    auto item = ScaneOuputObject::create();
+    item->setPath(url.toString());
+    item->setName(title.toString());
+    item->setLastDate(time.toString());
+    item->setDateStr(chromeDay(time.toLongLong(), &days));
+    return item;
 }
 
 ScaneOuputObjectList KypHistoryDBManager::parseDataByDic(const QList<QVariantMap> &rows, const QString &type)
@@ -50,15 +72,10 @@ ScaneOuputObjectList KypHistoryDBManager::parseDataByDic(const QList<QVariantMap
     if (type != QLatin1String("chrome"))
         return items;
     items.reserve(rows.size());
-    for (const QVariantMap &row : rows) {
-        auto item = ScaneOuputObject::create();
-        const QVariant time = row.value(QStringLiteral("last_visit_time"));
-        item->setPath(row.value(QStringLiteral("url")).toString());
-        item->setName(row.value(QStringLiteral("title")).toString());
-        item->setLastDate(time.toString());
-        item->setDateStr(chromeDay(time.toLongLong()));
-        items.append(item);
-    }
+    LocalDayCache days;
+    for (const QVariantMap &row : rows)
+        items.append(chromeItem(
+            row.value(QStringLiteral("url")), row.value(QStringLiteral("title")), row.value(QStringLiteral("last_visit_time")), days));
     return items;
 }
 
@@ -68,44 +85,57 @@ ScaneOuputObjectList KypHistoryDBManager::firefoxVisits(const std::atomic<bool> 
     SqliteDatabase::Session session(m_db, SqliteDatabase::ReadOnly);
     if (!session.isOpen())
         return items;
+    // The visited places in the order of their visits.
     QList<qint64> places;
     QSet<qint64> seen;
-    for (const QVariantMap &row :
-        getDataBySQL(QStringLiteral("select distinct place_id from %1").arg(QStringLiteral("moz_historyvisits")))) {
-        const QVariant id = row.value(QStringLiteral("place_id"));
-        if (id.isNull() || seen.contains(id.toLongLong()))
-            continue;
-        seen.insert(id.toLongLong());
-        places.append(id.toLongLong());
-    }
-    // Only the columns the item uses: current stores have no favicon_id.
-    const QString placeSQL = QStringLiteral("select url, title, last_visit_date from %1 where id = ?").arg(QStringLiteral("moz_places"));
-    const QString lastVisitSQL
-        = QStringLiteral("select max(visit_date) as visit_date from %1 where place_id = ?").arg(QStringLiteral("moz_historyvisits"));
+    const bool listed = forEachRowBySQL(QStringLiteral("select distinct place_id from %1").arg(QStringLiteral("moz_historyvisits")), {},
+        [&places, &seen](const QVariantList &row) {
+            const QVariant &id = row.at(0);
+            if (!id.isNull() && !seen.contains(id.toLongLong())) {
+                seen.insert(id.toLongLong());
+                places.append(id.toLongLong());
+            }
+            return true;
+        });
+    if (!listed || places.isEmpty() || (stop && *stop))
+        return items; // a failure is logged
+    // Every visited place in one select (one per place costs a lock and a
+    // schema check each), then taken in the order of the visits. Only the
+    // columns the item uses: current stores have no favicon_id. A place
+    // without a recorded last visit is dated by its latest visit.
+    struct Place
+    {
+        QString url;
+        QVariant title;
+        QVariant time;
+    };
+    QHash<qint64, Place> byID;
+    byID.reserve(places.size());
+    const bool read = forEachRowBySQL(
+        QStringLiteral("select id, url, title, case when last_visit_date is null then (select max(visit_date) from %1 where place_id = "
+                       "%2.id) else last_visit_date end as last_visit_date from %2 where id in (select place_id from %1)")
+            .arg(QStringLiteral("moz_historyvisits"), QStringLiteral("moz_places")),
+        {}, [&byID, stop](const QVariantList &row) {
+            byID.insert(row.at(0).toLongLong(), {row.at(1).toString(), row.at(2), row.at(3)});
+            return !(stop && *stop);
+        });
+    if (!read)
+        return items; // logged
+    items.reserve(places.size());
+    LocalDayCache days;
     for (const qint64 place : std::as_const(places)) {
         if (stop && *stop)
             break;
-        const auto rows = m_db.executeQuery(placeSQL, {place});
-        if (!rows)
-            break; // logged once; the rest would fail alike
-        for (const QVariantMap &row : *rows) {
-            auto item = ScaneOuputObject::create();
-            const QString url = row.value(QStringLiteral("url")).toString();
-            const QVariant title = row.value(QStringLiteral("title"));
-            QVariant time = row.value(QStringLiteral("last_visit_date"));
-            // A place without a recorded last visit is dated by its latest visit.
-            if (time.isNull()) {
-                const auto visits = m_db.executeQuery(lastVisitSQL, {place});
-                if (visits && !visits->isEmpty())
-                    time = visits->first().value(QStringLiteral("visit_date"));
-            }
-            item->setPath(url);
-            item->setName(title.isNull() || title.toString().isEmpty() ? url : title.toString());
-            item->setPlace_id(place);
-            item->setLastDate(time.toString());
-            item->setDateStr(firefoxDay(time.toLongLong()));
-            items.append(item);
-        }
+        const auto found = byID.constFind(place);
+        if (found == byID.cend())
+            continue;
+        auto item = ScaneOuputObject::create();
+        item->setPath(found->url);
+        item->setName(found->title.isNull() || found->title.toString().isEmpty() ? found->url : found->title.toString());
+        item->setPlace_id(place);
+        item->setLastDate(found->time.toString());
+        item->setDateStr(firefoxDay(found->time.toLongLong(), &days));
+        items.append(item);
     }
     return items;
 }

@@ -3,6 +3,8 @@
 #include "browser/KypDBManager.h"
 #include "public/ScaneOuputObject.h"
 
+class LocalDayCache;
+
 // Chrome's "History" and Firefox's "places.sqlite": one visit item per
 // address (Chrome) or per visited place (Firefox), dated by its last visit,
 // and the removal of one visit item's rows.
@@ -26,9 +28,11 @@ public:
 
     // The day text ("yyyy-MM-dd", local time) of a Chrome time (microseconds
     // since 1601) and of a Firefox time (microseconds since 1970).
-    static QString chromeDay(qint64 time);
-    static QString firefoxDay(qint64 time);
+    // A listing passes its cache of days.
+    static QString chromeDay(qint64 time, LocalDayCache *days = nullptr);
+    static QString firefoxDay(qint64 time, LocalDayCache *days = nullptr);
 
 private:
+    static ScaneOuputObjectPtr chromeItem(const QVariant &url, const QVariant &title, const QVariant &time, LocalDayCache &days);
     ScaneOuputObjectList firefoxVisits(const std::atomic<bool> *stop);
 };

@@ -7,7 +7,15 @@
 
 QVariantList SafariPlistList::entries(const QString &path, const QString &key)
 {
-    return PlistCodec::fromFile(path).toMap().value(key).toList();
+    if (!QFile::exists(path))
+        return {};
+    const QVariant list = PlistCodec::fromFile(path).toMap().value(key);
+    // A damaged file, or one of a layout not known, lists nothing and says so.
+    if (list.typeId() != QMetaType::QVariantList) {
+        ConsoleLog::log(QStringLiteral("%1 holds no list under %2; nothing listed").arg(path, key));
+        return {};
+    }
+    return list.toList();
 }
 
 bool SafariPlistList::removeEntries(const QString &path, const QString &key, const QVariantList &removed)

@@ -8,7 +8,8 @@
 class SafariPlistList
 {
 public:
-    // The entries, or none when the file cannot be read or holds no such list.
+    // The entries, or none when the file is missing, cannot be read or holds
+    // no such list (then logged).
     static QVariantList entries(const QString &path, const QString &key);
     // Takes one equal entry out of the file's list for each given entry, as the
     // file is now, and writes it back atomically in its own form (binary or

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QTimeZone>
 #include <cstdlib>
@@ -181,16 +182,30 @@ bool fromNode(plist_t node, QVariant *out, int depth, QString *why)
     }
     case PLIST_ARRAY: {
         QVariantList list;
-        const uint32_t n = plist_array_get_size(node);
-        list.reserve(n);
-        for (uint32_t i = 0; i < n; ++i) {
+        list.reserve(plist_array_get_size(node));
+        // Walked with an iterator: libplist finds the n-th item of a parsed
+        // array by stepping from the first, so indexing makes a long list quadratic.
+        plist_array_iter iter = nullptr;
+        plist_array_new_iter(node, &iter);
+        if (!iter) {
+            *out = list;
+            return true;
+        }
+        bool ok = true;
+        for (;;) {
+            plist_t child = nullptr;
+            plist_array_next_item(node, iter, &child);
+            if (!child)
+                break;
             QVariant value;
-            if (!fromNode(plist_array_get_item(node, i), &value, depth + 1, why))
-                return false;
+            ok = fromNode(child, &value, depth + 1, why);
+            if (!ok)
+                break;
             list << value;
         }
+        std::free(iter);
         *out = list;
-        return true;
+        return ok;
     }
     case PLIST_STRING: {
         // The length, not the terminator: libplist's own getter aborts on an inner NUL.
@@ -339,6 +354,11 @@ bool PlistCodec::writeFile(const QString &path, const QVariant &value, bool bina
     const QByteArray bytes = binary ? toBinary(value) : toXml(value);
     if (bytes.isEmpty()) {
         ConsoleLog::log(QStringLiteral("Not rewriting %1: it holds a value that cannot be written back exactly").arg(path));
+        return false;
+    }
+    // QSaveFile would replace the link's target, which may lie anywhere.
+    if (QFileInfo(path).isSymLink()) {
+        ConsoleLog::log(QStringLiteral("Not rewriting %1: it is a symbolic link").arg(path));
         return false;
     }
     QSaveFile file(path);

@@ -32,6 +32,7 @@ public:
     static QByteArray toXml(const QVariant &value);
     static QByteArray toBinary(const QVariant &value);
     static bool isBinary(const QByteArray &bytes);
-    // Writes through a temporary file and a rename, so a reader never sees half a file.
+    // Writes through a temporary file and a rename, so a reader never sees half
+    // a file. A path that is a symbolic link is never written (logged).
     static bool writeFile(const QString &path, const QVariant &value, bool binary);
 };

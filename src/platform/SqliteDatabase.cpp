@@ -152,31 +152,34 @@ bool SqliteDatabase::bind(sqlite3_stmt *statement, const QVariantList &arguments
     return true;
 }
 
-std::optional<QList<QVariantMap>> SqliteDatabase::executeQuery(const QString &sql, const QVariantList &arguments)
+bool SqliteDatabase::step(const QString &sql, const QVariantList &arguments, const std::function<void(const QStringList &names)> &columns,
+    const std::function<bool(const QVariantList &values)> &row)
 {
     clearError();
     if (!m_db) {
         fail(QStringLiteral("query on a closed store"));
-        return std::nullopt;
+        return false;
     }
     sqlite3_stmt *statement = prepare(sql);
     if (!statement)
-        return std::nullopt;
+        return false;
     if (!bind(statement, arguments)) {
         release(statement, sql);
-        return std::nullopt;
+        return false;
     }
-    const int columns = sqlite3_column_count(statement);
-    QStringList names;
-    names.reserve(columns);
-    for (int c = 0; c < columns; ++c)
-        names.append(QString::fromUtf8(sqlite3_column_name(statement, c)).toLower());
-    QList<QVariantMap> rows;
+    const int count = sqlite3_column_count(statement);
+    if (columns) {
+        QStringList names;
+        names.reserve(count);
+        for (int c = 0; c < count; ++c)
+            names.append(QString::fromUtf8(sqlite3_column_name(statement, c)).toLower());
+        columns(names);
+    }
+    QVariantList values(count);
     int rc = SQLITE_ROW;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-        QVariantMap row;
-        for (int c = 0; c < columns; ++c) {
-            QVariant value;
+        for (int c = 0; c < count; ++c) {
+            QVariant &value = values[c];
             switch (sqlite3_column_type(statement, c)) {
             case SQLITE_INTEGER:
                 value = qint64(sqlite3_column_int64(statement, c));
@@ -194,18 +197,45 @@ std::optional<QList<QVariantMap>> SqliteDatabase::executeQuery(const QString &sq
                 break;
             }
             default:
-                break; // NULL stays a null value
+                value = QVariant(); // NULL stays a null value
+                break;
             }
-            row.insert(names.at(c), value);
         }
-        rows.append(row);
+        if (!row(values)) {
+            rc = SQLITE_DONE;
+            break;
+        }
     }
     if (rc != SQLITE_DONE) {
         fail(QStringLiteral("query \"%1\"").arg(sql));
         release(statement, sql);
-        return std::nullopt;
+        return false;
     }
     release(statement, sql);
+    return true;
+}
+
+bool SqliteDatabase::forEachRow(
+    const QString &sql, const QVariantList &arguments, const std::function<bool(const QVariantList &values)> &row)
+{
+    return step(sql, arguments, nullptr, row);
+}
+
+std::optional<QList<QVariantMap>> SqliteDatabase::executeQuery(const QString &sql, const QVariantList &arguments)
+{
+    QStringList names;
+    QList<QVariantMap> rows;
+    const bool ok = step(
+        sql, arguments, [&names](const QStringList &columns) { names = columns; },
+        [&names, &rows](const QVariantList &values) {
+            QVariantMap map;
+            for (qsizetype c = 0; c < values.size(); ++c)
+                map.insert(names.at(c), values.at(c));
+            rows.append(map);
+            return true;
+        });
+    if (!ok)
+        return std::nullopt;
     return rows;
 }
 

@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <functional>
 #include <optional>
 
 struct sqlite3;
@@ -44,6 +45,11 @@ public:
 
     // The rows, or nothing (logged) when the statement failed at any step.
     std::optional<QList<QVariantMap>> executeQuery(const QString &sql, const QVariantList &arguments = {});
+    // Calls `row` with the values of every row in column order (one list,
+    // refilled for each row, values as above) without building maps; a false
+    // answer from `row` ends the query early. False (logged) when the
+    // statement failed at any step.
+    bool forEachRow(const QString &sql, const QVariantList &arguments, const std::function<bool(const QVariantList &values)> &row);
     // Runs the update inside a transaction; false (logged) on any error, and
     // then nothing of it is kept.
     bool executeUpdate(const QString &sql, const QVariantList &arguments = {});
@@ -72,6 +78,9 @@ public:
     };
 
 private:
+    // Steps through the rows, telling `columns` the lower-case column names first.
+    bool step(const QString &sql, const QVariantList &arguments, const std::function<void(const QStringList &names)> &columns,
+        const std::function<bool(const QVariantList &values)> &row);
     sqlite3_stmt *prepare(const QString &sql);
     void release(sqlite3_stmt *statement, const QString &sql);
     bool bind(sqlite3_stmt *statement, const QVariantList &arguments);

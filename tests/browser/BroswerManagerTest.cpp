@@ -424,3 +424,44 @@ TEST(BroswerManagerTest, RunningBrowsersAreFoundByBundleOrProgramName)
     EXPECT_EQ(pids, (QList<qint64>{1, 2, 3}));
     BrowserProcesses::setSource({});
 }
+
+// Safari's cookie, history and top-site files rewritten through a link would
+// change the link's target, wherever it lies: each is read but never
+// rewritten, its items stay listed and checked, and its group's row fails.
+TEST(BroswerManagerTest, SafariFilesThatAreLinksAreReadButNeverRewritten)
+{
+    writeEveryStore();
+    const QStringList paths{fx::safariCookiesPath(), fx::safariHistoryPath(), fx::safariTopSitesPath()};
+    QList<QByteArray> targets;
+    for (const QString &path : paths) {
+        const QString target = home("elsewhere/") + QFileInfo(path).fileName();
+        QDir().mkpath(home("elsewhere"));
+        ASSERT_TRUE(QFile::rename(path, target));
+        ASSERT_TRUE(QFile::link(target, path));
+        targets.append(TestFiles::read(target));
+    }
+    BroswerManager &engine = BroswerManager::shareBroswerManager();
+    EXPECT_TRUE(scanOnWorker(engine));
+    ASSERT_TRUE(waitFor([&] { return iconsInEverywhere(engine); }));
+    ASSERT_EQ(engine.dataCountWithoutCheck("Safari Cookie"), 2);
+    ASSERT_EQ(engine.dataCountWithoutCheck("Safari History"), 1);
+    ASSERT_EQ(engine.dataCountWithoutCheck("Safari Topsite"), 1);
+    for (const QString key : {"Safari Cookie", "Safari History", "Safari Topsite"})
+        engine.setCheck(key, true);
+    engine.createCleanData();
+    ConsoleCapture console;
+    Recorder finished("broswerCleanModuleFinish");
+    EXPECT_TRUE(cleanOnWorker(engine));
+    ASSERT_TRUE(waitFor([&] { return finished.objects.size() == 17; }));
+    EXPECT_EQ(engine.dataCount("Safari Cookie"), 2);
+    EXPECT_EQ(engine.dataCount("Safari History"), 1);
+    EXPECT_EQ(engine.dataCount("Safari Topsite"), 1);
+    EXPECT_EQ(engine.failedGroups(), (QSet<QString>{"Cookie", "History", "Topsite"}));
+    for (int i = 0; i < paths.size(); ++i) {
+        EXPECT_TRUE(QFileInfo(paths[i]).isSymLink()) << qPrintable(paths[i]);
+        EXPECT_EQ(TestFiles::read(home("elsewhere/") + QFileInfo(paths[i]).fileName()), targets[i]) << qPrintable(paths[i]);
+        EXPECT_GE(console.count(paths[i]), 1) << qPrintable(paths[i]);
+    }
+    // Only the caches (checked from the scan) left.
+    EXPECT_EQ(engine.cleanRemovedCount(), 3);
+}

@@ -1,6 +1,8 @@
 #include <QFileInfo>
 #include <QThread>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "browser/BrowserTestSupport.h"
 #include "browser/FaviconLoader.h"
@@ -96,4 +98,46 @@ TEST(FaviconLoaderTest, ImageKindsAreToldByTheirBytes)
     EXPECT_EQ(FaviconData::imageExtension(QByteArray("<svg xmlns='http://www.w3.org/2000/svg'/>")), "svg");
     for (const QByteArray &bad : {QByteArray(), QByteArray("\x89PNG"), fx::badImageBytes(), QByteArray(30, '\0')})
         EXPECT_EQ(FaviconData::imageExtension(bad), "");
+}
+
+// Icon stores held by a running browser, damaged or of an unknown layout give
+// every lookup the stock icon, say so once each, and stay as they were.
+TEST(FaviconLoaderTest, LockedDamagedAndUnknownIconStoresGiveTheStockIconAndOneLine)
+{
+    struct Case
+    {
+        const char *name;
+        int browser;
+        QString path;
+        std::function<bool()> write;
+        bool lock;
+    };
+    const auto safari = [] { return fx::writeSafariIcons({{"https://s.com/", 1}}, {{1, fx::pngBytes()}}); };
+    const auto chrome = [] { return fx::writeChromeFavicons({{"https://s.com/", 1}}, {{1, fx::pngBytes()}}); };
+    const QList<Case> cases{
+        {"safari locked", FaviconLoader::Safari, fx::safariIconsPath(), safari, true},
+        {"safari damaged", FaviconLoader::Safari, fx::safariIconsPath(), [] { return fx::writeDamaged(fx::safariIconsPath()); }, false},
+        {"safari unknown", FaviconLoader::Safari, fx::safariIconsPath(), [] { return fx::writeUnknown(fx::safariIconsPath()); }, false},
+        {"chrome locked", FaviconLoader::Chrome, fx::chromeFaviconsPath(), chrome, true},
+        {"chrome damaged", FaviconLoader::Chrome, fx::chromeFaviconsPath(), [] { return fx::writeDamaged(fx::chromeFaviconsPath()); },
+            false},
+        {"chrome unknown", FaviconLoader::Chrome, fx::chromeFaviconsPath(), [] { return fx::writeUnknown(fx::chromeFaviconsPath()); },
+            false},
+    };
+    for (const Case &c : cases) {
+        QFile::remove(c.path);
+        ASSERT_TRUE(c.write()) << c.name;
+        std::unique_ptr<fx::StoreLock> lock;
+        if (c.lock) {
+            lock = std::make_unique<fx::StoreLock>(c.path);
+            ASSERT_TRUE(lock->isLocked()) << c.name;
+        }
+        const QByteArray before = TestFiles::read(c.path);
+        ConsoleCapture console;
+        FaviconLoader loader;
+        loader.loadData();
+        EXPECT_EQ(loader.getFavicon("s.com", c.browser), "language-icon") << c.name;
+        EXPECT_EQ(console.count(c.path), 1) << c.name;
+        EXPECT_EQ(TestFiles::read(c.path), before) << c.name;
+    }
 }

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "browser/BrowserTestSupport.h"
+#include "browser/HistoryManager.h"
+#include "browser/SafariPlistList.h"
 #include "browser/TopsiteManager.h"
 #include "platform/PlistCodec.h"
 #include "support/TestFiles.h"
@@ -111,4 +113,31 @@ TEST(TopsiteStoresTest, CurrentLockedDamagedAndMissingStoresGiveNothingAndAreLef
     EXPECT_EQ(topsites.removeTopsit(items), 0);
     EXPECT_EQ(items.size(), 1);
     EXPECT_EQ(TestFiles::read(fx::chromeTopSitesPath()), before);
+}
+
+// A damaged TopSites.plist (or History.plist) lists nothing, says so,
+// and a removal leaves its bytes as they were.
+TEST(TopsiteStoresTest, DamagedSafariListsGiveNothingAndOneLineAndAreLeftAlone)
+{
+    const QList<QPair<QString, QString>> files{{fx::safariTopSitesPath(), "TopSites"}, {fx::safariHistoryPath(), "WebHistoryDates"}};
+    for (const auto &[path, key] : files) {
+        for (const auto &[shape, bytes] : fx::damagedPlists(key)) {
+            ASSERT_TRUE(fx::writeDamagedPlist(path, bytes));
+            ConsoleCapture console;
+            ScaneOuputObjectList items;
+            if (key == "TopSites") {
+                TopsiteManager topsites;
+                topsites.getSafariTopsit(items);
+            } else {
+                HistoryManager history;
+                history.getSafariHistory(items);
+            }
+            EXPECT_TRUE(items.isEmpty()) << qPrintable(shape);
+            // The reader's refusal of a damaged binary list may add its own line.
+            EXPECT_GE(console.count(path), 1) << qPrintable(shape);
+            EXPECT_LE(console.count(path), 2) << qPrintable(shape);
+            EXPECT_FALSE(SafariPlistList::removeEntries(path, key, {QVariantMap{{"title", "t"}}})) << qPrintable(shape);
+            EXPECT_EQ(TestFiles::read(path), bytes) << qPrintable(shape);
+        }
+    }
 }

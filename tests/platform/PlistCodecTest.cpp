@@ -1,9 +1,11 @@
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 #include <limits>
 
+#include "platform/ConsoleLog.h"
 #include "platform/PlistCodec.h"
 #include "platform/PlistCodecGuard.h"
 #include "support/TestEnvironment.h"
@@ -206,4 +208,46 @@ TEST(PlistCodecTest, LargeIntegersAndFarDatesKeepTheirValueOrRefuseTheWrite)
     // A text with a NUL has no exact form either.
     EXPECT_TRUE(PlistCodec::toXml(QVariantList{QString("a") + QChar(0) + "b"}).isEmpty());
     EXPECT_TRUE(PlistCodec::toXml(QVariantMap{{QString("a") + QChar(0), 1}}).isEmpty());
+}
+
+// Arrays are walked item by item: a long list (a heavy browser history) must
+// come back whole, in order, and nested, in both forms.
+TEST(PlistCodecTest, LongArraysComeBackWholeAndInOrder)
+{
+    QVariantList entries;
+    for (int i = 0; i < 20000; ++i)
+        entries.append(QVariantMap{{QStringLiteral("n"), i}, {QStringLiteral("list"), QVariantList{i, QStringLiteral("x")}}});
+    const QVariantMap root{{QStringLiteral("entries"), entries}, {QStringLiteral("empty"), QVariantList()}};
+    for (const bool binary : {true, false}) {
+        const QByteArray bytes = binary ? PlistCodec::toBinary(root) : PlistCodec::toXml(root);
+        ASSERT_FALSE(bytes.isEmpty());
+        const QVariantMap back = PlistCodec::fromData(bytes).toMap();
+        EXPECT_TRUE(back.value(QStringLiteral("empty")).toList().isEmpty());
+        const QVariantList list = back.value(QStringLiteral("entries")).toList();
+        ASSERT_EQ(list.size(), entries.size());
+        for (int i : {0, 1, 9999, 19999}) {
+            EXPECT_EQ(list.at(i).toMap().value(QStringLiteral("n")).toInt(), i);
+            EXPECT_EQ(list.at(i).toMap().value(QStringLiteral("list")).toList(), (QVariantList{qint64(i), QStringLiteral("x")}));
+        }
+    }
+}
+
+// A rewrite through a link would replace the link's target wherever it lies.
+TEST(PlistCodecTest, APathThatIsALinkIsNeverWritten)
+{
+    const QString target = TestEnvironment::home() + QStringLiteral("/target.plist");
+    const QString link = TestEnvironment::home() + QStringLiteral("/link.plist");
+    const QByteArray before = PlistCodec::toXml(QVariantMap{{QStringLiteral("a"), 1}});
+    TestFiles::write(target, before);
+    ASSERT_TRUE(QFile::link(target, link));
+    const QString log = TestEnvironment::root() + QStringLiteral("/console.log");
+    ConsoleLog::redirectTo(log);
+    for (const bool binary : {true, false})
+        EXPECT_FALSE(PlistCodec::writeFile(link, QVariantMap{{QStringLiteral("b"), 2}}, binary));
+    EXPECT_EQ(TestFiles::read(target), before);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(QString::fromUtf8(TestFiles::read(log)).contains(link + QStringLiteral(": it is a symbolic link")));
+    // The file itself is written as ever.
+    EXPECT_TRUE(PlistCodec::writeFile(target, QVariantMap{{QStringLiteral("b"), 2}}, false));
+    EXPECT_EQ(PlistCodec::fromFile(target).toMap().value(QStringLiteral("b")).toInt(), 2);
 }

@@ -46,6 +46,33 @@ TEST(SqliteDatabaseTest, RowsAreMapsKeyedByLowerCaseColumnWithTypedValues)
     EXPECT_TRUE(second.value("data").isNull());
 }
 
+// The row-by-row form gives the same typed values in column order (a NULL
+// after a value in the same column is null again), stops when asked, and
+// fails like a query does.
+TEST(SqliteDatabaseTest, RowsOneByOneCarryTheSameValuesStopWhenAskedAndFailLikeAQuery)
+{
+    writeStore();
+    SqliteDatabase db(storePath());
+    ASSERT_TRUE(db.open());
+    QList<QVariantList> rows;
+    ASSERT_TRUE(db.forEachRow(
+        QStringLiteral("select Id, Name, Data, Score from t where id >= ? order by Id"), {qint64(1)}, [&rows](const QVariantList &values) {
+            rows.append(values);
+            return true;
+        }));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows.at(0), (QVariantList{qint64(1), QStringLiteral("one"), QByteArray("\x00\xff", 2), 1.5}));
+    for (const QVariant &value : rows.at(1).mid(1))
+        EXPECT_TRUE(value.isNull());
+    int seen = 0;
+    EXPECT_TRUE(db.forEachRow(QStringLiteral("select id from t"), {}, [&seen](const QVariantList &) { return ++seen < 1; }));
+    EXPECT_EQ(seen, 1);
+    ConsoleCapture console;
+    EXPECT_FALSE(db.forEachRow(QStringLiteral("select nothing from t"), {}, [](const QVariantList &) { return true; }));
+    EXPECT_TRUE(db.hadError());
+    EXPECT_EQ(console.count(storePath()), 1);
+}
+
 TEST(SqliteDatabaseTest, ValuesAreBoundNeverPastedIntoTheStatement)
 {
     writeStore();

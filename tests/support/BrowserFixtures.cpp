@@ -473,6 +473,29 @@ bool writeDamaged(const QString &path)
     return file.open(QIODevice::WriteOnly) && file.write(QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\xA5')) >= 0;
 }
 
+QList<QPair<QString, QByteArray>> damagedPlists(const QString &key)
+{
+    const QVariantMap good{{key, QVariantList{QVariantMap{{QStringLiteral("title"), QStringLiteral("t")}}}}};
+    const QByteArray binary = PlistCodec::toBinary(good);
+    QByteArray badReference = binary;
+    // The top-object number in the trailer, pointed past every object.
+    badReference[badReference.size() - 9] = char(0x7f);
+    return {
+        {QStringLiteral("garbage"), QByteArray("not a property list at all")},
+        {QStringLiteral("cut short"), binary.left(binary.size() / 2)},
+        {QStringLiteral("bad reference"), badReference},
+        {QStringLiteral("top is an array"), PlistCodec::toXml(QVariantList{good})},
+        {QStringLiteral("no list under the key"), PlistCodec::toXml(QVariantMap{{key, QStringLiteral("text")}})},
+    };
+}
+
+bool writeDamagedPlist(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 bool writeUnknown(const QString &path)
 {
     return execute(path, {QStringLiteral("CREATE TABLE other(a INTEGER)"), QStringLiteral("INSERT INTO other VALUES(1)")});

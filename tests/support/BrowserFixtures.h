@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -110,6 +111,12 @@ QByteArray badImageBytes();
 
 // A store that is not a database at all.
 bool writeDamaged(const QString &path);
+// Damaged Safari property lists, each with what it shows: garbage, a binary
+// list cut short, a binary list referring past its objects, a list whose top
+// is no dictionary, and one whose `key` holds no list.
+QList<QPair<QString, QByteArray>> damagedPlists(const QString &key);
+bool writeDamagedPlist(const QString &path, const QByteArray &bytes);
+
 // A database holding only a table no browser has.
 bool writeUnknown(const QString &path);
 

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+
+// The day text ("yyyy-MM-dd", local time) of instants, as
+// CommonFunction::dateStr gives it, remembered per local day: a heavy history
+// holds a few hundred days for a hundred thousand visits, and each local-time
+// conversion costs a time-zone check. An instant is answered from a day only
+// when it lies between that day's local midnights, so the answers never
+// differ from a fresh conversion.
+//
+// Threads: one instance belongs to one listing on one thread.
+class LocalDayCache
+{
+public:
+    // An empty text for an instant beyond the dates Qt can hold.
+    QString text(qint64 msecsSinceEpoch);
+
+private:
+    struct Day
+    {
+        qint64 end = 0; // the next day's local midnight, exclusive
+        QString text;
+    };
+    // Keyed by the day's local midnight, in milliseconds since 1970 UTC.
+    QMap<qint64, Day> m_days;
+};
