@@ -45,16 +45,18 @@ FileArrayList DuplicateGrouping::confirm(const QList<QList<int>> &candidates)
 
 QList<QList<int>> DuplicateGrouping::bySize() const
 {
-    QHash<qint64, QList<int>> bySize;
+    // Sorted by size, walk order within a size: runs of one size are the sets.
     const QList<DuplicateWalk::File> &files = m_walk.files();
-    for (int i = 0; i < files.size(); ++i)
-        bySize[files.at(i).size].append(i);
+    std::vector<int> order(size_t(files.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&files](int a, int b) { return files.at(a).size < files.at(b).size; });
     QList<QList<int>> sets;
-    for (auto it = bySize.cbegin(); it != bySize.cend(); ++it) {
-        if (it.value().size() >= 2)
-            sets.append(it.value());
+    for (size_t start = 0, end = 0; start < order.size(); start = end) {
+        const qint64 size = files.at(order[start]).size;
+        for (end = start + 1; end < order.size() && files.at(order[end]).size == size; ++end) { }
+        if (end - start >= 2)
+            sets.append(QList<int>(order.cbegin() + qsizetype(start), order.cbegin() + qsizetype(end)));
     }
-    // The hash has no order of its own: walk order it is.
     sortByFirst(sets);
     logSets(sets, "grouping by size");
     return sets;

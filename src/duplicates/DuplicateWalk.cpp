@@ -41,7 +41,14 @@ QString DuplicateWalk::join(const QString &folder, const QString &name)
 QString DuplicateWalk::filePath(int file) const
 {
     const File &f = m_files.at(file);
-    return join(m_folders.at(f.folder), f.name);
+    const QString &folder = m_folders.at(f.folder);
+    QString path;
+    path.reserve(folder.size() + 1 + f.nameLength);
+    path.append(folder);
+    if (!folder.endsWith(QLatin1Char('/')))
+        path.append(QLatin1Char('/'));
+    path.append(QStringView(m_names).mid(f.nameAt, f.nameLength));
+    return path;
 }
 
 void DuplicateWalk::markIncomplete(int folder)
@@ -106,7 +113,8 @@ void DuplicateWalk::run(const QStringList &roots)
                 }
                 seenFiles.insert(id);
             }
-            m_files.append(File{folder, entry.size, entry.name});
+            m_files.append(File{entry.size, m_names.size(), int(entry.name.size()), folder});
+            m_names.append(entry.name);
             if (m_onFile)
                 m_onFile(path);
         }
