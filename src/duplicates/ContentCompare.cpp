@@ -16,7 +16,9 @@
 
 namespace {
 
-constexpr qint64 kChunk = 256 * 1024;
+// Small enough that a set of many files compared side by side holds
+// little memory, large enough that reads stay few.
+constexpr qint64 kChunk = 64 * 1024;
 // Past this many files in one set, whole-content digests stand in for the
 // side-by-side reads so the set does not hold that many files open.
 constexpr qsizetype kMostOpen = 32;
@@ -89,7 +91,31 @@ QList<QList<int>> setsByDigest(const QStringList &paths, qint64 size, const std:
     return sets;
 }
 
+bool isAliasHead(const char *bytes, qint64 length)
+{
+    const QByteArray &magic = AliasRecord::magic();
+    return length >= magic.size() && std::memcmp(bytes, magic.constData(), size_t(magic.size())) == 0;
+}
+
 } // namespace
+
+std::optional<quint64> ContentCompare::headHash(const QString &path, qint64 size, bool *isAlias)
+{
+    if (isAlias)
+        *isAlias = false;
+    const Fd fd(path);
+    if (fd.get() < 0 || size <= 0)
+        return std::nullopt;
+    char buffer[kSample];
+    const qint64 length = std::min<qint64>(kSample, size);
+    if (!readFully(fd.get(), buffer, length, 0))
+        return std::nullopt;
+    if (isAlias && isAliasHead(buffer, length)) {
+        *isAlias = true;
+        return std::nullopt;
+    }
+    return quint64(qHash(QByteArrayView(buffer, length), 0));
+}
 
 QString ContentCompare::sampledKey(const QString &path, bool *isAlias)
 {
@@ -103,8 +129,11 @@ QString ContentCompare::sampledKey(const QString &path, bool *isAlias)
         return {};
     const qint64 reads = std::min<qint64>(size / kSample + 1, 3);
     const qint64 step = size / reads;
+    // Fetched once: looking the digest up on every call contends for the
+    // library's lock when many workers key at once.
+    static EVP_MD *const md5 = EVP_MD_fetch(nullptr, "MD5", nullptr);
     std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX *)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-    if (!context || EVP_DigestInit_ex(context.get(), EVP_md5(), nullptr) != 1)
+    if (!md5 || !context || EVP_DigestInit_ex(context.get(), md5, nullptr) != 1)
         return {};
     char buffer[kSample];
     for (qint64 i = 0; i < reads; ++i) {
@@ -112,8 +141,7 @@ QString ContentCompare::sampledKey(const QString &path, bool *isAlias)
         const qint64 length = std::min<qint64>(kSample, size - offset);
         if (!readFully(fd.get(), buffer, length, offset))
             return {};
-        if (i == 0 && isAlias && length >= AliasRecord::magic().size()
-            && std::memcmp(buffer, AliasRecord::magic().constData(), size_t(AliasRecord::magic().size())) == 0) {
+        if (i == 0 && isAlias && isAliasHead(buffer, length)) {
             *isAlias = true;
             return {};
         }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <optional>
 
 // Reading file contents for the duplicate scan: the sampled key that sorts
 // candidates cheaply, and the whole-content comparison that decides.
@@ -17,6 +18,13 @@ public:
     // With `isAlias`, an alias file (found from the first sample's bytes)
     // gives no key and sets *isAlias.
     static QString sampledKey(const QString &path, bool *isAlias = nullptr);
+
+    // A cheap 64-bit hash of the first 4,096 bytes (the whole of a smaller
+    // file) of a file that should hold `size` bytes: one read that tells
+    // most files of one size apart before the sampled key reads three.
+    // Nothing for an unreadable or shorter file; with `isAlias`, an alias
+    // file gives nothing and sets *isAlias.
+    static std::optional<quint64> headHash(const QString &path, qint64 size, bool *isAlias = nullptr);
 
     // Splits files that should all hold `size` bytes into sets of identical
     // content, by comparing their bytes side by side. Only sets of two or

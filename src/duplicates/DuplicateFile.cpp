@@ -11,6 +11,8 @@
 #include "duplicates/DuplicateFolders.h"
 #include "duplicates/DuplicateGrouping.h"
 #include "duplicates/DuplicateWalk.h"
+#include "duplicates/KindLookAhead.h"
+#include "large-old/LatestPathNotice.h"
 #include "platform/ConsoleLog.h"
 #include "platform/Dispatch.h"
 #include "platform/FileRemover.h"
@@ -120,8 +122,11 @@ void DuplicateFile::listDupFile_new(const QStringList &paths)
     const QStringList ignoreList = UserDefaults::standard().stringArrayForKey(QStringLiteral("DuplicateIgnoreList"));
     const QSet<QString> ignored(ignoreList.cbegin(), ignoreList.cend());
 
-    DuplicateWalk walk(m_stop, [this](const QString &path) {
-        NotificationCenter::defaultCenter().postOnMain(kPathNotification, path);
+    // A label shows the path: the latest one will do, and a fast walk then
+    // queues one notice at a time instead of one per file.
+    LatestPathNotice pathNotice(kPathNotification);
+    DuplicateWalk walk(m_stop, [this, &pathNotice](const QString &path) {
+        pathNotice.offer(path);
         if (m_fileObserver)
             m_fileObserver(path);
     });
@@ -136,7 +141,14 @@ void DuplicateFile::listDupFile_new(const QStringList &paths)
         kPathNotification, LanguageSetting::localizedString(QStringLiteral("Analyzing you files...")));
 
     DuplicateGrouping grouping(walk, m_stopStages);
-    FileArrayList fileGroups = grouping.run();
+    const QList<QList<int>> candidates = grouping.candidates();
+    QStringList heads;
+    for (const QList<int> &set : candidates) {
+        if (walk.files().at(set.first()).size >= kSmallestGroup)
+            heads << walk.filePath(set.first());
+    }
+    KindLookAhead kinds(heads);
+    FileArrayList fileGroups = grouping.confirm(candidates);
     for (int file : grouping.aliases())
         walk.markIncomplete(walk.files().at(file).folder);
     if (m_cal.load()) {
@@ -160,12 +172,20 @@ void DuplicateFile::listDupFile_new(const QStringList &paths)
         group->removeObjectsInArray(gone);
     }
     result.removeIf([](const FileArrayPtr &group) { return group->count() < 2 || group->objectAtIndex(0)->fileSize() < kSmallestGroup; });
-    // Telling a type reads the file's head: one group per worker.
-    Dispatch::apply(static_cast<int>(result.size()), [&result](int g) {
-        const FileArrayPtr &group = result.at(g);
-        if (group->kind() != FileArray::Folder && group->kind() != FileArray::Application)
-            group->setKind(fileType(group->objectAtIndex(0)->path()));
-    });
+    // Most kinds were looked up during the comparison; a group whose first
+    // copy changed since gets its own.
+    FileArrayList unknown;
+    for (const FileArrayPtr &group : std::as_const(result)) {
+        if (group->kind() == FileArray::Folder || group->kind() == FileArray::Application)
+            continue;
+        const int kind = kinds.kindOf(group->objectAtIndex(0)->path());
+        if (kind >= 0)
+            group->setKind(kind);
+        else
+            unknown.append(group);
+    }
+    Dispatch::apply(
+        static_cast<int>(unknown.size()), [&unknown](int g) { unknown.at(g)->setKind(fileType(unknown.at(g)->objectAtIndex(0)->path())); });
     ConsoleLog::log(QStringLiteral("handle folder end"));
     finishScan(result);
 }

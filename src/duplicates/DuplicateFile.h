@@ -15,7 +15,8 @@
 // result, its clean lines and the removal of the checked copies.
 //
 // Only identical contents make a group: files are taken apart by size, then
-// by a sampled key, then by their whole content (DuplicateGrouping); folders
+// by their first block, then by their whole content, and each group carries
+// the sampled key of its content (DuplicateGrouping); folders
 // are compared by the contents of every file below them, and only when the
 // walk saw everything below them (DuplicateFolders).
 //
@@ -87,7 +88,7 @@ public:
     bool ignoreData(const DupFileInfoPtr &copy, const FileArrayPtr &group);
 
     // Tests: called on the scanning worker with each file the walk takes,
-    // just after its path notification is queued.
+    // just after its path is offered to the path notice.
     void setFileObserver(std::function<void(const QString &)> observer) { m_fileObserver = std::move(observer); }
 
 private:

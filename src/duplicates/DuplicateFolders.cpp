@@ -2,14 +2,15 @@
 
 #include <QHash>
 #include <QSet>
+#include <functional>
 #include <memory>
 #include <vector>
 
-#include "platform/JunkFolderWalk.h"
 #include "duplicates/DirObj.h"
 #include "duplicates/DuplicateFile.h"
 #include "duplicates/DuplicateWalk.h"
 #include "platform/ConsoleLog.h"
+#include "platform/JunkFolderWalk.h"
 
 namespace {
 
@@ -51,32 +52,63 @@ FileArrayList DuplicateFolders::folderGroups(
             groupOf.insert(walkIndex(copy), {g, copy});
     }
 
-    std::vector<std::unique_ptr<DirObj>> records;
+    // A folder gets a record once a file of its own is met; the file counts
+    // for its folder and the folders above it up to the first incomplete one.
     QList<int> recordFolder;
     QList<int> recordOf(walk.folders().size(), -1);
-    for (int file = 0; file < files.size(); ++file) {
-        const int folder = files.at(file).folder;
-        if (incomplete.at(folder))
-            continue;
-        if (recordOf.at(folder) < 0) {
-            recordOf[folder] = static_cast<int>(records.size());
-            records.push_back(std::make_unique<DirObj>());
-            recordFolder.append(folder);
+    const auto forEachRecord = [&](const std::function<void(int file, int record)> &count) {
+        for (int file = 0; file < files.size(); ++file) {
+            const int folder = files.at(file).folder;
+            if (incomplete.at(folder))
+                continue;
+            if (recordOf.at(folder) < 0) {
+                recordOf[folder] = static_cast<int>(recordFolder.size());
+                recordFolder.append(folder);
+            }
+            for (int above = folder; above >= 0 && !incomplete.at(above); above = parents.at(above)) {
+                if (recordOf.at(above) >= 0)
+                    count(file, recordOf.at(above));
+            }
         }
-        const auto group = groupOf.constFind(file);
-        const QString identity = group == groupOf.cend() ? QStringLiteral("f%1\n").arg(file) : QStringLiteral("g%1\n").arg(group->first);
-        const DupFileInfoPtr copy = group == groupOf.cend() ? nullptr : group->second;
-        // Folders above a complete one are complete up to the first that is not.
-        for (int above = folder; above >= 0 && !incomplete.at(above); above = parents.at(above)) {
-            if (recordOf.at(above) >= 0)
-                records.at(size_t(recordOf.at(above)))->addFile(files.at(file).size, identity, copy);
-        }
+    };
+    // Only records alike in size and file count can be equal: the others
+    // need no identities.
+    std::vector<QPair<qint64, qsizetype>> shapes;
+    forEachRecord([&](int file, int record) {
+        if (size_t(record) >= shapes.size())
+            shapes.resize(size_t(record) + 1);
+        shapes[size_t(record)].first += files.at(file).size;
+        ++shapes[size_t(record)].second;
+    });
+    QHash<QPair<qint64, qsizetype>, int> shapeCount;
+    for (const auto &shape : shapes)
+        ++shapeCount[shape];
+
+    std::vector<std::unique_ptr<DirObj>> records(shapes.size());
+    for (size_t r = 0; r < shapes.size(); ++r) {
+        if (shapeCount.value(shapes.at(r)) >= 2)
+            records[r] = std::make_unique<DirObj>();
     }
+    QString identity;
+    int identityOf = -1;
+    forEachRecord([&](int file, int r) {
+        DirObj *record = records.at(size_t(r)).get();
+        if (!record)
+            return;
+        const auto group = groupOf.constFind(file);
+        if (identityOf != file) {
+            identity = group == groupOf.cend() ? QStringLiteral("f%1\n").arg(file) : QStringLiteral("g%1\n").arg(group->first);
+            identityOf = file;
+        }
+        record->addFile(files.at(file).size, identity, group == groupOf.cend() ? nullptr : group->second);
+    });
 
     FileArrayList groups;
     QHash<QPair<qint64, qsizetype>, FileArrayList> bySizeAndCount;
     for (size_t r = 0; r < records.size(); ++r) {
         DirObj *record = records.at(r).get();
+        if (!record)
+            continue;
         const DupFileInfoPtr copy = DupFileInfo::create(walk.folders().at(recordFolder.at(int(r))), record->size());
         copy->setDir(record);
         FileArrayList &candidates = bySizeAndCount[{record->size(), record->files().size()}];

@@ -1,11 +1,11 @@
 #include "duplicates/DuplicateGrouping.h"
 
-#include <QMap>
 #include <algorithm>
 #include <numeric>
+#include <optional>
+#include <vector>
 
 #include "duplicates/ContentCompare.h"
-#include "duplicates/DuplicateFile.h"
 #include "duplicates/DuplicateWalk.h"
 #include "platform/ConsoleLog.h"
 #include "platform/Dispatch.h"
@@ -17,6 +17,11 @@ void logCandidates(qint64 count, qint64 bytes, const char *stage)
     ConsoleLog::log(QStringLiteral("duplicates: %1 candidates (%2 bytes) after %3").arg(count).arg(bytes).arg(QLatin1String(stage)));
 }
 
+void sortByFirst(QList<QList<int>> &sets)
+{
+    std::sort(sets.begin(), sets.end(), [](const QList<int> &a, const QList<int> &b) { return a.first() < b.first(); });
+}
+
 } // namespace
 
 DuplicateGrouping::DuplicateGrouping(const DuplicateWalk &walk, const std::atomic<bool> &stop)
@@ -24,127 +29,154 @@ DuplicateGrouping::DuplicateGrouping(const DuplicateWalk &walk, const std::atomi
     , m_stop(stop)
 { }
 
-FileArrayList DuplicateGrouping::run()
+QList<QList<int>> DuplicateGrouping::candidates()
 {
     logCandidates(m_walk.files().size(),
         std::accumulate(m_walk.files().cbegin(), m_walk.files().cend(), qint64(0),
             [](qint64 sum, const DuplicateWalk::File &f) { return sum + f.size; }),
         "the walk");
-    return byContent(bySampledKey(bySize()));
+    return byHead(bySize());
+}
+
+FileArrayList DuplicateGrouping::confirm(const QList<QList<int>> &candidates)
+{
+    return withSampledKeys(byContent(candidates));
 }
 
 QList<QList<int>> DuplicateGrouping::bySize() const
 {
-    QHash<qint64, QList<int>> bySize;
+    // Sorted by size, walk order within a size: runs of one size are the sets.
     const QList<DuplicateWalk::File> &files = m_walk.files();
-    for (int i = 0; i < files.size(); ++i)
-        bySize[files.at(i).size].append(i);
+    std::vector<int> order(size_t(files.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&files](int a, int b) { return files.at(a).size < files.at(b).size; });
     QList<QList<int>> sets;
-    qint64 count = 0;
-    qint64 bytes = 0;
-    for (auto it = bySize.cbegin(); it != bySize.cend(); ++it) {
-        if (it.value().size() < 2)
-            continue;
-        sets.append(it.value());
-        count += it.value().size();
-        bytes += it.key() * it.value().size();
+    for (size_t start = 0, end = 0; start < order.size(); start = end) {
+        const qint64 size = files.at(order[start]).size;
+        for (end = start + 1; end < order.size() && files.at(order[end]).size == size; ++end) { }
+        if (end - start >= 2)
+            sets.append(QList<int>(order.cbegin() + qsizetype(start), order.cbegin() + qsizetype(end)));
     }
-    // The hash has no order of its own: walk order it is.
-    std::sort(sets.begin(), sets.end(), [](const QList<int> &a, const QList<int> &b) { return a.first() < b.first(); });
-    logCandidates(count, bytes, "grouping by size");
+    sortByFirst(sets);
+    logSets(sets, "grouping by size");
     return sets;
 }
 
-FileArrayList DuplicateGrouping::bySampledKey(const QList<QList<int>> &sizes)
+QList<QList<int>> DuplicateGrouping::byHead(const QList<QList<int>> &sets)
 {
-    QList<int> candidates;
-    for (const QList<int> &set : sizes)
-        candidates += set;
-    QHash<int, QString> keys;
-    {
-        QList<QString> found(candidates.size());
-        QList<char> alias(candidates.size(), 0);
-        Dispatch::apply(static_cast<int>(candidates.size()), [&](int i) {
-            if (stopped())
-                return;
-            // Only files that share a size could be grouped: only they are
-            // opened, and an alias among them is left out like a link.
-            bool isAlias = false;
-            found[i] = ContentCompare::sampledKey(m_walk.filePath(candidates.at(i)), &isAlias);
-            alias[i] = isAlias ? 1 : 0;
-        });
-        if (stopped())
-            return {};
-        keys.reserve(candidates.size());
-        for (qsizetype i = 0; i < candidates.size(); ++i) {
-            keys.insert(candidates.at(i), found.at(i));
-            if (alias.at(i))
-                m_aliases.append(candidates.at(i));
-        }
-    }
-
-    FileArrayList result;
-    for (const QList<int> &set : sizes) {
-        FileArrayList groups;
-        for (int file : set) {
-            const QString key = keys.value(file);
-            // An unreadable file has no key and can join nothing.
-            if (key.isEmpty())
-                continue;
-            const DupFileInfoPtr copy = DupFileInfo::create(m_walk.filePath(file), m_walk.files().at(file).size);
-            copy->setMD5Key(key);
-            m_walkIndex.insert(copy.get(), file);
-            DuplicateFile::compareWithDuplicate(copy, groups);
-        }
-        for (const FileArrayPtr &group : std::as_const(groups)) {
-            if (group->count() >= 2)
-                result.append(group);
-        }
-    }
-    sortByWalk(result);
-    logStage(result, "the sampled key");
-    return result;
-}
-
-FileArrayList DuplicateGrouping::byContent(const FileArrayList &keyed)
-{
-    QList<FileArrayList> confirmed(keyed.size());
-    Dispatch::apply(static_cast<int>(keyed.size()), [&](int g) {
+    // One slot per candidate, set after set.
+    std::vector<int> candidates;
+    for (const QList<int> &set : sets)
+        candidates.insert(candidates.end(), set.cbegin(), set.cend());
+    enum : char { Unread, Read, Alias };
+    std::vector<quint64> heads(candidates.size(), 0);
+    std::vector<char> states(candidates.size(), Unread);
+    Dispatch::apply(static_cast<int>(candidates.size()), [&](int i) {
         if (stopped())
             return;
-        const FileArrayPtr &group = keyed.at(g);
-        QStringList paths;
-        for (const DupFileInfoPtr &copy : group->array())
-            paths << copy->path();
-        const QList<QList<int>> sets = ContentCompare::identicalSets(paths, group->objectAtIndex(0)->fileSize(), &m_stop);
-        for (const QList<int> &set : sets) {
-            const FileArrayPtr same = FileArray::create();
-            for (int index : set)
-                same->addObject(group->objectAtIndex(index));
-            confirmed[g].append(same);
-        }
+        // Only files that share a size could be grouped: only they are
+        // opened, and an alias among them is left out like a link.
+        const int file = candidates.at(size_t(i));
+        bool isAlias = false;
+        const std::optional<quint64> head = ContentCompare::headHash(m_walk.filePath(file), m_walk.files().at(file).size, &isAlias);
+        heads[size_t(i)] = head.value_or(0);
+        states[size_t(i)] = isAlias ? Alias : head ? Read : Unread;
     });
-    FileArrayList result;
-    for (const FileArrayList &groups : std::as_const(confirmed))
-        result += groups;
-    sortByWalk(result);
-    logStage(result, "comparing whole contents");
+    if (stopped())
+        return {};
+
+    QList<QList<int>> result;
+    size_t slot = 0;
+    for (const QList<int> &set : sets) {
+        QList<QList<int>> parts;
+        QHash<quint64, qsizetype> partOf;
+        for (int file : set) {
+            const size_t i = slot++;
+            if (states[i] == Alias)
+                m_aliases.append(file);
+            // An unreadable file can join nothing.
+            if (states[i] != Read)
+                continue;
+            const auto it = partOf.constFind(heads[i]);
+            if (it == partOf.cend()) {
+                partOf.insert(heads[i], parts.size());
+                parts.append(QList<int>{file});
+            } else {
+                parts[*it].append(file);
+            }
+        }
+        for (QList<int> &part : parts) {
+            if (part.size() >= 2)
+                result.append(std::move(part));
+        }
+    }
+    sortByFirst(result);
+    logSets(result, "the first block");
     return result;
 }
 
-void DuplicateGrouping::sortByWalk(FileArrayList &groups) const
+QList<QList<int>> DuplicateGrouping::byContent(const QList<QList<int>> &sets)
 {
-    std::sort(groups.begin(), groups.end(),
-        [this](const FileArrayPtr &a, const FileArrayPtr &b) { return walkIndex(a->objectAtIndex(0)) < walkIndex(b->objectAtIndex(0)); });
+    QList<QList<QList<int>>> confirmed(sets.size());
+    Dispatch::apply(static_cast<int>(sets.size()), [&](int s) {
+        if (stopped())
+            return;
+        const QList<int> &set = sets.at(s);
+        QStringList paths;
+        paths.reserve(set.size());
+        for (int file : set)
+            paths << m_walk.filePath(file);
+        for (const QList<int> &same : ContentCompare::identicalSets(paths, m_walk.files().at(set.first()).size, &m_stop)) {
+            QList<int> files;
+            files.reserve(same.size());
+            for (int index : same)
+                files.append(set.at(index));
+            confirmed[s].append(files);
+        }
+    });
+    QList<QList<int>> result;
+    for (const QList<QList<int>> &parts : std::as_const(confirmed))
+        result += parts;
+    sortByFirst(result);
+    logSets(result, "comparing whole contents");
+    return result;
 }
 
-void DuplicateGrouping::logStage(const FileArrayList &groups, const char *stage)
+FileArrayList DuplicateGrouping::withSampledKeys(const QList<QList<int>> &sets)
+{
+    // Not cut short by a stop: these groups are confirmed, and each costs
+    // one key.
+    QList<QString> keys(sets.size());
+    Dispatch::apply(static_cast<int>(sets.size()), [&](int s) {
+        for (int file : sets.at(s)) {
+            keys[s] = ContentCompare::sampledKey(m_walk.filePath(file));
+            if (!keys.at(s).isEmpty())
+                break;
+        }
+    });
+    FileArrayList groups;
+    for (qsizetype s = 0; s < sets.size(); ++s) {
+        if (keys.at(s).isEmpty())
+            continue;
+        const FileArrayPtr group = FileArray::create();
+        for (int file : sets.at(s)) {
+            const DupFileInfoPtr copy = DupFileInfo::create(m_walk.filePath(file), m_walk.files().at(file).size);
+            copy->setMD5Key(keys.at(s));
+            m_walkIndex.insert(copy.get(), file);
+            group->addObject(copy);
+        }
+        groups.append(group);
+    }
+    return groups;
+}
+
+void DuplicateGrouping::logSets(const QList<QList<int>> &sets, const char *stage) const
 {
     qint64 count = 0;
     qint64 bytes = 0;
-    for (const FileArrayPtr &group : groups) {
-        count += group->count();
-        bytes += group->count() * group->objectAtIndex(0)->fileSize();
+    for (const QList<int> &set : sets) {
+        count += set.size();
+        bytes += set.size() * m_walk.files().at(set.first()).size;
     }
     logCandidates(count, bytes, stage);
 }

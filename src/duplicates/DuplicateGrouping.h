@@ -9,26 +9,35 @@
 class DuplicateWalk;
 
 // The stages that turn the files of a walk into groups of identical files,
-// cheapest reads first: by size, by the sampled key, by whole content. Each
-// stage writes a console line with what is left ("N candidates (B bytes)
-// after ...") and keeps the walk order: groups by their first copy, copies
-// as met.
+// cheapest reads first: by size, by the first block, by whole content. The
+// sampled key is then read once per confirmed group: identical contents have
+// one key. Each stage writes a console line with what is left ("N candidates
+// (B bytes) after ...") and keeps the walk order: groups by their first copy,
+// copies as met.
 class DuplicateGrouping
 {
 public:
-    // `stop` ends the keying and the confirmation early: groups whose
-    // confirmation had not finished are dropped.
+    // `stop` ends the first-block reads and the confirmation early: groups
+    // whose confirmation had not finished are dropped.
     DuplicateGrouping(const DuplicateWalk &walk, const std::atomic<bool> &stop);
 
-    // Runs all three stages; the confirmed groups, each of two or more files.
-    FileArrayList run();
+    // The stages up to the first block: sets of walk file indices that may
+    // hold one content.
+    QList<QList<int>> candidates();
+    // The stages after it: the confirmed groups, each of two or more files.
+    FileArrayList confirm(const QList<QList<int>> &candidates);
 
     // Sets of walk file indices sharing one size, two or more each.
     QList<QList<int>> bySize() const;
-    // Groups of copies whose sampled keys agree, within each size.
-    FileArrayList bySampledKey(const QList<QList<int>> &sizes);
-    // Each keyed group split into sets of identical content.
-    FileArrayList byContent(const FileArrayList &keyed);
+    // Each set split by a hash of the first 4,096 bytes (one read per file):
+    // the sets of two or more that agree.
+    QList<QList<int>> byHead(const QList<QList<int>> &sets);
+    // Each set split into sets of identical content. Sets finished before a
+    // stop are kept.
+    QList<QList<int>> byContent(const QList<QList<int>> &sets);
+    // The confirmed sets as groups of copies carrying their sampled key; a
+    // set none of whose files can be keyed any more is dropped.
+    FileArrayList withSampledKeys(const QList<QList<int>> &sets);
 
     // Alias files met among the candidates (walk file indices): they join no
     // group, and the folders holding them are not compared whole.
@@ -39,8 +48,7 @@ public:
 
 private:
     bool stopped() const { return m_stop.load(std::memory_order_relaxed); }
-    void sortByWalk(FileArrayList &groups) const;
-    static void logStage(const FileArrayList &groups, const char *stage);
+    void logSets(const QList<QList<int>> &sets, const char *stage) const;
 
     const DuplicateWalk &m_walk;
     const std::atomic<bool> &m_stop;

@@ -41,7 +41,14 @@ QString DuplicateWalk::join(const QString &folder, const QString &name)
 QString DuplicateWalk::filePath(int file) const
 {
     const File &f = m_files.at(file);
-    return join(m_folders.at(f.folder), f.name);
+    const QString &folder = m_folders.at(f.folder);
+    QString path;
+    path.reserve(folder.size() + 1 + f.nameLength);
+    path.append(folder);
+    if (!folder.endsWith(QLatin1Char('/')))
+        path.append(QLatin1Char('/'));
+    path.append(QStringView(m_names).mid(f.nameAt, f.nameLength));
+    return path;
 }
 
 void DuplicateWalk::markIncomplete(int folder)
@@ -78,16 +85,18 @@ void DuplicateWalk::run(const QStringList &roots)
         const QList<JunkFolderWalk::Entry> entries = JunkFolderWalk::list(pending.path);
         if (entries.isEmpty() && !canOpenFolder(pending.path))
             markIncomplete(folder);
+        // The marker holds no "/": a path holds it when its folder or its name does.
+        const bool ownFolder = pending.path.contains(kOwnFiles);
         for (const JunkFolderWalk::Entry &entry : entries) {
             if (stopped()) {
                 m_stopped = true;
                 return;
             }
-            const QString path = join(pending.path, entry.name);
-            if (path.contains(kOwnFiles) || CommonFunction::hiddenFile(entry.name) || entry.isLink) {
+            if (ownFolder || entry.name.contains(kOwnFiles) || CommonFunction::hiddenFile(entry.name) || entry.isLink) {
                 markIncomplete(folder);
                 continue;
             }
+            const QString path = join(pending.path, entry.name);
             if (entry.isDir) {
                 QueueAddition::queuePush(stack, Pending{path, folder});
                 continue;
@@ -96,13 +105,16 @@ void DuplicateWalk::run(const QStringList &roots)
                 markIncomplete(folder);
                 continue;
             }
-            const QPair<quint64, quint64> id(entry.device, entry.inode);
-            if (seenFiles.contains(id)) {
-                markIncomplete(folder);
-                continue;
+            if (entry.links > 1) {
+                const QPair<quint64, quint64> id(entry.device, entry.inode);
+                if (seenFiles.contains(id)) {
+                    markIncomplete(folder);
+                    continue;
+                }
+                seenFiles.insert(id);
             }
-            seenFiles.insert(id);
-            m_files.append(File{folder, entry.size, entry.name});
+            m_files.append(File{entry.size, m_names.size(), int(entry.name.size()), folder});
+            m_names.append(entry.name);
             if (m_onFile)
                 m_onFile(path);
         }

@@ -19,11 +19,14 @@
 class DuplicateWalk
 {
 public:
+    // Names live in one pool of the walk: a file costs a few bytes more
+    // than its name.
     struct File
     {
-        int folder = 0; // index into folders
         qint64 size = 0;
-        QString name;
+        qsizetype nameAt = 0;
+        int nameLength = 0;
+        int folder = 0; // index into folders
     };
 
     // Polled before every folder and entry; onFile is called with the full
@@ -57,5 +60,6 @@ private:
     QList<int> m_parents;
     QList<bool> m_incomplete;
     QList<File> m_files;
+    QString m_names;
     bool m_stopped = false;
 };

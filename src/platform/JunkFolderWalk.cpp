@@ -51,6 +51,7 @@ void fillEntry(const struct stat &st, JunkFolderWalk::Entry *entry)
     entry->device = static_cast<quint64>(st.st_dev);
     entry->inode = static_cast<quint64>(st.st_ino);
     entry->modified = static_cast<qint64>(st.st_mtim.tv_sec);
+    entry->links = static_cast<quint64>(st.st_nlink);
 }
 } // namespace
 

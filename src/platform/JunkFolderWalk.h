@@ -26,6 +26,8 @@ public:
         quint64 device = 0;
         quint64 inode = 0;
         qint64 modified = 0;
+        // Names the inode has; a file with one has no other name to meet.
+        quint64 links = 1;
     };
 
     // The entries of one folder level in listing order, "." and ".." left

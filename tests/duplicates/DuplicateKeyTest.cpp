@@ -1,9 +1,11 @@
 #include <QCryptographicHash>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include "DuplicateTestTree.h"
 #include "duplicates/ContentCompare.h"
 #include "duplicates/DuplicateFile.h"
+#include "platform/AliasFile.h"
 
 namespace {
 
@@ -53,6 +55,41 @@ TEST_F(DuplicateKeyTest, KeyMissesADifferenceOutsideTheSamplesWhichTheContentCat
     EXPECT_TRUE(ContentCompare::identicalSets({path("real"), path("decoy")}, size).isEmpty());
     const std::atomic<bool> stopped{true};
     EXPECT_TRUE(ContentCompare::identicalSets({path("real"), path("copy")}, size, &stopped).isEmpty());
+}
+
+TEST_F(DuplicateKeyTest, HeadHashTellsFilesApartByTheirFirstBlockOnly)
+{
+    const qint64 size = 20000;
+    QByteArray late = pattern(size, 1);
+    late[4096] = char(late[4096] ^ 1); // just past the first block
+    QByteArray early = pattern(size, 1);
+    early[4095] = char(early[4095] ^ 1);
+    write("real", pattern(size, 1));
+    write("late", late);
+    write("early", early);
+    write("small", pattern(100, 2));
+    write("small-copy", pattern(100, 2));
+    write("small-other", pattern(100, 3));
+    ASSERT_TRUE(AliasFile::write(path("alias"), path("real")));
+
+    const auto head = [this](const QString &name, qint64 bytes) { return ContentCompare::headHash(path(name), bytes); };
+    ASSERT_TRUE(head("real", size).has_value());
+    EXPECT_EQ(head("late", size), head("real", size));
+    EXPECT_NE(head("early", size), head("real", size));
+    // A file smaller than a block is hashed whole.
+    EXPECT_EQ(head("small", 100), head("small-copy", 100));
+    EXPECT_NE(head("small", 100), head("small-other", 100));
+    // Missing, shorter than walked, or empty: nothing.
+    EXPECT_FALSE(head("missing", size).has_value());
+    EXPECT_FALSE(head("small", 200).has_value());
+    EXPECT_FALSE(head("small", 0).has_value());
+
+    bool isAlias = false;
+    const QString alias = path("alias");
+    EXPECT_FALSE(ContentCompare::headHash(alias, QFileInfo(alias).size(), &isAlias).has_value());
+    EXPECT_TRUE(isAlias);
+    EXPECT_TRUE(ContentCompare::headHash(path("real"), size, &isAlias).has_value());
+    EXPECT_FALSE(isAlias);
 }
 
 TEST_F(DuplicateKeyTest, ManyCandidatesSplitIntoTheirContents)

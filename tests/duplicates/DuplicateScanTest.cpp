@@ -238,6 +238,24 @@ TEST_F(DuplicateScanTest, IgnoredCopiesLeaveTheirGroups)
     EXPECT_EQ(pair, (QStringList{"R/a1.bin", "R/a2.bin"}));
 }
 
+TEST_F(DuplicateScanTest, TheKindFollowsTheFirstCopyLeft)
+{
+    // Plain text under a sound file's name: the name decides its kind.
+    const QByteArray text = QByteArray("plain words\n").repeated(8000);
+    write("A/song.mp3", text);
+    write("B/notes.txt", text);
+    write("C/notes.txt", text);
+    // Own files keep the folders apart.
+    write("A/own.bin", kBig, 1);
+    write("B/own.bin", kBig, 2);
+    write("C/own.bin", kBig, 3);
+
+    // Last root first: A, B, C.
+    EXPECT_EQ(describe(scan({"C", "B", "A"}), true), (QList<QStringList>{{"A/song.mp3", "B/notes.txt", "C/notes.txt", "#4"}}));
+    UserDefaults::standard().setValue("DuplicateIgnoreList", QStringList{path("A/song.mp3")});
+    EXPECT_EQ(describe(scan({"C", "B", "A"}), true), (QList<QStringList>{{"B/notes.txt", "C/notes.txt", "#1"}}));
+}
+
 TEST_F(DuplicateScanTest, EmptyFolderListGivesAnEmptyResult)
 {
     m_engine.setData({group({"x", "y"})});
@@ -299,26 +317,40 @@ TEST_F(DuplicateScanTest, ASecondScanWhileOneRunsReturnsAtOnce)
     EXPECT_EQ(describe(scan({"A"})).size(), 1);
 }
 
-TEST_F(DuplicateScanTest, PostsEachFileThenTheAnalysis)
+TEST_F(DuplicateScanTest, PostsTheLatestFileThenTheAnalysis)
 {
     write("A/x.bin", kBig, 1);
     write("A/y.bin", 100, 1);
     write("A/.hidden", 100, 1);
+    const auto deliver = [] {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    };
     // What earlier scans of this process queued goes first.
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
+    deliver();
     QObject owner;
     QStringList posted;
     NotificationCenter::defaultCenter().addObserver(
         &owner, "duplicatePathScanModuleFinsh", [&posted](const Notification &note) { posted << note.object.toString(); });
+
+    // A main loop that keeps up sees every file taken.
+    m_engine.setFileObserver([&deliver](const QString &) { deliver(); });
     scan({"A"});
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
+    deliver();
     ASSERT_EQ(posted.size(), 3);
     EXPECT_EQ(posted.last(), "Analyzing you files...");
     posted.removeLast();
     std::sort(posted.begin(), posted.end());
     EXPECT_EQ(posted, (QStringList{path("A/x.bin"), path("A/y.bin")}));
+
+    // One that does not gets one notice with the latest file, not a backlog.
+    posted.clear();
+    QStringList taken;
+    m_engine.setFileObserver([&taken](const QString &file) { taken << file; });
+    scan({"A"});
+    deliver();
+    ASSERT_EQ(taken.size(), 2);
+    EXPECT_EQ(posted, (QStringList{taken.last(), "Analyzing you files..."}));
 
     posted.clear();
     m_engine.setFileObserver([this](const QString &) { m_engine.oneScanStop(); });
