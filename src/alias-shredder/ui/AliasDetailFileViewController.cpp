@@ -1,7 +1,9 @@
 #include "alias-shredder/ui/AliasDetailFileViewController.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QScrollBar>
+#include <QTimer>
 
 #include "alias-shredder/AliasHelper.h"
 #include "alias-shredder/ui/AliasDetailFileDelegate.h"
@@ -87,6 +89,7 @@ AliasDetailFileViewController::AliasDetailFileViewController(int category, QWidg
     m_dropList->setDelegate(this);
     m_dropList->resize(140, DropListViewController::foldedHeight);
     m_dropList->raise();
+    setSortRowsShown(false);
 }
 
 AliasObjList &AliasDetailFileViewController::entries() const
@@ -289,8 +292,19 @@ void AliasDetailFileViewController::ascDataUpdate()
     rebuildCells();
 }
 
+void AliasDetailFileViewController::setSortRowsShown(bool shown)
+{
+    for (DropListViewController::Table table : {DropListViewController::TypeTable, DropListViewController::AscTable}) {
+        for (int row = 0; row < m_dropList->numberOfRows(table); ++row) {
+            if (QWidget *widget = m_dropList->rowWidget(table, row))
+                widget->setVisible(shown);
+        }
+    }
+}
+
 void AliasDetailFileViewController::dropUp()
 {
+    setSortRowsShown(true);
     m_dropButton->show();
     m_dropButton->raise();
     m_dropList->raise();
@@ -299,6 +313,12 @@ void AliasDetailFileViewController::dropUp()
 void AliasDetailFileViewController::noDropDown()
 {
     m_dropButton->hide();
+    // The folded control shows its header only: the choices go once it has closed.
+    QPointer<AliasDetailFileViewController> guard(this);
+    QTimer::singleShot(DropListViewController::foldDuration, this, [guard] {
+        if (guard && !guard->m_dropList->drop())
+            guard->setSortRowsShown(false);
+    });
 }
 
 void AliasDetailFileViewController::resizeEvent(QResizeEvent *event)

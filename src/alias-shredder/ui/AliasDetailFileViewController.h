@@ -76,6 +76,7 @@ protected:
 private:
     AliasObjList &entries() const;
     void rebuildCells();
+    void setSortRowsShown(bool shown);
     void setAllButtons();
     void setAll(bool check);
     void changed();

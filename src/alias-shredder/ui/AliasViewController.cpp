@@ -1,8 +1,8 @@
 #include "alias-shredder/ui/AliasViewController.h"
 
 #include <QDateTime>
-#include <QHBoxLayout>
 #include <QLabel>
+#include <QPropertyAnimation>
 #include <QVBoxLayout>
 
 #include "alias-shredder/AliasHelper.h"
@@ -10,6 +10,7 @@
 #include "alias-shredder/ui/AliasDetailViewController.h"
 #include "alias-shredder/ui/AliasReportView.h"
 #include "alias-shredder/ui/AliasScanProgressViewController.h"
+#include "alias-shredder/ui/FolderToolLayout.h"
 #include "platform/Dispatch.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
@@ -190,14 +191,8 @@ void AliasViewController::buildTopStrip()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_detailTopView);
 
-    m_wcTopView = adoptView(new QWidget);
-    auto *titleBar = new QHBoxLayout(m_wcTopView);
-    titleBar->setContentsMargins(0, 0, 0, 0);
-    m_backHomeButton = JunkScreenStyle::makeImageButton(m_wcTopView, QStringLiteral("leftbutton-home-normal"), QString());
-    m_backHomeButton->setFixedSize(22, 22);
+    m_wcTopView = adoptView(FolderToolLayout::makeHomeBar(&m_backHomeButton));
     connect(m_backHomeButton, &QAbstractButton::clicked, this, &AliasViewController::onBackHome);
-    m_backHomeButton->hide();
-    titleBar->addWidget(m_backHomeButton);
 }
 
 // The tool-screen contract
@@ -346,6 +341,9 @@ void AliasViewController::scanEnd()
     m_scanProgressParentView->hide();
     m_stopButton->hide();
     m_newRestartButton->show();
+    // What the scan checked can go at once, without the results page.
+    m_removeButton->setVisible(engine().breakAliasCount() + engine().aliasCount() > 0);
+    allHasCheck(engine().breakAliasCountWithCheck() + engine().aliasCountWithCheck() > 0);
     updateBottomBar();
     setIsDoing(false);
     setFirstPage(FirstPage::Folders);
@@ -411,7 +409,8 @@ void AliasViewController::onBack()
     SoundPlayer::player().playLittleButtonSound();
     m_newRestartButton->show();
     m_removeButtonOnDetail->hide();
-    m_removeButton->hide();
+    // The first page keeps its scan result, and with it Remove.
+    m_removeButton->setVisible(engine().breakAliasCount() + engine().aliasCount() > 0);
     updateBottomBar();
     if (delegate())
         delegate()->resetCell(index());
@@ -572,11 +571,17 @@ void AliasViewController::onDone()
     m_newRestartButton->show();
     updateBottomBar();
     setFirstPage(FirstPage::Report);
+    // The report comes down from the top.
     m_reportParentView->move(0, -m_page->height());
-    PageAnimator::slide(m_reportParentView, 0, [this] {
+    auto *drop = new QPropertyAnimation(m_reportParentView, "pos", m_reportParentView);
+    drop->setDuration(PageAnimator::slideDuration);
+    drop->setEasingCurve(QEasingCurve::InOutQuad);
+    drop->setEndValue(QPoint(0, 0));
+    connect(drop, &QAbstractAnimation::finished, this, [this] {
         m_isAniming = false;
         m_cleanProgressVC->updateData();
     });
+    drop->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void AliasViewController::onNewRestart()
@@ -609,20 +614,12 @@ void AliasViewController::layoutPage()
         return;
     const int w = m_page->width();
     const int h = m_page->height();
-    const auto place = [](QWidget *view, int width, int height) {
-        const int x = view->x() == 0 ? 0 : (view->x() > 0 ? width : -width);
-        view->setGeometry(x, 0, width, height);
-    };
-    place(m_parentView, w, h);
-    place(m_detailParentView, w, h);
+    FolderToolLayout::keepBeside(m_parentView, w, h);
+    FolderToolLayout::keepBeside(m_detailParentView, w, h);
     if (m_detailVC)
         m_detailVC->setGeometry(0, 0, w, h);
     m_fileSlectView->setGeometry(0, 0, w, h);
-    const int panelWidth = qMin(600, qMax(0, w - 40));
-    const QRect frame = m_selectFileVC->frameRect();
-    m_selectFileVC->setGeometry((w - panelWidth) / 2, frame.y(), panelWidth, frame.height());
-    if (QWidget *band = m_selectFileVC->scanView())
-        m_scanView->move((band->width() - m_scanView->width()) / 2, (band->height() - m_scanView->height()) / 2);
+    FolderToolLayout::placePanel(m_selectFileVC, m_scanView, w);
     const int paneWidth = qMin(460, qMax(0, w - 40));
     const QRect pane((w - paneWidth) / 2, 50, paneWidth, qMax(0, h - 80));
     m_scanPregressListParentView->setGeometry(pane);

@@ -1,10 +1,10 @@
 #include "alias-shredder/ui/ShredderViewController.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
 #include "alias-shredder/ShredderFiles.h"
+#include "alias-shredder/ui/FolderToolLayout.h"
 #include "alias-shredder/ui/ShredderCleanProgressViewController.h"
 #include "platform/Dispatch.h"
 #include "platform/UserDefaults.h"
@@ -105,14 +105,8 @@ QWidget *ShredderViewController::loadView()
     bottomLayout->setContentsMargins(0, 0, 0, 0);
     bottomLayout->addWidget(m_bottomBar);
 
-    m_wcTopView = adoptView(new QWidget);
-    auto *titleBar = new QHBoxLayout(m_wcTopView);
-    titleBar->setContentsMargins(0, 0, 0, 0);
-    m_backHomeButton = JunkScreenStyle::makeImageButton(m_wcTopView, QStringLiteral("leftbutton-home-normal"), QString());
-    m_backHomeButton->setFixedSize(22, 22);
+    m_wcTopView = adoptView(FolderToolLayout::makeHomeBar(&m_backHomeButton));
     connect(m_backHomeButton, &QAbstractButton::clicked, this, &ShredderViewController::onBackHome);
-    m_backHomeButton->hide();
-    titleBar->addWidget(m_backHomeButton);
 
     updateFile(false);
     m_shredderButton->show();
@@ -397,20 +391,12 @@ void ShredderViewController::layoutPage()
         return;
     const int w = m_page->width();
     const int h = m_page->height();
-    const auto place = [](QWidget *view, int width, int height) {
-        const int x = view->x() == 0 ? 0 : (view->x() > 0 ? width : -width);
-        view->setGeometry(x, 0, width, height);
-    };
-    place(m_noCleanView, w, h);
-    place(m_cleanView, w, h);
+    FolderToolLayout::keepBeside(m_noCleanView, w, h);
+    FolderToolLayout::keepBeside(m_cleanView, w, h);
     if (m_cleanReportVC)
         m_cleanReportVC->setGeometry(0, 0, w, h);
     m_fileSlectView->setGeometry(0, 0, w, h);
-    const int panelWidth = qMin(600, qMax(0, w - 40));
-    const QRect frame = m_selectFileVC->frameRect();
-    m_selectFileVC->setGeometry((w - panelWidth) / 2, frame.y(), panelWidth, frame.height());
-    if (QWidget *band = m_selectFileVC->scanView())
-        m_scanTextView->move((band->width() - m_scanTextView->width()) / 2, (band->height() - m_scanTextView->height()) / 2);
+    FolderToolLayout::placePanel(m_selectFileVC, m_scanTextView, w);
 
     const int listWidth = qMin(paneWidth, qMax(0, w - 40));
     const int listHeight = qMax(0, h - 120);

@@ -8,9 +8,11 @@
 #include <QTest>
 
 #include "alias-shredder/ShredderFileAccess.h"
+#include "alias-shredder/ui/AliasDetailViewController.h"
 #include "alias-shredder/ui/AliasViewController.h"
 #include "alias-shredder/ui/ShredderViewController.h"
 #include "public/ui/CleanReportVC.h"
+#include "public/ui/ImageButton.h"
 #include "shell/ToolCatalog.h"
 #include "support/TestEnvironment.h"
 #include "vc/window/MainMenu.h"
@@ -83,4 +85,16 @@ void AliasShredderScreenTest::answer(QMessageBox *box, int button, bool suppress
 bool AliasShredderScreenTest::waitForShredderEnd(ShredderViewController *screen, int ms)
 {
     return waitFor([screen] { return !screen->isDoing() && screen->doneButton()->isVisible(); }, ms);
+}
+
+void AliasShredderScreenTest::scanToEnd(AliasViewController *screen)
+{
+    click(screen->scanButton());
+    ASSERT_TRUE(waitFor([screen] { return !screen->isDoing() && screen->newRestartButton()->isVisible(); }));
+}
+
+void AliasShredderScreenTest::openResults(AliasViewController *screen)
+{
+    screen->enterDetailViewForScan();
+    ASSERT_TRUE(waitFor([screen] { return !screen->isAniming() && screen->detailVC() && screen->detailVC()->isVisible(); }));
 }

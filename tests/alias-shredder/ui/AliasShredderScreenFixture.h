@@ -23,6 +23,10 @@ protected:
     static QMessageBox *shownQuestion();
     // Answers the question sheet by its button's position (0 YES, 1 NO), ticking the box first when asked.
     static void answer(QMessageBox *box, int button, bool suppress);
+    // Clicks Scan and waits for the scan's end.
+    void scanToEnd(AliasViewController *screen);
+    // Opens the results page and waits for its slide to end.
+    void openResults(AliasViewController *screen);
     // Waits until the shredder's run has ended and its page settled.
     bool waitForShredderEnd(ShredderViewController *screen, int ms = 15000);
 };
