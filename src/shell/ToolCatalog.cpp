@@ -15,7 +15,7 @@ struct Tool
 };
 
 // Ids 0-6 are the list rows, in row order.
-constexpr std::array<Tool, 12> tools = {{
+constexpr std::array<Tool, 13> tools = {{
     {ToolCatalog::SystemJunk, "System Junks", "leftbutton-sys-normal", "leftbutton-sys-click", "enter_system",
         ToolCatalog::SystemJunkScreen},
     {ToolCatalog::Privacy, "Privacy", "leftbutton-broswer-normal", "leftbutton-broswer-click", "enter_privacy", ToolCatalog::PrivacyScreen},
@@ -33,6 +33,7 @@ constexpr std::array<Tool, 12> tools = {{
     {ToolCatalog::Adware, "Adware", "leftbutton-adware-normal", "leftbutton-adware-click", "", ToolCatalog::AdwareScreen},
     {ToolCatalog::ITunesJunk, "iTunes Junk", "itunesclean_normal", "itunesclean_click", "", ToolCatalog::ITunesJunkScreen},
     {ToolCatalog::Shredder, "Eraser", "leftbutton-eraser-normal", "leftbutton-eraser-click", "", ToolCatalog::ShredderScreen},
+    {ToolCatalog::Alias, "Alias Finder", "alias-icon", "alias-icon", "", ToolCatalog::AliasScreen},
 }};
 
 const Tool *find(int id)
@@ -97,5 +98,5 @@ int ToolCatalog::toolForScreen(int screenNumber)
 QList<int> ToolCatalog::screenIds()
 {
     return {SystemJunk, Privacy, Duplicates, LargeAndOld, Startup, Uninstaller, SimilarPhotos, SimilarPhotosTool, Adware, ITunesJunk,
-        Shredder, Extensions};
+        Shredder, Alias, Extensions};
 }

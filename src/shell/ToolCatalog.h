@@ -4,7 +4,7 @@
 #include <QString>
 
 // The tools of the main window by tool id: the seven list rows (0-6) and the
-// tools reached otherwise (11, 10, 100, 500, 900, 1000). Each screen also has
+// tools reached otherwise (11, 10, 100, 500, 700, 900, 1000). Each screen also has
 // a screen number of its own, which it passes in its progress call-backs.
 class ToolCatalog
 {
@@ -21,6 +21,7 @@ public:
         SimilarPhotosTool = 11,
         Adware = 100,
         ITunesJunk = 500,
+        Alias = 700,
         Shredder = 900,
         Extensions = 1000,
     };
@@ -37,6 +38,8 @@ public:
         UninstallerScreen = 8,
         ShredderScreen = 9,
         ExtensionsScreen = 10,
+        // Its own slot: no list row shows the alias finder's state.
+        AliasScreen = 11,
     };
 
     static constexpr int rowCount = 7;

@@ -402,6 +402,8 @@ ToolBaseViewController *AppDelegate::createScreen(int screenNumber)
         return ToolScreens::createShredder(this);
     case ToolCatalog::ExtensionsScreen:
         return ToolScreens::createExtension(this);
+    case ToolCatalog::AliasScreen:
+        return ToolScreens::createAlias(this);
     default:
         return nullptr;
     }
@@ -425,6 +427,11 @@ ToolBaseViewController *AppDelegate::getVC(int id)
 {
     const int number = ToolCatalog::screenNumber(id);
     return number < 0 ? nullptr : screen(number);
+}
+
+ToolBaseViewController *AppDelegate::aliasVC()
+{
+    return screen(ToolCatalog::AliasScreen);
 }
 
 void AppDelegate::installScreen(ToolBaseViewController *s)
@@ -623,7 +630,8 @@ bool AppDelegate::isDoingMemory() const
 bool AppDelegate::isDoingWork() const
 {
     for (int number : {int(ToolCatalog::SystemJunkScreen), int(ToolCatalog::DuplicatesScreen), int(ToolCatalog::LargeAndOldScreen),
-             int(ToolCatalog::PrivacyScreen), int(ToolCatalog::ShredderScreen), int(ToolCatalog::UninstallerScreen)}) {
+             int(ToolCatalog::PrivacyScreen), int(ToolCatalog::ShredderScreen), int(ToolCatalog::UninstallerScreen),
+             int(ToolCatalog::AliasScreen)}) {
         const ToolBaseViewController *s = m_screens.value(number);
         if (s && s->isDoing())
             return true;
@@ -772,6 +780,7 @@ void AppDelegate::buildMenus()
     on(menu.item4, &AppDelegate::onDuplicateup);
     on(menu.item5, &AppDelegate::onLargeup);
     on(menu.item6, &AppDelegate::onEraser);
+    on(menu.aliasItem, &AppDelegate::onAlias);
     on(menu.item7, &AppDelegate::onitunesJunk);
     on(menu.item8, &AppDelegate::onPhotoSweep);
     on(menu.item9, &AppDelegate::onExtension);
@@ -887,7 +896,7 @@ void AppDelegate::onExtension()
 
 void AppDelegate::onAlias()
 {
-    bringMainWindowForward();
+    showToolWithoutRow(ToolCatalog::Alias);
 }
 
 void AppDelegate::onMemory()

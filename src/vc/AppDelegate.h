@@ -114,6 +114,8 @@ public:
 
     // Tool screens and switching.
     ToolBaseViewController *getVC(int id);
+    // The alias finder's screen, made on first use; no list row leads there.
+    ToolBaseViewController *aliasVC();
     void switchVC(ToolBaseViewController *screen);
     // A list row was chosen (the list's selection change).
     void tableViewSelectionDidChange(int row);

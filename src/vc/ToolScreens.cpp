@@ -1,5 +1,7 @@
 #include "vc/ToolScreens.h"
 
+#include "alias-shredder/ui/AliasViewController.h"
+#include "alias-shredder/ui/ShredderViewController.h"
 #include "public/LanguageSetting.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/StyleTable.h"
@@ -77,7 +79,12 @@ ToolBaseViewController *ToolScreens::createITunes(QObject *parent)
 
 ToolBaseViewController *ToolScreens::createShredder(QObject *parent)
 {
-    return placeholder(ToolCatalog::Shredder, parent);
+    return new ShredderViewController(parent);
+}
+
+ToolBaseViewController *ToolScreens::createAlias(QObject *parent)
+{
+    return new AliasViewController(parent);
 }
 
 ToolBaseViewController *ToolScreens::createExtension(QObject *parent)

@@ -20,6 +20,7 @@ public:
     static ToolBaseViewController *createAdware(QObject *parent); // id 100, screen 1
     static ToolBaseViewController *createITunes(QObject *parent); // id 500, screen 5
     static ToolBaseViewController *createShredder(QObject *parent); // id 900, screen 9
+    static ToolBaseViewController *createAlias(QObject *parent); // id 700, screen 11
     static ToolBaseViewController *createExtension(QObject *parent); // id 1000, screen 10
 
     // The one-click scan page and the status-bar popup's content.

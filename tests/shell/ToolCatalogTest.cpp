@@ -50,7 +50,12 @@ TEST(ToolCatalog, ToolsWithoutARowAndUnknownIds)
     EXPECT_EQ(ToolCatalog::screenNumber(10), -1);
     EXPECT_EQ(ToolCatalog::toolForScreen(10), 10);
     EXPECT_EQ(ToolCatalog::toolForScreen(1), 100);
-    EXPECT_EQ(ToolCatalog::toolForScreen(11), -1);
+    EXPECT_EQ(ToolCatalog::toolForScreen(12), -1);
+    // The alias finder has a screen of its own that no row shows.
+    EXPECT_EQ(ToolCatalog::screenNumber(700), 11);
+    EXPECT_EQ(ToolCatalog::toolForScreen(11), 700);
+    EXPECT_EQ(ToolCatalog::rowForScreen(11), -1);
+    EXPECT_EQ(ToolCatalog::nameKey(700), "Alias Finder");
     EXPECT_EQ(ToolCatalog::nameKey(10), "Extensions");
 
     EXPECT_EQ(ToolCatalog::screenNumber(7), -1);

@@ -3,6 +3,8 @@
 #include <QTest>
 
 #include "ShellFixture.h"
+#include "alias-shredder/ui/AliasViewController.h"
+#include "alias-shredder/ui/ShredderViewController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PlistCodec.h"
 #include "platform/UserDefaults.h"
@@ -263,7 +265,7 @@ TEST(ToolScreens, EveryToolIdHasItsPlaceholderScreenWithItsScreenNumber)
         int number;
         const char *name;
     } tools[] = {{1, 2, "Privacy"}, {2, 4, "Duplicates"}, {3, 3, "Large & Old"}, {5, 8, "Uninstaller"}, {6, 7, "Photo Cleaner"},
-        {11, 7, "Photo Cleaner"}, {100, 1, "Adware"}, {500, 5, "iTunes Junk"}, {900, 9, "Eraser"}, {1000, 10, "Extensions"}};
+        {11, 7, "Photo Cleaner"}, {100, 1, "Adware"}, {500, 5, "iTunes Junk"}, {1000, 10, "Extensions"}};
     for (const auto &tool : tools) {
         SCOPED_TRACE(tool.id);
         auto *screen = qobject_cast<PlaceholderToolViewController *>(delegate.getVC(tool.id));
@@ -281,7 +283,7 @@ TEST(ToolScreens, EveryToolIdHasItsPlaceholderScreenWithItsScreenNumber)
         EXPECT_TRUE(notice->text().contains("not available yet"));
         EXPECT_EQ(screen->getTopView(), nullptr);
     }
-    // System junk has its real screen.
+    // System junk, the shredder and the alias finder have their real screens.
     auto *systemJunk = qobject_cast<SystemClearViewController *>(delegate.getVC(0));
     ASSERT_NE(systemJunk, nullptr);
     EXPECT_EQ(systemJunk->index(), 0);
@@ -290,6 +292,13 @@ TEST(ToolScreens, EveryToolIdHasItsPlaceholderScreenWithItsScreenNumber)
     ASSERT_NE(startup, nullptr);
     EXPECT_EQ(startup->index(), 6);
     EXPECT_EQ(startup->delegate(), &delegate);
+    auto *shredder = qobject_cast<ShredderViewController *>(delegate.getVC(900));
+    ASSERT_NE(shredder, nullptr);
+    EXPECT_EQ(shredder->index(), 9);
+    auto *alias = qobject_cast<AliasViewController *>(delegate.aliasVC());
+    ASSERT_NE(alias, nullptr);
+    EXPECT_EQ(alias->index(), 11);
+    EXPECT_EQ(delegate.getVC(700), alias);
     EXPECT_EQ(delegate.getVC(6), delegate.getVC(11));
     EXPECT_EQ(delegate.getVC(10), nullptr);
     EXPECT_EQ(delegate.getVC(7), nullptr);

@@ -407,6 +407,11 @@ void folderMark(QPainter &p, const QRectF &r, const QColor &c)
     Glyphs::draw(p, Glyph::Folder, r, c, 2.2);
 }
 
+void aliasMark(QPainter &p, const QRectF &r, const QColor &c)
+{
+    Glyphs::draw(p, Glyph::Alias, r, c, 2.2);
+}
+
 void addToolIcons(std::vector<ImageRecipe> &t, const QString &normal, const QString &selected, Glyph g)
 {
     t.push_back({normal, {28, 28}, glyph(g, Ink::idle, 0.86, 1.7)});
@@ -702,6 +707,12 @@ std::vector<ImageRecipe> imageTable()
     t.push_back({QStringLiteral("interrupt-icon"), {64, 64}, badge(Shape::Circle, Ink::warning, Glyph::Pause, Ink::paper, 0.5, 2.4)});
     t.push_back({QStringLiteral("iconWarning"), {64, 64}, badge(Shape::Rounded, Ink::warning, Glyph::Exclaim, Ink::paper, 0.56, 2.4)});
     t.push_back({QStringLiteral("home-icon"), {64, 64}, badge(Shape::Circle, Ink::accentDeep, Glyph::House, Ink::paper, 0.52, 1.8)});
+    // The alias finder's and the shredder's tool icons, also shown small in their lists.
+    t.push_back({QStringLiteral("alias-icon"), {64, 64}, badge(Shape::Rounded, QColor(160, 92, 200), Glyph::Alias, Ink::paper, 0.62, 1.9)});
+    t.push_back({QStringLiteral("broken-alias-icon"), {64, 64},
+        badge(Shape::Rounded, QColor(228, 138, 40), Glyph::BrokenLink, Ink::paper, 0.62, 1.9)});
+    t.push_back(
+        {QStringLiteral("raser-icon"), {64, 64}, badge(Shape::Rounded, QColor(214, 84, 84), Glyph::Shredder, Ink::paper, 0.62, 1.9)});
 
     // Check boxes and the drop-down's tick.
     t.push_back({QStringLiteral("select"), {16, 16}, checkBox(Ink::blue, Glyph::Check)});
@@ -884,6 +895,9 @@ std::vector<ImageRecipe> imageTable()
     t.push_back({QStringLiteral("list-ignore-click"), {24, 24}, rowButton(Ink::danger, Ink::paper, banMark)});
     t.push_back({QStringLiteral("list-remove"), {24, 24}, rowButton(QColor(72, 72, 82), QColor(220, 220, 228), trashMark)});
     t.push_back({QStringLiteral("list-remove-click"), {24, 24}, rowButton(Ink::danger, Ink::paper, trashMark)});
+    // Re-pointing a broken alias.
+    t.push_back({QStringLiteral("list-fix"), {24, 24}, rowButton(QColor(72, 72, 82), QColor(220, 220, 228), aliasMark)});
+    t.push_back({QStringLiteral("list-fix-click"), {24, 24}, rowButton(Ink::accentDeep, Ink::paper, aliasMark)});
 
     // Settings window: tab icons and the marker under the current tab, the
     // plus beside the lists' minus, and the check mark of its check boxes.

@@ -122,6 +122,8 @@ SelectFilleViewController::SelectFilleViewController(QWidget *parent)
     m_titleView->setObjectName(QStringLiteral("titleView"));
     m_detailView = new QLabel(m_dragView);
     m_detailView->setObjectName(QStringLiteral("detailView"));
+    m_detailView->setWordWrap(true);
+    m_detailView->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     m_frameImageView = new RoundedPanel(m_dragView, Qt::white, QColor(214, 214, 222));
     m_frameImageView->hide();
@@ -306,7 +308,8 @@ void SelectFilleViewController::layoutParts()
     m_bounceView->setGeometry(rect());
     m_imageView->setGeometry(margin, 12, 48, 48);
     m_titleView->setGeometry(84, 8, w - 84 - margin, 32);
-    m_detailView->setGeometry(84, 40, w - 84 - margin, 20);
+    // A long description takes a second line, down to the list.
+    m_detailView->setGeometry(84, 40, w - 84 - margin, headerHeight - 40);
 
     const QRect listPart(margin, headerHeight, w - 2 * margin, qMax(0, h - headerHeight - bandHeight));
     m_fileSelectView->setGeometry(listPart);

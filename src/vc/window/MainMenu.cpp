@@ -108,6 +108,7 @@ MainMenu::MainMenu(QWidget *window, QAction *settingMenuItem, QAction *viewMenuI
     adwareMenItem = item(toolsMenu, "adwareMenItem");
     item7 = item(toolsMenu, "item7");
     item6 = item(toolsMenu, "item6");
+    aliasItem = item(toolsMenu, "aliasItem");
     item9 = item(toolsMenu, "item9");
     toolsMenu->addSeparator();
     item10 = item(toolsMenu, "item10");
@@ -173,6 +174,7 @@ void MainMenu::localize()
     item4->setText(localized("Duplicates"));
     item5->setText(localized("Large & Old"));
     item6->setText(localized("Eraser"));
+    aliasItem->setText(localized("Alias Finder"));
     item7->setText(localized("iTunes Junk"));
     item8->setText(localized("Photo Cleaner"));
     item9->setText(localized("Extensions"));
@@ -206,7 +208,7 @@ bool MainMenu::eventFilter(QObject *watched, QEvent *event)
 
 QList<QAction *> MainMenu::toolsItems() const
 {
-    return {systemCleanup, browserItem, item3, item4, item5, item6, item7, item8, item9, item10, item11};
+    return {systemCleanup, browserItem, item3, item4, item5, item6, aliasItem, item7, item8, item9, item10, item11};
 }
 
 void MainMenu::updateFullScreenTitle(bool fullScreen)

@@ -27,7 +27,7 @@ public:
 
     // Every menu and item gets its title from the interface language.
     void localize();
-    // The eleven items the sheets switch off and on (ToolsMenu), by outlet.
+    // The twelve items the sheets switch off and on (ToolsMenu), by outlet.
     QList<QAction *> toolsItems() const;
     // "Enter Full Screen" or "Exit Full Screen", as the window now is.
     void updateFullScreenTitle(bool fullScreen);
@@ -57,6 +57,7 @@ public:
     QAction *item4 = nullptr; // Duplicates
     QAction *item5 = nullptr; // Large & Old
     QAction *item6 = nullptr; // Eraser
+    QAction *aliasItem = nullptr; // Alias Finder
     QAction *item7 = nullptr; // iTunes Junk
     QAction *item8 = nullptr; // Photo Cleaner
     QAction *item9 = nullptr; // Extensions

@@ -1,0 +1,347 @@
+#include "alias-shredder/ui/AliasDetailFileViewController.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTimer>
+
+#include "alias-shredder/AliasHelper.h"
+#include "alias-shredder/ui/AliasDetailFileDelegate.h"
+#include "alias-shredder/ui/AliasFileCell.h"
+#include "platform/ui/OpenPanel.h"
+#include "platform/ui/Workspace.h"
+#include "public/DataSource.h"
+#include "public/FileManagerAddation.h"
+#include "public/ItemSort.h"
+#include "public/SettingModel.h"
+#include "public/SoundPlayer.h"
+#include "public/ui/DisableScrollView.h"
+#include "public/ui/DropListViewController.h"
+#include "public/ui/ImageButton.h"
+#include "public/ui/ImageView.h"
+#include "public/ui/IndexButton.h"
+#include "public/ui/NamedImage.h"
+#include "vc/systemjunk/FileInfoWindow.h"
+#include "vc/systemjunk/JunkScreenStyle.h"
+
+namespace {
+
+constexpr int headerHeight = 36;
+
+ImageButton *textButton(QWidget *parent, const char *title)
+{
+    auto *button = new ImageButton(parent);
+    button->setCursor(Qt::PointingHandCursor);
+    StyleTable::apply(button, JunkScreenStyle::localized(title),
+        StyleTable::button(ButtonStyle::ShadowsTitleWithCentre2)
+            .withColor(JunkScreenStyle::shareColor())
+            .withFont(JunkScreenStyle::face(QStringLiteral("Helvetica Neue"), 12)));
+    button->setFixedSize(button->sizeHint());
+    return button;
+}
+
+} // namespace
+
+AliasDetailFileViewController::AliasDetailFileViewController(int category, QWidget *parent)
+    : QWidget(parent)
+    , m_index(category)
+    , m_ascData(std::make_shared<DataSource>(DataSource::Size, DataSource::Ascending))
+    , m_dropList(nullptr)
+    , m_scrollView(new DisableScrollView(this))
+    , m_tableView(new QWidget)
+    , m_allCheckButton(textButton(this, "Select All"))
+    , m_allDecheckButton(textButton(this, "Deselect All"))
+    , m_dropButton(new ImageButton(this))
+    , m_okImage(new QWidget(this))
+    , m_okImageView2(new ImageView(m_okImage))
+    , m_okTitleView(JunkScreenStyle::makeLabel(m_okImage))
+    , m_okDetailView(JunkScreenStyle::makeLabel(m_okImage))
+{
+    setObjectName(QStringLiteral("AliasDetailFileViewController"));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+
+    m_scrollView->setEnable(true);
+    m_scrollView->setFrameShape(QFrame::NoFrame);
+    m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollView->setWidget(m_tableView);
+    m_scrollView->setWidgetResizable(false);
+    connect(m_scrollView->verticalScrollBar(), &QScrollBar::valueChanged, this, &AliasDetailFileViewController::tableClipBoundsChanged);
+
+    connect(m_allCheckButton, &QAbstractButton::clicked, this, &AliasDetailFileViewController::onAllCheck);
+    connect(m_allDecheckButton, &QAbstractButton::clicked, this, &AliasDetailFileViewController::onAllDecheck);
+
+    for (QLabel *label : {m_okTitleView, m_okDetailView}) {
+        label->setAlignment(Qt::AlignCenter);
+        label->setWordWrap(true);
+    }
+    m_okImage->hide();
+
+    // Covers the pane while the sort control is unfolded; a click folds it.
+    m_dropButton->hide();
+    connect(m_dropButton, &QAbstractButton::clicked, this, [this] { m_dropList->setNoDrop(true); });
+    m_dropList = new DropListViewController(this);
+    m_dropList->setDataSource(m_ascData.get());
+    m_dropList->setIsDate(false);
+    m_dropList->setHasSize(true);
+    m_dropList->setDelegate(this);
+    m_dropList->resize(140, DropListViewController::foldedHeight);
+    m_dropList->raise();
+    setSortRowsShown(false);
+}
+
+AliasObjList &AliasDetailFileViewController::entries() const
+{
+    return AliasHelper::shareAliasHelper()->alias(m_index == 0);
+}
+
+void AliasDetailFileViewController::update()
+{
+    m_currentRow = -1;
+    rebuildCells();
+    enter();
+}
+
+void AliasDetailFileViewController::enter()
+{
+    m_currentRow = -1;
+    const bool any = !entries().isEmpty();
+    m_scrollView->setVisible(any);
+    m_okImage->setVisible(!any);
+    m_dropList->setVisible(any);
+    if (any) {
+        setAllButtons();
+        m_dropList->setNoDrop(false);
+    } else {
+        m_allCheckButton->hide();
+        m_allDecheckButton->hide();
+        JunkScreenStyle::label(m_okTitleView, JunkScreenStyle::localized("No unneeded item to be removed"), LabelStyle::KernString2,
+            JunkScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 18), JunkScreenStyle::listTextColor());
+        const bool interrupted = AliasHelper::shareAliasHelper()->bFinish();
+        JunkScreenStyle::label(m_okDetailView,
+            JunkScreenStyle::localized(
+                interrupted ? "Scan was interrupted before this section has been completely" : "There are no unneeded Files to removed"),
+            LabelStyle::KernString2, JunkScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 12),
+            JunkScreenStyle::listSecondaryColor());
+        // The pause mark for an interrupted scan, the tick for a complete one.
+        m_okImageView2->setImageNamed(interrupted ? QStringLiteral("interrupt-icon") : QStringLiteral("complete-icon"));
+    }
+    layoutParts();
+}
+
+void AliasDetailFileViewController::setScrollViewHidden(bool hidden)
+{
+    m_scrollView->setVerticalScrollBarPolicy(hidden ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+}
+
+void AliasDetailFileViewController::rebuildCells()
+{
+    const AliasObjList &list = entries();
+    while (m_cells.size() > list.size())
+        delete m_cells.takeLast();
+    while (m_cells.size() < list.size()) {
+        auto *cell = new AliasFileCell(m_tableView);
+        cell->setDelegate(this);
+        cell->setTableView(m_tableView);
+        cell->myAddTrackingArea();
+        connect(cell->checkBox(), &QAbstractButton::clicked, this, [this, cell](bool on) { onCheck(cell->row(), on); });
+        connect(cell->finderButton(), &QAbstractButton::clicked, this, [this, cell] { onFinder(cell->row()); });
+        connect(cell->viewerButton(), &QAbstractButton::clicked, this, [this, cell] { onViewer(cell->row()); });
+        connect(cell->fixButton(), &QAbstractButton::clicked, this, [this, cell] { onFix(cell->row()); });
+        cell->show();
+        m_cells.append(cell);
+    }
+    for (int row = 0; row < list.size(); ++row)
+        m_cells.at(row)->setEntry(list.at(row), row);
+    layoutParts();
+}
+
+void AliasDetailFileViewController::setAllButtons()
+{
+    bool some = false;
+    for (const AliasObjPtr &entry : std::as_const(entries()))
+        some = some || entry->isCheck();
+    m_allCheckButton->setVisible(!some);
+    m_allDecheckButton->setVisible(some);
+}
+
+void AliasDetailFileViewController::changed()
+{
+    setAllButtons();
+    if (m_delegate)
+        m_delegate->updateModueSize(m_index);
+}
+
+void AliasDetailFileViewController::onCheck(int row, bool checked)
+{
+    SoundPlayer::player().playLittleButtonSound();
+    const AliasObjList &list = entries();
+    if (row < 0 || row >= list.size())
+        return;
+    list.at(row)->setIsCheck(checked);
+    m_cells.at(row)->setEntry(list.at(row), row);
+    changed();
+}
+
+void AliasDetailFileViewController::setAll(bool check)
+{
+    SoundPlayer::player().playLittleButtonSound();
+    for (const AliasObjPtr &entry : std::as_const(entries()))
+        entry->setIsCheck(check);
+    m_currentRow = -1;
+    rebuildCells();
+    changed();
+}
+
+void AliasDetailFileViewController::onAllCheck()
+{
+    setAll(true);
+}
+
+void AliasDetailFileViewController::onAllDecheck()
+{
+    setAll(false);
+}
+
+void AliasDetailFileViewController::onFinder(int row)
+{
+    SoundPlayer::player().playLittleButtonSound();
+    if (AliasFileCell *cell = m_cells.value(row)) {
+        Workspace::revealPath(cell->entry()->path());
+        cell->setHoverShown(false, false);
+    }
+}
+
+void AliasDetailFileViewController::onViewer(int row)
+{
+    SoundPlayer::player().playLittleButtonSound();
+    if (AliasFileCell *cell = m_cells.value(row)) {
+        FileInfoWindow::showInfo(cell->entry()->path(), window());
+        cell->setHoverShown(false, false);
+    }
+}
+
+void AliasDetailFileViewController::onFix(int row)
+{
+    SoundPlayer::player().playLittleButtonSound();
+    if (m_index != 0 || !m_cells.value(row))
+        return;
+    OpenPanelOptions options;
+    options.canChooseFiles = true;
+    options.canChooseDirectories = true;
+    options.allowsMultipleSelection = false;
+    options.prompt = JunkScreenStyle::localized("Fix Alias...");
+    options.directory = FileManagerAddation::homePath();
+    const QStringList chosen = OpenPanel::run(window(), options);
+    if (chosen.isEmpty())
+        return;
+    fixRow(row, chosen.first());
+}
+
+bool AliasDetailFileViewController::fixRow(int row, const QString &target)
+{
+    AliasHelper *engine = AliasHelper::shareAliasHelper();
+    AliasObjList &list = entries();
+    if (row < 0 || row >= list.size())
+        return false;
+    const AliasObjPtr entry = list.at(row);
+    if (!engine->fixAlias(entry->path(), target))
+        return false;
+    entry->setIsCheck(false);
+    engine->alias(false).append(entry);
+    list.removeAt(row);
+    if (m_delegate)
+        m_delegate->fixWithUpdate();
+    return true;
+}
+
+void AliasDetailFileViewController::enterCell(CustomTableCellView *view)
+{
+    auto *cell = qobject_cast<AliasFileCell *>(view);
+    if (!cell)
+        return;
+    if (AliasFileCell *previous = m_cells.value(m_currentRow); previous && previous != cell)
+        previous->setHoverShown(false, false);
+    // Re-pointing is offered for broken aliases only.
+    cell->setHoverShown(true, m_index == 0);
+    m_currentRow = cell->row();
+}
+
+void AliasDetailFileViewController::exitCell(CustomTableCellView *view)
+{
+    if (auto *cell = qobject_cast<AliasFileCell *>(view))
+        cell->setHoverShown(false, false);
+    m_currentRow = -1;
+}
+
+void AliasDetailFileViewController::tableClipBoundsChanged()
+{
+    if (AliasFileCell *cell = m_cells.value(m_currentRow))
+        cell->setHoverShown(false, false);
+    m_currentRow = -1;
+}
+
+void AliasDetailFileViewController::ascDataUpdate()
+{
+    SettingModel::shareSettingModel().setSource(m_ascData);
+    // Kept in the engine's list: the order holds until the next sort or scan.
+    ItemSort::sort(entries(), [](const AliasObjPtr &a, const AliasObjPtr &b) { return a->compareWithSort(*b) < 0; });
+    m_currentRow = -1;
+    rebuildCells();
+}
+
+void AliasDetailFileViewController::setSortRowsShown(bool shown)
+{
+    for (DropListViewController::Table table : {DropListViewController::TypeTable, DropListViewController::AscTable}) {
+        for (int row = 0; row < m_dropList->numberOfRows(table); ++row) {
+            if (QWidget *widget = m_dropList->rowWidget(table, row))
+                widget->setVisible(shown);
+        }
+    }
+}
+
+void AliasDetailFileViewController::dropUp()
+{
+    setSortRowsShown(true);
+    m_dropButton->show();
+    m_dropButton->raise();
+    m_dropList->raise();
+}
+
+void AliasDetailFileViewController::noDropDown()
+{
+    m_dropButton->hide();
+    // The folded control shows its header only: the choices go once it has closed.
+    QPointer<AliasDetailFileViewController> guard(this);
+    QTimer::singleShot(DropListViewController::foldDuration, this, [guard] {
+        if (guard && !guard->m_dropList->drop())
+            guard->setSortRowsShown(false);
+    });
+}
+
+void AliasDetailFileViewController::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutParts();
+}
+
+void AliasDetailFileViewController::layoutParts()
+{
+    const int w = width();
+    const int h = height();
+    m_allCheckButton->move(16, (headerHeight - m_allCheckButton->height()) / 2);
+    m_allDecheckButton->move(16, (headerHeight - m_allDecheckButton->height()) / 2);
+    m_dropList->move(w - 150, 7);
+    m_dropButton->setGeometry(rect());
+    m_scrollView->setGeometry(0, headerHeight, w, qMax(0, h - headerHeight));
+    const int rowWidth = m_scrollView->viewport()->width();
+    m_tableView->resize(rowWidth, AliasFileCell::rowHeight * int(m_cells.size()));
+    for (int row = 0; row < m_cells.size(); ++row)
+        m_cells.at(row)->setGeometry(0, row * AliasFileCell::rowHeight, rowWidth, AliasFileCell::rowHeight);
+    m_okImage->setGeometry(0, 0, w, h);
+    m_okImageView2->setGeometry((w - 64) / 2, h / 2 - 90, 64, 64);
+    m_okTitleView->setGeometry(20, h / 2 - 16, qMax(0, w - 40), 30);
+    m_okDetailView->setGeometry(20, h / 2 + 18, qMax(0, w - 40), 40);
+}

@@ -1,0 +1,182 @@
+#include "alias-shredder/ui/ShredderCleanProgressViewController.h"
+
+#include <QFileInfo>
+#include <QLabel>
+
+#include "alias-shredder/ui/ShredderCleanProgressDelegate.h"
+#include "platform/ui/Workspace.h"
+#include "public/AttributedText.h"
+#include "public/CommonFunction.h"
+#include "public/ui/DisableScrollView.h"
+#include "public/ui/ImageAnimiView.h"
+#include "public/ui/ImageButton.h"
+#include "public/ui/ImageView.h"
+#include "public/ui/ViewTag.h"
+#include "vc/systemjunk/JunkScreenStyle.h"
+
+namespace {
+
+constexpr int titleHeight = 40;
+constexpr int listTop = 56;
+
+QFont face(const char *name, qreal size)
+{
+    return JunkScreenStyle::face(QString::fromLatin1(name), size);
+}
+
+QFont titleFont()
+{
+    return CommonFunction::isJa() ? face("Helvetica Neue UltraLight", 24) : face("Helvetica Neue Light", 24);
+}
+
+} // namespace
+
+ShredderCleanProgressViewController::ShredderCleanProgressViewController(QWidget *parent)
+    : QWidget(parent)
+    , m_imageView(new ImageView(this))
+    , m_titleText(JunkScreenStyle::makeLabel(this))
+    , m_scrollView(new DisableScrollView(this))
+    , m_tableView(new QWidget)
+    , m_cleaningView(new QWidget(this))
+    , m_cleaningLine(JunkScreenStyle::makeLine(m_cleaningView, JunkScreenStyle::lineColor()))
+    , m_cleaningText(JunkScreenStyle::makeLabel(m_cleaningView))
+    , m_cleanedView(new QWidget(this))
+    , m_cleanSizeText(JunkScreenStyle::makeLabel(m_cleanedView))
+    , m_cleanSizeText2(JunkScreenStyle::makeLabel(m_cleanedView))
+    , m_detailButton(JunkScreenStyle::makeSecondaryButton(this))
+{
+    setObjectName(QStringLiteral("ShredderCleanProgressViewController"));
+    m_imageView->setImageNamed(QStringLiteral("raser-icon"));
+    m_titleText->setObjectName(QStringLiteral("titleText"));
+    m_scrollView->setObjectName(QStringLiteral("ScrollView"));
+    m_scrollView->setFrameShape(QFrame::NoFrame);
+    m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollView->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    m_scrollView->setWidget(m_tableView);
+    m_scrollView->setWidgetResizable(false);
+
+    JunkScreenStyle::label(m_cleaningText, JunkScreenStyle::localized("Cleaning files..."), LabelStyle::KernString2,
+        face("Helvetica Neue Light", 13), JunkScreenStyle::secondaryColor());
+    m_cleaningText->setObjectName(QStringLiteral("cleaningText"));
+    m_cleanSizeText->setObjectName(QStringLiteral("cleanSizeText"));
+    m_cleanSizeText2->setObjectName(QStringLiteral("cleanSizeText2"));
+    m_cleanedView->hide();
+
+    m_detailButton->setObjectName(QStringLiteral("detailButton"));
+    StyleTable::apply(m_detailButton, JunkScreenStyle::localized("Back"),
+        StyleTable::label(LabelStyle::ButtonTitleWithFont).withFont(face("Helvetica Neue Thin", 13)));
+    connect(m_detailButton, &QAbstractButton::clicked, this, &ShredderCleanProgressViewController::onDetail);
+    m_detailButton->hide();
+}
+
+void ShredderCleanProgressViewController::startClean(const QStringList &paths)
+{
+    m_isCleaning = true;
+    m_datas = paths;
+    m_cleaningView->show();
+    m_cleanedView->hide();
+    m_detailButton->hide();
+    m_titleText->clear();
+    m_cleanSizeText->clear();
+    m_cleanSizeText2->clear();
+    reloadRows();
+    const int full = rowHeight * int(m_datas.size());
+    m_scrollView->setEnable(full > maxListHeight);
+    m_listHeight = full > maxListHeight ? maxListHeight : full;
+    m_scrollView->setVerticalScrollBarPolicy(full > maxListHeight ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    layoutParts();
+}
+
+void ShredderCleanProgressViewController::endClean(qint64 bytes)
+{
+    m_isCleaning = false;
+    reloadRows();
+    m_cleaningView->hide();
+    m_cleanedView->show();
+    m_detailButton->show();
+    JunkScreenStyle::label(
+        m_titleText, JunkScreenStyle::localized("Clean Complete"), LabelStyle::KernString, titleFont(), JunkScreenStyle::titleColor());
+
+    AttributedText::Attributes sizeStyle;
+    sizeStyle.font = AttributedText::Font{QStringLiteral("Helvetica Neue UltraLight"), 28, 200};
+    sizeStyle.color = AttributedText::Color{0.254902, 0.603922, 0.956863, 1};
+    sizeStyle.kern = 2;
+    sizeStyle.alignment = AttributedText::Alignment::Left;
+    JunkScreenStyle::setAttributedText(m_cleanSizeText, AttributedText(CommonFunction::getSizeString(bytes), sizeStyle));
+    AttributedText::Attributes labelStyle;
+    labelStyle.font = AttributedText::Font{QStringLiteral("Helvetica Neue UltraLight"), 14, 200};
+    labelStyle.color = AttributedText::Color{0.517647, 0.529412, 0.541176, 1};
+    labelStyle.kern = 2;
+    labelStyle.alignment = AttributedText::Alignment::Left;
+    JunkScreenStyle::setAttributedText(m_cleanSizeText2, AttributedText(JunkScreenStyle::localized("   files shredded"), labelStyle));
+    layoutParts();
+}
+
+void ShredderCleanProgressViewController::onDetail()
+{
+    if (m_delegate)
+        m_delegate->backFromReomve();
+}
+
+void ShredderCleanProgressViewController::reloadRows()
+{
+    qDeleteAll(m_rows);
+    m_rows.clear();
+    m_spinners.clear();
+    for (const QString &path : std::as_const(m_datas)) {
+        auto *row = new QWidget(m_tableView);
+        auto *icon = new ImageView(row);
+        icon->setImage(Workspace::iconForPath(path).pixmap(20, 20));
+        QLabel *name = JunkScreenStyle::makeLabel(row);
+        name->setObjectName(QStringLiteral("name"));
+        auto *spinner = new ImageAnimiView(row);
+        ViewTag::set(spinner, 100);
+        if (m_isCleaning)
+            spinner->startAnimi();
+        spinner->setVisible(m_isCleaning);
+        icon->setGeometry(0, (rowHeight - 20) / 2, 20, 20);
+        name->setFont(face("Helvetica Neue Light", 13));
+        QPalette palette = name->palette();
+        palette.setColor(QPalette::WindowText, JunkScreenStyle::textColor());
+        name->setPalette(palette);
+        row->setProperty("path", path);
+        m_rows.append(row);
+        m_spinners.append(spinner);
+        row->show();
+        JunkScreenStyle::elide(name, QFileInfo(path).fileName());
+    }
+}
+
+void ShredderCleanProgressViewController::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutParts();
+}
+
+void ShredderCleanProgressViewController::layoutParts()
+{
+    const int w = width();
+    m_imageView->setGeometry(0, 0, titleHeight, titleHeight);
+    m_titleText->setGeometry(titleHeight + 14, 0, qMax(0, w - titleHeight - 14), titleHeight);
+    m_scrollView->setGeometry(0, listTop, w, m_listHeight);
+    const int rowWidth = m_scrollView->viewport()->width();
+    m_tableView->resize(rowWidth, rowHeight * int(m_rows.size()));
+    for (int i = 0; i < m_rows.size(); ++i) {
+        QWidget *row = m_rows.at(i);
+        row->setGeometry(0, i * rowHeight, rowWidth, rowHeight);
+        auto *name = row->findChild<QLabel *>(QStringLiteral("name"));
+        name->setGeometry(30, 0, qMax(0, rowWidth - 64), rowHeight);
+        JunkScreenStyle::elide(name, QFileInfo(m_datas.at(i)).fileName());
+        m_spinners.at(i)->setGeometry(rowWidth - 24, (rowHeight - 20) / 2, 20, 20);
+    }
+    const int below = listTop + m_listHeight + 10;
+    m_cleaningView->setGeometry(0, below, w, 40);
+    m_cleaningLine->setGeometry(0, 0, w, 1);
+    m_cleaningText->setGeometry(0, 8, w, 30);
+    m_cleanedView->setGeometry(0, below, w, 48);
+    const int labelWidth = m_cleanSizeText2->sizeHint().width();
+    const int sizeWidth = qMax(0, qMin(m_cleanSizeText->sizeHint().width(), w - labelWidth));
+    m_cleanSizeText->setGeometry(0, 0, sizeWidth, 44);
+    m_cleanSizeText2->setGeometry(sizeWidth, 10, qMax(0, w - sizeWidth), 30);
+    m_detailButton->move(w - m_detailButton->width(), below + 54);
+}

@@ -1,0 +1,264 @@
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QSemaphore>
+#include <QTest>
+
+#include "AliasShredderScreenFixture.h"
+#include "alias-shredder/ShredderFileAccess.h"
+#include "alias-shredder/ui/ShredderCleanProgressViewController.h"
+#include "alias-shredder/ui/ShredderViewController.h"
+#include "platform/UserDefaults.h"
+#include "platform/ui/AlertPanel.h"
+#include "public/LanguageSetting.h"
+#include "public/ui/CleanReportVC.h"
+#include "public/ui/DisableScrollView.h"
+#include "public/ui/ImageButton.h"
+#include "public/ui/SelectFilleViewController.h"
+#include "support/PainterWarnings.h"
+#include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
+#include "support/TextFit.h"
+#include "vc/window/MainWindow.h"
+
+namespace {
+
+using ShredderScreen = AliasShredderScreenTest;
+
+// Holds every overwrite until the test lets it go.
+struct GatedAccess : ShredderFileAccess
+{
+    bool writeAt(int fd, const char *data, qint64 length, qint64 offset) override
+    {
+        entered.release();
+        gate.acquire();
+        return ShredderFileAccess::writeAt(fd, data, length, offset);
+    }
+    QSemaphore entered;
+    QSemaphore gate;
+};
+
+QStringList makeFiles(const QString &folder, int count, qint64 size = 2000)
+{
+    QStringList paths;
+    for (int i = 0; i < count; ++i) {
+        const QString path = QStringLiteral("%1/file-%2.txt").arg(folder).arg(i);
+        TestFiles::write(path, QByteArray(size, 'a'));
+        paths << path;
+    }
+    return paths;
+}
+
+void skipQuestion()
+{
+    UserDefaults::standard().setBool(QStringLiteral("EraserWarningHidden"), true);
+}
+
+TEST_F(ShredderScreen, TheQuestionNamesTheCountInSingularAndPlural)
+{
+    launch();
+    ShredderViewController *screen = openShredder();
+    QStringList asked;
+    AlertPanel::setResponder([&asked](const AlertRequest &request) {
+        asked << request.messageText;
+        EXPECT_EQ(request.buttons, (QStringList{"YES", "NO"}));
+        EXPECT_TRUE(request.showsSuppressionButton);
+        EXPECT_EQ(request.informativeText, "The operation cannot be undone");
+        return AlertResult{1, false};
+    });
+    const QStringList files = makeFiles(place("one"), 3);
+    screen->addFiles({files.first()});
+    click(screen->shredderButton());
+    screen->addFiles(files.mid(1));
+    click(screen->shredderButton());
+    QTest::qWait(50);
+    EXPECT_EQ(asked, (QStringList{"Are you sure to delete this 1 item permanently?", "Are you sure to delete these 3 items permanently?"}));
+    // NO shreds nothing and the box was left off: the next Erase asks again.
+    for (const QString &file : files)
+        EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_FALSE(screen->isDoing());
+    EXPECT_FALSE(UserDefaults::standard().boolForKey("EraserWarningHidden"));
+}
+
+TEST_F(ShredderScreen, TheBoxTickedWithNoShredsNothingButSilencesTheNextErase)
+{
+    launch();
+    ShredderViewController *screen = openShredder();
+    // The real question sheet, answered with the mouse.
+    AlertPanel::setResponder(nullptr);
+    const QStringList files = makeFiles(place("box"), 2);
+    screen->addFiles(files);
+    click(screen->shredderButton());
+    answer(shownQuestion(), 1, true);
+    QTest::qWait(50);
+    EXPECT_TRUE(UserDefaults::standard().boolForKey("EraserWarningHidden"));
+    EXPECT_FALSE(screen->isDoing());
+    for (const QString &file : files)
+        EXPECT_TRUE(QFileInfo::exists(file));
+
+    int questions = 0;
+    AlertPanel::setResponder([&questions](const AlertRequest &) {
+        ++questions;
+        return AlertResult{};
+    });
+    click(screen->shredderButton());
+    EXPECT_TRUE(screen->isDoing());
+    ASSERT_TRUE(waitForShredderEnd(screen));
+    EXPECT_EQ(questions, 0);
+    for (const QString &file : files)
+        EXPECT_FALSE(QFileInfo::exists(file));
+}
+
+TEST_F(ShredderScreen, NestedItemsAreShreddedOnceThroughTheOutermost)
+{
+    skipQuestion();
+    launch();
+    ShredderViewController *screen = openShredder();
+    const struct
+    {
+        QStringList listed; // relative to the case folder
+        QStringList kept; // the run's items, in order
+    } cases[] = {
+        {{"A", "A/B"}, {"A"}},
+        {{"A/B", "A"}, {"A"}},
+        // Whole components: "Doc" holds nothing of "Documents".
+        {{"Doc", "Documents/x"}, {"Doc", "Documents/x"}},
+        {{"zeta", "alpha"}, {"zeta", "alpha"}},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        const QString root = place(QStringLiteral("case%1").arg(n++));
+        SCOPED_TRACE(c.listed.join(',').toStdString());
+        QStringList listed;
+        for (const QString &relative : c.listed) {
+            TestFiles::write(root + "/" + relative + "/inside.txt", "secret");
+            listed << root + "/" + relative;
+        }
+        screen->addFiles(listed);
+        EXPECT_EQ(screen->files(), listed);
+        click(screen->shredderButton());
+        ASSERT_TRUE(waitForShredderEnd(screen));
+        QStringList expected;
+        for (const QString &relative : c.kept)
+            expected << root + "/" + relative;
+        EXPECT_EQ(screen->jobItems(), expected);
+        for (const QString &path : listed)
+            EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+        EXPECT_TRUE(screen->cleanResult()->cannotRemovePaths().isEmpty());
+        click(screen->doneButton());
+        EXPECT_TRUE(screen->files().isEmpty());
+        EXPECT_TRUE(screen->fileSlectView()->isVisible());
+    }
+}
+
+TEST_F(ShredderScreen, SixItemsOrMoreScrollInAListOf150Points)
+{
+    skipQuestion();
+    launch();
+    ShredderViewController *screen = openShredder();
+    for (const auto &[count, height, scrolls] : {std::tuple{5, 150, false}, std::tuple{7, 150, true}, std::tuple{2, 60, false}}) {
+        SCOPED_TRACE(count);
+        screen->addFiles(makeFiles(place(QStringLiteral("rows%1").arg(count)), count));
+        click(screen->shredderButton());
+        ASSERT_NE(screen->cleanVC(), nullptr);
+        EXPECT_EQ(screen->cleanVC()->listHeight(), height);
+        EXPECT_EQ(screen->cleanVC()->scrollView()->enable(), scrolls);
+        EXPECT_EQ(screen->cleanVC()->spinners().size(), count);
+        ASSERT_TRUE(waitForShredderEnd(screen));
+        click(screen->doneButton());
+    }
+}
+
+TEST_F(ShredderScreen, TheEndWaitsForTheWorkersResultAndPathsHandedInMeanwhileAreIgnored)
+{
+    skipQuestion();
+    launch();
+    ShredderViewController *screen = openShredder();
+    GatedAccess access;
+    ShredderFileAccess::setInstance(&access);
+    const QStringList files = makeFiles(place("gated"), 1, 3'000'000);
+    screen->addFiles(files);
+    click(screen->shredderButton());
+    ASSERT_TRUE(waitFor([&access] { return access.entered.available() > 0; }));
+
+    const QString late = makeFiles(place("late"), 1).first();
+    screen->addFiles({late});
+    EXPECT_EQ(screen->files(), files);
+
+    ASSERT_TRUE(waitFor([screen] { return screen->stopButton()->isVisible(); }));
+    click(screen->stopButton());
+    // The cleaning screen ends at its next poll; the run does not, while the worker holds a file.
+    ASSERT_TRUE(waitFor([screen] { return screen->cleanReportVC()->finish(); }, 3000));
+    QTest::qWait(300);
+    EXPECT_TRUE(screen->isDoing());
+    EXPECT_FALSE(screen->doneButton()->isVisible());
+    EXPECT_EQ(screen->cleanResult(), nullptr);
+
+    access.gate.release(100);
+    ASSERT_TRUE(waitForShredderEnd(screen));
+    // Cut short mid-file: the file stays and is reported, nothing counts as destroyed.
+    EXPECT_TRUE(QFileInfo::exists(files.first()));
+    EXPECT_EQ(screen->cleanResult()->cannotRemovePaths(), files);
+    EXPECT_EQ(screen->cleanResult()->totleSize(), 0);
+    EXPECT_TRUE(screen->cleanVC()->cleanSizeText()->text().contains(">0"));
+    // Paths arrive again once Done has brought the list back.
+    screen->addFiles({late});
+    EXPECT_TRUE(screen->files().isEmpty()) << "the finished page takes nothing before Done";
+    click(screen->doneButton());
+    screen->addFiles({late});
+    EXPECT_EQ(screen->files(), QStringList{late});
+}
+
+// The question and the end in each interface language: every text fits at
+// the window's smallest size, nothing paints wrongly, and the screenshots.
+class ShredderLanguages : public AliasShredderScreenTest, public ::testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(ShredderLanguages, TheQuestionAndTheEndFit)
+{
+    UserDefaults::standard().setValue("LanguageSetting", GetParam());
+    launch();
+    PainterWarnings painter;
+    MainWindow *window = delegate->window();
+    window->resize(window->minimumSize());
+    ShredderViewController *screen = openShredder();
+    AlertPanel::setResponder(nullptr);
+    const QString lang = QString::fromLatin1(GetParam());
+    // Three rows: the panel shows that many without scrolling.
+    QStringList files = makeFiles(place("lang"), 2, 1'500'000);
+    QDir().mkpath(place("lang/photos"));
+    files << place("lang/photos");
+    screen->addFiles(files);
+    // The list grows in an animation.
+    QTest::qWait(700);
+    TextFit::expectFits(window, "shredder list, " + lang);
+    saveScreenshot("shredder-list-" + lang + ".png");
+
+    click(screen->shredderButton());
+    QMessageBox *box = shownQuestion();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->text().contains("3"));
+    TextFit::expectFits(box, "shredder question, " + lang);
+    QImage shot = window->grab().toImage();
+    {
+        QPainter overlay(&shot);
+        const QPixmap sheet = box->grab();
+        overlay.drawPixmap((shot.width() - sheet.width()) / 2, 40, sheet);
+    }
+    shot.save(TestEnvironment::artifactDir() + "/shredder-question-" + lang + ".png");
+    answer(box, 0, false);
+    ASSERT_TRUE(waitForShredderEnd(screen));
+    for (const QString &file : files)
+        EXPECT_FALSE(QFileInfo::exists(file));
+    QTest::qWait(100);
+    TextFit::expectFits(window, "shredder end, " + lang);
+    saveScreenshot("shredder-end-" + lang + ".png");
+    painter.expectNone("shredder");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ShredderLanguages, ::testing::Values("en", "ja", "zh-Hans"));
+
+} // namespace
