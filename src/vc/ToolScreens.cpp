@@ -1,9 +1,12 @@
 #include "vc/ToolScreens.h"
 
+#include <QPointer>
+
 #include "public/LanguageSetting.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/StyleTable.h"
 #include "shell/ToolCatalog.h"
+#include "uninstaller/ui/UnistallViewController.h"
 #include "vc/AppDelegate.h"
 #include "vc/PlaceholderNotice.h"
 #include "vc/PlaceholderToolViewController.h"
@@ -54,7 +57,14 @@ ToolBaseViewController *ToolScreens::createStartup(QObject *parent)
 
 ToolBaseViewController *ToolScreens::createUninstall(QObject *parent)
 {
-    return placeholder(ToolCatalog::Uninstaller, parent);
+    auto *screen = new UnistallViewController(parent);
+    // The shell owns the Trash watcher; the screen's switches reach it here.
+    QPointer<AppDelegate> shell = qobject_cast<AppDelegate *>(parent);
+    screen->setTrashWatcherSwitch([shell](bool on) {
+        if (shell)
+            shell->setTrashWatcher(on);
+    });
+    return screen;
 }
 
 ToolBaseViewController *ToolScreens::createPhotoSweep(QObject *parent)
