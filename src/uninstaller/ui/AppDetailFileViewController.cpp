@@ -49,7 +49,7 @@ ImageButton *selectButton(QWidget *parent, const QString &title)
 {
     auto *button = new ImageButton(parent);
     button->setCursor(Qt::PointingHandCursor);
-    JunkScreenStyle::button(button, title, ButtonStyle::TitleWithColor, QFont(QString(), 10), QColor(140, 140, 149));
+    JunkScreenStyle::button(button, title, ButtonStyle::TitleWithColor, face("Helvetica Neue", 11), QColor(140, 140, 149));
     button->setAlternateTitle(title);
     button->setAlternateTitleColor(QColor(228, 228, 228));
     return button;
@@ -92,7 +92,7 @@ void AppDetailFileViewController::build()
     m_header->setFixedHeight(36);
     m_selectTypeLabel = JunkScreenStyle::makeLabel(m_header);
     JunkScreenStyle::label(
-        m_selectTypeLabel, localized("Select By :"), LabelStyle::ShadowsTitle2, QFont(QString(), 10), QColor(140, 140, 149));
+        m_selectTypeLabel, localized("Select By :"), LabelStyle::ShadowsTitle2, face("Helvetica Neue", 11), QColor(140, 140, 149));
     m_allCheckButton = selectButton(m_header, localized("Completely Uninstall"));
     m_allCheckButton->setObjectName(QStringLiteral("allCheckButton"));
     connect(m_allCheckButton, &QAbstractButton::clicked, this, &AppDetailFileViewController::onAllCheck);

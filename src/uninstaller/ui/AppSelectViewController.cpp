@@ -135,6 +135,8 @@ void AppSelectViewController::build()
     connect(m_selectButton, &QAbstractButton::clicked, this, &AppSelectViewController::onSelectFile);
     drop->addWidget(m_selectButton, 0, Qt::AlignHCenter);
     m_pathLabel = JunkScreenStyle::makeLabel(m_dragView);
+    JunkScreenStyle::label(
+        m_pathLabel, QString(), LabelStyle::ShadowsTitle2, face("Helvetica Neue", 11), JunkScreenStyle::secondaryColor());
     m_pathLabel->setObjectName(QStringLiteral("pathLabel"));
     m_pathLabel->setAlignment(Qt::AlignCenter);
     m_pathLabel->setMinimumWidth(0);

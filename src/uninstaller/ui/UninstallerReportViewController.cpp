@@ -372,7 +372,7 @@ void UninstallerReportViewController::reloadCleaning()
         icon->setImage(m_adware ? NamedImage::pixmap(QStringLiteral("malware_icon"))
                                 : AppDetailFileViewController::iconOf(rows.at(i).image, QString(), 28));
         layout->addWidget(icon);
-        QLabel *name = JunkScreenStyle::makeLabel(row);
+        QLabel *name = label(row, QString(), LabelStyle::ShadowsTitle2, face("Helvetica Neue", 13), JunkScreenStyle::titleColor());
         JunkScreenStyle::elideOnResize(name, rows.at(i).name);
         name->setMinimumWidth(0);
         layout->addWidget(name, 1);
@@ -393,7 +393,7 @@ void UninstallerReportViewController::reloadRemoved()
     }
     const QList<CleaningRow> rows = cleanData();
     for (int i = 0; i < rows.size() && !m_datas.isEmpty(); ++i) {
-        QLabel *name = JunkScreenStyle::makeLabel(m_removedList);
+        QLabel *name = label(m_removedList, QString(), LabelStyle::ShadowsTitle2, face("Helvetica Neue", 12), JunkScreenStyle::textColor());
         name->setFixedHeight(rowHeight / 2);
         name->setMinimumWidth(0);
         JunkScreenStyle::elideOnResize(name, rows.at(i).name);
@@ -478,12 +478,12 @@ void UninstallerReportViewController::reloadLeft()
         icon->setFixedSize(28, 28);
         icon->setImage(AppDetailFileViewController::iconOf(left.icon, left.path, 28));
         layout->addWidget(icon);
-        QLabel *name = JunkScreenStyle::makeLabel(row);
+        QLabel *name = label(row, QString(), LabelStyle::ShadowsTitle2, face("Helvetica Neue", 13), JunkScreenStyle::titleColor());
         name->setMinimumWidth(0);
         JunkScreenStyle::elideOnResize(name, m_adware ? left.name : StringAddition::lastPathComponent(left.path));
         layout->addWidget(name, 1);
-        QLabel *sizeText = JunkScreenStyle::makeLabel(row);
-        sizeText->setText(CommonFunction::getSizeString(left.size));
+        QLabel *sizeText = label(row, CommonFunction::getSizeString(left.size), LabelStyle::ShadowsTitle2, face("Helvetica Neue", 11),
+            JunkScreenStyle::secondaryColor());
         layout->addWidget(sizeText);
         auto *reveal = new IndexButton(row);
         reveal->setObjectName(QStringLiteral("revealButton"));

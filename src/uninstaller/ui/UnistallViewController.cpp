@@ -291,6 +291,18 @@ void UnistallViewController::buildList()
     holder->setContentsMargins(0, 0, 0, 0);
     root->addWidget(m_appHolder, 1);
 
+    // The summary of what is checked, in a strip of its own above the buttons.
+    auto *summary = new QWidget(m_appParentView);
+    summary->setFixedHeight(26);
+    JunkScreenStyle::fillBackground(summary, QColor(45, 45, 51));
+    auto *summaryLayout = new QHBoxLayout(summary);
+    summaryLayout->setContentsMargins(16, 0, 16, 0);
+    m_titleDesText = JunkScreenStyle::makeLabel(summary);
+    m_titleDesText->setObjectName(QStringLiteral("titleDesText"));
+    m_titleDesText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    summaryLayout->addWidget(m_titleDesText, 1);
+    root->addWidget(summary);
+
     m_bottomView = new QWidget(m_appParentView);
     m_bottomView->setFixedHeight(bottomBarHeight);
     JunkScreenStyle::fillBackground(m_bottomView, QColor(45, 45, 51));
@@ -323,10 +335,7 @@ void UnistallViewController::buildList()
     m_addLoadingView->hide();
     bottom->addWidget(m_addLoadingView);
 
-    m_titleDesText = JunkScreenStyle::makeLabel(m_bottomView);
-    m_titleDesText->setObjectName(QStringLiteral("titleDesText"));
-    m_titleDesText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    bottom->addWidget(m_titleDesText, 1);
+    bottom->addStretch(1);
 
     m_removeSettingView = new QWidget(m_bottomView);
     auto *mode = new QHBoxLayout(m_removeSettingView);
