@@ -18,8 +18,25 @@ QString RunningApplications::bundlePathOf(const QString &executablePath)
     return {};
 }
 
+namespace {
+
+std::function<QList<RunningApplication>()> &provider()
+{
+    static std::function<QList<RunningApplication>()> instance;
+    return instance;
+}
+
+} // namespace
+
+void RunningApplications::setProvider(std::function<QList<RunningApplication>()> source)
+{
+    provider() = std::move(source);
+}
+
 QList<RunningApplication> RunningApplications::list()
 {
+    if (provider())
+        return provider()();
     QList<RunningApplication> out;
     const uint me = getuid();
     QList<RunningProcess> processes = ProcessList::processes();

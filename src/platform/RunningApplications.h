@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QList>
 #include <QString>
 
@@ -22,6 +24,8 @@ class RunningApplications
 {
 public:
     static QList<RunningApplication> list();
+    // Tests hand in the list list() answers; an empty function restores the real one.
+    static void setProvider(std::function<QList<RunningApplication>()> provider);
     // The bundle folder of an executable path, or empty.
     static QString bundlePathOf(const QString &executablePath);
 };

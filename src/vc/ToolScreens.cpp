@@ -1,5 +1,7 @@
 #include "vc/ToolScreens.h"
 
+#include <QPointer>
+
 #include "alias-shredder/ui/AliasViewController.h"
 #include "alias-shredder/ui/ShredderViewController.h"
 #include "public/LanguageSetting.h"
@@ -9,6 +11,7 @@
 #include "startup/ui/StartupViewController.h"
 #include "uninstaller/KestruneInstaller.h"
 #include "uninstaller/ui/KypNoticeWindowController.h"
+#include "uninstaller/ui/UnistallViewController.h"
 #include "vc/AppDelegate.h"
 #include "vc/PlaceholderNotice.h"
 #include "vc/PlaceholderToolViewController.h"
@@ -59,7 +62,14 @@ ToolBaseViewController *ToolScreens::createStartup(QObject *parent)
 
 ToolBaseViewController *ToolScreens::createUninstall(QObject *parent)
 {
-    return placeholder(ToolCatalog::Uninstaller, parent);
+    auto *screen = new UnistallViewController(parent);
+    // The shell owns the Trash watcher; the screen's switches reach it here.
+    QPointer<AppDelegate> shell = qobject_cast<AppDelegate *>(parent);
+    screen->setTrashWatcherSwitch([shell](bool on) {
+        if (shell)
+            shell->setTrashWatcher(on);
+    });
+    return screen;
 }
 
 ToolBaseViewController *ToolScreens::createPhotoSweep(QObject *parent)

@@ -11,6 +11,7 @@
 #include "public/ui/ToolsMenu.h"
 #include "shell/UserBehavior.h"
 #include "startup/ui/StartupViewController.h"
+#include "uninstaller/ui/UnistallViewController.h"
 #include "vc/PlaceholderNotice.h"
 #include "vc/PlaceholderToolViewController.h"
 #include "vc/systemjunk/SystemClearViewController.h"
@@ -264,8 +265,8 @@ TEST(ToolScreens, EveryToolIdHasItsPlaceholderScreenWithItsScreenNumber)
         int id;
         int number;
         const char *name;
-    } tools[] = {{1, 2, "Privacy"}, {2, 4, "Duplicates"}, {3, 3, "Large & Old"}, {5, 8, "Uninstaller"}, {6, 7, "Photo Cleaner"},
-        {11, 7, "Photo Cleaner"}, {100, 1, "Adware"}, {500, 5, "iTunes Junk"}, {1000, 10, "Extensions"}};
+    } tools[] = {{1, 2, "Privacy"}, {2, 4, "Duplicates"}, {3, 3, "Large & Old"}, {6, 7, "Photo Cleaner"}, {11, 7, "Photo Cleaner"},
+        {100, 1, "Adware"}, {500, 5, "iTunes Junk"}, {1000, 10, "Extensions"}};
     for (const auto &tool : tools) {
         SCOPED_TRACE(tool.id);
         auto *screen = qobject_cast<PlaceholderToolViewController *>(delegate.getVC(tool.id));
@@ -299,6 +300,11 @@ TEST(ToolScreens, EveryToolIdHasItsPlaceholderScreenWithItsScreenNumber)
     ASSERT_NE(alias, nullptr);
     EXPECT_EQ(alias->index(), 11);
     EXPECT_EQ(delegate.getVC(700), alias);
+    // So has the uninstaller.
+    auto *uninstaller = qobject_cast<UnistallViewController *>(delegate.getVC(5));
+    ASSERT_NE(uninstaller, nullptr);
+    EXPECT_EQ(uninstaller->index(), 8);
+    EXPECT_EQ(uninstaller->delegate(), &delegate);
     EXPECT_EQ(delegate.getVC(6), delegate.getVC(11));
     EXPECT_EQ(delegate.getVC(10), nullptr);
     EXPECT_EQ(delegate.getVC(7), nullptr);

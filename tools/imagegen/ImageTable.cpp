@@ -932,5 +932,18 @@ std::vector<ImageRecipe> imageTable()
         badge(Shape::Rounded, QColor(200, 200, 208), Glyph::Plus, QColor(70, 70, 78), 0.7, 2.4)});
     t.push_back({QStringLiteral("settings-check-mark"), {14, 14}, glyph(Glyph::Check, Ink::paper, 0.78, 2.8)});
 
+    // The uninstaller: its start-page and report icons, the removal-mode
+    // marks, the empty-list icons per kind and the report's finding icon.
+    t.push_back({QStringLiteral("uninstall-icon"), {96, 96}, badge(Shape::Circle, Ink::accentDeep, Glyph::AppBox, Ink::paper, 0.5, 1.8)});
+    t.push_back({QStringLiteral("extension-icon"), {96, 96}, badge(Shape::Circle, Ink::accentDeep, Glyph::Puzzle, Ink::paper, 0.5, 1.8)});
+    t.push_back({QStringLiteral("malware-icon"), {96, 96}, badge(Shape::Circle, Ink::danger, Glyph::Shield, Ink::paper, 0.5, 1.8)});
+    t.push_back({QStringLiteral("malware_icon"), {32, 32}, badge(Shape::Rounded, Ink::danger, Glyph::Shield, Ink::paper, 0.62, 1.9)});
+    t.push_back({QStringLiteral("remove－type－icon"), {16, 16}, glyph(Glyph::Trash, Ink::idle, 1.0, 1.9)});
+    t.push_back({QStringLiteral("remove－type2－icon"), {16, 16}, glyph(Glyph::Cross, Ink::danger, 1.0, 2.2)});
+    t.push_back({QStringLiteral("development-junk-icon(140)"), {140, 140}, glyph(Glyph::AppBox, Ink::idle, 0.8, 1.2)});
+    t.push_back({QStringLiteral("widget-icon(140)"), {140, 140}, glyph(Glyph::AppGrid, Ink::idle, 0.8, 1.2)});
+    t.push_back({QStringLiteral("plugin-icon(140)"), {140, 140}, glyph(Glyph::Puzzle, Ink::idle, 0.8, 1.2)});
+    t.push_back({QStringLiteral("perference-icon（140）"), {140, 140}, glyph(Glyph::Sliders, Ink::idle, 0.8, 1.2)});
+
     return t;
 }

@@ -1,6 +1,7 @@
 #include "vc/systemjunk/JunkScreenStyle.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QLabel>
 
 #include "public/AttributedText.h"
@@ -142,6 +143,43 @@ QLabel *JunkScreenStyle::makeLabel(QWidget *parent)
     auto *label = new QLabel(parent);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
+}
+
+namespace {
+
+// Keeps a label's whole text and cuts it to each new width.
+class ElideOnResize : public QObject
+{
+public:
+    ElideOnResize(QLabel *label, const QString &text)
+        : QObject(label)
+        , m_text(text)
+    { }
+    void setText(const QString &text) { m_text = text; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            JunkScreenStyle::elide(static_cast<QLabel *>(watched), m_text);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QString m_text;
+};
+
+} // namespace
+
+void JunkScreenStyle::elideOnResize(QLabel *label, const QString &text)
+{
+    auto *filter = label->findChild<ElideOnResize *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!filter) {
+        filter = new ElideOnResize(label, text);
+        label->installEventFilter(filter);
+    }
+    filter->setText(text);
+    elide(label, text);
 }
 
 void JunkScreenStyle::elide(QLabel *label, const QString &text)

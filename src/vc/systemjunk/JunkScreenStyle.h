@@ -45,6 +45,8 @@ public:
     // Shows the text cut to the label's width with "…"; a cut text keeps
     // the whole of it as the label's tool tip.
     static void elide(QLabel *label, const QString &text);
+    // The same, cut again whenever the label changes size (rows laid out later).
+    static void elideOnResize(QLabel *label, const QString &text);
 
     // Fills the view's background with the colour.
     static void fillBackground(QWidget *view, const QColor &color);

@@ -1,0 +1,568 @@
+#include "uninstaller/ui/UninstallerReportViewController.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "platform/ui/Workspace.h"
+#include "public/AttributedText.h"
+#include "public/CommonFunction.h"
+#include "public/LanguageSetting.h"
+#include "public/StringAddition.h"
+#include "public/ui/DisableScrollView.h"
+#include "public/ui/ImageAnimiView.h"
+#include "public/ui/ImageButton.h"
+#include "public/ui/ImageView.h"
+#include "public/ui/IndexButton.h"
+#include "public/ui/NamedImage.h"
+#include "uninstaller/SearchApplications.h"
+#include "uninstaller/ui/AppDetailFileViewController.h"
+#include "vc/systemjunk/JunkScreenStyle.h"
+
+namespace {
+
+QFont face(const char *name, qreal size)
+{
+    return JunkScreenStyle::face(QString::fromLatin1(name), size);
+}
+
+// The uninstaller's and the extensions page's lists.
+class EngineSource : public UninstallerReportViewController::Source
+{
+public:
+    EngineSource(SearchApplications *engine, bool extensions)
+        : m_engine(engine)
+        , m_extensions(extensions)
+    { }
+
+    QList<UninstallerReportViewController::CleaningRow> cleanData() const override
+    {
+        QList<UninstallerReportViewController::CleaningRow> rows;
+        for (const AppItemPtr &item : m_extensions ? m_engine->cleanExtensionData() : m_engine->cleanData())
+            rows.append({item->name(), item->image()});
+        return rows;
+    }
+
+    QList<UninstallerReportViewController::LeftRow> cannotObjs() const override
+    {
+        QList<UninstallerReportViewController::LeftRow> rows;
+        for (const SubAppFileObjPtr &row : m_engine->cannotObjs())
+            rows.append({row->path(), row->name(), row->size(), row->icon()});
+        return rows;
+    }
+
+    void updateCannotObj() override { m_engine->updateCannotObj(); }
+
+private:
+    SearchApplications *m_engine;
+    bool m_extensions;
+};
+
+QWidget *makeList(QWidget *parent, DisableScrollView **scroll, QVBoxLayout **layout)
+{
+    *scroll = new DisableScrollView(parent);
+    (*scroll)->setFrameShape(QFrame::NoFrame);
+    (*scroll)->setWidgetResizable(true);
+    (*scroll)->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *list = new QWidget;
+    JunkScreenStyle::fillBackground(list, QColor(53, 53, 59));
+    *layout = new QVBoxLayout(list);
+    (*layout)->setContentsMargins(0, 0, 0, 0);
+    (*layout)->setSpacing(0);
+    (*layout)->addStretch();
+    (*scroll)->setWidget(list);
+    return list;
+}
+
+void clearList(QVBoxLayout *layout)
+{
+    while (layout->count() > 1) {
+        QLayoutItem *entry = layout->takeAt(0);
+        if (QWidget *row = entry->widget())
+            delete row;
+        delete entry;
+    }
+}
+
+// Four rows show; the list scrolls by wheel only when more are there.
+void fitList(DisableScrollView *scroll, int rows)
+{
+    int height = rows * UninstallerReportViewController::rowHeight;
+    scroll->setEnable(false);
+    if (height >= UninstallerReportViewController::listCap + 1) {
+        scroll->setEnable(true);
+        height = UninstallerReportViewController::listCap;
+    }
+    scroll->setFixedHeight(height);
+}
+
+QLabel *label(QWidget *parent, const QString &text, LabelStyle style, const QFont &font, const QColor &color)
+{
+    QLabel *view = JunkScreenStyle::makeLabel(parent);
+    JunkScreenStyle::label(view, text, style, font, color);
+    return view;
+}
+
+QWidget *line(QWidget *parent)
+{
+    QWidget *rule = JunkScreenStyle::makeLine(parent, JunkScreenStyle::lineColor());
+    rule->setFixedHeight(1);
+    return rule;
+}
+
+} // namespace
+
+std::shared_ptr<UninstallerReportViewController::Source> UninstallerReportViewController::engineSource(
+    SearchApplications *engine, bool extensions)
+{
+    return std::make_shared<EngineSource>(engine, extensions);
+}
+
+UninstallerReportViewController::UninstallerReportViewController(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("UninstallerReportViewController"));
+    JunkScreenStyle::fillBackground(this, QColor(53, 53, 59));
+    build();
+    applyMode();
+}
+
+QString UninstallerReportViewController::localized(const char *key) const
+{
+    return LanguageSetting::localizedString(QString::fromUtf8(key));
+}
+
+void UninstallerReportViewController::setAdware(bool adware)
+{
+    m_adware = adware;
+    applyMode();
+}
+
+void UninstallerReportViewController::setExtensions(bool extensions)
+{
+    m_extensions = extensions;
+    applyMode();
+}
+
+std::shared_ptr<UninstallerReportViewController::Source> UninstallerReportViewController::source()
+{
+    if (!m_source && !m_adware)
+        m_source = engineSource(
+            m_extensions ? SearchApplications::shareSearchApplicationsForExtesion() : SearchApplications::shareSearchApplications(),
+            m_extensions);
+    return m_source;
+}
+
+void UninstallerReportViewController::build()
+{
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(40, 24, 40, 16);
+
+    // The cleaning state.
+    m_cleaningView = new QWidget(this);
+    auto *cleaning = new QVBoxLayout(m_cleaningView);
+    cleaning->setContentsMargins(0, 0, 0, 0);
+    cleaning->setSpacing(14);
+    auto *heading = new QHBoxLayout;
+    m_imageView = new ImageView(m_cleaningView);
+    m_imageView->setFixedSize(64, 64);
+    heading->addWidget(m_imageView);
+    m_cleaningText
+        = label(m_cleaningView, QString(), LabelStyle::KernString, face("Helvetica Neue UltraLight", 24), JunkScreenStyle::titleColor());
+    heading->addWidget(m_cleaningText, 1);
+    cleaning->addLayout(heading);
+    m_cleaningList = makeList(m_cleaningView, &m_scrollView2, &m_cleaningLayout);
+    cleaning->addWidget(m_scrollView2);
+    cleaning->addWidget(line(m_cleaningView));
+    cleaning->addStretch();
+    root->addWidget(m_cleaningView);
+
+    // The result state.
+    m_cleandView = new QWidget(this);
+    auto *result = new QVBoxLayout(m_cleandView);
+    result->setContentsMargins(0, 0, 0, 0);
+    result->setSpacing(10);
+
+    m_noItemView = new QWidget(m_cleandView);
+    auto *noItem = new QVBoxLayout(m_noItemView);
+    noItem->setContentsMargins(0, 0, 0, 0);
+    m_noItemTitle = label(
+        m_noItemView, localized("Clean Complete"), LabelStyle::KernString, face("Helvetica Neue Light", 20), JunkScreenStyle::titleColor());
+    noItem->addWidget(m_noItemTitle);
+    auto *noItemSizes = new QHBoxLayout;
+    m_noItemSize = JunkScreenStyle::makeLabel(m_noItemView);
+    m_noItemSize2 = JunkScreenStyle::makeLabel(m_noItemView);
+    noItemSizes->addWidget(m_noItemSize);
+    noItemSizes->addWidget(m_noItemSize2);
+    noItemSizes->addStretch();
+    noItem->addLayout(noItemSizes);
+    result->addWidget(m_noItemView);
+
+    m_itemView = new QWidget(m_cleandView);
+    auto *item = new QVBoxLayout(m_itemView);
+    item->setContentsMargins(0, 0, 0, 0);
+    auto *sizes = new QHBoxLayout;
+    m_reportSizeText = JunkScreenStyle::makeLabel(m_itemView);
+    m_reportSize2 = JunkScreenStyle::makeLabel(m_itemView);
+    sizes->addWidget(m_reportSizeText);
+    sizes->addWidget(m_reportSize2);
+    sizes->addStretch();
+    item->addLayout(sizes);
+    m_reportCountText = JunkScreenStyle::makeLabel(m_itemView);
+    m_reportCountText->setWordWrap(true);
+    item->addWidget(m_reportCountText);
+    m_reportLine1 = line(m_itemView);
+    item->addWidget(m_reportLine1);
+    result->addWidget(m_itemView);
+
+    // The two pages and the buttons that switch them.
+    auto *pages = new QHBoxLayout;
+    // The two pages are switched by their titles, as links.
+    const auto pageButton = [this](const QString &title, const char *name) {
+        auto *button = new ImageButton(m_cleandView);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setCursor(Qt::PointingHandCursor);
+        JunkScreenStyle::button(
+            button, title, ButtonStyle::TitleWithColorTextColor, face("Helvetica Neue", 12), JunkScreenStyle::accentColor());
+        button->setFixedSize(button->sizeHint().width() + 8, 28);
+        return button;
+    };
+    m_topButton = pageButton(localized("Apps removed and related items"), "reportTopButton");
+    connect(m_topButton, &QAbstractButton::clicked, this, &UninstallerReportViewController::onTop);
+    m_bottomButton = pageButton(localized("Items required to be manually removed"), "reportBottomButton");
+    connect(m_bottomButton, &QAbstractButton::clicked, this, &UninstallerReportViewController::onButtom);
+    pages->addWidget(m_topButton);
+    pages->addWidget(m_bottomButton);
+    m_animiBottomView = new ImageView(m_cleandView);
+    static_cast<ImageView *>(m_animiBottomView)->setImageNamed(QStringLiteral("check-problem"));
+    m_animiBottomView->setFixedSize(16, 16);
+    m_animiBottomView->hide();
+    pages->addWidget(m_animiBottomView);
+    pages->addStretch();
+    result->addLayout(pages);
+
+    m_topView = new QWidget(m_cleandView);
+    auto *top = new QVBoxLayout(m_topView);
+    top->setContentsMargins(0, 0, 0, 0);
+    m_topText = label(m_topView, QString(), LabelStyle::ShadowsTitle, face("Helvetica Neue", 13), JunkScreenStyle::titleColor());
+    top->addWidget(m_topText);
+    m_topNoItem = label(m_topView, localized("No items were removed"), LabelStyle::ShadowsTitle2, face("Helvetica Neue", 12),
+        JunkScreenStyle::secondaryColor());
+    top->addWidget(m_topNoItem);
+    m_removedList = new QWidget(m_topView);
+    m_removedLayout = new QVBoxLayout(m_removedList);
+    m_removedLayout->setContentsMargins(0, 0, 0, 0);
+    m_removedLayout->setSpacing(0);
+    m_removedLayout->addStretch();
+    top->addWidget(m_removedList);
+    top->addStretch();
+    result->addWidget(m_topView, 1);
+
+    m_bottonView = new QWidget(m_cleandView);
+    auto *bottom = new QVBoxLayout(m_bottonView);
+    bottom->setContentsMargins(0, 0, 0, 0);
+    m_bottomTitleText = label(m_bottonView, localized("Items required to be manually removed"), LabelStyle::ShadowsTitle,
+        face("Helvetica Neue", 13), JunkScreenStyle::titleColor());
+    bottom->addWidget(m_bottomTitleText);
+    m_noticeText = label(m_bottonView,
+        localized("Due to we not having system permissions. These items require your manual removal using the OS X Finder. Click "
+                  "magnifying glass button to reveal them in Finder."),
+        LabelStyle::ShadowsTitle2, face("Helvetica Neue", 11), JunkScreenStyle::secondaryColor());
+    m_noticeText->setWordWrap(true);
+    bottom->addWidget(m_noticeText);
+    m_bottomNoItem = label(m_bottonView, localized("No items were removed"), LabelStyle::ShadowsTitle2, face("Helvetica Neue", 12),
+        JunkScreenStyle::secondaryColor());
+    m_bottomNoItem->hide();
+    bottom->addWidget(m_bottomNoItem);
+    m_leftList = makeList(m_bottonView, &m_scrollView3, &m_leftLayout);
+    bottom->addWidget(m_scrollView3);
+    bottom->addStretch();
+    m_bottonView->hide();
+    result->addWidget(m_bottonView, 1);
+
+    auto *back = new QHBoxLayout;
+    back->addStretch();
+    m_backButton = JunkScreenStyle::makeSecondaryButton(m_cleandView);
+    JunkScreenStyle::button(m_backButton, localized("Detail"), ButtonStyle::ShadowsTitleWithCentre, face("Helvetica Neue Thin", 12),
+        JunkScreenStyle::titleColor());
+    m_backButton->setObjectName(QStringLiteral("reportBackButton"));
+    connect(m_backButton, &QAbstractButton::clicked, this, &UninstallerReportViewController::onBack);
+    back->addWidget(m_backButton);
+    result->addLayout(back);
+
+    m_cleandView->hide();
+    root->addWidget(m_cleandView, 1);
+}
+
+void UninstallerReportViewController::applyMode()
+{
+    if (CommonFunction::isJa())
+        m_cleaningText->setFont(face("Helvetica Neue UltraLight", 24));
+    const char *text = m_adware ? "Cleaning adware files..." : (m_extensions ? "Uninstall extensions..." : "Uninstall applications...");
+    JunkScreenStyle::label(m_cleaningText, localized(text), LabelStyle::KernString, m_cleaningText->font(), JunkScreenStyle::titleColor());
+    m_imageView->setImageNamed(
+        m_adware ? QStringLiteral("malware-icon") : (m_extensions ? QStringLiteral("extension-icon") : QStringLiteral("uninstall-icon")));
+    // The extensions page words its report as the uninstaller does.
+    const QString removed = localized(m_adware ? "Adware removed and related items" : "Apps removed and related items");
+    m_topText->setText(removed);
+    m_topButton->setText(removed);
+    m_topButton->setFixedSize(m_topButton->sizeHint().width() + 8, 28);
+}
+
+QList<UninstallerReportViewController::CleaningRow> UninstallerReportViewController::cleanData()
+{
+    if (!m_hasCleaningData) {
+        const std::shared_ptr<Source> lists = source();
+        m_cleaningData = lists ? lists->cleanData() : QList<CleaningRow>();
+        m_hasCleaningData = true;
+    }
+    return m_cleaningData;
+}
+
+QList<UninstallerReportViewController::LeftRow> UninstallerReportViewController::cannotObjs() const
+{
+    const std::shared_ptr<Source> lists = const_cast<UninstallerReportViewController *>(this)->source();
+    return lists ? lists->cannotObjs() : QList<LeftRow>();
+}
+
+qint64 UninstallerReportViewController::size() const
+{
+    qint64 total = 0;
+    for (const QVariant &item : m_datas) {
+        if (item.canConvert<AppItemPtr>()) {
+            if (const AppItemPtr app = item.value<AppItemPtr>())
+                total += app->size();
+        } else if (item.canConvert<SubAppFileObjPtr>()) {
+            // Files and folders only: an agent's size is its program's, which
+            // went with the bundle, and entries in lists have none.
+            if (const SubAppFileObjPtr row = item.value<SubAppFileObjPtr>(); row && row->type() == SubAppFileObj::File)
+                total += row->size();
+        } else {
+            total += item.toMap().value(QStringLiteral("size")).toLongLong();
+        }
+    }
+    return total;
+}
+
+void UninstallerReportViewController::startClean()
+{
+    m_hasCleaningData = false;
+    m_isCleaning = true;
+    m_cleandView->hide();
+    m_cleaningView->show();
+    reloadCleaning();
+    fitList(m_scrollView2, int(cleanData().size()));
+}
+
+void UninstallerReportViewController::reloadCleaning()
+{
+    clearList(m_cleaningLayout);
+    const QList<CleaningRow> rows = cleanData();
+    for (int i = 0; i < rows.size(); ++i) {
+        auto *row = new QWidget(m_cleaningList);
+        row->setObjectName(QStringLiteral("cleaningRow"));
+        row->setFixedHeight(rowHeight);
+        auto *layout = new QHBoxLayout(row);
+        layout->setContentsMargins(8, 0, 8, 0);
+        auto *spinner = new ImageAnimiView(row);
+        spinner->setFixedSize(20, 20);
+        layout->addWidget(spinner);
+        auto *icon = new ImageView(row);
+        icon->setFixedSize(28, 28);
+        icon->setImage(m_adware ? NamedImage::pixmap(QStringLiteral("malware_icon"))
+                                : AppDetailFileViewController::iconOf(rows.at(i).image, QString(), 28));
+        layout->addWidget(icon);
+        QLabel *name = label(row, QString(), LabelStyle::ShadowsTitle2, face("Helvetica Neue", 13), JunkScreenStyle::titleColor());
+        JunkScreenStyle::elideOnResize(name, rows.at(i).name);
+        name->setMinimumWidth(0);
+        layout->addWidget(name, 1);
+        if (m_isCleaning)
+            spinner->startAnimi();
+        else
+            spinner->hide();
+        m_cleaningLayout->insertWidget(i, row);
+    }
+}
+
+void UninstallerReportViewController::reloadRemoved()
+{
+    while (m_removedLayout->count() > 1) {
+        QLayoutItem *entry = m_removedLayout->takeAt(0);
+        delete entry->widget();
+        delete entry;
+    }
+    const QList<CleaningRow> rows = cleanData();
+    for (int i = 0; i < rows.size() && !m_datas.isEmpty(); ++i) {
+        QLabel *name = label(m_removedList, QString(), LabelStyle::ShadowsTitle2, face("Helvetica Neue", 12), JunkScreenStyle::textColor());
+        name->setFixedHeight(rowHeight / 2);
+        name->setMinimumWidth(0);
+        JunkScreenStyle::elideOnResize(name, rows.at(i).name);
+        m_removedLayout->insertWidget(i, name);
+    }
+}
+
+void UninstallerReportViewController::endClean()
+{
+    m_isCleaning = false;
+    if (const std::shared_ptr<Source> lists = source())
+        lists->updateCannotObj();
+    m_cleandView->show();
+    m_cleaningView->hide();
+    reloadCleaning();
+    reloadRemoved();
+
+    const QString sizeString = CommonFunction::getSizeString(size());
+    AttributedText::Attributes sizeStyle;
+    sizeStyle.font = AttributedText::Font{QStringLiteral("Helvetica Neue UltraLight"), 28, 200};
+    sizeStyle.color = AttributedText::Color{65 / 255.0, 154 / 255.0, 244 / 255.0, 1};
+    sizeStyle.kern = 2;
+    sizeStyle.alignment = AttributedText::Alignment::Left;
+    JunkScreenStyle::setAttributedText(m_reportSizeText, AttributedText(sizeString, sizeStyle));
+    JunkScreenStyle::setAttributedText(m_noItemSize, AttributedText(sizeString, sizeStyle));
+    AttributedText::Attributes savedStyle;
+    savedStyle.font = AttributedText::Font{QStringLiteral("Helvetica Neue UltraLight"), 14, 200};
+    savedStyle.color = AttributedText::Color{132 / 255.0, 135 / 255.0, 138 / 255.0, 1};
+    savedStyle.kern = 2;
+    savedStyle.alignment = AttributedText::Alignment::Right;
+    JunkScreenStyle::setAttributedText(m_noItemSize2, AttributedText(localized("   saved"), savedStyle));
+    JunkScreenStyle::setAttributedText(m_reportSize2, AttributedText(localized("   saved"), savedStyle));
+
+    const qint64 left = cannotObjs().size();
+    const QString number = QString::number(left);
+    const QString count
+        = localized(left < 2 ? "There are still %ld item need to remove by manual." : "There are still %ld items need to remove by manual.")
+              .replace(QStringLiteral("%ld"), number);
+    AttributedText::Attributes countStyle;
+    countStyle.kern = 1;
+    countStyle.color = AttributedText::Color{202 / 255.0, 202 / 255.0, 202 / 255.0, 1};
+    AttributedText countText(count, countStyle);
+    const qsizetype at = count.indexOf(number);
+    if (at >= 0) {
+        AttributedText::Attributes digit;
+        digit.color = AttributedText::Color{235 / 255.0, 235 / 255.0, 235 / 255.0, 1};
+        digit.font = AttributedText::Font{QStringLiteral("Helvetica Neue UltraLight"), 13, 200};
+        countText.setAttributes(at, number.size(), digit);
+    }
+    JunkScreenStyle::setAttributedText(m_reportCountText, countText);
+    reloadLeft();
+
+    if (left > 0) {
+        m_noItemView->hide();
+        m_itemView->show();
+        m_reportLine1->show();
+        m_bottomButton->show();
+    } else {
+        m_noItemView->show();
+        m_itemView->hide();
+        m_reportCountText->clear();
+        m_reportLine1->hide();
+        m_bottomButton->hide();
+    }
+    m_topNoItem->setVisible(m_datas.isEmpty());
+    m_isTop = false;
+    onTop();
+}
+
+void UninstallerReportViewController::reloadLeft()
+{
+    clearList(m_leftLayout);
+    const QList<LeftRow> rows = cannotObjs();
+    for (int i = 0; i < rows.size(); ++i) {
+        const LeftRow &left = rows.at(i);
+        auto *row = new QWidget(m_leftList);
+        row->setObjectName(QStringLiteral("leftRow"));
+        row->setFixedHeight(rowHeight);
+        auto *layout = new QHBoxLayout(row);
+        layout->setContentsMargins(8, 0, 8, 0);
+        auto *icon = new ImageView(row);
+        icon->setFixedSize(28, 28);
+        icon->setImage(AppDetailFileViewController::iconOf(left.icon, left.path, 28));
+        layout->addWidget(icon);
+        QLabel *name = label(row, QString(), LabelStyle::ShadowsTitle2, face("Helvetica Neue", 13), JunkScreenStyle::titleColor());
+        name->setMinimumWidth(0);
+        JunkScreenStyle::elideOnResize(name, m_adware ? left.name : StringAddition::lastPathComponent(left.path));
+        layout->addWidget(name, 1);
+        QLabel *sizeText = label(row, CommonFunction::getSizeString(left.size), LabelStyle::ShadowsTitle2, face("Helvetica Neue", 11),
+            JunkScreenStyle::secondaryColor());
+        layout->addWidget(sizeText);
+        auto *reveal = new IndexButton(row);
+        reveal->setObjectName(QStringLiteral("revealButton"));
+        reveal->setIndex(i);
+        reveal->setImage(NamedImage::pixmap(QStringLiteral("list-finder")));
+        reveal->setAlternateImage(NamedImage::pixmap(QStringLiteral("list-finder-click")));
+        reveal->setFixedSize(24, 24);
+        reveal->setToolTip(localized("Show in Finder"));
+        connect(reveal, &QAbstractButton::clicked, this, [this, reveal] { onFinder(reveal->index()); });
+        layout->addWidget(reveal);
+        m_leftLayout->insertWidget(i, row);
+    }
+    fitList(m_scrollView3, int(rows.size()));
+    m_bottomNoItem->setVisible(rows.isEmpty());
+}
+
+void UninstallerReportViewController::updateCanobj()
+{
+    if (const std::shared_ptr<Source> lists = source())
+        lists->updateCannotObj();
+    reloadLeft();
+    if (!cannotObjs().isEmpty())
+        m_animiBottomView->show();
+}
+
+void UninstallerReportViewController::onTop()
+{
+    if (m_isTop) {
+        onButtom();
+        return;
+    }
+    m_isTop = true;
+    updateCanobj();
+    m_topView->show();
+    m_bottonView->hide();
+}
+
+void UninstallerReportViewController::onButtom()
+{
+    if (!m_isTop) {
+        onTop();
+        return;
+    }
+    m_isTop = false;
+    m_animiBottomView->hide();
+    m_topView->hide();
+    m_bottonView->show();
+}
+
+void UninstallerReportViewController::onFinder(qint64 index)
+{
+    const QList<LeftRow> rows = cannotObjs();
+    if (index < 0 || index >= rows.size())
+        return;
+    Workspace::revealPath(rows.at(index).path);
+}
+
+void UninstallerReportViewController::onBack()
+{
+    if (m_delegate)
+        m_delegate->backFromReomve();
+}
+
+QList<QWidget *> UninstallerReportViewController::cleaningRows() const
+{
+    return m_cleaningList->findChildren<QWidget *>(QStringLiteral("cleaningRow"), Qt::FindDirectChildrenOnly);
+}
+
+QList<QWidget *> UninstallerReportViewController::leftRows() const
+{
+    return m_leftList->findChildren<QWidget *>(QStringLiteral("leftRow"), Qt::FindDirectChildrenOnly);
+}
+
+QList<ImageAnimiView *> UninstallerReportViewController::spinners() const
+{
+    return m_cleaningList->findChildren<ImageAnimiView *>();
+}
+
+QList<ImageButton *> UninstallerReportViewController::revealButtons() const
+{
+    return m_leftList->findChildren<ImageButton *>(QStringLiteral("revealButton"));
+}
