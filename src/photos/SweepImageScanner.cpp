@@ -298,11 +298,17 @@ void SweepImageScanner::groupBatch(QList<Candidate> &batch, Grouping &grouping)
         const Candidate &candidate = batch.at(i);
         CustomerImagePtr photo = CustomerImage::create(candidate.path);
         const QString extension = StringAddition::pathExtension(candidate.path);
-        if (!extension.isEmpty() && mode != 1 && SweepCommonFunction::isRowFile(extension)) {
-            if (!makePreview(photo, candidate.size))
-                return;
+        try {
+            if (!extension.isEmpty() && mode != 1 && SweepCommonFunction::isRowFile(extension)) {
+                if (!makePreview(photo, candidate.size))
+                    return;
+            }
+            prepare(photo);
+        } catch (const std::exception &error) {
+            // A decoder that throws must not end the scan: the photo is left out.
+            ConsoleLog::log(QStringLiteral("The photo %1 could not be read: %2").arg(candidate.path, QString::fromLocal8Bit(error.what())));
+            return;
         }
-        prepare(photo);
         photos[i] = photo;
     });
     for (const CustomerImagePtr &photo : std::as_const(photos)) {

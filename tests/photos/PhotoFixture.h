@@ -148,13 +148,13 @@ public:
             &m_owner, SweepImageScanner::kScanFinish, [this](const Notification &) { ++count; });
     }
     int count = 0;
-    // Serves the main thread until the count reaches `wanted` (or 20 s pass),
+    // Serves the main thread until the count reaches `wanted` (or the time passes),
     // then a little longer so a second notice would show.
-    bool waitFor(int wanted = 1)
+    bool waitFor(int wanted = 1, int timeoutMs = 20000)
     {
         QElapsedTimer timer;
         timer.start();
-        while (count < wanted && timer.elapsed() < 20000)
+        while (count < wanted && timer.elapsed() < timeoutMs)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QElapsedTimer settle;
         settle.start();
