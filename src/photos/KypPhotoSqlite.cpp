@@ -141,12 +141,12 @@ QList<QVariantMap> KypPhotoSqlite::queryData(
         for (int i = 0; i < columns.size() && i < sqlite3_column_count(statement); ++i) {
             const QString name = columns[i].firstKey();
             const QString type = columns[i].first().toString();
-            if (type == QLatin1String("integer")) {
+            if (type.compare(QLatin1String("integer"), Qt::CaseInsensitive) == 0) {
                 row.insert(name, QString::number(sqlite3_column_int(statement, i)));
-            } else if (type == QLatin1String("varchar")) {
+            } else if (type.compare(QLatin1String("varchar"), Qt::CaseInsensitive) == 0) {
                 const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, i));
                 row.insert(name, text ? QString::fromUtf8(text) : QStringLiteral("NULL"));
-            } else if (type == QLatin1String("blob")) {
+            } else if (type.compare(QLatin1String("blob"), Qt::CaseInsensitive) == 0) {
                 row.insert(name, sqlite3_column_blob(statement, i) == nullptr);
             }
         }

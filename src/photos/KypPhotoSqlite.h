@@ -28,7 +28,8 @@ public:
     // The table's columns in order, each as {name: declared type}.
     static QList<QVariantMap> getTableInfo(const QString &table, sqlite3 *db);
     // The rows of the table (where column = value, when a column is given)
-    // as texts: "integer" columns as decimals, "varchar" as text or "NULL",
+    // as texts (declared types compared without case: SQLite reports
+    // "INTEGER" and "BLOB" in capitals whatever was written): "integer" columns as decimals, "varchar" as text or "NULL",
     // "blob" as a flag that is true when the column holds no data. Each row
     // is completed as a version record (imagePath, importGroupUuid,
     // isMasterFile, originalFileName) and versions of one photo fold together.
