@@ -603,14 +603,21 @@ void SweepImageScanner::publish(const ImageArrayList &working)
 
 void SweepImageScanner::eyePass()
 {
-    for (const ImageArrayPtr &group : imageArrays()) {
-        for (const CustomerImagePtr &photo : group->images()) {
-            if (m_stop.load())
-                return;
-            if (hasEyeClosed(photo))
-                photo->setSmartSelect(true);
+    CustomerImageList photos;
+    for (const ImageArrayPtr &group : imageArrays())
+        photos += group->images();
+    // Each photo is looked at alone, so several at a time.
+    Dispatch::apply(int(photos.size()), [&](int i) {
+        if (m_stop.load())
+            return;
+        try {
+            if (hasEyeClosed(photos.at(i)))
+                photos.at(i)->setSmartSelect(true);
+        } catch (const std::exception &error) {
+            ConsoleLog::log(
+                QStringLiteral("No faces could be looked for in %1: %2").arg(photos.at(i)->path(), QString::fromLocal8Bit(error.what())));
         }
-    }
+    });
 }
 
 void SweepImageScanner::finishScan(quint64 id)

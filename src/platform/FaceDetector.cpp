@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QMutex>
+#include <algorithm>
+#include <atomic>
 #include <exiv2/exiv2.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
@@ -21,10 +23,10 @@ struct Cascades
     bool loaded = false;
 };
 
-// Loaded once; guarded by detectorLock.
+// One pair per thread, so several photos are looked at in parallel.
 Cascades &cascades()
 {
-    static Cascades c = [] {
+    thread_local Cascades c = [] {
         Cascades loaded;
         const std::string dir = MORAVEL_OPENCV_DATA_DIR;
         try {
@@ -33,12 +35,16 @@ Cascades &cascades()
         } catch (const cv::Exception &) {
             loaded.loaded = false;
         }
-        if (!loaded.loaded)
+        static std::atomic<bool> logged{false};
+        if (!loaded.loaded && !logged.exchange(true))
             ConsoleLog::log(QStringLiteral("The face cascades could not be loaded from %1").arg(QString::fromStdString(dir)));
         return loaded;
     }();
     return c;
 }
+
+// Faces are looked for on a copy at most this many pixels long.
+constexpr int kDetectionSide = 1024;
 
 // Dots per inch the file records; 72 when none.
 double recordedResolution(const QString &path, int axis)
@@ -91,22 +97,30 @@ FaceDetector::Result FaceDetector::detect(const QString &path)
         return result;
     result.width = grey.cols * 72.0 / recordedResolution(path, 0);
     result.height = grey.rows * 72.0 / recordedResolution(path, 1);
-    cv::equalizeHist(grey, grey);
-    QMutexLocker locker(&detectorLock);
+    const double scale = std::min(1.0, double(kDetectionSide) / std::max(grey.cols, grey.rows));
+    cv::Mat small;
+    if (scale < 1.0)
+        cv::resize(grey, small, cv::Size(), scale, scale, cv::INTER_AREA);
+    else
+        small = grey;
+    cv::equalizeHist(small, small);
     Cascades &c = cascades();
     if (!c.loaded)
         return result;
     std::vector<cv::Rect> faces;
-    c.faces.detectMultiScale(grey, faces, 1.1, 3, 0, cv::Size(24, 24));
+    // Faces smaller than a tenth of the picture's short side cannot be the
+    // well-placed face the selection looks for; skipping them keeps the pass quick.
+    const int smallest = std::max(24, std::min(small.cols, small.rows) / 10);
+    c.faces.detectMultiScale(small, faces, 1.2, 3, 0, cv::Size(smallest, smallest));
     for (const cv::Rect &bounds : faces) {
         const cv::Rect upper(bounds.x, bounds.y, bounds.width, bounds.height / 2);
         std::vector<cv::Rect> eyes;
-        c.eyes.detectMultiScale(grey(upper), eyes, 1.1, 3, 0, cv::Size(bounds.width / 10 + 1, bounds.height / 10 + 1));
+        c.eyes.detectMultiScale(small(upper), eyes, 1.1, 3, 0, cv::Size(bounds.width / 10 + 1, bounds.height / 10 + 1));
         Face face;
-        face.x = bounds.x;
-        face.y = grey.rows - (bounds.y + bounds.height);
-        face.width = bounds.width;
-        face.height = bounds.height;
+        face.x = bounds.x / scale;
+        face.y = grey.rows - (bounds.y + bounds.height) / scale;
+        face.width = bounds.width / scale;
+        face.height = bounds.height / scale;
         face.leftEyeClosed = eyes.empty();
         face.rightEyeClosed = eyes.size() < 2;
         result.faces.append(face);

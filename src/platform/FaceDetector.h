@@ -6,9 +6,12 @@
 // Faces in a picture, with closed eyes: OpenCV cascades stand in for the
 // desktop's face detector. Faces come from the frontal-face cascade; an eye
 // cascade looks for open eyes in the upper half of each face, and a face
-// with fewer than two open eyes counts as blinking.
+// with fewer than two open eyes counts as blinking. Large pictures are
+// looked at on a copy at most 1,024 pixels long, and faces smaller than a
+// tenth of its short side are not looked for; bounds come back in the
+// picture's own pixels.
 //
-// Threads: any; detections run one at a time.
+// Threads: any; each thread has its own cascades, so detections run in parallel.
 class FaceDetector
 {
 public:

@@ -217,11 +217,7 @@ TEST_F(PhotoCleanTest, ACleanWhileAScanRunsIsRefused)
     const QString spare = photo(0, 1)->path();
     engine()->createCleanData();
     std::shared_ptr<FakeQuery> held;
-    MetadataQuery::setFactory([&held] {
-        held = std::make_shared<FakeQuery>(QList<MetadataQuery::Item>());
-        held->holdGathering = true;
-        return held;
-    });
+    holdGathering(&held);
     FinishCounter finished;
     engine()->startScan({path(QStringLiteral("clean"))}, 1);
     const CleanResultPtr result = engine()->cleanData();

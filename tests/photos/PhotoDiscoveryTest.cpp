@@ -177,11 +177,7 @@ TEST_F(PhotoDiscoveryTest, PublishedGroupsAreNewObjects)
 TEST_F(PhotoDiscoveryTest, StopDuringGatheringEndsWithOneFinish)
 {
     std::shared_ptr<FakeQuery> held;
-    MetadataQuery::setFactory([&held] {
-        held = std::make_shared<FakeQuery>(QList<MetadataQuery::Item>());
-        held->holdGathering = true;
-        return held;
-    });
+    holdGathering(&held);
     FinishCounter finished;
     engine()->startScan({path(QStringLiteral("none"))}, 0);
     EXPECT_TRUE(engine()->isScanning());
@@ -222,11 +218,7 @@ TEST_F(PhotoDiscoveryTest, StopDuringTheWalkEndsWithOneFinish)
 TEST_F(PhotoDiscoveryTest, AScanWhileOneRunsIsRefused)
 {
     std::shared_ptr<FakeQuery> held;
-    MetadataQuery::setFactory([&held] {
-        held = std::make_shared<FakeQuery>(QList<MetadataQuery::Item>());
-        held->holdGathering = true;
-        return held;
-    });
+    holdGathering(&held);
     FinishCounter finished;
     engine()->startScan({path(QStringLiteral("none"))}, 0);
     const std::shared_ptr<FakeQuery> first = held;

@@ -138,6 +138,16 @@ inline void answer(const QStringList &files)
     MetadataQuery::setFactory([items] { return std::make_shared<FakeQuery>(items); });
 }
 
+// Queries that never finish gathering; *held is the last one made.
+inline void holdGathering(std::shared_ptr<FakeQuery> *held)
+{
+    MetadataQuery::setFactory([held] {
+        *held = std::make_shared<FakeQuery>(QList<MetadataQuery::Item>());
+        (*held)->holdGathering = true;
+        return *held;
+    });
+}
+
 // Counts "SWEEP_SCAN_FINISH" while it lives.
 class FinishCounter
 {
