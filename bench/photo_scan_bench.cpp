@@ -6,7 +6,7 @@
 // groups found, pair precision and recall per family of variants for both
 // tools, and the memory per photo.
 //
-//   photo_scan_bench [base pictures] [unrelated pictures]
+//   photo_scan_bench [base pictures] [unrelated pictures] [--no-peer]
 //
 // By default 400 seeded synthetic scenes (480 x 360) each come with three
 // variants: re-encoded at another JPEG quality, brightness-shifted, and
@@ -267,11 +267,13 @@ void printScores(const char *tool, const Groups &groups, const Scores &s)
 
 int main(int argc, char **argv)
 {
+    // Read before Qt sees the arguments.
+    const bool skipPeer = argc > 3 && qstrcmp(argv[3], "--no-peer") == 0;
     QCoreApplication app(argc, argv);
     const int bases = argc > 1 ? std::atoi(argv[1]) : 400;
     const int unrelated = argc > 2 ? std::atoi(argv[2]) : 400;
-    const bool havePeer = ensurePeer();
-    if (!havePeer)
+    const bool havePeer = !skipPeer && ensurePeer();
+    if (!havePeer && !skipPeer)
         std::printf("findimagedupes could not be installed: timing ours and the decode only\n");
 
     QTemporaryDir base(QDir::tempPath() + QStringLiteral("/moravel-bench-XXXXXX"));
