@@ -18,6 +18,14 @@ void copyTag(const Exiv2::ExifData &data, const char *key, const char *name, QVa
         group.insert(QString::fromLatin1(name), QString::fromStdString(found->toString()).trimmed());
 }
 
+// Rational values (focal length, exposure time) as numbers.
+void copyFloat(const Exiv2::ExifData &data, const char *key, const char *name, QVariantMap &group)
+{
+    const auto found = data.findKey(Exiv2::ExifKey(key));
+    if (found != data.end() && found->count() > 0)
+        group.insert(QString::fromLatin1(name), double(found->toFloat()));
+}
+
 } // namespace
 
 QVariantMap ImageAddation::exif(const QString &path)
@@ -48,6 +56,9 @@ QVariantMap ImageAddation::exif(const QString &path)
         QVariantMap exifGroup;
         copyTag(data, "Exif.Photo.DateTimeOriginal", "DateTimeOriginal", exifGroup);
         copyTag(data, "Exif.Photo.DateTimeDigitized", "DateTimeDigitized", exifGroup);
+        copyFloat(data, "Exif.Photo.FocalLength", "FocalLength", exifGroup);
+        copyFloat(data, "Exif.Photo.ExposureTime", "ExposureTime", exifGroup);
+        copyTag(data, "Exif.Photo.ISOSpeedRatings", "ISOSpeedRatings", exifGroup, true);
         if (!exifGroup.isEmpty())
             properties.insert(QStringLiteral("{Exif}"), exifGroup);
         return properties;

@@ -6,7 +6,8 @@
 // Properties of the first image in a file: "PixelWidth", "PixelHeight",
 // "Orientation" (when recorded), and the groups "{TIFF}" ("DateTime",
 // "Orientation", "Make", "Model") and "{Exif}" ("DateTimeOriginal",
-// "DateTimeDigitized") with what the file records. Nothing (an empty map)
+// "DateTimeDigitized", "FocalLength" and "ExposureTime" as numbers,
+// "ISOSpeedRatings") with what the file records. Nothing (an empty map)
 // when the path is not a readable image.
 class ImageAddation
 {

@@ -1,0 +1,354 @@
+// Times the similar-photos scan (mode 0, Medium, through the real
+// MetadataQuery) against findimagedupes at its default threshold and against
+// the bare decode (cv::imread as grey of every file, on as many threads as
+// the engine decodes with), all on one generated folder with a warm cache.
+// Prints the times, the ratios ours/decode and ours/findimagedupes, the
+// groups found, pair precision and recall per family of variants for both
+// tools, and the memory per photo.
+//
+//   photo_scan_bench [base pictures] [unrelated pictures] [--no-peer]
+//
+// By default 400 seeded synthetic scenes (480 x 360) each come with three
+// variants: re-encoded at another JPEG quality, brightness-shifted, and
+// resized to 360 x 270; 400 unrelated scenes are added, 2,000 JPEGs in all.
+// One base picture in five gets a capture date written with exiv2. The
+// engine never groups different pixel sizes, so the resized family is
+// printed for both tools but cannot count for us.
+//
+// findimagedupes is a peer, run as a program only: when it is missing the
+// bench installs the Debian package with `apt-get install -y
+// findimagedupes` and says so.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QProcess>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <cstdio>
+#include <exiv2/exiv2.hpp>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include "photos/SweepCommonFunction.h"
+#include "photos/SweepImageScanner.h"
+#include "platform/Dispatch.h"
+#include "platform/NotificationCenter.h"
+#include "platform/RealHome.h"
+#include "platform/UserDefaults.h"
+
+namespace {
+
+enum Family { kBase, kReencoded, kBrightened, kResized, kUnrelated, kFamilies };
+const char *const kFamilyNames[] = {"base", "re-encoded", "brightness", "resized", "unrelated"};
+
+struct Picture
+{
+    int id = 0; // the base picture it comes from (-1 for unrelated ones)
+    Family family = kBase;
+};
+
+// A scene with its own light: coarse noise scaled up, a random tone curve
+// and a little grain, so histograms differ from scene to scene.
+cv::Mat scene(cv::RNG &rng, int width, int height)
+{
+    const int cell = 6 + rng.uniform(0, 20);
+    cv::Mat small(std::max(2, height / cell), std::max(2, width / cell), CV_8UC3);
+    const int low = rng.uniform(0, 120);
+    const int high = rng.uniform(low + 60, 256);
+    rng.fill(small, cv::RNG::UNIFORM, low, high);
+    cv::Mat big;
+    cv::resize(small, big, cv::Size(width, height), 0, 0, cv::INTER_CUBIC);
+    const double gamma = rng.uniform(0.5, 2.0);
+    cv::Mat lut(1, 256, CV_8U);
+    for (int i = 0; i < 256; ++i)
+        lut.at<uchar>(i) = cv::saturate_cast<uchar>(255.0 * std::pow(i / 255.0, gamma));
+    cv::LUT(big, lut, big);
+    cv::Mat grain(big.size(), big.type());
+    rng.fill(grain, cv::RNG::NORMAL, 0, 4);
+    big += grain;
+    return big;
+}
+
+bool writeJpeg(const QString &path, const cv::Mat &image, int quality)
+{
+    return cv::imwrite(QFile::encodeName(path).toStdString(), image, {cv::IMWRITE_JPEG_QUALITY, quality});
+}
+
+void writeDate(const QString &path, int seconds)
+{
+    try {
+        auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
+        image->readMetadata();
+        Exiv2::ExifData data = image->exifData();
+        const QDateTime when = QDateTime(QDate(2021, 7, 1), QTime(9, 0)).addSecs(seconds);
+        data["Exif.Image.DateTime"] = when.toString(QStringLiteral("yyyy:MM:dd HH:mm:ss")).toStdString();
+        image->setExifData(data);
+        image->writeMetadata();
+    } catch (const std::exception &) { }
+}
+
+QHash<QString, Picture> generate(const QString &root, int bases, int unrelated)
+{
+    QHash<QString, Picture> pictures;
+    cv::RNG rng(20261214);
+    for (int b = 0; b < bases; ++b) {
+        const cv::Mat picture = scene(rng, 480, 360);
+        const QString stem = root + QStringLiteral("/b%1").arg(b, 4, 10, QLatin1Char('0'));
+        writeJpeg(stem + QStringLiteral("_base.jpg"), picture, 92);
+        if (b % 5 == 0)
+            writeDate(stem + QStringLiteral("_base.jpg"), b * 60);
+        writeJpeg(stem + QStringLiteral("_q60.jpg"), picture, 60);
+        writeJpeg(stem + QStringLiteral("_bright.jpg"), picture + cv::Scalar(8, 8, 8), 92);
+        cv::Mat smaller;
+        cv::resize(picture, smaller, cv::Size(360, 270), 0, 0, cv::INTER_AREA);
+        writeJpeg(stem + QStringLiteral("_small.jpg"), smaller, 92);
+        pictures.insert(stem + QStringLiteral("_base.jpg"), {b, kBase});
+        pictures.insert(stem + QStringLiteral("_q60.jpg"), {b, kReencoded});
+        pictures.insert(stem + QStringLiteral("_bright.jpg"), {b, kBrightened});
+        pictures.insert(stem + QStringLiteral("_small.jpg"), {b, kResized});
+    }
+    for (int u = 0; u < unrelated; ++u) {
+        const QString path = root + QStringLiteral("/u%1.jpg").arg(u, 4, 10, QLatin1Char('0'));
+        writeJpeg(path, scene(rng, 480, 360), 92);
+        pictures.insert(path, {-1, kUnrelated});
+    }
+    return pictures;
+}
+
+qint64 statusKb(const char *key)
+{
+    QFile file(QStringLiteral("/proc/self/status"));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLongLong();
+    }
+    return 0;
+}
+
+using Groups = QList<QStringList>;
+
+double runEngine(const QString &root, Groups *groups)
+{
+    SweepImageScanner *engine = SweepImageScanner::shareInstance();
+    QObject owner;
+    bool finished = false;
+    NotificationCenter::defaultCenter().addObserver(&owner, SweepImageScanner::kScanFinish, [&](const Notification &) { finished = true; });
+    QElapsedTimer timer;
+    timer.start();
+    engine->startScan({root}, 0);
+    while (!finished)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    groups->clear();
+    for (const ImageArrayPtr &group : engine->imageArrays()) {
+        QStringList paths;
+        for (const CustomerImagePtr &photo : group->images())
+            paths.append(photo->path());
+        groups->append(paths);
+    }
+    return seconds;
+}
+
+double runDecode(const QStringList &files)
+{
+    QElapsedTimer timer;
+    timer.start();
+    Dispatch::apply(int(files.size()), [&files](int i) {
+        const cv::Mat grey = cv::imread(QFile::encodeName(files.at(i)).toStdString(), cv::IMREAD_GRAYSCALE);
+        Q_UNUSED(grey);
+    });
+    return timer.nsecsElapsed() / 1e9;
+}
+
+bool ensurePeer()
+{
+    if (!QStandardPaths::findExecutable(QStringLiteral("findimagedupes")).isEmpty())
+        return true;
+    std::printf("findimagedupes is missing: installing the Debian package with apt-get\n");
+    std::fflush(stdout);
+    QProcess::execute(QStringLiteral("apt-get"), {QStringLiteral("install"), QStringLiteral("-y"), QStringLiteral("findimagedupes")});
+    return !QStandardPaths::findExecutable(QStringLiteral("findimagedupes")).isEmpty();
+}
+
+double runPeer(const QString &root, Groups *groups)
+{
+    QProcess peer;
+    QElapsedTimer timer;
+    timer.start();
+    peer.start(QStringLiteral("findimagedupes"), {QStringLiteral("-R"), root});
+    peer.waitForFinished(-1);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    groups->clear();
+    // One group per line, paths separated by spaces (the bench's names have none).
+    for (const QByteArray &line : peer.readAllStandardOutput().split('\n')) {
+        const QStringList paths = QString::fromUtf8(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (paths.size() >= 2)
+            groups->append(paths);
+    }
+    return seconds;
+}
+
+struct Scores
+{
+    double recall[kFamilies] = {};
+    double precision[kFamilies] = {};
+    qint64 falsePairs = 0;
+    qint64 pairs = 0;
+};
+
+// Known pairs: a base and each of its variants. Recall per family: the share
+// of its known pairs found in one group; precision per family: of the found
+// pairs holding a file of the family, the share whose two files share a base.
+Scores score(const Groups &groups, const QHash<QString, Picture> &pictures, int bases)
+{
+    Scores out;
+    QHash<QString, int> groupOf;
+    for (int g = 0; g < groups.size(); ++g) {
+        for (const QString &path : groups[g])
+            groupOf.insert(path, g);
+    }
+    QHash<int, QString> baseOf;
+    for (auto it = pictures.begin(); it != pictures.end(); ++it) {
+        if (it->family == kBase)
+            baseOf.insert(it->id, it.key());
+    }
+    for (int f = kReencoded; f <= kResized; ++f) {
+        int found = 0;
+        for (auto it = pictures.begin(); it != pictures.end(); ++it) {
+            if (it->family != f)
+                continue;
+            const QString base = baseOf.value(it->id);
+            if (groupOf.contains(it.key()) && groupOf.value(it.key(), -1) == groupOf.value(base, -2))
+                ++found;
+        }
+        out.recall[f] = bases > 0 ? double(found) / bases : 0.0;
+    }
+    qint64 withFamily[kFamilies] = {};
+    qint64 trueWithFamily[kFamilies] = {};
+    for (const QStringList &group : groups) {
+        for (int i = 0; i < group.size(); ++i) {
+            for (int j = i + 1; j < group.size(); ++j) {
+                const Picture a = pictures.value(group[i], {-1, kUnrelated});
+                const Picture b = pictures.value(group[j], {-1, kUnrelated});
+                const bool same = a.id >= 0 && a.id == b.id;
+                ++out.pairs;
+                out.falsePairs += same ? 0 : 1;
+                QSet<int> families{a.family, b.family};
+                for (int f : families) {
+                    ++withFamily[f];
+                    trueWithFamily[f] += same ? 1 : 0;
+                }
+            }
+        }
+    }
+    for (int f = 0; f < kFamilies; ++f)
+        out.precision[f] = withFamily[f] > 0 ? double(trueWithFamily[f]) / withFamily[f] : 1.0;
+    return out;
+}
+
+void printScores(const char *tool, const Groups &groups, const Scores &s)
+{
+    std::printf("%-15s groups %5lld  pairs %6lld  false pairs %5lld\n", tool, qlonglong(groups.size()), qlonglong(s.pairs),
+        qlonglong(s.falsePairs));
+    for (int f = kReencoded; f <= kResized; ++f)
+        std::printf("  %-11s recall %5.1f%%  precision %5.1f%%\n", kFamilyNames[f], 100 * s.recall[f], 100 * s.precision[f]);
+    std::printf("  %-11s precision %5.1f%% (pairs holding an unrelated picture are all false)\n", kFamilyNames[kUnrelated],
+        100 * s.precision[kUnrelated]);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Read before Qt sees the arguments.
+    const bool skipPeer = argc > 3 && qstrcmp(argv[3], "--no-peer") == 0;
+    QCoreApplication app(argc, argv);
+    const int bases = argc > 1 ? std::atoi(argv[1]) : 400;
+    const int unrelated = argc > 2 ? std::atoi(argv[2]) : 400;
+    const bool havePeer = !skipPeer && ensurePeer();
+    if (!havePeer && !skipPeer)
+        std::printf("findimagedupes could not be installed: timing ours and the decode only\n");
+
+    QTemporaryDir base(QDir::tempPath() + QStringLiteral("/moravel-bench-XXXXXX"));
+    if (!base.isValid())
+        return 2;
+    const QString home = base.path() + QStringLiteral("/home");
+    qputenv("HOME", home.toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toUtf8());
+    qputenv("XDG_DATA_HOME", (home + QStringLiteral("/.local/share")).toUtf8());
+    RealHome::setOverride(home);
+    const QString root = home + QStringLiteral("/Pictures");
+    QDir().mkpath(root);
+    UserDefaults::standard().setInteger(SweepCommonFunction::kSimilarKey, 1); // Medium
+
+    std::printf("writing %d base pictures with 3 variants each and %d unrelated ones under %s ...\n", bases, unrelated, qPrintable(root));
+    std::fflush(stdout);
+    QElapsedTimer writing;
+    writing.start();
+    const QHash<QString, Picture> pictures = generate(root, bases, unrelated);
+    const QStringList files = pictures.keys();
+    std::printf("%lld files written in %.1f s\n", qlonglong(files.size()), writing.nsecsElapsed() / 1e9);
+    std::fflush(stdout);
+
+    // Warm the cache, and note the memory before the engine holds anything.
+    runDecode(files);
+    Groups ours;
+    Groups theirs;
+    const qint64 before = statusKb("VmRSS:");
+    double bestOurs = runEngine(root, &ours);
+    const qint64 after = statusKb("VmRSS:");
+    double bestDecode = 1e300;
+    double bestPeer = 1e300;
+    for (int round = 0; round < 2; ++round) {
+        bestDecode = std::min(bestDecode, runDecode(files));
+        bestOurs = std::min(bestOurs, runEngine(root, &ours));
+    }
+    if (havePeer)
+        bestPeer = runPeer(root, &theirs);
+
+    const int threads = QThreadPool::globalInstance()->maxThreadCount();
+    std::printf("\n%lld photos, decode threads %d\n", qlonglong(files.size()), threads);
+    std::printf("ours (scan, mode 0, Medium)   %8.2f s\n", bestOurs);
+    std::printf("bare decode (imread grey)     %8.2f s   ours/decode %.2f (goal at most 1.50)\n", bestDecode, bestOurs / bestDecode);
+    if (havePeer)
+        std::printf("findimagedupes (default)      %8.2f s   ours/findimagedupes %.3f\n", bestPeer, bestOurs / bestPeer);
+    std::printf("memory per photo              %8.0f bytes (resident growth over the first scan)\n",
+        double(std::max<qint64>(0, after - before)) * 1024 / std::max<qsizetype>(1, files.size()));
+    std::printf("\n");
+    const Scores ourScores = score(ours, pictures, bases);
+    printScores("ours", ours, ourScores);
+    if (havePeer) {
+        const Scores peerScores = score(theirs, pictures, bases);
+        printScores("findimagedupes", theirs, peerScores);
+        // Agreement: the share of our pairs the peer also puts together.
+        QHash<QString, int> peerGroup;
+        for (int g = 0; g < theirs.size(); ++g) {
+            for (const QString &path : theirs[g])
+                peerGroup.insert(path, g);
+        }
+        qint64 shared = 0;
+        qint64 total = 0;
+        for (const QStringList &group : ours) {
+            for (int i = 0; i < group.size(); ++i) {
+                for (int j = i + 1; j < group.size(); ++j) {
+                    ++total;
+                    shared += peerGroup.contains(group[i]) && peerGroup.value(group[i]) == peerGroup.value(group[j], -1) ? 1 : 0;
+                }
+            }
+        }
+        std::printf("\nagreement: %lld of our %lld pairs are grouped by findimagedupes too\n", qlonglong(shared), qlonglong(total));
+        for (int f = kReencoded; f <= kBrightened; ++f) {
+            if (ourScores.recall[f] < peerScores.recall[f])
+                std::printf("recall goal missed for the %s family: ours %.1f%%, findimagedupes %.1f%%\n", kFamilyNames[f],
+                    100 * ourScores.recall[f], 100 * peerScores.recall[f]);
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,239 @@
+#include "photos/CustomerImage.h"
+
+#include <QFile>
+#include <cstdio>
+#include <fcntl.h>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+#include <sys/stat.h>
+
+#include "photos/ImageArray.h"
+#include "photos/SweepCommonFunction.h"
+#include "platform/FileRemover.h"
+#include "platform/NotificationCenter.h"
+#include "platform/OperationQueue.h"
+#include "public/ImageAddation.h"
+#include "public/StringAddition.h"
+
+const QString CustomerImage::kLoadFinish = QStringLiteral("LOAD_FINISH");
+
+CustomerImagePtr CustomerImage::create(const QString &path)
+{
+    CustomerImagePtr photo = std::make_shared<CustomerImage>();
+    photo->setPath(path);
+    photo->setName(StringAddition::lastPathComponent(path));
+    return photo;
+}
+
+std::shared_ptr<ImageArray> CustomerImage::array() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_array.lock();
+}
+
+void CustomerImage::setArray(const std::shared_ptr<ImageArray> &group)
+{
+    QMutexLocker locker(&m_lock);
+    m_array = group;
+}
+
+QString CustomerImage::imagePath() const
+{
+    return m_previewPath.isEmpty() ? m_path : m_previewPath;
+}
+
+QVariantMap CustomerImage::exif()
+{
+    QMutexLocker locker(&m_lock);
+    if (!m_exifRead) {
+        locker.unlock();
+        const QVariantMap read = ImageAddation::exif(imagePath());
+        locker.relock();
+        if (!m_exifRead) {
+            m_exif = read;
+            m_exifRead = true;
+        }
+    }
+    return m_exif;
+}
+
+void CustomerImage::setExif(const QVariantMap &exif)
+{
+    QMutexLocker locker(&m_lock);
+    m_exif = exif;
+    m_exifRead = true;
+}
+
+OperationQueue &CustomerImage::imageLoadQueue()
+{
+    static OperationQueue queue(2);
+    return queue;
+}
+
+void CustomerImage::loadImage()
+{
+    {
+        QMutexLocker locker(&m_lock);
+        if (!m_thumbnail.empty() || m_loading)
+            return;
+        m_loading = true;
+    }
+    const CustomerImagePtr self = shared_from_this();
+    imageLoadQueue().addOperation([self] {
+        cv::Mat image;
+        try {
+            image = cv::imread(QFile::encodeName(self->imagePath()).toStdString(), cv::IMREAD_COLOR);
+        } catch (const cv::Exception &) { }
+        if (image.empty())
+            return; // stays loading: not tried again
+        const cv::Mat thumbnail = thumbnailOfImage(image);
+        {
+            QMutexLocker locker(&self->m_lock);
+            self->m_loading = false;
+            self->m_thumbnail = thumbnail;
+        }
+        NotificationCenter::defaultCenter().postOnMain(kLoadFinish, QVariant::fromValue(self));
+    });
+}
+
+bool CustomerImage::loading() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_loading;
+}
+
+cv::Mat CustomerImage::thumbnail() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_thumbnail;
+}
+
+cv::Mat CustomerImage::thumbnailOfImage(const cv::Mat &image)
+{
+    if (image.empty() || image.rows <= 0)
+        return {};
+    const int width = std::max(1, int(double(image.cols) / image.rows * kThumbnailHeight));
+    cv::Mat thumbnail;
+    cv::resize(image, thumbnail, cv::Size(width, kThumbnailHeight), 0, 0, cv::INTER_AREA);
+    return thumbnail;
+}
+
+qint64 CustomerImage::fileSize()
+{
+    if (m_size == 0) {
+        struct stat st;
+        if (::stat(QFile::encodeName(m_path).constData(), &st) == 0)
+            m_size = st.st_size;
+    }
+    return m_size;
+}
+
+QDateTime CustomerImage::fileCreateDate()
+{
+    if (!m_createDateRead) {
+        struct statx st;
+        if (::statx(AT_FDCWD, QFile::encodeName(m_path).constData(), 0, STATX_BTIME | STATX_MTIME, &st) == 0) {
+            if (st.stx_mask & STATX_BTIME)
+                m_createDate = QDateTime::fromSecsSinceEpoch(st.stx_btime.tv_sec, Qt::UTC).addMSecs(st.stx_btime.tv_nsec / 1000000);
+            else if (st.stx_mask & STATX_MTIME)
+                m_createDate = QDateTime::fromSecsSinceEpoch(st.stx_mtime.tv_sec, Qt::UTC).addMSecs(st.stx_mtime.tv_nsec / 1000000);
+        }
+        m_createDateRead = true;
+    }
+    return m_createDate;
+}
+
+QString CustomerImage::sizeString()
+{
+    return sizeString(nullptr, nullptr);
+}
+
+QString CustomerImage::sizeString(qint64 *width, qint64 *height)
+{
+    const QVariantMap properties = exif();
+    qint64 w = properties.value(QStringLiteral("PixelWidth")).toLongLong();
+    qint64 h = properties.value(QStringLiteral("PixelHeight")).toLongLong();
+    const qint64 orientation = properties.value(QStringLiteral("Orientation")).toLongLong();
+    if (orientation == 6 || orientation == 7 || orientation == 8)
+        std::swap(w, h);
+    if (width)
+        *width = w;
+    if (height)
+        *height = h;
+    return QStringLiteral("%1*%2").arg(w).arg(h);
+}
+
+bool CustomerImage::remove(bool toTrash)
+{
+    FileRemover &remover = FileRemover::instance();
+    if (!m_previewPath.isEmpty())
+        remover.removeItem(m_previewPath);
+    return toTrash ? remover.moveToTrash(m_path) : remover.removeItem(m_path);
+}
+
+bool CustomerImage::moveTo(const QString &folder, const QString &name)
+{
+    const QString target = folder + QLatin1Char('/') + name;
+    // Never over an existing file: a name taken meanwhile fails the move.
+    if (::renameat2(AT_FDCWD, QFile::encodeName(m_path).constData(), AT_FDCWD, QFile::encodeName(target).constData(), RENAME_NOREPLACE)
+        != 0)
+        return false;
+    m_path = target;
+    m_name = name;
+    return true;
+}
+
+bool CustomerImage::move(const QString &folder)
+{
+    if (folder.isEmpty())
+        return false;
+    return moveTo(folder, SweepCommonFunction::extendName(m_name, folder));
+}
+
+bool CustomerImage::rename(const QString &newName)
+{
+    if (newName.isEmpty() || newName.contains(QLatin1Char('/')))
+        return false;
+    const QString extension = StringAddition::pathExtension(m_path);
+    QString name = newName;
+    if (!name.endsWith(extension))
+        name = QStringLiteral("%1.%2").arg(newName, extension);
+    const qsizetype slash = m_path.lastIndexOf(QLatin1Char('/'));
+    const QString folder = slash <= 0 ? QStringLiteral("/") : m_path.left(slash);
+    return moveTo(folder, SweepCommonFunction::extendName(name, folder));
+}
+
+bool CustomerImage::sortByName(const CustomerImagePtr &a, const CustomerImagePtr &b)
+{
+    return a->name().compare(b->name()) > 0;
+}
+
+bool CustomerImage::sortByName2(const CustomerImagePtr &a, const CustomerImagePtr &b)
+{
+    return a->name().compare(b->name()) < 0;
+}
+
+bool CustomerImage::sortBySize(const CustomerImagePtr &a, const CustomerImagePtr &b)
+{
+    return a->fileSize() > b->fileSize();
+}
+
+bool CustomerImage::sortBySize2(const CustomerImagePtr &a, const CustomerImagePtr &b)
+{
+    return a->fileSize() < b->fileSize();
+}
+
+bool CustomerImage::sortByDate(const CustomerImagePtr &a, const CustomerImagePtr &b)
+{
+    return a->fileCreateDate() > b->fileCreateDate();
+}
+
+bool CustomerImage::sortByDate2(const CustomerImagePtr &a, const CustomerImagePtr &b)
+{
+    return a->fileCreateDate() < b->fileCreateDate();
+}
+
+bool CustomerImage::compareWithSort(const CustomerImagePtr &a, const CustomerImagePtr &b)
+{
+    return a->faceDistance() > b->faceDistance();
+}

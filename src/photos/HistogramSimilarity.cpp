@@ -1,0 +1,53 @@
+#include "photos/HistogramSimilarity.h"
+
+#include <QFile>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+cv::Mat HistogramSimilarity::buildGreyHistogram(const QString &path, int *width, int *height)
+{
+    if (width)
+        *width = 0;
+    if (height)
+        *height = 0;
+    cv::Mat grey;
+    try {
+        grey = cv::imread(QFile::encodeName(path).toStdString(), cv::IMREAD_GRAYSCALE);
+    } catch (const cv::Exception &) {
+        return {};
+    }
+    if (grey.empty())
+        return {};
+    if (width)
+        *width = grey.cols;
+    if (height)
+        *height = grey.rows;
+    return histogramOfGrey(grey);
+}
+
+cv::Mat HistogramSimilarity::histogramOfGrey(const cv::Mat &grey)
+{
+    if (grey.empty() || grey.type() != CV_8UC1)
+        return {};
+    const int channels[] = {0};
+    const int bins[] = {255};
+    const float range[] = {0.0f, 255.0f};
+    const float *ranges[] = {range};
+    cv::Mat histogram;
+    cv::calcHist(&grey, 1, channels, cv::Mat(), histogram, 1, bins, ranges, true, false);
+    // Without counts the distance would be NaN: such a picture has no histogram.
+    if (cv::sum(histogram)[0] <= 0.0)
+        return {};
+    cv::normalize(histogram, histogram, 1.0, 0.0, cv::NORM_L1);
+    return histogram;
+}
+
+float HistogramSimilarity::histogramDistance(const cv::Mat &first, const cv::Mat &second)
+{
+    if (first.empty() || second.empty() || first.size() != second.size())
+        return 1.0f;
+    const double distance = cv::compareHist(first, second, cv::HISTCMP_BHATTACHARYYA);
+    if (!(distance >= 0.0))
+        return 1.0f;
+    return static_cast<float>(distance);
+}

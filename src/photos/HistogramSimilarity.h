@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <opencv2/core.hpp>
+
+// Grey-level histograms of photos and their distance. A histogram has 255
+// bins over the grey range 0 to 255 (grey 255 itself falls outside) and sums
+// to 1. Any thread.
+class HistogramSimilarity
+{
+public:
+    // The histogram of the image decoded as grey; an empty Mat when the file
+    // cannot be decoded or no pixel falls into the bins (an all-white
+    // picture). The pixel size goes back through width and height (0 when
+    // undecodable).
+    static cv::Mat buildGreyHistogram(const QString &path, int *width = nullptr, int *height = nullptr);
+    // The same from an already decoded 8-bit grey image.
+    static cv::Mat histogramOfGrey(const cv::Mat &grey);
+    // Bhattacharyya distance in single precision; 1.0 when either is empty.
+    static float histogramDistance(const cv::Mat &first, const cv::Mat &second);
+};

@@ -1,0 +1,254 @@
+#include "photos/KypPhotoSqlite.h"
+
+#include <QFile>
+#include <cstdio>
+#include <fcntl.h>
+#include <sqlite3.h>
+
+#include "platform/AppPaths.h"
+#include "platform/ConsoleLog.h"
+#include "platform/FileRemover.h"
+#include "platform/JunkFolderWalk.h"
+#include "public/StringAddition.h"
+
+namespace {
+
+QString folderOf(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : path.left(slash);
+}
+
+// Runs a statement with bound text values; false (logged) on failure.
+bool run(sqlite3 *db, const QString &sql, const QStringList &values = QStringList())
+{
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK) {
+        ConsoleLog::log(QStringLiteral("Delete Failure %1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
+        return false;
+    }
+    for (int i = 0; i < values.size(); ++i)
+        sqlite3_bind_text(statement, i + 1, values[i].toUtf8().constData(), -1, SQLITE_TRANSIENT);
+    const int status = sqlite3_step(statement);
+    sqlite3_finalize(statement);
+    if (status != SQLITE_DONE && status != SQLITE_ROW) {
+        ConsoleLog::log(QStringLiteral("Delete Failure %1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
+        return false;
+    }
+    return true;
+}
+
+bool hasRow(sqlite3 *db, const QString &table, const QString &column, const QString &value)
+{
+    sqlite3_stmt *statement = nullptr;
+    const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(table, column);
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK)
+        return true; // unknown: keep the project's records
+    sqlite3_bind_text(statement, 1, value.toUtf8().constData(), -1, SQLITE_TRANSIENT);
+    const bool found = sqlite3_step(statement) == SQLITE_ROW;
+    sqlite3_finalize(statement);
+    return found;
+}
+
+// Moves a file into Moravel's own data folder under its own name; a taken
+// name or a missing file leaves it where it is.
+void moveAside(const QString &path)
+{
+    if (path.isEmpty() || !JunkFolderWalk::entryAt(path, nullptr))
+        return;
+    const QString target = AppPaths::dataPath() + QLatin1Char('/') + StringAddition::lastPathComponent(path);
+    ::renameat2(AT_FDCWD, QFile::encodeName(path).constData(), AT_FDCWD, QFile::encodeName(target).constData(), RENAME_NOREPLACE);
+}
+
+} // namespace
+
+sqlite3 *KypPhotoSqlite::openDatabase(const QString &path)
+{
+    if (path.isEmpty() || !JunkFolderWalk::entryAt(path, nullptr))
+        return nullptr;
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        ConsoleLog::log(QStringLiteral("Cannot open the photo library database %1").arg(path));
+        sqlite3_close(db);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db, 2000);
+    ConsoleLog::log(QStringLiteral("SQLites is opened."));
+    return db;
+}
+
+void KypPhotoSqlite::closeDatabase(sqlite3 *db)
+{
+    if (db)
+        sqlite3_close(db);
+}
+
+QList<QVariantMap> KypPhotoSqlite::getTableInfo(const QString &table, sqlite3 *db)
+{
+    QList<QVariantMap> columns;
+    if (!db)
+        return columns;
+    sqlite3_stmt *statement = nullptr;
+    const QString sql = QStringLiteral("PRAGMA table_info(%1)").arg(table);
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK)
+        return columns;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        const auto *name = reinterpret_cast<const char *>(sqlite3_column_text(statement, 1));
+        const auto *type = reinterpret_cast<const char *>(sqlite3_column_text(statement, 2));
+        columns.append(QVariantMap{{QString::fromUtf8(name ? name : ""), QString::fromUtf8(type ? type : "")}});
+    }
+    sqlite3_finalize(statement);
+    return columns;
+}
+
+QString KypPhotoSqlite::getPhotoPathqueryData(
+    const QString &table, const QString &column, const QString &value, const QString &keyName, sqlite3 *db)
+{
+    if (!db)
+        return {};
+    sqlite3_stmt *statement = nullptr;
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(keyName, table, column);
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK)
+        return {};
+    sqlite3_bind_text(statement, 1, value.toUtf8().constData(), -1, SQLITE_TRANSIENT);
+    QString found;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, 0));
+        found = QString::fromUtf8(text ? text : "");
+    }
+    sqlite3_finalize(statement);
+    return found;
+}
+
+QList<QVariantMap> KypPhotoSqlite::queryData(
+    const QString &table, const QString &column, const QString &value, const QList<QVariantMap> &columns, sqlite3 *db) const
+{
+    QList<QVariantMap> rows;
+    if (!db)
+        return rows;
+    sqlite3_stmt *statement = nullptr;
+    QString sql = QStringLiteral("SELECT * FROM %1").arg(table);
+    if (!column.isEmpty())
+        sql += QStringLiteral(" WHERE %1 = ?").arg(column);
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK) {
+        ConsoleLog::log(QStringLiteral("Open %1 table Error!").arg(table));
+        return rows;
+    }
+    if (!column.isEmpty())
+        sqlite3_bind_text(statement, 1, value.toUtf8().constData(), -1, SQLITE_TRANSIENT);
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        QVariantMap row;
+        for (int i = 0; i < columns.size() && i < sqlite3_column_count(statement); ++i) {
+            const QString name = columns[i].firstKey();
+            const QString type = columns[i].first().toString();
+            if (type.compare(QLatin1String("integer"), Qt::CaseInsensitive) == 0) {
+                row.insert(name, QString::number(sqlite3_column_int(statement, i)));
+            } else if (type.compare(QLatin1String("varchar"), Qt::CaseInsensitive) == 0) {
+                const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, i));
+                row.insert(name, text ? QString::fromUtf8(text) : QStringLiteral("NULL"));
+            } else if (type.compare(QLatin1String("blob"), Qt::CaseInsensitive) == 0) {
+                row.insert(name, sqlite3_column_blob(statement, i) == nullptr);
+            }
+        }
+        const QString masterUuid = row.value(QStringLiteral("masterUuid")).toString();
+        const QString masterPath
+            = getPhotoPathqueryData(QStringLiteral("RKMaster"), QStringLiteral("uuid"), masterUuid, QStringLiteral("imagePath"), db);
+        const QString importGroup
+            = getPhotoPathqueryData(QStringLiteral("RKMaster"), QStringLiteral("uuid"), masterUuid, QStringLiteral("importGroupUuid"), db);
+        const QString name = row.value(QStringLiteral("name")).toString();
+        // Versions of one photo fold into the first row met.
+        bool folded = false;
+        const bool isVersion = row.contains(QStringLiteral("name")) && row.contains(QStringLiteral("masterUuid"));
+        for (qsizetype i = rows.size() - 1; isVersion && i >= 0; --i) {
+            if (rows[i].value(QStringLiteral("name")).toString() == name
+                && rows[i].value(QStringLiteral("masterUuid")).toString() == masterUuid) {
+                rows[i].insert(QStringLiteral("subUuid"), row.value(QStringLiteral("uuid")));
+                folded = true;
+                break;
+            }
+        }
+        if (folded)
+            continue;
+        row.insert(QStringLiteral("importGroupUuid"), importGroup.isEmpty() ? QStringLiteral("No ImportGroupUuid") : importGroup);
+        row.insert(QStringLiteral("isMasterFile"), true);
+        const QString d = folderOf(masterPath);
+        const QString x = StringAddition::pathExtension(masterPath);
+        const QString p = name.section(QLatin1Char('-'), -1);
+        if (!d.isEmpty() && !p.startsWith(QLatin1String(" Version"))) {
+            row.insert(QStringLiteral("imagePath"), QStringLiteral("%1/%2.%3").arg(d, name, x));
+        } else if (!d.isEmpty()) {
+            row.insert(QStringLiteral("imagePath"),
+                QStringLiteral("%1/%2/thumb_%3_1024.jpg").arg(d, row.value(QStringLiteral("uuid")).toString(), name));
+            row.insert(QStringLiteral("isMasterFile"), false);
+        }
+        if (!name.isEmpty())
+            row.insert(QStringLiteral("originalFileName"), name);
+        rows.append(row);
+    }
+    sqlite3_finalize(statement);
+    return rows;
+}
+
+QList<QVariantMap> KypPhotoSqlite::getDeleteInfo(const QString &table, const QString &column, const QString &value, sqlite3 *db) const
+{
+    return queryData(table, column, value, getTableInfo(table, db), db);
+}
+
+bool KypPhotoSqlite::deleteData(const QString &table, const QString &column, const QString &value, sqlite3 *db)
+{
+    if (!db)
+        return false;
+    ConsoleLog::log(QStringLiteral("Delete Values is :%1 = %2").arg(column, value));
+    const bool ok = run(db, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, column), {value});
+    if (ok)
+        ConsoleLog::log(QStringLiteral("Delete Success."));
+    return ok;
+}
+
+bool KypPhotoSqlite::isInsideRoot(const QString &relative)
+{
+    if (relative.isEmpty() || relative.startsWith(QLatin1Char('/')))
+        return false;
+    const QStringList parts = relative.split(QLatin1Char('/'));
+    return !parts.contains(QStringLiteral(".."));
+}
+
+bool KypPhotoSqlite::deleteImage(const KypPicDataObj &record, sqlite3 *library, sqlite3 *proxies) const
+{
+    if (!library)
+        return false;
+    bool ok = run(library, QStringLiteral("BEGIN"));
+    if (record.isMasterFile) {
+        ok = deleteData(QStringLiteral("RKMaster"), QStringLiteral("uuid"), record.masterUuid, library) && ok;
+        if (!hasRow(library, QStringLiteral("RKMaster"), QStringLiteral("projectUuid"), record.projectUuid)) {
+            ok = deleteData(QStringLiteral("RKImportGroup"), QStringLiteral("uuid"), record.improtGroupId, library) && ok;
+            ok = deleteData(QStringLiteral("RKFolder"), QStringLiteral("uuid"), record.projectUuid, library) && ok;
+            ok = deleteData(QStringLiteral("RKAlbum"), QStringLiteral("folderUuid"), record.projectUuid, library) && ok;
+        }
+    }
+    ok = deleteData(QStringLiteral("RKVersion"), QStringLiteral("uuid"), record.versionUuid, library) && ok;
+    if (record.isMasterFile && !record.subUuid.isEmpty())
+        ok = deleteData(QStringLiteral("RKVersion"), QStringLiteral("uuid"), record.subUuid, library) && ok;
+    run(library, ok ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+    if (!ok)
+        return false;
+    if (proxies) {
+        run(proxies, QStringLiteral("BEGIN"));
+        const bool proxyOk = deleteData(QStringLiteral("RKImageProxyState"), QStringLiteral("versionUuid"), record.versionUuid, proxies);
+        run(proxies, proxyOk ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+    }
+    if (!record.dirPath.isEmpty() || !record.name.isEmpty())
+        moveAside(record.dirPath + QLatin1Char('/') + record.name);
+    moveAside(record.previewImagePath);
+    // Only a folder below the library's Thumbnails folder, never that folder itself.
+    const QString thumbnails = record.appName + QStringLiteral("/Thumbnails/");
+    const QString thumbnailFolder = folderOf(record.thumbnailPath);
+    if (thumbnailFolder.startsWith(thumbnails) && isInsideRoot(thumbnailFolder.mid(thumbnails.size())))
+        FileRemover::instance().removeItem(thumbnailFolder);
+    return true;
+}
+
+void KypPhotoSqlite::deleteImagesData(QList<KypPicDataObj> &records, sqlite3 *library, sqlite3 *proxies) const
+{
+    records.removeIf([&](const KypPicDataObj &record) { return record.isSelect && deleteImage(record, library, proxies); });
+}

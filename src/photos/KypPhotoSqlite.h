@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include "photos/KypPicDataObj.h"
+
+struct sqlite3;
+
+// The record and preview databases of a photo library ("Library.apdb" and
+// "ImageProxies.apdb" under Database/apdb), on the SQLite C API. Table names
+// are fixed here; every value travels as a bound text parameter.
+class KypPhotoSqlite
+{
+public:
+    explicit KypPhotoSqlite(const QString &libPath = QString())
+        : m_libPath(libPath)
+    { }
+
+    QString libPath() const { return m_libPath; }
+    void setLibPath(const QString &path) { m_libPath = path; }
+
+    // nullptr when the file is missing or cannot be opened (never created).
+    static sqlite3 *openDatabase(const QString &path);
+    static void closeDatabase(sqlite3 *db);
+    // The table's columns in order, each as {name: declared type}.
+    static QList<QVariantMap> getTableInfo(const QString &table, sqlite3 *db);
+    // The rows of the table (where column = value, when a column is given)
+    // as texts (declared types compared without case: SQLite reports
+    // "INTEGER" and "BLOB" in capitals whatever was written): "integer" columns as decimals, "varchar" as text or "NULL",
+    // "blob" as a flag that is true when the column holds no data. Each row
+    // is completed as a version record (imagePath, importGroupUuid,
+    // isMasterFile, originalFileName) and versions of one photo fold together.
+    QList<QVariantMap> queryData(
+        const QString &table, const QString &column, const QString &value, const QList<QVariantMap> &columns, sqlite3 *db) const;
+    QList<QVariantMap> getDeleteInfo(const QString &table, const QString &column, const QString &value, sqlite3 *db) const;
+    // The column's text in the last matching row; null when none matches.
+    static QString getPhotoPathqueryData(
+        const QString &table, const QString &column, const QString &value, const QString &keyName, sqlite3 *db);
+    // Deletes where column = value; false (logged) on failure.
+    static bool deleteData(const QString &table, const QString &column, const QString &value, sqlite3 *db);
+    // Deletes one record from both databases (one transaction each) and
+    // takes its files out of the library. Paths from the databases are used
+    // only inside the library's root.
+    bool deleteImage(const KypPicDataObj &record, sqlite3 *library, sqlite3 *proxies) const;
+    // Deletes every selected record and drops the deleted ones from the list.
+    void deleteImagesData(QList<KypPicDataObj> &records, sqlite3 *library, sqlite3 *proxies) const;
+
+    // A relative path without ".." that stays inside a root.
+    static bool isInsideRoot(const QString &relative);
+
+private:
+    QString m_libPath;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// One record of a photo library to delete: a master or a derived version,
+// with the files that belong to it. Plain value; copies are field by field.
+struct KypPicDataObj
+{
+    QString name; // file name of the master or version file
+    QString dirPath; // its folder inside the library
+    QString appName; // the library's root
+    QString projectUuid; // the project (folder) of the record
+    QString masterUuid;
+    QString versionUuid; // the version row's uuid
+    QString subUuid; // a second version row folded into this one
+    QString improtGroupId;
+    QString previewImagePath;
+    QString thumbnailPath;
+    bool isMasterFile = true;
+    bool isInTrash = false;
+    bool isSelect = true;
+};

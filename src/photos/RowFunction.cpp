@@ -1,0 +1,42 @@
+#include "photos/RowFunction.h"
+
+#include <QFile>
+#include <QMutex>
+#include <libraw/libraw.h>
+#include <memory>
+
+namespace {
+
+QMutex writerLock;
+RowFunction::Writer installedWriter;
+
+} // namespace
+
+bool RowFunction::saveRow(const QString &path, const QString &outPath)
+{
+    Writer writer;
+    {
+        QMutexLocker locker(&writerLock);
+        writer = installedWriter;
+    }
+    return writer ? writer(path, outPath) : saveRowWithLibRaw(path, outPath);
+}
+
+bool RowFunction::saveRowWithLibRaw(const QString &path, const QString &outPath)
+{
+    // LibRaw's object is large; keep it off the stack.
+    auto raw = std::make_unique<LibRaw>(0);
+    const std::string in = QFile::encodeName(path).toStdString();
+    const std::string out = QFile::encodeName(outPath).toStdString();
+    if (raw->open_file(in.c_str(), 262144000) != LIBRAW_SUCCESS)
+        return false;
+    if (raw->unpack_thumb() != LIBRAW_SUCCESS)
+        return false;
+    return raw->dcraw_thumb_writer(out.c_str()) == LIBRAW_SUCCESS;
+}
+
+void RowFunction::setWriter(Writer writer)
+{
+    QMutexLocker locker(&writerLock);
+    installedWriter = std::move(writer);
+}
