@@ -1,5 +1,6 @@
 #include "vc/ToolScreens.h"
 
+#include "Itunes/ui/iTunesViewController.h"
 #include "public/LanguageSetting.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/StyleTable.h"
@@ -69,7 +70,7 @@ ToolBaseViewController *ToolScreens::createAdware(QObject *parent)
 
 ToolBaseViewController *ToolScreens::createITunes(QObject *parent)
 {
-    return placeholder(ToolCatalog::ITunesJunk, parent);
+    return new iTunesViewController(parent);
 }
 
 ToolBaseViewController *ToolScreens::createShredder(QObject *parent)
