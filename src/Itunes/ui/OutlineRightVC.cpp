@@ -9,9 +9,9 @@
 #include "Itunes/ItunesScanner.h"
 #include "Itunes/ui/iTunesShowVC.h"
 #include "platform/UserDefaults.h"
-#include "platform/ui/AlertPanel.h"
 #include "public/CommonFunction.h"
 #include "public/SoundPlayer.h"
+#include "public/ui/IgnoreQuestion.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/NamedImage.h"
 #include "public/ui/StyleTable.h"
@@ -21,7 +21,6 @@
 namespace {
 
 const QString kTipKey = QStringLiteral("iTunesTipShow");
-const QString kIgnoreWarningKey = QStringLiteral("IgnoreWarningHidden");
 const QString kIgnoreListKey = QStringLiteral("iTunesIgnoreList");
 constexpr int groupHeight = 38;
 constexpr int memberHeight = 44;
@@ -292,29 +291,7 @@ void OutlineRightVC::notifyCheck()
 
 void OutlineRightVC::onAddIgnore(const ScaneOuputObjectPtr &item)
 {
-    if (UserDefaults::standard().boolForKey(kIgnoreWarningKey)) {
-        addIgnore(item);
-        return;
-    }
-    AlertRequest request;
-    request.messageText = localized("A project is added to the ignore list");
-    request.informativeText = localized(
-        "The results of scan will not show this project. If to manage ignored projects, please navigate to the Preferences panel.");
-    request.buttons = {localized("YES"), localized("NO")};
-    request.showsSuppressionButton = true;
-    request.suppressionText = localized("Do not show this warning again");
-    request.icon = NamedImage::pixmap(QStringLiteral("iconWarning"));
-    QPointer<OutlineRightVC> guard(this);
-    AlertPanel::runSheet(m_root ? m_root->window() : nullptr, request, [guard, item](const AlertResult &result) {
-        if (!guard)
-            return;
-        if (result.suppressed) {
-            UserDefaults::standard().setBool(kIgnoreWarningKey, true);
-            UserDefaults::standard().synchronize();
-        }
-        if (result.buttonIndex == 0)
-            guard->addIgnore(item);
-    });
+    IgnoreQuestion::ask(m_root ? m_root->window() : nullptr, this, [this, item] { addIgnore(item); });
 }
 
 void OutlineRightVC::addIgnore(const ScaneOuputObjectPtr &item)
