@@ -19,6 +19,7 @@
 #include "public/ui/CleanReportVC.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/NamedImage.h"
+#include "public/ui/OpacityEffect.h"
 #include "public/ui/ProgereeParentView.h"
 #include "public/ui/ProgressView.h"
 #include "public/ui/ScrollProgressView.h"
@@ -402,6 +403,9 @@ void iTunesViewController::allHasCheck(bool any)
     setSelectSizeString();
     m_removeButtonOnDetail->setEnabled(any);
     m_removeButton->setEnabled(any);
+    // Nothing to remove: the remove buttons stay in place, dimmed.
+    OpacityEffect::setOpacity(m_removeButtonOnDetail, any ? 1.0 : 0.5);
+    OpacityEffect::setOpacity(m_removeButton, any ? 1.0 : 0.5);
 }
 
 void iTunesViewController::updateWithIgnore()

@@ -134,6 +134,7 @@ TEST_F(ItunesScreenTest, CategoryBoxesCycleAndTheTreeGroupBoxGoesOffWhenPartlyCh
     EXPECT_TRUE(show->allCheckButton()->isVisible());
     EXPECT_TRUE(plain(show->cleanText()).isEmpty());
     EXPECT_FALSE(screen()->removeButtonOnDetail()->isEnabled());
+    EXPECT_EQ(OpacityEffect::opacity(screen()->removeButtonOnDetail()), 0.5);
     EXPECT_EQ(plain(screen()->detailTopDes()), sizeText(engine().size()) + "   iTunes junk files were found");
     // One checked file.
     selectCategory(ItunesScanner::Downloads);
@@ -141,6 +142,7 @@ TEST_F(ItunesScreenTest, CategoryBoxesCycleAndTheTreeGroupBoxGoesOffWhenPartlyCh
     tree->rowOf(itemAt(download()))->setCheckState(0, Qt::Checked);
     EXPECT_EQ(plain(show->cleanText()), "1 file");
     EXPECT_TRUE(screen()->removeButtonOnDetail()->isEnabled());
+    EXPECT_EQ(OpacityEffect::opacity(screen()->removeButtonOnDetail()), 1.0);
     EXPECT_EQ(plain(screen()->detailTopDes()), sizeText(itemAt(download())->fileSize()) + "   unneeded files can be removed safe");
 }
 
@@ -296,7 +298,8 @@ TEST_F(ItunesScreenTest, ARefusedDeletionCountsOnlyWhatLeftTheDisk)
     EXPECT_EQ(plain(screen()->cleanProgressVC()->cleanSizeText()), sizeText(selected - older));
     // The failed backup is still listed, so it counts as left for the hand.
     EXPECT_GE(engine().size(), older);
-    click(screen()->doneButton());
+    // The clean pane's "Detail" leaves the page as Continue does.
+    click(screen()->cleanProgressVC()->detailButton());
     EXPECT_EQ(screen()->currentPage(), screen()->detailParentView());
 }
 
