@@ -124,6 +124,8 @@ QWidget *iTunesViewController::loadView()
 void iTunesViewController::buildStartPage()
 {
     m_parentView = new QWidget(m_page);
+    // The folder panel is drawn for a light page.
+    JunkScreenStyle::fillBackground(m_parentView, QColor(246, 246, 248));
     auto *layout = new QVBoxLayout(m_parentView);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
