@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "Itunes/ui/iTunesViewController.h"
 #include "alias-shredder/ui/AliasViewController.h"
 #include "alias-shredder/ui/ShredderViewController.h"
 #include "public/LanguageSetting.h"
@@ -84,7 +85,7 @@ ToolBaseViewController *ToolScreens::createAdware(QObject *parent)
 
 ToolBaseViewController *ToolScreens::createITunes(QObject *parent)
 {
-    return placeholder(ToolCatalog::ITunesJunk, parent);
+    return new iTunesViewController(parent);
 }
 
 ToolBaseViewController *ToolScreens::createShredder(QObject *parent)

@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include "Itunes/ui/iTunesViewController.h"
 #include "ShellFixture.h"
 #include "alias-shredder/ui/AliasViewController.h"
 #include "alias-shredder/ui/ShredderViewController.h"
@@ -266,7 +267,7 @@ TEST(ToolScreens, EveryToolIdHasItsPlaceholderScreenWithItsScreenNumber)
         int number;
         const char *name;
     } tools[] = {{1, 2, "Privacy"}, {2, 4, "Duplicates"}, {3, 3, "Large & Old"}, {6, 7, "Photo Cleaner"}, {11, 7, "Photo Cleaner"},
-        {100, 1, "Adware"}, {500, 5, "iTunes Junk"}, {1000, 10, "Extensions"}};
+        {100, 1, "Adware"}, {1000, 10, "Extensions"}};
     for (const auto &tool : tools) {
         SCOPED_TRACE(tool.id);
         auto *screen = qobject_cast<PlaceholderToolViewController *>(delegate.getVC(tool.id));
@@ -305,6 +306,11 @@ TEST(ToolScreens, EveryToolIdHasItsPlaceholderScreenWithItsScreenNumber)
     ASSERT_NE(uninstaller, nullptr);
     EXPECT_EQ(uninstaller->index(), 8);
     EXPECT_EQ(uninstaller->delegate(), &delegate);
+    // So has the iTunes junk cleaner.
+    auto *itunes = qobject_cast<iTunesViewController *>(delegate.getVC(500));
+    ASSERT_NE(itunes, nullptr);
+    EXPECT_EQ(itunes->index(), 5);
+    EXPECT_EQ(itunes->delegate(), &delegate);
     EXPECT_EQ(delegate.getVC(6), delegate.getVC(11));
     EXPECT_EQ(delegate.getVC(10), nullptr);
     EXPECT_EQ(delegate.getVC(7), nullptr);

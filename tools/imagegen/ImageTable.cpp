@@ -834,6 +834,26 @@ std::vector<ImageRecipe> imageTable()
     t.push_back(
         {QStringLiteral("iosapp_icon_new"), {60, 60}, badge(Shape::Rounded, QColor(72, 132, 226), Glyph::AppBox, Ink::paper, 0.6, 1.8)});
     t.push_back({QStringLiteral("leftbutton-home-normal"), {28, 28}, glyph(Glyph::House, Ink::idle, 0.86, 1.7)});
+    // The iTunes junk categories, their rows and the tool's own icon.
+    const struct
+    {
+        const char *name;
+        QColor colour;
+        Glyph glyph;
+    } itunesImages[] = {
+        {"itunes-backup_icon", QColor(64, 150, 220), Glyph::Stack},
+        {"itunes-backupnormal_icon", QColor(96, 168, 226), Glyph::Stack},
+        {"iosapp_icon", QColor(72, 132, 226), Glyph::AppBox},
+        {"iosnormal_icon", QColor(110, 150, 226), Glyph::AppBox},
+        {"iosupdate_icon", QColor(96, 104, 222), Glyph::PhoneUpdate},
+        {"brokendownload_icon", QColor(226, 120, 72), Glyph::Download},
+        {"cache-icon", QColor(214, 84, 140), Glyph::Note},
+    };
+    for (const auto &c : itunesImages)
+        t.push_back({QString::fromUtf8(c.name), {32, 32}, badge(Shape::Rounded, c.colour, c.glyph, Ink::paper, 0.62, 1.9)});
+    t.push_back(
+        {QStringLiteral("itunesclean-icon"), {64, 64}, badge(Shape::Circle, QColor(222, 88, 150), Glyph::Note, Ink::paper, 0.56, 1.8)});
+    t.push_back({QStringLiteral("introduce-warning-icon"), {16, 16}, badge(Shape::Circle, QColor(240, 170, 40), Glyph::Exclaim)});
 
     // Settings tabs of the ignore lists.
     addSettingsTab(t, QStringLiteral("system"), Glyph::Sparkle);

@@ -90,7 +90,9 @@ void setTitle(QLabel *label, const QString &text)
 
 void setSubtitle(QLabel *label, const QString &text, LabelStyle style)
 {
-    StyleTable::apply(label, text, StyleTable::label(style).withFont(subtitleFont()));
+    // A long description is cut at the window's narrowest; the tip keeps it whole.
+    StyleTable::apply(label, text, StyleTable::label(style).withFont(subtitleFont()).withLineBreak(LineBreakMode::TruncatingTail));
+    label->setToolTip(text);
 }
 
 ImageButton *textButton(QWidget *parent, const QString &objectName, const QString &title, const QFont &font)

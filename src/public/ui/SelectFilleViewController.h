@@ -106,6 +106,8 @@ public:
     QList<SelectFilleCell *> cells() const { return m_cells; }
     bool wheelScrollEnabled() const;
     QWidget *downView() const { return m_downView; }
+    // The result's detail button, shown after a scan that found something.
+    ImageButton *detailButton() const { return m_detailButton; }
 
     static QString supportAddress();
 

@@ -10,7 +10,6 @@
 #include "ScanCode/KypCleanManager.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
-#include "platform/ui/AlertPanel.h"
 #include "platform/ui/Workspace.h"
 #include "public/DataSource.h"
 #include "public/ItemSort.h"
@@ -18,6 +17,7 @@
 #include "public/SettingModel.h"
 #include "public/SoundPlayer.h"
 #include "public/ui/DisableScrollView.h"
+#include "public/ui/IgnoreQuestion.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/ImageView.h"
 #include "public/ui/IndexButton.h"
@@ -40,7 +40,6 @@ QFont face(const char *name, qreal size)
 }
 
 const QString kTipShowKey = QStringLiteral("SystemTipShow");
-const QString kIgnoreWarningKey = QStringLiteral("IgnoreWarningHidden");
 const QString kIgnoreListKey = QStringLiteral("SystemIgnoreList");
 
 constexpr int headerHeight = 70;
@@ -413,32 +412,10 @@ void SystemDetailFileViewController::askIgnore(qint64 row)
     const ScaneOuputObjectPtr item = itemAt(row);
     if (!item)
         return;
-    if (UserDefaults::standard().boolForKey(kIgnoreWarningKey)) {
-        addIgnore(item);
-        return;
-    }
     m_ignoreIndex = row;
-    AlertRequest request;
-    request.messageText = JunkScreenStyle::localized("A project is added to the ignore list");
-    request.informativeText = JunkScreenStyle::localized(
-        "The results of scan will not show this project. If to manage ignored projects, please navigate to the Preferences panel.");
-    request.buttons = {JunkScreenStyle::localized("YES"), JunkScreenStyle::localized("NO")};
-    request.showsSuppressionButton = true;
-    request.suppressionText = JunkScreenStyle::localized("Do not show this warning again");
-    request.icon = NamedImage::pixmap(QStringLiteral("iconWarning"));
     // The answer names the item asked about, whatever the list holds by then.
-    QPointer<SystemDetailFileViewController> guard(this);
-    AlertPanel::runSheet(m_view->window(), request, [guard, item](const AlertResult &result) {
-        if (!guard)
-            return;
-        if (result.suppressed) {
-            UserDefaults::standard().setBool(kIgnoreWarningKey, true);
-            UserDefaults::standard().synchronize();
-        }
-        if (result.buttonIndex == 0)
-            guard->addIgnore(item);
-        guard->m_ignoreIndex = -1;
-    });
+    IgnoreQuestion::ask(
+        m_view->window(), this, [this, item] { addIgnore(item); }, [this] { m_ignoreIndex = -1; });
 }
 
 void SystemDetailFileViewController::addIgnore(const ScaneOuputObjectPtr &item)

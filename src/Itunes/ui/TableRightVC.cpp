@@ -1,0 +1,43 @@
+#include "Itunes/ui/TableRightVC.h"
+
+#include <QFileInfo>
+#include <QIcon>
+#include <QTreeWidgetItem>
+
+#include "Itunes/ItunesScanner.h"
+#include "platform/NotificationCenter.h"
+#include "platform/ui/Workspace.h"
+#include "public/ui/NamedImage.h"
+
+TableRightVC::TableRightVC(QObject *parent)
+    : OutlineRightVC(parent)
+{
+    // Archive icons arrive after the scan, from the engine's extraction.
+    NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("LoadingImageFinish"), [this](const Notification &) {
+        if (view())
+            reloadRows();
+    });
+}
+
+TableRightVC::~TableRightVC()
+{
+    NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+QIcon TableRightVC::iconFor(const ScaneOuputObjectPtr &item)
+{
+    const QString icon = item->icon();
+    if (!icon.isEmpty() && QFileInfo(icon).isAbsolute()) {
+        const QPixmap cached(icon);
+        if (!cached.isNull())
+            return QIcon(cached);
+    } else if (!icon.isEmpty() && NamedImage::exists(icon)) {
+        return NamedImage::icon(icon);
+    }
+    return Workspace::iconForPath(item->path());
+}
+
+void TableRightVC::decorate(QTreeWidgetItem *row, const ScaneOuputObjectPtr &item) const
+{
+    row->setIcon(0, iconFor(item));
+}
