@@ -37,6 +37,8 @@ public:
         UninstallerScreen = 8,
         ShredderScreen = 9,
         ExtensionsScreen = 10,
+        // The memory optimiser: a state slot no list row shows.
+        MemoryScreen = 11,
     };
 
     static constexpr int rowCount = 7;

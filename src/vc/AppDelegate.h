@@ -114,6 +114,8 @@ public:
 
     // Tool screens and switching.
     ToolBaseViewController *getVC(int id);
+    // The memory optimiser screen, made on first use.
+    ToolBaseViewController *memoryVC();
     void switchVC(ToolBaseViewController *screen);
     // A list row was chosen (the list's selection change).
     void tableViewSelectionDidChange(int row);

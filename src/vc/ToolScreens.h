@@ -21,6 +21,7 @@ public:
     static ToolBaseViewController *createITunes(QObject *parent); // id 500, screen 5
     static ToolBaseViewController *createShredder(QObject *parent); // id 900, screen 9
     static ToolBaseViewController *createExtension(QObject *parent); // id 1000, screen 10
+    static ToolBaseViewController *createMemory(QObject *parent); // no id, screen 11
 
     // The one-click scan page and the status-bar popup's content.
     static QWidget *createOneScanPage(AppDelegate *delegate);

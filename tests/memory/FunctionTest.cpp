@@ -15,39 +15,13 @@
 #include "platform/Dispatch.h"
 #include "platform/LoginItemSwitch.h"
 #include "public/CommonFunction.h"
+#include "support/HelperFolder.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 
 namespace {
 
-// A folder of stand-in helpers that AppPaths hands out for the test's life.
-class HelperFolder
-{
-public:
-    HelperFolder()
-        : m_folder(TestEnvironment::root() + QStringLiteral("/helpers-XXXXXX"))
-        , m_path(m_folder.path())
-    {
-        AppPaths::setHelperDirectoryOverride(m_path);
-    }
-    ~HelperFolder() { AppPaths::setHelperDirectoryOverride(QString()); }
-
-    // A shell script under the helper's name (its process name stays the name).
-    QString add(const QString &name, const QByteArray &body) const
-    {
-        const QString file = m_path + QLatin1Char('/') + name;
-        TestFiles::write(file, "#!/bin/sh\n" + body + "\n");
-        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        return file;
-    }
-
-private:
-    QTemporaryDir m_folder;
-    QString m_path;
-};
-
-// Sleeps until terminated; on SIGTERM ends its sleep too, so nothing is left behind.
-const QByteArray kSleeper = "trap 'kill $child 2>/dev/null; exit 0' TERM\nsleep 30 &\nchild=$!\nwait $child";
+const QByteArray kSleeper = HelperFolder::sleeper;
 
 bool waitUntil(const std::function<bool()> &condition, int ms = 5000)
 {

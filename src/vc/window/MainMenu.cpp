@@ -109,6 +109,7 @@ MainMenu::MainMenu(QWidget *window, QAction *settingMenuItem, QAction *viewMenuI
     item7 = item(toolsMenu, "item7");
     item6 = item(toolsMenu, "item6");
     item9 = item(toolsMenu, "item9");
+    memoryItem = item(toolsMenu, "memoryItem");
     toolsMenu->addSeparator();
     item10 = item(toolsMenu, "item10");
 
@@ -176,6 +177,7 @@ void MainMenu::localize()
     item7->setText(localized("iTunes Junk"));
     item8->setText(localized("Photo Cleaner"));
     item9->setText(localized("Extensions"));
+    memoryItem->setText(localized("Memory Optimization"));
     item10->setText(localized("Preferences…"));
     item11->setText(localized("Startup"));
     adwareMenItem->setText(localized("Adware Cleanup"));
@@ -206,7 +208,7 @@ bool MainMenu::eventFilter(QObject *watched, QEvent *event)
 
 QList<QAction *> MainMenu::toolsItems() const
 {
-    return {systemCleanup, browserItem, item3, item4, item5, item6, item7, item8, item9, item10, item11};
+    return {systemCleanup, browserItem, item3, item4, item5, item6, item7, item8, item9, memoryItem, item10, item11};
 }
 
 void MainMenu::updateFullScreenTitle(bool fullScreen)
