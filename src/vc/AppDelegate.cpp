@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include "memory/ui/ContentViewController.h"
 #include "platform/AppPaths.h"
 #include "platform/Bookmark.h"
 #include "platform/ConsoleLog.h"
@@ -351,6 +352,14 @@ void AppDelegate::addMenuBar()
     m_hasMenu = true;
     QWidget *content = ToolScreens::createStatusPopupContent(this);
     m_statusItemPopup = new JoStatusItemPopup(content, QStringLiteral("s-icon"), QStringLiteral("s-icon-click"), this);
+    if (auto *readings = qobject_cast<ContentViewController *>(content)) {
+        JoStatusItemPopup *item = m_statusItemPopup;
+        auto feed = [readings, item] {
+            item->setReadout(readings->downloadText(), readings->uploadText(), readings->memoryText(), readings->usedFraction());
+        };
+        connect(readings, &ContentViewController::readoutChanged, item, feed);
+        feed();
+    }
 }
 
 void AppDelegate::removeMenuBar()

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "memory/ui/RingView.h"
 #include "public/LanguageSetting.h"
 #include "public/ui/NamedImage.h"
 
@@ -36,7 +37,40 @@ JoStatusItemPopup::~JoStatusItemPopup()
 
 QString JoStatusItemPopup::toolTip() const
 {
-    return LanguageSetting::localizedString(QStringLiteral("Moravel"));
+    const QString name = LanguageSetting::localizedString(QStringLiteral("Moravel"));
+    if (!m_hasReadout)
+        return name;
+    return QStringLiteral("%1\n\u2193 %2   \u2191 %3\n%4")
+        .arg(name, m_download, m_upload,
+            LanguageSetting::localizedString(QStringLiteral("Free memory: %@")).replace(QStringLiteral("%@"), m_freeMemory));
+}
+
+void JoStatusItemPopup::setReadout(const QString &download, const QString &upload, const QString &freeMemory, float usedFraction)
+{
+    m_download = download;
+    m_upload = upload;
+    m_freeMemory = freeMemory;
+    m_usedFraction = usedFraction;
+    m_hasReadout = true;
+    paintReadout();
+}
+
+void JoStatusItemPopup::paintReadout()
+{
+    if (!m_hasReadout)
+        return;
+    RingView ring;
+    ring.resize(22, 22);
+    ring.setDegree(m_usedFraction);
+    ring.setSelect(isPopoverShown());
+    QPixmap image(ring.size());
+    image.fill(Qt::transparent);
+    ring.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    m_readoutImage = image;
+    if (m_tray) {
+        m_tray->setIcon(QIcon(m_readoutImage));
+        m_tray->setToolTip(toolTip());
+    }
 }
 
 void JoStatusItemPopup::removeMenu()
@@ -72,6 +106,7 @@ void JoStatusItemPopup::showPopover()
     m_popover->activateWindow();
     if (m_tray)
         m_tray->setIcon(NamedImage::icon(m_alternateImage));
+    paintReadout();
 }
 
 void JoStatusItemPopup::hidePopover()
@@ -80,6 +115,7 @@ void JoStatusItemPopup::hidePopover()
         m_popover->hide();
     if (m_tray)
         m_tray->setIcon(NamedImage::icon(m_image));
+    paintReadout();
 }
 
 bool JoStatusItemPopup::isPopoverShown() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPixmap>
 #include <QPointer>
 #include <QString>
 
@@ -35,11 +36,30 @@ public:
     QWidget *popover() const { return m_popover; }
     bool isPopoverShown() const;
 
+    // The memory and network readout, refreshed every second. A tray icon
+    // cannot hold the texts, so the ring (highlighted while the popover is
+    // open) is painted into the icon and the texts go to the tool tip.
+    void setReadout(const QString &download, const QString &upload, const QString &freeMemory, float usedFraction);
+    QString downloadText() const { return m_download; }
+    QString uploadText() const { return m_upload; }
+    QString freeMemoryText() const { return m_freeMemory; }
+    float usedFraction() const { return m_usedFraction; }
+    // The painted readout; null until the first readout.
+    QPixmap readoutImage() const { return m_readoutImage; }
+
 private:
+    void paintReadout();
+
     QString m_image;
     QString m_alternateImage;
     QPointer<QWidget> m_content;
     QPointer<QWidget> m_popover;
     QSystemTrayIcon *m_tray = nullptr;
     bool m_inStatusBar = false;
+    QString m_download;
+    QString m_upload;
+    QString m_freeMemory;
+    float m_usedFraction = 0;
+    bool m_hasReadout = false;
+    QPixmap m_readoutImage;
 };

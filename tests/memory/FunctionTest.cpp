@@ -21,8 +21,6 @@
 
 namespace {
 
-const QByteArray kSleeper = HelperFolder::sleeper;
-
 bool waitUntil(const std::function<bool()> &condition, int ms = 5000)
 {
     return QTest::qWaitFor(condition, ms);
@@ -46,7 +44,7 @@ TEST(Function, StopCleanWithNothingStartedDoesNothing)
 TEST(Function, StopCleanDuringTheFullFreeEndsTheHelperAndTheWait)
 {
     HelperFolder helpers;
-    const QString path = helpers.add("Purgewell", kSleeper);
+    const QString path = helpers.add("Purgewell", HelperFolder::sleeper());
     Function &function = Function::shareMemoryFunction();
     std::atomic<bool> returned{false};
     Dispatch::async([&] {
@@ -90,7 +88,7 @@ TEST(Function, TheLightFreeKeepsItsFinishedTaskUntilStopClean)
 TEST(Function, ATimerOfTheWaitingThreadFiresDuringTheWait)
 {
     HelperFolder helpers;
-    helpers.add("purgelite", kSleeper);
+    helpers.add("purgelite", HelperFolder::sleeper());
     Function &function = Function::shareMemoryFunction();
     std::atomic<bool> called{false};
     std::atomic<bool> timerFired{false};
@@ -152,7 +150,7 @@ TEST(Function, TheAsynchronousLightFreeIsNotRemembered)
 TEST(Function, AProcessNamedPurgeliteMeansAFreeIsUnderWay)
 {
     HelperFolder helpers;
-    const QString path = helpers.add("purgelite", kSleeper);
+    const QString path = helpers.add("purgelite", HelperFolder::sleeper());
     QProcess other; // another part of the system, or another program
     other.start(path, {});
     ASSERT_TRUE(other.waitForStarted());

@@ -6,7 +6,10 @@
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 
-const QByteArray HelperFolder::sleeper = "trap 'kill $child 2>/dev/null; exit 0' TERM\nsleep 30 &\nchild=$!\nwait $child";
+QByteArray HelperFolder::sleeper()
+{
+    return "trap 'kill $child 2>/dev/null; exit 0' TERM\nsleep 30 &\nchild=$!\nwait $child";
+}
 
 HelperFolder::HelperFolder()
     : m_folder(TestEnvironment::root() + QStringLiteral("/helpers-XXXXXX"))

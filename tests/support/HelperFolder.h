@@ -19,7 +19,7 @@ public:
     QString add(const QString &name, const QByteArray &body) const;
 
     // Sleeps until terminated; on SIGTERM ends its sleep too, so nothing is left behind.
-    static const QByteArray sleeper;
+    static QByteArray sleeper();
 
 private:
     QTemporaryDir m_folder;

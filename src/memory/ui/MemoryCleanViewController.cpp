@@ -131,6 +131,8 @@ QWidget *MemoryCleanViewController::loadView()
     m_detailText = makeLabel(page, "detailText", 14, 186);
     layout->addWidget(m_detailText);
     m_freeSizeText = makeLabel(page, "freeSizeText", 18, 255);
+    // Room for its line before it has text, so the page does not jump.
+    m_freeSizeText->setMinimumHeight(m_freeSizeText->fontMetrics().height() + 4);
     layout->addWidget(m_freeSizeText);
     m_okImage = new QLabel(page);
     m_okImage->setObjectName(QStringLiteral("okImage"));
@@ -361,6 +363,9 @@ void MemoryCleanViewController::complete(bool allowed, bool ran, double freeBefo
     const double freeAfter = reading().free();
     const bool freed = ran && freeAfter > freeBefore;
     m_lastResult = freed ? qint64(freeAfter - freeBefore) : 0;
+    // What the free gained, as measured.
+    if (freed)
+        m_freeSizeText->setText(CommonFunction::getMemorySizeString(freeAfter - freeBefore));
     m_freeSizeText->setVisible(freed);
     m_okImage->setVisible(!freed);
     setDetail(freed ? optimizedDetail : bestDetail, 178);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "memory/CPUData.h"
+#include "memory/Function.h"
 #include "memory/ui/ContentViewController.h"
 #include "platform/UserDefaults.h"
 #include "public/CommonFunction.h"
@@ -17,6 +18,7 @@
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 #include "support/TextFit.h"
+#include "vc/JoStatusItemPopup.h"
 
 namespace {
 
@@ -164,7 +166,7 @@ TEST_F(PopupTest, AHelperAlreadyRunningCompletesAtOnce)
 {
     growingHelper();
     const QString elsewhere = helpers.path() + QStringLiteral("/elsewhere/purgelite");
-    TestFiles::write(elsewhere, "#!/bin/sh\n" + HelperFolder::sleeper + "\n");
+    TestFiles::write(elsewhere, "#!/bin/sh\n" + HelperFolder::sleeper() + "\n");
     QFile::setPermissions(elsewhere, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QProcess running;
     running.start(elsewhere, {});
@@ -179,9 +181,12 @@ TEST_F(PopupTest, AHelperAlreadyRunningCompletesAtOnce)
 
 TEST_F(PopupTest, StopEndsTheFree)
 {
-    helpers.add(QStringLiteral("purgelite"), HelperFolder::sleeper);
+    helpers.add(QStringLiteral("purgelite"), HelperFolder::sleeper());
     content->freeMemory();
-    QTest::qWait(300);
+    ASSERT_TRUE(QTest::qWaitFor([] {
+        const auto task = Function::shareMemoryFunction().localTask();
+        return task && task->running;
+    }));
     QTest::mouseClick(child<ImageButton>("stopButton"), Qt::LeftButton);
     ASSERT_TRUE(finish());
     EXPECT_DOUBLE_EQ(content->freeValue(), 0);
@@ -223,3 +228,32 @@ TEST_P(PopupLanguageTest, TextsFitAndPaintCleanly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PopupLanguageTest, ::testing::Values("en", "ja", "zh-Hans"));
+
+TEST_F(PopupTest, TheStatusItemCarriesTheReadoutWithOrWithoutATray)
+{
+    auto *popupContent = new ContentViewController(nullptr, clock);
+    JoStatusItemPopup item(popupContent, "s-icon", "s-icon-click");
+    EXPECT_TRUE(item.isInStatusBar());
+    EXPECT_TRUE(item.readoutImage().isNull());
+    EXPECT_EQ(item.toolTip(), "Moravel");
+
+    item.setReadout("1.2 K/s", "0.3 K/s", "781.3 MB", 0.75f);
+    EXPECT_EQ(item.toolTip(), "Moravel\n\u2193 1.2 K/s   \u2191 0.3 K/s\nFree memory: 781.3 MB");
+    const QImage idle = item.readoutImage().toImage();
+    ASSERT_FALSE(idle.isNull());
+    EXPECT_EQ(idle.size(), QSize(22, 22));
+
+    // Open, the ring is highlighted; closed again, it is as before.
+    item.showPopover();
+    EXPECT_TRUE(item.isPopoverShown());
+    const QImage open = item.readoutImage().toImage();
+    EXPECT_NE(open, idle);
+    item.hidePopover();
+    EXPECT_FALSE(item.isPopoverShown());
+    EXPECT_EQ(item.readoutImage().toImage(), idle);
+    item.readoutImage().scaled(88, 88).save(TestEnvironment::artifactDir() + "/memory-tray-icon.png");
+    open.scaled(88, 88).save(TestEnvironment::artifactDir() + "/memory-tray-icon-open.png");
+
+    item.removeMenu();
+    EXPECT_FALSE(item.isInStatusBar());
+}

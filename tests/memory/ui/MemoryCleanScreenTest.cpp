@@ -5,14 +5,19 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "memory/Function.h"
 #include "memory/ui/MemoryCleanViewController.h"
 #include "platform/LoginItemSwitch.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/AlertPanel.h"
+#include "public/CommonFunction.h"
 #include "public/LanguageSetting.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/NamedImage.h"
+#include "public/ui/ProgereeParentView.h"
+#include "public/ui/ProgressView.h"
+#include "public/ui/ScrollProgressView.h"
 #include "shell/ToolCatalog.h"
 #include "support/HelperFolder.h"
 #include "support/ManualClock.h"
@@ -97,15 +102,26 @@ protected:
         Q_UNUSED(screen);
     }
 
-    // Lets the worker end, moving the clock so the completion falls due.
+    // Lets the worker end, then moves the clock so the completion falls due.
     bool finish(MemoryCleanViewController *screen)
     {
+        auto *bar = child<ProgereeParentView>("progressView");
         return QTest::qWaitFor(
             [&] {
-                clock.advance(50);
+                // The bar is sent to its end once the helper is done.
+                if (bar->progress() >= 1.0f)
+                    clock.advance(50);
                 return !screen->isDoing();
             },
-            10000);
+            15000);
+    }
+
+    static bool helperRunning()
+    {
+        return QTest::qWaitFor([] {
+            const auto task = Function::shareMemoryFunction().localTask();
+            return task && task->running;
+        });
     }
 
     HelperFolder helpers;
@@ -135,6 +151,7 @@ TEST_F(MemoryScreenTest, ThreeFreesRunTheHelperTheFourthDoesNotUntilTheLimitRese
         EXPECT_EQ(detail(), "MEMORY IS OPTIMIZED, SYSEM WILL NOW RUN FASTER");
         EXPECT_FALSE(child<QLabel>("okImage")->isVisible());
         EXPECT_EQ(screen->lastResult(), 100);
+        EXPECT_EQ(child<QLabel>("freeSizeText")->text(), CommonFunction::getMemorySizeString(100));
     }
     EXPECT_EQ(screen->cleanCount(), 3);
     EXPECT_TRUE(screen->cleanTimerPending());
@@ -176,13 +193,14 @@ TEST_F(MemoryScreenTest, ABusyToolRefusesTheFreeAndARunningFreeMakesTheShellBusy
     junk->setIsDoing(false);
     delegate->onMemory();
 
-    helpers.add(QStringLiteral("Purgewell"), HelperFolder::sleeper);
+    helpers.add(QStringLiteral("Purgewell"), HelperFolder::sleeper());
     press(screen);
     // The other tools ask the shell before they scan or clean.
     EXPECT_TRUE(delegate->isDoingMemory());
     // A second press during the free starts nothing.
     screen->onClean();
     EXPECT_TRUE(screen->isDoing());
+    ASSERT_TRUE(helperRunning());
     screen->onStop();
     ASSERT_TRUE(finish(screen));
     EXPECT_FALSE(delegate->isDoingMemory());
@@ -190,13 +208,13 @@ TEST_F(MemoryScreenTest, ABusyToolRefusesTheFreeAndARunningFreeMakesTheShellBusy
 
 TEST_F(MemoryScreenTest, StopEndsTheHelperAndAFreeThatGainedNothingSaysSo)
 {
-    helpers.add(QStringLiteral("Purgewell"), HelperFolder::sleeper);
+    helpers.add(QStringLiteral("Purgewell"), HelperFolder::sleeper());
     MemoryCleanViewController *screen = open();
     press(screen);
     EXPECT_TRUE(child<QWidget>("progressParentView")->isVisible());
     EXPECT_FALSE(child<ImageButton>("cleanButton")->isVisible());
     EXPECT_EQ(child<QLabel>("freeSizeText")->text(), "OPTIMIZE");
-    QTest::qWait(200);
+    ASSERT_TRUE(helperRunning());
     QTest::mouseClick(child<ImageButton>("stopButton"), Qt::LeftButton);
     ASSERT_TRUE(finish(screen));
     EXPECT_FALSE(delegate->isDoingMemory());
@@ -215,7 +233,7 @@ TEST_F(MemoryScreenTest, AHelperAlreadyRunningIsNotStartedTwice)
     growingHelper();
     // A free started elsewhere: a process of the helper's name.
     const QString elsewhere = helpers.path() + QStringLiteral("/elsewhere/Purgewell");
-    TestFiles::write(elsewhere, "#!/bin/sh\n" + HelperFolder::sleeper + "\n");
+    TestFiles::write(elsewhere, "#!/bin/sh\n" + HelperFolder::sleeper() + "\n");
     QFile::setPermissions(elsewhere, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QProcess running;
     running.start(elsewhere, {});
@@ -321,9 +339,11 @@ TEST_P(MemoryScreenLanguageTest, TextsFitAndPaintCleanlyIdleAndAfterAFree)
     TextFit::expectFits(delegate->window(), QStringLiteral("memory idle, %1").arg(GetParam()));
     shot("idle");
     press(screen);
+    QCoreApplication::processEvents();
     TextFit::expectFits(delegate->window(), QStringLiteral("memory freeing, %1").arg(GetParam()));
     shot("freeing");
     ASSERT_TRUE(finish(screen));
+    QCoreApplication::processEvents();
     TextFit::expectFits(delegate->window(), QStringLiteral("memory freed, %1").arg(GetParam()));
     shot("freed");
     painter.expectNone("memory screen");
