@@ -1,8 +1,10 @@
 #include "support/HelperFolder.h"
 
+#include <QDir>
 #include <QFile>
 
 #include "platform/AppPaths.h"
+#include "platform/ProcessList.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 
@@ -21,6 +23,20 @@ HelperFolder::HelperFolder()
 HelperFolder::~HelperFolder()
 {
     AppPaths::setHelperDirectoryOverride(QString());
+    if (m_isolated)
+        ProcessList::setProcRoot(QString());
+}
+
+void HelperFolder::isolateProcesses()
+{
+    QDir().mkpath(m_path + QStringLiteral("/proc"));
+    ProcessList::setProcRoot(m_path + QStringLiteral("/proc"));
+    m_isolated = true;
+}
+
+void HelperFolder::pretendRunning(const QString &name) const
+{
+    TestFiles::write(m_path + QStringLiteral("/proc/4242/comm"), name.toUtf8() + "\n");
 }
 
 QString HelperFolder::add(const QString &name, const QByteArray &body) const

@@ -18,6 +18,7 @@
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 #include "support/TextFit.h"
+#include "vc/InfoViewController.h"
 #include "vc/JoStatusItemPopup.h"
 
 namespace {
@@ -40,6 +41,7 @@ class PopupTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        helpers.isolateProcesses();
         runs = helpers.path() + QStringLiteral("/runs");
         content = std::make_unique<ContentViewController>(nullptr, clock);
         content->setReader([this]() -> std::optional<MemoryData> {
@@ -165,18 +167,12 @@ TEST_F(PopupTest, FreeUpRunsOneFreeFreezesTheRefreshAndMeasuresWhatItFreed)
 TEST_F(PopupTest, AHelperAlreadyRunningCompletesAtOnce)
 {
     growingHelper();
-    const QString elsewhere = helpers.path() + QStringLiteral("/elsewhere/purgelite");
-    TestFiles::write(elsewhere, "#!/bin/sh\n" + HelperFolder::sleeper() + "\n");
-    QFile::setPermissions(elsewhere, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QProcess running;
-    running.start(elsewhere, {});
-    ASSERT_TRUE(running.waitForStarted());
+    // A free started elsewhere: a process of the helper's name.
+    helpers.pretendRunning(QStringLiteral("purgelite"));
     content->freeMemory();
     ASSERT_TRUE(finish());
     EXPECT_EQ(runCount(), 0);
     EXPECT_DOUBLE_EQ(content->freeValue(), 0);
-    running.terminate();
-    running.waitForFinished(5000);
 }
 
 TEST_F(PopupTest, StopEndsTheFree)
@@ -232,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, PopupLanguageTest, ::testing::Values("en", "
 TEST_F(PopupTest, TheStatusItemCarriesTheReadoutWithOrWithoutATray)
 {
     auto *popupContent = new ContentViewController(nullptr, clock);
-    JoStatusItemPopup item(popupContent, "s-icon", "s-icon-click");
+    JoStatusItemPopup item(popupContent, "s-icon", "s-icon-click", nullptr, clock);
     EXPECT_TRUE(item.isInStatusBar());
     EXPECT_TRUE(item.readoutImage().isNull());
     EXPECT_EQ(item.toolTip(), "Moravel");
@@ -256,4 +252,40 @@ TEST_F(PopupTest, TheStatusItemCarriesTheReadoutWithOrWithoutATray)
 
     item.removeMenu();
     EXPECT_FALSE(item.isInStatusBar());
+}
+
+TEST_F(PopupTest, TheInformationPopoverSaysWhatWasFreedForTwoSecondsAndNeverOverThePopup)
+{
+    const struct
+    {
+        double pages;
+        const char *text;
+    } cases[] = {
+        {100, "Free memory: 400 KB"},
+        {256, "Free memory: 1024 KB"},
+        {512, "Free memory: 2.0 MB"},
+        {524288, "Free memory: 2.00 GB"},
+        {0, "Free memory: 0 KB"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(JoStatusItemPopup::infoText(c.pages), c.text);
+
+    JoStatusItemPopup item(new ContentViewController(nullptr, clock), "s-icon", "s-icon-click", nullptr, clock);
+    item.showInfoPopover(512);
+    ASSERT_NE(item.infoPopover(), nullptr);
+    EXPECT_TRUE(item.isInfoPopoverShown());
+    EXPECT_EQ(item.infoPopover()->infoLabel()->text(), "Free memory: 2.0 MB");
+    TextFit::expectFits(item.infoPopover(), "information popover");
+    item.infoPopover()->grab().save(TestEnvironment::artifactDir() + "/memory-info-popover.png");
+    clock.advance(1999);
+    EXPECT_TRUE(item.isInfoPopoverShown());
+    clock.advance(1);
+    EXPECT_FALSE(item.isInfoPopoverShown());
+
+    item.showPopover();
+    EXPECT_TRUE(item.isActive());
+    item.showInfoPopover(512);
+    EXPECT_FALSE(item.isInfoPopoverShown());
+    item.hidePopover();
+    EXPECT_FALSE(item.isActive());
 }

@@ -40,6 +40,7 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
+        helpers.isolateProcesses();
         runs = helpers.path() + QStringLiteral("/runs");
         delegate->setScreenFactory([this](int number) -> ToolBaseViewController * {
             if (number != ToolCatalog::MemoryScreen) {
@@ -232,19 +233,12 @@ TEST_F(MemoryScreenTest, AHelperAlreadyRunningIsNotStartedTwice)
 {
     growingHelper();
     // A free started elsewhere: a process of the helper's name.
-    const QString elsewhere = helpers.path() + QStringLiteral("/elsewhere/Purgewell");
-    TestFiles::write(elsewhere, "#!/bin/sh\n" + HelperFolder::sleeper() + "\n");
-    QFile::setPermissions(elsewhere, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QProcess running;
-    running.start(elsewhere, {});
-    ASSERT_TRUE(running.waitForStarted());
+    helpers.pretendRunning(QStringLiteral("Purgewell"));
     MemoryCleanViewController *screen = open();
     press(screen);
     ASSERT_TRUE(finish(screen));
     EXPECT_EQ(runCount(), 0);
     EXPECT_EQ(detail(), "MEMORY IS THE BEST, NO OPTIMIZATION IS NEEDED");
-    running.terminate();
-    running.waitForFinished(5000);
 }
 
 TEST_F(MemoryScreenTest, FiguresRefreshEveryElevenTicksAndHoldForTenSecondsAfterAFree)
