@@ -40,6 +40,8 @@ public:
         ExtensionsScreen = 10,
         // Its own slot: no list row shows the alias finder's state.
         AliasScreen = 11,
+        // The memory optimiser: a state slot no list row shows.
+        MemoryScreen = 12,
     };
 
     static constexpr int rowCount = 7;

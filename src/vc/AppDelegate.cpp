@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include "memory/ui/ContentViewController.h"
 #include "platform/AppPaths.h"
 #include "platform/Bookmark.h"
 #include "platform/ConsoleLog.h"
@@ -351,6 +352,14 @@ void AppDelegate::addMenuBar()
     m_hasMenu = true;
     QWidget *content = ToolScreens::createStatusPopupContent(this);
     m_statusItemPopup = new JoStatusItemPopup(content, QStringLiteral("s-icon"), QStringLiteral("s-icon-click"), this);
+    if (auto *readings = qobject_cast<ContentViewController *>(content)) {
+        JoStatusItemPopup *item = m_statusItemPopup;
+        auto feed = [readings, item] {
+            item->setReadout(readings->downloadText(), readings->uploadText(), readings->memoryText(), readings->usedFraction());
+        };
+        connect(readings, &ContentViewController::readoutChanged, item, feed);
+        feed();
+    }
 }
 
 void AppDelegate::removeMenuBar()
@@ -404,6 +413,8 @@ ToolBaseViewController *AppDelegate::createScreen(int screenNumber)
         return ToolScreens::createExtension(this);
     case ToolCatalog::AliasScreen:
         return ToolScreens::createAlias(this);
+    case ToolCatalog::MemoryScreen:
+        return ToolScreens::createMemory(this);
     default:
         return nullptr;
     }
@@ -421,6 +432,11 @@ ToolBaseViewController *AppDelegate::screen(int screenNumber)
     created->setIndex(screenNumber);
     m_screens.insert(screenNumber, created);
     return created;
+}
+
+ToolBaseViewController *AppDelegate::memoryVC()
+{
+    return screen(ToolCatalog::MemoryScreen);
 }
 
 ToolBaseViewController *AppDelegate::getVC(int id)
@@ -453,7 +469,10 @@ void AppDelegate::uninstallScreen(ToolBaseViewController *s)
 void AppDelegate::setCaption(ToolBaseViewController *s)
 {
     const int tool = ToolCatalog::toolForScreen(int(s->index()));
-    StyleTable::apply(m_window->cleanupText(), textName(tool),
+    const QString caption = s->index() == ToolCatalog::MemoryScreen
+        ? LanguageSetting::localizedString(QStringLiteral("Memory Optimization"))
+        : textName(tool);
+    StyleTable::apply(m_window->cleanupText(), caption,
         StyleTable::label(LabelStyle::ShadowsTitleForLeftSelect).withFont(FontMapping::font(QStringLiteral("Helvetica Neue"), 15)));
 }
 
@@ -623,8 +642,8 @@ void AppDelegate::redrawScreenRow(qint64 screenNumber)
 
 bool AppDelegate::isDoingMemory() const
 {
-    // No path of the shell creates the memory screen.
-    return false;
+    const ToolBaseViewController *memory = m_screens.value(ToolCatalog::MemoryScreen);
+    return memory && memory->isDoing();
 }
 
 bool AppDelegate::isDoingWork() const
@@ -784,6 +803,7 @@ void AppDelegate::buildMenus()
     on(menu.item7, &AppDelegate::onitunesJunk);
     on(menu.item8, &AppDelegate::onPhotoSweep);
     on(menu.item9, &AppDelegate::onExtension);
+    on(menu.memoryItem, &AppDelegate::onMemory);
     on(menu.item10, &AppDelegate::onSetting);
     on(menu.item11, &AppDelegate::onStartup);
     on(menu.adwareMenItem, &AppDelegate::onSecurity);
@@ -902,6 +922,14 @@ void AppDelegate::onAlias()
 void AppDelegate::onMemory()
 {
     bringMainWindowForward();
+    toDetailView();
+    ToolBaseViewController *s = memoryVC();
+    if (!s)
+        return;
+    // No row stands for the memory screen.
+    m_selected = -1;
+    m_window->tableView()->setSelectedRow(-1);
+    switchVC(s);
 }
 
 void AppDelegate::onShowMainWindow()

@@ -116,6 +116,8 @@ public:
     ToolBaseViewController *getVC(int id);
     // The alias finder's screen, made on first use; no list row leads there.
     ToolBaseViewController *aliasVC();
+    // The memory optimiser screen, made on first use.
+    ToolBaseViewController *memoryVC();
     void switchVC(ToolBaseViewController *screen);
     // A list row was chosen (the list's selection change).
     void tableViewSelectionDidChange(int row);

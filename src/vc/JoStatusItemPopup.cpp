@@ -6,14 +6,18 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "memory/ui/RingView.h"
 #include "public/LanguageSetting.h"
 #include "public/ui/NamedImage.h"
+#include "vc/InfoViewController.h"
 
-JoStatusItemPopup::JoStatusItemPopup(QWidget *content, const QString &image, const QString &alternateImage, QObject *parent)
+JoStatusItemPopup::JoStatusItemPopup(
+    QWidget *content, const QString &image, const QString &alternateImage, QObject *parent, RunLoopClock &clock)
     : QObject(parent)
     , m_image(image)
     , m_alternateImage(alternateImage)
     , m_content(content)
+    , m_clock(clock)
     , m_inStatusBar(true)
 {
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
@@ -30,13 +34,48 @@ JoStatusItemPopup::JoStatusItemPopup(QWidget *content, const QString &image, con
 
 JoStatusItemPopup::~JoStatusItemPopup()
 {
+    m_clock.cancel(m_infoTimer);
+    delete m_infoVC.data();
     delete m_popover.data();
     delete m_content.data();
 }
 
 QString JoStatusItemPopup::toolTip() const
 {
-    return LanguageSetting::localizedString(QStringLiteral("Moravel"));
+    const QString name = LanguageSetting::localizedString(QStringLiteral("Moravel"));
+    if (!m_hasReadout)
+        return name;
+    return QStringLiteral("%1\n\u2193 %2   \u2191 %3\n%4")
+        .arg(
+            name, m_download, m_upload, LanguageSetting::localizedString(QStringLiteral("Free memory:")) + QLatin1Char(' ') + m_freeMemory);
+}
+
+void JoStatusItemPopup::setReadout(const QString &download, const QString &upload, const QString &freeMemory, float usedFraction)
+{
+    m_download = download;
+    m_upload = upload;
+    m_freeMemory = freeMemory;
+    m_usedFraction = usedFraction;
+    m_hasReadout = true;
+    paintReadout();
+}
+
+void JoStatusItemPopup::paintReadout()
+{
+    if (!m_hasReadout)
+        return;
+    RingView ring;
+    ring.resize(22, 22);
+    ring.setDegree(m_usedFraction);
+    ring.setSelect(isPopoverShown());
+    QPixmap image(ring.size());
+    image.fill(Qt::transparent);
+    ring.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    m_readoutImage = image;
+    if (m_tray) {
+        m_tray->setIcon(QIcon(m_readoutImage));
+        m_tray->setToolTip(toolTip());
+    }
 }
 
 void JoStatusItemPopup::removeMenu()
@@ -57,21 +96,12 @@ void JoStatusItemPopup::showPopover()
             layout->addWidget(m_content);
         m_popover->adjustSize();
     }
-    // Under the tray icon where the tray says where it is, else at the top right.
-    QRect anchor = m_tray ? m_tray->geometry() : QRect();
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
-    if (!anchor.isValid() || anchor.isEmpty())
-        anchor = QRect(available.right() - 40, available.top(), 24, 0);
-    QPoint origin(anchor.center().x() - m_popover->width() / 2, anchor.bottom() + 4);
-    origin.setX(qBound(available.left(), origin.x(), available.right() - m_popover->width()));
-    if (origin.y() + m_popover->height() > available.bottom())
-        origin.setY(anchor.top() - m_popover->height() - 4);
-    m_popover->move(origin);
+    m_popover->move(belowItem(m_popover->size()));
     m_popover->show();
     m_popover->activateWindow();
     if (m_tray)
         m_tray->setIcon(NamedImage::icon(m_alternateImage));
+    paintReadout();
 }
 
 void JoStatusItemPopup::hidePopover()
@@ -80,6 +110,61 @@ void JoStatusItemPopup::hidePopover()
         m_popover->hide();
     if (m_tray)
         m_tray->setIcon(NamedImage::icon(m_image));
+    paintReadout();
+}
+
+QPoint JoStatusItemPopup::belowItem(const QSize &size) const
+{
+    // Under the tray icon where the tray says where it is, else at the top right.
+    QRect anchor = m_tray ? m_tray->geometry() : QRect();
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+    if (!anchor.isValid() || anchor.isEmpty())
+        anchor = QRect(available.right() - 40, available.top(), 24, 0);
+    QPoint origin(anchor.center().x() - size.width() / 2, anchor.bottom() + 4);
+    origin.setX(qBound(available.left(), origin.x(), available.right() - size.width()));
+    if (origin.y() + size.height() > available.bottom())
+        origin.setY(anchor.top() - size.height() - 4);
+    return origin;
+}
+
+QString JoStatusItemPopup::infoText(double pages)
+{
+    const QString title = LanguageSetting::localizedString(QStringLiteral("Free memory:"));
+    if (pages > 262144)
+        return QString::asprintf("%s %.2f GB", qPrintable(title), pages / 262144);
+    if (pages > 256)
+        return QString::asprintf("%s %.1f MB", qPrintable(title), pages / 256);
+    return QStringLiteral("%1 %2 KB").arg(title).arg(qint64(pages * 4));
+}
+
+void JoStatusItemPopup::showInfoPopover(double freedPages)
+{
+    if (isActive())
+        return;
+    if (!m_infoVC)
+        m_infoVC = new InfoViewController;
+    m_infoVC->setInfoLabelString(infoText(freedPages));
+    if (!m_infoVC->isVisible()) {
+        m_infoVC->move(belowItem(m_infoVC->size()));
+        m_infoVC->show();
+    }
+    m_clock.cancel(m_infoTimer);
+    m_infoTimer = m_clock.once(2000, [this] {
+        m_infoTimer = 0;
+        hideInfoPopover();
+    });
+}
+
+void JoStatusItemPopup::hideInfoPopover()
+{
+    if (m_infoVC && m_infoVC->isVisible())
+        m_infoVC->hide();
+}
+
+bool JoStatusItemPopup::isInfoPopoverShown() const
+{
+    return m_infoVC && m_infoVC->isVisible();
 }
 
 bool JoStatusItemPopup::isPopoverShown() const

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QObject>
+#include <QPixmap>
 #include <QPointer>
 #include <QString>
+
+#include "public/RunLoopClock.h"
+#include "vc/InfoViewController.h"
 
 class QSystemTrayIcon;
 class QWidget;
@@ -16,7 +20,8 @@ class JoStatusItemPopup : public QObject
 
 public:
     // Takes ownership of the content.
-    JoStatusItemPopup(QWidget *content, const QString &image, const QString &alternateImage, QObject *parent = nullptr);
+    JoStatusItemPopup(QWidget *content, const QString &image, const QString &alternateImage, QObject *parent = nullptr,
+        RunLoopClock &clock = RunLoopClock::main());
     ~JoStatusItemPopup() override;
 
     QString imageName() const { return m_image; }
@@ -34,12 +39,47 @@ public:
     // The popover, nullptr until it was first opened; shown while open.
     QWidget *popover() const { return m_popover; }
     bool isPopoverShown() const;
+    // The highlight: on while the popover is open.
+    bool isActive() const { return isPopoverShown(); }
+
+    // A small window below the item saying how much the last free gained;
+    // closes by itself after 2 s and never opens while the popover is open.
+    void showInfoPopover(double freedPages);
+    void hideInfoPopover();
+    // nullptr until first shown.
+    InfoViewController *infoPopover() const { return m_infoVC; }
+    bool isInfoPopoverShown() const;
+    // "Free memory: 1.5 MB" for pages of 4096 bytes.
+    static QString infoText(double pages);
+
+    // The memory and network readout, refreshed every second. A tray icon
+    // cannot hold the texts, so the ring (highlighted while the popover is
+    // open) is painted into the icon and the texts go to the tool tip.
+    void setReadout(const QString &download, const QString &upload, const QString &freeMemory, float usedFraction);
+    QString downloadText() const { return m_download; }
+    QString uploadText() const { return m_upload; }
+    QString freeMemoryText() const { return m_freeMemory; }
+    float usedFraction() const { return m_usedFraction; }
+    // The painted readout; null until the first readout.
+    QPixmap readoutImage() const { return m_readoutImage; }
 
 private:
+    void paintReadout();
+    QPoint belowItem(const QSize &size) const;
+
     QString m_image;
     QString m_alternateImage;
     QPointer<QWidget> m_content;
     QPointer<QWidget> m_popover;
+    QPointer<InfoViewController> m_infoVC;
+    RunLoopClock &m_clock;
+    RunLoopClock::TimerId m_infoTimer = 0;
     QSystemTrayIcon *m_tray = nullptr;
     bool m_inStatusBar = false;
+    QString m_download;
+    QString m_upload;
+    QString m_freeMemory;
+    float m_usedFraction = 0;
+    bool m_hasReadout = false;
+    QPixmap m_readoutImage;
 };

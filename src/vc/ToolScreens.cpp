@@ -5,6 +5,8 @@
 #include "Itunes/ui/iTunesViewController.h"
 #include "alias-shredder/ui/AliasViewController.h"
 #include "alias-shredder/ui/ShredderViewController.h"
+#include "memory/ui/ContentViewController.h"
+#include "memory/ui/MemoryCleanViewController.h"
 #include "public/LanguageSetting.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/StyleTable.h"
@@ -103,6 +105,11 @@ ToolBaseViewController *ToolScreens::createExtension(QObject *parent)
     return placeholder(ToolCatalog::Extension, parent);
 }
 
+ToolBaseViewController *ToolScreens::createMemory(QObject *parent)
+{
+    return new MemoryCleanViewController(parent);
+}
+
 QWidget *ToolScreens::createOneScanPage(AppDelegate *delegate)
 {
     auto *page
@@ -116,21 +123,11 @@ QWidget *ToolScreens::createOneScanPage(AppDelegate *delegate)
 
 QWidget *ToolScreens::createStatusPopupContent(AppDelegate *delegate)
 {
-    auto *content
-        = new PlaceholderNotice(QStringLiteral("leftbutton-sys-click"), LanguageSetting::localizedString(QStringLiteral("Moravel")),
-            LanguageSetting::localizedString(QStringLiteral("The menu-bar monitor is not available yet.")));
-    content->setObjectName(QStringLiteral("statusPopupContent"));
-    content->setAutoFillBackground(true);
-    QPalette palette = content->palette();
-    palette.setColor(QPalette::Window, QColor(53, 53, 59));
-    content->setPalette(palette);
-    content->setFixedWidth(280);
-    QAbstractButton *open = linkButton(LanguageSetting::localizedString(QStringLiteral("Open Moravel")), content);
-    QObject::connect(open, &QAbstractButton::clicked, delegate, [delegate] { delegate->openMainWindow(); });
-    content->addAction(open);
-    QAbstractButton *quit = linkButton(LanguageSetting::localizedString(QStringLiteral("Quit Moravel")), content);
-    QObject::connect(quit, &QAbstractButton::clicked, delegate, [delegate] { delegate->quitMenu(); });
-    content->addAction(quit);
+    auto *content = new ContentViewController;
+    QObject::connect(content, &ContentViewController::openMainWindowRequested, delegate, [delegate] { delegate->openMainWindow(); });
+    QObject::connect(content, &ContentViewController::quitRequested, delegate, [delegate] { delegate->quitMenu(); });
+    // Moravel was deleted or moved while running.
+    QObject::connect(content, &ContentViewController::applicationGone, delegate, [delegate] { delegate->quitMenu(); });
     return content;
 }
 

@@ -15,39 +15,11 @@
 #include "platform/Dispatch.h"
 #include "platform/LoginItemSwitch.h"
 #include "public/CommonFunction.h"
+#include "support/HelperFolder.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 
 namespace {
-
-// A folder of stand-in helpers that AppPaths hands out for the test's life.
-class HelperFolder
-{
-public:
-    HelperFolder()
-        : m_folder(TestEnvironment::root() + QStringLiteral("/helpers-XXXXXX"))
-        , m_path(m_folder.path())
-    {
-        AppPaths::setHelperDirectoryOverride(m_path);
-    }
-    ~HelperFolder() { AppPaths::setHelperDirectoryOverride(QString()); }
-
-    // A shell script under the helper's name (its process name stays the name).
-    QString add(const QString &name, const QByteArray &body) const
-    {
-        const QString file = m_path + QLatin1Char('/') + name;
-        TestFiles::write(file, "#!/bin/sh\n" + body + "\n");
-        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        return file;
-    }
-
-private:
-    QTemporaryDir m_folder;
-    QString m_path;
-};
-
-// Sleeps until terminated; on SIGTERM ends its sleep too, so nothing is left behind.
-const QByteArray kSleeper = "trap 'kill $child 2>/dev/null; exit 0' TERM\nsleep 30 &\nchild=$!\nwait $child";
 
 bool waitUntil(const std::function<bool()> &condition, int ms = 5000)
 {
@@ -72,7 +44,7 @@ TEST(Function, StopCleanWithNothingStartedDoesNothing)
 TEST(Function, StopCleanDuringTheFullFreeEndsTheHelperAndTheWait)
 {
     HelperFolder helpers;
-    const QString path = helpers.add("Purgewell", kSleeper);
+    const QString path = helpers.add("Purgewell", HelperFolder::sleeper());
     Function &function = Function::shareMemoryFunction();
     std::atomic<bool> returned{false};
     Dispatch::async([&] {
@@ -116,7 +88,7 @@ TEST(Function, TheLightFreeKeepsItsFinishedTaskUntilStopClean)
 TEST(Function, ATimerOfTheWaitingThreadFiresDuringTheWait)
 {
     HelperFolder helpers;
-    helpers.add("purgelite", kSleeper);
+    helpers.add("purgelite", HelperFolder::sleeper());
     Function &function = Function::shareMemoryFunction();
     std::atomic<bool> called{false};
     std::atomic<bool> timerFired{false};
@@ -178,7 +150,7 @@ TEST(Function, TheAsynchronousLightFreeIsNotRemembered)
 TEST(Function, AProcessNamedPurgeliteMeansAFreeIsUnderWay)
 {
     HelperFolder helpers;
-    const QString path = helpers.add("purgelite", kSleeper);
+    const QString path = helpers.add("purgelite", HelperFolder::sleeper());
     QProcess other; // another part of the system, or another program
     other.start(path, {});
     ASSERT_TRUE(other.waitForStarted());

@@ -250,7 +250,7 @@ TEST(MainWindowLook, TheToolAreaAfterTheGrantAndTheStatusPopup)
     // Its Quit ends Moravel (no Trash watcher here).
     QAbstractButton *quit = nullptr;
     for (QAbstractButton *button : item->popover()->findChildren<QAbstractButton *>()) {
-        if (button->text() == "Quit Moravel")
+        if (button->objectName() == "exitButton")
             quit = button;
     }
     ASSERT_NE(quit, nullptr);

@@ -27,7 +27,7 @@ TEST_F(MenusTest, SetMenuItemTakesEveryToolsItemAwayAndGivesItBack)
     launch(true);
     MainMenu *menu = delegate->menu();
     const QList<QAction *> tools = menu->toolsItems();
-    ASSERT_EQ(tools.size(), 12);
+    ASSERT_EQ(tools.size(), 13);
     for (QAction *item : tools)
         EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
 

@@ -1,7 +1,10 @@
 #include "memory/ui/MemoryCleanViewController.h"
 
-#include <QFileInfo>
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 
 #include "memory/Function.h"
 #include "memory/ui/MemoryColorVC.h"
@@ -10,155 +13,263 @@
 #include "platform/LoginItemSwitch.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
-#include "public/AttributedText.h"
 #include "public/CommonFunction.h"
+#include "public/LanguageSetting.h"
 #include "public/SoundPlayer.h"
-#include "public/StringAddition.h"
+#include "public/ui/FontMapping.h"
 #include "public/ui/ImageButton.h"
-#include "public/ui/ImageView.h"
 #include "public/ui/NamedImage.h"
+#include "public/ui/OpacityEffect.h"
 #include "public/ui/ProgereeParentView.h"
 #include "public/ui/ProgressView.h"
 #include "public/ui/ScrollProgressView.h"
+#include "public/ui/StyleTable.h"
 #include "vc/ToolScreenDelegate.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
-#include "vc/systemjunk/LayoutView.h"
-#include "vc/systemjunk/PageAnimator.h"
 
 namespace {
 
-QString localized(const char *key)
+const QString loginKey = QStringLiteral("Login");
+const QString idleDetail = QStringLiteral("OPTIMIZE MEMORY TO SPEED UP YOUR SYSTEM");
+const QString optimizedDetail = QStringLiteral("MEMORY IS OPTIMIZED, SYSEM WILL NOW RUN FASTER");
+const QString bestDetail = QStringLiteral("MEMORY IS THE BEST, NO OPTIMIZATION IS NEEDED");
+// The number the completion notification names this tool by.
+constexpr int notificationTool = 8;
+constexpr int freeLimit = 3;
+constexpr int limitResetMs = 600 * 1000;
+constexpr int holdMs = 10 * 1000;
+constexpr int stopTimerMs = 25 * 1000;
+
+QString localized(const QString &key)
 {
-    return JunkScreenStyle::localized(key);
+    return LanguageSetting::localizedString(key);
 }
 
-QFont face(const char *name, qreal size)
+QString span(const QString &text, const QString &face, qreal size, const QColor &color)
 {
-    return JunkScreenStyle::face(QString::fromLatin1(name), size);
+    const QFont font = FontMapping::font(face, size);
+    return QStringLiteral("<span style=\"font-family:'%1'; font-size:%2pt; font-weight:%3; color:%4;\">%5</span>")
+        .arg(font.family())
+        .arg(size)
+        .arg(int(font.weight()))
+        .arg(color.name(), text.toHtmlEscaped());
 }
 
-const QString kLoginKey = QStringLiteral("Login");
-const char *const kIdleStatus = "OPTIMIZE MEMORY TO SPEED UP YOUR SYSTEM";
-constexpr int tickMs = 100;
-constexpr int barWidth = 300;
+QLabel *makeLabel(QWidget *parent, const char *name, qreal size, int grey)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setFont(FontMapping::font(QStringLiteral("Helvetica Neue"), size));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(grey, grey, grey));
+    label->setPalette(palette);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+ImageButton *makeButton(QWidget *parent, const char *name, const QString &image, const QString &alternate)
+{
+    auto *button = new ImageButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setImage(NamedImage::pixmap(image));
+    if (!alternate.isEmpty())
+        button->setAlternateImage(NamedImage::pixmap(alternate));
+    return button;
+}
 
 } // namespace
 
 MemoryCleanViewController::MemoryCleanViewController(QObject *parent, RunLoopClock &clock)
     : ToolBaseViewController(parent)
     , m_clock(clock)
+    , m_reader([] { return Function::shareMemoryFunction().memoryData(); })
 { }
 
 MemoryCleanViewController::~MemoryCleanViewController()
 {
-    m_clock.cancel(m_timer);
-    m_clock.cancel(m_cleanTimer);
-    m_clock.cancel(m_holdTimer);
-}
-
-double MemoryCleanViewController::freePages()
-{
-    // A refused reading counts as nothing free.
-    return Function::shareMemoryFunction().memoryData().value_or(MemoryData()).free();
+    *m_alive = false;
+    for (RunLoopClock::TimerId id : {m_timer, m_stopTimer, m_cleanTimer, m_holdTimer, m_completeTimer})
+        m_clock.cancel(id);
 }
 
 QWidget *MemoryCleanViewController::loadView()
 {
-    m_page = new LayoutView(nullptr, [this] { layoutPage(); });
-    JunkScreenStyle::fillBackground(m_page, QColor(53, 53, 59));
-    m_titleText = JunkScreenStyle::makeLabel(m_page);
-    JunkScreenStyle::label(m_titleText, localized("Memory Optimization"), LabelStyle::ShadowsTitle, face("Helvetica Neue Light", 18),
-        JunkScreenStyle::titleColor());
-    m_reportDatil2 = JunkScreenStyle::makeLabel(m_page);
-    JunkScreenStyle::label(m_reportDatil2, localized("Optimize memory to speed up your system."), LabelStyle::KernString2,
-        face("Helvetica Neue Light", 12), JunkScreenStyle::secondaryColor());
-    m_freeSize = JunkScreenStyle::makeLabel(m_page);
-    m_memoryShowView = new MemoryShowView(m_page);
-    m_memoryColorParentView = new QWidget(m_page);
-    m_colorVC = new MemoryColorVC(m_memoryColorParentView);
+    auto *page = new QWidget;
+    m_page = page;
+    page->setObjectName(QStringLiteral("memoryCleanPage"));
+    page->setAutoFillBackground(true);
+    QPalette palette = page->palette();
+    palette.setColor(QPalette::Window, QColor(53, 53, 59));
+    page->setPalette(palette);
 
-    m_freeSizeText = JunkScreenStyle::makeLabel(m_page);
-    m_freeSizeText->setAlignment(Qt::AlignCenter);
-    m_okImage = new ImageView(m_page);
-    m_okImage->setImageNamed(QStringLiteral("complete-icon"));
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(40, 24, 40, 20);
+    layout->setSpacing(10);
+
+    m_titleText = makeLabel(page, "titleText", 20, 230);
+    m_titleText->setText(localized(QStringLiteral("Memory Optimization")));
+    layout->addWidget(m_titleText);
+    m_reportDatil2 = makeLabel(page, "reportDatil2", 13, 166);
+    m_reportDatil2->setText(localized(QStringLiteral("Optimize memory to speed up your system.")));
+    layout->addWidget(m_reportDatil2);
+
+    // The free figure, then the bar and its legend.
+    auto *column = new QVBoxLayout;
+    m_freeSize = makeLabel(page, "freeSize", 14, 156);
+    m_freeSize->setTextFormat(Qt::RichText);
+    m_freeSize->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    column->addWidget(m_freeSize);
+    m_memoryShowView = new MemoryShowView(page);
+    m_memoryShowView->setObjectName(QStringLiteral("memoryShowView"));
+    m_memoryShowView->setFixedHeight(16);
+    column->addWidget(m_memoryShowView);
+    m_colorVC = new MemoryColorVC(page);
+    column->addWidget(m_colorVC);
+    layout->addLayout(column);
+
+    m_detailText = makeLabel(page, "detailText", 14, 186);
+    layout->addWidget(m_detailText);
+    m_freeSizeText = makeLabel(page, "freeSizeText", 18, 255);
+    // Room for its line before it has text, so the page does not jump.
+    m_freeSizeText->setMinimumHeight(m_freeSizeText->fontMetrics().height() + 4);
+    layout->addWidget(m_freeSizeText);
+    m_okImage = new QLabel(page);
+    m_okImage->setObjectName(QStringLiteral("okImage"));
+    m_okImage->setPixmap(NamedImage::pixmap(QStringLiteral("check-ok")).scaled(24, 24, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    m_okImage->setAlignment(Qt::AlignCenter);
     m_okImage->hide();
-    m_detailText = JunkScreenStyle::makeLabel(m_page);
-    m_detailText->setAlignment(Qt::AlignCenter);
-    m_detailText->setWordWrap(true);
-    setStatus(kIdleStatus);
+    layout->addWidget(m_okImage);
 
-    m_optimiationTextView = new QWidget(m_page);
-    m_cleanButton = JunkScreenStyle::makePrimaryButton(m_optimiationTextView);
-    m_optimiationTextView->setFixedSize(m_cleanButton->size());
-    m_cleanImage = new ImageView(m_optimiationTextView);
-    m_cleanImage->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_cleanImage->setImageNamed(QStringLiteral("s-icon-click"));
-    m_optimationText = JunkScreenStyle::makeLabel(m_optimiationTextView);
-    JunkScreenStyle::label(m_optimationText, localized("Optimize"), LabelStyle::KernStringWithCenter, face("Helvetica Neue", 14),
-        JunkScreenStyle::titleColor());
-    const int textWidth = m_optimationText->sizeHint().width();
-    const int x = (m_optimiationTextView->width() - 18 - 8 - textWidth) / 2;
-    m_cleanImage->setGeometry(x, (m_optimiationTextView->height() - 18) / 2, 18, 18);
-    m_optimationText->setGeometry(x + 26, 0, textWidth, m_optimiationTextView->height());
+    // The Optimize button over its pulsing image.
+    auto *buttonCell = new QGridLayout;
+    m_cleanImage = new QLabel(page);
+    m_cleanImage->setObjectName(QStringLiteral("cleanImage"));
+    m_cleanImage->setPixmap(
+        NamedImage::pixmap(QStringLiteral("drag-pulse")).scaled(200, 56, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    m_cleanImage->setAlignment(Qt::AlignCenter);
+    buttonCell->addWidget(m_cleanImage, 0, 0, Qt::AlignCenter);
+    m_cleanButton = makeButton(page, "cleanButton", QStringLiteral("bottom-button-primary"), QStringLiteral("bottom-button-primary-click"));
+    StyleTable::apply(m_cleanButton, localized(QStringLiteral("Optimize")),
+        StyleTable::button(ButtonStyle::ShadowsTitleWithCentre).withFont(FontMapping::font(QStringLiteral("Helvetica Neue"), 15)));
+    m_cleanButton->setFixedSize(qMax(160, m_cleanButton->sizeHint().width() + 24), 40);
     connect(m_cleanButton, &QAbstractButton::clicked, this, &MemoryCleanViewController::onClean);
+    buttonCell->addWidget(m_cleanButton, 0, 0, Qt::AlignCenter);
+    layout->addLayout(buttonCell);
 
-    m_progressParentView = new QWidget(m_page);
-    JunkScreenStyle::fillBackground(m_progressParentView, QColor(38, 38, 44));
+    m_progressParentView = new QWidget(page);
+    m_progressParentView->setObjectName(QStringLiteral("progressParentView"));
+    auto *progressRow = new QHBoxLayout(m_progressParentView);
+    progressRow->setContentsMargins(0, 0, 0, 0);
     m_progressView = new ProgereeParentView(m_progressParentView);
-    m_stopButton = JunkScreenStyle::makeSecondaryButton(m_progressParentView);
-    JunkScreenStyle::button(
-        m_stopButton, localized("Stop"), ButtonStyle::ShadowsTitleWithCentre, face("Helvetica Neue", 12), JunkScreenStyle::titleColor());
+    m_progressView->setObjectName(QStringLiteral("progressView"));
+    m_progressView->setFixedHeight(8);
+    progressRow->addWidget(m_progressView, 1);
+    m_stopButton = makeButton(
+        m_progressParentView, "stopButton", QStringLiteral("bottom-button-secondary"), QStringLiteral("bottom-button-secondary-click"));
+    StyleTable::apply(m_stopButton, localized(QStringLiteral("Stop")),
+        StyleTable::button(ButtonStyle::ShadowsTitleWithCentre).withFont(FontMapping::font(QStringLiteral("Helvetica Neue"), 13)));
+    m_stopButton->setFixedSize(qMax(90, m_stopButton->sizeHint().width() + 20), 30);
     connect(m_stopButton, &QAbstractButton::clicked, this, &MemoryCleanViewController::onStop);
+    progressRow->addWidget(m_stopButton);
     m_progressParentView->hide();
+    layout->addWidget(m_progressParentView);
+    layout->addStretch(1);
 
-    m_autoButton = JunkScreenStyle::makeImageButton(m_page, QStringLiteral("unselect"), QStringLiteral("select-click"));
-    m_autoButton->setFixedSize(18, 18);
+    auto *autoRow = new QHBoxLayout;
+    autoRow->setSpacing(8);
+    m_autoButton = makeButton(page, "autoButton", QStringLiteral("unselect"), QStringLiteral("select-click"));
+    m_autoButton->setFixedSize(16, 16);
     connect(m_autoButton, &QAbstractButton::clicked, this, &MemoryCleanViewController::onAutoRelease);
-    m_autoReleaseLabel = JunkScreenStyle::makeLabel(m_page);
-    m_autoReleaseLabel->setWordWrap(true);
-    AttributedText::Attributes head;
-    head.font = AttributedText::Font{QStringLiteral("Lucida Grande"), 13, 400};
-    head.color = AttributedText::Color{202 / 255.0, 202 / 255.0, 202 / 255.0, 1};
-    head.alignment = AttributedText::Alignment::Left;
-    AttributedText text(localized("Smart Auto Optimize"), head);
-    AttributedText::Attributes tail = head;
-    tail.font = AttributedText::Font{QStringLiteral("Lucida Grande"), 11, 400};
-    tail.color = AttributedText::Color{166 / 255.0, 166 / 255.0, 166 / 255.0, 1};
-    text.append(localized("  (Improve the performance of your Mac by auto-recovering RAM.)"), tail);
-    JunkScreenStyle::setAttributedText(m_autoReleaseLabel, text);
+    autoRow->addWidget(m_autoButton, 0, Qt::AlignTop);
+    m_autoReleaseLabel = makeLabel(page, "autoReleaseLabel", 13, 202);
+    m_autoReleaseLabel->setTextFormat(Qt::RichText);
+    m_autoReleaseLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_autoReleaseLabel->setText(
+        span(localized(QStringLiteral("Smart Auto Optimize")), QStringLiteral("Lucida Grande"), 13, QColor(202, 202, 202))
+        + span(localized(QStringLiteral("  (Improve the performance of your Mac by auto-recovering RAM.)")),
+            QStringLiteral("Lucida Grande"), 11, QColor(166, 166, 166)));
+    autoRow->addWidget(m_autoReleaseLabel, 1);
+    layout->addLayout(autoRow);
 
-    m_backHomeButton = JunkScreenStyle::makeImageButton(m_page, QStringLiteral("leftbutton-home-normal"), QString());
+    m_topView = adoptView(new QWidget);
+    m_topView->setObjectName(QStringLiteral("memoryTopView"));
+    auto *top = new QHBoxLayout(m_topView);
+    top->setContentsMargins(0, 0, 0, 0);
+    m_backHomeButton = makeButton(m_topView, "backHomeButton", QStringLiteral("leftbutton-home-normal"), QString());
     m_backHomeButton->setFixedSize(22, 22);
     m_backHomeButton->hide();
     connect(m_backHomeButton, &QAbstractButton::clicked, this, &MemoryCleanViewController::onBackHome);
+    top->addWidget(m_backHomeButton);
+    top->addStretch(1);
 
-    showData();
-    showAutoImage(UserDefaults::standard().boolForKey(kLoginKey));
-    layoutPage();
-    return m_page;
+    setDetail(idleDetail, 186);
+    showData(false);
+    showIdleButtons(true);
+    const bool login = UserDefaults::standard().boolForKey(loginKey);
+    m_autoButton->setImage(NamedImage::pixmap(login ? QStringLiteral("select") : QStringLiteral("unselect")));
+    return page;
 }
 
-// Entering and leaving
+QWidget *MemoryCleanViewController::getTopView()
+{
+    view();
+    return m_topView;
+}
 
 void MemoryCleanViewController::start()
 {
     view();
-    showData();
+    showData(false);
     m_count = 0;
     m_addCount = true;
     m_backHomeButton->setVisible(comeHome());
     if (!m_timer)
-        m_timer = m_clock.repeat(tickMs, [this] { animi(); });
+        m_timer = m_clock.repeat(100, [this] { animi(); });
 }
 
 void MemoryCleanViewController::exit()
 {
     if (m_backHomeButton) {
-        PageAnimator::setOpacity(m_backHomeButton, 1.0);
+        OpacityEffect::setOpacity(m_backHomeButton, 1.0);
         m_backHomeButton->hide();
     }
     m_clock.cancel(m_timer);
     m_timer = 0;
+}
+
+MemoryData MemoryCleanViewController::reading() const
+{
+    // A refused reading shows 0 everywhere.
+    return m_reader ? m_reader().value_or(MemoryData()) : MemoryData();
+}
+
+void MemoryCleanViewController::showData(bool flag)
+{
+    Q_UNUSED(flag);
+    if (!m_page)
+        return;
+    const MemoryData data = reading();
+    m_memoryShowView->setData(data);
+    m_colorVC->setData(data);
+    m_freeSize->setText(
+        span(CommonFunction::getMemorySizeString4(data.free()), QStringLiteral("Helvetica Neue UltraLight"), 30, QColor(0, 156, 255))
+        + span(localized(QStringLiteral("%@ Free")).replace(QStringLiteral("%@"), CommonFunction::getMemorySizeString8(data.free())),
+            QStringLiteral("Helvetica Neue light"), 14, QColor(156, 156, 156)));
+}
+
+void MemoryCleanViewController::setDetail(const QString &key, int grey)
+{
+    m_detailText->setText(localized(key));
+    QPalette palette = m_detailText->palette();
+    palette.setColor(QPalette::WindowText, QColor(grey, grey, grey));
+    m_detailText->setPalette(palette);
+}
+
+void MemoryCleanViewController::showIdleButtons(bool shown)
+{
+    m_cleanImage->setVisible(shown);
+    m_cleanButton->setVisible(shown);
 }
 
 void MemoryCleanViewController::animi()
@@ -167,37 +278,18 @@ void MemoryCleanViewController::animi()
         return;
     if (delegate()) {
         delegate()->updateanimiAlpha();
-        PageAnimator::setOpacity(m_cleanImage, delegate()->animiAlpha());
+        if (m_cleanImage)
+            OpacityEffect::setOpacity(m_cleanImage, qBound(0.0, qreal(delegate()->animiAlpha()), 1.0));
     }
     if (!m_addCount)
         return;
-    // The figures refresh every eleventh tick.
-    if (m_count++ >= 10) {
+    if (m_count >= 10) {
         m_count = 0;
-        showData();
+        showData(false);
+    } else {
+        ++m_count;
     }
 }
-
-void MemoryCleanViewController::showData()
-{
-    const MemoryData reading = Function::shareMemoryFunction().memoryData().value_or(MemoryData());
-    m_memoryShowView->setData(reading);
-    m_colorVC->setData(reading);
-    AttributedText::Attributes number;
-    number.font = AttributedText::Font{QStringLiteral("Helvetica Neue UltraLight"), 30, 200};
-    number.color = AttributedText::Color{0, 156 / 255.0, 1, 1};
-    number.alignment = AttributedText::Alignment::Left;
-    AttributedText text(CommonFunction::getMemorySizeString4(reading.free()), number);
-    AttributedText::Attributes unit;
-    unit.font = AttributedText::Font{QStringLiteral("Helvetica Neue light"), 14, 300};
-    unit.color = AttributedText::Color{156 / 255.0, 156 / 255.0, 156 / 255.0, 1};
-    text.append(
-        QLatin1Char(' ') + StringAddition::stringWithFormat(localized("%@ Free"), {CommonFunction::getMemorySizeString8(reading.free())}),
-        unit);
-    JunkScreenStyle::setAttributedText(m_freeSize, text);
-}
-
-// Freeing
 
 void MemoryCleanViewController::onClean()
 {
@@ -206,12 +298,11 @@ void MemoryCleanViewController::onClean()
         showScanAlert();
         return;
     }
+    // One free at a time from this screen.
     if (isDoing())
         return;
-    const bool allowed = m_cleanCount < maxFrees;
-    // A new free ends the last one's hold: its end must not refresh mid-free.
-    m_clock.cancel(m_holdTimer);
-    m_holdTimer = 0;
+    view();
+    const bool allowed = m_cleanCount < freeLimit;
     setIsDoing(true);
     if (delegate())
         delegate()->startRotateAnimi(index());
@@ -221,88 +312,76 @@ void MemoryCleanViewController::onClean()
     m_progressView->setSpeed(0.004f);
     m_progressView->setProgress(0.97f);
     m_progressView->startAnimi();
-    m_cleanImage->hide();
-    m_cleanButton->hide();
-    m_optimiationTextView->hide();
+    showIdleButtons(false);
     m_freeSizeText->show();
     m_okImage->hide();
-    setStatus(kIdleStatus);
-    JunkScreenStyle::label(
-        m_freeSizeText, localized("OPTIMIZE"), LabelStyle::KernStringWithCenter, face("Helvetica Neue Light", 22), QColor(84, 193, 255));
-    layoutPage();
+    // A helper that hangs is ended, so the screen cannot stay busy for good.
+    m_stopTimer = m_clock.once(stopTimerMs, [this] {
+        m_stopTimer = 0;
+        Function::shareMemoryFunction().stopClean();
+    });
+    setDetail(idleDetail, 178);
+    m_freeSizeText->setText(localized(QStringLiteral("OPTIMIZE")));
+    m_freeSizeText->setStyleSheet(QStringLiteral("color: rgb(84, 193, 255);"));
 
-    m_freeBefore = freePages();
-    QPointer<MemoryCleanViewController> guard(this);
-    Dispatch::async([guard, allowed] {
-        // A helper started elsewhere is not joined by a second one.
-        const bool ran = allowed && !CommonFunction::hasMemoryCleaning();
-        if (ran)
+    const double freeBefore = reading().free();
+    std::weak_ptr<bool> alive = m_alive;
+    Dispatch::async([this, alive, allowed, freeBefore] {
+        bool ran = false;
+        if (allowed && !CommonFunction::hasMemoryCleaning()) {
             Function::shareMemoryFunction().clearMemory();
-        Dispatch::mainAsync([guard, allowed, ran] {
-            if (guard)
-                guard->helperEnded(allowed, ran);
+            ran = true;
+        }
+        Dispatch::mainAsync([this, alive, allowed, ran, freeBefore] {
+            if (alive.expired())
+                return;
+            m_clock.cancel(m_stopTimer);
+            m_stopTimer = 0;
+            m_progressView->setSpeed(0.1f);
+            m_progressView->setProgress(1.0f);
+            // The bar reaches its end before the outcome shows.
+            const int wait = int((1.0f - m_progressView->currentProgress() + 0.1f) * 1000);
+            m_completeTimer = m_clock.once(qMax(0, wait), [this, allowed, ran, freeBefore] {
+                m_completeTimer = 0;
+                complete(allowed, ran, freeBefore);
+            });
         });
     });
 }
 
-void MemoryCleanViewController::helperEnded(bool allowed, bool ran)
-{
-    m_progressView->setSpeed(0.1f);
-    m_progressView->setProgress(1.0f);
-    const int delay = qMax(0, int((1.0 - m_progressView->currentProgress() + 0.1) * 1000.0));
-    QPointer<MemoryCleanViewController> guard(this);
-    m_clock.once(delay, [guard, allowed, ran] {
-        if (guard)
-            guard->completeFree(allowed, ran);
-    });
-}
-
-void MemoryCleanViewController::completeFree(bool allowed, bool ran)
+void MemoryCleanViewController::complete(bool allowed, bool ran, double freeBefore)
 {
     if (allowed)
         ++m_cleanCount;
     m_progressParentView->hide();
-    m_cleanButton->show();
-    m_cleanImage->show();
-    m_optimiationTextView->show();
-    showData();
-    if (m_cleanCount >= maxFrees && !m_cleanTimer)
-        m_cleanTimer = m_clock.once(freeLimitResetMs, [this] { resetCleanFlag(); });
+    showIdleButtons(true);
+    showData(true);
+    if (m_cleanCount >= freeLimit && !m_cleanTimer)
+        m_cleanTimer = m_clock.once(limitResetMs, [this] { resetCleanFlag(); });
 
-    // The outcome is what the reading shows, not that a helper ran.
-    const double freed = qMax(0.0, freePages() - m_freeBefore);
-    const bool optimized = ran && freed > 0;
-    m_freeSizeText->setVisible(optimized);
-    m_okImage->setVisible(!optimized);
-    setStatus(optimized ? "MEMORY IS OPTIMIZED, SYSEM WILL NOW RUN FASTER" : "MEMORY IS THE BEST, NO OPTIMIZATION IS NEEDED");
-    if (optimized) {
-        JunkScreenStyle::label(m_freeSizeText, CommonFunction::getMemorySizeString(freed), LabelStyle::KernStringWithCenter,
-            face("Helvetica Neue Light", 22), QColor(84, 193, 255));
-    }
-    QPointer<MemoryCleanViewController> guard(this);
-    m_holdTimer = m_clock.once(holdMs, [guard] {
-        if (!guard)
-            return;
-        guard->m_holdTimer = 0;
-        guard->m_addCount = true;
-        guard->m_count = 0;
-        guard->setStatus(kIdleStatus);
+    // Only a helper that ran and left more memory free counts as a free.
+    const double freeAfter = reading().free();
+    const bool freed = ran && freeAfter > freeBefore;
+    m_lastResult = freed ? qint64(freeAfter - freeBefore) : 0;
+    // What the free gained, as measured.
+    if (freed)
+        m_freeSizeText->setText(CommonFunction::getMemorySizeString(freeAfter - freeBefore));
+    m_freeSizeText->setVisible(freed);
+    m_okImage->setVisible(!freed);
+    setDetail(freed ? optimizedDetail : bestDetail, 178);
+
+    m_clock.cancel(m_holdTimer);
+    m_holdTimer = m_clock.once(holdMs, [this] {
+        m_holdTimer = 0;
+        m_addCount = true;
+        m_count = 0;
+        setDetail(idleDetail, 186);
     });
     NotificationCenter::defaultCenter().post(QStringLiteral("cleanFinishNotification"),
-        QVariantMap{{QStringLiteral("result"), qint64(optimized ? freed : 0)}, {QStringLiteral("tool"), 8}});
+        QVariantMap{{QStringLiteral("result"), m_lastResult}, {QStringLiteral("tool"), notificationTool}});
     if (delegate())
         delegate()->stopRotateAnimi(index());
     setIsDoing(false);
-    layoutPage();
-    emit freeEnded();
-}
-
-void MemoryCleanViewController::resetCleanFlag()
-{
-    m_cleanCount = 0;
-    m_freeSizeText->show();
-    m_okImage->hide();
-    m_cleanTimer = 0;
 }
 
 void MemoryCleanViewController::onStop()
@@ -316,68 +395,34 @@ void MemoryCleanViewController::onBackHome()
     SoundPlayer::player().playLittleButtonSound();
     if (delegate())
         delegate()->backHome();
-    m_backHomeButton->hide();
+    if (m_backHomeButton)
+        m_backHomeButton->hide();
 }
-
-// Auto-free
 
 void MemoryCleanViewController::onAutoRelease()
 {
-    const bool login = UserDefaults::standard().boolForKey(kLoginKey);
-    startAutoRelease(!login);
-    showAutoImage(!login);
+    const bool was = UserDefaults::standard().boolForKey(loginKey);
+    startAutoRelease(!was);
+    // The image flips even when the helper is missing and nothing switched.
+    m_autoButton->setImage(NamedImage::pixmap(was ? QStringLiteral("unselect") : QStringLiteral("select")));
 }
 
 void MemoryCleanViewController::startAutoRelease(bool on)
 {
-    if (!QFileInfo::exists(LoginItemSwitch::helperExecutable(LoginItemSwitch::DovreltIdentifier)))
+    const QString identifier = LoginItemSwitch::DovreltIdentifier;
+    if (!QFile::exists(LoginItemSwitch::helperExecutable(identifier)))
         return;
-    LoginItemSwitch::setEnabled(LoginItemSwitch::DovreltIdentifier, on);
-    UserDefaults &defaults = UserDefaults::standard();
-    defaults.setValue(kLoginKey, on);
-    defaults.synchronize();
+    LoginItemSwitch::setEnabled(identifier, on);
+    UserDefaults::standard().setBool(loginKey, on);
+    UserDefaults::standard().synchronize();
 }
 
-void MemoryCleanViewController::showAutoImage(bool on)
+void MemoryCleanViewController::resetCleanFlag()
 {
-    m_autoButton->setImage(NamedImage::pixmap(on ? QStringLiteral("select") : QStringLiteral("unselect")));
-}
-
-void MemoryCleanViewController::setStatus(const char *key)
-{
-    JunkScreenStyle::label(
-        m_detailText, localized(key), LabelStyle::KernStringWithCenter, face("Helvetica Neue Light", 13), QColor(178, 178, 178));
-    m_detailText->setAlignment(Qt::AlignCenter);
-}
-
-// Layout
-
-void MemoryCleanViewController::layoutPage()
-{
-    if (!m_page)
-        return;
-    const int w = m_page->width();
-    const int h = m_page->height();
-    const int margin = 40;
-    const int inner = qMax(0, w - 2 * margin);
-    m_backHomeButton->move(w - 22 - 16, 16);
-    m_titleText->setGeometry(margin, 24, inner, 28);
-    m_reportDatil2->setGeometry(margin, 54, inner, 20);
-    m_freeSize->setGeometry(margin, 86, inner, 44);
-    m_memoryShowView->setGeometry(margin, 138, inner, 24);
-    m_memoryColorParentView->setGeometry(margin, 174, inner, 44);
-    m_colorVC->setGeometry(0, 0, inner, 44);
-
-    const int centreY = 250 + (h - 250 - 70) / 2;
-    m_freeSizeText->setGeometry(margin, centreY - 70, inner, 36);
-    m_okImage->setGeometry((w - 48) / 2, centreY - 76, 48, 48);
-    m_detailText->setGeometry(margin, centreY - 26, inner, 40);
-    m_optimiationTextView->move((w - m_optimiationTextView->width()) / 2, centreY + 24);
-    const int groupWidth = barWidth + 20 + m_stopButton->width();
-    m_progressParentView->setGeometry((w - groupWidth) / 2, centreY + 24, groupWidth, m_stopButton->height());
-    m_progressView->setGeometry(0, (m_stopButton->height() - 6) / 2, barWidth, 6);
-    m_stopButton->move(barWidth + 20, 0);
-
-    m_autoButton->move(margin, h - 48);
-    m_autoReleaseLabel->setGeometry(margin + 26, h - 60, qMax(0, inner - 26), 44);
+    m_cleanTimer = 0;
+    m_cleanCount = 0;
+    if (m_freeSizeText)
+        m_freeSizeText->show();
+    if (m_okImage)
+        m_okImage->hide();
 }

@@ -1,52 +1,50 @@
 #include "memory/ui/MemoryColorVC.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 
 #include "memory/ui/GaugePalette.h"
 #include "public/CommonFunction.h"
+#include "public/LanguageSetting.h"
 #include "public/ui/ColorView.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
-
-namespace {
-
-const char *const kNames[] = {"Wired", "Active", "Inactive", "Compressed"};
-
-} // namespace
+#include "public/ui/FontMapping.h"
 
 MemoryColorVC::MemoryColorVC(QWidget *parent)
     : QWidget(parent)
 {
-    const QList<QColor> colours = GaugePalette::colors();
+    setObjectName(QStringLiteral("memoryColorVC"));
+    const QList<QColor> colors = GaugePalette::colors();
+    const QStringList names{QStringLiteral("Wired"), QStringLiteral("Active"), QStringLiteral("Inactive"), QStringLiteral("Compressed")};
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
     for (int i = 0; i < 4; ++i) {
         auto *swatch = new ColorView(this);
-        swatch->setColor(colours.value(i));
-        m_swatches.append(swatch);
-        QLabel *name = JunkScreenStyle::makeLabel(this);
-        JunkScreenStyle::label(name, JunkScreenStyle::localized(kNames[i]), LabelStyle::KernString2,
-            JunkScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 12), JunkScreenStyle::secondaryColor());
-        m_names.append(name);
-        m_sizes.append(JunkScreenStyle::makeLabel(this));
+        swatch->setFixedSize(10, 10);
+        swatch->setColor(colors.value(i));
+        m_colorView[size_t(i)] = swatch;
+        auto *name = new QLabel(LanguageSetting::localizedString(names[i]), this);
+        name->setObjectName(QStringLiteral("colorName%1").arg(i + 1));
+        name->setFont(FontMapping::font(QStringLiteral("Helvetica Neue"), 12));
+        name->setStyleSheet(QStringLiteral("color: rgb(186, 186, 186);"));
+        auto *size = new QLabel(this);
+        size->setObjectName(QStringLiteral("sizeText%1").arg(i + 1));
+        size->setFont(FontMapping::font(QStringLiteral("Helvetica Neue"), 12));
+        size->setStyleSheet(QStringLiteral("color: white;"));
+        m_sizeText[size_t(i)] = size;
+        layout->addWidget(swatch);
+        layout->addWidget(name);
+        layout->addWidget(size);
+        if (i < 3)
+            layout->addSpacing(14);
     }
+    layout->addStretch(1);
     setData(MemoryData());
 }
 
 void MemoryColorVC::setData(const MemoryData &data)
 {
-    const double pages[] = {data.wired(), data.active(), data.inactive(), data.compressed()};
-    for (int i = 0; i < 4; ++i) {
-        JunkScreenStyle::label(m_sizes[i], CommonFunction::getMemorySizeString7(pages[i]), LabelStyle::KernString2,
-            JunkScreenStyle::face(QStringLiteral("Helvetica Neue"), 13), JunkScreenStyle::titleColor());
-    }
-}
-
-void MemoryColorVC::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    const int column = width() / 4;
-    for (int i = 0; i < 4; ++i) {
-        const int x = i * column;
-        m_swatches[i]->setGeometry(x, 4, 10, 10);
-        m_names[i]->setGeometry(x + 16, 0, qMax(0, column - 20), 18);
-        m_sizes[i]->setGeometry(x + 16, 20, qMax(0, column - 20), 20);
-    }
+    const double values[4] = {data.wired(), data.active(), data.inactive(), data.compressed()};
+    for (int i = 0; i < 4; ++i)
+        m_sizeText[size_t(i)]->setText(CommonFunction::getMemorySizeString7(values[i]));
 }

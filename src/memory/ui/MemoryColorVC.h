@@ -1,15 +1,15 @@
 #pragma once
 
-#include <QList>
 #include <QWidget>
+#include <array>
 
 #include "memory/MemoryData.h"
 
 class ColorView;
 class QLabel;
 
-// The legend under the memory bar: one swatch in the bar's colour, a name
-// and the amount for each segment (wired, active, inactive, compressed).
+// The legend of the memory bar: one swatch and one compact size a segment,
+// in the bar's order (wired, active, inactive, compressed).
 class MemoryColorVC : public QWidget
 {
     Q_OBJECT
@@ -17,15 +17,10 @@ public:
     explicit MemoryColorVC(QWidget *parent = nullptr);
 
     void setData(const MemoryData &data);
-
-    ColorView *colorView(int i) const { return m_swatches.value(i); }
-    QLabel *sizeText(int i) const { return m_sizes.value(i); }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
+    QLabel *sizeText(int i) const { return m_sizeText[size_t(i)]; }
+    ColorView *colorView(int i) const { return m_colorView[size_t(i)]; }
 
 private:
-    QList<ColorView *> m_swatches;
-    QList<QLabel *> m_names;
-    QList<QLabel *> m_sizes;
+    std::array<ColorView *, 4> m_colorView{};
+    std::array<QLabel *, 4> m_sizeText{};
 };

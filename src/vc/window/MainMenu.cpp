@@ -110,6 +110,7 @@ MainMenu::MainMenu(QWidget *window, QAction *settingMenuItem, QAction *viewMenuI
     item6 = item(toolsMenu, "item6");
     aliasItem = item(toolsMenu, "aliasItem");
     item9 = item(toolsMenu, "item9");
+    memoryItem = item(toolsMenu, "memoryItem");
     toolsMenu->addSeparator();
     item10 = item(toolsMenu, "item10");
 
@@ -178,6 +179,7 @@ void MainMenu::localize()
     item7->setText(localized("iTunes Junk"));
     item8->setText(localized("Photo Cleaner"));
     item9->setText(localized("Extensions"));
+    memoryItem->setText(localized("Memory Optimization"));
     item10->setText(localized("Preferences…"));
     item11->setText(localized("Startup"));
     adwareMenItem->setText(localized("Adware Cleanup"));
@@ -208,7 +210,7 @@ bool MainMenu::eventFilter(QObject *watched, QEvent *event)
 
 QList<QAction *> MainMenu::toolsItems() const
 {
-    return {systemCleanup, browserItem, item3, item4, item5, item6, aliasItem, item7, item8, item9, item10, item11};
+    return {systemCleanup, browserItem, item3, item4, item5, item6, aliasItem, item7, item8, item9, memoryItem, item10, item11};
 }
 
 void MainMenu::updateFullScreenTitle(bool fullScreen)

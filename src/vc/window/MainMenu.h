@@ -61,6 +61,7 @@ public:
     QAction *item7 = nullptr; // iTunes Junk
     QAction *item8 = nullptr; // Photo Cleaner
     QAction *item9 = nullptr; // Extensions
+    QAction *memoryItem = nullptr; // Memory Optimization
     QAction *item10 = nullptr; // Preferences…
     QAction *item11 = nullptr; // Startup
     QAction *adwareMenItem = nullptr;

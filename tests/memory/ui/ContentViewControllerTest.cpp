@@ -1,0 +1,291 @@
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QTest>
+#include <cmath>
+#include <gtest/gtest.h>
+
+#include "memory/CPUData.h"
+#include "memory/Function.h"
+#include "memory/ui/ContentViewController.h"
+#include "platform/UserDefaults.h"
+#include "public/CommonFunction.h"
+#include "public/ui/ImageButton.h"
+#include "support/HelperFolder.h"
+#include "support/ManualClock.h"
+#include "support/PainterWarnings.h"
+#include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
+#include "support/TextFit.h"
+#include "vc/InfoViewController.h"
+#include "vc/JoStatusItemPopup.h"
+
+namespace {
+
+MemoryData reading(double free, double active, double inactive, double wired, double compressed = 0)
+{
+    MemoryData data;
+    data.setFree(free);
+    data.setActive(active);
+    data.setInactive(inactive);
+    data.setWired(wired);
+    data.setCompressed(compressed);
+    return data;
+}
+
+// The popup content on a hand-moved clock, reading a stand-in memory whose
+// free count grows by 100 pages with every run of the stand-in light helper.
+class PopupTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        helpers.isolateProcesses();
+        runs = helpers.path() + QStringLiteral("/runs");
+        content = std::make_unique<ContentViewController>(nullptr, clock);
+        content->setReader([this]() -> std::optional<MemoryData> {
+            if (refused)
+                return std::nullopt;
+            return reading(freeBase + 100.0 * runCount(), 300000, 100000, 80000, 20000);
+        });
+        content->updateMemoryInfo(false, reading(freeBase, 300000, 100000, 80000, 20000));
+    }
+
+    int runCount() const
+    {
+        QFile file(runs);
+        return file.open(QIODevice::ReadOnly) ? int(file.readAll().count('\n')) : 0;
+    }
+    void growingHelper() const { helpers.add(QStringLiteral("purgelite"), "echo run >> \"" + runs.toUtf8() + "\""); }
+    template <typename T> T *child(const char *name) const { return content->findChild<T *>(QString::fromLatin1(name)); }
+    QString text(const char *name) const { return child<QLabel>(name)->text(); }
+    bool finish()
+    {
+        return QTest::qWaitFor([this] { return !content->isWorking(); }, 10000);
+    }
+
+    HelperFolder helpers;
+    QString runs;
+    ManualClock clock;
+    double freeBase = 200000;
+    bool refused = false;
+    std::unique_ptr<ContentViewController> content;
+};
+
+} // namespace
+
+TEST(PopupTimeLimit, FollowsTheShareInUseAndTheLastLimitReached)
+{
+    const MemoryData threeQuarters = reading(250, 500, 150, 100);
+    const struct
+    {
+        std::optional<qint64> seconds;
+        float expected;
+    } cases[] = {
+        {std::nullopt, 13.0f},
+        {0, 8.0f},
+        {119, 8.0f},
+        {180, 9.0f},
+        {300, 10.0f},
+        {420, 11.0f},
+        {540, 12.0f},
+        {600, 13.0f},
+    };
+    for (const auto &c : cases)
+        EXPECT_FLOAT_EQ(ContentViewController::calSpeed(threeQuarters, c.seconds), c.expected) << (c.seconds ? *c.seconds : -1);
+    // A total of 0 takes a base of 0, never NaN.
+    const float empty = ContentViewController::calSpeed(MemoryData(), std::nullopt);
+    EXPECT_FALSE(std::isnan(empty));
+    EXPECT_FLOAT_EQ(empty, 7.0f);
+}
+
+TEST_F(PopupTest, TheReadoutShowsTheSharesAndAmounts)
+{
+    content->updateMemoryInfo(false, reading(250000, 500000, 150000, 100000));
+    EXPECT_EQ(text("freeText1"), "25.0%");
+    EXPECT_EQ(text("freeText2"), "FREE MEMORY AVALIABLE");
+    EXPECT_EQ(text("report1Value"), CommonFunction::getMemorySizeString(250000));
+    EXPECT_EQ(text("report2Value"), CommonFunction::getMemorySizeString(750000));
+    const QString freeNumber = CommonFunction::getMemorySizeString4(250000);
+    const QString freeUnit = CommonFunction::getMemorySizeString8(250000);
+    EXPECT_EQ(text("freeSizeText"), freeNumber + " " + freeUnit + " FREE");
+    EXPECT_EQ(text("freeSizeText2"), CommonFunction::getMemorySizeString9(1000000));
+    EXPECT_EQ(content->memoryText(), freeNumber + " " + freeUnit);
+    EXPECT_FLOAT_EQ(content->usedFraction(), 0.75f);
+
+    // A refused reading: 0 everywhere, no NaN.
+    content->updateMemoryInfo(false, MemoryData());
+    EXPECT_EQ(text("freeText1"), "0.0%");
+    EXPECT_FLOAT_EQ(content->usedFraction(), 0.0f);
+}
+
+TEST_F(PopupTest, TheFirstRefreshShowsMemoryOnlyAndTheRatesFollowASecondLater)
+{
+    EXPECT_TRUE(content->timerRunning());
+    EXPECT_TRUE(text("CUPDataLabel").isEmpty());
+    EXPECT_TRUE(text("downloadDataLabel").isEmpty());
+    EXPECT_FALSE(text("freeText1").isEmpty());
+    clock.advance(1000);
+    EXPECT_FALSE(content->downloadText().isEmpty());
+    EXPECT_FALSE(content->uploadText().isEmpty());
+    if (CPUData::getNumCPUs() > 0) {
+        // The load needs ticks to pass between two samples.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [this] {
+                clock.advance(1000);
+                return !text("CUPDataLabel").isEmpty();
+            },
+            3000));
+    }
+}
+
+TEST_F(PopupTest, FreeUpRunsOneFreeFreezesTheRefreshAndMeasuresWhatItFreed)
+{
+    content->show();
+    helpers.add(QStringLiteral("purgelite"), "sleep 0.3\necho run >> \"" + runs.toUtf8() + "\"");
+    QTest::mouseClick(child<ImageButton>("freeButton"), Qt::LeftButton);
+    QTest::mouseClick(child<ImageButton>("freeButton"), Qt::LeftButton);
+    content->freeMemory();
+    EXPECT_TRUE(content->isWorking());
+    EXPECT_FALSE(content->timerRunning());
+    EXPECT_EQ(text("freeText1"), "OPTIMIZE");
+    EXPECT_TRUE(child<ImageButton>("stopButton")->isVisibleTo(content.get()));
+    // A refresh while freeing leaves the figures as they were.
+    content->updateMemoryInfo(false, reading(1, 1, 1, 1));
+    EXPECT_EQ(text("freeText1"), "OPTIMIZE");
+    ASSERT_TRUE(finish());
+    EXPECT_EQ(runCount(), 1);
+    EXPECT_DOUBLE_EQ(content->freeValue(), 100);
+    EXPECT_FALSE(child<ImageButton>("stopButton")->isVisibleTo(content.get()));
+    EXPECT_TRUE(child<ImageButton>("freeButton")->isVisibleTo(content.get()));
+    EXPECT_FALSE(content->timerRunning());
+    clock.advance(5000);
+    EXPECT_TRUE(content->timerRunning());
+}
+
+TEST_F(PopupTest, AHelperAlreadyRunningCompletesAtOnce)
+{
+    growingHelper();
+    // A free started elsewhere: a process of the helper's name.
+    helpers.pretendRunning(QStringLiteral("purgelite"));
+    content->freeMemory();
+    ASSERT_TRUE(finish());
+    EXPECT_EQ(runCount(), 0);
+    EXPECT_DOUBLE_EQ(content->freeValue(), 0);
+}
+
+TEST_F(PopupTest, StopEndsTheFree)
+{
+    helpers.add(QStringLiteral("purgelite"), HelperFolder::sleeper());
+    content->freeMemory();
+    ASSERT_TRUE(QTest::qWaitFor([] {
+        const auto task = Function::shareMemoryFunction().localTask();
+        return task && task->running;
+    }));
+    QTest::mouseClick(child<ImageButton>("stopButton"), Qt::LeftButton);
+    ASSERT_TRUE(finish());
+    EXPECT_DOUBLE_EQ(content->freeValue(), 0);
+}
+
+TEST_F(PopupTest, AGoneExecutableEndsMoravel)
+{
+    const QString executable = TestEnvironment::root() + QStringLiteral("/moravel-copy");
+    TestFiles::write(executable);
+    content->setExecutablePath(executable);
+    int gone = 0;
+    QObject::connect(content.get(), &ContentViewController::applicationGone, [&] { ++gone; });
+    clock.advance(1000);
+    EXPECT_EQ(gone, 0);
+    QFile::remove(executable);
+    clock.advance(1000);
+    EXPECT_EQ(gone, 1);
+}
+
+class PopupLanguageTest : public PopupTest, public ::testing::WithParamInterface<const char *>
+{
+protected:
+    void SetUp() override
+    {
+        UserDefaults::standard().setValue("LanguageSetting", GetParam());
+        PopupTest::SetUp();
+    }
+};
+
+TEST_P(PopupLanguageTest, TextsFitAndPaintCleanly)
+{
+    PainterWarnings painter;
+    clock.advance(2000);
+    content->show();
+    QCoreApplication::processEvents();
+    TextFit::expectFits(content.get(), QStringLiteral("popup, %1").arg(GetParam()));
+    content->grab().save(TestEnvironment::artifactDir() + QStringLiteral("/memory-popup-%1.png").arg(GetParam()));
+    painter.expectNone("popup");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PopupLanguageTest, ::testing::Values("en", "ja", "zh-Hans"));
+
+TEST_F(PopupTest, TheStatusItemCarriesTheReadoutWithOrWithoutATray)
+{
+    auto *popupContent = new ContentViewController(nullptr, clock);
+    JoStatusItemPopup item(popupContent, "s-icon", "s-icon-click", nullptr, clock);
+    EXPECT_TRUE(item.isInStatusBar());
+    EXPECT_TRUE(item.readoutImage().isNull());
+    EXPECT_EQ(item.toolTip(), "Moravel");
+
+    item.setReadout("1.2 K/s", "0.3 K/s", "781.3 MB", 0.75f);
+    EXPECT_EQ(item.toolTip(), "Moravel\n\u2193 1.2 K/s   \u2191 0.3 K/s\nFree memory: 781.3 MB");
+    const QImage idle = item.readoutImage().toImage();
+    ASSERT_FALSE(idle.isNull());
+    EXPECT_EQ(idle.size(), QSize(22, 22));
+
+    // Open, the ring is highlighted; closed again, it is as before.
+    item.showPopover();
+    EXPECT_TRUE(item.isPopoverShown());
+    const QImage open = item.readoutImage().toImage();
+    EXPECT_NE(open, idle);
+    item.hidePopover();
+    EXPECT_FALSE(item.isPopoverShown());
+    EXPECT_EQ(item.readoutImage().toImage(), idle);
+    item.readoutImage().scaled(88, 88).save(TestEnvironment::artifactDir() + "/memory-tray-icon.png");
+    open.scaled(88, 88).save(TestEnvironment::artifactDir() + "/memory-tray-icon-open.png");
+
+    item.removeMenu();
+    EXPECT_FALSE(item.isInStatusBar());
+}
+
+TEST_F(PopupTest, TheInformationPopoverSaysWhatWasFreedForTwoSecondsAndNeverOverThePopup)
+{
+    const struct
+    {
+        double pages;
+        const char *text;
+    } cases[] = {
+        {100, "Free memory: 400 KB"},
+        {256, "Free memory: 1024 KB"},
+        {512, "Free memory: 2.0 MB"},
+        {524288, "Free memory: 2.00 GB"},
+        {0, "Free memory: 0 KB"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(JoStatusItemPopup::infoText(c.pages), c.text);
+
+    JoStatusItemPopup item(new ContentViewController(nullptr, clock), "s-icon", "s-icon-click", nullptr, clock);
+    item.showInfoPopover(512);
+    ASSERT_NE(item.infoPopover(), nullptr);
+    EXPECT_TRUE(item.isInfoPopoverShown());
+    EXPECT_EQ(item.infoPopover()->infoLabel()->text(), "Free memory: 2.0 MB");
+    TextFit::expectFits(item.infoPopover(), "information popover");
+    item.infoPopover()->grab().save(TestEnvironment::artifactDir() + "/memory-info-popover.png");
+    clock.advance(1999);
+    EXPECT_TRUE(item.isInfoPopoverShown());
+    clock.advance(1);
+    EXPECT_FALSE(item.isInfoPopoverShown());
+
+    item.showPopover();
+    EXPECT_TRUE(item.isActive());
+    item.showInfoPopover(512);
+    EXPECT_FALSE(item.isInfoPopoverShown());
+    item.hidePopover();
+    EXPECT_FALSE(item.isActive());
+}
