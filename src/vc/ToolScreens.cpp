@@ -1,5 +1,6 @@
 #include "vc/ToolScreens.h"
 
+#include "duplicates/ui/DuplicateViewController.h"
 #include "public/LanguageSetting.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/StyleTable.h"
@@ -42,7 +43,7 @@ ToolBaseViewController *ToolScreens::createBrowser(QObject *parent)
 
 ToolBaseViewController *ToolScreens::createDuplicate(QObject *parent)
 {
-    return placeholder(ToolCatalog::Duplicates, parent);
+    return new DuplicateViewController(parent);
 }
 
 ToolBaseViewController *ToolScreens::createOld(QObject *parent)

@@ -702,6 +702,7 @@ std::vector<ImageRecipe> imageTable()
     t.push_back({QStringLiteral("interrupt-icon"), {64, 64}, badge(Shape::Circle, Ink::warning, Glyph::Pause, Ink::paper, 0.5, 2.4)});
     t.push_back({QStringLiteral("iconWarning"), {64, 64}, badge(Shape::Rounded, Ink::warning, Glyph::Exclaim, Ink::paper, 0.56, 2.4)});
     t.push_back({QStringLiteral("home-icon"), {64, 64}, badge(Shape::Circle, Ink::accentDeep, Glyph::House, Ink::paper, 0.52, 1.8)});
+    t.push_back({QStringLiteral("duplicates-icon"), {64, 64}, badge(Shape::Rounded, Ink::blue, Glyph::Documents, Ink::paper, 0.56, 1.8)});
 
     // Check boxes and the drop-down's tick.
     t.push_back({QStringLiteral("select"), {16, 16}, checkBox(Ink::blue, Glyph::Check)});
