@@ -165,7 +165,7 @@ void DuplicateCleanProgressViewController::layoutParts()
     m_cleanSizeText2->setGeometry(sizeWidth, 8, qMax(0, m_cleanedView->width() - sizeWidth), 36);
     m_manuSIzeText->setGeometry(0, 50, m_cleanedView->width(), 50);
     m_detailButton->move((w - m_detailButton->width()) / 2, h - m_detailButton->height() - 20);
-    const int listTop = m_cleanedView->isVisible() ? 210 : 90;
+    const int listTop = m_cleanedView->isHidden() ? 90 : 210;
     m_scrollView->setGeometry(24, listTop, w - 48, qMax(0, h - listTop - 70));
     const int width = m_scrollView->viewport()->width();
     m_tableView->resize(width, int(m_rows.size()) * rowHeight);

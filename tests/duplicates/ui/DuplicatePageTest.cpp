@@ -312,3 +312,57 @@ TEST_F(DuplicateScreenTest, OneClickFinishBringsThePageBackAtOnce)
     EXPECT_TRUE(screen()->startPage()->isVisible());
     EXPECT_TRUE(screen()->restartButton()->isVisible());
 }
+
+TEST_F(DuplicateScreenTest, IgnoringKeepsEveryActionOnTheShownGroup)
+{
+    makeHome();
+    launch();
+    scan();
+    openResults();
+    DuplicateDetailNewVC *browser = screen()->detailVC();
+    alertButton = 0;
+
+    // One copy of the picture pair: the group goes, another group is shown.
+    browser->selectGroup(groupRow(browser, "holiday.png"));
+    const FileArrayPtr pictures = browser->currentGroup();
+    browser->onIgnore(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(alerts.size(), 1);
+    EXPECT_EQ(posted("DuplicateIgnoreListUpdate"), 1);
+    EXPECT_EQ(DuplicateFile::shareDuplicateFile()->data().size(), 2);
+    EXPECT_FALSE(browser->showData().contains(pictures));
+    ASSERT_TRUE(browser->currentGroup());
+    EXPECT_TRUE(browser->showData().contains(browser->currentGroup()));
+    // The kind bar lost "Picture".
+    EXPECT_EQ(browser->shownKindButtons().size(), 2);
+
+    // Every action now hits the group shown: its copies list, its checks.
+    const FileArrayPtr shown = browser->currentGroup();
+    ASSERT_EQ(browser->copyRows().size(), shown->count());
+    click(browser->copyRows().at(1)->checkBox());
+    EXPECT_TRUE(shown->objectAtIndex(1)->isCheck());
+    EXPECT_EQ(pictures->checkCount(), 0);
+
+    // A path already on the list posts nothing but still leaves.
+    UserDefaults::standard().setBool("IgnoreWarningHidden", true);
+    const QString already = shown->objectAtIndex(0)->path();
+    UserDefaults::standard().setValue("DuplicateIgnoreList", QStringList{already});
+    const int before = posted("DuplicateIgnoreListUpdate");
+    browser->onIgnore(0);
+    EXPECT_EQ(posted("DuplicateIgnoreListUpdate"), before);
+    bool listed = false;
+    for (const FileArrayPtr &group : DuplicateFile::shareDuplicateFile()->data()) {
+        for (const DupFileInfoPtr &copy : group->array())
+            listed = listed || copy->path() == already;
+    }
+    EXPECT_FALSE(listed);
+
+    // Ignoring until nothing is left: "No unneeded item to be removed".
+    while (browser->currentGroup())
+        browser->onIgnore(0);
+    EXPECT_TRUE(DuplicateFile::shareDuplicateFile()->data().isEmpty());
+    EXPECT_TRUE(browser->noItemText()->isVisible());
+    EXPECT_TRUE(browser->copyRows().isEmpty());
+    EXPECT_EQ(browser->preview()->look(), DuplicatePreviewView::Empty);
+    EXPECT_TRUE(browser->sizeText()->text().isEmpty());
+}
