@@ -5,6 +5,7 @@
 #include "Itunes/ui/iTunesViewController.h"
 #include "alias-shredder/ui/AliasViewController.h"
 #include "alias-shredder/ui/ShredderViewController.h"
+#include "duplicates/ui/DuplicateViewController.h"
 #include "memory/ui/ContentViewController.h"
 #include "memory/ui/MemoryCleanViewController.h"
 #include "public/LanguageSetting.h"
@@ -50,7 +51,7 @@ ToolBaseViewController *ToolScreens::createBrowser(QObject *parent)
 
 ToolBaseViewController *ToolScreens::createDuplicate(QObject *parent)
 {
-    return placeholder(ToolCatalog::Duplicates, parent);
+    return new DuplicateViewController(parent);
 }
 
 ToolBaseViewController *ToolScreens::createOld(QObject *parent)

@@ -3,10 +3,11 @@
 #include <QDir>
 #include <QProcess>
 
+#include "duplicates/ui/DuplicateViewController.h"
+#include "platform/UserDefaults.h"
 #include "shell/SingleInstance.h"
 #include "shell/ToolCatalog.h"
 #include "support/TestEnvironment.h"
-#include "vc/PlaceholderToolViewController.h"
 #include "vc/ShellFixture.h"
 
 namespace {
@@ -19,6 +20,8 @@ using FinderServiceLaunch = ShellTest;
 TEST_F(FinderServiceLaunch, APathHandedToASecondStartReachesTheRunningDuplicateFinder)
 {
     delegate->setScreenFactory({});
+    const QString documents = TestEnvironment::home() + "/Documents";
+    UserDefaults::standard().setValue("DuplicateSavePaths", QStringList{documents});
     launch(true);
     SingleInstance running;
     ASSERT_TRUE(running.listen());
@@ -36,12 +39,13 @@ TEST_F(FinderServiceLaunch, APathHandedToASecondStartReachesTheRunningDuplicateF
     second.start(QStringLiteral(MORAVEL_EXECUTABLE), {"--service=AddDirForDuplicate", "Pictures"});
     ASSERT_TRUE(second.waitForStarted(10000));
 
-    auto *duplicates = qobject_cast<PlaceholderToolViewController *>(delegate->getVC(ToolCatalog::Duplicates));
+    auto *duplicates = qobject_cast<DuplicateViewController *>(delegate->getVC(ToolCatalog::Duplicates));
     ASSERT_NE(duplicates, nullptr);
     const QDeadlineTimer deadline(15000);
-    while (duplicates->receivedPaths().isEmpty() && !deadline.hasExpired())
+    while (duplicates->files().size() < 2 && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_EQ(duplicates->receivedPaths(), QStringList{pictures});
+    // The folder joins the page's list, after the stored one.
+    EXPECT_EQ(duplicates->files(), QStringList({documents, pictures}));
     EXPECT_EQ(delegate->selected(), ToolCatalog::Duplicates);
     EXPECT_EQ(delegate->currentVC(), duplicates);
 

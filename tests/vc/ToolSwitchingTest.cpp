@@ -6,6 +6,7 @@
 #include "ShellFixture.h"
 #include "alias-shredder/ui/AliasViewController.h"
 #include "alias-shredder/ui/ShredderViewController.h"
+#include "duplicates/ui/DuplicateViewController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PlistCodec.h"
 #include "platform/UserDefaults.h"
@@ -266,8 +267,8 @@ TEST(ToolScreens, EveryToolIdHasItsPlaceholderScreenWithItsScreenNumber)
         int id;
         int number;
         const char *name;
-    } tools[] = {{1, 2, "Privacy"}, {2, 4, "Duplicates"}, {3, 3, "Large & Old"}, {6, 7, "Photo Cleaner"}, {11, 7, "Photo Cleaner"},
-        {100, 1, "Adware"}, {1000, 10, "Extensions"}};
+    } tools[] = {{1, 2, "Privacy"}, {3, 3, "Large & Old"}, {6, 7, "Photo Cleaner"}, {11, 7, "Photo Cleaner"}, {100, 1, "Adware"},
+        {1000, 10, "Extensions"}};
     for (const auto &tool : tools) {
         SCOPED_TRACE(tool.id);
         auto *screen = qobject_cast<PlaceholderToolViewController *>(delegate.getVC(tool.id));
@@ -311,6 +312,11 @@ TEST(ToolScreens, EveryToolIdHasItsPlaceholderScreenWithItsScreenNumber)
     ASSERT_NE(itunes, nullptr);
     EXPECT_EQ(itunes->index(), 5);
     EXPECT_EQ(itunes->delegate(), &delegate);
+    // And the duplicate finder.
+    auto *duplicates = qobject_cast<DuplicateViewController *>(delegate.getVC(2));
+    ASSERT_NE(duplicates, nullptr);
+    EXPECT_EQ(duplicates->index(), 4);
+    EXPECT_EQ(duplicates->delegate(), &delegate);
     EXPECT_EQ(delegate.getVC(6), delegate.getVC(11));
     EXPECT_EQ(delegate.getVC(10), nullptr);
     EXPECT_EQ(delegate.getVC(7), nullptr);

@@ -713,6 +713,7 @@ std::vector<ImageRecipe> imageTable()
         badge(Shape::Rounded, QColor(228, 138, 40), Glyph::BrokenLink, Ink::paper, 0.62, 1.9)});
     t.push_back(
         {QStringLiteral("raser-icon"), {64, 64}, badge(Shape::Rounded, QColor(214, 84, 84), Glyph::Shredder, Ink::paper, 0.62, 1.9)});
+    t.push_back({QStringLiteral("duplicates-icon"), {64, 64}, badge(Shape::Rounded, Ink::blue, Glyph::Documents, Ink::paper, 0.56, 1.8)});
 
     // Check boxes and the drop-down's tick.
     t.push_back({QStringLiteral("select"), {16, 16}, checkBox(Ink::blue, Glyph::Check)});

@@ -1,0 +1,172 @@
+#include "duplicates/ui/DuplicateCleanProgressViewController.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+
+#include "duplicates/DuplicateFile.h"
+#include "platform/ui/Workspace.h"
+#include "public/CommonFunction.h"
+#include "public/ui/DisableScrollView.h"
+#include "public/ui/ImageAnimiView.h"
+#include "public/ui/ImageView.h"
+#include "public/ui/NamedImage.h"
+#include "vc/systemjunk/JunkScreenStyle.h"
+
+namespace {
+
+constexpr int wheelFromHeight = 151;
+
+QString localized(const char *key)
+{
+    return JunkScreenStyle::localized(key);
+}
+
+void setColor(QLabel *label, const QColor &color)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+
+} // namespace
+
+DuplicateCleanProgressViewController::DuplicateCleanProgressViewController(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("CleanProgressViewController"));
+    m_imageView = new ImageView(this);
+    m_imageView->setImage(NamedImage::pixmap(QStringLiteral("duplicates-icon")));
+    m_titleText = JunkScreenStyle::makeLabel(this);
+    m_titleText->setObjectName(QStringLiteral("titleText"));
+    m_titleText->setFont(JunkScreenStyle::face(QStringLiteral("Helvetica Neue UltraLight"), 24));
+    setColor(m_titleText, JunkScreenStyle::titleColor());
+
+    m_cleaningView = new QWidget(this);
+    m_cleaningText = JunkScreenStyle::makeLabel(m_cleaningView);
+    m_cleaningText->setObjectName(QStringLiteral("cleaningText"));
+    m_cleaningText->setFont(JunkScreenStyle::face(QStringLiteral("Helvetica Neue UltraLight"), 24));
+    setColor(m_cleaningText, JunkScreenStyle::titleColor());
+    m_cleaningText->setText(localized("Cleaning duplicate files..."));
+
+    m_cleanedView = new QWidget(this);
+    m_cleanSizeText = JunkScreenStyle::makeLabel(m_cleanedView);
+    m_cleanSizeText->setObjectName(QStringLiteral("cleanSizeText"));
+    m_cleanSizeText->setFont(JunkScreenStyle::face(QStringLiteral("Helvetica Neue UltraLight"), 28));
+    setColor(m_cleanSizeText, JunkScreenStyle::sizeBlue());
+    m_cleanSizeText2 = JunkScreenStyle::makeLabel(m_cleanedView);
+    m_cleanSizeText2->setObjectName(QStringLiteral("cleanSizeText2"));
+    m_cleanSizeText2->setFont(JunkScreenStyle::face(QStringLiteral("Helvetica Neue UltraLight"), 14));
+    setColor(m_cleanSizeText2, JunkScreenStyle::textColor());
+    m_manuSIzeText = JunkScreenStyle::makeLabel(m_cleanedView);
+    m_manuSIzeText->setObjectName(QStringLiteral("manuSIzeText"));
+    m_manuSIzeText->setWordWrap(true);
+    setColor(m_manuSIzeText, JunkScreenStyle::textColor());
+
+    m_detailButton = new QPushButton(localized("DETAIL"), this);
+    m_detailButton->setObjectName(QStringLiteral("detailButton"));
+    m_detailButton->setCursor(Qt::PointingHandCursor);
+    m_detailButton->setFixedSize(qMax(110, m_detailButton->sizeHint().width()), 30);
+    connect(m_detailButton, &QPushButton::clicked, this, &DuplicateCleanProgressViewController::backFromReomve);
+
+    m_scrollView = new DisableScrollView(this);
+    m_scrollView->setFrameShape(QFrame::NoFrame);
+    m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollView->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    m_tableView = new QWidget;
+    m_scrollView->setWidget(m_tableView);
+    m_scrollView->setWidgetResizable(false);
+
+    m_cleanedView->hide();
+    m_detailButton->hide();
+}
+
+void DuplicateCleanProgressViewController::startClean()
+{
+    m_isCleaning = true;
+    m_datas = DuplicateFile::shareDuplicateFile()->cleanData();
+    m_cleaningView->show();
+    m_cleanedView->hide();
+    m_detailButton->hide();
+    m_titleText->clear();
+    m_manuSIzeText->clear();
+    m_cleanSizeText->clear();
+    m_cleanSizeText2->clear();
+    reloadRows();
+    m_scrollView->setEnable(m_datas.size() * rowHeight >= wheelFromHeight);
+}
+
+void DuplicateCleanProgressViewController::endClean(qint64 removedBytes)
+{
+    m_isCleaning = false;
+    reloadRows();
+    m_cleaningView->hide();
+    m_cleanedView->show();
+    m_detailButton->show();
+    m_titleText->setText(localized("Clean Complete"));
+    m_cleanSizeText->setText(CommonFunction::getSizeString(removedBytes));
+    m_cleanSizeText2->setText(localized("   files cleaned"));
+    QString manual = localized("There are %@ junk files needs to deeply clean by manual");
+    manual.replace(QLatin1String("%@"), CommonFunction::getSizeString(DuplicateFile::shareDuplicateFile()->allFileSizeWithoutCheck()));
+    m_manuSIzeText->setText(manual);
+    layoutParts();
+}
+
+bool DuplicateCleanProgressViewController::wheelScrollEnabled() const
+{
+    return m_scrollView->enable();
+}
+
+void DuplicateCleanProgressViewController::reloadRows()
+{
+    qDeleteAll(m_rows);
+    m_rows.clear();
+    m_spinners.clear();
+    const int width = m_scrollView->viewport()->width();
+    m_tableView->resize(width, int(m_datas.size()) * rowHeight);
+    for (int row = 0; row < m_datas.size(); ++row) {
+        auto *line = new QWidget(m_tableView);
+        line->setGeometry(0, row * rowHeight, width, rowHeight);
+        auto *icon = new ImageView(line);
+        icon->setGeometry(4, 5, 20, 20);
+        icon->setImage(Workspace::iconForPath(m_datas.at(row)->path()).pixmap(20, 20));
+        auto *name = JunkScreenStyle::makeLabel(line);
+        name->setGeometry(30, 0, qMax(0, width - 30 - 32), rowHeight);
+        setColor(name, JunkScreenStyle::textColor());
+        JunkScreenStyle::elide(name, QFileInfo(m_datas.at(row)->path()).fileName());
+        auto *spinner = new ImageAnimiView(line);
+        spinner->setGeometry(width - 26, 5, 20, 20);
+        if (m_isCleaning)
+            spinner->startAnimi();
+        else
+            spinner->hide();
+        line->show();
+        m_rows.append(line);
+        m_spinners.append(spinner);
+    }
+}
+
+void DuplicateCleanProgressViewController::resizeEvent(QResizeEvent *)
+{
+    layoutParts();
+}
+
+void DuplicateCleanProgressViewController::layoutParts()
+{
+    const int w = width();
+    const int h = height();
+    m_imageView->setGeometry(24, 16, 64, 64);
+    m_titleText->setGeometry(100, 24, w - 124, 40);
+    m_cleaningView->setGeometry(100, 24, w - 124, 40);
+    m_cleaningText->setGeometry(m_cleaningView->rect());
+    m_cleanedView->setGeometry(24, 90, w - 48, 110);
+    const int sizeWidth = m_cleanSizeText->fontMetrics().horizontalAdvance(m_cleanSizeText->text()) + 12;
+    m_cleanSizeText->setGeometry(0, 0, sizeWidth, 44);
+    m_cleanSizeText2->setGeometry(sizeWidth, 8, qMax(0, m_cleanedView->width() - sizeWidth), 36);
+    m_manuSIzeText->setGeometry(0, 50, m_cleanedView->width(), 50);
+    m_detailButton->move((w - m_detailButton->width()) / 2, h - m_detailButton->height() - 20);
+    const int listTop = m_cleanedView->isHidden() ? 90 : 210;
+    m_scrollView->setGeometry(24, listTop, w - 48, qMax(0, h - listTop - 70));
+    const int width = m_scrollView->viewport()->width();
+    m_tableView->resize(width, int(m_rows.size()) * rowHeight);
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+#include "duplicates/DupFileInfo.h"
+
+class DisableScrollView;
+class ImageAnimiView;
+class ImageView;
+class QLabel;
+class QPushButton;
+
+// The clean progress pane of the duplicates page: while a removal runs, the
+// copies being removed (taken from the engine once, at startClean) with a
+// spinner each; then the summary with the removed size, what is left and
+// DETAIL, which asks the page for its Done.
+class DuplicateCleanProgressViewController : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int rowHeight = 30;
+
+    explicit DuplicateCleanProgressViewController(QWidget *parent = nullptr);
+
+    void startClean();
+    void endClean(qint64 removedBytes);
+    // Done was pressed on the page; nothing to refresh here.
+    void updateData() { }
+
+    bool isCleaning() const { return m_isCleaning; }
+    DupFileInfoList datas() const { return m_datas; }
+    bool wheelScrollEnabled() const;
+    QLabel *titleText() const { return m_titleText; }
+    QLabel *cleaningText() const { return m_cleaningText; }
+    QLabel *cleanSizeText() const { return m_cleanSizeText; }
+    QLabel *cleanSizeText2() const { return m_cleanSizeText2; }
+    QLabel *manuSIzeText() const { return m_manuSIzeText; }
+    QPushButton *detailButton() const { return m_detailButton; }
+    QList<ImageAnimiView *> spinners() const { return m_spinners; }
+
+signals:
+    // DETAIL: the page runs its Done.
+    void backFromReomve();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void reloadRows();
+    void layoutParts();
+
+    bool m_isCleaning = false;
+    DupFileInfoList m_datas;
+    QLabel *m_titleText;
+    ImageView *m_imageView;
+    QWidget *m_cleaningView;
+    QLabel *m_cleaningText;
+    QWidget *m_cleanedView;
+    QLabel *m_cleanSizeText;
+    QLabel *m_cleanSizeText2;
+    QLabel *m_manuSIzeText;
+    QPushButton *m_detailButton;
+    DisableScrollView *m_scrollView;
+    QWidget *m_tableView;
+    QList<QWidget *> m_rows;
+    QList<ImageAnimiView *> m_spinners;
+};

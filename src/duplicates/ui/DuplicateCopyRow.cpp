@@ -1,0 +1,110 @@
+#include "duplicates/ui/DuplicateCopyRow.h"
+
+#include <QFileInfo>
+#include <QLabel>
+
+#include "public/FileManagerAddation.h"
+#include "public/ui/IndexButton.h"
+#include "public/ui/NamedImage.h"
+#include "vc/systemjunk/JunkScreenStyle.h"
+
+DuplicateCopyRow::DuplicateCopyRow(QWidget *parent)
+    : QWidget(parent)
+    , m_checkBox(new IndexButton(this))
+    , m_nameText(JunkScreenStyle::makeLabel(this))
+    , m_pathText(JunkScreenStyle::makeLabel(this))
+    , m_finderButton(JunkScreenStyle::makeRowButton(this, QStringLiteral("list-finder"), QStringLiteral("list-finder-click"), 102))
+    , m_ignoreButton(JunkScreenStyle::makeRowButton(this, QStringLiteral("list-ignore"), QStringLiteral("list-ignore-click"), 103))
+{
+    setFixedHeight(rowHeight);
+    setMouseTracking(true);
+    m_checkBox->setCursor(Qt::PointingHandCursor);
+    m_checkBox->setAlternateImage(NamedImage::pixmap(QStringLiteral("select-click")));
+    m_checkBox->setFixedSize(18, 18);
+    m_nameText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_pathText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(m_checkBox, &QAbstractButton::clicked, this, [this] {
+        setChecked(!m_checked);
+        emit checkClicked(this);
+    });
+    connect(m_finderButton, &QAbstractButton::clicked, this, [this] { emit finderClicked(this); });
+    connect(m_ignoreButton, &QAbstractButton::clicked, this, [this] { emit ignoreClicked(this); });
+    setButtonsVisible(false);
+}
+
+QString DuplicateCopyRow::shownPath(const QString &path)
+{
+    const QString home = FileManagerAddation::homePath();
+    if (!home.isEmpty() && path.startsWith(home + QLatin1Char('/')))
+        return path.mid(home.size());
+    return path;
+}
+
+void DuplicateCopyRow::setCopy(const DupFileInfoPtr &copy, int row)
+{
+    m_copy = copy;
+    m_row = row;
+    m_checkBox->setIndex(row);
+    m_finderButton->setIndex(row);
+    m_ignoreButton->setIndex(row);
+    if (!copy)
+        return;
+    m_nameText->setFont(JunkScreenStyle::face(QStringLiteral("Helvetica Neue"), 13));
+    m_pathText->setFont(JunkScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 11));
+    QPalette name = m_nameText->palette();
+    name.setColor(QPalette::WindowText, JunkScreenStyle::listTextColor());
+    m_nameText->setPalette(name);
+    QPalette pathColor = m_pathText->palette();
+    pathColor.setColor(QPalette::WindowText, JunkScreenStyle::listSecondaryColor());
+    m_pathText->setPalette(pathColor);
+    setChecked(copy->isCheck());
+    layoutParts();
+}
+
+void DuplicateCopyRow::setChecked(bool checked)
+{
+    m_checked = checked;
+    m_checkBox->setImage(NamedImage::pixmap(checked ? QStringLiteral("select") : QStringLiteral("unselect")));
+}
+
+void DuplicateCopyRow::setButtonsVisible(bool visible)
+{
+    if (visible) {
+        m_finderButton->setToolTip(JunkScreenStyle::localized("Show in Finder"));
+        m_ignoreButton->setToolTip(JunkScreenStyle::localized("Ignore this item"));
+    }
+    m_finderButton->setVisible(visible);
+    m_ignoreButton->setVisible(visible);
+    layoutParts();
+}
+
+void DuplicateCopyRow::enterEvent(QEnterEvent *)
+{
+    emit hovered(this, true);
+}
+
+void DuplicateCopyRow::leaveEvent(QEvent *)
+{
+    emit hovered(this, false);
+}
+
+void DuplicateCopyRow::resizeEvent(QResizeEvent *)
+{
+    layoutParts();
+}
+
+void DuplicateCopyRow::layoutParts()
+{
+    const int w = width();
+    m_checkBox->move(12, (rowHeight - 18) / 2);
+    const int buttons = m_finderButton->isVisible() ? 2 * 26 + 8 : 0;
+    const int textWidth = qMax(0, w - 40 - 8 - buttons);
+    m_nameText->setGeometry(40, 4, textWidth, 20);
+    m_pathText->setGeometry(40, 23, textWidth, 17);
+    if (m_copy) {
+        JunkScreenStyle::elide(m_nameText, QFileInfo(m_copy->path()).fileName());
+        JunkScreenStyle::elide(m_pathText, shownPath(m_copy->path()));
+    }
+    m_finderButton->move(w - 64, (rowHeight - 24) / 2);
+    m_ignoreButton->move(w - 34, (rowHeight - 24) / 2);
+}

@@ -1,0 +1,530 @@
+#include "duplicates/ui/DuplicateDetailNewVC.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
+#include <algorithm>
+
+#include "duplicates/DuplicateFile.h"
+#include "duplicates/ui/DuplicateCopyRow.h"
+#include "duplicates/ui/DuplicateDetailDelegate.h"
+#include "duplicates/ui/DuplicatePreviewView.h"
+#include "platform/ConsoleLog.h"
+#include "platform/UserDefaults.h"
+#include "platform/ui/AlertPanel.h"
+#include "platform/ui/Workspace.h"
+#include "public/CommonFunction.h"
+#include "public/ui/NamedImage.h"
+#include "shell/IgnoreListStore.h"
+#include "vc/systemjunk/FileInfoWindow.h"
+#include "vc/systemjunk/JunkScreenStyle.h"
+
+namespace {
+
+constexpr int kindBarHeight = 36;
+constexpr int groupRowHeight = 40;
+constexpr int splitMin = 110;
+constexpr int previewWidth = 230;
+constexpr int bottomHeight = 40;
+const QString kIgnoreKey = QStringLiteral("DuplicateIgnoreList");
+
+// The kind bar's fixed order after "All".
+const int kKindOrder[] = {FileArray::Picture, FileArray::Music, FileArray::Movie, FileArray::Archive, FileArray::Document,
+    FileArray::Folder, FileArray::Application, FileArray::Other};
+
+QString localized(const char *key)
+{
+    return JunkScreenStyle::localized(key);
+}
+
+QPushButton *flatButton(QWidget *parent, const QString &title)
+{
+    auto *button = new QPushButton(title, parent);
+    button->setFlat(true);
+    button->setCheckable(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { color: rgb(110, 110, 122); border: none; padding: 2px 6px; }"
+                                         "QPushButton:checked { color: rgb(56, 118, 243); }"));
+    button->setFixedSize(button->sizeHint());
+    return button;
+}
+
+QString withCount(const QString &format, qint64 n)
+{
+    QString text = format;
+    text.replace(QLatin1String("%ld"), QString::number(n));
+    return text;
+}
+
+} // namespace
+
+DuplicateDetailNewVC::DuplicateDetailNewVC(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("DuplicateDetailNewVC"));
+    setAutoFillBackground(true);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, QColor(246, 246, 248));
+    setPalette(background);
+
+    m_kindBar = new QWidget(this);
+    m_kindBar->setObjectName(QStringLiteral("kindBar"));
+    m_typeTextLabel = JunkScreenStyle::makeLabel(m_kindBar);
+    m_typeTextLabel->setText(localized("Type") + QLatin1String(" :"));
+    m_typeTextLabel->setFixedSize(m_typeTextLabel->sizeHint());
+    QList<int> kinds{kindAll};
+    for (int kind : kKindOrder)
+        kinds << kind;
+    for (int kind : kinds) {
+        QPushButton *button = flatButton(m_kindBar, kindTitle(kind));
+        button->setObjectName(QStringLiteral("kind%1").arg(kind));
+        connect(button, &QPushButton::clicked, this, [this, kind] { setModule(kind); });
+        m_kindButtons.append({kind, button});
+    }
+
+    m_groupList = new QListWidget(this);
+    m_groupList->setObjectName(QStringLiteral("groupList"));
+    m_groupList->setMinimumWidth(splitMin);
+    m_groupList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(m_groupList, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!m_reloading)
+            selectGroup(row);
+    });
+
+    m_copiesScroll = new QScrollArea(this);
+    m_copiesScroll->setObjectName(QStringLiteral("copiesList"));
+    m_copiesScroll->setMinimumWidth(splitMin);
+    m_copiesScroll->setFrameShape(QFrame::NoFrame);
+    m_copiesScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_copiesView = new QWidget;
+    m_copiesScroll->setWidget(m_copiesView);
+    m_copiesScroll->setWidgetResizable(false);
+
+    m_selectByText = JunkScreenStyle::makeLabel(this);
+    m_selectByText->setText(localized("Select By :"));
+    m_selectByText->setFixedSize(m_selectByText->sizeHint());
+    const QList<QPair<qint64, const char *>> rules{
+        {FileArray::Smart, "Smart"}, {FileArray::Newest, "Newest"}, {FileArray::Oldest, "Oldest"}, {FileArray::None, "None"}};
+    for (const auto &[rule, title] : rules) {
+        QPushButton *button = flatButton(this, localized(title));
+        button->setObjectName(QString::fromLatin1(title));
+        button->setProperty("rule", rule);
+        connect(button, &QPushButton::clicked, this, [this, rule = rule] { selectCurrent(rule); });
+        m_ruleButtons.append(button);
+    }
+
+    m_preview = new DuplicatePreviewView(this);
+    m_sizeText = JunkScreenStyle::makeLabel(this);
+    m_sizeText->setObjectName(QStringLiteral("sizeText"));
+    m_sizeText->setAlignment(Qt::AlignCenter);
+    m_pathBar = JunkScreenStyle::makeLabel(this);
+    m_pathBar->setObjectName(QStringLiteral("pathBar"));
+    m_pathBar->setTextFormat(Qt::PlainText);
+    m_noItemText = JunkScreenStyle::makeLabel(this);
+    m_noItemText->setObjectName(QStringLiteral("noItemText"));
+    m_noItemText->setAlignment(Qt::AlignCenter);
+    m_noItemText->setText(localized("No unneeded item to be removed"));
+    m_noItemText->hide();
+}
+
+QString DuplicateDetailNewVC::kindTitle(int kind)
+{
+    if (kind == kindAll)
+        return localized("All");
+    if (kind == FileArray::Folder)
+        return localized("Folder");
+    if (kind == FileArray::Other)
+        return localized("Other");
+    return DuplicateFile::moduleStr(kind);
+}
+
+// ---- Data ---------------------------------------------------------------
+
+void DuplicateDetailNewVC::enter()
+{
+    m_module = kindAll;
+    searchData();
+    handleTypeButton();
+    reloadGroups();
+    selectGroup(m_showData.isEmpty() ? -1 : 0);
+}
+
+void DuplicateDetailNewVC::reload()
+{
+    const FileArrayPtr current = currentGroup();
+    searchData();
+    bool kindStillShown = false;
+    for (QPushButton *button : shownKindButtons())
+        kindStillShown = kindStillShown || button == kindButton(m_module);
+    if (!kindStillShown) {
+        m_module = kindAll;
+        searchData();
+    }
+    handleTypeButton();
+    reloadGroups();
+    const int row = int(m_showData.indexOf(current));
+    selectGroup(row >= 0 ? row : (m_showData.isEmpty() ? -1 : qMin<int>(qMax(m_selectIndex, 0), int(m_showData.size()) - 1)));
+}
+
+void DuplicateDetailNewVC::searchData()
+{
+    m_showData.clear();
+    const FileArrayList groups = DuplicateFile::shareDuplicateFile()->data();
+    for (const FileArrayPtr &group : groups) {
+        if (m_module == kindAll || group->kind() == m_module)
+            m_showData.append(group);
+    }
+}
+
+void DuplicateDetailNewVC::setModule(int kind)
+{
+    m_module = kind;
+    searchData();
+    handleTypeButton();
+    reloadGroups();
+    selectGroup(m_showData.isEmpty() ? -1 : 0);
+}
+
+void DuplicateDetailNewVC::handleTypeButton()
+{
+    QSet<int> present;
+    for (const FileArrayPtr &group : DuplicateFile::shareDuplicateFile()->data())
+        present.insert(group->kind());
+    int x = m_typeTextLabel->width() + 15;
+    for (const auto &[kind, button] : std::as_const(m_kindButtons)) {
+        const bool shown = kind == kindAll || present.contains(kind);
+        button->setVisible(shown);
+        button->setChecked(kind == m_module);
+        if (!shown)
+            continue;
+        button->move(x, (kindBarHeight - button->height()) / 2);
+        x += button->width() + kindGap;
+    }
+}
+
+QList<QPushButton *> DuplicateDetailNewVC::shownKindButtons() const
+{
+    QList<QPushButton *> shown;
+    for (const auto &[kind, button] : m_kindButtons) {
+        if (!button->isHidden())
+            shown.append(button);
+    }
+    std::sort(shown.begin(), shown.end(), [](QPushButton *a, QPushButton *b) { return a->x() < b->x(); });
+    return shown;
+}
+
+QPushButton *DuplicateDetailNewVC::kindButton(int kind) const
+{
+    for (const auto &[k, button] : m_kindButtons) {
+        if (k == kind)
+            return button;
+    }
+    return nullptr;
+}
+
+// ---- Group list -----------------------------------------------------------
+
+void DuplicateDetailNewVC::reloadGroups()
+{
+    m_reloading = true;
+    m_groupList->clear();
+    m_countLabels.clear();
+    for (const FileArrayPtr &group : std::as_const(m_showData)) {
+        auto *item = new QListWidgetItem(m_groupList);
+        item->setSizeHint(QSize(0, groupRowHeight));
+        auto *row = new QWidget;
+        auto *name = JunkScreenStyle::makeLabel(row);
+        name->setObjectName(QStringLiteral("groupName"));
+        auto *count = JunkScreenStyle::makeLabel(row);
+        count->setObjectName(QStringLiteral("countLabel"));
+        count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        count->setProperty("groupName", QFileInfo(group->objectAtIndex(0) ? group->objectAtIndex(0)->path() : QString()).fileName());
+        m_groupList->setItemWidget(item, row);
+        m_countLabels.append(count);
+    }
+    m_groupList->setCurrentRow(-1);
+    m_reloading = false;
+    refreshCountLabels();
+    m_noItemText->setVisible(m_showData.isEmpty());
+    layoutParts();
+}
+
+QString DuplicateDetailNewVC::countText(int row) const
+{
+    const FileArrayPtr group = m_showData.value(row);
+    if (!group)
+        return QString();
+    if (group->checkCount() > 0)
+        return withCount(QStringLiteral("%ld"), group->checkCount()) + QStringLiteral("  |  ")
+            + withCount(QStringLiteral("%ld"), group->count());
+    return withCount(QStringLiteral("%ld"), group->count());
+}
+
+QLabel *DuplicateDetailNewVC::countLabel(int row) const
+{
+    return m_countLabels.value(row);
+}
+
+void DuplicateDetailNewVC::refreshCountLabels()
+{
+    const int width = m_groupList->viewport()->width();
+    for (int row = 0; row < m_countLabels.size(); ++row) {
+        QLabel *count = m_countLabels.at(row);
+        QWidget *rowView = count->parentWidget();
+        rowView->resize(width, groupRowHeight);
+        count->setText(countText(row));
+        const int countWidth = count->fontMetrics().horizontalAdvance(count->text()) + 8;
+        count->setGeometry(width - countWidth - 8, 0, countWidth, groupRowHeight);
+        auto *name = rowView->findChild<QLabel *>(QStringLiteral("groupName"));
+        name->setGeometry(10, 0, qMax(0, width - countWidth - 24), groupRowHeight);
+        JunkScreenStyle::elide(name, count->property("groupName").toString());
+    }
+}
+
+FileArrayPtr DuplicateDetailNewVC::currentGroup() const
+{
+    return m_showData.value(m_selectIndex);
+}
+
+void DuplicateDetailNewVC::selectGroup(int row)
+{
+    if (row < 0 || row >= m_showData.size()) {
+        m_selectIndex = -1;
+        m_preview->clear();
+        m_sizeText->clear();
+        m_pathBar->clear();
+        reloadCopies();
+        showRuleHighlight();
+        return;
+    }
+    m_selectIndex = row;
+    if (m_groupList->currentRow() != row) {
+        m_reloading = true;
+        m_groupList->setCurrentRow(row);
+        m_reloading = false;
+    }
+    refreshPreView();
+    const FileArrayPtr group = currentGroup();
+    m_sizeText->setText(group->objectAtIndex(0) ? CommonFunction::getSizeString(group->objectAtIndex(0)->fileSize()) : QString());
+    reloadCopies();
+    showRuleHighlight();
+}
+
+void DuplicateDetailNewVC::refreshPreView()
+{
+    const FileArrayPtr group = currentGroup();
+    if (!group || !group->objectAtIndex(0))
+        return;
+    ConsoleLog::log(QStringLiteral("qlpre start"));
+    m_preview->setPreviewItem(group->objectAtIndex(0)->path());
+    ConsoleLog::log(QStringLiteral("qlpre end"));
+}
+
+void DuplicateDetailNewVC::back()
+{
+    m_preview->clear();
+}
+
+void DuplicateDetailNewVC::resetUI()
+{
+    m_showData.clear();
+    m_module = kindAll;
+    reloadGroups();
+    selectGroup(-1);
+}
+
+// ---- Copies list ------------------------------------------------------------
+
+void DuplicateDetailNewVC::reloadCopies()
+{
+    qDeleteAll(m_copyRows);
+    m_copyRows.clear();
+    const FileArrayPtr group = currentGroup();
+    const int count = group ? int(group->count()) : 0;
+    const int width = m_copiesScroll->viewport()->width();
+    m_copiesView->resize(width, count * DuplicateCopyRow::rowHeight);
+    for (int row = 0; row < count; ++row) {
+        auto *copyRow = new DuplicateCopyRow(m_copiesView);
+        copyRow->setGeometry(0, row * DuplicateCopyRow::rowHeight, width, DuplicateCopyRow::rowHeight);
+        copyRow->setCopy(group->objectAtIndex(row), row);
+        connect(copyRow, &DuplicateCopyRow::checkClicked, this, [this](DuplicateCopyRow *r) { onCheck(r->row()); });
+        connect(copyRow, &DuplicateCopyRow::finderClicked, this, [this](DuplicateCopyRow *r) { onFinder(r->row()); });
+        connect(copyRow, &DuplicateCopyRow::ignoreClicked, this, [this](DuplicateCopyRow *r) { onIgnore(r->row()); });
+        connect(copyRow, &DuplicateCopyRow::hovered, this, [this](DuplicateCopyRow *r, bool inside) {
+            r->setButtonsVisible(inside);
+            if (inside && r->copy())
+                JunkScreenStyle::elide(m_pathBar, r->copy()->path());
+            else
+                m_pathBar->clear();
+        });
+        copyRow->show();
+        m_copyRows.append(copyRow);
+    }
+}
+
+void DuplicateDetailNewVC::onCheck(int row)
+{
+    const FileArrayPtr group = currentGroup();
+    if (!group || row < 0 || row >= group->count())
+        return;
+    const DupFileInfoPtr copy = group->objectAtIndex(row);
+    DuplicateCopyRow *copyRow = m_copyRows.value(row);
+    copy->setIsCheck(copyRow ? copyRow->isChecked() : !copy->isCheck());
+    group->setSelectType(FileArray::ByHand);
+    showRuleHighlight();
+    refreshCountLabels();
+    tellChecks();
+}
+
+void DuplicateDetailNewVC::onFinder(int row)
+{
+    const FileArrayPtr group = currentGroup();
+    if (group && row >= 0 && row < group->count())
+        Workspace::revealPath(group->objectAtIndex(row)->path());
+}
+
+void DuplicateDetailNewVC::onViewer(int row)
+{
+    const FileArrayPtr group = currentGroup();
+    if (group && row >= 0 && row < group->count())
+        FileInfoWindow::showInfo(group->objectAtIndex(row)->path(), window());
+}
+
+void DuplicateDetailNewVC::selectCurrent(qint64 rule)
+{
+    const FileArrayPtr group = currentGroup();
+    if (!group)
+        return;
+    group->setSelectWithType(rule);
+    reloadCopies();
+    showRuleHighlight();
+    refreshCountLabels();
+    tellChecks();
+}
+
+void DuplicateDetailNewVC::selectListed(qint64 rule)
+{
+    for (const FileArrayPtr &group : std::as_const(m_showData))
+        group->setSelectWithType(rule);
+    reloadCopies();
+    showRuleHighlight();
+    refreshCountLabels();
+    tellChecks();
+}
+
+qint64 DuplicateDetailNewVC::highlightedRule() const
+{
+    for (QPushButton *button : m_ruleButtons) {
+        if (button->isChecked())
+            return button->property("rule").toLongLong();
+    }
+    return FileArray::ByHand;
+}
+
+void DuplicateDetailNewVC::showRuleHighlight()
+{
+    const FileArrayPtr group = currentGroup();
+    for (QPushButton *button : std::as_const(m_ruleButtons)) {
+        button->setEnabled(bool(group));
+        button->setChecked(group && group->selectType() == button->property("rule").toLongLong());
+    }
+}
+
+void DuplicateDetailNewVC::tellChecks()
+{
+    if (!m_delegate)
+        return;
+    bool any = false;
+    for (const FileArrayPtr &group : DuplicateFile::shareDuplicateFile()->data())
+        any = any || group->checkCount() > 0;
+    m_delegate->allHasCheck(any);
+}
+
+// ---- Ignore -------------------------------------------------------------------
+
+void DuplicateDetailNewVC::onIgnore(int row)
+{
+    const FileArrayPtr group = currentGroup();
+    if (!group || row < 0 || row >= group->count())
+        return;
+    if (UserDefaults::standard().boolForKey(QStringLiteral("IgnoreWarningHidden"))) {
+        addIgnore(row);
+        return;
+    }
+    AlertRequest request;
+    request.messageText = localized("A project is added to the ignore list");
+    request.informativeText = localized(
+        "The results of scan will not show this project. If to manage ignored projects, please navigate to the Preferences panel.");
+    request.buttons = {localized("YES"), localized("NO")};
+    request.showsSuppressionButton = true;
+    request.suppressionText = localized("Do not show this warning again");
+    request.icon = NamedImage::pixmap(QStringLiteral("iconWarning"));
+    const DupFileInfoPtr copy = group->objectAtIndex(row);
+    AlertPanel::runSheet(window(), request, [this, group, copy](const AlertResult &result) {
+        if (result.suppressed)
+            UserDefaults::standard().setBool(QStringLiteral("IgnoreWarningHidden"), true);
+        // The group shown may have changed while the sheet was up.
+        if (result.buttonIndex == 0 && group == currentGroup())
+            addIgnore(int(group->indexOfObject(copy)));
+    });
+}
+
+void DuplicateDetailNewVC::addIgnore(int row)
+{
+    const FileArrayPtr group = currentGroup();
+    if (!group || row < 0 || row >= group->count())
+        return;
+    const DupFileInfoPtr copy = group->objectAtIndex(row);
+    // An already listed path posts nothing but still leaves the result.
+    IgnoreListStore().addFromResultPane(kIgnoreKey, copy->path());
+    DuplicateFile::shareDuplicateFile()->ignoreData(copy, group);
+    reload();
+    if (m_delegate)
+        m_delegate->updateWithIgnore();
+    tellChecks();
+}
+
+// ---- Layout -------------------------------------------------------------------
+
+void DuplicateDetailNewVC::resizeEvent(QResizeEvent *)
+{
+    layoutParts();
+}
+
+void DuplicateDetailNewVC::layoutParts()
+{
+    const int w = width();
+    const int h = height();
+    m_kindBar->setGeometry(0, 0, w, kindBarHeight);
+    m_typeTextLabel->move(16, (kindBarHeight - m_typeTextLabel->height()) / 2);
+    const int listTop = kindBarHeight;
+    const int listHeight = qMax(0, h - listTop - bottomHeight);
+    const int groupWidth = qMax(splitMin, (w - previewWidth) * 2 / 5);
+    m_groupList->setGeometry(0, listTop, groupWidth, listHeight);
+    const int copiesWidth = qMax(splitMin, w - groupWidth - previewWidth);
+    m_copiesScroll->setGeometry(groupWidth, listTop, copiesWidth, listHeight - 36);
+    int x = groupWidth + 10;
+    const int ruleY = listTop + listHeight - 32;
+    m_selectByText->move(x, ruleY + 4);
+    x += m_selectByText->width() + 6;
+    for (QPushButton *button : std::as_const(m_ruleButtons)) {
+        button->move(x, ruleY);
+        x += button->width() + 4;
+    }
+    m_preview->setGeometry(w - previewWidth, listTop, previewWidth, qMax(0, listHeight - 30));
+    m_sizeText->setGeometry(w - previewWidth, listTop + listHeight - 28, previewWidth, 24);
+    m_pathBar->setGeometry(12, h - bottomHeight + 8, w - 24, 24);
+    m_noItemText->setGeometry(0, listTop, w, listHeight);
+    m_noItemText->raise();
+    refreshCountLabels();
+    const int copiesWidthInside = m_copiesScroll->viewport()->width();
+    m_copiesView->resize(copiesWidthInside, int(m_copyRows.size()) * DuplicateCopyRow::rowHeight);
+    for (DuplicateCopyRow *row : std::as_const(m_copyRows))
+        row->resize(copiesWidthInside, DuplicateCopyRow::rowHeight);
+    if (const FileArrayPtr group = currentGroup(); !m_pathBar->text().isEmpty() && !group)
+        m_pathBar->clear();
+}

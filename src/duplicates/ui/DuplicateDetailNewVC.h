@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+#include "duplicates/FileArray.h"
+
+class DuplicateCopyRow;
+class DuplicateDetailDelegate;
+class DuplicatePreviewView;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QScrollArea;
+
+// The results browser of the duplicate finder: a kind bar filtering the
+// engine's groups, the group list, the copies of the current group with
+// their check boxes, a preview of the group's first copy and a path bar for
+// the hovered copy. It only checks copies and ignores them; the page removes.
+// Every action works on the group the list shows as current, and the
+// current group is always one of the listed groups (or none).
+class DuplicateDetailNewVC : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kindAll = 10;
+    static constexpr int kindGap = 11;
+
+    explicit DuplicateDetailNewVC(QWidget *parent = nullptr);
+
+    DuplicateDetailDelegate *delegate() const { return m_delegate; }
+    void setDelegate(DuplicateDetailDelegate *delegate) { m_delegate = delegate; }
+
+    // Fresh data from the engine: the "All" filter, first group current.
+    void enter();
+    // The engine's data again, keeping the filter and the current group when still listed.
+    void reload();
+    void refreshPreView();
+    // The page left the browser: the preview goes.
+    void back();
+    void resetUI();
+
+    // The kind filter (kindAll or a FileArray::Kind).
+    void setModule(int kind);
+    int module() const { return m_module; }
+    // Selects a listed group, -1 for none.
+    void selectGroup(int row);
+    int selectIndex() const { return m_selectIndex; }
+    FileArrayPtr currentGroup() const;
+    FileArrayList showData() const { return m_showData; }
+    // A select-by rule on the current group, or on every listed group.
+    void selectCurrent(qint64 rule);
+    void selectListed(qint64 rule);
+    // Copy row actions, by row of the current group.
+    void onCheck(int row);
+    void onFinder(int row);
+    void onViewer(int row);
+    void onIgnore(int row);
+
+    // The kind buttons shown, left to right, with their kind.
+    QList<QPushButton *> shownKindButtons() const;
+    QPushButton *kindButton(int kind) const;
+    QString countText(int row) const;
+    QLabel *countLabel(int row) const;
+    QList<DuplicateCopyRow *> copyRows() const { return m_copyRows; }
+    DuplicatePreviewView *preview() const { return m_preview; }
+    QLabel *sizeText() const { return m_sizeText; }
+    QLabel *pathBar() const { return m_pathBar; }
+    QLabel *noItemText() const { return m_noItemText; }
+    QListWidget *groupList() const { return m_groupList; }
+    QList<QPushButton *> ruleButtons() const { return m_ruleButtons; }
+    // The rule highlighted for the current group (-1 none).
+    qint64 highlightedRule() const;
+
+    static QString kindTitle(int kind);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void searchData();
+    void handleTypeButton();
+    void reloadGroups();
+    void reloadCopies();
+    void refreshCountLabels();
+    void showRuleHighlight();
+    void addIgnore(int row);
+    void layoutParts();
+    void tellChecks();
+
+    DuplicateDetailDelegate *m_delegate = nullptr;
+    int m_module = kindAll;
+    int m_selectIndex = -1;
+    FileArrayList m_showData;
+    bool m_reloading = false;
+
+    QWidget *m_kindBar;
+    QLabel *m_typeTextLabel;
+    QList<QPair<int, QPushButton *>> m_kindButtons;
+    QListWidget *m_groupList;
+    QList<QLabel *> m_countLabels;
+    QScrollArea *m_copiesScroll;
+    QWidget *m_copiesView;
+    QList<DuplicateCopyRow *> m_copyRows;
+    QLabel *m_selectByText;
+    QList<QPushButton *> m_ruleButtons;
+    DuplicatePreviewView *m_preview;
+    QLabel *m_sizeText;
+    QLabel *m_pathBar;
+    QLabel *m_noItemText;
+};

@@ -1,0 +1,849 @@
+#include "duplicates/ui/DuplicateViewController.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QLabel>
+#include <QMenu>
+#include <QTimer>
+
+#include "duplicates/DuplicateFile.h"
+#include "duplicates/ui/DuplicateCleanProgressViewController.h"
+#include "duplicates/ui/DuplicateDetailNewVC.h"
+#include "platform/Dispatch.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "platform/ui/AlertPanel.h"
+#include "public/CommonFunction.h"
+#include "public/FileManagerAddation.h"
+#include "public/SettingModel.h"
+#include "public/ui/CleanReportVC.h"
+#include "public/ui/ImageButton.h"
+#include "public/ui/NamedImage.h"
+#include "public/ui/OpacityEffect.h"
+#include "public/ui/ProgereeParentView.h"
+#include "public/ui/ProgressView.h"
+#include "public/ui/ScrollProgressView.h"
+#include "public/ui/SelectFilleViewController.h"
+#include "public/ui/StyleTable.h"
+#include "shell/UserBehavior.h"
+#include "vc/ToolScreenDelegate.h"
+#include "vc/systemjunk/JunkScreenStyle.h"
+#include "vc/systemjunk/LayoutView.h"
+
+namespace {
+
+const QString kSaveKey = QStringLiteral("DuplicateSavePaths");
+const QString kImmediateKey = QStringLiteral("REMOVE_IMMEDIATE2");
+const QString kWarningKey = QStringLiteral("DuplicateWarningHidden");
+constexpr int headHeight = 64;
+constexpr int bandButtonWidth = 150;
+
+QString localized(const char *key)
+{
+    return JunkScreenStyle::localized(key);
+}
+
+QFont face(const char *name, qreal size)
+{
+    return JunkScreenStyle::face(QString::fromLatin1(name), size);
+}
+
+void count(const char *key)
+{
+    UserBehavior::VtqUserAddBehaviorCountByKey2(QString::fromLatin1(key));
+}
+
+ImageButton *titledButton(QWidget *parent, const QString &title, bool primary = false)
+{
+    ImageButton *button = primary ? JunkScreenStyle::makePrimaryButton(parent) : JunkScreenStyle::makeSecondaryButton(parent);
+    StyleTable::apply(button, title, StyleTable::label(LabelStyle::ButtonTitle).withFont(face("Helvetica Neue", primary ? 14 : 12)));
+    const int needed = button->fontMetrics().horizontalAdvance(title) + 36;
+    if (needed > button->width())
+        button->setFixedWidth(needed);
+    return button;
+}
+
+QLabel *titleLabel(QWidget *parent, const QString &text, qreal size, const QColor &color)
+{
+    QLabel *label = JunkScreenStyle::makeLabel(parent);
+    JunkScreenStyle::label(label, text, LabelStyle::ShadowsTitle, face("Helvetica Neue Light", size), color);
+    return label;
+}
+
+QString sizeFormat(const char *format, qint64 size)
+{
+    QString text = localized(format);
+    text.replace(QLatin1String("%@"), CommonFunction::getSizeString(size));
+    return text;
+}
+
+QString countFormat(const QString &format, qint64 n)
+{
+    QString text = format;
+    text.replace(QLatin1String("%ld"), QString::number(n));
+    return text;
+}
+
+DuplicateFile &engine()
+{
+    return *DuplicateFile::shareDuplicateFile();
+}
+
+} // namespace
+
+DuplicateViewController::DuplicateViewController(QObject *parent)
+    : ToolBaseViewController(parent)
+{
+    setIndex(kIndex);
+}
+
+DuplicateViewController::~DuplicateViewController()
+{
+    NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+// ---- Loading --------------------------------------------------------------
+
+QWidget *DuplicateViewController::loadView()
+{
+    m_page = new LayoutView(nullptr, [this] { layoutPage(); });
+    m_page->setObjectName(QStringLiteral("DuplicateViewController"));
+    JunkScreenStyle::fillBackground(m_page, QColor(44, 44, 50));
+    buildStartPage();
+    buildResultsPage();
+    buildCleanPage();
+    showPage(m_startPage);
+
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    center.addObserver(
+        this, QStringLiteral("duplicatePathScanModuleFinsh"), [this](const Notification &note) { pathScanFinish(note.object.toString()); });
+    center.addObserver(this, QStringLiteral("One_scan_finish"), [this](const Notification &) { enterDetailView(); });
+    center.addObserver(this, QStringLiteral("CleanDataFromOneScan"), [this](const Notification &) { updateDataFormOneScan(); });
+
+    if (hasAlreadySanned())
+        QTimer::singleShot(0, this, [this] { enterDetailView(); });
+    return m_page;
+}
+
+void DuplicateViewController::buildStartPage()
+{
+    m_startPage = new QWidget(m_page);
+    m_startPage->setObjectName(QStringLiteral("parentView"));
+    m_selectFileVC = new SelectFilleViewController(m_startPage);
+    m_selectFileVC->setSupportFile(false);
+    m_selectFileVC->setTitleStr(localized("DUPLICATES"));
+    m_selectFileVC->setDetailStr(localized("Find duplicate files quickly and accurately. Delete them to save a lot of disk space."));
+    m_selectFileVC->setIcon(NamedImage::pixmap(QStringLiteral("duplicates-icon")));
+    m_selectFileVC->setDelegate(this);
+    m_selectFileVC->setSaveKey(kSaveKey);
+
+    const QStringList saved = UserDefaults::standard().stringArrayForKey(kSaveKey);
+    if (!saved.isEmpty()) {
+        m_files = saved;
+    } else if (SettingModel::shareSettingModel().selectFile()) {
+        // Defaults for a first start; stored only once the user changes the list.
+        const QString home = FileManagerAddation::homePath();
+        for (const char *folder : {"Pictures", "Movies", "Music", "Downloads"})
+            m_files << home + QLatin1Char('/') + QString::fromLatin1(folder);
+    }
+    m_selectFileVC->setDatas(&m_files);
+
+    QWidget *band = m_selectFileVC->scanView();
+    m_scanView = new QWidget(band);
+    m_scanView->setObjectName(QStringLiteral("scanView"));
+    m_scanButton = titledButton(m_scanView, localized("SCAN"), true);
+    m_scanButton->setObjectName(QStringLiteral("scanButton"));
+    connect(m_scanButton, &QAbstractButton::clicked, this, &DuplicateViewController::onScan);
+    m_scanImageView = new QWidget(m_scanView);
+    m_scanImageView->setObjectName(QStringLiteral("scanImageView"));
+    m_scanImageView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_scanImageView->setStyleSheet(QStringLiteral("background: rgba(74, 220, 191, 60); border-radius: 18px;"));
+
+    m_scanProgressParentView = new QWidget(band);
+    m_scanProgressParentView->setObjectName(QStringLiteral("scanProgressParentView"));
+    m_scanProgressView = new ProgereeParentView(m_scanProgressParentView);
+    m_stopButton = titledButton(m_scanProgressParentView, localized("STOP"));
+    connect(m_stopButton, &QAbstractButton::clicked, this, &DuplicateViewController::onStop);
+    m_scanProgressParentView->hide();
+
+    m_newRestartButton = titledButton(m_startPage, localized("RESTART"));
+    m_newRestartButton->setObjectName(QStringLiteral("newRestartButton"));
+    connect(m_newRestartButton, &QAbstractButton::clicked, this, &DuplicateViewController::onNewRestart);
+    m_newRestartButton->hide();
+
+    updateFile(!m_files.isEmpty());
+}
+
+void DuplicateViewController::buildResultsPage()
+{
+    m_resultsPage = new QWidget(m_page);
+    m_resultsPage->setObjectName(QStringLiteral("secondView"));
+    m_detailTopView = new QWidget(m_resultsPage);
+    m_dupBackButton = titledButton(m_detailTopView, localized("Back"));
+    m_dupBackButton->setObjectName(QStringLiteral("dupBackButton"));
+    connect(m_dupBackButton, &QAbstractButton::clicked, this, &DuplicateViewController::onBack);
+    m_detailTopTitle = titleLabel(m_detailTopView, localized("DUPLICATES"), 18, JunkScreenStyle::titleColor());
+    m_detailTopDes = titleLabel(m_detailTopView, QString(), 12, JunkScreenStyle::textColor());
+    m_detailTopDes->setObjectName(QStringLiteral("detailTopDes"));
+
+    m_selectTypeButton = titledButton(m_detailTopView, localized("Select"));
+    m_selectTypeButton->setObjectName(QStringLiteral("selectTypeButton"));
+    m_selectMenu = new QMenu(m_page);
+    const QList<QPair<qint64, const char *>> rules{
+        {FileArray::None, "None"}, {FileArray::Smart, "Smart"}, {FileArray::Oldest, "Oldest"}, {FileArray::Newest, "Newest"}};
+    for (const auto &[rule, title] : rules) {
+        QAction *action = m_selectMenu->addAction(localized(title));
+        connect(action, &QAction::triggered, this, [this, rule = rule] { onSelectBy(rule); });
+    }
+    connect(m_selectTypeButton, &QAbstractButton::clicked, this,
+        [this] { m_selectMenu->popup(m_selectTypeButton->mapToGlobal(QPoint(0, m_selectTypeButton->height()))); });
+
+    m_removeSettingButton = JunkScreenStyle::makeSecondaryButton(m_detailTopView);
+    m_removeSettingButton->setObjectName(QStringLiteral("removeSettingButton"));
+    m_removeTypeText = JunkScreenStyle::makeLabel(m_removeSettingButton);
+    m_removeTypeText->setObjectName(QStringLiteral("removeTypeText"));
+    m_removeTypeText->setAlignment(Qt::AlignCenter);
+    m_removeTypeText->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_removeSettingMenu = new QMenu(m_page);
+    m_trashAction = m_removeSettingMenu->addAction(localized("Move to Trash"));
+    m_immediateAction = m_removeSettingMenu->addAction(localized("Remove Immediately"));
+    m_trashAction->setCheckable(true);
+    m_immediateAction->setCheckable(true);
+    connect(m_trashAction, &QAction::triggered, this, &DuplicateViewController::onRemoveTrash);
+    connect(m_immediateAction, &QAction::triggered, this, &DuplicateViewController::onRemoveImmeddiate);
+    connect(m_removeSettingButton, &QAbstractButton::clicked, this,
+        [this] { m_removeSettingMenu->popup(m_removeSettingButton->mapToGlobal(QPoint(0, m_removeSettingButton->height()))); });
+    applyRemoveMode(UserDefaults::standard().boolForKey(kImmediateKey));
+
+    m_removeButtonOnDetail = titledButton(m_detailTopView, localized("REMOVE"), true);
+    m_removeButtonOnDetail->setObjectName(QStringLiteral("removeButtonOnDetail"));
+    connect(m_removeButtonOnDetail, &QAbstractButton::clicked, this, &DuplicateViewController::onCleanOnDetail);
+
+    m_detailParentView = new QWidget(m_resultsPage);
+    m_detailParentView->setObjectName(QStringLiteral("detailParentView"));
+    m_resultsPage->hide();
+}
+
+void DuplicateViewController::buildCleanPage()
+{
+    m_cleanPage = new QWidget(m_page);
+    m_cleanPage->setObjectName(QStringLiteral("cleanPage"));
+    m_cleanTitle = titleLabel(m_cleanPage, localized("DUPLICATES"), 18, JunkScreenStyle::titleColor());
+    m_cleanDetail = titleLabel(m_cleanPage, localized("Unneeded Duplicate Files Removal"), 12, JunkScreenStyle::textColor());
+    m_cleanProgressView = new ProgereeParentView(m_cleanPage);
+    m_cleanParentView = new QWidget(m_cleanPage);
+    m_cleanParentView->setObjectName(QStringLiteral("cleanParentView"));
+    m_cleanProgressListParent = new QWidget(m_cleanPage);
+    m_cleanProgressListParent->setObjectName(QStringLiteral("cleanProgressListParent"));
+    m_cleanStopButton = titledButton(m_cleanPage, localized("STOP"));
+    connect(m_cleanStopButton, &QAbstractButton::clicked, this, &DuplicateViewController::onCleanStop);
+    m_showLogButton = titledButton(m_cleanPage, localized("Show Log"));
+    connect(m_showLogButton, &QAbstractButton::clicked, this, &DuplicateViewController::onShowLog);
+    m_hideLogButton = titledButton(m_cleanPage, localized("Hide Log"));
+    connect(m_hideLogButton, &QAbstractButton::clicked, this, &DuplicateViewController::onHideLog);
+    m_doneButton = titledButton(m_cleanPage, localized("Done"), true);
+    connect(m_doneButton, &QAbstractButton::clicked, this, &DuplicateViewController::onDone);
+    m_cleanRestartButton = titledButton(m_cleanPage, localized("RESTART"));
+    connect(m_cleanRestartButton, &QAbstractButton::clicked, this, &DuplicateViewController::onNewRestart);
+    m_cleanPage->hide();
+}
+
+// ---- Layout ---------------------------------------------------------------
+
+void DuplicateViewController::showPage(QWidget *page)
+{
+    for (QWidget *each : {m_startPage, m_resultsPage, m_cleanPage})
+        each->setVisible(each == page);
+    layoutPage();
+}
+
+void DuplicateViewController::layoutPage()
+{
+    // Parts call for a layout while the page is still being built.
+    if (!m_page || !m_startPage || !m_resultsPage || !m_cleanPage)
+        return;
+    const int w = m_page->width();
+    const int h = m_page->height();
+    for (QWidget *each : {m_startPage, m_resultsPage, m_cleanPage})
+        each->setGeometry(0, 0, w, h);
+
+    // Start page: the panel centred, the band's controls inside it.
+    const int panelWidth = qMin(760, w - 40);
+    m_selectFileVC->setGeometry((w - panelWidth) / 2, 0, panelWidth, 10);
+    QRect panel = m_selectFileVC->frameRect();
+    panel.moveTop(qMax(10, (h - 60 - panel.height()) / 2));
+    m_selectFileVC->setGeometry(panel);
+    layoutStartBand();
+    m_newRestartButton->move((w - m_newRestartButton->width()) / 2, qMin(h - 46, panel.bottom() + 12));
+
+    // Results page.
+    m_detailTopView->setGeometry(0, 0, w, headHeight);
+    m_dupBackButton->move(12, (headHeight - m_dupBackButton->height()) / 2);
+    int right = w - 12;
+    m_removeButtonOnDetail->move(right - m_removeButtonOnDetail->width(), (headHeight - m_removeButtonOnDetail->height()) / 2);
+    right = m_removeButtonOnDetail->x() - 8;
+    m_removeSettingButton->move(right - m_removeSettingButton->width(), (headHeight - m_removeSettingButton->height()) / 2);
+    m_removeTypeText->setGeometry(m_removeSettingButton->rect());
+    right = m_removeSettingButton->x() - 8;
+    m_selectTypeButton->move(right - m_selectTypeButton->width(), (headHeight - m_selectTypeButton->height()) / 2);
+    const int textX = m_dupBackButton->x() + m_dupBackButton->width() + 14;
+    const int textWidth = qMax(0, m_selectTypeButton->x() - 10 - textX);
+    m_detailTopTitle->setGeometry(textX, 6, textWidth, 28);
+    m_detailTopDes->setGeometry(textX, 34, textWidth, 22);
+    setSelectSizeString();
+    m_detailParentView->setGeometry(0, headHeight, w, qMax(0, h - headHeight));
+    if (m_detailVC)
+        m_detailVC->setGeometry(m_detailParentView->rect());
+
+    // Cleaning page.
+    m_cleanTitle->setGeometry(24, 8, w - 48, 28);
+    m_cleanDetail->setGeometry(24, 36, w - 48, 22);
+    m_cleanProgressView->setGeometry(24, headHeight, w - 48, 6);
+    const QRect body(0, headHeight + 10, w, qMax(0, h - headHeight - 70));
+    m_cleanParentView->setGeometry(body);
+    if (m_cleanReportVC)
+        m_cleanReportVC->setGeometry(m_cleanParentView->rect());
+    m_cleanProgressListParent->setGeometry(body);
+    if (m_cleanProgressVC)
+        m_cleanProgressVC->setGeometry(m_cleanProgressListParent->rect());
+    const int buttonY = h - 48;
+    m_cleanStopButton->move((w - m_cleanStopButton->width()) / 2, buttonY);
+    int x = (w - m_showLogButton->width() - m_doneButton->width() - m_cleanRestartButton->width() - 24) / 2;
+    for (ImageButton *button : {m_showLogButton, m_doneButton, m_cleanRestartButton}) {
+        button->move(x, buttonY + (36 - button->height()) / 2);
+        x += button->width() + 12;
+    }
+    m_hideLogButton->move(m_showLogButton->pos());
+}
+
+void DuplicateViewController::layoutStartBand()
+{
+    QWidget *band = m_selectFileVC->scanView();
+    const QRect area = band->rect();
+    m_scanView->setGeometry(area);
+    m_scanButton->move((area.width() - m_scanButton->width()) / 2, (area.height() - m_scanButton->height()) / 2);
+    m_scanImageView->setGeometry(m_scanButton->geometry());
+    m_scanProgressParentView->setGeometry(area);
+    const int stopWidth = m_stopButton->width();
+    m_scanProgressView->setGeometry(10, (area.height() - 6) / 2, qMax(0, area.width() - stopWidth - 40), 6);
+    m_stopButton->move(area.width() - stopWidth - 10, (area.height() - m_stopButton->height()) / 2);
+    Q_UNUSED(bandButtonWidth);
+}
+
+// ---- Pulse ----------------------------------------------------------------
+
+void DuplicateViewController::start()
+{
+    animi();
+    if (!m_timer) {
+        m_timer = new QTimer(this);
+        m_timer->setInterval(100);
+        connect(m_timer, &QTimer::timeout, this, &DuplicateViewController::animi);
+        m_timer->start();
+    }
+    if (m_selectFileVC)
+        m_selectFileVC->startAnimi();
+    if (m_detailVC && m_uiMode == 1)
+        m_detailVC->refreshPreView();
+}
+
+void DuplicateViewController::exit()
+{
+    if (m_selectFileVC)
+        m_selectFileVC->stopAnimi();
+    delete m_timer;
+    m_timer = nullptr;
+}
+
+void DuplicateViewController::animi()
+{
+    if (!delegate() || !m_scanImageView)
+        return;
+    delegate()->updateanimiAlpha();
+    OpacityEffect::setOpacity(m_scanImageView, qBound(0.0, qreal(delegate()->animiAlpha()), 1.0));
+}
+
+// ---- Start page -------------------------------------------------------------
+
+void DuplicateViewController::updateFile(bool hasEntries)
+{
+    if (!m_scanView)
+        return;
+    OpacityEffect::setOpacity(m_scanView, hasEntries ? 1.0 : 0.5);
+    m_scanButton->setEnabled(hasEntries);
+    m_scanImageView->setVisible(hasEntries);
+    layoutPage();
+}
+
+bool DuplicateViewController::hasScanData()
+{
+    return m_uiMode != 0 || !m_selectFileVC || m_selectFileVC->hasScan();
+}
+
+void DuplicateViewController::addFiles(const QStringList &paths)
+{
+    view();
+    if (isDoing() || !m_startPage->isVisible() || m_selectFileVC->hasScan())
+        return;
+    m_selectFileVC->addFileFromDrag(paths);
+}
+
+void DuplicateViewController::startScanUI()
+{
+    m_scanView->hide();
+    m_newRestartButton->hide();
+    m_scanProgressParentView->show();
+    m_selectFileVC->scanView()->show();
+}
+
+void DuplicateViewController::onScan()
+{
+    count("duplicate_scan");
+    if (delegate() && delegate()->isDoingMemory()) {
+        showMemoryAlert();
+        return;
+    }
+    if (m_files.isEmpty()) {
+        m_selectFileVC->addFile();
+        return;
+    }
+    setIsDoing(true);
+    if (delegate()) {
+        delegate()->startRotateAnimi(kIndex);
+        delegate()->setWindowZoomDisable();
+    }
+    m_selectFileVC->startScan();
+    m_scanSpeed = m_files.contains(FileManagerAddation::homePath()) ? 0.0007f : 0.004f;
+    startScanUI();
+    m_scanProgressView->setSpeed(m_scanSpeed);
+    m_scanProgressView->setProgress(0.97f);
+    m_scanProgressView->startAnimi();
+    if (delegate())
+        delegate()->addScanningModule();
+
+    const QStringList folders = m_files;
+    QPointer<DuplicateViewController> guard(this);
+    Dispatch::async([guard, folders] {
+        engine().listDupFile_new(CommonFunction::removePathForDuplicate(folders));
+        Dispatch::mainAsync([guard] {
+            if (guard)
+                guard->scanReturned();
+        });
+    });
+}
+
+void DuplicateViewController::scanReturned()
+{
+    m_scanProgressView->setSpeed(0.1f);
+    m_scanProgressView->setProgress(1.0f);
+    const float progress = m_scanProgressView->currentProgress();
+    const int delay = int((1.0f - progress + 0.3f) * 1000);
+    QTimer::singleShot(qMax(0, delay), this, &DuplicateViewController::finishScan);
+}
+
+void DuplicateViewController::finishScan()
+{
+    const qint64 total = engine().allFileSizeWithoutCheck();
+    if (delegate())
+        delegate()->stopRotateAnimi(kIndex, total);
+    m_scanProgressParentView->hide();
+    setIsDoing(false);
+    allHasCheck(false);
+    m_selectFileVC->endScan(total, localized("  duplicate files"));
+    m_newRestartButton->show();
+    if (delegate()) {
+        delegate()->reduceScanningModule();
+        delegate()->setWindowZoomEnable();
+    }
+    CommonFunction::sendNotification(sizeFormat("%@ duplicate files can be cleaned", total), QStringLiteral("Duplicate Files"));
+    NotificationCenter::defaultCenter().post(QStringLiteral("Scan_finish_forOne"), QVariant::fromValue<qint64>(kToolId));
+}
+
+void DuplicateViewController::onStop()
+{
+    count("duplicate_scan_stop");
+    engine().stopList();
+}
+
+void DuplicateViewController::pathScanFinish(const QString &path)
+{
+    if (!m_selectFileVC || !isDoing())
+        return;
+    QLabel *label = m_selectFileVC->pathLabel();
+    label->show();
+    JunkScreenStyle::elide(label, path);
+}
+
+void DuplicateViewController::enterDetailView()
+{
+    view();
+    if (m_uiMode == 0) {
+        startScanUI();
+        if (delegate())
+            delegate()->stopRotateAnimi(kIndex, engine().allFileSizeWithoutCheck());
+        m_scanProgressParentView->hide();
+        setIsDoing(false);
+        allHasCheck(false);
+    }
+    if (m_uiMode == 2) {
+        handleDone(false);
+        onBack();
+    }
+    if (m_uiMode == 1)
+        onBack();
+    showPage(m_startPage);
+    m_newRestartButton->show();
+    m_selectFileVC->endScan(engine().allFileSizeWithoutCheck(), localized("  duplicate files"));
+}
+
+void DuplicateViewController::updateDataFormOneScan()
+{
+    if (m_detailVC)
+        m_detailVC->reload();
+    if (m_selectFileVC)
+        m_selectFileVC->endScan(engine().allFileSizeWithoutCheck(), localized("  duplicate files"));
+}
+
+// ---- Results page -----------------------------------------------------------
+
+void DuplicateViewController::enterDetailViewForScan()
+{
+    onDetail();
+}
+
+void DuplicateViewController::onDetail()
+{
+    if (isDoing())
+        return;
+    count("duplicate_detail");
+    m_uiMode = 1;
+    if (!m_detailVC) {
+        m_detailVC = new DuplicateDetailNewVC(m_detailParentView);
+        m_detailVC->setDelegate(this);
+    }
+    m_detailVC->show();
+    showPage(m_resultsPage);
+    m_detailVC->enter();
+    bool any = false;
+    for (const FileArrayPtr &group : engine().data())
+        any = any || group->checkCount() > 0;
+    allHasCheck(any);
+}
+
+void DuplicateViewController::onBack()
+{
+    m_uiMode = 0;
+    if (m_detailVC)
+        m_detailVC->back();
+    showPage(m_startPage);
+}
+
+void DuplicateViewController::setSelectSizeString()
+{
+    if (!m_detailTopDes)
+        return;
+    const qint64 checked = engine().allFileSizeWithCheck();
+    const QString text = checked < 1 ? sizeFormat("%@   duplicate files were found", engine().allFileSizeWithoutCheck())
+                                     : sizeFormat("%@   unneeded files can be removed safe", checked);
+    JunkScreenStyle::elide(m_detailTopDes, text);
+}
+
+void DuplicateViewController::allHasCheck(bool hasCheck)
+{
+    if (m_removeButtonOnDetail) {
+        m_removeButtonOnDetail->setEnabled(hasCheck);
+        OpacityEffect::setOpacity(m_removeButtonOnDetail, hasCheck ? 1.0 : 0.5);
+    }
+    setSelectSizeString();
+}
+
+void DuplicateViewController::updateWithIgnore()
+{
+    setSelectSizeString();
+    if (m_selectFileVC)
+        m_selectFileVC->updateSize(engine().allFileSizeWithoutCheck(), localized("  duplicate files"));
+}
+
+void DuplicateViewController::onSelectBy(qint64 rule)
+{
+    switch (rule) {
+    case FileArray::None:
+        count("duplicate_none");
+        break;
+    case FileArray::Smart:
+        count("duplicate_smart");
+        break;
+    case FileArray::Oldest:
+        count("duplicate_oldest");
+        break;
+    default:
+        count("duplicate_newest");
+        break;
+    }
+    if (m_detailVC)
+        m_detailVC->selectListed(rule);
+}
+
+void DuplicateViewController::applyRemoveMode(bool immediately)
+{
+    m_trashAction->setChecked(!immediately);
+    m_immediateAction->setChecked(immediately);
+    m_removeTypeText->setText(immediately ? localized("Remove Immediately") : localized("Move to Trash"));
+    m_removeTypeText->setFont(face("Helvetica Neue", 12));
+    QPalette palette = m_removeTypeText->palette();
+    palette.setColor(QPalette::WindowText, JunkScreenStyle::titleColor());
+    m_removeTypeText->setPalette(palette);
+    const int needed = m_removeTypeText->fontMetrics().horizontalAdvance(m_removeTypeText->text()) + 24;
+    m_removeSettingButton->setFixedWidth(qMax(120, needed));
+    m_removeSettingButton->setToolTip(QString());
+    if (m_page)
+        layoutPage();
+}
+
+void DuplicateViewController::onRemoveTrash()
+{
+    UserDefaults::standard().setBool(kImmediateKey, false);
+    applyRemoveMode(false);
+}
+
+void DuplicateViewController::onRemoveImmeddiate()
+{
+    UserDefaults::standard().setBool(kImmediateKey, true);
+    applyRemoveMode(true);
+}
+
+void DuplicateViewController::onCleanOnDetail()
+{
+    if (isDoing())
+        return;
+    count("duplicate_clean");
+    if (UserDefaults::standard().boolForKey(kWarningKey)) {
+        reallyClean();
+        return;
+    }
+    const qint64 n = engine().allFileCountWithCheck();
+    AlertRequest request;
+    request.messageText = n < 2 ? countFormat(localized("Are you sure to delete this %ld item permanently?"), n)
+                                : countFormat(localized("Are you sure to delete these %ld items permanently?"), n);
+    request.informativeText = UserDefaults::standard().boolForKey(kImmediateKey) ? localized("The operation cannot be undone") : QString();
+    request.buttons = {localized("YES"), localized("NO")};
+    request.showsSuppressionButton = true;
+    request.suppressionText = localized("Do not show this warning again");
+    request.icon = NamedImage::pixmap(QStringLiteral("iconWarning"));
+    QPointer<DuplicateViewController> guard(this);
+    AlertPanel::runSheet(m_page->window(), request, [guard](const AlertResult &result) {
+        if (!guard)
+            return;
+        if (result.suppressed)
+            UserDefaults::standard().setBool(kWarningKey, true);
+        if (result.buttonIndex == 0)
+            guard->reallyClean();
+    });
+}
+
+void DuplicateViewController::reallyClean()
+{
+    onClean();
+    m_cleanOnDetail = true;
+}
+
+// ---- Cleaning page ------------------------------------------------------------
+
+void DuplicateViewController::onClean()
+{
+    if (delegate() && delegate()->isDoingMemory()) {
+        showMemoryAlert();
+        return;
+    }
+    m_uiMode = 2;
+    UserDefaults::standard().setValue(QStringLiteral("duplicateLastCleanDateKey"), QDateTime::currentDateTime());
+    if (delegate()) {
+        delegate()->setWindowZoomDisable();
+        delegate()->startRotateAnimi(kIndex);
+    }
+    setIsDoing(true);
+    m_cleanOnDetail = false;
+    m_listEnded = false;
+    m_resultCame = false;
+    m_counted = false;
+    m_summaryOpen = false;
+    m_cleanResult.reset();
+
+    if (m_cleanReportVC)
+        m_cleanReportVC->deleteLater();
+    m_cleanReportVC = new CleanReportVC(m_cleanParentView);
+    engine().createCleanData();
+    m_cleanReportVC->setDatas(engine().duplicateCleanData());
+    m_cleanReportVC->setDelegate(this);
+
+    if (!m_cleanProgressVC) {
+        m_cleanProgressVC = new DuplicateCleanProgressViewController(m_cleanProgressListParent);
+        connect(m_cleanProgressVC, &DuplicateCleanProgressViewController::backFromReomve, this, &DuplicateViewController::onDone);
+    }
+    m_cleanProgressVC->startClean();
+
+    showPage(m_cleanPage);
+    m_cleanParentView->show();
+    m_cleanReportVC->show();
+    m_cleanProgressListParent->hide();
+    m_cleanStopButton->show();
+    for (ImageButton *button : {m_showLogButton, m_hideLogButton, m_doneButton, m_cleanRestartButton})
+        button->hide();
+    m_cleanProgressView->show();
+    m_cleanProgressView->setSpeed(0.03f);
+    m_cleanProgressView->setProgress(0.97f);
+    m_cleanProgressView->startAnimi();
+    layoutPage();
+
+    QPointer<DuplicateViewController> guard(this);
+    Dispatch::async([guard] {
+        const CleanResultPtr result = engine().clear();
+        Dispatch::mainAsync([guard, result] {
+            if (guard)
+                guard->removalEnded(result);
+        });
+    });
+}
+
+void DuplicateViewController::removalEnded(const CleanResultPtr &result)
+{
+    m_cleanResult = result;
+    m_resultCame = true;
+    closeCleanWhenReady();
+}
+
+void DuplicateViewController::willCleanFinish()
+{
+    m_cleanProgressView->setSpeed(0.3f);
+    m_cleanProgressView->setProgress(1.0f);
+}
+
+void DuplicateViewController::cleanFinish()
+{
+    m_listEnded = true;
+    closeCleanWhenReady();
+}
+
+void DuplicateViewController::closeCleanWhenReady()
+{
+    // The summary shows the removal's own total, also after a stop.
+    if (!m_listEnded || !m_resultCame || m_summaryOpen)
+        return;
+    onDone3(false);
+}
+
+void DuplicateViewController::hideCleanList()
+{
+    m_cleanParentView->hide();
+    if (m_cleanReportVC)
+        m_cleanReportVC->hide();
+}
+
+void DuplicateViewController::onDone3(bool restart)
+{
+    m_summaryOpen = true;
+    hideCleanList();
+    m_cleanStopButton->hide();
+    m_hideLogButton->hide();
+    m_cleanProgressView->hide();
+    const qint64 removed = m_cleanResult ? m_cleanResult->totleSize() : 0;
+    m_cleanProgressVC->endClean(removed);
+    m_cleanProgressListParent->show();
+    m_showLogButton->setVisible(!restart);
+    m_doneButton->setVisible(!restart);
+    m_cleanRestartButton->setVisible(!restart);
+
+    if (!m_counted) {
+        m_counted = true;
+        if (delegate()) {
+            delegate()->addCleanTotle(removed);
+            delegate()->stopRotateAnimi(kIndex);
+            delegate()->setWindowZoomEnable();
+        }
+        NotificationCenter::defaultCenter().post(QStringLiteral("cleanFinishNotification"));
+    }
+    if (m_detailVC)
+        m_detailVC->reload();
+    setIsDoing(false);
+    m_selectFileVC->updateSize(engine().allFileSizeWithoutCheck(), localized("  duplicate files"));
+    layoutPage();
+}
+
+void DuplicateViewController::onCleanStop()
+{
+    count("duplicate_clean_stop");
+    engine().stopClear();
+    if (m_cleanReportVC)
+        m_cleanReportVC->setStop(true);
+}
+
+void DuplicateViewController::onShowLog()
+{
+    if (!m_cleanReportVC)
+        return;
+    m_cleanProgressListParent->hide();
+    m_cleanParentView->show();
+    m_cleanReportVC->show();
+    m_showLogButton->hide();
+    m_hideLogButton->show();
+    layoutPage();
+}
+
+void DuplicateViewController::onHideLog()
+{
+    onDone3(false);
+}
+
+bool DuplicateViewController::summaryShown() const
+{
+    return m_cleanPage && m_cleanPage->isVisible() && m_cleanProgressListParent->isVisible() && m_summaryOpen;
+}
+
+void DuplicateViewController::onDone()
+{
+    handleDone(true);
+}
+
+void DuplicateViewController::handleDone(bool animate)
+{
+    Q_UNUSED(animate);
+    m_uiMode = 1;
+    hideCleanList();
+    if (m_cleanOnDetail) {
+        if (m_detailVC)
+            m_detailVC->reload();
+        showPage(m_resultsPage);
+    } else {
+        showPage(m_startPage);
+    }
+    bool any = false;
+    for (const FileArrayPtr &group : engine().data())
+        any = any || group->checkCount() > 0;
+    allHasCheck(any);
+}
+
+void DuplicateViewController::onNewRestart()
+{
+    const bool listShown = m_cleanPage->isVisible() && m_cleanParentView->isVisible();
+    if (listShown && m_summaryOpen)
+        onDone3(true);
+    if (m_detailVC)
+        m_detailVC->resetUI();
+    m_cleanProgressView->hide();
+    showPage(m_startPage);
+    m_newRestartButton->hide();
+    m_selectFileVC->onRestart();
+    m_selectFileVC->reloadData();
+    m_scanView->show();
+    m_scanButton->show();
+    if (delegate())
+        delegate()->resetCell(kIndex);
+    engine().createEmptyData();
+    NotificationCenter::defaultCenter().post(QStringLiteral("ModuleRestart"), QVariant::fromValue<qint64>(kToolId));
+    layoutPage();
+}
+
+CleanReportVC *DuplicateViewController::cleanReportVC() const
+{
+    return m_cleanReportVC;
+}

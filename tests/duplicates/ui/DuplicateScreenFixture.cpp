@@ -1,0 +1,199 @@
+#include "DuplicateScreenFixture.h"
+
+#include <QAbstractButton>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QTest>
+
+#include "duplicates/DuplicateFile.h"
+#include "duplicates/ui/DuplicateViewController.h"
+#include "platform/Bookmark.h"
+#include "platform/Dispatch.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "platform/ui/AlertPanel.h"
+#include "platform/ui/OpenPanel.h"
+#include "platform/ui/Workspace.h"
+#include "public/ui/ImageButton.h"
+#include "public/ui/SelectFilleViewController.h"
+#include "shell/ToolCatalog.h"
+#include "support/LaunchState.h"
+#include "support/TestEnvironment.h"
+#include "vc/window/MainWindow.h"
+#include "vc/window/ToolListCell.h"
+#include "vc/window/ToolListView.h"
+
+namespace {
+
+const QStringList kObserved = {"Scan_finish_forOne", "ModuleRestart", "cleanFinishNotification", "DuplicateIgnoreListUpdate"};
+
+} // namespace
+
+QString DuplicateScreenTest::home(const QString &relative)
+{
+    return TestEnvironment::home() + QLatin1Char('/') + relative;
+}
+
+QByteArray DuplicateScreenTest::noise(qint64 size, int seed)
+{
+    QRandomGenerator generator{quint32(seed) + 17};
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qint64 i = 0; i < size; ++i)
+        bytes[i] = char(generator.bounded(256));
+    return bytes;
+}
+
+void DuplicateScreenTest::writeFile(const QString &relative, const QByteArray &content)
+{
+    const QString path = home(relative);
+    QDir().mkpath(path.section(QLatin1Char('/'), 0, -2));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+QByteArray DuplicateScreenTest::picture(int seed)
+{
+    QImage image(240, 180, QImage::Format_RGB32);
+    QRandomGenerator generator{quint32(seed)};
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(generator.bounded(256), generator.bounded(256), generator.bounded(256)));
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+void DuplicateScreenTest::SetUp()
+{
+    LaunchState::reset();
+    DuplicateFile::shareDuplicateFile()->createEmptyData();
+    Workspace::setOpener([](const QUrl &) { return true; });
+    OpenPanel::setResponder([this](const OpenPanelOptions &) {
+        ++chooserOpened;
+        return chooserAnswer;
+    });
+    AlertPanel::setResponder([this](const AlertRequest &request) {
+        alerts.append({request.messageText, request.informativeText});
+        return AlertResult{alertButton, alertSuppress};
+    });
+    for (const QString &name : kObserved) {
+        NotificationCenter::defaultCenter().addObserver(&observer, name, [this, name](const Notification &note) {
+            notes.append({name, note.object});
+        });
+    }
+}
+
+void DuplicateScreenTest::TearDown()
+{
+    delegate.reset();
+    Dispatch::globalQueue()->waitForDone(20000);
+    NotificationCenter::defaultCenter().removeObserver(&observer);
+    DuplicateFile::shareDuplicateFile()->createEmptyData();
+    OpenPanel::setResponder(nullptr);
+    AlertPanel::setResponder(nullptr);
+    Workspace::setOpener(nullptr);
+}
+
+void DuplicateScreenTest::makeHome()
+{
+    // Names the Smart rule can judge: the copy with the longer name or the
+    // deeper folder goes.
+    writeFile("Pictures/holiday.png", picture(1));
+    writeFile("Pictures/holiday copy.png", picture(1));
+    const QByteArray song = noise(120'000, 2);
+    writeFile("Music/song.mp3", song);
+    writeFile("Music/song (1).mp3", song);
+    writeFile("Music/Old/song.mp3", song);
+    const QByteArray tune = noise(90'000, 3);
+    writeFile("Downloads/tune.mp3", tune);
+    writeFile("Downloads/tune copy.mp3", tune);
+    // Same size as the song, other content.
+    writeFile("Downloads/decoy.mp3", noise(120'000, 4));
+    writeFile("Movies/clip.txt", "not a copy");
+}
+
+void DuplicateScreenTest::launch(bool granted)
+{
+    if (granted)
+        UserDefaults::standard().setValue(QStringLiteral("searchLocationKey"), Bookmark::create(TestEnvironment::home()));
+    delegate = std::make_unique<AppDelegate>();
+    delegate->setTerminator([] {});
+    delegate->applicationDidFinishLaunching();
+    Dispatch::globalQueue()->waitForDone(10000);
+    QCoreApplication::processEvents();
+    openDuplicates();
+}
+
+void DuplicateScreenTest::openDuplicates()
+{
+    ToolListCell *row = delegate->window()->tableView()->cell(ToolCatalog::Duplicates);
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, QPoint(row->width() / 2, row->height() - 30));
+    ASSERT_NE(screen(), nullptr);
+    ASSERT_TRUE(waitFor([this] { return screen()->startPage()->isVisible(); }));
+}
+
+DuplicateViewController *DuplicateScreenTest::screen() const
+{
+    return qobject_cast<DuplicateViewController *>(delegate->getVC(ToolCatalog::Duplicates));
+}
+
+void DuplicateScreenTest::scan()
+{
+    click(screen()->scanButton());
+    ASSERT_TRUE(waitFor([this] { return !screen()->isDoing() && screen()->restartButton()->isVisible(); })) << "the scan never ended";
+}
+
+void DuplicateScreenTest::openResults()
+{
+    auto *detail = screen()->selectFileVC()->findChild<QAbstractButton *>(QStringLiteral("detailButton"));
+    ASSERT_NE(detail, nullptr);
+    click(detail);
+    ASSERT_EQ(screen()->UIMode(), 1);
+    ASSERT_TRUE(screen()->resultsPage()->isVisible());
+}
+
+void DuplicateScreenTest::removeChecked()
+{
+    click(screen()->removeButton());
+    ASSERT_TRUE(waitFor([this] { return screen()->summaryShown(); })) << "the summary never came";
+}
+
+void DuplicateScreenTest::click(QWidget *control)
+{
+    ASSERT_NE(control, nullptr);
+    ASSERT_TRUE(control->isVisible()) << "a hidden control cannot be clicked";
+    QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
+    QCoreApplication::processEvents();
+}
+
+bool DuplicateScreenTest::waitFor(const std::function<bool()> &condition, int ms)
+{
+    return QTest::qWaitFor(condition, ms);
+}
+
+void DuplicateScreenTest::saveScreenshot(const QString &name) const
+{
+    QTest::qWait(60);
+    delegate->window()->grab().save(TestEnvironment::artifactDir() + QLatin1Char('/') + name);
+}
+
+QStringList DuplicateScreenTest::postedNames() const
+{
+    QStringList names;
+    for (const auto &note : notes)
+        names << note.first;
+    return names;
+}
+
+int DuplicateScreenTest::posted(const QString &name) const
+{
+    return int(postedNames().count(name));
+}

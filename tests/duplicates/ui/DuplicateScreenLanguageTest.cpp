@@ -1,0 +1,70 @@
+#include <QTest>
+
+#include "DuplicateScreenFixture.h"
+#include "duplicates/DuplicateFile.h"
+#include "duplicates/ui/DuplicateCopyRow.h"
+#include "duplicates/ui/DuplicateDetailNewVC.h"
+#include "duplicates/ui/DuplicateViewController.h"
+#include "platform/UserDefaults.h"
+#include "support/PainterWarnings.h"
+#include "support/TextFit.h"
+#include "vc/window/MainWindow.h"
+
+namespace {
+
+// Walks the page in one language at the window's smallest size: start,
+// scanned, results with a hovered copy, and the summary. Every text fits,
+// nothing paints with warnings, and each state leaves a screenshot.
+class DuplicateScreenLanguage : public DuplicateScreenTest
+{
+protected:
+    void walk(const QString &code)
+    {
+        UserDefaults::standard().setValue("LanguageSetting", code);
+        // Three folders: every row of the panel in view.
+        UserDefaults::standard().setValue("DuplicateSavePaths", QStringList{home("Pictures"), home("Music"), home("Downloads")});
+        makeHome();
+        PainterWarnings painter;
+        launch();
+        delegate->window()->resize(delegate->window()->minimumSize());
+        QTest::qWait(50);
+        TextFit::expectFits(delegate->window(), "duplicates start, " + code);
+        saveScreenshot("duplicates-start-" + code + ".png");
+
+        scan();
+        TextFit::expectFits(delegate->window(), "duplicates scanned, " + code);
+        saveScreenshot("duplicates-scanned-" + code + ".png");
+
+        openResults();
+        screen()->onSelectBy(FileArray::Smart);
+        DuplicateDetailNewVC *browser = screen()->detailVC();
+        ASSERT_FALSE(browser->copyRows().isEmpty());
+        QTest::mouseMove(browser->copyRows().at(0), QPoint(40, 10));
+        QTest::qWait(50);
+        TextFit::expectFits(delegate->window(), "duplicates results, " + code);
+        saveScreenshot("duplicates-results-" + code + ".png");
+
+        UserDefaults::standard().setBool("DuplicateWarningHidden", true);
+        removeChecked();
+        TextFit::expectFits(delegate->window(), "duplicates summary, " + code);
+        saveScreenshot("duplicates-summary-" + code + ".png");
+        painter.expectNone("duplicates page");
+    }
+};
+
+} // namespace
+
+TEST_F(DuplicateScreenLanguage, English)
+{
+    walk("en");
+}
+
+TEST_F(DuplicateScreenLanguage, Japanese)
+{
+    walk("ja");
+}
+
+TEST_F(DuplicateScreenLanguage, SimplifiedChinese)
+{
+    walk("zh-Hans");
+}
