@@ -1,5 +1,6 @@
 #include "vc/ToolScreens.h"
 
+#include "large-old/ui/OldViewController.h"
 #include "public/LanguageSetting.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/StyleTable.h"
@@ -47,7 +48,7 @@ ToolBaseViewController *ToolScreens::createDuplicate(QObject *parent)
 
 ToolBaseViewController *ToolScreens::createOld(QObject *parent)
 {
-    return placeholder(ToolCatalog::LargeAndOld, parent);
+    return new OldViewController(parent);
 }
 
 ToolBaseViewController *ToolScreens::createStartup(QObject *parent)
