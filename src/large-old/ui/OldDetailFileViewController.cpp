@@ -89,8 +89,8 @@ OldDetailFileViewController::OldDetailFileViewController(QWidget *parent)
 void OldDetailFileViewController::setGroup(const OldTypePtr &group)
 {
     m_group = group;
-    m_sortPopup->setCurrentIndex(0);
-    rebuildRows();
+    // Every group opens largest first, as its pop-up says.
+    sortBy(0, true);
 }
 
 void OldDetailFileViewController::sortBy(int key, bool descending)

@@ -83,7 +83,9 @@ TEST_F(OldScreenTest, ScanEndNotifiesAndOpensResultsByAgeSizeAndKind)
     emit results->groupingPopup()->activated(1);
     ASSERT_FALSE(results->rows().isEmpty());
     EXPECT_EQ(results->rows().first()->name(), QStringLiteral("All Files"));
-    EXPECT_EQ(results->filePane()->shownNames().size(), 3);
+    EXPECT_EQ(results->filePane()->shownNames(),
+        (QStringList{QStringLiteral("b-movie.mp4"), QStringLiteral("a-report.pdf"), QStringLiteral("c-backup.zip")}))
+        << "largest first";
     saveScreenshot(QStringLiteral("old-results-size-en.png"));
 
     // The row box cycles none → all → none, the file boxes make it partial.
