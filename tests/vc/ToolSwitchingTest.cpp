@@ -262,8 +262,8 @@ TEST(ToolScreens, EveryToolIdHasItsPlaceholderScreenWithItsScreenNumber)
         int id;
         int number;
         const char *name;
-    } tools[] = {{1, 2, "Privacy"}, {2, 4, "Duplicates"}, {3, 3, "Large & Old"}, {5, 8, "Uninstaller"}, {6, 7, "Photo Cleaner"},
-        {11, 7, "Photo Cleaner"}, {100, 1, "Adware"}, {500, 5, "iTunes Junk"}, {900, 9, "Eraser"}, {1000, 10, "Extensions"}};
+    } tools[] = {{1, 2, "Privacy"}, {2, 4, "Duplicates"}, {5, 8, "Uninstaller"}, {6, 7, "Photo Cleaner"}, {11, 7, "Photo Cleaner"},
+        {100, 1, "Adware"}, {500, 5, "iTunes Junk"}, {900, 9, "Eraser"}, {1000, 10, "Extensions"}};
     for (const auto &tool : tools) {
         SCOPED_TRACE(tool.id);
         auto *screen = qobject_cast<PlaceholderToolViewController *>(delegate.getVC(tool.id));

@@ -137,7 +137,7 @@ void OldViewController::buildStartPage()
     m_selectVC->setSaveKey(kSavePathsKey);
     m_selectVC->setTitleStr(localized("LARGE & OLD"));
     m_selectVC->setDetailStr(localized("Find large and old files you no longer need"));
-    m_selectVC->setIcon(NamedImage::pixmap(QStringLiteral("old-icon")));
+    m_selectVC->setIcon(NamedImage::pixmap(QStringLiteral("leftbutton-old-normal")));
     m_selectVC->setDatas(&m_files);
     layout->addWidget(m_selectVC, 1);
 
@@ -193,8 +193,8 @@ void OldViewController::buildResultsPage()
     line->addWidget(m_selectSizeText, 1);
     m_removeMode = new QComboBox(bar);
     m_removeMode->setObjectName(QStringLiteral("oldRemoveMode"));
-    m_removeMode->addItem(NamedImage::icon(QStringLiteral("remove－type－icon")), localized("Move to Trash"));
-    m_removeMode->addItem(NamedImage::icon(QStringLiteral("remove－type2－icon")), localized("Remove Immediately"));
+    m_removeMode->addItem(localized("Move to Trash"));
+    m_removeMode->addItem(localized("Remove Immediately"));
     m_removeMode->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_removeMode->setCurrentIndex(UserDefaults::standard().boolForKey(OldFileScan::kRemoveImmediateKey) ? 1 : 0);
     connect(m_removeMode, &QComboBox::activated, this, [this](int index) { setRemoveImmediately(index == 1); });

@@ -27,6 +27,7 @@ using LargeOldFixture::exists;
 TEST_F(OldScreenTest, ScanWithoutFoldersOpensTheChooserAndRunsNothing)
 {
     launch();
+    EXPECT_EQ(screen()->index(), 3) << "the large and old screen number";
     ASSERT_EQ(screen()->files(), QStringList{home(QStringLiteral("Downloads"))}) << "Downloads is the default once granted";
     EXPECT_FALSE(UserDefaults::standard().contains(QStringLiteral("LargeSavePaths"))) << "the default is not written back";
     screen()->selectVC()->cleanAllData();
