@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "large-old/ui/OldFilesAutomation.h"
 #include "public/ui/ColorAddation.h"
 #include "shell/InstanceMessage.h"
 #include "shell/SingleInstance.h"
@@ -58,5 +59,7 @@ int main(int argc, char **argv)
     });
     // Test-only: MORAVEL_AUTOMATION=scan-and-clean-all scans, cleans and quits.
     SystemJunkAutomation::installFromEnvironment(delegate);
+    // Test-only: MORAVEL_AUTOMATION=old-files-trash trashes the old files of Downloads and quits.
+    OldFilesAutomation::installFromEnvironment(delegate);
     return app.exec();
 }

@@ -6,6 +6,7 @@
 #include "alias-shredder/ui/AliasViewController.h"
 #include "alias-shredder/ui/ShredderViewController.h"
 #include "duplicates/ui/DuplicateViewController.h"
+#include "large-old/ui/OldViewController.h"
 #include "memory/ui/ContentViewController.h"
 #include "memory/ui/MemoryCleanViewController.h"
 #include "public/LanguageSetting.h"
@@ -56,7 +57,7 @@ ToolBaseViewController *ToolScreens::createDuplicate(QObject *parent)
 
 ToolBaseViewController *ToolScreens::createOld(QObject *parent)
 {
-    return placeholder(ToolCatalog::LargeAndOld, parent);
+    return new OldViewController(parent);
 }
 
 ToolBaseViewController *ToolScreens::createStartup(QObject *parent)

@@ -267,8 +267,7 @@ TEST(ToolScreens, EveryToolIdHasItsPlaceholderScreenWithItsScreenNumber)
         int id;
         int number;
         const char *name;
-    } tools[] = {{1, 2, "Privacy"}, {3, 3, "Large & Old"}, {6, 7, "Photo Cleaner"}, {11, 7, "Photo Cleaner"}, {100, 1, "Adware"},
-        {1000, 10, "Extensions"}};
+    } tools[] = {{1, 2, "Privacy"}, {6, 7, "Photo Cleaner"}, {11, 7, "Photo Cleaner"}, {100, 1, "Adware"}, {1000, 10, "Extensions"}};
     for (const auto &tool : tools) {
         SCOPED_TRACE(tool.id);
         auto *screen = qobject_cast<PlaceholderToolViewController *>(delegate.getVC(tool.id));

@@ -1,0 +1,352 @@
+#include "large-old/ui/OldDetailViewController.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include "large-old/OldFileScan.h"
+#include "large-old/ui/OldDetailFileViewController.h"
+#include "public/CommonFunction.h"
+#include "vc/systemjunk/JunkScreenStyle.h"
+
+namespace {
+
+QString localized(const char *key)
+{
+    return JunkScreenStyle::localized(key);
+}
+
+OldFileScan &engine()
+{
+    return *OldFileScan::shareOldFileScan();
+}
+
+constexpr int minimumListWidth = 222;
+
+// A bucket row: a click anywhere but on its box selects it.
+class BucketRow : public QWidget
+{
+public:
+    BucketRow(QWidget *parent, std::function<void()> clicked)
+        : QWidget(parent)
+        , m_clicked(std::move(clicked))
+    {
+        setAutoFillBackground(true);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton)
+            m_clicked();
+        QWidget::mousePressEvent(event);
+    }
+
+private:
+    std::function<void()> m_clicked;
+};
+
+// Keeps the bucket list between its least width and half the page.
+class OldSplitter : public QSplitter
+{
+public:
+    using QSplitter::QSplitter;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QSplitter::resizeEvent(event);
+        if (count() > 0)
+            widget(0)->setMaximumWidth(qMax(minimumListWidth, width() / 2));
+    }
+};
+
+} // namespace
+
+OldDetailViewController::OldDetailViewController(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("oldDetailPage"));
+    JunkScreenStyle::fillBackground(this, QColor(53, 53, 59));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto *bar = new QWidget(this);
+    auto *barLine = new QHBoxLayout(bar);
+    barLine->setContentsMargins(12, 6, 12, 6);
+    m_kindBar = new QWidget(bar);
+    auto *kinds = new QHBoxLayout(m_kindBar);
+    kinds->setContentsMargins(0, 0, 0, 0);
+    kinds->setSpacing(11);
+    barLine->addWidget(m_kindBar);
+    barLine->addStretch();
+    m_groupingPopup = new QComboBox(bar);
+    m_groupingPopup->setObjectName(QStringLiteral("oldGroupingPopup"));
+    m_groupingPopup->addItem(localized("Sort by Age"));
+    m_groupingPopup->addItem(localized("Sort by Size"));
+    m_groupingPopup->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    connect(m_groupingPopup, &QComboBox::activated, this, [this](int index) { setGrouping(index == 1); });
+    barLine->addWidget(m_groupingPopup);
+    layout->addWidget(bar);
+
+    m_splitter = new OldSplitter(Qt::Horizontal, this);
+    m_splitter->setChildrenCollapsible(false);
+    auto *left = new QWidget(m_splitter);
+    left->setMinimumWidth(minimumListWidth);
+    auto *leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(left);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_listHost = new QWidget;
+    JunkScreenStyle::fillBackground(m_listHost, QColor(45, 45, 51));
+    m_list = new QVBoxLayout(m_listHost);
+    m_list->setContentsMargins(0, 0, 0, 0);
+    m_list->setSpacing(0);
+    m_list->addStretch();
+    scroll->setWidget(m_listHost);
+    leftLayout->addWidget(scroll, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(8, 4, 8, 4);
+    m_allCheck = new QPushButton(localized("Select All"), left);
+    m_allCheck->setObjectName(QStringLiteral("oldSelectAll"));
+    m_allDecheck = new QPushButton(localized("Deselect All"), left);
+    m_allDecheck->setObjectName(QStringLiteral("oldSelectNone"));
+    connect(m_allCheck, &QAbstractButton::clicked, this, [this] {
+        for (const OldTypePtr &row : std::as_const(m_rows))
+            row->setCheck(true);
+        checksChanged();
+    });
+    connect(m_allDecheck, &QAbstractButton::clicked, this, [this] {
+        for (const OldTypePtr &row : std::as_const(m_rows))
+            row->setCheck(false);
+        checksChanged();
+    });
+    buttons->addWidget(m_allCheck);
+    buttons->addWidget(m_allDecheck);
+    leftLayout->addLayout(buttons);
+
+    m_filePane = new OldDetailFileViewController(m_splitter);
+    m_filePane->setCheckChanged([this] { checksChanged(); });
+    m_splitter->addWidget(left);
+    m_splitter->addWidget(m_filePane);
+    m_splitter->setStretchFactor(1, 1);
+    layout->addWidget(m_splitter, 1);
+
+    m_noContentText = JunkScreenStyle::makeLabel(this);
+    m_noContentText->setObjectName(QStringLiteral("oldNoContentText"));
+    m_noContentText->setAlignment(Qt::AlignCenter);
+    m_noContentText->setWordWrap(true);
+    JunkScreenStyle::label(m_noContentText, localized("No unneeded item to be removed"), LabelStyle::KernStringWithCenter,
+        JunkScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 16), JunkScreenStyle::secondaryColor());
+    m_noContentText->hide();
+    layout->addWidget(m_noContentText, 1);
+}
+
+QString OldDetailViewController::kindName(int kind)
+{
+    switch (kind) {
+    case OldFileScan::kPicture:
+        return localized("Picture");
+    case OldFileScan::kDocument:
+        return localized("Document");
+    case OldFileScan::kArchive:
+        return localized("Archive");
+    case OldFileScan::kMovie:
+        return localized("Movie");
+    case OldFileScan::kMusic:
+        return localized("Music");
+    case 5:
+        return localized("Folder");
+    case 6:
+        return localized("Application");
+    case OldFileScan::kOther:
+        return localized("Other");
+    default:
+        return localized("All");
+    }
+}
+
+void OldDetailViewController::reload()
+{
+    m_showWithSize = false;
+    m_kind = OldFileScan::kAllKinds;
+    m_currentIndex = 0;
+    m_groupingPopup->setCurrentIndex(0);
+    rebuildKindBar();
+    engine().switchShowData(true, m_kind);
+    rebuildRows();
+}
+
+void OldDetailViewController::back()
+{
+    m_filePane->setGroup(nullptr);
+}
+
+void OldDetailViewController::setGrouping(bool bySize)
+{
+    m_showWithSize = bySize;
+    m_groupingPopup->setCurrentIndex(bySize ? 1 : 0);
+    m_currentIndex = 0;
+    engine().switchShowData(!bySize, m_kind);
+    rebuildRows();
+}
+
+void OldDetailViewController::setKind(int kind)
+{
+    m_kind = kind;
+    for (qsizetype i = 0; i < m_kindButtons.size(); ++i)
+        m_kindButtons.at(i)->setChecked(m_showKind.value(i) == kind);
+    m_currentIndex = 0;
+    engine().switchShowData(!m_showWithSize, kind);
+    rebuildRows();
+}
+
+void OldDetailViewController::rebuildKindBar()
+{
+    qDeleteAll(m_kindButtons);
+    m_kindButtons.clear();
+    QList<bool> present(11, false);
+    for (const OldTypePtr &age : engine().data()) {
+        for (const OldSizeFileInfoPtr &bucket : age->data()) {
+            for (const CustomFileInfoPtr &file : bucket->files()) {
+                if (file->kind() >= 0 && file->kind() < present.size())
+                    present[file->kind()] = true;
+            }
+        }
+    }
+    m_showKind = {OldFileScan::kAllKinds};
+    for (int kind = 0; kind < 10; ++kind) {
+        if (present.at(kind))
+            m_showKind.append(kind);
+    }
+    for (int kind : std::as_const(m_showKind)) {
+        auto *button = new QPushButton(kindName(kind), m_kindBar);
+        button->setObjectName(QStringLiteral("oldKind%1").arg(kind));
+        button->setCheckable(true);
+        button->setFlat(true);
+        button->setChecked(kind == m_kind);
+        connect(button, &QAbstractButton::clicked, this, [this, kind] { setKind(kind); });
+        m_kindBar->layout()->addWidget(button);
+        button->show();
+        m_kindButtons.append(button);
+    }
+}
+
+void OldDetailViewController::rebuildRows()
+{
+    qDeleteAll(m_rowViews);
+    m_rowViews.clear();
+    m_rowBoxes.clear();
+    m_rowSizes.clear();
+    m_rows = engine().showData();
+    for (qsizetype index = 0; index < m_rows.size(); ++index) {
+        const OldTypePtr group = m_rows.at(index);
+        auto *row = new BucketRow(m_listHost, [this, index] { selectRow(int(index)); });
+        row->setObjectName(QStringLiteral("oldBucketRow"));
+        row->setFixedHeight(52);
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(10, 0, 10, 0);
+        auto *box = new QCheckBox(row);
+        box->setTristate(true);
+        connect(box, &QCheckBox::clicked, this, [this, group] {
+            // A box that is partly or not ticked ticks everything; a full one clears.
+            group->setCheck(group->checkStatus() != 2);
+            checksChanged();
+        });
+        line->addWidget(box);
+        auto *texts = new QVBoxLayout;
+        auto *name = JunkScreenStyle::makeLabel(row);
+        JunkScreenStyle::label(name, group->name(), LabelStyle::ShadowsTitle, JunkScreenStyle::face(QStringLiteral("Helvetica Neue"), 13),
+            JunkScreenStyle::titleColor());
+        texts->addWidget(name);
+        auto *size = JunkScreenStyle::makeLabel(row);
+        QPalette palette = size->palette();
+        palette.setColor(QPalette::WindowText, JunkScreenStyle::secondaryColor());
+        size->setPalette(palette);
+        texts->addWidget(size);
+        line->addLayout(texts, 1);
+        m_list->insertWidget(m_list->count() - 1, row);
+        row->show();
+        m_rowViews.append(row);
+        m_rowBoxes.append(box);
+        m_rowSizes.append(size);
+    }
+    const bool empty = engine().allCount() == 0;
+    m_splitter->setHidden(empty);
+    m_noContentText->setVisible(empty);
+    m_kindBar->setHidden(empty);
+    refreshChecks();
+    selectRow(m_rows.isEmpty() ? -1 : qBound(0, m_currentIndex, int(m_rows.size()) - 1));
+}
+
+void OldDetailViewController::selectRow(int row)
+{
+    m_currentIndex = row;
+    for (qsizetype i = 0; i < m_rowViews.size(); ++i) {
+        QPalette palette = m_rowViews.at(i)->palette();
+        palette.setColor(QPalette::Window, i == row ? QColor(64, 64, 72) : QColor(45, 45, 51));
+        m_rowViews.at(i)->setPalette(palette);
+    }
+    showRowFiles();
+}
+
+void OldDetailViewController::showRowFiles()
+{
+    m_filePane->setGroup(m_rows.value(m_currentIndex));
+}
+
+void OldDetailViewController::refreshChecks()
+{
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        const OldTypePtr &group = m_rows.at(i);
+        const int status = group->checkStatus();
+        QCheckBox *box = m_rowBoxes.at(i);
+        const QSignalBlocker block(box);
+        box->setCheckState(status == 2 ? Qt::Checked : (status == 1 ? Qt::PartiallyChecked : Qt::Unchecked));
+        m_rowSizes.at(i)->setText(CommonFunction::getSizeString(group->fileSize()));
+    }
+    const int status = engine().checkStatus();
+    m_allCheck->setEnabled(status != 2 && !m_rows.isEmpty());
+    m_allDecheck->setEnabled(status != 0);
+}
+
+void OldDetailViewController::checksChanged()
+{
+    refreshChecks();
+    // The file pane's boxes follow a whole-row change.
+    if (OldTypePtr group = m_filePane->group()) {
+        for (qsizetype i = 0; i < group->files().size(); ++i) {
+            if (QCheckBox *box = m_filePane->boxOf(int(i))) {
+                const QSignalBlocker block(box);
+                box->setChecked(group->files().at(i)->isCheck());
+            }
+        }
+    }
+    if (m_checkChanged)
+        m_checkChanged();
+}
+
+QAbstractButton *OldDetailViewController::kindButton(int kind) const
+{
+    const qsizetype at = m_showKind.indexOf(kind);
+    return at >= 0 ? m_kindButtons.value(at) : nullptr;
+}
+
+QCheckBox *OldDetailViewController::rowBox(int row) const
+{
+    return m_rowBoxes.value(row);
+}
+
+QWidget *OldDetailViewController::rowView(int row) const
+{
+    return m_rowViews.value(row);
+}

@@ -1,0 +1,628 @@
+#include "large-old/ui/OldViewController.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "large-old/OldFileScan.h"
+#include "large-old/ui/OldDetailViewController.h"
+#include "platform/Dispatch.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "platform/ui/AlertPanel.h"
+#include "public/AttributedText.h"
+#include "public/CommonFunction.h"
+#include "public/FileManagerAddation.h"
+#include "public/SettingModel.h"
+#include "public/StringAddition.h"
+#include "public/ui/CleanReportVC.h"
+#include "public/ui/ImageButton.h"
+#include "public/ui/NamedImage.h"
+#include "public/ui/ProgereeParentView.h"
+#include "public/ui/ProgressView.h"
+#include "public/ui/ScrollProgressView.h"
+#include "public/ui/SelectFilleViewController.h"
+#include "shell/UserBehavior.h"
+#include "vc/ToolScreenDelegate.h"
+#include "vc/systemjunk/JunkScreenStyle.h"
+
+namespace {
+
+QString localized(const char *key)
+{
+    return JunkScreenStyle::localized(key);
+}
+
+QFont face(const char *name, qreal size)
+{
+    return JunkScreenStyle::face(QString::fromLatin1(name), size);
+}
+
+OldFileScan &engine()
+{
+    return *OldFileScan::shareOldFileScan();
+}
+
+void count(const char *key)
+{
+    UserBehavior::VtqUserAddBehaviorCountByKey2(QString::fromLatin1(key));
+}
+
+constexpr qint64 toolIndex = 3;
+const QString kSavePathsKey = QStringLiteral("LargeSavePaths");
+const QString kWarningHiddenKey = QStringLiteral("OldWarningHidden");
+
+ImageButton *makeButton(QWidget *parent, const char *title, bool primary, const char *objectName)
+{
+    ImageButton *button = primary ? JunkScreenStyle::makePrimaryButton(parent) : JunkScreenStyle::makeSecondaryButton(parent);
+    button->setObjectName(QString::fromLatin1(objectName));
+    StyleTable::apply(
+        button, localized(title), StyleTable::label(LabelStyle::ButtonTitle).withFont(face("Helvetica Neue", primary ? 14 : 12)));
+    // Longer translations widen the pill rather than spill out of it.
+    button->setMinimumWidth(qMax(button->width(), button->sizeHint().width() + 24));
+    return button;
+}
+
+QWidget *makeBar(QWidget *parent)
+{
+    auto *bar = new QWidget(parent);
+    bar->setFixedHeight(64);
+    JunkScreenStyle::fillBackground(bar, QColor(45, 45, 51));
+    auto *line = new QHBoxLayout(bar);
+    line->setContentsMargins(16, 10, 16, 10);
+    line->setSpacing(12);
+    return bar;
+}
+
+} // namespace
+
+OldViewController::OldViewController(QObject *parent)
+    : ToolBaseViewController(parent)
+{
+    setIndex(toolIndex);
+}
+
+OldViewController::~OldViewController()
+{
+    NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+QWidget *OldViewController::loadView()
+{
+    m_pages = new QStackedWidget;
+    m_pages->setObjectName(QStringLiteral("oldPage"));
+    JunkScreenStyle::fillBackground(m_pages, QColor(53, 53, 59));
+
+    const QStringList saved = UserDefaults::standard().value(kSavePathsKey).toStringList();
+    if (!saved.isEmpty())
+        m_files = saved;
+    else if (SettingModel::shareSettingModel().selectFile())
+        m_files << QDir(FileManagerAddation::homePath()).filePath(QStringLiteral("Downloads")); // not written back
+
+    buildStartPage();
+    buildResultsPage();
+    buildCleaningPage();
+    buildDonePage();
+    showPage(StartFace);
+    updateFile(!m_files.isEmpty());
+
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    center.addObserver(this, QStringLiteral("One_scan_finish"), [this](const Notification &) { enterDetailView(); });
+    center.addObserver(this, QStringLiteral("CleanDataFromOneScan"), [this](const Notification &) {
+        if (m_uiMode == ResultsPage && page() == ResultsFace)
+            m_detailVC->reload();
+        m_selectVC->updateSize(engine().allSize(), localized("  files"));
+    });
+    if (hasAlreadySanned())
+        Dispatch::mainAsync([guard = QPointer<OldViewController>(this)] {
+            if (guard)
+                guard->enterDetailView();
+        });
+    return m_pages;
+}
+
+void OldViewController::buildStartPage()
+{
+    auto *start = new QWidget(m_pages);
+    auto *layout = new QVBoxLayout(start);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_selectVC = new SelectFilleViewController(start);
+    m_selectVC->setDelegate(this);
+    m_selectVC->setSaveKey(kSavePathsKey);
+    m_selectVC->setTitleStr(localized("LARGE & OLD"));
+    m_selectVC->setDetailStr(localized("Find large and old files you no longer need"));
+    m_selectVC->setIcon(NamedImage::pixmap(QStringLiteral("leftbutton-old-normal")));
+    m_selectVC->setDatas(&m_files);
+    layout->addWidget(m_selectVC, 1);
+
+    // The scan controls sit in the panel's band: SCAN, or the bar and STOP.
+    m_scanControls = m_selectVC->scanView();
+    auto *band = new QHBoxLayout(m_scanControls);
+    band->setContentsMargins(12, 4, 12, 4);
+    band->setSpacing(12);
+    m_scanButton = makeButton(m_scanControls, "SCAN", true, "oldScanButton");
+    connect(m_scanButton, &QAbstractButton::clicked, this, &OldViewController::onScan);
+    m_progressView = new ProgereeParentView(m_scanControls);
+    m_progressView->setObjectName(QStringLiteral("oldScanProgress"));
+    m_progressView->setFixedHeight(8);
+    m_progressView->hide();
+    m_stopButton = makeButton(m_scanControls, "STOP", false, "oldStopButton");
+    connect(m_stopButton, &QAbstractButton::clicked, this, &OldViewController::onStop);
+    m_stopButton->hide();
+    band->addStretch();
+    band->addWidget(m_scanButton);
+    band->addWidget(m_progressView, 1);
+    band->addWidget(m_stopButton);
+    band->addStretch();
+
+    QWidget *bar = makeBar(start);
+    m_restartButton = makeButton(bar, "RESTART", false, "oldRestartButton");
+    connect(m_restartButton, &QAbstractButton::clicked, this, &OldViewController::onNewRestart);
+    bar->layout()->addWidget(m_restartButton);
+    m_restartBar = bar;
+    setRestartShown(false);
+    static_cast<QHBoxLayout *>(bar->layout())->addStretch();
+    layout->addWidget(bar);
+    m_pages->addWidget(start);
+}
+
+void OldViewController::buildResultsPage()
+{
+    auto *results = new QWidget(m_pages);
+    auto *layout = new QVBoxLayout(results);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_detailVC = new OldDetailViewController(results);
+    m_detailVC->setCheckChanged([this] { setSelectSizeString(); });
+    layout->addWidget(m_detailVC, 1);
+
+    QWidget *bar = makeBar(results);
+    auto *line = static_cast<QHBoxLayout *>(bar->layout());
+    m_backButton = makeButton(bar, "BACK", false, "oldBackButton");
+    connect(m_backButton, &QAbstractButton::clicked, this, &OldViewController::onBack);
+    line->addWidget(m_backButton);
+    m_selectSizeText = JunkScreenStyle::makeLabel(bar);
+    m_selectSizeText->setObjectName(QStringLiteral("oldSelectSizeText"));
+    m_selectSizeText->setWordWrap(true);
+    line->addWidget(m_selectSizeText, 1);
+    m_removeMode = new QComboBox(bar);
+    m_removeMode->setObjectName(QStringLiteral("oldRemoveMode"));
+    m_removeMode->addItem(localized("Move to Trash"));
+    m_removeMode->addItem(localized("Remove Immediately"));
+    m_removeMode->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_removeMode->setCurrentIndex(UserDefaults::standard().boolForKey(OldFileScan::kRemoveImmediateKey) ? 1 : 0);
+    connect(m_removeMode, &QComboBox::activated, this, [this](int index) { setRemoveImmediately(index == 1); });
+    line->addWidget(m_removeMode);
+    m_removeButton = makeButton(bar, "REMOVE", true, "oldRemoveButton");
+    connect(m_removeButton, &QAbstractButton::clicked, this, &OldViewController::onCleanOnDetail);
+    line->addWidget(m_removeButton);
+    layout->addWidget(bar);
+    m_pages->addWidget(results);
+}
+
+void OldViewController::buildCleaningPage()
+{
+    auto *cleaning = new QWidget(m_pages);
+    auto *layout = new QVBoxLayout(cleaning);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_cleanHost = new QWidget(cleaning);
+    auto *hostLayout = new QVBoxLayout(m_cleanHost);
+    hostLayout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_cleanHost, 1);
+    QWidget *bar = makeBar(cleaning);
+    auto *line = static_cast<QHBoxLayout *>(bar->layout());
+    m_cleanProgress = new ProgereeParentView(bar);
+    m_cleanProgress->setFixedHeight(8);
+    line->addWidget(m_cleanProgress, 1);
+    m_cleanStopButton = makeButton(bar, "STOP", false, "oldCleanStopButton");
+    connect(m_cleanStopButton, &QAbstractButton::clicked, this, &OldViewController::onCleanStop);
+    line->addWidget(m_cleanStopButton);
+    m_doneButton = makeButton(bar, "Hide Log", true, "oldHideLogButton");
+    connect(m_doneButton, &QAbstractButton::clicked, this, [this] { showPage(DoneFace); });
+    m_doneButton->hide();
+    line->addWidget(m_doneButton);
+    layout->addWidget(bar);
+    m_pages->addWidget(cleaning);
+}
+
+void OldViewController::buildDonePage()
+{
+    auto *done = new QWidget(m_pages);
+    auto *outer = new QVBoxLayout(done);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *layout = new QVBoxLayout;
+    layout->setContentsMargins(40, 40, 40, 0);
+    layout->setSpacing(12);
+    outer->addLayout(layout, 1);
+    layout->addStretch();
+    m_completeText = JunkScreenStyle::makeLabel(done);
+    m_completeText->setObjectName(QStringLiteral("oldCompleteText"));
+    m_completeText->setAlignment(Qt::AlignCenter);
+    JunkScreenStyle::label(m_completeText, localized("Clean Complete"), LabelStyle::ShadowsTitle, face("Helvetica Neue Light", 20),
+        JunkScreenStyle::titleColor());
+    m_completeText->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_completeText);
+    m_completeSize = JunkScreenStyle::makeLabel(done);
+    m_completeSize->setObjectName(QStringLiteral("oldCompleteSize"));
+    m_completeSize->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_completeSize);
+    m_remainText = JunkScreenStyle::makeLabel(done);
+    m_remainText->setObjectName(QStringLiteral("oldRemainText"));
+    m_remainText->setAlignment(Qt::AlignCenter);
+    m_remainText->setWordWrap(true);
+    layout->addWidget(m_remainText);
+    layout->addStretch();
+    QWidget *bar = makeBar(done);
+    auto *line = static_cast<QHBoxLayout *>(bar->layout());
+    m_doneRestartButton = makeButton(bar, "RESTART", false, "oldDoneRestartButton");
+    connect(m_doneRestartButton, &QAbstractButton::clicked, this, &OldViewController::onNewRestart);
+    line->addWidget(m_doneRestartButton);
+    line->addStretch();
+    m_showLogButton = makeButton(bar, "Show Log", false, "oldShowLogButton");
+    connect(m_showLogButton, &QAbstractButton::clicked, this, &OldViewController::onShowLog);
+    line->addWidget(m_showLogButton);
+    auto *results = makeButton(bar, "DETAIL", true, "oldBackToResultsButton");
+    connect(results, &QAbstractButton::clicked, this, &OldViewController::onDone);
+    line->addWidget(results);
+    outer->addWidget(bar);
+    m_pages->addWidget(done);
+}
+
+OldViewController::Page OldViewController::page() const
+{
+    return m_pages ? Page(m_pages->currentIndex()) : StartFace;
+}
+
+void OldViewController::setRestartShown(bool shown)
+{
+    m_restartButton->setVisible(shown);
+    m_restartBar->setVisible(shown);
+}
+
+void OldViewController::start()
+{
+    view();
+    // The folder rows take the panel's width once it has been laid out.
+    QPointer<OldViewController> guard(this);
+    QTimer::singleShot(0, this, [guard] {
+        if (guard && !guard->isDoing() && guard->page() == StartFace && !guard->m_selectVC->hasScan())
+            guard->m_selectVC->reloadData();
+    });
+}
+
+void OldViewController::showPage(Page page)
+{
+    m_pages->setCurrentIndex(page);
+}
+
+// The tool-screen contract
+
+bool OldViewController::hasScanData()
+{
+    return engine().allSize() > 0;
+}
+
+void OldViewController::addFiles(const QStringList &paths)
+{
+    view();
+    // Folders handed over while busy, while a result shows or on the results page are not taken.
+    if (isDoing() || m_uiMode != StartPage || page() != StartFace || m_selectVC->hasScan())
+        return;
+    m_selectVC->addPaths(paths);
+}
+
+void OldViewController::enterDetailView()
+{
+    view();
+    if (m_uiMode == StartPage && app()) {
+        app()->stopRotateAnimi(index(), engine().allSize());
+        setIsDoing(false);
+    }
+    if (m_uiMode == Removal)
+        m_hasCleanLog = false;
+    m_uiMode = StartPage;
+    m_detailVC->back();
+    m_progressView->hide();
+    m_stopButton->hide();
+    m_scanButton->show();
+    showPage(StartFace);
+    setRestartShown(true);
+    m_selectVC->endScan(engine().allSize(), localized("  files"));
+}
+
+void OldViewController::updateFile(bool hasEntries)
+{
+    m_scanButton->setEnabled(true);
+    Q_UNUSED(hasEntries);
+}
+
+// Scan
+
+void OldViewController::onScan()
+{
+    count("old_scan");
+    if (app() && app()->isDoingMemory()) {
+        showMemoryAlert();
+        return;
+    }
+    if (m_files.isEmpty()) {
+        m_selectVC->addFile();
+        return;
+    }
+    setIsDoing(true);
+    if (app())
+        app()->startRotateAnimi(index());
+    const QStringList paths = CommonFunction::removePathForDuplicate(m_files);
+    m_scanButton->hide();
+    setRestartShown(false);
+    m_progressView->show();
+    m_stopButton->show();
+    m_selectVC->startScan();
+    // A scan of the whole home takes minutes; the bar creeps accordingly.
+    const bool wholeHome = m_files.contains(FileManagerAddation::homePath());
+    m_progressView->setSpeed(wholeHome ? 0.0002f : 0.0025f);
+    m_progressView->setProgress(0.97f);
+    m_progressView->startAnimi();
+    if (app())
+        app()->addScanningModule();
+    const quint64 scan = ++m_scanNumber;
+    QPointer<OldViewController> guard(this);
+    Dispatch::async([guard, paths, scan] {
+        engine().scanOldFile_New(paths);
+        Dispatch::mainAsync([guard, scan] {
+            if (!guard || scan != guard->m_scanNumber)
+                return;
+            guard->m_progressView->setSpeed(0.1f);
+            guard->m_progressView->setProgress(1.0f);
+            const int wait = int((1.0 - guard->m_progressView->currentProgress() + 0.3) * 1000);
+            Dispatch::after(wait, [guard, scan] {
+                if (guard)
+                    guard->scanFinished(scan);
+            });
+        });
+    });
+}
+
+void OldViewController::onStop()
+{
+    count("old_scan_stop");
+    engine().stop();
+}
+
+void OldViewController::scanFinished(quint64 scan)
+{
+    if (scan != m_scanNumber || !isDoing())
+        return;
+    const qint64 size = engine().allSize();
+    if (app())
+        app()->stopRotateAnimi(index(), size);
+    setIsDoing(false);
+    m_progressView->hide();
+    m_stopButton->hide();
+    m_scanButton->show();
+    m_selectVC->endScan(size, localized("  files"));
+    setRestartShown(true);
+    if (app())
+        app()->reduceScanningModule();
+    CommonFunction::sendNotification(
+        StringAddition::stringWithFormat(localized("%@ files can be cleaned"), {CommonFunction::getSizeString(size)}),
+        localized("Old Files"));
+    NotificationCenter::defaultCenter().post(QStringLiteral("Scan_finish_forOne"), toolIndex);
+}
+
+void OldViewController::onNewRestart()
+{
+    m_detailVC->back();
+    m_scanButton->show();
+    m_selectVC->onRestart();
+    if (app())
+        app()->resetCell(index());
+    engine().createEmptyData();
+    setRestartShown(false);
+    m_hasCleanLog = false;
+    NotificationCenter::defaultCenter().post(QStringLiteral("ModuleRestart"), toolIndex);
+    showPage(StartFace);
+}
+
+// Results
+
+void OldViewController::enterDetailViewForScan()
+{
+    count("old_detail");
+    m_uiMode = ResultsPage;
+    setRestartShown(false);
+    m_detailVC->reload();
+    setSelectSizeString();
+    showPage(ResultsFace);
+}
+
+void OldViewController::onBack()
+{
+    m_uiMode = StartPage;
+    m_detailVC->back();
+    setRestartShown(true);
+    showPage(StartFace);
+    m_selectVC->endScan(engine().allSize(), localized("  files"));
+}
+
+void OldViewController::setSelectSizeString()
+{
+    const qint64 checked = engine().allCheckSize();
+    const QString text = checked > 0
+        ? StringAddition::stringWithFormat(localized("%@   unneeded files can be removed safe"), {CommonFunction::getSizeString(checked)})
+        : StringAddition::stringWithFormat(localized("%@   files were found"), {CommonFunction::getSizeString(engine().allSize())});
+    JunkScreenStyle::label(m_selectSizeText, text, LabelStyle::KernString2, face("Helvetica Neue Light", 12), QColor(239, 239, 239));
+    m_removeButton->setEnabled(checked > 0 || engine().allCheckCount() > 0);
+}
+
+// Removal
+
+void OldViewController::setRemoveImmediately(bool immediately)
+{
+    m_removeMode->setCurrentIndex(immediately ? 1 : 0);
+    UserDefaults::standard().setBool(OldFileScan::kRemoveImmediateKey, immediately);
+    UserDefaults::standard().synchronize();
+}
+
+void OldViewController::onCleanOnDetail()
+{
+    count("old_clean");
+    if (UserDefaults::standard().boolForKey(kWarningHiddenKey)) {
+        reallyClean();
+        return;
+    }
+    const qint64 items = engine().allCheckCount();
+    AlertRequest request;
+    request.messageText
+        = localized(items < 2 ? "Are you sure to delete this %ld item permanently?" : "Are you sure to delete these %ld items permanently?")
+              .replace(QStringLiteral("%ld"), QString::number(items));
+    request.informativeText
+        = UserDefaults::standard().boolForKey(OldFileScan::kRemoveImmediateKey) ? localized("The operation cannot be undone") : QString();
+    request.buttons = {localized("YES"), localized("NO")};
+    request.showsSuppressionButton = true;
+    request.suppressionText = localized("Do not show this warning again");
+    request.icon = NamedImage::pixmap(QStringLiteral("iconWarning"));
+    QPointer<OldViewController> guard(this);
+    AlertPanel::runSheet(m_pages->window(), request, [guard](const AlertResult &answer) {
+        if (!guard)
+            return;
+        if (answer.suppressed) {
+            UserDefaults::standard().setBool(kWarningHiddenKey, true);
+            UserDefaults::standard().synchronize();
+        }
+        if (answer.buttonIndex == 0)
+            guard->reallyClean();
+    });
+}
+
+void OldViewController::reallyClean()
+{
+    m_uiMode = Removal;
+    if (app() && app()->isDoingMemory()) {
+        showMemoryAlert();
+        return;
+    }
+    setIsDoing(true);
+    UserDefaults::standard().setValue(QStringLiteral("oldLastCleanDateKey"), QDateTime::currentDateTime());
+    if (app())
+        app()->startRotateAnimi(index());
+
+    // The result of an earlier removal must never be reported for this one.
+    m_cleanResult.reset();
+    m_cleanFinishCalled = false;
+    m_hasCleanLog = false;
+    const quint64 clean = ++m_cleanNumber;
+    if (m_cleanReportVC) {
+        m_cleanReportVC->hide();
+        m_cleanReportVC->deleteLater();
+    }
+    m_cleanReportVC = new CleanReportVC(m_cleanHost);
+    m_cleanHost->layout()->addWidget(m_cleanReportVC);
+    engine().createCleanData();
+    m_cleanReportVC->setDatas(engine().oldCleanData());
+    m_cleanReportVC->setDelegate(this);
+    m_cleanStopButton->show();
+    m_doneButton->hide();
+    m_cleanProgress->setSpeed(0.03f);
+    m_cleanProgress->setProgress(0.97f);
+    m_cleanProgress->startAnimi();
+    showPage(CleaningFace);
+    m_cleanReportVC->show();
+    // Also when the window is not on screen (the screen starts on its first show).
+    m_cleanReportVC->start();
+
+    QPointer<OldViewController> guard(this);
+    Dispatch::async([guard, clean] {
+        CleanResultPtr result = engine().clean();
+        Dispatch::mainAsync([guard, clean, result] {
+            if (guard)
+                guard->storeResult(clean, result);
+        });
+    });
+}
+
+void OldViewController::storeResult(quint64 clean, const CleanResultPtr &result)
+{
+    if (clean != m_cleanNumber)
+        return;
+    m_cleanResult = result ? result : CleanResult::create();
+    endCleanIfReady();
+}
+
+void OldViewController::willCleanFinish()
+{
+    m_cleanProgress->setSpeed(0.3f);
+    m_cleanProgress->setProgress(1.0f);
+}
+
+void OldViewController::cleanFinish()
+{
+    m_cleanFinishCalled = true;
+    endCleanIfReady();
+}
+
+// The done panel waits for both the cleaning screen and the worker: after a
+// Stop the screen may end while the worker still removes.
+void OldViewController::endCleanIfReady()
+{
+    if (!m_cleanFinishCalled || !m_cleanResult || m_hasCleanLog)
+        return;
+    showDone(false);
+}
+
+void OldViewController::showDone(bool fromRestart)
+{
+    m_hasCleanLog = true;
+    const qint64 removed = m_cleanResult ? m_cleanResult->totleSize() : 0;
+    AttributedText::Attributes sizeStyle;
+    sizeStyle.font = AttributedText::Font{QStringLiteral("Helvetica Neue UltraLight"), 28, 200};
+    sizeStyle.color = AttributedText::Color{65 / 255.0, 154 / 255.0, 244 / 255.0, 1};
+    sizeStyle.alignment = AttributedText::Alignment::Center;
+    JunkScreenStyle::setAttributedText(m_completeSize, AttributedText(CommonFunction::getSizeString(removed), sizeStyle));
+    JunkScreenStyle::label(m_remainText,
+        StringAddition::stringWithFormat(
+            localized("%@ of large and old files are still found"), {CommonFunction::getSizeString(engine().allSize())}),
+        LabelStyle::KernStringWithCenter, face("Helvetica Neue Light", 13), JunkScreenStyle::secondaryColor());
+    m_cleanStopButton->hide();
+    m_doneButton->show();
+    showPage(DoneFace);
+    if (fromRestart)
+        return;
+    if (app()) {
+        app()->addCleanTotle(removed);
+        app()->stopRotateAnimi(index());
+    }
+    // The bytes that left the disk stand for the result.
+    NotificationCenter::defaultCenter().post(
+        QStringLiteral("cleanFinishNotification"), QVariantMap{{QStringLiteral("result"), removed}, {QStringLiteral("tool"), toolIndex}});
+    setIsDoing(false);
+}
+
+void OldViewController::onCleanStop()
+{
+    count("old_clean_stop");
+    engine().cleanStop();
+    if (m_cleanReportVC)
+        m_cleanReportVC->setStop(true);
+}
+
+void OldViewController::onShowLog()
+{
+    if (m_cleanReportVC)
+        showPage(CleaningFace);
+}
+
+void OldViewController::onDone()
+{
+    m_uiMode = ResultsPage;
+    m_detailVC->reload();
+    setSelectSizeString();
+    showPage(ResultsFace);
+}

@@ -1,0 +1,144 @@
+#include "OldScreenFixture.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QTest>
+
+#include "large-old/LargeOldFixture.h"
+#include "large-old/OldFileScan.h"
+#include "large-old/ui/OldDetailFileViewController.h"
+#include "large-old/ui/OldDetailViewController.h"
+#include "large-old/ui/OldViewController.h"
+#include "platform/Bookmark.h"
+#include "platform/Dispatch.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "platform/ui/OpenPanel.h"
+#include "public/ui/ImageButton.h"
+#include "public/ui/ProgressView.h"
+#include "public/ui/ScrollProgressView.h"
+#include "public/ui/SelectFilleViewController.h"
+#include "shell/ToolCatalog.h"
+#include "support/LaunchState.h"
+#include "support/TestEnvironment.h"
+#include "vc/window/MainWindow.h"
+#include "vc/window/ToolListCell.h"
+#include "vc/window/ToolListView.h"
+
+namespace {
+constexpr qint64 day = 86400;
+constexpr qint64 mb = 1000 * 1000;
+} // namespace
+
+QString OldScreenTest::home(const QString &relative)
+{
+    return TestEnvironment::home() + QLatin1Char('/') + relative;
+}
+
+void OldScreenTest::SetUp()
+{
+    LaunchState::reset();
+    LargeOldFixture::file(QStringLiteral("Downloads/a-report.pdf"), 20 * mb, 400 * day);
+    LargeOldFixture::file(QStringLiteral("Downloads/b-movie.mp4"), 60 * mb, 100 * day);
+    LargeOldFixture::file(QStringLiteral("Downloads/c-backup.zip"), 8 * mb, 200 * day);
+    LargeOldFixture::file(QStringLiteral("Downloads/small.txt"), 1 * mb, 400 * day);
+    OpenPanel::setResponder([this](const OpenPanelOptions &) {
+        ++chooserOpened;
+        return QStringList();
+    });
+    AlertPanel::setResponder([this](const AlertRequest &request) {
+        alerts.append(request);
+        return answer;
+    });
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    center.addObserver(
+        &observer, QStringLiteral("Scan_finish_forOne"), [this](const Notification &note) { scanFinishedFor << note.object; });
+    center.addObserver(
+        &observer, QStringLiteral("cleanFinishNotification"), [this](const Notification &note) { cleanFinished << note.object; });
+}
+
+void OldScreenTest::TearDown()
+{
+    NotificationCenter::defaultCenter().removeObserver(&observer);
+    delegate.reset();
+    Dispatch::globalQueue()->waitForDone(10000);
+    OpenPanel::setResponder(nullptr);
+    AlertPanel::setResponder(nullptr);
+    UserNotifier::setInstance(nullptr);
+}
+
+void OldScreenTest::launch()
+{
+    UserDefaults::standard().setValue(QStringLiteral("searchLocationKey"), Bookmark::create(TestEnvironment::home()));
+    delegate = std::make_unique<AppDelegate>();
+    delegate->setTerminator([] {});
+    delegate->applicationDidFinishLaunching();
+    Dispatch::globalQueue()->waitForDone(10000);
+    QCoreApplication::processEvents();
+    UserNotifier::setInstance(&notifier);
+    ToolListCell *row = delegate->window()->tableView()->cell(ToolCatalog::LargeAndOld);
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, QPoint(row->width() / 2, row->height() - 30));
+    ASSERT_NE(screen(), nullptr);
+    ASSERT_TRUE(waitFor([this] { return screen()->scanButton()->isVisible(); })) << "the start page never showed";
+}
+
+OldViewController *OldScreenTest::screen() const
+{
+    return qobject_cast<OldViewController *>(delegate->getVC(ToolCatalog::LargeAndOld));
+}
+
+void OldScreenTest::scan()
+{
+    click(screen()->scanButton());
+    ASSERT_TRUE(waitFor([this] { return !screen()->isDoing() && screen()->restartButton()->isVisible(); })) << "the scan never ended";
+}
+
+void OldScreenTest::openResults()
+{
+    QWidget *detail = screen()->selectVC()->findChild<QWidget *>(QStringLiteral("detailButton"));
+    click(detail);
+    ASSERT_TRUE(waitFor([this] { return screen()->detailVC()->isVisible(); }));
+}
+
+void OldScreenTest::check(const QString &name)
+{
+    OldDetailViewController *results = screen()->detailVC();
+    for (int row = 0; row < results->rows().size(); ++row) {
+        click(results->rowView(row));
+        const qsizetype at = results->filePane()->shownNames().indexOf(name);
+        if (at >= 0) {
+            QCheckBox *box = results->filePane()->boxOf(int(at));
+            if (!box->isChecked())
+                click(box);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no row shows " << qPrintable(name);
+}
+
+void OldScreenTest::removeChecked()
+{
+    click(screen()->removeButton());
+    ASSERT_TRUE(waitFor([this] { return screen()->page() == OldViewController::DoneFace && !screen()->isDoing(); }))
+        << "the done panel never came";
+}
+
+void OldScreenTest::click(QWidget *control)
+{
+    ASSERT_NE(control, nullptr);
+    ASSERT_TRUE(control->isVisible()) << "a hidden control cannot be clicked";
+    QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
+    QCoreApplication::processEvents();
+}
+
+bool OldScreenTest::waitFor(const std::function<bool()> &condition, int ms)
+{
+    return QTest::qWaitFor(condition, ms);
+}
+
+void OldScreenTest::saveScreenshot(const QString &name) const
+{
+    QTest::qWait(60);
+    delegate->window()->grab().save(TestEnvironment::artifactDir() + QLatin1Char('/') + name);
+}

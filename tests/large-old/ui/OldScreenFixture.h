@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QStringList>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "platform/UserNotifier.h"
+#include "platform/ui/AlertPanel.h"
+#include "vc/AppDelegate.h"
+
+class OldViewController;
+
+// The running application over a home whose Downloads folder holds three
+// large files of different ages and kinds and one small one, home-folder
+// access granted. Tests open the large and old page from the tool list and
+// drive it with the mouse; only the open and alert panels answer in the
+// user's place.
+class OldScreenTest : public ::testing::Test
+{
+public:
+    static QString home(const QString &relative);
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    void launch();
+    OldViewController *screen() const;
+    // Clicks SCAN and waits for the result band.
+    void scan();
+    // Opens the results page from the DETAIL button.
+    void openResults();
+    // Ticks the file of that name in the results' file pane (any bucket).
+    void check(const QString &name);
+    // REMOVE, then waits for the done panel.
+    void removeChecked();
+
+    static void click(QWidget *control);
+    static bool waitFor(const std::function<bool()> &condition, int ms = 20000);
+    void saveScreenshot(const QString &name) const;
+
+    // What the user notifications said.
+    class RecordingNotifier : public UserNotifier
+    {
+    public:
+        void deliver(const QString &title, const QString &text) override { texts << title + QLatin1Char('|') + text; }
+        QStringList texts;
+    };
+
+    std::unique_ptr<AppDelegate> delegate;
+    QObject observer;
+    RecordingNotifier notifier;
+    QList<AlertRequest> alerts;
+    AlertResult answer{0, false};
+    int chooserOpened = 0;
+    QList<QVariant> scanFinishedFor;
+    QList<QVariant> cleanFinished;
+};

@@ -1,0 +1,79 @@
+#include <QCheckBox>
+#include <QTest>
+
+#include "OldScreenFixture.h"
+#include "large-old/OldFileScan.h"
+#include "large-old/ui/OldDetailFileViewController.h"
+#include "large-old/ui/OldDetailViewController.h"
+#include "large-old/ui/OldViewController.h"
+#include "platform/UserDefaults.h"
+#include "public/ui/ImageButton.h"
+#include "public/ui/ProgereeParentView.h"
+#include "public/ui/ProgressView.h"
+#include "public/ui/ScrollProgressView.h"
+#include "support/PainterWarnings.h"
+#include "support/TextFit.h"
+#include "vc/window/MainWindow.h"
+
+namespace {
+
+// Walks the start page, the scan, both groupings, the removal and its log in
+// one language at the window's smallest size: every text fits, nothing
+// paints with warnings, and each state leaves a screenshot.
+class OldScreenLanguage : public OldScreenTest
+{
+protected:
+    void walk(const QString &code)
+    {
+        UserDefaults::standard().setValue("LanguageSetting", code);
+        PainterWarnings painter;
+        launch();
+        delegate->window()->resize(delegate->window()->minimumSize());
+        QTest::qWait(50);
+        TextFit::expectFits(delegate->window(), "large and old start page, " + code);
+        saveScreenshot("old-start-" + code + ".png");
+
+        click(screen()->scanButton());
+        TextFit::expectFits(delegate->window(), "large and old scan, " + code);
+        saveScreenshot("old-scan-" + code + ".png");
+        ASSERT_TRUE(waitFor([this] { return !screen()->isDoing() && screen()->restartButton()->isVisible(); }));
+        TextFit::expectFits(delegate->window(), "large and old scan result, " + code);
+        saveScreenshot("old-scanned-" + code + ".png");
+
+        openResults();
+        OldDetailViewController *results = screen()->detailVC();
+        QTest::mouseMove(results->filePane()->rowAt(0), results->filePane()->rowAt(0)->rect().center());
+        TextFit::expectFits(delegate->window(), "large and old results by age, " + code);
+        saveScreenshot("old-results-age-" + code + ".png");
+        results->setGrouping(true);
+        click(results->rowBox(0));
+        TextFit::expectFits(delegate->window(), "large and old results by size, " + code);
+        saveScreenshot("old-results-size-" + code + ".png");
+        painter.expectNone("browsing");
+
+        removeChecked();
+        TextFit::expectFits(delegate->window(), "large and old done panel, " + code);
+        saveScreenshot("old-done-" + code + ".png");
+        click(screen()->showLogButton());
+        TextFit::expectFits(delegate->window(), "large and old log, " + code);
+        saveScreenshot("old-log-" + code + ".png");
+        painter.expectNone("removing");
+    }
+};
+
+} // namespace
+
+TEST_F(OldScreenLanguage, English)
+{
+    walk("en");
+}
+
+TEST_F(OldScreenLanguage, Japanese)
+{
+    walk("ja");
+}
+
+TEST_F(OldScreenLanguage, SimplifiedChinese)
+{
+    walk("zh-Hans");
+}

@@ -1,0 +1,216 @@
+#include "OldScreenFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+
+#include "large-old/LargeOldFixture.h"
+#include "large-old/OldFileScan.h"
+#include "large-old/ui/OldDetailFileViewController.h"
+#include "large-old/ui/OldDetailViewController.h"
+#include "large-old/ui/OldViewController.h"
+#include "platform/UserDefaults.h"
+#include "public/ui/CleanReportVC.h"
+#include "public/ui/ImageButton.h"
+#include "public/ui/ProgereeParentView.h"
+#include "public/ui/ProgressView.h"
+#include "public/ui/ScrollProgressView.h"
+#include "public/ui/SelectFilleViewController.h"
+#include "support/PainterWarnings.h"
+#include "support/TextFit.h"
+#include "vc/window/MainWindow.h"
+
+using LargeOldFixture::exists;
+
+TEST_F(OldScreenTest, ScanWithoutFoldersOpensTheChooserAndRunsNothing)
+{
+    launch();
+    EXPECT_EQ(screen()->index(), 3) << "the large and old screen number";
+    ASSERT_EQ(screen()->files(), QStringList{home(QStringLiteral("Downloads"))}) << "Downloads is the default once granted";
+    EXPECT_FALSE(UserDefaults::standard().contains(QStringLiteral("LargeSavePaths"))) << "the default is not written back";
+    screen()->selectVC()->cleanAllData();
+    click(screen()->scanButton());
+    EXPECT_EQ(chooserOpened, 1);
+    EXPECT_FALSE(screen()->isDoing());
+    EXPECT_TRUE(scanFinishedFor.isEmpty());
+    EXPECT_FALSE(screen()->progressView()->isVisible());
+}
+
+TEST_F(OldScreenTest, HomeAndAFolderInsideItScanOnceAtTheSlowSpeed)
+{
+    UserDefaults::standard().setValue(
+        QStringLiteral("LargeSavePaths"), QStringList{TestEnvironment::home(), home(QStringLiteral("Downloads"))});
+    launch();
+    PainterWarnings painter;
+    click(screen()->scanButton());
+    EXPECT_FLOAT_EQ(screen()->progressView()->speed(), 0.0002f);
+    EXPECT_TRUE(screen()->stopButton()->isVisible());
+    ASSERT_TRUE(waitFor([this] { return !screen()->isDoing(); }));
+    // Listed once although both chosen folders hold them.
+    EXPECT_EQ(OldFileScan::shareOldFileScan()->allCount(), 3);
+    EXPECT_EQ(OldFileScan::shareOldFileScan()->allSize(), 88 * 1000 * 1000);
+    painter.expectNone("scanning");
+}
+
+TEST_F(OldScreenTest, ScanEndNotifiesAndOpensResultsByAgeSizeAndKind)
+{
+    launch();
+    PainterWarnings painter;
+    saveScreenshot(QStringLiteral("old-start-en.png"));
+    click(screen()->scanButton());
+    EXPECT_FLOAT_EQ(screen()->progressView()->speed(), 0.0025f);
+    saveScreenshot(QStringLiteral("old-scan-en.png"));
+    ASSERT_TRUE(waitFor([this] { return !screen()->isDoing() && screen()->restartButton()->isVisible(); }));
+    ASSERT_EQ(scanFinishedFor.size(), 1);
+    EXPECT_EQ(scanFinishedFor.first().toLongLong(), 3);
+    ASSERT_EQ(notifier.texts.size(), 1);
+    EXPECT_TRUE(notifier.texts.first().contains(QStringLiteral("files can be cleaned"))) << qPrintable(notifier.texts.first());
+
+    openResults();
+    OldDetailViewController *results = screen()->detailVC();
+    EXPECT_FALSE(results->showWithSize());
+    EXPECT_EQ(results->kind(), OldFileScan::kAllKinds);
+    EXPECT_EQ(results->currentIndex(), 0);
+    EXPECT_EQ(
+        results->showKind(), (QList<int>{OldFileScan::kAllKinds, OldFileScan::kDocument, OldFileScan::kArchive, OldFileScan::kMovie}));
+    EXPECT_EQ(results->kindButton(OldFileScan::kPicture), nullptr) << "only kinds found get a button";
+    saveScreenshot(QStringLiteral("old-results-age-en.png"));
+    TextFit::expectFits(delegate->window(), QStringLiteral("large and old results, en"));
+
+    // Size grouping leads with every file.
+    results->groupingPopup()->setCurrentIndex(1);
+    emit results->groupingPopup()->activated(1);
+    ASSERT_FALSE(results->rows().isEmpty());
+    EXPECT_EQ(results->rows().first()->name(), QStringLiteral("All Files"));
+    EXPECT_EQ(results->filePane()->shownNames(),
+        (QStringList{QStringLiteral("b-movie.mp4"), QStringLiteral("a-report.pdf"), QStringLiteral("c-backup.zip")}))
+        << "largest first";
+    saveScreenshot(QStringLiteral("old-results-size-en.png"));
+
+    // The row box cycles none → all → none, the file boxes make it partial.
+    QCheckBox *rowBox = results->rowBox(0);
+    EXPECT_EQ(rowBox->checkState(), Qt::Unchecked);
+    EXPECT_FALSE(results->allDecheckButton()->isEnabled());
+    click(rowBox);
+    EXPECT_EQ(rowBox->checkState(), Qt::Checked);
+    EXPECT_FALSE(results->allCheckButton()->isEnabled());
+    click(results->filePane()->boxOf(0));
+    EXPECT_EQ(rowBox->checkState(), Qt::PartiallyChecked);
+    EXPECT_TRUE(results->allCheckButton()->isEnabled());
+    EXPECT_TRUE(results->allDecheckButton()->isEnabled());
+    click(rowBox);
+    EXPECT_EQ(rowBox->checkState(), Qt::Checked);
+    click(rowBox);
+    EXPECT_EQ(rowBox->checkState(), Qt::Unchecked);
+    EXPECT_EQ(OldFileScan::shareOldFileScan()->allCheckCount(), 0);
+
+    // A kind filter leaves nothing of the previous one.
+    click(results->kindButton(OldFileScan::kMovie));
+    EXPECT_EQ(results->filePane()->shownNames(), QStringList{QStringLiteral("b-movie.mp4")});
+    click(results->kindButton(OldFileScan::kAllKinds));
+
+    // Name, descending: "b…" before "a…".
+    results->filePane()->sortBy(1, true);
+    const QStringList names = results->filePane()->shownNames();
+    ASSERT_EQ(names.size(), 3);
+    EXPECT_LT(names.indexOf(QStringLiteral("b-movie.mp4")), names.indexOf(QStringLiteral("a-report.pdf")));
+    results->filePane()->sortBy(1, false);
+    EXPECT_EQ(results->filePane()->shownNames().first(), QStringLiteral("a-report.pdf"));
+
+    // reload always comes back to age grouping, kind All, row 0.
+    results->reload();
+    EXPECT_FALSE(results->showWithSize());
+    EXPECT_EQ(results->kind(), OldFileScan::kAllKinds);
+    painter.expectNone("browsing the results");
+}
+
+TEST_F(OldScreenTest, StoppedScanEndsWithWhatWasFound)
+{
+    launch();
+    click(screen()->scanButton());
+    click(screen()->stopButton());
+    ASSERT_TRUE(waitFor([this] { return !screen()->isDoing(); }));
+    EXPECT_EQ(scanFinishedFor.size(), 1);
+    EXPECT_TRUE(screen()->restartButton()->isVisible());
+    EXPECT_LE(OldFileScan::shareOldFileScan()->allCount(), 3);
+}
+
+TEST_F(OldScreenTest, TrashRemovalMovesOnlyTheCheckedFilesAndReportsOnce)
+{
+    launch();
+    scan();
+    openResults();
+    check(QStringLiteral("a-report.pdf"));
+    check(QStringLiteral("c-backup.zip"));
+    PainterWarnings painter;
+    removeChecked();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.first().messageText, QStringLiteral("Are you sure to delete these 2 items permanently?"));
+    EXPECT_TRUE(alerts.first().informativeText.isEmpty()) << "Trash mode says nothing about undoing";
+
+    EXPECT_FALSE(exists(home(QStringLiteral("Downloads/a-report.pdf"))));
+    EXPECT_FALSE(exists(home(QStringLiteral("Downloads/c-backup.zip"))));
+    EXPECT_TRUE(exists(home(QStringLiteral("Downloads/b-movie.mp4"))));
+    EXPECT_TRUE(exists(home(QStringLiteral(".Trash/a-report.pdf"))));
+    EXPECT_TRUE(exists(home(QStringLiteral(".Trash/c-backup.zip"))));
+    ASSERT_TRUE(screen()->cleanResult());
+    EXPECT_EQ(screen()->cleanResult()->totleSize(), 28 * 1000 * 1000);
+    ASSERT_EQ(cleanFinished.size(), 1);
+    EXPECT_EQ(cleanFinished.first().toMap().value(QStringLiteral("tool")).toLongLong(), 3);
+    EXPECT_TRUE(screen()->completeSizeText()->text().contains(QStringLiteral("28")));
+    saveScreenshot(QStringLiteral("old-done-en.png"));
+    TextFit::expectFits(delegate->window(), QStringLiteral("large and old done panel, en"));
+
+    click(screen()->showLogButton());
+    EXPECT_EQ(screen()->page(), OldViewController::CleaningFace);
+    saveScreenshot(QStringLiteral("old-log-en.png"));
+    click(screen()->doneButton());
+    click(screen()->view()->findChild<QWidget *>(QStringLiteral("oldDoneRestartButton")));
+    QTest::qWait(300);
+    EXPECT_EQ(cleanFinished.size(), 1) << "RESTART reports the removal no second time";
+    painter.expectNone("removing");
+}
+
+TEST_F(OldScreenTest, ImmediateRemovalWarnsItCannotBeUndoneAndDeletes)
+{
+    launch();
+    scan();
+    openResults();
+    screen()->setRemoveImmediately(true);
+    EXPECT_TRUE(UserDefaults::standard().boolForKey(QStringLiteral("REMOVE_IMMEDIATE3")));
+    check(QStringLiteral("b-movie.mp4"));
+    answer = AlertResult{0, true};
+    removeChecked();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.first().messageText, QStringLiteral("Are you sure to delete this 1 item permanently?"));
+    EXPECT_EQ(alerts.first().informativeText, QStringLiteral("The operation cannot be undone"));
+    EXPECT_TRUE(UserDefaults::standard().boolForKey(QStringLiteral("OldWarningHidden")));
+    EXPECT_FALSE(exists(home(QStringLiteral("Downloads/b-movie.mp4"))));
+    EXPECT_FALSE(exists(home(QStringLiteral(".Trash/b-movie.mp4"))));
+    EXPECT_TRUE(exists(home(QStringLiteral("Downloads/a-report.pdf"))));
+
+    // With the warning hidden the next removal asks nothing.
+    click(screen()->view()->findChild<QWidget *>(QStringLiteral("oldBackToResultsButton")));
+    check(QStringLiteral("a-report.pdf"));
+    removeChecked();
+    EXPECT_EQ(alerts.size(), 1);
+    EXPECT_FALSE(exists(home(QStringLiteral("Downloads/a-report.pdf"))));
+    EXPECT_EQ(cleanFinished.size(), 2) << "one notice per removal";
+}
+
+TEST_F(OldScreenTest, DeclinedSheetRemovesNothingButKeepsTheSuppression)
+{
+    launch();
+    scan();
+    openResults();
+    check(QStringLiteral("a-report.pdf"));
+    answer = AlertResult{1, true};
+    click(screen()->removeButton());
+    QTest::qWait(200);
+    EXPECT_TRUE(exists(home(QStringLiteral("Downloads/a-report.pdf"))));
+    EXPECT_EQ(screen()->page(), OldViewController::ResultsFace);
+    EXPECT_TRUE(UserDefaults::standard().boolForKey(QStringLiteral("OldWarningHidden")));
+    EXPECT_TRUE(cleanFinished.isEmpty());
+}
