@@ -2,11 +2,14 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 
+#include "platform/NotificationCenter.h"
 #include "public/LanguageSetting.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/ImageView.h"
 #include "public/ui/NamedImage.h"
+#include "public/ui/OpacityEffect.h"
 #include "public/ui/TextFieldAddation.h"
 #include "vc/GuideDelegate.h"
 
@@ -107,4 +110,25 @@ void GuideViewController::resizeEvent(QResizeEvent *event)
     m_twoImage->setGeometry((w - arrowSide) / 2, m_twoLabel->geometry().bottom() + 8, arrowSide, arrowSide);
     if (m_uninstall)
         m_oneLabel->move(40, (h - labelHeight) / 2);
+}
+
+ImageButton *GuideViewController::addCoverButton()
+{
+    auto *button = new ImageButton(this);
+    button->setObjectName(QStringLiteral("guideButton"));
+    button->lower();
+    return button;
+}
+
+void GuideViewController::fadeAway(QObject *screen)
+{
+    NotificationCenter::defaultCenter().post(QStringLiteral("exitGuideNotfication"), QVariant::fromValue<QObject *>(screen));
+    QPointer<GuideViewController> guide = this;
+    OpacityEffect::fade(this, 0.0, 400, [guide] {
+        if (!guide)
+            return;
+        if (auto *cover = guide->findChild<ImageButton *>(QStringLiteral("guideButton"), Qt::FindDirectChildrenOnly))
+            cover->hide();
+        guide->deleteLater();
+    });
 }

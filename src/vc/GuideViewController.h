@@ -28,6 +28,13 @@ public:
     // The close mark's action.
     void onExit();
 
+    // A button over the whole guide, below its steps: a click anywhere on
+    // the dimmed page dismisses the guide too.
+    ImageButton *addCoverButton();
+    // Posts "exitGuideNotfication" with the screen, fades the guide out and
+    // deletes it.
+    void fadeAway(QObject *screen);
+
     QLabel *oneLabel() const { return m_oneLabel; }
     QLabel *twoLabel() const { return m_twoLabel; }
     ImageView *oneImage() const { return m_oneImage; }

@@ -453,9 +453,7 @@ void UnistallViewController::buildGuide()
     m_guideVC = new GuideViewController(m_page);
     m_guideVC->setUninstall(true);
     m_guideVC->setDelegate(this);
-    m_guideButton = new ImageButton(m_guideVC);
-    m_guideButton->setObjectName(QStringLiteral("guideButton"));
-    m_guideButton->lower();
+    m_guideButton = m_guideVC->addCoverButton();
     connect(m_guideButton, &QAbstractButton::clicked, this, &UnistallViewController::exitGuide);
 }
 
@@ -463,14 +461,7 @@ void UnistallViewController::exitGuide()
 {
     if (!m_guideVC)
         return;
-    NotificationCenter::defaultCenter().post(QStringLiteral("exitGuideNotfication"), QVariant::fromValue<QObject *>(this));
-    QPointer<GuideViewController> guide = m_guideVC;
-    PageAnimator::fade(guide, 0.0, [this, guide] {
-        if (m_guideButton)
-            m_guideButton->hide();
-        if (guide)
-            guide->deleteLater();
-    });
+    m_guideVC->fadeAway(this);
 }
 
 void UnistallViewController::exitGuideNoAnimi()

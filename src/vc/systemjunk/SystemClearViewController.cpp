@@ -222,10 +222,7 @@ void SystemClearViewController::buildGuide()
 {
     m_guideVC = new GuideViewController(m_page);
     m_guideVC->setDelegate(this);
-    // A click anywhere on the dimmed page dismisses the guide too.
-    m_guideButton = new ImageButton(m_guideVC);
-    m_guideButton->setObjectName(QStringLiteral("guideButton"));
-    m_guideButton->lower();
+    m_guideButton = m_guideVC->addCoverButton();
     connect(m_guideButton, &QAbstractButton::clicked, this, &SystemClearViewController::onGuideButton);
 }
 
@@ -233,14 +230,7 @@ void SystemClearViewController::exitGuide()
 {
     if (!m_guideVC)
         return;
-    NotificationCenter::defaultCenter().post(QStringLiteral("exitGuideNotfication"), QVariant::fromValue<QObject *>(this));
-    QPointer<GuideViewController> guide = m_guideVC;
-    PageAnimator::fade(guide, 0.0, [this, guide] {
-        if (m_guideButton)
-            m_guideButton->hide();
-        if (guide)
-            guide->deleteLater();
-    });
+    m_guideVC->fadeAway(this);
 }
 
 void SystemClearViewController::exitGuideNoAnimi()
