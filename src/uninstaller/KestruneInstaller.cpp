@@ -1,6 +1,7 @@
 #include "uninstaller/KestruneInstaller.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QThread>
 #include <QTimer>
 
@@ -22,6 +23,26 @@ KestruneInstaller::KestruneInstaller(UninstallApp *engine, QObject *parent)
     // The timer and the delayed calls belong to the main thread, whoever asks first.
     if (!parent && QCoreApplication::instance() && thread() != QCoreApplication::instance()->thread())
         moveToThread(QCoreApplication::instance()->thread());
+}
+
+KestruneInstaller::~KestruneInstaller()
+{
+    uninstall();
+    m_life.reset();
+    QDeadlineTimer deadline(10000);
+    while (m_checks.load() > 0 && !deadline.hasExpired())
+        QThread::msleep(5);
+    if (m_checks.load() > 0)
+        ConsoleLog::log(QStringLiteral("Trash watcher: a check still runs while the watcher goes away"));
+}
+
+void KestruneInstaller::afterOnMain(int milliseconds, std::function<void()> block)
+{
+    std::weak_ptr<int> life = m_life;
+    Dispatch::after(milliseconds, [life, block = std::move(block)] {
+        if (life.lock())
+            block();
+    });
 }
 
 void KestruneInstaller::setNoticeFactory(NoticeFactory factory)
@@ -53,7 +74,11 @@ void KestruneInstaller::fileMonitor()
 {
     if (m_isCleaning.load())
         return;
-    Dispatch::async([this] { check(); });
+    m_checks.fetch_add(1);
+    Dispatch::async([this] {
+        check();
+        m_checks.fetch_sub(1);
+    });
 }
 
 void KestruneInstaller::check()
@@ -82,14 +107,14 @@ void KestruneInstaller::handleNewApp()
     qint64 total = UninstallApp::totalSize(records);
     if (total == 0)
         total = 10000;
-    Dispatch::mainAsync([this, records, total] { presentNotice(records, total); });
+    afterOnMain(0, [this, records, total] { presentNotice(records, total); });
 }
 
 void KestruneInstaller::presentNotice(const AppItemList &records, qint64 total)
 {
     if (!m_notice && m_factory) {
         m_notice = m_factory();
-        Dispatch::after(m_timing.orderFront, [this] {
+        afterOnMain(m_timing.orderFront, [this] {
             if (m_notice)
                 m_notice->orderFront();
         });
@@ -101,7 +126,7 @@ void KestruneInstaller::presentNotice(const AppItemList &records, qint64 total)
     }
     m_notice->present(records, total);
     // A removal under way closes the notice itself when it ends.
-    Dispatch::after(m_timing.noticeLife, [this] {
+    afterOnMain(m_timing.noticeLife, [this] {
         if (!m_isCleaning.load())
             coloseWindows();
     });
@@ -132,7 +157,7 @@ qint64 KestruneInstaller::onClean(const AppItemList &offered)
         m_removeObjs.clear();
     }
     const qint64 removed = m_engine->removeAppItem(offered);
-    Dispatch::after(m_timing.afterClean, [this] { coloseWindows(); });
+    afterOnMain(m_timing.afterClean, [this] { coloseWindows(); });
     return removed;
 }
 
@@ -142,7 +167,7 @@ void KestruneInstaller::coloseWindows()
     if (!m_notice)
         return;
     m_notice->slideOut();
-    Dispatch::after(m_timing.slideOut, [this] { noticeWindowClose(); });
+    afterOnMain(m_timing.slideOut, [this] { noticeWindowClose(); });
 }
 
 void KestruneInstaller::noticeWindowClose()

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <atomic>
 #include <functional>
+#include <memory>
 
 #include "uninstaller/AppItem.h"
 
@@ -43,6 +44,8 @@ public:
     };
 
     explicit KestruneInstaller(UninstallApp *engine, QObject *parent = nullptr);
+    // Waits for a check still running on a worker.
+    ~KestruneInstaller() override;
 
     // Makes the notice window on the first notice; the shell installs it.
     using NoticeFactory = std::function<KestruneNotice *()>;
@@ -83,6 +86,8 @@ public:
 
 private:
     void check();
+    // Delayed and queued calls run only while this installer still exists.
+    void afterOnMain(int milliseconds, std::function<void()> block);
 
     UninstallApp *m_engine;
     NoticeFactory m_factory;
@@ -93,4 +98,6 @@ private:
     std::atomic<bool> m_scaning{false};
     mutable QMutex m_lock;
     AppItemList m_removeObjs;
+    std::shared_ptr<int> m_life = std::make_shared<int>(0);
+    std::atomic<int> m_checks{0};
 };
