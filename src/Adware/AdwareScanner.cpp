@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include "Adware/AdwareInventory.h"
 #include "Adware/AdwareJson.h"
@@ -155,6 +156,8 @@ void AdwareScanner::stopScan()
 
 void AdwareScanner::scan()
 {
+    ++m_scanning;
+    const auto done = qScopeGuard([this] { --m_scanning; });
     const QVariantList records = loadDefinitions();
     scanApp();
     AdwareList groups;

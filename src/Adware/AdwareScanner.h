@@ -51,6 +51,8 @@ public:
     // The running scan ends at its next look, also while it waits for the inventory.
     void stopScan();
     bool isCancelled() const { return m_isCancelled.load(); }
+    // Whether a scan runs, for whichever caller started it.
+    bool isScanning() const { return m_scanning.load() > 0; }
     // Replaces adwares with the groups found (those finished when stopped).
     void scan();
     // All areas of one record, in their fixed order; nullptr when nothing is found.
@@ -137,6 +139,7 @@ private:
     AdwareInventory *m_inventory = nullptr;
 
     std::atomic<bool> m_isCancelled{false};
+    std::atomic<int> m_scanning{0};
     std::atomic<bool> m_cStop{false};
     QMutex m_waitLock;
     QWaitCondition m_stopped;

@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include "memory/ui/ContentViewController.h"
+#include "one-click/ui/OneScanVC.h"
 #include "platform/AppPaths.h"
 #include "platform/Bookmark.h"
 #include "platform/ConsoleLog.h"
@@ -531,6 +532,11 @@ void AppDelegate::toDetailView()
 
 void AppDelegate::toDetailView(int id)
 {
+    if (ToolCatalog::rowForScreen(ToolCatalog::screenNumber(id)) < 0 && ToolCatalog::screenNumber(id) >= 0) {
+        // The adware tool has no list row; its screen comes up all the same.
+        showToolWithoutRow(id);
+        return;
+    }
     if (id == m_selected) {
         if (ToolBaseViewController *s = getVC(id))
             s->start();
@@ -560,7 +566,9 @@ void AppDelegate::handleLeftTable()
 
 void AppDelegate::backScanView()
 {
-    scanVC();
+    // The tool screens may have changed what the page's rows show.
+    if (auto *page = qobject_cast<OneScanVC *>(scanVC()))
+        page->updateTable();
     m_window->showScanPage();
     m_window->backScanButton()->hide();
     m_window->cleanupText()->hide();

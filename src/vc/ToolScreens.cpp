@@ -9,16 +9,14 @@
 #include "large-old/ui/OldViewController.h"
 #include "memory/ui/ContentViewController.h"
 #include "memory/ui/MemoryCleanViewController.h"
-#include "public/LanguageSetting.h"
-#include "public/ui/ImageButton.h"
-#include "public/ui/StyleTable.h"
+#include "one-click/OneScanEngineSet.h"
+#include "one-click/ui/OneScanVC.h"
 #include "shell/ToolCatalog.h"
 #include "startup/ui/StartupViewController.h"
 #include "uninstaller/KestruneInstaller.h"
 #include "uninstaller/ui/KypNoticeWindowController.h"
 #include "uninstaller/ui/UnistallViewController.h"
 #include "vc/AppDelegate.h"
-#include "vc/PlaceholderNotice.h"
 #include "vc/PlaceholderToolViewController.h"
 #include "vc/systemjunk/SystemClearViewController.h"
 
@@ -27,15 +25,6 @@ namespace {
 ToolBaseViewController *placeholder(int id, QObject *parent)
 {
     return new PlaceholderToolViewController(ToolCatalog::nameKey(id), ToolCatalog::imageName(id, true), parent);
-}
-
-QAbstractButton *linkButton(const QString &title, QWidget *parent)
-{
-    auto *button = new ImageButton(parent);
-    button->setCursor(Qt::PointingHandCursor);
-    StyleTable::apply(button, title, StyleTable::button(ButtonStyle::TitleWithColorTextColor).withColor(QColor(74, 220, 191)));
-    button->setFixedSize(button->sizeHint());
-    return button;
 }
 
 } // namespace
@@ -114,13 +103,31 @@ ToolBaseViewController *ToolScreens::createMemory(QObject *parent)
 
 QWidget *ToolScreens::createOneScanPage(AppDelegate *delegate)
 {
-    auto *page
-        = new PlaceholderNotice(QStringLiteral("leftbutton-sys-click"), LanguageSetting::localizedString(QStringLiteral("One-Click Scan")),
-            LanguageSetting::localizedString(QStringLiteral("One-click scan is not available yet in this version of Moravel.")));
-    QAbstractButton *back = linkButton(LanguageSetting::localizedString(QStringLiteral("Back to the tools")), page);
-    QObject::connect(back, &QAbstractButton::clicked, delegate, [delegate] { delegate->toDetailView(); });
-    page->addAction(back);
-    return page;
+    QPointer<AppDelegate> shell(delegate);
+    OneScanShell calls;
+    calls.setHasScan = [shell](bool on) {
+        if (shell)
+            shell->setHasScan(on);
+    };
+    calls.setCanEnterModule = [shell](bool on) {
+        if (shell)
+            shell->setCanEnterModule(on);
+    };
+    calls.stopRotateAnimi = [shell](qint64 index, qint64 size) {
+        if (shell)
+            shell->stopRotateAnimi(index, size);
+    };
+    calls.toDetailViewWithId = [shell](int id) {
+        if (shell)
+            shell->toDetailView(id);
+    };
+    calls.toDetailView = [shell] {
+        if (shell)
+            shell->toDetailView();
+    };
+    calls.textName = [shell](int id) { return shell ? shell->textName(id) : QString(); };
+    calls.imageName = [shell](int id, bool selected) { return shell ? shell->imageName(id, selected) : QString(); };
+    return new OneScanVC(std::move(calls), std::make_shared<OneScanEngineSet>());
 }
 
 QWidget *ToolScreens::createStatusPopupContent(AppDelegate *delegate)

@@ -714,6 +714,11 @@ std::vector<ImageRecipe> imageTable()
     t.push_back(
         {QStringLiteral("raser-icon"), {64, 64}, badge(Shape::Rounded, QColor(214, 84, 84), Glyph::Shredder, Ink::paper, 0.62, 1.9)});
     t.push_back({QStringLiteral("duplicates-icon"), {64, 64}, badge(Shape::Rounded, Ink::blue, Glyph::Documents, Ink::paper, 0.56, 1.8)});
+    // The one-click scan: module icons while scanning and the result marks.
+    t.push_back({QStringLiteral("old-icon"), {64, 64}, badge(Shape::Rounded, QColor(228, 138, 40), Glyph::Clock, Ink::paper, 0.56, 1.8)});
+    t.push_back({QStringLiteral("startup-icon"), {64, 64}, badge(Shape::Rounded, Ink::success, Glyph::Power, Ink::paper, 0.56, 1.8)});
+    t.push_back({QStringLiteral("report-icon"), {64, 64}, badge(Shape::Circle, Ink::blue, Glyph::Sparkle, Ink::paper, 0.52, 1.8)});
+    t.push_back({QStringLiteral("scanover"), {64, 64}, badge(Shape::Circle, Ink::success, Glyph::Check, Ink::paper, 0.5, 2.2)});
 
     // Check boxes and the drop-down's tick.
     t.push_back({QStringLiteral("select"), {16, 16}, checkBox(Ink::blue, Glyph::Check)});
@@ -864,6 +869,7 @@ std::vector<ImageRecipe> imageTable()
     addSettingsTab(t, QStringLiteral("uninstaller"), Glyph::AppBox);
     addSettingsTab(t, QStringLiteral("sweeper"), Glyph::Photos);
     addSettingsTab(t, QStringLiteral("adware"), Glyph::Shield);
+    addSettingsTab(t, QStringLiteral("starup"), Glyph::Power);
 
     // Junk category icons.
     const struct

@@ -24,6 +24,7 @@
 #include "public/ui/EnableTableCellView.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/NamedImage.h"
+#include "one-click/ui/OneScanSettingVC.h"
 #include "shell/DuplicateSizeSetting.h"
 #include "shell/KeepLanguageList.h"
 #include "startup/ui/RestoreViewController.h"
@@ -789,8 +790,7 @@ QWidget *SettingsWindowController::makePageController(Page page)
         return new SettingsPlaceholderPage(QStringLiteral("settings-tab-sweeper-click"), localized("Sweeper"),
             localized("Similar-photo settings can be chosen here once Moravel's photo cleaner is part of it."));
     case OneScan:
-        return new SettingsPlaceholderPage(QStringLiteral("settings-tab-onescan-click"), localized("Onekey Scan"),
-            localized("The tools of the one-click scan can be chosen here once it is part of Moravel."));
+        return new OneScanSettingVC;
     default:
         return nullptr;
     }

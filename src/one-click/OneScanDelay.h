@@ -1,0 +1,20 @@
+#pragma once
+
+#include <memory>
+
+// The fixed pauses of the one-click scan: the worker's sleeps and the main
+// thread's delayed steps and slides. Tests take the instant one.
+class OneScanDelay
+{
+public:
+    virtual ~OneScanDelay() = default;
+    // Milliseconds a delayed main-thread step or an animation takes.
+    virtual int pause(int milliseconds) const { return milliseconds; }
+    // Sleeps the worker.
+    virtual void sleep(int milliseconds);
+
+    static std::shared_ptr<OneScanDelay> real();
+    // No pause at all; a sleep only gives the processor away for a moment,
+    // so that a wait that polls still does not spin.
+    static std::shared_ptr<OneScanDelay> instant();
+};

@@ -1,0 +1,98 @@
+#include "one-click/OneScanWorker.h"
+
+#include "one-click/OneScanDelay.h"
+#include "one-click/OneScanEngines.h"
+#include "one-click/OneScanWorkerListener.h"
+
+OneScanWorker::OneScanWorker(OneScanEngines &engines, std::shared_ptr<OneScanDelay> delay)
+    : m_engines(engines)
+    , m_delay(std::move(delay))
+{
+}
+
+void OneScanWorker::requestStop()
+{
+    m_stop.store(true);
+    for (int module : {OneScanModules::SystemJunk, OneScanModules::Adware, OneScanModules::Duplicates, OneScanModules::LargeOld})
+        m_engines.stop(module);
+}
+
+void OneScanWorker::runScan(const OneScanModules::Switches &on, OneScanWorkerListener &listener)
+{
+    using M = OneScanModules;
+    const auto isOn = [&on](int module) { return on[size_t(module)]; };
+    m_finish.store(false);
+    listener.setBar(0.0015f, 0.25f);
+
+    // A tool screen's scan in one of these engines would mix its results with ours.
+    if (m_engines.isScanning()) {
+        m_engines.stopScanWithOne();
+        while (m_engines.isScanning())
+            m_delay->sleep(pollMilliseconds);
+    }
+
+    if (isOn(M::SystemJunk) && !stopped())
+        m_engines.scan(M::SystemJunk, {});
+    listener.setBar(0.005f, 0.6f);
+
+    if (isOn(M::Adware)) {
+        if (stopped()) {
+            m_engines.createEmptyData(M::Adware);
+        } else {
+            listener.showModule(M::Adware, isOn(M::SystemJunk) ? m_delay->pause(1000) : 0);
+            m_engines.scan(M::Adware, {});
+            listener.adwareScanReturned();
+        }
+    }
+    listener.setBar(-1, 0.65f);
+
+    const QStringList oldFolders = M::largeOldFolders();
+    if (isOn(M::LargeOld)) {
+        if (stopped()) {
+            m_engines.createEmptyData(M::LargeOld);
+        } else {
+            listener.showModule(M::LargeOld, 0);
+            m_engines.scan(M::LargeOld, oldFolders);
+        }
+    }
+    listener.setBar(-1, 0.7f);
+
+    if (isOn(M::Startup)) {
+        const bool before = isOn(M::SystemJunk) || isOn(M::Adware) || isOn(M::LargeOld);
+        const int pause = stopped() || before ? 2000 : 0;
+        if (!stopped())
+            listener.showModule(M::Startup, m_delay->pause(pause));
+        // Without the duplicates the startup icon still gets its time on screen.
+        if (!isOn(M::Duplicates))
+            m_delay->sleep(pause + 1000);
+        m_engines.scan(M::Startup, {});
+        listener.setBar(0.0005f, 0.99f);
+    }
+
+    const QStringList duplicateFolders = M::duplicateFolders();
+    if (isOn(M::Duplicates)) {
+        if (stopped()) {
+            m_engines.createEmptyData(M::Duplicates);
+        } else {
+            listener.showModule(M::Duplicates, isOn(M::Startup) ? m_delay->pause(4000) : 0);
+            m_engines.scan(M::Duplicates, duplicateFolders);
+            if (!stopped() && !finish())
+                m_delay->sleep(4000);
+        }
+    }
+
+    m_finish.store(true);
+    listener.setBar(0.3f, 1.0f);
+    listener.scanReturned();
+}
+
+qint64 OneScanWorker::runClean(const OneScanModules::Switches &on)
+{
+    qint64 removed = 0;
+    for (int module : {OneScanModules::SystemJunk, OneScanModules::Adware, OneScanModules::Duplicates, OneScanModules::LargeOld})
+        if (on[size_t(module)])
+            removed += m_engines.clean(module);
+    if (on[OneScanModules::Startup])
+        m_engines.clean(OneScanModules::Startup);
+    return removed;
+}
