@@ -50,6 +50,8 @@ public:
     }
     qint64 clean(int module) override
     {
+        if (onClean)
+            onClean(module);
         record(QStringLiteral("clean %1").arg(module));
         const qint64 removed = module == 4 ? 0 : checked[size_t(module)];
         checked[size_t(module)] = 0;
@@ -72,6 +74,7 @@ public:
     std::array<qint64, 5> all{};
     mutable std::atomic<int> busyPolls{0};
     std::function<void(int)> onScan;
+    std::function<void(int)> onClean;
 
 private:
     void record(const QString &call)
