@@ -1,5 +1,6 @@
 #include "one-click/ui/OneScanVC.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QParallelAnimationGroup>
@@ -183,6 +184,7 @@ void OneScanVC::buildScanView()
     m_iconStage = new QWidget(m_scanView);
     m_iconStage->setObjectName(QStringLiteral("oneScanIconStage"));
     m_iconStage->setFixedHeight(kIconSize + 8);
+    m_iconStage->installEventFilter(this);
     m_imageView = new QLabel(m_iconStage);
     m_imageView2 = new QLabel(m_iconStage);
     for (QLabel *icon : {m_imageView, m_imageView2}) {
@@ -310,9 +312,14 @@ void OneScanVC::placePages()
         if (!view->property("sliding").toBool())
             view->move(0, 0);
     }
-    // The icons stay centred on their stage.
-    const int centre = (m_iconStage->width() - kIconSize) / 2;
-    (m_showTwo ? m_imageView2 : m_imageView)->move(centre, 4);
+}
+
+bool OneScanVC::eventFilter(QObject *watched, QEvent *event)
+{
+    // The icon in front stays centred on its stage.
+    if (watched == m_iconStage && event->type() == QEvent::Resize && !m_swithchAnimi)
+        (m_showTwo ? m_imageView2 : m_imageView)->move((m_iconStage->width() - kIconSize) / 2, 4);
+    return QWidget::eventFilter(watched, event);
 }
 
 // Scan

@@ -1,0 +1,80 @@
+#include <QTest>
+
+#include "OneScanPageFixture.h"
+#include "one-click/ui/OneScanSettingVC.h"
+#include "platform/UserDefaults.h"
+#include "support/PainterWarnings.h"
+#include "support/TextFit.h"
+#include "public/ui/TableRowView.h"
+#include "vc/window/SettingsRowList.h"
+
+namespace {
+
+// The page's states and the settings page in one language: every text fits,
+// nothing paints with warnings, and each state leaves a screenshot.
+class OneScanLanguage : public OneScanPageTest
+{
+protected:
+    void walk(const QString &code)
+    {
+        UserDefaults::standard().setValue("LanguageSetting", code);
+        engines->checked = {4'200'000, 90'000, 12'000'000, 0, 1};
+        engines->all = {9'000'000, 90'000, 30'000'000, 250'000'000, 4};
+        PainterWarnings painter;
+        makePage();
+        TextFit::expectFits(page.get(), "one-click welcome, " + code);
+        saveScreenshot("oneclick-welcome-" + code + ".png");
+
+        holdScan(OneScanModules::Adware);
+        click(page->scanButton());
+        ASSERT_TRUE(waitFor([this] { return engines->calls().contains("scan 1"); }));
+        QTest::qWait(500);
+        TextFit::expectFits(page.get(), "one-click scan, " + code);
+        saveScreenshot("oneclick-scanning-" + code + ".png");
+        release = true;
+        ASSERT_TRUE(waitFor([this] { return !page->isScanRunning() && page->resultView()->isVisible(); }));
+        TextFit::expectFits(page.get(), "one-click results, " + code);
+        saveScreenshot("oneclick-results-" + code + ".png");
+        painter.expectNone("scanning");
+
+        release = false;
+        holdClean(OneScanModules::Duplicates);
+        click(page->cleanButton());
+        ASSERT_TRUE(waitFor([this] { return engines->calls().contains("clean 1") && page->cleanView()->pos().x() == 0; }));
+        QTest::qWait(200);
+        TextFit::expectFits(page.get(), "one-click cleaning, " + code);
+        saveScreenshot("oneclick-cleaning-" + code + ".png");
+        release = true;
+        ASSERT_TRUE(waitFor([this] { return !page->cleaning() && !page->cleanView()->isVisible(); }));
+        TextFit::expectFits(page.get(), "one-click saved, " + code);
+        saveScreenshot("oneclick-saved-" + code + ".png");
+        painter.expectNone("cleaning");
+
+        OneScanSettingVC settings;
+        settings.resize(600, 418);
+        settings.show();
+        QWidget *row = settings.tableView()->row(1);
+        QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, QPoint(row->width() / 3, row->height() / 2));
+        QTest::qWait(60);
+        TextFit::expectFits(&settings, "one-click settings, " + code);
+        settings.grab().save(TestEnvironment::artifactDir() + "/oneclick-settings-" + code + ".png");
+        painter.expectNone("settings");
+    }
+};
+
+} // namespace
+
+TEST_F(OneScanLanguage, English)
+{
+    walk("en");
+}
+
+TEST_F(OneScanLanguage, Japanese)
+{
+    walk("ja");
+}
+
+TEST_F(OneScanLanguage, SimplifiedChinese)
+{
+    walk("zh-Hans");
+}
