@@ -24,8 +24,7 @@ constexpr int kByteModules[] = {OneScanModules::SystemJunk, OneScanModules::Adwa
 OneScanResults::OneScanResults(const OneScanEngines &engines, const OneScanModules::Switches &on)
     : m_engines(engines)
     , m_on(on)
-{
-}
+{ }
 
 qint64 OneScanResults::checked(int module) const
 {

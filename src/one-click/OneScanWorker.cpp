@@ -7,8 +7,7 @@
 OneScanWorker::OneScanWorker(OneScanEngines &engines, std::shared_ptr<OneScanDelay> delay)
     : m_engines(engines)
     , m_delay(std::move(delay))
-{
-}
+{ }
 
 void OneScanWorker::requestStop()
 {

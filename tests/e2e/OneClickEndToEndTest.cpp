@@ -1,19 +1,17 @@
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QRandomGenerator>
 #include <QTest>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include "Adware/AdwareScanner.h"
 #include "Adware/AdwareTestHome.h"
-#include "large-old/OldFileScan.h"
 #include "duplicates/DuplicateFile.h"
+#include "large-old/LargeOldFixture.h"
+#include "large-old/OldFileScan.h"
 #include "one-click/OneScanDelay.h"
 #include "one-click/ui/OneScanResultRow.h"
 #include "one-click/ui/OneScanVC.h"
@@ -44,21 +42,6 @@ void makeFile(const QString &path, const QByteArray &content)
     file.write(content);
 }
 
-// Sparse, last changed `days` ago.
-void makeOldFile(const QString &path, qint64 size, int days)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(file.resize(size));
-    file.close();
-    struct timespec times[2];
-    times[0].tv_sec = QDateTime::currentDateTime().addDays(-days).toSecsSinceEpoch();
-    times[0].tv_nsec = 0;
-    times[1] = times[0];
-    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
-}
-
 QByteArray randomBytes(int size)
 {
     QByteArray bytes(size, '\0');
@@ -87,8 +70,8 @@ TEST(OneClickEndToEnd, ScanAndCleanEverythingCheckedInOnePass)
     makeFile(home("Library/Caches/com.example.app/cache.db"), QByteArray(600'000, 'c'));
     makeFile(home("Library/Logs/app.log"), QByteArray(40'000, 'l'));
     makeFile(home("Documents/keep.txt"), "mine");
-    makeOldFile(home("Downloads/installer.dmg"), 90'000'000, 800);
-    makeOldFile(home("Downloads/recent.iso"), 40'000'000, 400);
+    LargeOldFixture::file("Downloads/installer.dmg", 90'000'000, 800 * 86400);
+    LargeOldFixture::file("Downloads/recent.iso", 40'000'000, 400 * 86400);
     const QByteArray photo = randomBytes(300'000);
     makeFile(home("Documents/trip.jpg"), photo);
     makeFile(home("Documents/trip copy.jpg"), photo);
@@ -96,8 +79,7 @@ TEST(OneClickEndToEnd, ScanAndCleanEverythingCheckedInOnePass)
     // Adware: a launch agent of a family on the definition list.
     const QString agent = AdwareTestHome::writeAgent(home("Library/LaunchAgents/com.nimbus.agent.plist"), "com.nimbus.agent");
     const QString definitions = home("adware.plist");
-    AdwareTestHome::writeDefinitions(
-        definitions, {AdwareTestHome::record("Nimbus", {{"launch", QVariantList{"com\\.nimbus\\..*"}}})});
+    AdwareTestHome::writeDefinitions(definitions, {AdwareTestHome::record("Nimbus", {{"launch", QVariantList{"com\\.nimbus\\..*"}}})});
     AdwareTestHome::TestInventory inventory;
     AdwareScanner::shareInstance()->setInventory(&inventory);
     AdwareScanner::shareInstance()->setDefinitionPath(definitions);
@@ -139,8 +121,7 @@ TEST(OneClickEndToEnd, ScanAndCleanEverythingCheckedInOnePass)
     ASSERT_EQ(page->showDatas(), QList<int>({0, 1, 2, 3, 4}));
 
     QTest::mouseClick(page->cleanButton(), Qt::LeftButton, Qt::NoModifier, page->cleanButton()->rect().center());
-    ASSERT_TRUE(QTest::qWaitFor([page] { return !page->cleaning() && !page->cleanView()->isVisible(); }, 60000))
-        << "the clean never ended";
+    ASSERT_TRUE(QTest::qWaitFor([page] { return !page->cleaning() && !page->cleanView()->isVisible(); }, 60000)) << "the clean never ended";
     EXPECT_GT(page->cleanSize(), 90'000'000 + 300'000 + 600'000);
 
     EXPECT_FALSE(QFileInfo::exists(home("Library/Caches/com.example.app")));

@@ -16,8 +16,9 @@ const OneScanModules::Switches allOn = {true, true, true, true, true};
 
 TEST(OneScanModules, SwitchesAreOnUnlessStoredOff)
 {
-    EXPECT_EQ(OneScanModules::keys(), QStringList({"OneScanSystemJunk", "OneScanAdwareCleanup", "OneScanDuplicatesFinder",
-                                          "OneScanLargeOldFiles", "OneScanStartupOptimizer"}));
+    EXPECT_EQ(OneScanModules::keys(),
+        QStringList(
+            {"OneScanSystemJunk", "OneScanAdwareCleanup", "OneScanDuplicatesFinder", "OneScanLargeOldFiles", "OneScanStartupOptimizer"}));
     EXPECT_EQ(OneScanModules::keyWithIndex(5), QString());
     EXPECT_EQ(OneScanModules::keyWithIndex(-1), QString());
     UserDefaults::standard().setBool("OneScanDuplicatesFinder", false);

@@ -38,8 +38,7 @@ TEST_F(OneScanWorkerTest, AllSwitchesMissingRunEveryModuleInItsOrder)
 
     EXPECT_EQ(engines.calls(), QStringList({"scan 0", "scan 1", "scan 3", "scan 4", "scan 2"}));
     EXPECT_EQ(engines.folders(3), QStringList({home("Downloads")}));
-    EXPECT_EQ(engines.folders(2),
-        QStringList({home("Pictures"), home("Movies"), home("Music"), home("Downloads"), home("Documents")}));
+    EXPECT_EQ(engines.folders(2), QStringList({home("Pictures"), home("Movies"), home("Music"), home("Downloads"), home("Documents")}));
     // Icons: adware a second after the junk, large and old at once, startup
     // two seconds on, duplicates four seconds after the startup icon.
     EXPECT_EQ(listener.shown, (QList<std::pair<int, int>>{{1, 0}, {3, 0}, {4, 0}, {2, 0}}));

@@ -40,8 +40,8 @@ QFont face(const char *name, qreal size)
 }
 
 constexpr int kIconSize = 96;
-const QStringList kPathNotices = {
-    QStringLiteral("PathUpdate"), QStringLiteral("duplicatePathScanModuleFinsh"), QStringLiteral("oldPathScanModuleFinsh")};
+const QStringList kPathNotices
+    = {QStringLiteral("PathUpdate"), QStringLiteral("duplicatePathScanModuleFinsh"), QStringLiteral("oldPathScanModuleFinsh")};
 
 ImageButton *makeButton(QWidget *parent, const char *title, bool primary, const char *objectName)
 {
@@ -73,8 +73,7 @@ public:
         : m_page(page)
         , m_scan(scan)
         , m_worker(std::move(worker))
-    {
-    }
+    { }
 
     void setBar(float speed, float target) override
     {

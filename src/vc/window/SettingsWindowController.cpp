@@ -14,6 +14,7 @@
 #include <QWindow>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "one-click/ui/OneScanSettingVC.h"
 #include "platform/ConsoleLog.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
@@ -24,7 +25,6 @@
 #include "public/ui/EnableTableCellView.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/NamedImage.h"
-#include "one-click/ui/OneScanSettingVC.h"
 #include "shell/DuplicateSizeSetting.h"
 #include "shell/KeepLanguageList.h"
 #include "startup/ui/RestoreViewController.h"

@@ -3,9 +3,9 @@
 #include "OneScanPageFixture.h"
 #include "one-click/ui/OneScanSettingVC.h"
 #include "platform/UserDefaults.h"
+#include "public/ui/TableRowView.h"
 #include "support/PainterWarnings.h"
 #include "support/TextFit.h"
-#include "public/ui/TableRowView.h"
 #include "vc/window/SettingsRowList.h"
 
 namespace {

@@ -45,8 +45,8 @@ TEST_F(OneScanPageTest, ScanShowsARowPerToolAndCleanRemovesEverythingCheckedInOn
 
     clean();
     const QStringList done = engines->calls();
-    EXPECT_EQ(done.mid(5), QStringList({"cleanData 0", "cleanData 1", "cleanData 2", "cleanData 3", "clean 0", "clean 1", "clean 2",
-                               "clean 3", "clean 4"}));
+    EXPECT_EQ(done.mid(5),
+        QStringList({"cleanData 0", "cleanData 1", "cleanData 2", "cleanData 3", "clean 0", "clean 1", "clean 2", "clean 3", "clean 4"}));
     EXPECT_EQ(page->cleanSize(), 4200);
     EXPECT_TRUE(page->cleaned());
     EXPECT_TRUE(shown(page->totalSize()).contains("SAVED"));

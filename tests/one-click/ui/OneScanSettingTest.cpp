@@ -12,8 +12,8 @@
 
 namespace {
 
-const QStringList keys = {
-    "OneScanSystemJunk", "OneScanAdwareCleanup", "OneScanDuplicatesFinder", "OneScanLargeOldFiles", "OneScanStartupOptimizer"};
+const QStringList keys
+    = {"OneScanSystemJunk", "OneScanAdwareCleanup", "OneScanDuplicatesFinder", "OneScanLargeOldFiles", "OneScanStartupOptimizer"};
 
 class OneScanSettingTest : public ::testing::Test
 {
