@@ -11,7 +11,11 @@
 #include "public/CommonFunction.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/SelectFilleViewController.h"
+#include "shell/ToolCatalog.h"
 #include "support/TestEnvironment.h"
+#include "vc/window/MainWindow.h"
+#include "vc/window/ToolListCell.h"
+#include "vc/window/ToolListView.h"
 
 namespace {
 
@@ -138,4 +142,19 @@ TEST_F(OldOneClickHooksTest, ACleanOfTheOneClickPageRefreshesTheResultsAndTheSiz
     EXPECT_EQ(engine->allSize(), 28 * mb);
     click(screen()->backButton());
     EXPECT_TRUE(panelShows(screen()->selectVC(), 28 * mb));
+}
+
+TEST_F(OldOneClickHooksTest, ThePulseRunsOnlyWhileTheScreenIsCurrent)
+{
+    launch();
+    EXPECT_TRUE(screen()->isPulsing());
+    ToolListCell *other = delegate->window()->tableView()->cell(ToolCatalog::Startup);
+    ASSERT_NE(other, nullptr);
+    QTest::mouseClick(other, Qt::LeftButton, Qt::NoModifier, QPoint(other->width() / 2, other->height() - 30));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(screen()->isPulsing());
+    ToolListCell *back = delegate->window()->tableView()->cell(ToolCatalog::LargeAndOld);
+    QTest::mouseClick(back, Qt::LeftButton, Qt::NoModifier, QPoint(back->width() / 2, back->height() - 30));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(screen()->isPulsing());
 }
