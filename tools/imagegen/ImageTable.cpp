@@ -972,5 +972,28 @@ std::vector<ImageRecipe> imageTable()
     t.push_back({QStringLiteral("plugin-icon(140)"), {140, 140}, glyph(Glyph::Puzzle, Ink::idle, 0.8, 1.2)});
     t.push_back({QStringLiteral("perference-icon（140）"), {140, 140}, glyph(Glyph::Sliders, Ink::idle, 0.8, 1.2)});
 
+    // Large and old files: the tool's icon and backdrop, the age and size
+    // group icons (also at 140 for the age groups) and the all-files group.
+    t.push_back({QStringLiteral("old-icon"), {64, 64}, badge(Shape::Circle, QColor(230, 150, 60), Glyph::Clock, Ink::paper, 0.5, 1.9)});
+    t.push_back({QStringLiteral("old-background"), {280, 180}, glyph(Glyph::Clock, withAlpha(Ink::idle, 60), 0.8, 1.0)});
+    t.push_back({QStringLiteral("all-file-icon"), {32, 32}, badge(Shape::Rounded, Ink::blue, Glyph::Documents, Ink::paper, 0.62, 1.9)});
+    struct OldIcon
+    {
+        const char *name;
+        const char *large;
+        QColor colour;
+    };
+    for (const OldIcon &age :
+        {OldIcon{"2year-icon", "2year-icon(140)", QColor(196, 86, 70)}, OldIcon{"1year-cion", "1-year-icon(140)", QColor(220, 128, 60)},
+            OldIcon{"12year-icon", "12year-icon(140)", QColor(226, 172, 58)},
+            OldIcon{"3month-icon", "3month-icon(140)", QColor(120, 176, 84)},
+            OldIcon{"1month-icon", "1month-icon(140)", QColor(64, 150, 220)}}) {
+        t.push_back({QString::fromLatin1(age.name), {32, 32}, badge(Shape::Circle, age.colour, Glyph::Clock, Ink::paper, 0.6, 1.9)});
+        t.push_back({QString::fromLatin1(age.large), {140, 140}, badge(Shape::Circle, age.colour, Glyph::Clock, Ink::paper, 0.56, 1.4)});
+    }
+    for (const OldIcon &size : {OldIcon{"1-50MB-icon", "", QColor(120, 176, 84)}, OldIcon{"50-500MB-icon", "", QColor(64, 150, 220)},
+             OldIcon{"500MB-1G-icon", "", QColor(220, 128, 60)}, OldIcon{"1GB-10GB-icon", "", QColor(196, 86, 70)}})
+        t.push_back({QString::fromLatin1(size.name), {32, 32}, badge(Shape::Rounded, size.colour, Glyph::Stack, Ink::paper, 0.6, 1.9)});
+
     return t;
 }

@@ -1,178 +1,472 @@
 #include "large-old/ui/OldDetailFileViewController.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
-#include <QVBoxLayout>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTimer>
 
-#include "public/CommonFunction.h"
+#include "large-old/OldFileScan.h"
+#include "large-old/ui/OldFileCell.h"
+#include "platform/ui/Workspace.h"
 #include "public/DataSource.h"
 #include "public/SettingModel.h"
+#include "public/SoundPlayer.h"
 #include "public/StringAddition.h"
+#include "public/ui/DisableScrollView.h"
+#include "public/ui/DropListViewController.h"
+#include "public/ui/IgnoreQuestion.h"
+#include "public/ui/ImageButton.h"
+#include "public/ui/ImageView.h"
+#include "public/ui/IndexButton.h"
+#include "public/ui/NamedImage.h"
+#include "public/ui/PathControl.h"
+#include "shell/IgnoreListStore.h"
+#include "vc/systemjunk/FileInfoWindow.h"
 #include "vc/systemjunk/JunkScreenStyle.h"
 
 namespace {
 
-QString localized(const char *key)
+constexpr int headerHeight = 36;
+
+OldFileScan &engine()
 {
-    return JunkScreenStyle::localized(key);
+    return *OldFileScan::shareOldFileScan();
 }
 
-// A row's name cut to its room, with the whole name as the tool tip.
-class NameLabel : public QLabel
+ImageButton *textButton(QWidget *parent, const char *title, const char *name)
 {
-public:
-    NameLabel(const QString &text, QWidget *parent)
-        : QLabel(parent)
-        , m_text(text)
-    {
-        setMinimumWidth(40);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QLabel::resizeEvent(event);
-        JunkScreenStyle::elide(this, m_text);
-    }
-
-private:
-    QString m_text;
-};
+    auto *button = new ImageButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setCursor(Qt::PointingHandCursor);
+    StyleTable::apply(button, JunkScreenStyle::localized(title),
+        StyleTable::button(ButtonStyle::ShadowsTitleWithCentre2)
+            .withColor(JunkScreenStyle::shareColor())
+            .withFont(JunkScreenStyle::face(QStringLiteral("Helvetica Neue"), 12)));
+    button->setFixedSize(button->sizeHint());
+    return button;
+}
 
 } // namespace
 
 OldDetailFileViewController::OldDetailFileViewController(QWidget *parent)
     : QWidget(parent)
+    , m_ascData(std::make_shared<DataSource>(DataSource::Size, DataSource::Ascending))
+    , m_dropList(nullptr)
+    , m_dropButton(new ImageButton(this))
+    , m_scrollView(new DisableScrollView(this))
+    , m_tableView(new QWidget)
+    , m_allCheckButton(textButton(this, "Select All", "oldFileSelectAll"))
+    , m_allDecheckButton(textButton(this, "Deselect All", "oldFileSelectNone"))
+    , m_halfSelectButton(textButton(this, "Select All", "oldFileSelectHalf"))
+    , m_okImage(new QWidget(this))
+    , m_okImageView2(new ImageView(m_okImage))
+    , m_okTitleView(JunkScreenStyle::makeLabel(m_okImage))
+    , m_okDetailView(JunkScreenStyle::makeLabel(m_okImage))
+    , m_contextMenu(new QMenu(this))
 {
     setObjectName(QStringLiteral("oldFilePane"));
-    JunkScreenStyle::fillBackground(this, QColor(242, 242, 246));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 6, 8, 6);
-    auto *top = new QHBoxLayout;
-    top->addStretch();
-    m_sortPopup = new QComboBox(this);
-    m_sortPopup->setObjectName(QStringLiteral("oldSortPopup"));
-    m_sortPopup->addItem(localized("Size (Largest First)"));
-    m_sortPopup->addItem(localized("Size (Smallest First)"));
-    m_sortPopup->addItem(localized("Name (A to Z)"));
-    m_sortPopup->addItem(localized("Name (Z to A)"));
-    m_sortPopup->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    connect(m_sortPopup, &QComboBox::activated, this, [this](int index) { sortBy(index / 2, index == 0 || index == 3); });
-    top->addWidget(m_sortPopup);
-    layout->addLayout(top);
+    JunkScreenStyle::fillBackground(this, Qt::white);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_rowsHost = new QWidget;
-    m_rows = new QVBoxLayout(m_rowsHost);
-    m_rows->setContentsMargins(0, 0, 0, 0);
-    m_rows->setSpacing(0);
-    m_rows->addStretch();
-    scroll->setWidget(m_rowsHost);
-    layout->addWidget(scroll, 1);
+    m_scrollView->setEnable(true);
+    m_scrollView->setFrameShape(QFrame::NoFrame);
+    m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollView->setWidget(m_tableView);
+    m_scrollView->setWidgetResizable(false);
+    connect(m_scrollView->verticalScrollBar(), &QScrollBar::valueChanged, this, &OldDetailFileViewController::tableClipBoundsChanged);
+    m_tableView->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_scrollView->viewport()->setContextMenuPolicy(Qt::CustomContextMenu);
+    const auto openMenu = [this](QWidget *from, const QPoint &pos) {
+        const QPoint inRows = m_tableView->mapFrom(from, pos);
+        const int row = inRows.y() >= 0 && inRows.y() < m_tableView->height() ? inRows.y() / OldFileCell::rowHeight : -1;
+        QMenu *menu = contextMenuForRow(row);
+        if (!menu->isEmpty())
+            menu->popup(from->mapToGlobal(pos));
+    };
+    connect(m_tableView, &QWidget::customContextMenuRequested, this, [openMenu, this](const QPoint &pos) { openMenu(m_tableView, pos); });
+    connect(m_scrollView->viewport(), &QWidget::customContextMenuRequested, this,
+        [openMenu, this](const QPoint &pos) { openMenu(m_scrollView->viewport(), pos); });
 
-    m_emptyText = JunkScreenStyle::makeLabel(this);
-    m_emptyText->setObjectName(QStringLiteral("oldFileEmptyText"));
-    m_emptyText->setAlignment(Qt::AlignCenter);
-    m_emptyText->setWordWrap(true);
-    m_emptyText->setText(localized("No unneeded item to be removed"));
-    m_emptyText->hide();
-    layout->addWidget(m_emptyText);
+    connect(m_allCheckButton, &QAbstractButton::clicked, this, &OldDetailFileViewController::onCheckAll);
+    connect(m_halfSelectButton, &QAbstractButton::clicked, this, &OldDetailFileViewController::onCheckAll);
+    connect(m_allDecheckButton, &QAbstractButton::clicked, this, &OldDetailFileViewController::onDecheckAll);
+
+    m_okImage->setObjectName(QStringLiteral("oldFileEmpty"));
+    m_okTitleView->setObjectName(QStringLiteral("oldFileEmptyText"));
+    for (QLabel *label : {m_okTitleView, m_okDetailView}) {
+        label->setAlignment(Qt::AlignCenter);
+        label->setWordWrap(true);
+    }
+    m_okImage->hide();
+
+    // Covers the pane while the sort drop-down is unfolded; a click folds it.
+    m_dropButton->hide();
+    connect(m_dropButton, &QAbstractButton::clicked, this, [this] { m_dropList->setNoDrop(true); });
+    m_dropList = new DropListViewController(this);
+    m_dropList->setObjectName(QStringLiteral("oldSortDropList"));
+    m_dropList->setDataSource(m_ascData.get());
+    m_dropList->setIsDate(false);
+    m_dropList->setHasSize(true);
+    m_dropList->setDelegate(this);
+    m_dropList->resize(150, DropListViewController::foldedHeight);
+    m_dropList->raise();
+    setSortRowsShown(false);
+    enter();
 }
+
+OldDetailFileViewController::~OldDetailFileViewController() = default;
 
 void OldDetailFileViewController::setGroup(const OldTypePtr &group)
 {
     m_group = group;
-    // Every group opens largest first, as its pop-up says.
-    sortBy(0, true);
+    if (m_group) {
+        // The records compare by the shared choice: this pane's, from now on.
+        SettingModel::shareSettingModel().setSource(m_ascData);
+        m_group->sortData();
+    }
+    m_currentRow = -1;
+    rebuildCells();
+    enter();
 }
 
-void OldDetailFileViewController::sortBy(int key, bool descending)
+CustomFileInfoPtr OldDetailFileViewController::fileAt(int row) const
 {
-    // The records compare by the shared sort choice, read at every comparison.
-    const qint64 type = key == 1 ? DataSource::Name : DataSource::Size;
-    // For sizes the stored direction "Ascending" means largest first.
-    const bool largestFirst = key == 0 && descending;
-    const qint64 direction = key == 0 ? (largestFirst ? DataSource::Ascending : DataSource::Descending)
-                                      : (descending ? DataSource::Descending : DataSource::Ascending);
-    m_source->setType(type);
-    m_source->setAsc(direction);
-    SettingModel::shareSettingModel().setSource(m_source);
-    m_sortPopup->setCurrentIndex(key * 2 + ((key == 0) != descending ? 1 : 0));
+    return m_group && row >= 0 && row < m_group->files().size() ? m_group->files().at(row) : CustomFileInfoPtr();
+}
+
+void OldDetailFileViewController::rebuildCells()
+{
+    endHover();
+    const CustomFileInfoList files = m_group ? m_group->files() : CustomFileInfoList();
+    // A line may go from inside its own button's click (Ignore): it leaves later.
+    while (m_cells.size() > files.size()) {
+        OldFileCell *cell = m_cells.takeLast();
+        cell->hide();
+        cell->deleteLater();
+    }
+    while (m_cells.size() < files.size()) {
+        auto *cell = new OldFileCell(m_tableView);
+        cell->setDelegate(this);
+        cell->setTableView(m_tableView);
+        cell->myAddTrackingArea();
+        connect(cell->checkBox(), &QAbstractButton::clicked, this, [this, cell](bool on) { onCheck(cell->row(), on); });
+        connect(cell->finderButton(), &QAbstractButton::clicked, this, [this, cell] { onFinder(cell->row()); });
+        connect(cell->viewerButton(), &QAbstractButton::clicked, this, [this, cell] { onViewer(cell->row()); });
+        connect(cell->ignoreButton(), &QAbstractButton::clicked, this, [this, cell] { onIgnore(cell->row()); });
+        cell->show();
+        m_cells.append(cell);
+    }
+    for (int row = 0; row < files.size(); ++row)
+        m_cells.at(row)->setFile(files.at(row), row);
+    layoutParts();
+}
+
+void OldDetailFileViewController::refreshChecks()
+{
+    for (OldFileCell *cell : std::as_const(m_cells))
+        cell->setFile(cell->file(), cell->row());
+    setButtonsFromStatus();
+}
+
+void OldDetailFileViewController::enter()
+{
+    m_currentRow = -1;
+    const bool any = m_group && !m_group->files().isEmpty();
+    m_scrollView->setVisible(any);
+    m_okImage->setVisible(!any);
+    m_dropList->setVisible(any);
+    if (any) {
+        setButtonsFromStatus();
+        m_dropList->setNoDrop(false);
+    } else {
+        for (ImageButton *button : {m_allCheckButton, m_allDecheckButton, m_halfSelectButton})
+            button->hide();
+        JunkScreenStyle::label(m_okTitleView, JunkScreenStyle::localized("No unneeded item to be removed"), LabelStyle::KernString2,
+            JunkScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 18), JunkScreenStyle::listTextColor());
+        const bool interrupted = engine().bFinish();
+        JunkScreenStyle::label(m_okDetailView,
+            JunkScreenStyle::localized(
+                interrupted ? "Scan was interrupted before this section has been completely" : "There are no unneeded Files to removed"),
+            LabelStyle::KernString2, JunkScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 12),
+            JunkScreenStyle::listSecondaryColor());
+        // The pause mark for an interrupted scan, the tick for a complete one.
+        m_okImageView2->setImageNamed(interrupted ? QStringLiteral("interrupt-icon") : QStringLiteral("complete-icon"));
+    }
+    layoutParts();
+}
+
+void OldDetailFileViewController::setButtonsFromStatus()
+{
+    if (!m_group || m_group->files().isEmpty())
+        return;
+    const int status = m_group->checkStatus();
+    m_allCheckButton->setVisible(status == 0);
+    m_allDecheckButton->setVisible(status == 2);
+    m_halfSelectButton->setVisible(status == 1);
+}
+
+void OldDetailFileViewController::setScrollViewHidden(bool hidden)
+{
+    m_scrollView->setVerticalScrollBarPolicy(hidden ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+}
+
+void OldDetailFileViewController::resetUI()
+{
+    m_dropList->setNoDrop(false);
+}
+
+void OldDetailFileViewController::onCheck(int row, bool checked)
+{
+    const CustomFileInfoPtr file = fileAt(row);
+    if (!file)
+        return;
+    file->setIsCheck(checked);
+    if (OldFileCell *cell = m_cells.value(row))
+        cell->setFile(file, row);
+    setButtonsFromStatus();
+    if (m_checkChanged)
+        m_checkChanged();
+}
+
+void OldDetailFileViewController::onCheckAll()
+{
+    SoundPlayer::player().playLittleButtonSound();
+    if (!m_group)
+        return;
+    m_group->setCheck(true);
+    refreshChecks();
+    if (m_checkChanged)
+        m_checkChanged();
+}
+
+void OldDetailFileViewController::onDecheckAll()
+{
+    SoundPlayer::player().playLittleButtonSound();
+    if (!m_group)
+        return;
+    m_group->setCheck(false);
+    refreshChecks();
+    if (m_checkChanged)
+        m_checkChanged();
+}
+
+void OldDetailFileViewController::onFinder(int row)
+{
+    SoundPlayer::player().playLittleButtonSound();
+    if (const CustomFileInfoPtr file = fileAt(row))
+        Workspace::revealPath(file->path());
+    endHover();
+}
+
+void OldDetailFileViewController::onViewer(int row)
+{
+    SoundPlayer::player().playLittleButtonSound();
+    if (const CustomFileInfoPtr file = fileAt(row))
+        FileInfoWindow::showInfo(file->path(), window());
+    endHover();
+}
+
+void OldDetailFileViewController::onFinderOnRight()
+{
+    if (const CustomFileInfoPtr file = fileAt(m_rightRow))
+        Workspace::revealPath(file->path());
+}
+
+void OldDetailFileViewController::onViewerOnRight()
+{
+    if (const CustomFileInfoPtr file = fileAt(m_rightRow))
+        FileInfoWindow::showInfo(file->path(), window());
+}
+
+QMenu *OldDetailFileViewController::contextMenuForRow(int row)
+{
+    m_contextMenu->clear();
+    m_rightRow = fileAt(row) ? row : -1;
+    if (m_rightRow < 0)
+        return m_contextMenu;
+    QAction *finder = m_contextMenu->addAction(JunkScreenStyle::localized("Finder"), this, &OldDetailFileViewController::onFinderOnRight);
+    finder->setShortcut(QKeySequence(QStringLiteral("F")));
+    QAction *viewer = m_contextMenu->addAction(JunkScreenStyle::localized("Viewer"), this, &OldDetailFileViewController::onViewerOnRight);
+    viewer->setShortcut(QKeySequence(QStringLiteral("V")));
+    return m_contextMenu;
+}
+
+void OldDetailFileViewController::onIgnore(int row)
+{
+    const CustomFileInfoPtr file = fileAt(row);
+    if (!file)
+        return;
+    IgnoreQuestion::ask(window(), this, [this, file] { addIgnore(file); });
+}
+
+void OldDetailFileViewController::addIgnore(const CustomFileInfoPtr &file)
+{
+    if (!file)
+        return;
+    // Stored once; the open settings editor hears of a new path only.
+    IgnoreListStore().addFromResultPane(OldFileScan::kIgnoreListKey, file->path());
+    const OldTypeList ages = engine().data();
+    for (qsizetype age = 0; age < ages.size(); ++age) {
+        for (const OldSizeFileInfoPtr &bucket : ages.at(age)->data()) {
+            if (bucket->files().contains(file)) {
+                engine().ignoreData(file, int(age));
+                break;
+            }
+        }
+    }
+    // No open list may show it any longer.
+    for (const OldTypePtr &group : engine().showData())
+        group->mutableFiles().removeAll(file);
+    m_currentRow = -1;
+    rebuildCells();
+    enter();
+    if (m_ignored)
+        m_ignored();
+}
+
+void OldDetailFileViewController::enterCell(CustomTableCellView *view)
+{
+    auto *cell = qobject_cast<OldFileCell *>(view);
+    if (!cell || !cell->file())
+        return;
+    if (m_currentRow >= 0 && m_currentRow != cell->row())
+        endHover();
+    cell->setHovered(true);
+    if (m_pathVC) {
+        m_pathVC->hide();
+        m_pathVC->deleteLater();
+    }
+    QWidget *holder = cell->pathHolder();
+    m_pathVC = new PathControl(QRect(0, 0, holder->width(), holder->height()), holder);
+    m_pathVC->setIndex(cell->row());
+    m_pathVC->setDelegate(this);
+    m_pathVC->setObj(QVariant::fromValue(cell->file()));
+    m_pathVC->setPath(cell->file()->path());
+    m_pathVC->show();
+    m_currentRow = cell->row();
+}
+
+void OldDetailFileViewController::exitCell(CustomTableCellView *view)
+{
+    auto *cell = qobject_cast<OldFileCell *>(view);
+    if (!cell)
+        return;
+    cell->setHovered(false);
+    if (cell->row() == m_currentRow)
+        endHover();
+}
+
+void OldDetailFileViewController::endHover()
+{
+    if (OldFileCell *cell = m_cells.value(m_currentRow))
+        cell->setHovered(false);
+    // The bar may be the one reporting (goFolder): it goes once that is over.
+    if (m_pathVC) {
+        m_pathVC->hide();
+        m_pathVC->deleteLater();
+    }
+    m_pathVC = nullptr;
+    m_currentRow = -1;
+}
+
+void OldDetailFileViewController::tableClipBoundsChanged()
+{
+    endHover();
+}
+
+void OldDetailFileViewController::goFolder()
+{
+    endHover();
+}
+
+void OldDetailFileViewController::ascDataUpdate()
+{
+    SettingModel::shareSettingModel().setSource(m_ascData);
     if (m_group)
         m_group->sortData();
-    rebuildRows();
+    m_currentRow = -1;
+    rebuildCells();
 }
 
-void OldDetailFileViewController::rebuildRows()
+void OldDetailFileViewController::setSortRowsShown(bool shown)
 {
-    qDeleteAll(m_rowWidgets);
-    m_rowWidgets.clear();
-    m_boxes.clear();
-    const CustomFileInfoList files = m_group ? m_group->files() : CustomFileInfoList();
-    for (const CustomFileInfoPtr &file : files) {
-        auto *row = new QWidget(m_rowsHost);
-        row->setObjectName(QStringLiteral("oldFileRow"));
-        row->setFixedHeight(36);
-        row->setToolTip(file->path());
-        auto *line = new QHBoxLayout(row);
-        line->setContentsMargins(6, 0, 6, 0);
-        auto *box = new QCheckBox(row);
-        box->setChecked(file->isCheck());
-        connect(box, &QCheckBox::toggled, this, [this, file](bool on) {
-            file->setIsCheck(on);
-            if (m_checkChanged)
-                m_checkChanged();
-        });
-        line->addWidget(box);
-        auto *name = new NameLabel(StringAddition::lastPathComponent(file->path()), row);
-        name->setObjectName(QStringLiteral("oldFileName"));
-        QPalette palette = name->palette();
-        palette.setColor(QPalette::WindowText, JunkScreenStyle::listTextColor());
-        name->setPalette(palette);
-        line->addWidget(name, 1);
-        if (file->cannotRemoved()) {
-            auto *mark = JunkScreenStyle::makeLabel(row);
-            mark->setObjectName(QStringLiteral("cannotRemoveMark"));
-            mark->setProperty("tag", 205);
-            mark->setText(QStringLiteral("\u26A0"));
-            mark->setToolTip(localized("Could not be removed"));
-            line->addWidget(mark);
+    for (DropListViewController::Table table : {DropListViewController::TypeTable, DropListViewController::AscTable}) {
+        for (int row = 0; row < m_dropList->numberOfRows(table); ++row) {
+            if (QWidget *widget = m_dropList->rowWidget(table, row))
+                widget->setVisible(shown);
         }
-        auto *size = JunkScreenStyle::makeLabel(row);
-        size->setText(CommonFunction::getSizeString(file->size()));
-        size->setPalette(palette);
-        line->addWidget(size);
-        m_rows->insertWidget(m_rows->count() - 1, row);
-        row->show();
-        m_rowWidgets.append(row);
-        m_boxes.append(box);
     }
-    m_emptyText->setVisible(m_group && files.isEmpty());
+}
+
+void OldDetailFileViewController::dropUp()
+{
+    setSortRowsShown(true);
+    m_dropButton->show();
+    m_dropButton->raise();
+    m_dropList->raise();
+}
+
+void OldDetailFileViewController::noDropDown()
+{
+    m_dropButton->hide();
+    // The folded drop-down shows its header only: the choices go once it has closed.
+    QPointer<OldDetailFileViewController> guard(this);
+    QTimer::singleShot(DropListViewController::foldDuration, this, [guard] {
+        if (guard && !guard->m_dropList->drop())
+            guard->setSortRowsShown(false);
+    });
 }
 
 QStringList OldDetailFileViewController::shownNames() const
 {
     QStringList names;
-    if (m_group) {
-        for (const CustomFileInfoPtr &file : m_group->files())
-            names << StringAddition::lastPathComponent(file->path());
+    for (const OldFileCell *cell : m_cells) {
+        if (cell->file())
+            names << StringAddition::lastPathComponent(cell->file()->path());
     }
     return names;
 }
 
-QCheckBox *OldDetailFileViewController::boxOf(int row) const
+QAbstractButton *OldDetailFileViewController::boxOf(int row) const
 {
-    return row >= 0 && row < m_boxes.size() ? m_boxes.at(row) : nullptr;
+    OldFileCell *cell = m_cells.value(row);
+    return cell ? cell->checkBox() : nullptr;
 }
 
-QWidget *OldDetailFileViewController::rowAt(int row) const
+OldFileCell *OldDetailFileViewController::rowAt(int row) const
 {
-    return row >= 0 && row < m_rowWidgets.size() ? m_rowWidgets.at(row) : nullptr;
+    return m_cells.value(row);
+}
+
+void OldDetailFileViewController::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutParts();
+}
+
+void OldDetailFileViewController::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    layoutParts();
+}
+
+void OldDetailFileViewController::layoutParts()
+{
+    const int w = width();
+    const int h = height();
+    for (ImageButton *button : {m_allCheckButton, m_allDecheckButton, m_halfSelectButton})
+        button->move(16, (headerHeight - button->height()) / 2);
+    m_dropList->move(w - 160, 7);
+    m_dropButton->setGeometry(rect());
+    m_scrollView->setGeometry(0, headerHeight, w, qMax(0, h - headerHeight));
+    // Worked out from the pane itself: a hidden scroll view's viewport keeps a stale width.
+    const int rowsHeight = OldFileCell::rowHeight * int(m_cells.size());
+    const bool scrolls = m_scrollView->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && rowsHeight > h - headerHeight;
+    const int rowWidth = qMax(0, w - (scrolls ? m_scrollView->verticalScrollBar()->sizeHint().width() : 0));
+    m_tableView->resize(rowWidth, rowsHeight);
+    for (int row = 0; row < m_cells.size(); ++row)
+        m_cells.at(row)->setGeometry(0, row * OldFileCell::rowHeight, rowWidth, OldFileCell::rowHeight);
+    m_okImage->setGeometry(0, 0, w, h);
+    m_okImageView2->setGeometry((w - 64) / 2, h / 2 - 90, 64, 64);
+    m_okTitleView->setGeometry(20, h / 2 - 16, qMax(0, w - 40), 30);
+    m_okDetailView->setGeometry(20, h / 2 + 18, qMax(0, w - 40), 40);
 }

@@ -13,6 +13,7 @@
 #include "large-old/OldFileScan.h"
 #include "large-old/ui/OldDetailFileViewController.h"
 #include "public/CommonFunction.h"
+#include "public/ui/ImageView.h"
 #include "vc/systemjunk/JunkScreenStyle.h"
 
 namespace {
@@ -81,6 +82,12 @@ OldDetailViewController::OldDetailViewController(QWidget *parent)
     auto *bar = new QWidget(this);
     auto *barLine = new QHBoxLayout(bar);
     barLine->setContentsMargins(12, 6, 12, 6);
+    auto *typeText = JunkScreenStyle::makeLabel(bar);
+    typeText->setObjectName(QStringLiteral("oldTypeText"));
+    JunkScreenStyle::label(typeText, localized("%@ :").replace(QStringLiteral("%@"), localized("Type")), LabelStyle::ShadowsTitle,
+        JunkScreenStyle::face(QStringLiteral("Helvetica Neue"), 12), JunkScreenStyle::secondaryColor());
+    barLine->addWidget(typeText);
+    barLine->addSpacing(15);
     m_kindBar = new QWidget(bar);
     auto *kinds = new QHBoxLayout(m_kindBar);
     kinds->setContentsMargins(0, 0, 0, 0);
@@ -136,6 +143,13 @@ OldDetailViewController::OldDetailViewController(QWidget *parent)
 
     m_filePane = new OldDetailFileViewController(m_splitter);
     m_filePane->setCheckChanged([this] { checksChanged(); });
+    m_filePane->setIgnored([this] {
+        refreshChecks();
+        if (m_checkChanged)
+            m_checkChanged();
+        if (m_ignored)
+            m_ignored();
+    });
     m_splitter->addWidget(left);
     m_splitter->addWidget(m_filePane);
     m_splitter->setStretchFactor(1, 1);
@@ -191,6 +205,16 @@ void OldDetailViewController::back()
     m_filePane->setGroup(nullptr);
 }
 
+void OldDetailViewController::showScrollView()
+{
+    m_filePane->setScrollViewHidden(false);
+}
+
+void OldDetailViewController::resetUI()
+{
+    m_filePane->resetUI();
+}
+
 void OldDetailViewController::setGrouping(bool bySize)
 {
     m_showWithSize = bySize;
@@ -203,8 +227,8 @@ void OldDetailViewController::setGrouping(bool bySize)
 void OldDetailViewController::setKind(int kind)
 {
     m_kind = kind;
-    for (qsizetype i = 0; i < m_kindButtons.size(); ++i)
-        m_kindButtons.at(i)->setChecked(m_showKind.value(i) == kind);
+    for (QAbstractButton *button : std::as_const(m_kindButtons))
+        button->setChecked(button->property("kind").toInt() == kind);
     m_currentIndex = 0;
     engine().switchShowData(!m_showWithSize, kind);
     rebuildRows();
@@ -228,10 +252,16 @@ void OldDetailViewController::rebuildKindBar()
         if (present.at(kind))
             m_showKind.append(kind);
     }
-    for (int kind : std::as_const(m_showKind)) {
+    // Shown in the bar's own order, whatever the kind numbers.
+    static const QList<int> barOrder{OldFileScan::kAllKinds, OldFileScan::kPicture, OldFileScan::kMusic, OldFileScan::kMovie,
+        OldFileScan::kArchive, OldFileScan::kDocument, 5, 6, OldFileScan::kOther};
+    for (int kind : barOrder) {
+        if (!m_showKind.contains(kind))
+            continue;
         auto *button = new QPushButton(kindName(kind), m_kindBar);
         button->setObjectName(QStringLiteral("oldKind%1").arg(kind));
         button->setCheckable(true);
+        button->setProperty("kind", kind);
         button->setFlat(true);
         button->setChecked(kind == m_kind);
         connect(button, &QAbstractButton::clicked, this, [this, kind] { setKind(kind); });
@@ -247,6 +277,7 @@ void OldDetailViewController::rebuildRows()
     m_rowViews.clear();
     m_rowBoxes.clear();
     m_rowSizes.clear();
+    m_rowMarks.clear();
     m_rows = engine().showData();
     for (qsizetype index = 0; index < m_rows.size(); ++index) {
         const OldTypePtr group = m_rows.at(index);
@@ -258,11 +289,16 @@ void OldDetailViewController::rebuildRows()
         auto *box = new QCheckBox(row);
         box->setTristate(true);
         connect(box, &QCheckBox::clicked, this, [this, group] {
-            // A box that is partly or not ticked ticks everything; a full one clears.
-            group->setCheck(group->checkStatus() != 2);
+            // An empty box ticks the whole group; a partly or fully ticked one clears it.
+            group->setCheck(group->checkStatus() == 0);
             checksChanged();
         });
         line->addWidget(box);
+        auto *icon = new ImageView(row);
+        icon->setObjectName(QStringLiteral("oldBucketIcon"));
+        icon->setFixedSize(32, 32);
+        icon->setImageNamed(group->icon());
+        line->addWidget(icon);
         auto *texts = new QVBoxLayout;
         auto *name = JunkScreenStyle::makeLabel(row);
         JunkScreenStyle::label(name, group->name(), LabelStyle::ShadowsTitle, JunkScreenStyle::face(QStringLiteral("Helvetica Neue"), 13),
@@ -274,6 +310,13 @@ void OldDetailViewController::rebuildRows()
         size->setPalette(palette);
         texts->addWidget(size);
         line->addLayout(texts, 1);
+        // A group whose files all went shows a tick instead of a size.
+        auto *emptyMark = new ImageView(row);
+        emptyMark->setObjectName(QStringLiteral("oldBucketEmptyMark"));
+        emptyMark->setFixedSize(16, 16);
+        emptyMark->setImageNamed(QStringLiteral("chek"));
+        line->addWidget(emptyMark);
+        m_rowMarks.append(emptyMark);
         m_list->insertWidget(m_list->count() - 1, row);
         row->show();
         m_rowViews.append(row);
@@ -312,7 +355,13 @@ void OldDetailViewController::refreshChecks()
         QCheckBox *box = m_rowBoxes.at(i);
         const QSignalBlocker block(box);
         box->setCheckState(status == 2 ? Qt::Checked : (status == 1 ? Qt::PartiallyChecked : Qt::Unchecked));
-        m_rowSizes.at(i)->setText(CommonFunction::getSizeString(group->fileSize()));
+        const bool hasFiles = group->fileSize() != 0 || group->fileCount() != 0;
+        box->setEnabled(hasFiles);
+        m_rowSizes.at(i)->setVisible(hasFiles);
+        m_rowMarks.at(i)->setVisible(!hasFiles);
+        m_rowSizes.at(i)->setText(group->fileSize() > 0
+                ? CommonFunction::getSizeString(group->fileSize())
+                : localized("%ld Files").replace(QStringLiteral("%ld"), QString::number(group->fileCount())));
     }
     const int status = engine().checkStatus();
     m_allCheck->setEnabled(status != 2 && !m_rows.isEmpty());
@@ -323,22 +372,18 @@ void OldDetailViewController::checksChanged()
 {
     refreshChecks();
     // The file pane's boxes follow a whole-row change.
-    if (OldTypePtr group = m_filePane->group()) {
-        for (qsizetype i = 0; i < group->files().size(); ++i) {
-            if (QCheckBox *box = m_filePane->boxOf(int(i))) {
-                const QSignalBlocker block(box);
-                box->setChecked(group->files().at(i)->isCheck());
-            }
-        }
-    }
+    m_filePane->refreshChecks();
     if (m_checkChanged)
         m_checkChanged();
 }
 
 QAbstractButton *OldDetailViewController::kindButton(int kind) const
 {
-    const qsizetype at = m_showKind.indexOf(kind);
-    return at >= 0 ? m_kindButtons.value(at) : nullptr;
+    for (QAbstractButton *button : m_kindButtons) {
+        if (button->property("kind").toInt() == kind)
+            return button;
+    }
+    return nullptr;
 }
 
 QCheckBox *OldDetailViewController::rowBox(int row) const

@@ -28,6 +28,10 @@ public:
     void reload();
     // Empties the file pane.
     void back();
+    // The file pane shows its scroller.
+    void showScrollView();
+    // The file pane's sort drop-down back to its first state.
+    void resetUI();
     void setGrouping(bool bySize);
     void setKind(int kind);
     void selectRow(int row);
@@ -52,6 +56,8 @@ public:
     QSplitter *splitter() const { return m_splitter; }
     // Told after every check change.
     void setCheckChanged(std::function<void()> changed) { m_checkChanged = std::move(changed); }
+    // Told after a file was ignored.
+    void setIgnored(std::function<void()> ignored) { m_ignored = std::move(ignored); }
 
     static QString kindName(int kind);
 
@@ -75,10 +81,12 @@ private:
     QList<QWidget *> m_rowViews;
     QList<QCheckBox *> m_rowBoxes;
     QList<QLabel *> m_rowSizes;
+    QList<QWidget *> m_rowMarks;
     QAbstractButton *m_allCheck;
     QAbstractButton *m_allDecheck;
     QSplitter *m_splitter;
     OldDetailFileViewController *m_filePane;
     QLabel *m_noContentText;
     std::function<void()> m_checkChanged;
+    std::function<void()> m_ignored;
 };

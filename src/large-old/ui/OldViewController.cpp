@@ -1,6 +1,7 @@
 #include "large-old/ui/OldViewController.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QHBoxLayout>
@@ -10,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "large-old/OldFileScan.h"
+#include "large-old/ui/OldCleanViewController.h"
 #include "large-old/ui/OldDetailViewController.h"
 #include "platform/Dispatch.h"
 #include "platform/NotificationCenter.h"
@@ -22,7 +24,9 @@
 #include "public/StringAddition.h"
 #include "public/ui/CleanReportVC.h"
 #include "public/ui/ImageButton.h"
+#include "public/ui/ImageView.h"
 #include "public/ui/NamedImage.h"
+#include "public/ui/OpacityEffect.h"
 #include "public/ui/ProgereeParentView.h"
 #include "public/ui/ProgressView.h"
 #include "public/ui/ScrollProgressView.h"
@@ -30,6 +34,7 @@
 #include "shell/UserBehavior.h"
 #include "vc/ToolScreenDelegate.h"
 #include "vc/systemjunk/JunkScreenStyle.h"
+#include "vc/systemjunk/PageAnimator.h"
 
 namespace {
 
@@ -136,8 +141,8 @@ void OldViewController::buildStartPage()
     m_selectVC->setDelegate(this);
     m_selectVC->setSaveKey(kSavePathsKey);
     m_selectVC->setTitleStr(localized("LARGE & OLD"));
-    m_selectVC->setDetailStr(localized("Find large and old files you no longer need"));
-    m_selectVC->setIcon(NamedImage::pixmap(QStringLiteral("leftbutton-old-normal")));
+    m_selectVC->setDetailStr(localized("Quickly find and delete old files which remain unopened for a long period by time frame."));
+    m_selectVC->setIcon(NamedImage::pixmap(QStringLiteral("old-icon")));
     m_selectVC->setDatas(&m_files);
     layout->addWidget(m_selectVC, 1);
 
@@ -180,6 +185,7 @@ void OldViewController::buildResultsPage()
     layout->setSpacing(0);
     m_detailVC = new OldDetailViewController(results);
     m_detailVC->setCheckChanged([this] { setSelectSizeString(); });
+    m_detailVC->setIgnored([this] { updateWithIgnore(); });
     layout->addWidget(m_detailVC, 1);
 
     QWidget *bar = makeBar(results);
@@ -212,10 +218,20 @@ void OldViewController::buildCleaningPage()
     auto *layout = new QVBoxLayout(cleaning);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    auto *middle = new QHBoxLayout;
+    middle->setContentsMargins(0, 0, 0, 0);
+    middle->setSpacing(0);
+    // The cleaning panel's column; the panel moves to whichever removal page shows.
+    m_cleanPanelColumn = new QWidget(cleaning);
+    m_cleanPanelColumn->setFixedWidth(340);
+    auto *column = new QVBoxLayout(m_cleanPanelColumn);
+    column->setContentsMargins(0, 0, 0, 0);
+    middle->addWidget(m_cleanPanelColumn);
     m_cleanHost = new QWidget(cleaning);
     auto *hostLayout = new QVBoxLayout(m_cleanHost);
     hostLayout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_cleanHost, 1);
+    middle->addWidget(m_cleanHost, 1);
+    layout->addLayout(middle, 1);
     QWidget *bar = makeBar(cleaning);
     auto *line = static_cast<QHBoxLayout *>(bar->layout());
     m_cleanProgress = new ProgereeParentView(bar);
@@ -225,11 +241,15 @@ void OldViewController::buildCleaningPage()
     connect(m_cleanStopButton, &QAbstractButton::clicked, this, &OldViewController::onCleanStop);
     line->addWidget(m_cleanStopButton);
     m_doneButton = makeButton(bar, "Hide Log", true, "oldHideLogButton");
-    connect(m_doneButton, &QAbstractButton::clicked, this, [this] { showPage(DoneFace); });
+    connect(m_doneButton, &QAbstractButton::clicked, this, [this] { showPage(DoneFace, true); });
     m_doneButton->hide();
     line->addWidget(m_doneButton);
     layout->addWidget(bar);
     m_pages->addWidget(cleaning);
+
+    m_cleanProgressVC = new OldCleanViewController(m_cleanPanelColumn);
+    column->addWidget(m_cleanProgressVC);
+    m_cleanProgressVC->setBackFromRemove([this] { onDone(); });
 }
 
 void OldViewController::buildDonePage()
@@ -237,28 +257,11 @@ void OldViewController::buildDonePage()
     auto *done = new QWidget(m_pages);
     auto *outer = new QVBoxLayout(done);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto *layout = new QVBoxLayout;
-    layout->setContentsMargins(40, 40, 40, 0);
-    layout->setSpacing(12);
-    outer->addLayout(layout, 1);
-    layout->addStretch();
-    m_completeText = JunkScreenStyle::makeLabel(done);
-    m_completeText->setObjectName(QStringLiteral("oldCompleteText"));
-    m_completeText->setAlignment(Qt::AlignCenter);
-    JunkScreenStyle::label(m_completeText, localized("Clean Complete"), LabelStyle::ShadowsTitle, face("Helvetica Neue Light", 20),
-        JunkScreenStyle::titleColor());
-    m_completeText->setAlignment(Qt::AlignCenter);
-    layout->addWidget(m_completeText);
-    m_completeSize = JunkScreenStyle::makeLabel(done);
-    m_completeSize->setObjectName(QStringLiteral("oldCompleteSize"));
-    m_completeSize->setAlignment(Qt::AlignCenter);
-    layout->addWidget(m_completeSize);
-    m_remainText = JunkScreenStyle::makeLabel(done);
-    m_remainText->setObjectName(QStringLiteral("oldRemainText"));
-    m_remainText->setAlignment(Qt::AlignCenter);
-    m_remainText->setWordWrap(true);
-    layout->addWidget(m_remainText);
-    layout->addStretch();
+    outer->setSpacing(0);
+    m_donePanelHost = new QWidget(done);
+    auto *host = new QVBoxLayout(m_donePanelHost);
+    host->setContentsMargins(40, 0, 40, 0);
+    outer->addWidget(m_donePanelHost, 1);
     QWidget *bar = makeBar(done);
     auto *line = static_cast<QHBoxLayout *>(bar->layout());
     m_doneRestartButton = makeButton(bar, "RESTART", false, "oldDoneRestartButton");
@@ -268,11 +271,18 @@ void OldViewController::buildDonePage()
     m_showLogButton = makeButton(bar, "Show Log", false, "oldShowLogButton");
     connect(m_showLogButton, &QAbstractButton::clicked, this, &OldViewController::onShowLog);
     line->addWidget(m_showLogButton);
-    auto *results = makeButton(bar, "DETAIL", true, "oldBackToResultsButton");
-    connect(results, &QAbstractButton::clicked, this, &OldViewController::onDone);
-    line->addWidget(results);
     outer->addWidget(bar);
     m_pages->addWidget(done);
+}
+
+QLabel *OldViewController::completeSizeText() const
+{
+    return m_cleanProgressVC->cleanSizeText();
+}
+
+QLabel *OldViewController::completeText() const
+{
+    return m_cleanProgressVC->titleText();
 }
 
 OldViewController::Page OldViewController::page() const
@@ -289,6 +299,13 @@ void OldViewController::setRestartShown(bool shown)
 void OldViewController::start()
 {
     view();
+    animi();
+    if (!m_timer) {
+        m_timer = new QTimer(this);
+        m_timer->setInterval(100);
+        connect(m_timer, &QTimer::timeout, this, &OldViewController::animi);
+        m_timer->start();
+    }
     // The folder rows take the panel's width once it has been laid out.
     QPointer<OldViewController> guard(this);
     QTimer::singleShot(0, this, [guard] {
@@ -297,16 +314,58 @@ void OldViewController::start()
     });
 }
 
-void OldViewController::showPage(Page page)
+void OldViewController::exit()
 {
+    delete m_timer;
+    m_timer = nullptr;
+}
+
+bool OldViewController::isPulsing() const
+{
+    return m_timer != nullptr;
+}
+
+void OldViewController::animi()
+{
+    if (!app())
+        return;
+    app()->updateanimiAlpha();
+    // The panel's image breathes while files are being removed.
+    const qreal alpha = m_cleanProgressVC->isCleaning() ? qBound(0.0, qreal(app()->animiAlpha()), 1.0) : 1.0;
+    OpacityEffect::setOpacity(m_cleanProgressVC->imageView(), alpha);
+}
+
+void OldViewController::showPage(Page page, bool animated)
+{
+    // The cleaning panel stands beside the log, and alone on the done page.
+    QWidget *panelHost = page == DoneFace ? m_donePanelHost : m_cleanPanelColumn;
+    if (m_cleanProgressVC->parentWidget() != panelHost) {
+        m_cleanProgressVC->setParent(panelHost);
+        panelHost->layout()->addWidget(m_cleanProgressVC);
+        m_cleanProgressVC->show();
+    }
+    const int from = m_pages->currentIndex();
     m_pages->setCurrentIndex(page);
+    if (!animated || from == page)
+        return;
+    // The new page slides in by one page width, from the side it lies on.
+    QWidget *incoming = m_pages->currentWidget();
+    // The stack lays the page out once it shows; that must not end the slide early.
+    QCoreApplication::sendPostedEvents(m_pages, QEvent::LayoutRequest);
+    m_pages->layout()->activate();
+    const int width = m_pages->width();
+    incoming->move(page > from ? width : -width, 0);
+    PageAnimator::slide(incoming, 0);
 }
 
 // The tool-screen contract
 
 bool OldViewController::hasScanData()
 {
-    return engine().allSize() > 0;
+    // A screen never shown may hold the one-click scan's result.
+    if (!alreadyLoadView() || !m_selectVC)
+        return true;
+    return m_uiMode != StartPage || m_selectVC->hasScan();
 }
 
 void OldViewController::addFiles(const QStringList &paths)
@@ -422,6 +481,7 @@ void OldViewController::onNewRestart()
     m_detailVC->back();
     m_scanButton->show();
     m_selectVC->onRestart();
+    m_detailVC->resetUI();
     if (app())
         app()->resetCell(index());
     engine().createEmptyData();
@@ -440,7 +500,8 @@ void OldViewController::enterDetailViewForScan()
     setRestartShown(false);
     m_detailVC->reload();
     setSelectSizeString();
-    showPage(ResultsFace);
+    showPage(ResultsFace, true);
+    m_detailVC->showScrollView();
 }
 
 void OldViewController::onBack()
@@ -448,7 +509,12 @@ void OldViewController::onBack()
     m_uiMode = StartPage;
     m_detailVC->back();
     setRestartShown(true);
-    showPage(StartFace);
+    showPage(StartFace, true);
+    m_selectVC->endScan(engine().allSize(), localized("  files"));
+}
+
+void OldViewController::updateWithIgnore()
+{
     m_selectVC->endScan(engine().allSize(), localized("  files"));
 }
 
@@ -524,16 +590,19 @@ void OldViewController::reallyClean()
         m_cleanReportVC->deleteLater();
     }
     m_cleanReportVC = new CleanReportVC(m_cleanHost);
+    // It shares the page with the cleaning panel: the narrow margins.
+    m_cleanReportVC->setOnScan(true);
     m_cleanHost->layout()->addWidget(m_cleanReportVC);
     engine().createCleanData();
     m_cleanReportVC->setDatas(engine().oldCleanData());
+    m_cleanProgressVC->startClean();
     m_cleanReportVC->setDelegate(this);
     m_cleanStopButton->show();
     m_doneButton->hide();
     m_cleanProgress->setSpeed(0.03f);
     m_cleanProgress->setProgress(0.97f);
     m_cleanProgress->startAnimi();
-    showPage(CleaningFace);
+    showPage(CleaningFace, true);
     m_cleanReportVC->show();
     // Also when the window is not on screen (the screen starts on its first show).
     m_cleanReportVC->start();
@@ -581,18 +650,10 @@ void OldViewController::showDone(bool fromRestart)
 {
     m_hasCleanLog = true;
     const qint64 removed = m_cleanResult ? m_cleanResult->totleSize() : 0;
-    AttributedText::Attributes sizeStyle;
-    sizeStyle.font = AttributedText::Font{QStringLiteral("Helvetica Neue UltraLight"), 28, 200};
-    sizeStyle.color = AttributedText::Color{65 / 255.0, 154 / 255.0, 244 / 255.0, 1};
-    sizeStyle.alignment = AttributedText::Alignment::Center;
-    JunkScreenStyle::setAttributedText(m_completeSize, AttributedText(CommonFunction::getSizeString(removed), sizeStyle));
-    JunkScreenStyle::label(m_remainText,
-        StringAddition::stringWithFormat(
-            localized("%@ of large and old files are still found"), {CommonFunction::getSizeString(engine().allSize())}),
-        LabelStyle::KernStringWithCenter, face("Helvetica Neue Light", 13), JunkScreenStyle::secondaryColor());
+    m_cleanProgressVC->endClean(removed);
     m_cleanStopButton->hide();
     m_doneButton->show();
-    showPage(DoneFace);
+    showPage(DoneFace, true);
     if (fromRestart)
         return;
     if (app()) {
@@ -616,7 +677,7 @@ void OldViewController::onCleanStop()
 void OldViewController::onShowLog()
 {
     if (m_cleanReportVC)
-        showPage(CleaningFace);
+        showPage(CleaningFace, true);
 }
 
 void OldViewController::onDone()
@@ -624,5 +685,6 @@ void OldViewController::onDone()
     m_uiMode = ResultsPage;
     m_detailVC->reload();
     setSelectSizeString();
-    showPage(ResultsFace);
+    showPage(ResultsFace, true);
+    m_detailVC->showScrollView();
 }

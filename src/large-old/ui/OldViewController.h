@@ -10,6 +10,8 @@
 #include "vc/ToolBaseViewController.h"
 
 class ImageButton;
+class OldCleanViewController;
+class QTimer;
 class OldDetailViewController;
 class ProgereeParentView;
 class QComboBox;
@@ -37,6 +39,7 @@ public:
     // The tool-screen contract.
     bool hasScanData() override;
     void start() override;
+    void exit() override;
     void addFiles(const QStringList &paths) override;
     void enterDetailView() override;
 
@@ -50,6 +53,8 @@ public:
     void onShowLog();
     void onDone();
     void setRemoveImmediately(bool immediately);
+    // A file of the results was ignored: the folder panel shows what is left.
+    void updateWithIgnore();
 
     // SelectFilleDelegate
     void updateFile(bool hasEntries) override;
@@ -79,8 +84,11 @@ public:
     ImageButton *doneButton() const { return m_doneButton; }
     QComboBox *removeModePopup() const { return m_removeMode; }
     QLabel *selectSizeText() const { return m_selectSizeText; }
-    QLabel *completeSizeText() const { return m_completeSize; }
-    QLabel *completeText() const { return m_completeText; }
+    QLabel *completeSizeText() const;
+    QLabel *completeText() const;
+    OldCleanViewController *cleanProgressVC() const { return m_cleanProgressVC; }
+    // The 0.1 s pulse runs while the screen is current.
+    bool isPulsing() const;
 
 protected:
     QWidget *loadView() override;
@@ -96,7 +104,8 @@ private:
     void storeResult(quint64 clean, const CleanResultPtr &result);
     void endCleanIfReady();
     void showDone(bool fromRestart);
-    void showPage(Page page);
+    void showPage(Page page, bool animated = false);
+    void animi();
     void setRestartShown(bool shown);
     ToolScreenDelegate *app() const { return delegate(); }
 
@@ -126,9 +135,10 @@ private:
     QLabel *m_selectSizeText = nullptr;
     ProgereeParentView *m_cleanProgress = nullptr;
     ImageButton *m_cleanStopButton = nullptr;
-    QLabel *m_completeText = nullptr;
-    QLabel *m_completeSize = nullptr;
-    QLabel *m_remainText = nullptr;
+    OldCleanViewController *m_cleanProgressVC = nullptr;
+    QWidget *m_cleanPanelColumn = nullptr;
+    QWidget *m_donePanelHost = nullptr;
+    QTimer *m_timer = nullptr;
     ImageButton *m_showLogButton = nullptr;
     ImageButton *m_doneButton = nullptr;
     ImageButton *m_doneRestartButton = nullptr;

@@ -1,8 +1,11 @@
 #include "OldScreenFixture.h"
 
-#include <QCheckBox>
+#include <QAbstractButton>
 #include <QCoreApplication>
+#include <QPropertyAnimation>
+#include <QStackedWidget>
 #include <QTest>
+#include <QThread>
 
 #include "large-old/LargeOldFixture.h"
 #include "large-old/OldFileScan.h"
@@ -57,8 +60,18 @@ void OldScreenTest::SetUp()
         &observer, QStringLiteral("cleanFinishNotification"), [this](const Notification &note) { cleanFinished << note.object; });
 }
 
+bool OldScreenTest::GatedRemover::moveToTrash(const QString &path, QString *trashed)
+{
+    if (calls.fetch_add(1) == 0) {
+        for (int i = 0; i < 1000 && !released.load(); ++i)
+            QThread::msleep(10);
+    }
+    return FileRemover::moveToTrash(path, trashed);
+}
+
 void OldScreenTest::TearDown()
 {
+    FileRemover::setInstance(nullptr);
     NotificationCenter::defaultCenter().removeObserver(&observer);
     delegate.reset();
     Dispatch::globalQueue()->waitForDone(10000);
@@ -99,6 +112,7 @@ void OldScreenTest::openResults()
     QWidget *detail = screen()->selectVC()->findChild<QWidget *>(QStringLiteral("detailButton"));
     click(detail);
     ASSERT_TRUE(waitFor([this] { return screen()->detailVC()->isVisible(); }));
+    settle(screen()->detailVC());
 }
 
 void OldScreenTest::check(const QString &name)
@@ -108,7 +122,7 @@ void OldScreenTest::check(const QString &name)
         click(results->rowView(row));
         const qsizetype at = results->filePane()->shownNames().indexOf(name);
         if (at >= 0) {
-            QCheckBox *box = results->filePane()->boxOf(int(at));
+            QAbstractButton *box = results->filePane()->boxOf(int(at));
             if (!box->isChecked())
                 click(box);
             return;
@@ -122,6 +136,7 @@ void OldScreenTest::removeChecked()
     click(screen()->removeButton());
     ASSERT_TRUE(waitFor([this] { return screen()->page() == OldViewController::DoneFace && !screen()->isDoing(); }))
         << "the done panel never came";
+    settle(screen()->view());
 }
 
 void OldScreenTest::click(QWidget *control)
@@ -130,6 +145,19 @@ void OldScreenTest::click(QWidget *control)
     ASSERT_TRUE(control->isVisible()) << "a hidden control cannot be clicked";
     QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
     QCoreApplication::processEvents();
+    settle(control);
+}
+
+void OldScreenTest::settle(QWidget *inside)
+{
+    // A page that slides in is in place after the slide.
+    auto *pages = inside ? inside->window()->findChild<QStackedWidget *>(QStringLiteral("oldPage")) : nullptr;
+    if (!pages || !pages->currentWidget())
+        return;
+    QWidget *page = pages->currentWidget();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [page] { return page->x() == 0 && page->findChildren<QPropertyAnimation *>(Qt::FindDirectChildrenOnly).isEmpty(); }, 3000))
+        << "the page never stood still";
 }
 
 bool OldScreenTest::waitFor(const std::function<bool()> &condition, int ms)

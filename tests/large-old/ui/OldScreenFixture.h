@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "platform/FileRemover.h"
 #include "platform/UserNotifier.h"
 #include "platform/ui/AlertPanel.h"
 #include "vc/AppDelegate.h"
@@ -37,6 +39,8 @@ protected:
     void removeChecked();
 
     static void click(QWidget *control);
+    // Waits until a page sliding in stands in place.
+    static void settle(QWidget *inside);
     static bool waitFor(const std::function<bool()> &condition, int ms = 20000);
     void saveScreenshot(const QString &name) const;
 
@@ -46,6 +50,16 @@ protected:
     public:
         void deliver(const QString &title, const QString &text) override { texts << title + QLatin1Char('|') + text; }
         QStringList texts;
+    };
+
+    // Holds the first move to the Trash until the test lets it go, so a
+    // removal can be looked at (or stopped) while it runs.
+    class GatedRemover : public FileRemover
+    {
+    public:
+        bool moveToTrash(const QString &path, QString *trashed) override;
+        std::atomic<int> calls{0};
+        std::atomic<bool> released{false};
     };
 
     std::unique_ptr<AppDelegate> delegate;

@@ -5,6 +5,7 @@
 #include "large-old/OldFileScan.h"
 #include "large-old/ui/OldDetailFileViewController.h"
 #include "large-old/ui/OldDetailViewController.h"
+#include "large-old/ui/OldFileCell.h"
 #include "large-old/ui/OldViewController.h"
 #include "platform/UserDefaults.h"
 #include "public/ui/ImageButton.h"
@@ -42,7 +43,12 @@ protected:
 
         openResults();
         OldDetailViewController *results = screen()->detailVC();
+        // The second age group holds a file to hover.
+        click(results->rowView(1));
+        ASSERT_NE(results->filePane()->rowAt(0), nullptr);
+        QTest::mouseMove(delegate->window(), QPoint(2, 2));
         QTest::mouseMove(results->filePane()->rowAt(0), results->filePane()->rowAt(0)->rect().center());
+        ASSERT_TRUE(results->filePane()->rowAt(0)->isHovered());
         TextFit::expectFits(delegate->window(), "large and old results by age, " + code);
         saveScreenshot("old-results-age-" + code + ".png");
         results->setGrouping(true);
@@ -51,7 +57,15 @@ protected:
         saveScreenshot("old-results-size-" + code + ".png");
         painter.expectNone("browsing");
 
-        removeChecked();
+        GatedRemover gated;
+        FileRemover::setInstance(&gated);
+        click(screen()->removeButton());
+        ASSERT_TRUE(waitFor([&gated] { return gated.calls.load() == 1; }));
+        TextFit::expectFits(delegate->window(), "large and old cleaning panel, " + code);
+        saveScreenshot("old-cleaning-" + code + ".png");
+        gated.released = true;
+        ASSERT_TRUE(waitFor([this] { return screen()->page() == OldViewController::DoneFace && !screen()->isDoing(); }));
+        settle(screen()->view());
         TextFit::expectFits(delegate->window(), "large and old done panel, " + code);
         saveScreenshot("old-done-" + code + ".png");
         click(screen()->showLogButton());

@@ -13,6 +13,7 @@
 #include "large-old/ui/OldViewController.h"
 #include "platform/UserDefaults.h"
 #include "public/ui/CleanReportVC.h"
+#include "public/ui/DropListViewController.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/ProgereeParentView.h"
 #include "public/ui/ProgressView.h"
@@ -89,17 +90,23 @@ TEST_F(OldScreenTest, ScanEndNotifiesAndOpensResultsByAgeSizeAndKind)
         << "largest first";
     saveScreenshot(QStringLiteral("old-results-size-en.png"));
 
-    // The row box cycles none → all → none, the file boxes make it partial.
+    // The row box cycles none → all → none; file boxes make it partial, and
+    // a click on a partial box clears the group.
     QCheckBox *rowBox = results->rowBox(0);
     EXPECT_EQ(rowBox->checkState(), Qt::Unchecked);
     EXPECT_FALSE(results->allDecheckButton()->isEnabled());
     click(rowBox);
     EXPECT_EQ(rowBox->checkState(), Qt::Checked);
     EXPECT_FALSE(results->allCheckButton()->isEnabled());
+    EXPECT_TRUE(results->filePane()->allDecheckButton()->isVisible());
     click(results->filePane()->boxOf(0));
     EXPECT_EQ(rowBox->checkState(), Qt::PartiallyChecked);
     EXPECT_TRUE(results->allCheckButton()->isEnabled());
     EXPECT_TRUE(results->allDecheckButton()->isEnabled());
+    EXPECT_TRUE(results->filePane()->halfSelectButton()->isVisible()) << "the pane's partly-selected button";
+    click(rowBox);
+    EXPECT_EQ(rowBox->checkState(), Qt::Unchecked);
+    EXPECT_TRUE(results->filePane()->allCheckButton()->isVisible());
     click(rowBox);
     EXPECT_EQ(rowBox->checkState(), Qt::Checked);
     click(rowBox);
@@ -111,13 +118,21 @@ TEST_F(OldScreenTest, ScanEndNotifiesAndOpensResultsByAgeSizeAndKind)
     EXPECT_EQ(results->filePane()->shownNames(), QStringList{QStringLiteral("b-movie.mp4")});
     click(results->kindButton(OldFileScan::kAllKinds));
 
-    // Name, descending: "b…" before "a…".
-    results->filePane()->sortBy(1, true);
+    // Name, descending, from the sort drop-down: "b…" before "a…".
+    DropListViewController *sort = results->filePane()->dropList();
+    sort->selectionChanged(DropListViewController::TypeTable, 1);
+    sort->selectionChanged(DropListViewController::AscTable, 1);
     const QStringList names = results->filePane()->shownNames();
     ASSERT_EQ(names.size(), 3);
     EXPECT_LT(names.indexOf(QStringLiteral("b-movie.mp4")), names.indexOf(QStringLiteral("a-report.pdf")));
-    results->filePane()->sortBy(1, false);
+    sort->selectionChanged(DropListViewController::AscTable, 0);
     EXPECT_EQ(results->filePane()->shownNames().first(), QStringLiteral("a-report.pdf"));
+    // By selection: the checked file leads.
+    check(QStringLiteral("c-backup.zip"));
+    click(results->kindButton(OldFileScan::kAllKinds));
+    results->setGrouping(true);
+    sort->selectionChanged(DropListViewController::TypeTable, 2);
+    EXPECT_EQ(results->filePane()->shownNames().first(), QStringLiteral("c-backup.zip"));
 
     // reload always comes back to age grouping, kind All, row 0.
     results->reload();
