@@ -15,6 +15,7 @@
 #include "shell/ToolCatalog.h"
 #include "startup/ui/StartupViewController.h"
 #include "uninstaller/KestruneInstaller.h"
+#include "uninstaller/ui/ExtensionViewController.h"
 #include "uninstaller/ui/KypNoticeWindowController.h"
 #include "uninstaller/ui/UnistallViewController.h"
 #include "vc/AppDelegate.h"
@@ -104,7 +105,7 @@ ToolBaseViewController *ToolScreens::createAlias(QObject *parent)
 
 ToolBaseViewController *ToolScreens::createExtension(QObject *parent)
 {
-    return placeholder(ToolCatalog::Extension, parent);
+    return new ExtensionViewController(parent);
 }
 
 ToolBaseViewController *ToolScreens::createMemory(QObject *parent)

@@ -966,5 +966,21 @@ std::vector<ImageRecipe> imageTable()
     t.push_back({QStringLiteral("plugin-icon(140)"), {140, 140}, glyph(Glyph::Puzzle, Ink::idle, 0.8, 1.2)});
     t.push_back({QStringLiteral("perference-icon（140）"), {140, 140}, glyph(Glyph::Sliders, Ink::idle, 0.8, 1.2)});
 
+    // The extensions tool: one icon per add-on kind in its category list, and
+    // the generic icon of an add-on without one of its own.
+    t.push_back({QStringLiteral("extension-safari-icon"), {32, 32},
+        badge(Shape::Rounded, QColor(52, 140, 236), Glyph::Globe, Ink::paper, 0.62, 1.9)});
+    t.push_back({QStringLiteral("extension-chrome-icon"), {32, 32},
+        badge(Shape::Rounded, QColor(222, 82, 70), Glyph::Globe, Ink::paper, 0.62, 1.9)});
+    t.push_back({QStringLiteral("extension-firfox-icon"), {32, 32},
+        badge(Shape::Rounded, QColor(240, 136, 40), Glyph::Globe, Ink::paper, 0.62, 1.9)});
+    t.push_back(
+        {QStringLiteral("wiget-icon"), {32, 32}, badge(Shape::Rounded, QColor(120, 96, 220), Glyph::AppGrid, Ink::paper, 0.62, 1.9)});
+    t.push_back(
+        {QStringLiteral("extension－icon"), {32, 32}, badge(Shape::Rounded, QColor(60, 170, 120), Glyph::Puzzle, Ink::paper, 0.62, 1.9)});
+    t.push_back({QStringLiteral("perferences-icon"), {32, 32},
+        badge(Shape::Rounded, QColor(128, 128, 140), Glyph::Sliders, Ink::paper, 0.62, 1.9)});
+    t.push_back({QStringLiteral("extension_icon"), {32, 32}, badge(Shape::Rounded, Ink::accentDeep, Glyph::Puzzle, Ink::paper, 0.62, 1.9)});
+
     return t;
 }
