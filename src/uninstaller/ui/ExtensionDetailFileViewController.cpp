@@ -276,17 +276,8 @@ void ExtensionDetailFileViewController::buildOutline()
     palette.setColor(QPalette::WindowText, JunkScreenStyle::textColor());
     m_tableView->setPalette(palette);
     m_tableView->setContextMenuPolicy(Qt::CustomContextMenu);
-    const auto fitHeight = [this] {
-        int height = 0;
-        for (QTreeWidgetItemIterator it(m_tableView); *it; ++it) {
-            QTreeWidgetItem *parent = (*it)->parent();
-            if (!parent || parent->isExpanded())
-                height += (*it)->sizeHint(0).height();
-        }
-        m_tableView->setFixedHeight(qMax(height, 1));
-    };
-    connect(m_tableView, &QTreeWidget::itemExpanded, this, fitHeight);
-    connect(m_tableView, &QTreeWidget::itemCollapsed, this, fitHeight);
+    connect(m_tableView, &QTreeWidget::itemExpanded, this, &ExtensionDetailFileViewController::fitOutline);
+    connect(m_tableView, &QTreeWidget::itemCollapsed, this, &ExtensionDetailFileViewController::fitOutline);
     auto *holder = new QWidget;
     JunkScreenStyle::fillBackground(holder, paneColor);
     auto *holderLayout = new QVBoxLayout(holder);
@@ -414,13 +405,13 @@ void ExtensionDetailFileViewController::tableViewReloadData()
     m_lines.clear();
     for (const AppItemPtr &item : std::as_const(m_showData)) {
         auto *line = new QTreeWidgetItem(m_tableView);
-        line->setSizeHint(0, QSize(-1, itemHeight));
+        line->setSizeHint(0, QSize(0, itemHeight));
         m_lines.append({line, item, nullptr});
         if (!isItemExpandable(item))
             continue;
         for (const SubAppFileObjPtr &row : item->fileDatas()) {
             auto *child = new QTreeWidgetItem(line);
-            child->setSizeHint(0, QSize(-1, rowHeight));
+            child->setSizeHint(0, QSize(0, rowHeight));
             m_lines.append({child, item, row});
         }
     }
@@ -430,9 +421,18 @@ void ExtensionDetailFileViewController::tableViewReloadData()
         m_tableView->setItemWidget(m_lines[i].line, 0, cell);
     }
     m_tableView->expandAll();
+    fitOutline();
+}
+
+void ExtensionDetailFileViewController::fitOutline()
+{
+    // The outline is as tall as its shown lines; the scroll view scrolls it.
     int height = 0;
-    for (const Line &line : std::as_const(m_lines))
-        height += line.line->sizeHint(0).height();
+    for (const Line &line : std::as_const(m_lines)) {
+        QTreeWidgetItem *parent = line.line->parent();
+        if (!parent || parent->isExpanded())
+            height += line.row ? rowHeight : itemHeight;
+    }
     m_tableView->setFixedHeight(qMax(height, 1));
 }
 

@@ -58,6 +58,7 @@ public:
     // After a removal: the items as the engine has them now.
     void loadData();
     void tableViewReloadData();
+    void fitOutline();
 
     // Actions.
     void onCheck(ImageButton *box);
