@@ -14,6 +14,7 @@
 #include "shell/ToolCatalog.h"
 #include "startup/ui/StartupViewController.h"
 #include "uninstaller/KestruneInstaller.h"
+#include "uninstaller/ui/ExtensionViewController.h"
 #include "uninstaller/ui/KypNoticeWindowController.h"
 #include "uninstaller/ui/UnistallViewController.h"
 #include "vc/AppDelegate.h"
@@ -93,7 +94,7 @@ ToolBaseViewController *ToolScreens::createAlias(QObject *parent)
 
 ToolBaseViewController *ToolScreens::createExtension(QObject *parent)
 {
-    return placeholder(ToolCatalog::Extension, parent);
+    return new ExtensionViewController(parent);
 }
 
 ToolBaseViewController *ToolScreens::createMemory(QObject *parent)

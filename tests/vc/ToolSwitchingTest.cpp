@@ -13,6 +13,7 @@
 #include "public/ui/ToolsMenu.h"
 #include "shell/UserBehavior.h"
 #include "startup/ui/StartupViewController.h"
+#include "uninstaller/ui/ExtensionViewController.h"
 #include "uninstaller/ui/UnistallViewController.h"
 #include "vc/PlaceholderNotice.h"
 #include "vc/PlaceholderToolViewController.h"
@@ -267,7 +268,7 @@ TEST(ToolScreens, EveryToolIdHasItsPlaceholderScreenWithItsScreenNumber)
         int id;
         int number;
         const char *name;
-    } tools[] = {{1, 2, "Privacy"}, {6, 7, "Photo Cleaner"}, {11, 7, "Photo Cleaner"}, {100, 1, "Adware"}, {1000, 10, "Extensions"}};
+    } tools[] = {{1, 2, "Privacy"}, {6, 7, "Photo Cleaner"}, {11, 7, "Photo Cleaner"}, {100, 1, "Adware"}};
     for (const auto &tool : tools) {
         SCOPED_TRACE(tool.id);
         auto *screen = qobject_cast<PlaceholderToolViewController *>(delegate.getVC(tool.id));
@@ -294,6 +295,11 @@ TEST(ToolScreens, EveryToolIdHasItsPlaceholderScreenWithItsScreenNumber)
     ASSERT_NE(startup, nullptr);
     EXPECT_EQ(startup->index(), 6);
     EXPECT_EQ(startup->delegate(), &delegate);
+    // And the extensions tool.
+    auto *extensions = qobject_cast<ExtensionViewController *>(delegate.getVC(1000));
+    ASSERT_NE(extensions, nullptr);
+    EXPECT_EQ(extensions->index(), 10);
+    EXPECT_EQ(extensions->delegate(), &delegate);
     auto *shredder = qobject_cast<ShredderViewController *>(delegate.getVC(900));
     ASSERT_NE(shredder, nullptr);
     EXPECT_EQ(shredder->index(), 9);

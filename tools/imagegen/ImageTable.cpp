@@ -714,8 +714,8 @@ std::vector<ImageRecipe> imageTable()
     t.push_back(
         {QStringLiteral("raser-icon"), {64, 64}, badge(Shape::Rounded, QColor(214, 84, 84), Glyph::Shredder, Ink::paper, 0.62, 1.9)});
     t.push_back({QStringLiteral("duplicates-icon"), {64, 64}, badge(Shape::Rounded, Ink::blue, Glyph::Documents, Ink::paper, 0.56, 1.8)});
-    // The one-click scan: module icons while scanning and the result marks.
-    t.push_back({QStringLiteral("old-icon"), {64, 64}, badge(Shape::Rounded, QColor(228, 138, 40), Glyph::Clock, Ink::paper, 0.56, 1.8)});
+    // The one-click scan: module icons while scanning and the result marks
+    // ("old-icon" is the large-and-old tool's own, below).
     t.push_back({QStringLiteral("startup-icon"), {64, 64}, badge(Shape::Rounded, Ink::success, Glyph::Power, Ink::paper, 0.56, 1.8)});
     t.push_back({QStringLiteral("report-icon"), {64, 64}, badge(Shape::Circle, Ink::blue, Glyph::Sparkle, Ink::paper, 0.52, 1.8)});
     t.push_back({QStringLiteral("scanover"), {64, 64}, badge(Shape::Circle, Ink::success, Glyph::Check, Ink::paper, 0.5, 2.2)});
@@ -994,6 +994,21 @@ std::vector<ImageRecipe> imageTable()
     for (const OldIcon &size : {OldIcon{"1-50MB-icon", "", QColor(120, 176, 84)}, OldIcon{"50-500MB-icon", "", QColor(64, 150, 220)},
              OldIcon{"500MB-1G-icon", "", QColor(220, 128, 60)}, OldIcon{"1GB-10GB-icon", "", QColor(196, 86, 70)}})
         t.push_back({QString::fromLatin1(size.name), {32, 32}, badge(Shape::Rounded, size.colour, Glyph::Stack, Ink::paper, 0.6, 1.9)});
+    // The extensions tool: one icon per add-on kind in its category list, and
+    // the generic icon of an add-on without one of its own.
+    t.push_back({QStringLiteral("extension-safari-icon"), {32, 32},
+        badge(Shape::Rounded, QColor(52, 140, 236), Glyph::Globe, Ink::paper, 0.62, 1.9)});
+    t.push_back({QStringLiteral("extension-chrome-icon"), {32, 32},
+        badge(Shape::Rounded, QColor(222, 82, 70), Glyph::Globe, Ink::paper, 0.62, 1.9)});
+    t.push_back({QStringLiteral("extension-firfox-icon"), {32, 32},
+        badge(Shape::Rounded, QColor(240, 136, 40), Glyph::Globe, Ink::paper, 0.62, 1.9)});
+    t.push_back(
+        {QStringLiteral("wiget-icon"), {32, 32}, badge(Shape::Rounded, QColor(120, 96, 220), Glyph::AppGrid, Ink::paper, 0.62, 1.9)});
+    t.push_back(
+        {QStringLiteral("extension－icon"), {32, 32}, badge(Shape::Rounded, QColor(60, 170, 120), Glyph::Puzzle, Ink::paper, 0.62, 1.9)});
+    t.push_back({QStringLiteral("perferences-icon"), {32, 32},
+        badge(Shape::Rounded, QColor(128, 128, 140), Glyph::Sliders, Ink::paper, 0.62, 1.9)});
+    t.push_back({QStringLiteral("extension_icon"), {32, 32}, badge(Shape::Rounded, Ink::accentDeep, Glyph::Puzzle, Ink::paper, 0.62, 1.9)});
 
     return t;
 }

@@ -1,0 +1,833 @@
+#include "uninstaller/ui/ExtensionDetailFileViewController.h"
+
+#include <QEasingCurve>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include "platform/UserDefaults.h"
+#include "platform/ui/Workspace.h"
+#include "public/CommonFunction.h"
+#include "public/ItemSort.h"
+#include "public/SettingModel.h"
+#include "public/SoundPlayer.h"
+#include "public/StringAddition.h"
+#include "public/ui/CommonFunctionUi.h"
+#include "public/ui/CustomTableCellView.h"
+#include "public/ui/DisableScrollView.h"
+#include "public/ui/ImageButton.h"
+#include "public/ui/ImageView.h"
+#include "public/ui/NamedImage.h"
+#include "uninstaller/SearchApplications.h"
+#include "uninstaller/ui/AppDetailFileViewController.h"
+#include "uninstaller/ui/ExtensionShowVC.h"
+#include "vc/systemjunk/FileInfoWindow.h"
+#include "vc/systemjunk/JunkScreenStyle.h"
+
+namespace {
+
+constexpr int itemHeight = 40;
+constexpr int rowHeight = 34;
+constexpr int tipDuration = 250;
+
+// Sort menu positions: the keys, a separator, then the two directions.
+constexpr int sortNameItem = 0;
+constexpr int sortSizeItem = 1;
+constexpr int sortDateItem = 2;
+constexpr int sortAscendItem = 4;
+constexpr int sortDescendItem = 5;
+
+QString localized(const char *key)
+{
+    return JunkScreenStyle::localized(key);
+}
+
+QFont face(const char *name, qreal size)
+{
+    return JunkScreenStyle::face(QString::fromLatin1(name), size);
+}
+
+const QColor paneColor(60, 60, 67);
+
+void setCheckImage(ImageButton *box, const QString &image, bool on)
+{
+    box->setChecked(on);
+    box->setImage(NamedImage::pixmap(image));
+    box->setAlternateImage(NamedImage::pixmap(QStringLiteral("select-click")));
+}
+
+ImageButton *hoverButton(QWidget *parent, const char *name, const QString &image)
+{
+    auto *button = JunkScreenStyle::makeImageButton(parent, image, image + QStringLiteral("-click"));
+    button->setObjectName(QString::fromLatin1(name));
+    button->setFixedSize(24, 24);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+} // namespace
+
+ExtensionDetailFileViewController::ExtensionDetailFileViewController(QObject *parent)
+    : RightBaseVC(parent)
+{ }
+
+ExtensionDetailFileViewController::~ExtensionDetailFileViewController()
+{
+    if (m_tipAnimation)
+        m_tipAnimation->stop();
+    delete m_root;
+}
+
+QWidget *ExtensionDetailFileViewController::loadView()
+{
+    if (m_root)
+        return m_root;
+    m_root = new QWidget;
+    m_root->setObjectName(QStringLiteral("ExtensionDetailFileViewController"));
+    JunkScreenStyle::fillBackground(m_root, paneColor);
+    m_root->installEventFilter(this);
+
+    m_dataShowView = new QWidget(m_root);
+    m_dataShowView->setObjectName(QStringLiteral("dataShowView"));
+    m_dataShowView->installEventFilter(this);
+    buildTop();
+    buildTip();
+    buildOutline();
+
+    m_noDataView = new QWidget(m_root);
+    m_noDataView->setObjectName(QStringLiteral("noDataView"));
+    auto *empty = new QVBoxLayout(m_noDataView);
+    empty->addStretch();
+    m_noDataText = JunkScreenStyle::makeLabel(m_noDataView);
+    m_noDataText->setObjectName(QStringLiteral("noDataText"));
+    JunkScreenStyle::label(m_noDataText, localized("No unneeded item to be removed"), LabelStyle::KernStringWithCenter,
+        face("Helvetica Neue Light", 15), JunkScreenStyle::titleColor());
+    m_noDataText->setAlignment(Qt::AlignCenter);
+    m_noDataText->setWordWrap(true);
+    empty->addWidget(m_noDataText);
+    empty->addStretch();
+
+    // The tip stays closed once the user closed it, in every pane and run.
+    m_tipShown = !UserDefaults::standard().boolForKey(tipKey());
+    m_helpTipButton->setChecked(m_tipShown);
+
+    // A new pane starts sorted by size, larger first.
+    m_ascData = std::make_shared<DataSource>(DataSource::Size, DataSource::Ascending);
+    m_currentRow = -1;
+    SettingModel::shareSettingModel().setSource(m_ascData);
+
+    m_showData = m_data;
+    ItemSort::sort(m_showData, [this](const AppItemPtr &a, const AppItemPtr &b) { return a->compareWithSort(*b, *m_ascData) < 0; });
+    showEmptyState(m_showData.isEmpty());
+    m_scrollView->setEnable(true);
+    setView(m_root);
+    layoutData();
+    return m_root;
+}
+
+void ExtensionDetailFileViewController::buildTop()
+{
+    m_topView = new QWidget(m_dataShowView);
+    m_topView->setObjectName(QStringLiteral("topView"));
+    JunkScreenStyle::fillBackground(m_topView, QColor(52, 52, 58));
+    auto *layout = new QHBoxLayout(m_topView);
+    layout->setContentsMargins(16, 0, 12, 0);
+    layout->setSpacing(6);
+
+    // Two header views; only one shows, by how much of the kind is checked.
+    const auto selectView = [this](QLabel **text, const char *title, const char *name) {
+        auto *view = new QWidget(m_topView);
+        view->setObjectName(QString::fromLatin1(name));
+        auto *viewLayout = new QHBoxLayout(view);
+        viewLayout->setContentsMargins(0, 0, 0, 0);
+        *text = JunkScreenStyle::makeLabel(view);
+        JunkScreenStyle::label(
+            *text, localized(title), LabelStyle::ShadowsTitle2, face("Helvetica Neue", 12), JunkScreenStyle::textColor());
+        viewLayout->addWidget(*text);
+        return view;
+    };
+    m_allCheckButton = selectView(&m_selectAllText, "Select All", "allCheckButton");
+    m_allDecheckButton = selectView(&m_deselectAllText, "Deselect All", "allDecheckButton");
+    layout->addWidget(m_allCheckButton);
+    layout->addWidget(m_allDecheckButton);
+    layout->addStretch(1);
+
+    buildSortMenu();
+    layout->addWidget(m_sortText);
+    layout->addWidget(m_sortMenuImage);
+
+    m_helpTipButton = new ImageButton(m_topView);
+    m_helpTipButton->setObjectName(QStringLiteral("helpTipButton"));
+    m_helpTipButton->setCheckable(true);
+    m_helpTipButton->setFixedSize(20, 20);
+    m_helpTipButton->setCursor(Qt::PointingHandCursor);
+    m_helpTipButton->setToolTip(localized("Help"));
+    m_helpTipButton->setImage(NamedImage::pixmap(QStringLiteral("helptips-icon")));
+    m_helpTipButton->setAlternateImage(NamedImage::pixmap(QStringLiteral("helptips-icon-click")));
+    connect(m_helpTipButton, &QAbstractButton::clicked, this, &ExtensionDetailFileViewController::onTip);
+    layout->addSpacing(6);
+    layout->addWidget(m_helpTipButton);
+}
+
+void ExtensionDetailFileViewController::buildSortMenu()
+{
+    m_sortText = JunkScreenStyle::makeLabel(m_topView);
+    m_sortText->setObjectName(QStringLiteral("sortText"));
+    m_sortMenuImage = new ImageView(m_topView);
+    m_sortMenuImage->setFixedSize(16, 16);
+    m_sortMenuImage->setImageNamed(QStringLiteral("sortby-normal"));
+    m_sortMenuImage->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The button lies over the label and the arrow.
+    m_sortPopupButton = new ImageButton(m_topView);
+    m_sortPopupButton->setObjectName(QStringLiteral("sortPopupButton"));
+    m_sortPopupButton->setCursor(Qt::PointingHandCursor);
+    m_sortPopupButton->setToolTip(localized("Sort"));
+    m_sortMenu = new QMenu(m_sortPopupButton);
+    const char *const titles[] = {"Sort By Name", "Sort By Size", "Sort By Date", nullptr, "Ascending", "Descending"};
+    for (const char *title : titles) {
+        if (!title) {
+            m_sortItems.append(m_sortMenu->addSeparator());
+            continue;
+        }
+        QAction *item = m_sortMenu->addAction(QString::fromLatin1(title));
+        item->setCheckable(true);
+        m_sortItems.append(item);
+    }
+    CommonFunctionUi::localMenu(m_sortMenu);
+    m_sortItems[sortSizeItem]->setChecked(true);
+    m_sortItems[sortAscendItem]->setChecked(true);
+    connect(m_sortItems[sortNameItem], &QAction::triggered, this, &ExtensionDetailFileViewController::onSortByName);
+    connect(m_sortItems[sortSizeItem], &QAction::triggered, this, &ExtensionDetailFileViewController::onSortBySize);
+    connect(m_sortItems[sortDateItem], &QAction::triggered, this, &ExtensionDetailFileViewController::onSortByDate);
+    connect(m_sortItems[sortAscendItem], &QAction::triggered, this, &ExtensionDetailFileViewController::onAscending);
+    connect(m_sortItems[sortDescendItem], &QAction::triggered, this, &ExtensionDetailFileViewController::onDescending);
+    connect(m_sortMenu, &QMenu::aboutToShow, this, [this] { m_sortMenuImage->setImageNamed(QStringLiteral("sortby-click")); });
+    connect(m_sortMenu, &QMenu::aboutToHide, this, [this] { m_sortMenuImage->setImageNamed(QStringLiteral("sortby-normal")); });
+    connect(m_sortPopupButton, &QAbstractButton::clicked, this,
+        [this] { m_sortMenu->popup(m_sortPopupButton->mapToGlobal(QPoint(0, m_sortPopupButton->height()))); });
+    // The order a fresh pane has: by size.
+    JunkScreenStyle::label(
+        m_sortText, localized("Sort By Size"), LabelStyle::ShadowsTitleWithSort, face("Helvetica Neue", 12), JunkScreenStyle::textColor());
+}
+
+void ExtensionDetailFileViewController::buildTip()
+{
+    m_tipView = new QWidget(m_dataShowView);
+    m_tipView->setObjectName(QStringLiteral("tipView"));
+    JunkScreenStyle::fillBackground(m_tipView, QColor(70, 70, 78));
+    auto *layout = new QVBoxLayout(m_tipView);
+    layout->setContentsMargins(16, 10, 16, 10);
+    layout->setSpacing(6);
+    m_moduleNameText = JunkScreenStyle::makeLabel(m_tipView);
+    m_moduleNameText->setObjectName(QStringLiteral("moduleNameText"));
+    JunkScreenStyle::label(m_moduleNameText, m_name, LabelStyle::ShadowsTitle, face("Helvetica Neue", 14), JunkScreenStyle::titleColor());
+    layout->addWidget(m_moduleNameText);
+    m_moduleInfoText = JunkScreenStyle::makeLabel(m_tipView);
+    m_moduleInfoText->setObjectName(QStringLiteral("moduleInfoText"));
+    JunkScreenStyle::label(
+        m_moduleInfoText, m_dest, LabelStyle::ShadowsTitle2, face("Helvetica Neue", 12), JunkScreenStyle::secondaryColor());
+    m_moduleInfoText->setWordWrap(true);
+    layout->addWidget(m_moduleInfoText);
+    auto *notice = new QWidget(m_tipView);
+    auto *noticeLayout = new QHBoxLayout(notice);
+    noticeLayout->setContentsMargins(0, 0, 0, 0);
+    m_removeNoticeImage = new ImageView(notice);
+    m_removeNoticeImage->setFixedSize(16, 16);
+    m_removeNoticeImage->setImageNamed(QStringLiteral("introduce-warning-icon"));
+    noticeLayout->addWidget(m_removeNoticeImage, 0, Qt::AlignTop);
+    m_removeNoticeInfo = JunkScreenStyle::makeLabel(notice);
+    m_removeNoticeInfo->setObjectName(QStringLiteral("removeNoticeInfo"));
+    JunkScreenStyle::label(
+        m_removeNoticeInfo, m_dest2, LabelStyle::ShadowsTitle2, face("Helvetica Neue", 12), JunkScreenStyle::textColor());
+    m_removeNoticeInfo->setWordWrap(true);
+    noticeLayout->addWidget(m_removeNoticeInfo, 1);
+    layout->addWidget(notice);
+    layout->addStretch(1);
+}
+
+void ExtensionDetailFileViewController::buildOutline()
+{
+    m_scrollView = new DisableScrollView(m_dataShowView);
+    m_scrollView->setObjectName(QStringLiteral("scrollView"));
+    m_scrollView->setFrameShape(QFrame::NoFrame);
+    m_scrollView->setWidgetResizable(true);
+    m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The outline grows to its lines; the scroll view scrolls it.
+    m_tableView = new QTreeWidget;
+    m_tableView->setObjectName(QStringLiteral("tableView"));
+    m_tableView->setColumnCount(1);
+    m_tableView->setHeaderHidden(true);
+    m_tableView->setFrameShape(QFrame::NoFrame);
+    m_tableView->setIndentation(18);
+    m_tableView->setSelectionMode(QAbstractItemView::NoSelection);
+    m_tableView->setFocusPolicy(Qt::NoFocus);
+    m_tableView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_tableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette palette = m_tableView->palette();
+    palette.setColor(QPalette::Base, paneColor);
+    palette.setColor(QPalette::Window, paneColor);
+    palette.setColor(QPalette::Text, JunkScreenStyle::textColor());
+    palette.setColor(QPalette::WindowText, JunkScreenStyle::textColor());
+    m_tableView->setPalette(palette);
+    m_tableView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_tableView, &QTreeWidget::itemExpanded, this, &ExtensionDetailFileViewController::fitOutline);
+    connect(m_tableView, &QTreeWidget::itemCollapsed, this, &ExtensionDetailFileViewController::fitOutline);
+    auto *holder = new QWidget;
+    JunkScreenStyle::fillBackground(holder, paneColor);
+    auto *holderLayout = new QVBoxLayout(holder);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+    holderLayout->setSpacing(0);
+    holderLayout->addWidget(m_tableView);
+    holderLayout->addStretch(1);
+    m_scrollView->setWidget(holder);
+    connect(m_scrollView->verticalScrollBar(), &QScrollBar::valueChanged, this, &ExtensionDetailFileViewController::tableClipBoundsChanged);
+
+    m_contextMenu = new QMenu(m_tableView);
+    m_contextMenu->addAction(QStringLiteral("Finder"), this, &ExtensionDetailFileViewController::onFinderOnRight);
+    m_contextMenu->addAction(QStringLiteral("Viewer"), this, &ExtensionDetailFileViewController::onViewerOnRight);
+    CommonFunctionUi::localMenu(m_contextMenu);
+    connect(m_tableView, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        m_clickedLine = m_tableView->itemAt(pos);
+        if (m_clickedLine)
+            m_contextMenu->popup(m_tableView->viewport()->mapToGlobal(pos));
+    });
+}
+
+// Geometry
+
+bool ExtensionDetailFileViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize && (watched == m_root || watched == m_dataShowView))
+        layoutData();
+    return RightBaseVC::eventFilter(watched, event);
+}
+
+void ExtensionDetailFileViewController::tipFrames(bool shown, QRect *scroll, QRect *tip) const
+{
+    const int width = m_dataShowView->width();
+    const int height = m_dataShowView->height();
+    const int tipRoom = shown ? tipHeight : 0;
+    *tip = QRect(0, topHeight, width, tipRoom);
+    *scroll = QRect(0, topHeight + tipRoom, width, qMax(0, height - topHeight - tipRoom));
+}
+
+void ExtensionDetailFileViewController::layoutData()
+{
+    if (!m_root)
+        return;
+    const QRect all = m_root->rect();
+    if (m_dataShowView->geometry() != all) {
+        m_dataShowView->setGeometry(all);
+        return; // its resize lays out the rest
+    }
+    m_noDataView->setGeometry(all);
+    m_topView->setGeometry(0, 0, all.width(), topHeight);
+    m_sortPopupButton->setGeometry(m_sortText->geometry().united(m_sortMenuImage->geometry()));
+    if (m_tipAnimating)
+        return;
+    QRect scroll;
+    QRect tip;
+    tipFrames(m_tipShown, &scroll, &tip);
+    m_scrollView->setGeometry(scroll);
+    m_tipView->setGeometry(tip);
+    m_tipView->setVisible(m_tipShown);
+}
+
+void ExtensionDetailFileViewController::showEmptyState(bool empty)
+{
+    m_noDataView->setVisible(empty);
+    m_dataShowView->setVisible(!empty);
+    m_tableView->setVisible(!empty);
+    m_topView->setVisible(!empty);
+}
+
+// Showing the kind
+
+void ExtensionDetailFileViewController::updateView()
+{
+    loadView();
+    showTip(m_tipShown, false);
+    const bool empty = m_showData.isEmpty();
+    if (empty) {
+        m_allCheckButton->hide();
+        m_allDecheckButton->hide();
+    } else {
+        applySelectViews();
+    }
+    showEmptyState(empty);
+    if (!empty) {
+        m_currentRow = -1;
+        tableViewReloadData();
+    }
+}
+
+void ExtensionDetailFileViewController::applySelectViews()
+{
+    const bool none = SearchApplications::selectType(m_showData) == 0;
+    m_allCheckButton->setVisible(none);
+    m_allDecheckButton->setVisible(!none);
+    m_sortPopupButton->setGeometry(m_sortText->geometry().united(m_sortMenuImage->geometry()));
+}
+
+void ExtensionDetailFileViewController::loadData()
+{
+    loadView();
+    // Removed items are gone from the engine's list; the order stays the pane's.
+    AppItemList kept;
+    for (const AppItemPtr &item : std::as_const(m_showData)) {
+        if (m_data.contains(item))
+            kept.append(item);
+    }
+    for (const AppItemPtr &item : std::as_const(m_data)) {
+        if (!kept.contains(item))
+            kept.append(item);
+    }
+    m_showData = kept;
+    applySelectViews();
+    m_currentRow = -1;
+    tableViewReloadData();
+}
+
+void ExtensionDetailFileViewController::tableViewReloadData()
+{
+    m_scrollView->setEnable(true);
+    if (m_pathVC)
+        m_pathVC->deleteLater();
+    m_pathVC = nullptr;
+    m_currentRow = -1;
+    m_tableView->clear();
+    m_lines.clear();
+    for (const AppItemPtr &item : std::as_const(m_showData)) {
+        auto *line = new QTreeWidgetItem(m_tableView);
+        line->setSizeHint(0, QSize(0, itemHeight));
+        m_lines.append({line, item, nullptr});
+        if (!isItemExpandable(item))
+            continue;
+        for (const SubAppFileObjPtr &row : item->fileDatas()) {
+            auto *child = new QTreeWidgetItem(line);
+            child->setSizeHint(0, QSize(0, rowHeight));
+            m_lines.append({child, item, row});
+        }
+    }
+    for (int i = 0; i < m_lines.size(); ++i) {
+        CustomTableCellView *cell = makeCell(m_lines[i]);
+        cell->setProperty("line", i);
+        m_tableView->setItemWidget(m_lines[i].line, 0, cell);
+    }
+    m_tableView->expandAll();
+    fitOutline();
+}
+
+void ExtensionDetailFileViewController::fitOutline()
+{
+    // The outline is as tall as its shown lines; the scroll view scrolls it.
+    int height = 0;
+    for (const Line &line : std::as_const(m_lines)) {
+        QTreeWidgetItem *parent = line.line->parent();
+        if (!parent || parent->isExpanded())
+            height += line.row ? rowHeight : itemHeight;
+    }
+    m_tableView->setFixedHeight(qMax(height, 1));
+}
+
+bool ExtensionDetailFileViewController::isItemExpandable(const AppItemPtr &item)
+{
+    return item && item->fileDatas().size() > 1;
+}
+
+QString ExtensionDetailFileViewController::checkImageOf(const AppItemPtr &item)
+{
+    switch (item->checkStatus()) {
+    case AppItem::All:
+        return QStringLiteral("select");
+    case AppItem::Some:
+        return QStringLiteral("select-unselect");
+    default:
+        return QStringLiteral("unselect");
+    }
+}
+
+CustomTableCellView *ExtensionDetailFileViewController::makeCell(const Line &line)
+{
+    auto *cell = new CustomTableCellView;
+    cell->setObjectName(QStringLiteral("cell"));
+    cell->setTableView(m_tableView);
+    cell->setDelegate(this);
+    auto *layout = new QHBoxLayout(cell);
+    layout->setContentsMargins(4, 0, 12, 0);
+    layout->setSpacing(8);
+    auto *box = new ImageButton(cell);
+    box->setObjectName(QStringLiteral("check"));
+    box->setCheckable(true);
+    box->setFixedSize(16, 16);
+    box->setCursor(Qt::PointingHandCursor);
+    connect(box, &QAbstractButton::clicked, this, [this, box] { onCheck(box); });
+    layout->addWidget(box);
+    auto *icon = new ImageView(cell);
+    icon->setObjectName(QStringLiteral("icon"));
+    const int side = line.row ? 20 : 28;
+    icon->setFixedSize(side, side);
+    layout->addWidget(icon);
+
+    // Normal content (name and size) and hover content (path bar, Finder, Viewer).
+    auto *normal = new QWidget(cell);
+    normal->setObjectName(QStringLiteral("normal"));
+    auto *normalLayout = new QHBoxLayout(normal);
+    normalLayout->setContentsMargins(0, 0, 0, 0);
+    QLabel *name = JunkScreenStyle::makeLabel(normal);
+    name->setObjectName(QStringLiteral("name"));
+    name->setMinimumWidth(0);
+    normalLayout->addWidget(name, 1);
+    QLabel *size = JunkScreenStyle::makeLabel(normal);
+    size->setObjectName(QStringLiteral("size"));
+    normalLayout->addWidget(size);
+    layout->addWidget(normal, 1);
+
+    auto *hover = new QWidget(cell);
+    hover->setObjectName(QStringLiteral("hover"));
+    auto *hoverLayout = new QHBoxLayout(hover);
+    hoverLayout->setContentsMargins(0, 0, 0, 0);
+    auto *holder = new QWidget(hover);
+    holder->setObjectName(QStringLiteral("pathHolder"));
+    holder->setFixedHeight(24);
+    hoverLayout->addWidget(holder, 1);
+    ImageButton *finder = hoverButton(hover, "finder", QStringLiteral("list-finder"));
+    connect(finder, &QAbstractButton::clicked, this, [this, cell] {
+        if (const Line *entry = lineOfCell(cell))
+            onFinder(pathOf(*entry));
+    });
+    hoverLayout->addWidget(finder);
+    ImageButton *viewer = hoverButton(hover, "viewer", QStringLiteral("list-info"));
+    connect(viewer, &QAbstractButton::clicked, this, [this, cell] {
+        if (const Line *entry = lineOfCell(cell))
+            onView(pathOf(*entry));
+    });
+    hoverLayout->addWidget(viewer);
+    hover->hide();
+    layout->addWidget(hover, 1);
+
+    cell->myAddTrackingArea();
+    fillCell(cell, line);
+    return cell;
+}
+
+void ExtensionDetailFileViewController::fillCell(CustomTableCellView *cell, const Line &line)
+{
+    ImageButton *box = checkBoxOf(cell);
+    auto *icon = cell->findChild<ImageView *>(QStringLiteral("icon"));
+    QLabel *name = nameOf(cell);
+    QLabel *size = sizeOf(cell);
+    qint64 bytes = 0;
+    QString text;
+    if (line.row) {
+        text = StringAddition::lastPathComponent(line.row->path());
+        bytes = line.row->size();
+        icon->setImage(AppDetailFileViewController::iconOf(line.row->icon(), line.row->path(), 20));
+        setCheckImage(box, line.row->isCheck() ? QStringLiteral("select") : QStringLiteral("unselect"), line.row->isCheck());
+    } else {
+        text = line.item->name();
+        bytes = line.item->size();
+        icon->setImage(AppDetailFileViewController::iconOf(line.item->image(), line.item->path(), 28));
+        setCheckImage(box, checkImageOf(line.item), line.item->checkStatus() != AppItem::None);
+    }
+    JunkScreenStyle::label(name, QString(), LabelStyle::ShadowsTitle2, face("Helvetica Neue", line.row ? 12 : 13),
+        line.row ? JunkScreenStyle::textColor() : JunkScreenStyle::titleColor());
+    JunkScreenStyle::elideOnResize(name, text);
+    JunkScreenStyle::label(size, bytes != 0 ? CommonFunction::getSizeString(bytes) : QString(), LabelStyle::ShadowsTitle2,
+        face("Helvetica Neue", 11), JunkScreenStyle::secondaryColor());
+}
+
+void ExtensionDetailFileViewController::reloadItem(const AppItemPtr &item)
+{
+    for (const Line &line : std::as_const(m_lines)) {
+        if (line.item == item) {
+            if (CustomTableCellView *cell = cellOf(line.line))
+                fillCell(cell, line);
+        }
+    }
+}
+
+const ExtensionDetailFileViewController::Line *ExtensionDetailFileViewController::lineAt(QTreeWidgetItem *line) const
+{
+    for (const Line &entry : m_lines) {
+        if (entry.line == line)
+            return &entry;
+    }
+    return nullptr;
+}
+
+const ExtensionDetailFileViewController::Line *ExtensionDetailFileViewController::lineOfCell(CustomTableCellView *cell) const
+{
+    const int index = cell ? cell->property("line").toInt() : -1;
+    return index >= 0 && index < m_lines.size() ? &m_lines[index] : nullptr;
+}
+
+QString ExtensionDetailFileViewController::pathOf(const Line &line) const
+{
+    return line.row ? line.row->path() : line.item->path();
+}
+
+QTreeWidgetItem *ExtensionDetailFileViewController::lineOf(const AppItemPtr &item) const
+{
+    for (const Line &line : m_lines) {
+        if (line.item == item && !line.row)
+            return line.line;
+    }
+    return nullptr;
+}
+
+QTreeWidgetItem *ExtensionDetailFileViewController::lineOf(const SubAppFileObjPtr &row) const
+{
+    for (const Line &line : m_lines) {
+        if (line.row == row)
+            return line.line;
+    }
+    return nullptr;
+}
+
+CustomTableCellView *ExtensionDetailFileViewController::cellOf(QTreeWidgetItem *line) const
+{
+    return line ? qobject_cast<CustomTableCellView *>(m_tableView->itemWidget(line, 0)) : nullptr;
+}
+
+ImageButton *ExtensionDetailFileViewController::checkBoxOf(CustomTableCellView *cell)
+{
+    return cell->findChild<ImageButton *>(QStringLiteral("check"));
+}
+
+QLabel *ExtensionDetailFileViewController::nameOf(CustomTableCellView *cell)
+{
+    return cell->findChild<QLabel *>(QStringLiteral("name"));
+}
+
+QLabel *ExtensionDetailFileViewController::sizeOf(CustomTableCellView *cell)
+{
+    return cell->findChild<QLabel *>(QStringLiteral("size"));
+}
+
+ImageButton *ExtensionDetailFileViewController::finderButtonOf(CustomTableCellView *cell)
+{
+    return cell->findChild<ImageButton *>(QStringLiteral("finder"));
+}
+
+ImageButton *ExtensionDetailFileViewController::viewerButtonOf(CustomTableCellView *cell)
+{
+    return cell->findChild<ImageButton *>(QStringLiteral("viewer"));
+}
+
+// Check marks
+
+void ExtensionDetailFileViewController::onCheck(ImageButton *box)
+{
+    const bool on = box->isChecked();
+    setCheckImage(box, on ? QStringLiteral("select") : QStringLiteral("unselect"), on);
+    const Line *line = lineOfCell(qobject_cast<CustomTableCellView *>(box->parentWidget()));
+    if (!line)
+        return;
+    if (line->row)
+        line->row->setIsCheck(on);
+    else
+        line->item->setItemEnable(on);
+    // The item and all its rows show the new state.
+    reloadItem(line->item);
+    tell();
+}
+
+void ExtensionDetailFileViewController::tell()
+{
+    if (auto *show = qobject_cast<ExtensionShowVC *>(delegate()))
+        show->updateModueSize();
+}
+
+// Sorting
+
+void ExtensionDetailFileViewController::sortAndReload(QAction *chosen, int from, int to)
+{
+    for (int i = from; i < to; ++i)
+        m_sortItems[i]->setChecked(false);
+    chosen->setChecked(true);
+    SettingModel::shareSettingModel().setSource(m_ascData);
+    ItemSort::sort(m_showData, [this](const AppItemPtr &a, const AppItemPtr &b) { return a->compareWithSort(*b, *m_ascData) < 0; });
+    tableViewReloadData();
+}
+
+void ExtensionDetailFileViewController::onSortByName()
+{
+    m_ascData->setType(DataSource::Name);
+    JunkScreenStyle::label(
+        m_sortText, localized("Sort By Name"), LabelStyle::ShadowsTitleWithSort, face("Helvetica Neue", 12), JunkScreenStyle::textColor());
+    sortAndReload(m_sortItems[sortNameItem], 0, sortDateItem + 1);
+    layoutData();
+}
+
+void ExtensionDetailFileViewController::onSortBySize()
+{
+    m_ascData->setType(DataSource::Size);
+    JunkScreenStyle::label(
+        m_sortText, localized("Sort By Size"), LabelStyle::ShadowsTitleWithSort, face("Helvetica Neue", 12), JunkScreenStyle::textColor());
+    sortAndReload(m_sortItems[sortSizeItem], 0, sortDateItem + 1);
+    layoutData();
+}
+
+void ExtensionDetailFileViewController::onSortByDate()
+{
+    // Add-ons carry no date: this orders by check state and keeps the label.
+    m_ascData->setType(DataSource::Selection);
+    sortAndReload(m_sortItems[sortDateItem], 0, sortDateItem + 1);
+}
+
+void ExtensionDetailFileViewController::onAscending()
+{
+    m_ascData->setAsc(DataSource::Ascending);
+    sortAndReload(m_sortItems[sortAscendItem], sortAscendItem, sortDescendItem + 1);
+}
+
+void ExtensionDetailFileViewController::onDescending()
+{
+    m_ascData->setAsc(DataSource::Descending);
+    sortAndReload(m_sortItems[sortDescendItem], sortAscendItem, sortDescendItem + 1);
+}
+
+// Help tip
+
+void ExtensionDetailFileViewController::onTip()
+{
+    const bool show = m_helpTipButton->isChecked();
+    UserDefaults::standard().setBool(tipKey(), !show);
+    showTip(show, true);
+    UserDefaults::standard().synchronize();
+}
+
+void ExtensionDetailFileViewController::showTip(bool show, bool animate)
+{
+    loadView();
+    m_helpTipButton->setChecked(show);
+    m_helpTipButton->setImage(NamedImage::pixmap(show ? QStringLiteral("helptips-icon-click") : QStringLiteral("helptips-icon")));
+    if (animate && m_tipAnimating)
+        return;
+    m_tipShown = show;
+    if (!animate) {
+        layoutData();
+        return;
+    }
+    QRect scrollFrom = m_scrollView->geometry();
+    QRect tipFrom = m_tipView->geometry();
+    QRect scrollTo;
+    QRect tipTo;
+    tipFrames(show, &scrollTo, &tipTo);
+    m_tipView->show();
+    m_tipAnimating = true;
+    auto *animation = new QVariantAnimation(this);
+    m_tipAnimation = animation;
+    animation->setDuration(tipDuration);
+    animation->setEasingCurve(QEasingCurve::InOutQuad);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    const auto mix = [](const QRect &from, const QRect &to, double t) {
+        return QRect(qRound(from.x() + (to.x() - from.x()) * t), qRound(from.y() + (to.y() - from.y()) * t),
+            qRound(from.width() + (to.width() - from.width()) * t), qRound(from.height() + (to.height() - from.height()) * t));
+    };
+    connect(animation, &QVariantAnimation::valueChanged, this, [=, this](const QVariant &value) {
+        const double t = value.toDouble();
+        m_scrollView->setGeometry(mix(scrollFrom, scrollTo, t));
+        m_tipView->setGeometry(mix(tipFrom, tipTo, t));
+    });
+    connect(animation, &QVariantAnimation::finished, this, [this] {
+        m_tipAnimating = false;
+        layoutData();
+    });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+// Finder and Viewer
+
+void ExtensionDetailFileViewController::onFinder(const QString &path)
+{
+    SoundPlayer::player().playLittleButtonSound();
+    Workspace::revealPath(path);
+}
+
+void ExtensionDetailFileViewController::onView(const QString &path)
+{
+    FileInfoWindow::showInfo(path, m_root ? m_root->window() : nullptr);
+}
+
+void ExtensionDetailFileViewController::onFinderOnRight()
+{
+    SoundPlayer::player().playLittleButtonSound();
+    if (const Line *line = lineAt(m_clickedLine))
+        Workspace::revealPath(pathOf(*line));
+}
+
+void ExtensionDetailFileViewController::onViewerOnRight()
+{
+    SoundPlayer::player().playLittleButtonSound();
+    if (const Line *line = lineAt(m_clickedLine))
+        FileInfoWindow::showInfo(pathOf(*line), m_root ? m_root->window() : nullptr);
+}
+
+// Hover
+
+void ExtensionDetailFileViewController::setHover(CustomTableCellView *cell, bool hover)
+{
+    QWidget *normal = cell->findChild<QWidget *>(QStringLiteral("normal"));
+    QWidget *hoverView = cell->findChild<QWidget *>(QStringLiteral("hover"));
+    if (m_pathVC) {
+        m_pathVC->hide();
+        m_pathVC->deleteLater();
+        m_pathVC = nullptr;
+    }
+    normal->setVisible(!hover);
+    hoverView->setVisible(hover);
+    if (!hover)
+        return;
+    const Line *line = lineOfCell(cell);
+    QWidget *holder = cell->findChild<QWidget *>(QStringLiteral("pathHolder"));
+    hoverView->layout()->activate();
+    m_pathVC = new PathControl(QRect(0, 0, qMax(40, holder->width()), holder->height()), holder);
+    m_pathVC->setDelegate(this);
+    m_pathVC->setIndex(cell->property("line").toLongLong());
+    m_pathVC->setPath(line ? pathOf(*line) : QString());
+    m_pathVC->show();
+    finderButtonOf(cell)->setToolTip(localized("Show in Finder"));
+    viewerButtonOf(cell)->setToolTip(localized("Viewer"));
+}
+
+void ExtensionDetailFileViewController::enterCell(CustomTableCellView *cell)
+{
+    const qint64 row = cell->property("line").toLongLong();
+    if (m_currentRow != -1 && m_currentRow != row) {
+        if (row >= 0 && m_currentRow < m_lines.size()) {
+            if (CustomTableCellView *previous = cellOf(m_lines[m_currentRow].line))
+                setHover(previous, false);
+        }
+    }
+    setHover(cell, true);
+    m_currentRow = row;
+}
+
+void ExtensionDetailFileViewController::exitCell(CustomTableCellView *cell)
+{
+    setHover(cell, false);
+    m_currentRow = -1;
+}
+
+void ExtensionDetailFileViewController::goFolder()
+{
+    m_currentRow = -1;
+}
+
+void ExtensionDetailFileViewController::tableClipBoundsChanged()
+{
+    if (m_currentRow < 0 || m_currentRow >= m_lines.size())
+        return;
+    if (CustomTableCellView *cell = cellOf(m_lines[m_currentRow].line))
+        setHover(cell, false);
+    m_currentRow = -1;
+}
