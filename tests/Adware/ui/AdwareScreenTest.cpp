@@ -37,6 +37,8 @@ TEST_F(AdwareScreenTest, TheScanEndsWithTheNotificationTheSummaryAndTheOneClickP
     launch();
     PainterWarnings painter;
     EXPECT_EQ(screen()->files(), QStringList({home("Downloads")}));
+    // The panel brings its rows in with a short animation.
+    QTest::qWait(700);
     saveScreenshot("adware-start-en.png");
     TextFit::expectFits(delegate->window(), "adware start, en");
     click(screen()->scanButton());
@@ -286,6 +288,7 @@ protected:
         plantAdware();
         UserDefaults::standard().setValue("LanguageSetting", code);
         launch();
+        QTest::qWait(700);
         saveScreenshot("adware-start-" + code + ".png");
         TextFit::expectFits(delegate->window(), "adware start, " + code);
         scanToSummary();
