@@ -42,6 +42,8 @@ public:
         AliasScreen = 11,
         // The memory optimiser: a state slot no list row shows.
         MemoryScreen = 12,
+        // The virus scan: a state slot of its own, which no list row shows.
+        SecurityScreen = 13,
     };
 
     static constexpr int rowCount = 7;

@@ -416,6 +416,8 @@ ToolBaseViewController *AppDelegate::createScreen(int screenNumber)
         return ToolScreens::createAlias(this);
     case ToolCatalog::MemoryScreen:
         return ToolScreens::createMemory(this);
+    case ToolCatalog::SecurityScreen:
+        return ToolScreens::createSecurity(this);
     default:
         return nullptr;
     }
@@ -446,6 +448,11 @@ ToolBaseViewController *AppDelegate::getVC(int id)
     return number < 0 ? nullptr : screen(number);
 }
 
+ToolBaseViewController *AppDelegate::securityVC()
+{
+    return screen(ToolCatalog::SecurityScreen);
+}
+
 ToolBaseViewController *AppDelegate::aliasVC()
 {
     return screen(ToolCatalog::AliasScreen);
@@ -470,9 +477,11 @@ void AppDelegate::uninstallScreen(ToolBaseViewController *s)
 void AppDelegate::setCaption(ToolBaseViewController *s)
 {
     const int tool = ToolCatalog::toolForScreen(int(s->index()));
-    const QString caption = s->index() == ToolCatalog::MemoryScreen
-        ? LanguageSetting::localizedString(QStringLiteral("Memory Optimization"))
-        : textName(tool);
+    QString caption = textName(tool);
+    if (s->index() == ToolCatalog::MemoryScreen)
+        caption = LanguageSetting::localizedString(QStringLiteral("Memory Optimization"));
+    else if (s->index() == ToolCatalog::SecurityScreen)
+        caption = LanguageSetting::localizedString(QStringLiteral("System Security"));
     StyleTable::apply(m_window->cleanupText(), caption,
         StyleTable::label(LabelStyle::ShadowsTitleForLeftSelect).withFont(FontMapping::font(QStringLiteral("Helvetica Neue"), 15)));
 }
@@ -815,6 +824,7 @@ void AppDelegate::buildMenus()
     on(menu.item10, &AppDelegate::onSetting);
     on(menu.item11, &AppDelegate::onStartup);
     on(menu.adwareMenItem, &AppDelegate::onSecurity);
+    on(menu.virusScanItem, &AppDelegate::onVirusScan);
     on(menu.showMainItem, &AppDelegate::onShowMainWindow);
     connect(menu.miniItem, &QAction::triggered, m_window, &QWidget::showMinimized);
     connect(
@@ -904,7 +914,20 @@ void AppDelegate::onPhotoSweep()
 
 void AppDelegate::onSecurity()
 {
-    selectTool(ToolCatalog::Privacy);
+    showToolWithoutRow(ToolCatalog::Adware);
+}
+
+void AppDelegate::onVirusScan()
+{
+    bringMainWindowForward();
+    toDetailView();
+    ToolBaseViewController *s = securityVC();
+    if (!s)
+        return;
+    // No row stands for the virus scan.
+    m_selected = -1;
+    m_window->tableView()->setSelectedRow(-1);
+    switchVC(s);
 }
 
 void AppDelegate::onEraser()

@@ -81,6 +81,7 @@ public:
     void onitunesJunk();
     void onExtension();
     void onSecurity();
+    void onVirusScan();
     void onAlias();
     void onMemory();
     void onShowMainWindow();
@@ -118,6 +119,8 @@ public:
     ToolBaseViewController *aliasVC();
     // The memory optimiser screen, made on first use.
     ToolBaseViewController *memoryVC();
+    // The virus scan screen, made on first use; the Tools menu leads there.
+    ToolBaseViewController *securityVC();
     void switchVC(ToolBaseViewController *screen);
     // A list row was chosen (the list's selection change).
     void tableViewSelectionDidChange(int row);

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "Adware/ui/AdwareViewController.h"
 #include "Itunes/ui/iTunesViewController.h"
 #include "alias-shredder/ui/AliasViewController.h"
 #include "alias-shredder/ui/ShredderViewController.h"
@@ -11,6 +12,10 @@
 #include "memory/ui/MemoryCleanViewController.h"
 #include "one-click/OneScanEngineSet.h"
 #include "one-click/ui/OneScanVC.h"
+#include "public/LanguageSetting.h"
+#include "public/ui/ImageButton.h"
+#include "public/ui/StyleTable.h"
+#include "security/ui/SecurityViewController.h"
 #include "shell/ToolCatalog.h"
 #include "startup/ui/StartupViewController.h"
 #include "uninstaller/KestruneInstaller.h"
@@ -74,7 +79,7 @@ ToolBaseViewController *ToolScreens::createPhotoSweep(QObject *parent)
 
 ToolBaseViewController *ToolScreens::createAdware(QObject *parent)
 {
-    return placeholder(ToolCatalog::Adware, parent);
+    return new AdwareViewController(parent);
 }
 
 ToolBaseViewController *ToolScreens::createITunes(QObject *parent)
@@ -100,6 +105,11 @@ ToolBaseViewController *ToolScreens::createExtension(QObject *parent)
 ToolBaseViewController *ToolScreens::createMemory(QObject *parent)
 {
     return new MemoryCleanViewController(parent);
+}
+
+ToolBaseViewController *ToolScreens::createSecurity(QObject *parent)
+{
+    return new SecurityViewController(parent);
 }
 
 QWidget *ToolScreens::createOneScanPage(AppDelegate *delegate)

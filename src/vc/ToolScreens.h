@@ -22,7 +22,8 @@ public:
     static ToolBaseViewController *createShredder(QObject *parent); // id 900, screen 9
     static ToolBaseViewController *createAlias(QObject *parent); // id 700, screen 11
     static ToolBaseViewController *createExtension(QObject *parent); // id 1000, screen 10
-    static ToolBaseViewController *createMemory(QObject *parent); // no id, screen 11
+    static ToolBaseViewController *createMemory(QObject *parent); // no id, screen 12
+    static ToolBaseViewController *createSecurity(QObject *parent); // no id, screen 13
 
     // The one-click scan page and the status-bar popup's content.
     static QWidget *createOneScanPage(AppDelegate *delegate);

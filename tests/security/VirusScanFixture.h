@@ -6,11 +6,11 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
-#include "VirusTestRecord.h"
 #include "platform/NotificationCenter.h"
 #include "security/VirtualScan.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
+#include "support/VirusTestRecord.h"
 
 // A scan engine of its own per test, reading a signature list the test wrote
 // into its temporary home, and the notifications the engine posted.

@@ -82,7 +82,6 @@ TEST_F(MenusTest, ToolsItemsOfTheListToolsSelectTheirRows)
         {menu->item11, ToolCatalog::Startup},
         {menu->item3, ToolCatalog::Uninstaller},
         {menu->item8, ToolCatalog::SimilarPhotos},
-        {menu->adwareMenItem, ToolCatalog::Privacy},
         {menu->systemCleanup, ToolCatalog::SystemJunk},
     };
     for (const auto &entry : items) {
@@ -114,6 +113,8 @@ TEST_F(MenusTest, ToolsWithoutARowComeForwardOnTheirOwnScreens)
         {menu->aliasItem, ToolCatalog::AliasScreen},
         {menu->item7, ToolCatalog::ITunesJunkScreen},
         {menu->item9, ToolCatalog::ExtensionsScreen},
+        {menu->adwareMenItem, ToolCatalog::AdwareScreen},
+        {menu->virusScanItem, ToolCatalog::SecurityScreen},
     };
     for (const auto &entry : items) {
         SCOPED_TRACE(entry.item->objectName().toStdString());

@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include "Adware/ui/AdwareViewController.h"
 #include "Itunes/ui/iTunesViewController.h"
 #include "ShellFixture.h"
 #include "alias-shredder/ui/AliasViewController.h"
@@ -11,6 +12,7 @@
 #include "platform/PlistCodec.h"
 #include "platform/UserDefaults.h"
 #include "public/ui/ToolsMenu.h"
+#include "security/ui/SecurityViewController.h"
 #include "shell/UserBehavior.h"
 #include "startup/ui/StartupViewController.h"
 #include "uninstaller/ui/ExtensionViewController.h"
@@ -268,7 +270,7 @@ TEST(ToolScreens, EveryToolIdHasItsPlaceholderScreenWithItsScreenNumber)
         int id;
         int number;
         const char *name;
-    } tools[] = {{1, 2, "Privacy"}, {6, 7, "Photo Cleaner"}, {11, 7, "Photo Cleaner"}, {100, 1, "Adware"}};
+    } tools[] = {{1, 2, "Privacy"}, {6, 7, "Photo Cleaner"}, {11, 7, "Photo Cleaner"}};
     for (const auto &tool : tools) {
         SCOPED_TRACE(tool.id);
         auto *screen = qobject_cast<PlaceholderToolViewController *>(delegate.getVC(tool.id));
@@ -322,6 +324,15 @@ TEST(ToolScreens, EveryToolIdHasItsPlaceholderScreenWithItsScreenNumber)
     ASSERT_NE(duplicates, nullptr);
     EXPECT_EQ(duplicates->index(), 4);
     EXPECT_EQ(duplicates->delegate(), &delegate);
+    // The adware tool, and the virus scan in a slot of its own.
+    auto *adware = qobject_cast<AdwareViewController *>(delegate.getVC(100));
+    ASSERT_NE(adware, nullptr);
+    EXPECT_EQ(adware->index(), 1);
+    EXPECT_EQ(adware->delegate(), &delegate);
+    auto *security = qobject_cast<SecurityViewController *>(delegate.securityVC());
+    ASSERT_NE(security, nullptr);
+    EXPECT_EQ(security->index(), 13);
+    EXPECT_NE(static_cast<ToolBaseViewController *>(security), delegate.getVC(900));
     EXPECT_EQ(delegate.getVC(6), delegate.getVC(11));
     EXPECT_EQ(delegate.getVC(10), nullptr);
     EXPECT_EQ(delegate.getVC(7), nullptr);

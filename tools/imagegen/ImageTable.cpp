@@ -964,6 +964,17 @@ std::vector<ImageRecipe> imageTable()
     t.push_back({QStringLiteral("uninstall-icon"), {96, 96}, badge(Shape::Circle, Ink::accentDeep, Glyph::AppBox, Ink::paper, 0.5, 1.8)});
     t.push_back({QStringLiteral("extension-icon"), {96, 96}, badge(Shape::Circle, Ink::accentDeep, Glyph::Puzzle, Ink::paper, 0.5, 1.8)});
     t.push_back({QStringLiteral("malware-icon"), {96, 96}, badge(Shape::Circle, Ink::danger, Glyph::Shield, Ink::paper, 0.5, 1.8)});
+    // The security scanner: the scan types, the chooser's row lights, the
+    // screens' pictures and the glow under a button that may be pressed.
+    t.push_back(
+        {QStringLiteral("home\uFF0Dscan\uFF0Dicon"), {64, 64}, badge(Shape::Circle, Ink::blue, Glyph::House, Ink::paper, 0.52, 1.8)});
+    t.push_back({QStringLiteral("custom\uFF0Dscan\uFF0Dicon"), {64, 64},
+        badge(Shape::Circle, Ink::accentDeep, Glyph::Folder, Ink::paper, 0.52, 1.8)});
+    t.push_back({QStringLiteral("home-list1-light"), {8, 8}, solid(QColor(232, 240, 252))});
+    t.push_back({QStringLiteral("home-list3-light"), {8, 8}, solid(QColor(228, 246, 240))});
+    t.push_back({QStringLiteral("virus-background"), {96, 96}, badge(Shape::Circle, Ink::blue, Glyph::Shield, Ink::paper, 0.5, 1.8)});
+    t.push_back({QStringLiteral("old-background"), {96, 96}, badge(Shape::Circle, Ink::danger, Glyph::Shield, Ink::paper, 0.5, 1.8)});
+    t.push_back({QStringLiteral("button-light"), {150, 3}, fade(Ink::accent)});
     t.push_back({QStringLiteral("malware_icon"), {32, 32}, badge(Shape::Rounded, Ink::danger, Glyph::Shield, Ink::paper, 0.62, 1.9)});
     t.push_back({QStringLiteral("remove－type－icon"), {16, 16}, glyph(Glyph::Trash, Ink::idle, 1.0, 1.9)});
     t.push_back({QStringLiteral("remove－type2－icon"), {16, 16}, glyph(Glyph::Cross, Ink::danger, 1.0, 2.2)});

@@ -336,7 +336,9 @@ void SelectFilleViewController::layoutParts()
     const QRect band(margin, h - bandHeight + 2, w - 2 * margin, bandHeight - 6);
     m_myScanView->setGeometry(band);
     m_adwareView->setGeometry(band);
-    m_adwareSubmitButton->setGeometry((band.width() - 200) / 2, 10, 200, 30);
+    // As wide as its title needs, in every language.
+    const int submitWidth = qMin(band.width(), qMax(200, m_adwareSubmitButton->sizeHint().width() + 16));
+    m_adwareSubmitButton->setGeometry((band.width() - submitWidth) / 2, 10, submitWidth, 30);
     m_resultView->setGeometry(band);
     const int inset = 12;
     m_sizeText->setGeometry(inset, 2, 180, 34);

@@ -106,6 +106,7 @@ MainMenu::MainMenu(QWidget *window, QAction *settingMenuItem, QAction *viewMenuI
     item8 = item(toolsMenu, "item8");
     toolsMenu->addSeparator();
     adwareMenItem = item(toolsMenu, "adwareMenItem");
+    virusScanItem = item(toolsMenu, "virusScanItem");
     item7 = item(toolsMenu, "item7");
     item6 = item(toolsMenu, "item6");
     aliasItem = item(toolsMenu, "aliasItem");
@@ -183,6 +184,7 @@ void MainMenu::localize()
     item10->setText(localized("Preferences…"));
     item11->setText(localized("Startup"));
     adwareMenItem->setText(localized("Adware Cleanup"));
+    virusScanItem->setText(localized("System Security"));
 
     windowMenu->setTitle(localized("Window"));
     showMainItem->setText(localized("Show Main Window"));

@@ -65,6 +65,7 @@ public:
     QAction *item10 = nullptr; // Preferences…
     QAction *item11 = nullptr; // Startup
     QAction *adwareMenItem = nullptr;
+    QAction *virusScanItem = nullptr; // System Security
     // Window menu.
     QMenu *windowMenu = nullptr;
     QAction *showMainItem = nullptr;

@@ -1,4 +1,4 @@
-#include "VirusTestRecord.h"
+#include "support/VirusTestRecord.h"
 
 #include <QVariantList>
 #include <QVariantMap>

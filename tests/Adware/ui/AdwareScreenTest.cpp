@@ -1,0 +1,316 @@
+#include <QLabel>
+#include <QSplitter>
+#include <QTextDocument>
+#include <QThread>
+#include <QTreeWidget>
+
+#include "AdwareScreenFixture.h"
+#include "public/CommonFunction.h"
+#include "public/ui/CleanReportVC.h"
+#include "support/PainterWarnings.h"
+#include "support/TextFit.h"
+
+namespace {
+
+QString plain(const QLabel *label)
+{
+    QTextDocument document;
+    document.setHtml(label->text());
+    return label->textFormat() == Qt::PlainText ? label->text() : document.toPlainText();
+}
+
+} // namespace
+
+TEST(AdwareDivider, StaysBetweenTheListMinimumAndHalfTheWidth)
+{
+    const struct
+    {
+        int position, width, kept;
+    } cases[] = {{100, 800, 222}, {300, 800, 300}, {500, 800, 400}, {300, 300, 222}};
+    for (const auto &entry : cases)
+        EXPECT_EQ(AdwareShowVC::clampDivider(entry.position, entry.width), entry.kept) << entry.position << " of " << entry.width;
+}
+
+TEST_F(AdwareScreenTest, TheScanEndsWithTheNotificationTheSummaryAndTheOneClickPost)
+{
+    plantAdware();
+    launch();
+    PainterWarnings painter;
+    EXPECT_EQ(screen()->files(), QStringList({home("Downloads")}));
+    // The panel brings its rows in with a short animation.
+    QTest::qWait(700);
+    saveScreenshot("adware-start-en.png");
+    TextFit::expectFits(delegate->window(), "adware start, en");
+    click(screen()->scanButton());
+    EXPECT_TRUE(screen()->isDoing());
+    EXPECT_EQ(delegate->state(ToolCatalog::AdwareScreen), 1);
+    EXPECT_EQ(delegate->scanModuleCount(), 1);
+    ASSERT_TRUE(waitFor([this] { return !screen()->isDoing() && screen()->newRestartButton()->isVisible(); }));
+    saveScreenshot("adware-summary-en.png");
+    TextFit::expectFits(delegate->window(), "adware summary, en");
+    painter.expectNone("through the adware scan");
+
+    EXPECT_EQ(engine().adwares().size(), 2);
+    const qint64 size = engine().size();
+    EXPECT_GT(size, 0);
+    ASSERT_EQ(notifier.delivered.size(), 1);
+    EXPECT_EQ(notifier.delivered.first().second, CommonFunction::getSizeString(size) + " adware files can be cleaned");
+    ASSERT_EQ(postedCount("Scan_finish_forOne"), 1);
+    EXPECT_EQ(posted.first().second.toLongLong(), 1);
+    EXPECT_EQ(delegate->state(ToolCatalog::AdwareScreen), 2);
+    EXPECT_EQ(delegate->scanModuleCount(), 0);
+    EXPECT_TRUE(screen()->selectFileVC()->detailButton()->isVisible());
+    EXPECT_TRUE(screen()->hasScanData());
+}
+
+TEST_F(AdwareScreenTest, AStopRightAfterScanStillEndsTheScanAndBlanksTheProgress)
+{
+    plantAdware();
+    // The scan waits for the inventory: the stop comes while it waits.
+    inventory.isDone = false;
+    launch();
+    click(screen()->scanButton());
+    click(screen()->stopButton());
+    EXPECT_TRUE(screen()->isStopped());
+    NotificationCenter::defaultCenter().post(AdwareScanner::progressNotification(), QStringLiteral("late"));
+    EXPECT_TRUE(screen()->selectFileVC()->pathLabel()->text().isEmpty());
+    ASSERT_TRUE(waitFor([this] { return !screen()->isDoing() && screen()->newRestartButton()->isVisible(); }));
+    EXPECT_EQ(postedCount("Scan_finish_forOne"), 1);
+    EXPECT_EQ(notifier.delivered.size(), 1);
+}
+
+TEST_F(AdwareScreenTest, ACancelledFolderChooserLeavesTheScreenFree)
+{
+    plantAdware();
+    launch();
+    // As without home-folder access: no folder to scan.
+    screen()->files().clear();
+    OpenPanel::setResponder([](const OpenPanelOptions &) { return QStringList(); });
+    screen()->onScan();
+    EXPECT_FALSE(screen()->isDoing());
+    // Paths handed over now are taken.
+    screen()->addFiles({home("Downloads")});
+    EXPECT_EQ(screen()->files(), QStringList({home("Downloads")}));
+}
+
+TEST_F(AdwareScreenTest, ResultsShowTheFamiliesAndTheSummaryFollowsTheChecks)
+{
+    plantAdware();
+    launch();
+    scanToSummary();
+    openResults();
+    saveScreenshot("adware-results-en.png");
+    TextFit::expectFits(delegate->window(), "adware results, en");
+    ASSERT_EQ(detail()->rowCount(), 2);
+    const int nimbus = groupIndex("Nimbus");
+    ASSERT_GE(nimbus, 0);
+    EXPECT_EQ(detail()->nameLabel(nimbus)->text(), "Nimbus");
+    EXPECT_EQ(detail()->sizeLabel(nimbus)->text(), CommonFunction::getSizeString(engine().adwares().at(nimbus)->allSize()));
+    // Everything checked: the size that can go.
+    EXPECT_EQ(
+        plain(screen()->detailTopDes()), CommonFunction::getSizeString(engine().selectSize()) + "   unneeded files can be removed safe");
+    EXPECT_TRUE(detail()->allDecheckButton()->isVisible());
+
+    detail()->selectRow(nimbus);
+    DetailRightVC *right = detail()->rightVC();
+    ASSERT_NE(right, nullptr);
+    ASSERT_EQ(right->findings().size(), 3);
+    // The engine's order: extensions (Safari, then Chrome), then launch files.
+    EXPECT_EQ(right->findings().at(0)->path(), safari());
+    EXPECT_EQ(right->findings().at(1)->path(), chrome());
+    EXPECT_EQ(right->findings().at(2)->path(), agent());
+
+    // One finding off: the group's box and the control turn partial.
+    right->rowItem(0)->setCheckState(0, Qt::Unchecked);
+    EXPECT_FALSE(findingAt(safari())->isCheck());
+    EXPECT_EQ(detail()->checkBox(nimbus)->property("checkStatus").toInt(), 1);
+    EXPECT_TRUE(detail()->halfSelectButton()->isVisible());
+    EXPECT_TRUE(right->halfSelectButton()->isVisible());
+    // A click on a partly checked group checks all of it.
+    click(detail()->checkBox(nimbus));
+    EXPECT_TRUE(findingAt(safari())->isCheck());
+    EXPECT_EQ(right->rowItem(0)->checkState(0), Qt::Checked);
+
+    click(detail()->allDecheckButton());
+    EXPECT_EQ(engine().selectCount(), 0);
+    EXPECT_FALSE(screen()->removeButtonOnDetail()->isEnabled());
+    EXPECT_EQ(plain(screen()->detailTopDes()), CommonFunction::getSizeString(engine().size()) + "   adware files were found");
+
+    // A selection beyond the groups changes nothing.
+    detail()->selectRow(5);
+    EXPECT_EQ(detail()->currentIndex(), nimbus);
+}
+
+TEST_F(AdwareScreenTest, IgnoringTheLastFindingOfAGroupKeepsTheGroupEmpty)
+{
+    plantAdware();
+    UserDefaults::standard().setBool("IgnoreWarningHidden", true);
+    launch();
+    scanToSummary();
+    openResults();
+    const int gloomRow = groupIndex("Gloom");
+    ASSERT_GE(gloomRow, 0);
+    const qint64 before = engine().count();
+    detail()->selectRow(gloomRow);
+    DetailRightVC *right = detail()->rightVC();
+    ASSERT_EQ(right->findings().size(), 1);
+    click(right->ignoreButton(0));
+
+    EXPECT_EQ(UserDefaults::standard().stringArrayForKey("AdwareIgnoreList"), QStringList{gloom()});
+    EXPECT_EQ(detail()->rowCount(), 2);
+    EXPECT_EQ(detail()->sizeLabel(gloomRow)->text(), "0.0 KB");
+    EXPECT_EQ(detail()->checkBox(gloomRow)->property("checkStatus").toInt(), 2);
+    EXPECT_EQ(right->tableView()->topLevelItemCount(), 0);
+    EXPECT_EQ(engine().count(), before - 1);
+    // The start view's summary follows.
+    EXPECT_TRUE(QFileInfo::exists(gloom()));
+}
+
+TEST_F(AdwareScreenTest, RemovalFromTheResultsDeletesTheCheckedAndReportsWhatStays)
+{
+    plantAdware();
+    launch();
+    Refusing remover;
+    remover.refused = {gloom()};
+    FileRemover::setInstance(&remover);
+    scanToSummary();
+    openResults();
+    detail()->selectRow(groupIndex("Nimbus"));
+    detail()->rightVC()->rowItem(0)->setCheckState(0, Qt::Unchecked); // Safari stays
+    click(screen()->removeButtonOnDetail());
+    EXPECT_EQ(screen()->uiMode(), AdwareViewController::RemovalView);
+    EXPECT_TRUE(screen()->cleanOnDetail());
+    saveScreenshot("adware-removing-en.png");
+    waitForRemovalEnd();
+    saveScreenshot("adware-report-en.png");
+    TextFit::expectFits(delegate->window(), "adware removal report, en");
+
+    EXPECT_TRUE(QFileInfo::exists(safari()));
+    EXPECT_FALSE(QFileInfo::exists(chrome()));
+    EXPECT_FALSE(QFileInfo::exists(agent()));
+    EXPECT_TRUE(QFileInfo::exists(gloom()));
+    EXPECT_EQ(screen()->removedDatas().size(), 2);
+    UninstallerReportViewController *report = screen()->uninstallProgressVC();
+    ASSERT_NE(report, nullptr);
+    EXPECT_TRUE(report->adware());
+    ASSERT_EQ(report->cannotObjs().size(), 1);
+    EXPECT_EQ(report->cannotObjs().first().path, gloom());
+    EXPECT_EQ(report->leftRows().size(), 1);
+    qint64 removed = 0;
+    for (const QVariant &item : screen()->removedDatas())
+        removed += item.toMap().value("size").toLongLong();
+    EXPECT_GT(removed, 0);
+    EXPECT_EQ(report->size(), removed);
+    ASSERT_EQ(postedCount("cleanFinishNotification"), 1);
+    EXPECT_TRUE(posted.last().second.toMap().isEmpty());
+    EXPECT_EQ(delegate->state(ToolCatalog::AdwareScreen), 2);
+
+    // Back on the report: the results again, with what is left.
+    click(report->backButton());
+    EXPECT_EQ(screen()->uiMode(), AdwareViewController::ResultsView);
+    EXPECT_EQ(screen()->currentPage(), screen()->detailParentView());
+    EXPECT_TRUE(findingAt(safari()));
+    EXPECT_FALSE(findingAt(chrome()));
+}
+
+TEST_F(AdwareScreenTest, RemovalFromTheStartViewReturnsToIt)
+{
+    plantAdware();
+    launch();
+    scanToSummary();
+    click(screen()->removeButton());
+    EXPECT_FALSE(screen()->cleanOnDetail());
+    waitForRemovalEnd();
+    for (const QString &gone : {safari(), chrome(), agent(), gloom()})
+        EXPECT_FALSE(QFileInfo::exists(gone)) << gone.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(otherChrome()));
+    click(screen()->uninstallProgressVC()->backButton());
+    EXPECT_EQ(screen()->currentPage(), screen()->parentView());
+
+    // A new scan finds nothing.
+    click(screen()->newRestartButton());
+    EXPECT_EQ(postedCount("ModuleRestart"), 1);
+    EXPECT_TRUE(engine().adwares().isEmpty());
+    scanToSummary();
+    EXPECT_EQ(engine().size(), 0);
+    EXPECT_FALSE(screen()->selectFileVC()->detailButton()->isVisible());
+}
+
+TEST_F(AdwareScreenTest, AOneClickScanEndWhileResultsShowReturnsToTheStartView)
+{
+    plantAdware();
+    launch();
+    scanToSummary();
+    openResults();
+    NotificationCenter::defaultCenter().post("One_scan_finish");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(screen()->uiMode(), AdwareViewController::StartView);
+    EXPECT_EQ(screen()->currentPage(), screen()->parentView());
+    EXPECT_TRUE(screen()->newRestartButton()->isVisible());
+    EXPECT_FALSE(screen()->isDoing());
+}
+
+TEST_F(AdwareScreenTest, TheRefreshScansOffTheMainThreadAndReloadsWhenItReturns)
+{
+    plantAdware();
+    launch();
+    scanToSummary();
+    openResults();
+    // The inventory is not complete: a scan on the main thread would hang here.
+    inventory.isDone = false;
+    detail()->onRefresh();
+    EXPECT_TRUE(detail()->isRefreshing());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(detail()->isRefreshing());
+    TestFiles::write(gloom() + "/more", QByteArray(7000, 'm'));
+    inventory.isDone = true;
+    ASSERT_TRUE(waitFor([this] { return !detail()->isRefreshing(); }));
+    const int gloomRow = groupIndex("Gloom");
+    ASSERT_GE(gloomRow, 0);
+    EXPECT_EQ(detail()->sizeLabel(gloomRow)->text(), CommonFunction::getSizeString(engine().adwares().at(gloomRow)->allSize()));
+}
+
+TEST_F(AdwareScreenTest, NothingStartsWhileMemoryIsBeingFreed)
+{
+    plantAdware();
+    launch();
+    delegate->memoryVC()->setIsDoing(true);
+    click(screen()->scanButton());
+    EXPECT_FALSE(screen()->isDoing());
+    EXPECT_EQ(alerts.size(), 1);
+}
+
+class AdwareScreenLanguages : public AdwareScreenTest
+{
+protected:
+    void pagesIn(const QString &code)
+    {
+        plantAdware();
+        UserDefaults::standard().setValue("LanguageSetting", code);
+        launch();
+        QTest::qWait(700);
+        saveScreenshot("adware-start-" + code + ".png");
+        TextFit::expectFits(delegate->window(), "adware start, " + code);
+        scanToSummary();
+        saveScreenshot("adware-summary-" + code + ".png");
+        TextFit::expectFits(delegate->window(), "adware summary, " + code);
+        openResults();
+        detail()->selectRow(0);
+        saveScreenshot("adware-results-" + code + ".png");
+        TextFit::expectFits(delegate->window(), "adware results, " + code);
+        click(screen()->removeButtonOnDetail());
+        waitForRemovalEnd();
+        saveScreenshot("adware-report-" + code + ".png");
+        TextFit::expectFits(delegate->window(), "adware removal report, " + code);
+    }
+};
+
+TEST_F(AdwareScreenLanguages, Japanese)
+{
+    pagesIn("ja");
+}
+
+TEST_F(AdwareScreenLanguages, SimplifiedChinese)
+{
+    pagesIn("zh-Hans");
+}

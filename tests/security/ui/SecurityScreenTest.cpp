@@ -1,0 +1,378 @@
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include "SecurityScreenFixture.h"
+#include "platform/FileRemover.h"
+#include "public/CommonFunction.h"
+#include "public/DataSource.h"
+#include "public/SettingModel.h"
+#include "public/ui/DropListViewController.h"
+#include "public/ui/ImageView.h"
+#include "public/ui/SelectFilleViewController.h"
+#include "security/ui/VirusClearProgressViewController.h"
+#include "security/ui/VirusScanProgressViewController.h"
+#include "support/PainterWarnings.h"
+#include "support/TextFit.h"
+
+namespace {
+
+QString valueOf(SecurityViewController *screen, int row)
+{
+    return screen->reportValue(row)->text();
+}
+
+QString items(qint64 n)
+{
+    return QStringLiteral("%1 Items").arg(n);
+}
+
+} // namespace
+
+TEST(SecurityTimeText, SecondsMinutesAndHours)
+{
+    const struct
+    {
+        double seconds;
+        const char *text;
+    } cases[] = {
+        {0, " 0 s"},
+        {45, " 45 s"},
+        {45.9, " 45 s"},
+        {60, " 60 s"},
+        {61, "1 m 1 s"},
+        {3600, "60 m 0 s"},
+        {3601, "1 h 0 m 1 s"},
+        {3661, "1 h 1 m 1 s"},
+    };
+    for (const auto &entry : cases)
+        EXPECT_EQ(SecurityViewController::covertString(entry.seconds), QString::fromLatin1(entry.text)) << entry.seconds;
+}
+
+TEST(SecurityRoots, HomeScanTakesTheEightFoldersAndCustomScanDropsNestedOnes)
+{
+    const QString home = TestEnvironment::home();
+    QStringList eight;
+    for (const char *name : {"Public", "Pictures", "Documents", "Downloads", "Music", "Movies", "Sites", "Desktop"})
+        eight.append(home + QLatin1Char('/') + QLatin1String(name));
+    EXPECT_EQ(SecurityViewController::typePaths(0, {"/elsewhere"}), eight);
+
+    const QStringList chosen = {home + "/a/b", home + "/a", home + "/ab", home + "/a/b/c", home + "/d"};
+    EXPECT_EQ(SecurityViewController::typePaths(1, chosen), QStringList({home + "/a", home + "/ab", home + "/d"}));
+    EXPECT_TRUE(SecurityViewController::typePaths(1, {}).isEmpty());
+    EXPECT_EQ(SecurityViewController::typePaths(1, {home + "/x", "/"}), QStringList({"/"}));
+
+    // Only the whole start volume slows the bar down.
+    EXPECT_FLOAT_EQ(SecurityViewController::barSpeed(0, {"/"}), 0.0003f);
+    EXPECT_FLOAT_EQ(SecurityViewController::barSpeed(1, {home + "/a"}), 0.0003f);
+    EXPECT_FLOAT_EQ(SecurityViewController::barSpeed(1, {home + "/a", "/"}), 0.00000003f);
+}
+
+TEST_F(SecurityScreenTest, TheChooserLightsTheRowUnderThePointerAndOffersTheTwoTypes)
+{
+    launch();
+    VirScanTypeViewController *chooser = screen()->typeVC();
+    EXPECT_EQ(screen()->currentPage(), screen()->fileSlectView());
+    EXPECT_TRUE(chooser->isVisible());
+    EXPECT_FALSE(screen()->scanButton()->isVisible());
+    chooser->enterCell(0);
+    EXPECT_TRUE(chooser->isLit(0));
+    chooser->enterCell(1);
+    EXPECT_FALSE(chooser->isLit(0));
+    EXPECT_TRUE(chooser->isLit(1));
+    EXPECT_EQ(chooser->currentRow(), 1);
+    chooser->exitCell(1);
+    EXPECT_FALSE(chooser->isLit(1));
+    EXPECT_EQ(chooser->currentRow(), -1);
+
+    // Custom Scan: the folder list, with Scan off while it is empty.
+    chooseType(1);
+    EXPECT_TRUE(screen()->selectFileListParent()->isVisible());
+    EXPECT_TRUE(screen()->virBackButton()->isVisible());
+    EXPECT_TRUE(screen()->scanButton()->isVisible());
+    EXPECT_FALSE(screen()->scanButton()->isEnabled());
+    click(screen()->virBackButton());
+    EXPECT_TRUE(chooser->isVisible());
+    EXPECT_FALSE(screen()->scanButton()->isVisible());
+}
+
+TEST_F(SecurityScreenTest, HomeScanReportsDetailRemovesTheCheckedAndGoesBack)
+{
+    plantInfected();
+    launch();
+    PainterWarnings painter;
+    saveScreenshot("security-chooser-en.png");
+    TextFit::expectFits(delegate->window(), "virus chooser, en");
+    chooseType(0);
+    EXPECT_EQ(screen()->scanType(), 0);
+    EXPECT_TRUE(screen()->isDoing());
+    EXPECT_EQ(delegate->state(ToolCatalog::SecurityScreen), 1);
+    saveScreenshot("security-scanning-en.png");
+    waitForReport();
+    saveScreenshot("security-report-en.png");
+    TextFit::expectFits(delegate->window(), "virus report, en");
+
+    EXPECT_EQ(valueOf(screen(), 0), items(1));
+    EXPECT_EQ(valueOf(screen(), 1), items(1));
+    EXPECT_EQ(valueOf(screen(), 2), items(1));
+    EXPECT_GE(engine().scanCount(), 4);
+    EXPECT_EQ(valueOf(screen(), 3), items(engine().scanCount()));
+    EXPECT_TRUE(valueOf(screen(), 4).endsWith(" s"));
+    EXPECT_EQ(delegate->state(ToolCatalog::SecurityScreen), 2);
+    EXPECT_TRUE(screen()->removeButton()->isEnabled());
+    EXPECT_TRUE(screen()->scanProgressVC()->finish());
+
+    openDetail();
+    saveScreenshot("security-detail-en.png");
+    TextFit::expectFits(delegate->window(), "virus detail, en");
+    ASSERT_EQ(detail()->rowCount(), 3);
+    // Malware, then spyware, then virus, as the scan left them.
+    EXPECT_EQ(detail()->categoryLabel(0)->text(), "Malware");
+    EXPECT_EQ(detail()->categoryLabel(1)->text(), "Spyware");
+    EXPECT_EQ(detail()->categoryLabel(2)->text(), "Virus");
+    EXPECT_EQ(detail()->fileNameLabel(0)->text(), "installer.bin");
+
+    // The folder and the two buttons only on hover; scrolling hides them.
+    EXPECT_FALSE(detail()->folderLabel(0)->isVisible());
+    detail()->enterCell(0);
+    EXPECT_TRUE(detail()->folderLabel(0)->isVisible());
+    EXPECT_TRUE(detail()->finderButton(0)->isVisible());
+    detail()->enterCell(1);
+    EXPECT_FALSE(detail()->folderLabel(0)->isVisible());
+    detail()->tableClipBoundsChanged();
+    EXPECT_FALSE(detail()->folderLabel(1)->isVisible());
+    EXPECT_EQ(detail()->currentRow(), -1);
+
+    // Keep the spyware file.
+    click(detail()->checkButton(rowOf(spywareFile())));
+    EXPECT_TRUE(detail()->refreshFlag());
+    click(screen()->backButton());
+    EXPECT_EQ(screen()->currentPage(), screen()->parentView());
+    // The report counts what is checked.
+    EXPECT_EQ(valueOf(screen(), 2), items(0));
+
+    click(screen()->removeButton());
+    EXPECT_TRUE(screen()->cleanListProgressParent()->isVisible());
+    waitForRemoved();
+    saveScreenshot("security-removed-en.png");
+    painter.expectNone("through the virus scan");
+    EXPECT_FALSE(QFileInfo::exists(virusFile()));
+    EXPECT_FALSE(QFileInfo::exists(malwareFile()));
+    EXPECT_TRUE(QFileInfo::exists(spywareFile()));
+    EXPECT_TRUE(QFileInfo::exists(cleanFile()));
+    EXPECT_EQ(screen()->cleanSize(), 2);
+    EXPECT_TRUE(screen()->cleanProgressVC()->reportResult()->isVisible());
+    EXPECT_TRUE(screen()->cleanProgressVC()->finish());
+    // The cleaned total is in bytes.
+    EXPECT_EQ(delegate->cleanTotle(), qint64(VirusTestRecord::eicarText().size() + malwareBytes().size()));
+
+    // From the report the removal goes back to the report.
+    click(screen()->doneButton());
+    EXPECT_TRUE(screen()->reportParentView()->isVisible());
+    EXPECT_EQ(valueOf(screen(), 0), items(0));
+    EXPECT_FALSE(screen()->removeButton()->isEnabled());
+
+    // From the detail page it goes back to the detail page.
+    openDetail();
+    ASSERT_EQ(detail()->rowCount(), 1);
+    click(detail()->allCheckButton());
+    click(screen()->removeButtonOnDetail());
+    waitForRemoved();
+    EXPECT_FALSE(QFileInfo::exists(spywareFile()));
+    click(screen()->doneButton());
+    EXPECT_EQ(screen()->currentPage(), screen()->detailParentView());
+    EXPECT_TRUE(detail()->okImage()->isVisible());
+    EXPECT_EQ(detail()->okTitleView()->text(), "Security");
+    EXPECT_EQ(detail()->okDetailView()->text(), "There are no viruses to found");
+
+    // Start over returns to the chooser.
+    click(screen()->backButton());
+    click(screen()->restartButton());
+    EXPECT_EQ(screen()->currentPage(), screen()->fileSlectView());
+    EXPECT_TRUE(screen()->typeVC()->isVisible());
+    EXPECT_EQ(delegate->state(ToolCatalog::SecurityScreen), 0);
+    EXPECT_TRUE(screen()->scanProgressVC()->pathLabel()->text().isEmpty());
+}
+
+TEST_F(SecurityScreenTest, AScanThatFindsNothingReportsZerosWithRemovalOff)
+{
+    TestFiles::write(cleanFile(), "clean");
+    launch();
+    chooseType(0);
+    waitForReport();
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(valueOf(screen(), row), items(0));
+    EXPECT_FALSE(screen()->removeButton()->isEnabled());
+    EXPECT_FALSE(screen()->removeImage()->isVisible());
+    openDetail();
+    EXPECT_FALSE(screen()->removeButtonOnDetail()->isEnabled());
+    EXPECT_TRUE(detail()->okImage()->isVisible());
+    EXPECT_FALSE(detail()->allCheckButton()->isVisible());
+    EXPECT_FALSE(detail()->dropList()->isVisible());
+}
+
+TEST_F(SecurityScreenTest, NothingStartsWhileMemoryIsBeingFreed)
+{
+    plantInfected();
+    launch();
+    delegate->memoryVC()->setIsDoing(true);
+    chooseType(0);
+    EXPECT_FALSE(screen()->isDoing());
+    EXPECT_EQ(screen()->currentPage(), screen()->fileSlectView());
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.first(), "Memeory is freeing, do other task will become every slow");
+    EXPECT_EQ(delegate->state(ToolCatalog::SecurityScreen), 0);
+}
+
+TEST_F(SecurityScreenTest, AHomeGrantOfAnotherFolderWarnsAndTheHomeItselfStartsTheScan)
+{
+    plantInfected();
+    launch();
+    // Home-folder access went away meanwhile.
+    SettingModel::shareSettingModel().setSelectFile(false);
+    UserDefaults::standard().removeObjectForKey("searchLocationKey");
+    QStringList answers = {TestEnvironment::home() + "/Documents"};
+    OpenPanelOptions asked;
+    OpenPanel::setResponder([&](const OpenPanelOptions &options) {
+        asked = options;
+        return answers;
+    });
+    chooseType(0);
+    EXPECT_FALSE(asked.allowsMultipleSelection);
+    EXPECT_FALSE(asked.canChooseFiles);
+    EXPECT_TRUE(screen()->typeVC()->warningView()->isVisible());
+    EXPECT_EQ(screen()->typeVC()->warningText()->text(), "Selection is not your home folder.");
+    EXPECT_FALSE(screen()->isDoing());
+
+    // A cancelled panel changes nothing.
+    answers = {};
+    chooseType(0);
+    EXPECT_FALSE(screen()->isDoing());
+
+    answers = {TestEnvironment::home()};
+    chooseType(0);
+    EXPECT_FALSE(screen()->typeVC()->warningView()->isVisible());
+    EXPECT_TRUE(screen()->isDoing());
+    EXPECT_FALSE(UserDefaults::standard().value("searchLocationKey").toByteArray().isEmpty());
+    waitForReport();
+    EXPECT_EQ(engine().virs().size(), 3);
+}
+
+TEST_F(SecurityScreenTest, TheListSortsByTypeNameAndSelectionAndSelectsAll)
+{
+    plantInfected();
+    launch();
+    chooseType(0);
+    waitForReport();
+    openDetail();
+    auto paths = [] {
+        QStringList list;
+        for (const ScaneOuputObjectPtr &finding : engine().virs())
+            list.append(finding->path().section('/', -1));
+        return list;
+    };
+    DataSource *sort = detail()->ascData();
+    // By threat name: Eicar, OSX.Expl, OSX.Malware.
+    sort->setType(DataSource::Name);
+    sort->setAsc(DataSource::Ascending);
+    detail()->ascDataUpdate();
+    EXPECT_EQ(paths(), QStringList({"eicar.com", "helper.bin", "installer.bin"}));
+    EXPECT_EQ(detail()->fileNameLabel(0)->text(), "eicar.com");
+    sort->setAsc(DataSource::Descending);
+    detail()->ascDataUpdate();
+    EXPECT_EQ(paths(), QStringList({"installer.bin", "helper.bin", "eicar.com"}));
+
+    // By selection: the checked first when ascending, last when descending.
+    click(detail()->checkButton(1));
+    sort->setType(DataSource::Selection);
+    sort->setAsc(DataSource::Ascending);
+    detail()->ascDataUpdate();
+    EXPECT_EQ(paths().last(), "helper.bin");
+    sort->setAsc(DataSource::Descending);
+    detail()->ascDataUpdate();
+    EXPECT_EQ(paths().first(), "helper.bin");
+
+    // By type: Malware, Spyware, Virus.
+    sort->setType(DataSource::Size);
+    sort->setAsc(DataSource::Ascending);
+    detail()->ascDataUpdate();
+    EXPECT_EQ(paths(), QStringList({"installer.bin", "helper.bin", "eicar.com"}));
+
+    // Select All / Deselect All and the remove button follow.
+    EXPECT_TRUE(detail()->allDecheckButton()->isVisible());
+    click(detail()->allDecheckButton());
+    EXPECT_EQ(engine().selectCount(), 0);
+    EXPECT_TRUE(detail()->allCheckButton()->isVisible());
+    EXPECT_FALSE(screen()->removeButtonOnDetail()->isEnabled());
+    click(detail()->allCheckButton());
+    EXPECT_EQ(engine().selectCount(), 3);
+    EXPECT_TRUE(screen()->removeButtonOnDetail()->isEnabled());
+    // Unchecking the last checked one turns Select All back on.
+    for (int row = 0; row < 3; ++row)
+        click(detail()->checkButton(row));
+    EXPECT_TRUE(detail()->allCheckButton()->isVisible());
+    EXPECT_FALSE(screen()->removeButtonOnDetail()->isEnabled());
+}
+
+TEST_F(SecurityScreenTest, AFileThatCannotBeRemovedStaysMarkedAndChecked)
+{
+    // Refuses one path and otherwise removes as the real remover does.
+    struct Refusing : FileRemover
+    {
+        bool removeItem(const QString &path) override { return path == refused ? false : FileRemover::removeItem(path); }
+        QString refused;
+    } remover;
+    remover.refused = spywareFile();
+    FileRemover::setInstance(&remover);
+    plantInfected();
+    launch();
+    chooseType(0);
+    waitForReport();
+    openDetail();
+    click(screen()->removeButtonOnDetail());
+    waitForRemoved();
+    FileRemover::setInstance(nullptr);
+    EXPECT_TRUE(QFileInfo::exists(spywareFile()));
+    EXPECT_EQ(screen()->cleanSize(), 2);
+    click(screen()->doneButton());
+    ASSERT_EQ(detail()->rowCount(), 1);
+    EXPECT_TRUE(detail()->cannotMark(0)->isVisible());
+    EXPECT_TRUE(engine().virs().first()->isCheck());
+    EXPECT_TRUE(screen()->removeButtonOnDetail()->isEnabled());
+}
+
+class SecurityScreenLanguages : public SecurityScreenTest
+{
+protected:
+    void pagesIn(const QString &code)
+    {
+        plantInfected();
+        UserDefaults::standard().setValue("LanguageSetting", code);
+        launch();
+        saveScreenshot("security-chooser-" + code + ".png");
+        TextFit::expectFits(delegate->window(), "virus chooser, " + code);
+        chooseType(0);
+        saveScreenshot("security-scanning-" + code + ".png");
+        TextFit::expectFits(delegate->window(), "virus scanning, " + code);
+        waitForReport();
+        saveScreenshot("security-report-" + code + ".png");
+        TextFit::expectFits(delegate->window(), "virus report, " + code);
+        openDetail();
+        saveScreenshot("security-detail-" + code + ".png");
+        TextFit::expectFits(delegate->window(), "virus detail, " + code);
+        click(screen()->removeButtonOnDetail());
+        waitForRemoved();
+        saveScreenshot("security-removed-" + code + ".png");
+        TextFit::expectFits(delegate->window(), "virus removed, " + code);
+    }
+};
+
+TEST_F(SecurityScreenLanguages, Japanese)
+{
+    pagesIn("ja");
+}
+
+TEST_F(SecurityScreenLanguages, SimplifiedChinese)
+{
+    pagesIn("zh-Hans");
+}
