@@ -14,6 +14,8 @@
 #include <QWindow>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "browser/CookieManager.h"
+#include "browser/ui/CookiesViewController.h"
 #include "platform/ConsoleLog.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
@@ -227,7 +229,11 @@ SettingsWindowController::SettingsWindowController(SettingsWindowDelegate *deleg
     m_tabs[Sweep]->setVisible(CommonFunction::osVersionAfter10_7());
 
     // The background cookie load, once per window.
-    m_cookieLoad = QtConcurrent::run([] { SettingModel::shareSettingModel().loadKeepCookie(); });
+    m_cookieLoad = QtConcurrent::run([this] {
+        SettingModel::shareSettingModel().loadKeepCookie();
+        if (SettingModel::shareSettingModel().selectFile())
+            m_allCookie = CookieManager().allCookies();
+    });
 
     setFixedWidth(windowWidth);
     resize(windowWidth, pageHeight(General));
@@ -780,9 +786,11 @@ QWidget *SettingsWindowController::makePageController(Page page)
     case Ignore:
         m_whiteListVC = new WhiteList;
         return m_whiteListVC;
-    case Cookies:
-        return new SettingsPlaceholderPage(QStringLiteral("settings-tab-cookies-click"), localized("Cookies"),
-            localized("The cookies to keep can be chosen here once Moravel's privacy cleaner is part of it."));
+    case Cookies: {
+        auto *cookies = new CookiesViewController;
+        cookies->setCookie(m_allCookie);
+        return cookies;
+    }
     case Restore:
         return new RestoreViewController;
     case Sweep:
