@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "browser/ui/PrivacyAutomation.h"
 #include "large-old/ui/OldFilesAutomation.h"
 #include "public/ui/ColorAddation.h"
 #include "shell/InstanceMessage.h"
@@ -61,5 +62,7 @@ int main(int argc, char **argv)
     SystemJunkAutomation::installFromEnvironment(delegate);
     // Test-only: MORAVEL_AUTOMATION=old-files-trash trashes the old files of Downloads and quits.
     OldFilesAutomation::installFromEnvironment(delegate);
+    // Test-only: MORAVEL_AUTOMATION=privacy-clean cleans the history and one cookie domain and quits.
+    PrivacyAutomation::installFromEnvironment(delegate);
     return app.exec();
 }

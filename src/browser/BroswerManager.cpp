@@ -451,6 +451,26 @@ ScaneOuputObjectList BroswerManager::moduleData(const QString &key) const
     return m_data.value(moduleOf(key));
 }
 
+bool BroswerManager::setModuleOrder(const QString &key, const ScaneOuputObjectList &ordered)
+{
+    QMutexLocker locker(&m_lock);
+    const int module = moduleOf(key);
+    if (!m_data.contains(module))
+        return false;
+    const ScaneOuputObjectList current = m_data.value(module);
+    if (current.size() != ordered.size())
+        return false;
+    QSet<const ScaneOuputObject *> items;
+    for (const ScaneOuputObjectPtr &item : current)
+        items.insert(item.get());
+    for (const ScaneOuputObjectPtr &item : ordered) {
+        if (!items.remove(item.get()))
+            return false;
+    }
+    m_data[module] = ordered;
+    return true;
+}
+
 bool BroswerManager::hasModule(const QString &key) const
 {
     QMutexLocker locker(&m_lock);

@@ -77,6 +77,10 @@ public:
     // whether the module was stored by the last scan.
     ScaneOuputObjectList moduleData(const QString &key) const;
     bool hasModule(const QString &key) const;
+    // Puts the module's items in this order (a sorted copy of its list). A
+    // list that no longer holds the same items, because a scan or a clean
+    // changed it meanwhile, is left as it is; false then.
+    bool setModuleOrder(const QString &key, const ScaneOuputObjectList &ordered);
 
     int dataCount(const QString &key) const;
     int dataCountWithoutCheck(const QString &key) const;

@@ -6,6 +6,7 @@
 #include "Itunes/ui/iTunesViewController.h"
 #include "alias-shredder/ui/AliasViewController.h"
 #include "alias-shredder/ui/ShredderViewController.h"
+#include "browser/ui/BrowserViewController.h"
 #include "duplicates/ui/DuplicateViewController.h"
 #include "large-old/ui/OldViewController.h"
 #include "memory/ui/ContentViewController.h"
@@ -42,7 +43,7 @@ ToolBaseViewController *ToolScreens::createSystemClear(QObject *parent)
 
 ToolBaseViewController *ToolScreens::createBrowser(QObject *parent)
 {
-    return placeholder(ToolCatalog::Privacy, parent);
+    return new BrowserViewController(parent);
 }
 
 ToolBaseViewController *ToolScreens::createDuplicate(QObject *parent)

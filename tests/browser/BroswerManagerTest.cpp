@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QThread>
@@ -464,4 +466,24 @@ TEST(BroswerManagerTest, SafariFilesThatAreLinksAreReadButNeverRewritten)
     }
     // Only the caches (checked from the scan) left.
     EXPECT_EQ(engine.cleanRemovedCount(), 3);
+}
+
+TEST(BroswerManagerTest, AModuleTakesANewOrderOnlyOfItsOwnItems)
+{
+    writeEveryStore();
+    BroswerManager &engine = BroswerManager::shareBroswerManager();
+    EXPECT_TRUE(scanOnWorker(engine));
+    ScaneOuputObjectList history = engine.moduleData("Chrom History");
+    ASSERT_GE(history.size(), 1);
+    ScaneOuputObjectList cookies = engine.moduleData("Firefox Cookie");
+    ScaneOuputObjectList reversed = engine.moduleData("Chrom Cookie");
+    std::reverse(reversed.begin(), reversed.end());
+    EXPECT_TRUE(engine.setModuleOrder("Chrom Cookie", reversed));
+    EXPECT_EQ(names(engine.moduleData("Chrom Cookie")), (QStringList{"y.x.com", "x.com"}));
+    // Another module's items, one item short, or an unknown key change nothing.
+    EXPECT_FALSE(engine.setModuleOrder("Chrom Cookie", cookies + cookies));
+    EXPECT_FALSE(engine.setModuleOrder("Chrom Cookie", reversed.mid(1)));
+    EXPECT_FALSE(engine.setModuleOrder("Unknown", reversed));
+    EXPECT_FALSE(engine.setModuleOrder("Chrom Cookie", {reversed.first(), reversed.first()}));
+    EXPECT_EQ(names(engine.moduleData("Chrom Cookie")), (QStringList{"y.x.com", "x.com"}));
 }

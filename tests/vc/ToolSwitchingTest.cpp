@@ -7,6 +7,7 @@
 #include "ShellFixture.h"
 #include "alias-shredder/ui/AliasViewController.h"
 #include "alias-shredder/ui/ShredderViewController.h"
+#include "browser/ui/BrowserViewController.h"
 #include "duplicates/ui/DuplicateViewController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PlistCodec.h"
@@ -270,7 +271,7 @@ TEST(ToolScreens, EveryToolIdHasItsPlaceholderScreenWithItsScreenNumber)
         int id;
         int number;
         const char *name;
-    } tools[] = {{1, 2, "Privacy"}, {6, 7, "Photo Cleaner"}, {11, 7, "Photo Cleaner"}};
+    } tools[] = {{6, 7, "Photo Cleaner"}, {11, 7, "Photo Cleaner"}};
     for (const auto &tool : tools) {
         SCOPED_TRACE(tool.id);
         auto *screen = qobject_cast<PlaceholderToolViewController *>(delegate.getVC(tool.id));
@@ -292,6 +293,11 @@ TEST(ToolScreens, EveryToolIdHasItsPlaceholderScreenWithItsScreenNumber)
     auto *systemJunk = qobject_cast<SystemClearViewController *>(delegate.getVC(0));
     ASSERT_NE(systemJunk, nullptr);
     EXPECT_EQ(systemJunk->index(), 0);
+    // So has the privacy tool.
+    auto *privacy = qobject_cast<BrowserViewController *>(delegate.getVC(1));
+    ASSERT_NE(privacy, nullptr);
+    EXPECT_EQ(privacy->index(), 2);
+    EXPECT_EQ(privacy->delegate(), &delegate);
     // So has the startup manager.
     auto *startup = qobject_cast<StartupViewController *>(delegate.getVC(4));
     ASSERT_NE(startup, nullptr);

@@ -796,6 +796,32 @@ std::vector<ImageRecipe> imageTable()
     t.push_back({QStringLiteral("helptips-icon-click"), {20, 20}, badge(Shape::Circle, Ink::blue, Glyph::Question)});
     t.push_back({QStringLiteral("notice-icon-1"), {20, 20}, outlined(Ink::muted, Glyph::Question)});
     t.push_back({QStringLiteral("notice-icon-2"), {20, 20}, badge(Shape::Circle, Ink::accentDeep, Glyph::Question)});
+    // The privacy tool: its groups, its three browsers and their tabs.
+    t.push_back({QStringLiteral("cookie-icon"), {32, 32}, badge(Shape::Circle, QColor(214, 152, 84), Glyph::Cookie, Ink::paper, 0.6)});
+    t.push_back({QStringLiteral("history-icon"), {32, 32}, badge(Shape::Circle, QColor(88, 140, 230), Glyph::Clock, Ink::paper, 0.6)});
+    t.push_back({QStringLiteral("topsite-icon"), {32, 32}, badge(Shape::Circle, QColor(120, 110, 220), Glyph::Tabs, Ink::paper, 0.6)});
+    t.push_back({QStringLiteral("session-icon"), {32, 32}, badge(Shape::Circle, QColor(60, 170, 160), Glyph::Stack, Ink::paper, 0.6)});
+    t.push_back({QStringLiteral("Risky-icon"), {32, 32}, badge(Shape::Circle, Ink::danger, Glyph::Shield, Ink::paper, 0.6)});
+    t.push_back({QStringLiteral("broswer-icon"), {64, 64}, badge(Shape::Circle, Ink::accentDeep, Glyph::Globe, Ink::paper, 0.56, 1.8)});
+    t.push_back({QStringLiteral("language-icon"), {20, 20}, outlined(Ink::muted, Glyph::Speech)});
+    const struct
+    {
+        const char *name;
+        QColor colour;
+    } browsers[] = {{"safari", QColor(40, 140, 230)}, {"chrome", QColor(70, 170, 90)}, {"firefox", QColor(236, 120, 40)}};
+    for (const auto &browser : browsers) {
+        const QString name = QString::fromLatin1(browser.name);
+        // The older spellings of the Safari and Chrome names are the images' own.
+        const QString list = name == QLatin1String("safari") ? QStringLiteral("safair") : name;
+        const QString tab = name == QLatin1String("chrome") ? QStringLiteral("chorme") : name;
+        t.push_back({tab + QStringLiteral("-icon"), {20, 20}, badge(Shape::Circle, browser.colour, Glyph::Globe, Ink::paper, 0.66, 1.6)});
+        t.push_back({list + QStringLiteral("-listicon-click"), {20, 20},
+            badge(Shape::Circle, browser.colour, Glyph::Globe, Ink::paper, 0.66, 1.6)});
+        t.push_back(
+            {list + QStringLiteral("-icon-new"), {16, 16}, badge(Shape::Circle, browser.colour, Glyph::Globe, Ink::paper, 0.66, 1.4)});
+    }
+    t.push_back({QStringLiteral("browser-type-click-button"), {90, 28}, framedPanel(QColor(65, 65, 73), Ink::accentDeep, 6)});
+    t.push_back({QStringLiteral("browser-type-light-button"), {90, 28}, framedPanel(QColor(58, 58, 66), QColor(80, 80, 90), 6)});
     t.push_back({QStringLiteral("set－cookie－del－nomal"), {20, 20},
         badge(Shape::Rounded, QColor(228, 228, 234), Glyph::Minus, Ink::muted, 0.7, 2.4)});
     t.push_back({QStringLiteral("set－cookie－del－click"), {20, 20},

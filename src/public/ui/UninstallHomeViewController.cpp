@@ -94,6 +94,12 @@ void UninstallHomeViewController::setUrlStrHandler(std::function<void(const QStr
     urlStrHandler() = std::move(handler);
 }
 
+void UninstallHomeViewController::tellUrlStr(const QString &url)
+{
+    if (urlStrHandler())
+        urlStrHandler()(url);
+}
+
 void UninstallHomeViewController::onHome()
 {
     openPanel();

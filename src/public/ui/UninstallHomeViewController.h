@@ -27,6 +27,8 @@ public:
     // The application delegate's setUrlStr: told the granted folder's URL
     // text after each stored grant. Empty: nobody is told.
     static void setUrlStrHandler(std::function<void(const QString &url)> handler);
+    // Tells the handler, when there is one; for other prompts that grant the home.
+    static void tellUrlStr(const QString &url);
 
     QLabel *desText() const { return m_desText; }
     ImageButton *proceedButton() const { return m_proceedButton; }

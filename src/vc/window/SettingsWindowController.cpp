@@ -15,6 +15,8 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "one-click/ui/OneScanSettingVC.h"
+#include "browser/CookieManager.h"
+#include "browser/ui/CookiesViewController.h"
 #include "platform/ConsoleLog.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
@@ -228,7 +230,11 @@ SettingsWindowController::SettingsWindowController(SettingsWindowDelegate *deleg
     m_tabs[Sweep]->setVisible(CommonFunction::osVersionAfter10_7());
 
     // The background cookie load, once per window.
-    m_cookieLoad = QtConcurrent::run([] { SettingModel::shareSettingModel().loadKeepCookie(); });
+    m_cookieLoad = QtConcurrent::run([this] {
+        SettingModel::shareSettingModel().loadKeepCookie();
+        if (SettingModel::shareSettingModel().selectFile())
+            m_allCookie = CookieManager().allCookies();
+    });
 
     setFixedWidth(windowWidth);
     resize(windowWidth, pageHeight(General));
@@ -781,9 +787,11 @@ QWidget *SettingsWindowController::makePageController(Page page)
     case Ignore:
         m_whiteListVC = new WhiteList;
         return m_whiteListVC;
-    case Cookies:
-        return new SettingsPlaceholderPage(QStringLiteral("settings-tab-cookies-click"), localized("Cookies"),
-            localized("The cookies to keep can be chosen here once Moravel's privacy cleaner is part of it."));
+    case Cookies: {
+        auto *cookies = new CookiesViewController;
+        cookies->setCookie(m_allCookie);
+        return cookies;
+    }
     case Restore:
         return new RestoreViewController;
     case Sweep:

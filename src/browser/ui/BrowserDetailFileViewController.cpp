@@ -1,0 +1,565 @@
+#include "browser/ui/BrowserDetailFileViewController.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "browser/BroswerManager.h"
+#include "browser/ui/BrowserDetailViewController.h"
+#include "browser/ui/BrowserScreenText.h"
+#include "platform/ConsoleLog.h"
+#include "platform/Dispatch.h"
+#include "platform/UserDefaults.h"
+#include "platform/ui/Workspace.h"
+#include "public/ItemSort.h"
+#include "public/LanguageSetting.h"
+#include "public/SettingModel.h"
+#include "public/SoundPlayer.h"
+#include "public/ui/DropListViewController.h"
+#include "public/ui/ImageButton.h"
+#include "public/ui/NamedImage.h"
+#include "vc/systemjunk/FileInfoWindow.h"
+#include "vc/systemjunk/JunkScreenStyle.h"
+
+namespace {
+
+const QString kTipShowKey = QStringLiteral("BrowserTipShow");
+constexpr int headerHeight = 35;
+constexpr int tipHeight = 160;
+
+QString localized(const char *key)
+{
+    return BrowserScreenText::localized(key);
+}
+
+QFont face(const char *name, qreal size)
+{
+    return BrowserScreenText::face(name, size);
+}
+
+BroswerManager &engine()
+{
+    return BroswerManager::shareBroswerManager();
+}
+
+ImageButton *checkButton(QWidget *parent, const char *image, const char *objectName, const char *tip)
+{
+    ImageButton *button = JunkScreenStyle::makeImageButton(parent, QString::fromLatin1(image), QStringLiteral("select-click"));
+    button->setObjectName(QString::fromLatin1(objectName));
+    button->setFixedSize(18, 18);
+    button->setToolTip(localized(tip));
+    return button;
+}
+
+Qt::CheckState stateOf(const ScaneOuputObjectPtr &item)
+{
+    if (!item->hasSubObjects())
+        return item->isCheck() ? Qt::Checked : Qt::Unchecked;
+    switch (BroswerManager::checkStatus(item->subObjects())) {
+    case 2:
+        return Qt::Checked;
+    case 1:
+        return Qt::PartiallyChecked;
+    }
+    return Qt::Unchecked;
+}
+
+// Which actions a group's items offer: 0 none, 1 Finder, 2 Finder and Viewer.
+int actionsOf(const QString &module)
+{
+    if (module == QLatin1String("Cookie") || module == QLatin1String("Malicious Cookie"))
+        return 0;
+    return module == QLatin1String("Topsite") ? 1 : 2;
+}
+
+} // namespace
+
+BrowserDetailFileViewController::BrowserDetailFileViewController(QWidget *parent)
+    : BrowserBaseViewController(parent)
+{
+    setObjectName(QStringLiteral("browserFilePane"));
+    JunkScreenStyle::fillBackground(this, QColor(242, 242, 246));
+
+    m_header = new QWidget(this);
+    auto *header = new QHBoxLayout(m_header);
+    header->setContentsMargins(10, 0, 10, 0);
+    m_allCheckButton = checkButton(m_header, "unselect", "browserFileAllCheck", "Check All");
+    connect(m_allCheckButton, &QAbstractButton::clicked, this, &BrowserDetailFileViewController::onAllCheck);
+    m_allDecheckButton = checkButton(m_header, "select", "browserFileAllDecheck", "Uncheck All");
+    connect(m_allDecheckButton, &QAbstractButton::clicked, this, &BrowserDetailFileViewController::onAllDecheck);
+    m_halfSelectButton = checkButton(m_header, "select-unselect", "browserFileHalfSelect", "Uncheck All");
+    connect(m_halfSelectButton, &QAbstractButton::clicked, this, &BrowserDetailFileViewController::onAllDecheck);
+    header->addWidget(m_allCheckButton);
+    header->addWidget(m_allDecheckButton);
+    header->addWidget(m_halfSelectButton);
+    header->addStretch();
+    m_helpTipButton = JunkScreenStyle::makeImageButton(m_header, QStringLiteral("helptips-icon"), QString());
+    m_helpTipButton->setObjectName(QStringLiteral("browserHelpTipButton"));
+    m_helpTipButton->setFixedSize(20, 20);
+    m_helpTipButton->setToolTip(localized("Help"));
+    connect(m_helpTipButton, &QAbstractButton::clicked, this, [this] { onTip(!m_tipShown); });
+    header->addWidget(m_helpTipButton);
+    // Room for the folded drop-down, which lies over the header.
+    header->addSpacing(150);
+
+    m_tipView = new QWidget(this);
+    m_tipView->setObjectName(QStringLiteral("browserTipView"));
+    JunkScreenStyle::fillBackground(m_tipView, QColor(250, 250, 252));
+    auto *tip = new QVBoxLayout(m_tipView);
+    tip->setContentsMargins(14, 8, 14, 8);
+    m_moduleNameText = JunkScreenStyle::makeLabel(m_tipView);
+    tip->addWidget(m_moduleNameText);
+    m_moduleInfoText = JunkScreenStyle::makeLabel(m_tipView);
+    m_moduleInfoText->setWordWrap(true);
+    m_moduleInfoText->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    tip->addWidget(m_moduleInfoText, 1);
+    auto *notice = new QHBoxLayout;
+    QLabel *noticeImage = JunkScreenStyle::makeLabel(m_tipView);
+    noticeImage->setPixmap(NamedImage::pixmap(QStringLiteral("introduce-warning-icon")));
+    notice->addWidget(noticeImage);
+    m_removeNoticeInfo = JunkScreenStyle::makeLabel(m_tipView);
+    JunkScreenStyle::label(m_removeNoticeInfo, localized("If necessary, please use selective clean"), LabelStyle::KernString2,
+        face("Helvetica Neue", 11), QColor(240, 138, 36));
+    notice->addWidget(m_removeNoticeInfo, 1);
+    tip->addLayout(notice);
+
+    m_outline = new QTreeWidget(this);
+    m_outline->setObjectName(QStringLiteral("browserOutline"));
+    m_outline->setHeaderHidden(true);
+    m_outline->setColumnCount(1);
+    m_outline->setFrameShape(QFrame::NoFrame);
+    m_outline->setMouseTracking(true);
+    m_outline->setSelectionMode(QAbstractItemView::NoSelection);
+    m_outline->setFocusPolicy(Qt::NoFocus);
+    m_outline->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_outline->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_outline->viewport()->installEventFilter(this);
+    connect(m_outline, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *row, int) {
+        if (!m_reloading)
+            onCheck(row);
+    });
+    connect(m_outline, &QTreeWidget::itemEntered, this, [this](QTreeWidgetItem *row, int) { hover(row); });
+    connect(m_outline, &QWidget::customContextMenuRequested, this, &BrowserDetailFileViewController::contextMenu);
+    connect(m_outline->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { hover(nullptr); });
+
+    m_hoverButtons = new QWidget(m_outline->viewport());
+    auto *buttons = new QHBoxLayout(m_hoverButtons);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(6);
+    m_finderButton
+        = JunkScreenStyle::makeImageButton(m_hoverButtons, QStringLiteral("fileselect-reveal"), QStringLiteral("fileselect-reveal-click"));
+    m_finderButton->setObjectName(QStringLiteral("browserFinderButton"));
+    m_finderButton->setProperty("tag", 200);
+    m_finderButton->setFixedSize(22, 22);
+    m_finderButton->setToolTip(localized("Show in Finder"));
+    connect(m_finderButton, &QAbstractButton::clicked, this, [this] {
+        onFinder(itemOf(m_hovered));
+        hover(nullptr);
+    });
+    buttons->addWidget(m_finderButton);
+    m_viewerButton = JunkScreenStyle::makeImageButton(m_hoverButtons, QStringLiteral("notice-icon-1"), QStringLiteral("notice-icon-2"));
+    m_viewerButton->setObjectName(QStringLiteral("browserViewerButton"));
+    m_viewerButton->setProperty("tag", 201);
+    m_viewerButton->setFixedSize(22, 22);
+    m_viewerButton->setToolTip(localized("Viewer"));
+    connect(m_viewerButton, &QAbstractButton::clicked, this, [this] {
+        onViewer(itemOf(m_hovered));
+        hover(nullptr);
+    });
+    buttons->addWidget(m_viewerButton);
+    m_hoverButtons->hide();
+
+    m_okImage = new QWidget(this);
+    m_okImage->setObjectName(QStringLiteral("browserOkImage"));
+    auto *ok = new QVBoxLayout(m_okImage);
+    ok->addStretch();
+    QLabel *okIcon = JunkScreenStyle::makeLabel(m_okImage);
+    okIcon->setPixmap(NamedImage::pixmap(QStringLiteral("complete-icon")));
+    okIcon->setAlignment(Qt::AlignCenter);
+    ok->addWidget(okIcon);
+    m_okTitleView = JunkScreenStyle::makeLabel(m_okImage);
+    m_okTitleView->setWordWrap(true);
+    ok->addWidget(m_okTitleView);
+    m_okDetailView = JunkScreenStyle::makeLabel(m_okImage);
+    m_okDetailView->setWordWrap(true);
+    ok->addWidget(m_okDetailView);
+    ok->addStretch();
+    m_okImage->hide();
+
+    m_menu = new QMenu(this);
+    m_dropList = new DropListViewController(this);
+    m_dropList->setObjectName(QStringLiteral("browserSortDropList"));
+    m_dropList->setDataSource(m_ascData.get());
+    m_dropList->setHasSize(true);
+    m_dropList->setDelegate(this);
+    m_dropList->resize(140, DropListViewController::foldedHeight);
+    m_dropList->setToolTip(localized("Sort"));
+    setSortRowsShown(false);
+
+    m_tipShown = !UserDefaults::standard().boolForKey(kTipShowKey);
+}
+
+BrowserDetailFileViewController::~BrowserDetailFileViewController() = default;
+
+void BrowserDetailFileViewController::update()
+{
+    setCurrentRow(-1);
+    JunkScreenStyle::label(m_moduleNameText, LanguageSetting::localizedString(module()), LabelStyle::KernString, face("Helvetica Neue", 14),
+        JunkScreenStyle::listTextColor());
+    JunkScreenStyle::label(
+        m_moduleInfoText, dest(), LabelStyle::KernString2, face("Helvetica Neue Light", 12), JunkScreenStyle::listSecondaryColor());
+    showTip(!UserDefaults::standard().boolForKey(kTipShowKey));
+    enter();
+}
+
+void BrowserDetailFileViewController::enter()
+{
+    m_showData = engine().createData(module());
+    reloadData();
+    setCurrentRow(-1);
+    const bool any = !m_showData.isEmpty();
+    m_outline->setVisible(any);
+    m_okImage->setVisible(!any);
+    if (any) {
+        setCheckButtons();
+    } else {
+        m_allCheckButton->hide();
+        m_allDecheckButton->hide();
+        m_halfSelectButton->hide();
+        JunkScreenStyle::label(m_okTitleView, localized("No unneeded item to be removed"), LabelStyle::KernStringWithCenter,
+            face("Helvetica Neue", 14), JunkScreenStyle::listTextColor());
+        JunkScreenStyle::label(m_okDetailView, localized("There are no unneeded Files to removed"), LabelStyle::KernStringWithCenter,
+            face("Helvetica Neue Light", 12), JunkScreenStyle::listSecondaryColor());
+    }
+    layoutView();
+}
+
+void BrowserDetailFileViewController::updateWithCheck()
+{
+    setCurrentRow(-1);
+    reloadData();
+    if (!m_showData.isEmpty())
+        setCheckButtons();
+}
+
+void BrowserDetailFileViewController::resetUI()
+{
+    m_ascData->setType(DataSource::Size);
+    m_ascData->setAsc(DataSource::Ascending);
+    m_dropList->setDataSource(m_ascData.get());
+}
+
+void BrowserDetailFileViewController::setScrollViewHidden(bool hidden)
+{
+    m_outline->setVerticalScrollBarPolicy(hidden ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+}
+
+void BrowserDetailFileViewController::reloadData()
+{
+    hover(nullptr);
+    m_reloading = true;
+    // Keep the open rows open across a reload.
+    QSet<const ScaneOuputObject *> expanded;
+    for (auto it = m_items.cbegin(); it != m_items.cend(); ++it) {
+        if (it.key()->isExpanded())
+            expanded.insert(it.value().get());
+    }
+    m_outline->clear();
+    m_items.clear();
+    addRows(nullptr, m_showData);
+    for (auto it = m_items.cbegin(); it != m_items.cend(); ++it) {
+        if (expanded.contains(it.value().get()) || !it.key()->parent())
+            it.key()->setExpanded(true);
+    }
+    m_reloading = false;
+}
+
+void BrowserDetailFileViewController::addRows(QTreeWidgetItem *parent, const ScaneOuputObjectList &items)
+{
+    for (const ScaneOuputObjectPtr &item : items) {
+        auto *row = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_outline);
+        m_items.insert(row, item);
+        fillRow(row, item);
+        if (item->hasSubObjects())
+            addRows(row, item->subObjects());
+    }
+}
+
+void BrowserDetailFileViewController::fillRow(QTreeWidgetItem *row, const ScaneOuputObjectPtr &item)
+{
+    const bool group = item->hasSubObjects();
+    row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+    row->setText(0, item->name());
+    row->setToolTip(0, group ? item->name() : item->path());
+    if (group && !item->icon().isEmpty())
+        row->setIcon(0, QIcon(NamedImage::pixmap(item->icon())));
+    row->setSizeHint(0, QSize(1, group ? groupRowHeight : itemRowHeight));
+    row->setFont(0, face(group ? "Helvetica Neue Medium" : "Helvetica Neue", group ? 13 : 12));
+    row->setCheckState(0, stateOf(item));
+    row->setData(0, Qt::UserRole, int(stateOf(item)));
+}
+
+QTreeWidgetItem *BrowserDetailFileViewController::rowOf(const ScaneOuputObjectPtr &item) const
+{
+    for (auto it = m_items.cbegin(); it != m_items.cend(); ++it) {
+        if (it.value() == item)
+            return it.key();
+    }
+    return nullptr;
+}
+
+void BrowserDetailFileViewController::onCheck(QTreeWidgetItem *row)
+{
+    const ScaneOuputObjectPtr item = itemOf(row);
+    if (!item)
+        return;
+    // A box that showed some checked goes off, as its click means "none".
+    const auto before = Qt::CheckState(row->data(0, Qt::UserRole).toInt());
+    const bool on = before == Qt::PartiallyChecked ? false : row->checkState(0) == Qt::Checked;
+    item->setCheck(on);
+    checksChanged();
+}
+
+void BrowserDetailFileViewController::checksChanged()
+{
+    reloadData();
+    if (delegate())
+        delegate()->updateModueSize(module());
+    setCheckButtons();
+}
+
+void BrowserDetailFileViewController::onAllCheck()
+{
+    SoundPlayer::player().playLittleButtonSound();
+    for (const ScaneOuputObjectPtr &row : std::as_const(m_showData))
+        row->setCheck(true);
+    setCurrentRow(-1);
+    reloadData();
+    setCheckButtons();
+    if (delegate())
+        delegate()->updateModueSize(module());
+}
+
+void BrowserDetailFileViewController::onAllDecheck()
+{
+    SoundPlayer::player().playLittleButtonSound();
+    for (const ScaneOuputObjectPtr &row : std::as_const(m_showData))
+        row->setCheck(false);
+    setCurrentRow(-1);
+    reloadData();
+    setCheckButtons();
+    if (delegate())
+        delegate()->updateModueSize(module());
+}
+
+void BrowserDetailFileViewController::setCheckButtons()
+{
+    const int status = BroswerManager::checkStatus(m_showData);
+    m_allCheckButton->setVisible(status == 0);
+    m_halfSelectButton->setVisible(status == 1);
+    m_allDecheckButton->setVisible(status == 2);
+}
+
+int BrowserDetailFileViewController::shownButton() const
+{
+    if (m_allCheckButton->isVisibleTo(this))
+        return 0;
+    if (m_halfSelectButton->isVisibleTo(this))
+        return 1;
+    if (m_allDecheckButton->isVisibleTo(this))
+        return 2;
+    return -1;
+}
+
+// Sorting
+
+void BrowserDetailFileViewController::sortBy(qint64 type, qint64 asc)
+{
+    m_ascData->setType(type);
+    m_ascData->setAsc(asc);
+    m_dropList->setDataSource(m_ascData.get());
+    ascDataUpdate();
+}
+
+void BrowserDetailFileViewController::ascDataUpdate()
+{
+    SettingModel::shareSettingModel().setSource(m_ascData);
+    // Sorted copies, written back on the main thread: the outline never draws
+    // a list while it is reordered.
+    QStringList keys;
+    if (engine().hasModule(key()))
+        keys << key();
+    for (const QString &other : allBrowserKeys()) {
+        if (other != key())
+            keys << other;
+    }
+    QList<ScaneOuputObjectList> lists;
+    for (const QString &name : std::as_const(keys))
+        lists << engine().moduleData(name);
+    const DataSource source = *m_ascData;
+    const quint64 sort = ++m_sortNumber;
+    QPointer<BrowserDetailFileViewController> guard(this);
+    Dispatch::async([guard, keys, lists, source, sort]() mutable {
+        for (ScaneOuputObjectList &list : lists)
+            ItemSort::sort(
+                list, [&source](const ScaneOuputObjectPtr &a, const ScaneOuputObjectPtr &b) { return a->compareWithSort(*b, source) < 0; });
+        Dispatch::mainAsync([guard, keys, lists, sort] {
+            if (!guard || sort != guard->m_sortNumber)
+                return;
+            for (qsizetype i = 0; i < keys.size(); ++i)
+                engine().setModuleOrder(keys.at(i), lists.at(i));
+            guard->setCurrentRow(-1);
+            guard->m_showData = engine().createData(guard->module());
+            guard->reloadData();
+        });
+    });
+}
+
+void BrowserDetailFileViewController::setSortRowsShown(bool shown)
+{
+    for (DropListViewController::Table table : {DropListViewController::TypeTable, DropListViewController::AscTable}) {
+        for (int row = 0; row < m_dropList->numberOfRows(table); ++row) {
+            if (QWidget *widget = m_dropList->rowWidget(table, row))
+                widget->setVisible(shown);
+        }
+    }
+}
+
+void BrowserDetailFileViewController::dropUp()
+{
+    setSortRowsShown(true);
+    m_dropList->raise();
+}
+
+void BrowserDetailFileViewController::noDropDown()
+{
+    QPointer<BrowserDetailFileViewController> guard(this);
+    QTimer::singleShot(DropListViewController::foldDuration, this, [guard] {
+        if (guard && !guard->m_dropList->drop())
+            guard->setSortRowsShown(false);
+    });
+}
+
+// Reveal, open and information
+
+void BrowserDetailFileViewController::onFinder(const ScaneOuputObjectPtr &item)
+{
+    if (!item)
+        return;
+    SoundPlayer::player().playLittleButtonSound();
+    if (actionsOf(module()) <= 1) {
+        // Only web addresses go to the browser; a file or another scheme would
+        // start whatever program handles it.
+        const QUrl url(item->path());
+        const QString scheme = url.scheme().toLower();
+        if (url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")))
+            Workspace::openUrl(url);
+        else
+            ConsoleLog::log(QStringLiteral("privacy: not opening %1, it is no web address").arg(item->path()));
+        return;
+    }
+    Workspace::revealPath(item->path());
+}
+
+void BrowserDetailFileViewController::onViewer(const ScaneOuputObjectPtr &item)
+{
+    if (!item)
+        return;
+    SoundPlayer::player().playLittleButtonSound();
+    FileInfoWindow::showInfo(item->path(), window());
+}
+
+QMenu *BrowserDetailFileViewController::menuFor(QTreeWidgetItem *row)
+{
+    m_menu->clear();
+    const ScaneOuputObjectPtr item = itemOf(row);
+    if (!item || item->hasSubObjects())
+        return m_menu;
+    const int actions = actionsOf(module());
+    if (actions >= 1) {
+        QAction *finder = m_menu->addAction(localized("Finder"), this, [this, item] { onFinder(item); });
+        finder->setShortcut(QKeySequence(QStringLiteral("F")));
+    }
+    if (actions >= 2) {
+        QAction *viewer = m_menu->addAction(localized("Viewer"), this, [this, item] { onViewer(item); });
+        viewer->setShortcut(QKeySequence(QStringLiteral("V")));
+    }
+    return m_menu;
+}
+
+void BrowserDetailFileViewController::contextMenu(const QPoint &at)
+{
+    QMenu *menu = menuFor(m_outline->itemAt(at));
+    if (!menu->isEmpty())
+        menu->popup(m_outline->viewport()->mapToGlobal(at));
+}
+
+void BrowserDetailFileViewController::hover(QTreeWidgetItem *row)
+{
+    const ScaneOuputObjectPtr item = itemOf(row);
+    if (!item || item->hasSubObjects() || actionsOf(module()) == 0) {
+        m_hovered = nullptr;
+        m_hoverButtons->hide();
+        setCurrentRow(-1);
+        return;
+    }
+    m_hovered = row;
+    setCurrentRow(m_outline->indexOfTopLevelItem(row));
+    m_viewerButton->setVisible(actionsOf(module()) >= 2);
+    m_hoverButtons->adjustSize();
+    const QRect rect = m_outline->visualItemRect(row);
+    m_hoverButtons->move(m_outline->viewport()->width() - m_hoverButtons->width() - 10, rect.center().y() - m_hoverButtons->height() / 2);
+    m_hoverButtons->show();
+    m_hoverButtons->raise();
+}
+
+bool BrowserDetailFileViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_outline->viewport() && event->type() == QEvent::Leave && !m_hoverButtons->underMouse())
+        hover(nullptr);
+    return BrowserBaseViewController::eventFilter(watched, event);
+}
+
+// The help tip
+
+void BrowserDetailFileViewController::onTip(bool show)
+{
+    UserDefaults::standard().setBool(kTipShowKey, !show);
+    UserDefaults::standard().synchronize();
+    showTip(show);
+}
+
+void BrowserDetailFileViewController::showTip(bool show)
+{
+    m_tipShown = show;
+    m_helpTipButton->setImage(NamedImage::pixmap(show ? QStringLiteral("helptips-icon-click") : QStringLiteral("helptips-icon")));
+    layoutView();
+}
+
+void BrowserDetailFileViewController::resizeEvent(QResizeEvent *event)
+{
+    BrowserBaseViewController::resizeEvent(event);
+    layoutView();
+}
+
+void BrowserDetailFileViewController::layoutView()
+{
+    const int w = width();
+    const int h = height();
+    m_header->setGeometry(0, 0, w, headerHeight);
+    const int tip = m_tipShown ? tipHeight : 0;
+    m_tipView->setVisible(m_tipShown);
+    m_tipView->setGeometry(0, headerHeight, w, tip);
+    m_outline->setGeometry(0, headerHeight + tip, w, qMax(0, h - headerHeight - tip));
+    m_okImage->setGeometry(0, headerHeight + tip, w, qMax(0, h - headerHeight - tip));
+    m_dropList->move(w - 150, 6);
+    m_dropList->raise();
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+// The texts of the privacy screens: English keys in the interface language,
+// the faces of the layout, and counts put into their sentences.
+class BrowserScreenText
+{
+public:
+    static QString localized(const char *englishKey);
+    static QFont face(const char *name, qreal size);
+    // The sentence with its first "%ld", "%lld" or "%@" replaced by the count.
+    static QString withCount(const QString &format, qint64 count);
+    // "%ld items" above one, else "%ld item", localized and filled.
+    static QString itemCount(qint64 count);
+};
