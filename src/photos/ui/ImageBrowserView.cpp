@@ -34,6 +34,7 @@ ImageBrowserView::ImageBrowserView(QWidget *parent)
     viewport()->setAutoFillBackground(true);
     QPalette colours = viewport()->palette();
     colours.setColor(QPalette::Window, QColor(61, 61, 68));
+    colours.setColor(QPalette::Base, QColor(61, 61, 68));
     viewport()->setPalette(colours);
     verticalScrollBar()->setSingleStep(20);
     // A tile whose thumbnail arrives draws it.

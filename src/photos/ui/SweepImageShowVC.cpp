@@ -296,8 +296,14 @@ SweepImageShowVC::SweepImageShowVC(QWidget *parent)
         m_photoMenu->popup(m_photoTable->viewport()->mapToGlobal(pos));
     });
 
-    // The completion sheet, over the browser.
-    m_sheet = new QFrame(this);
+    // The completion sheet, over a cover that keeps the browser's clicks
+    // away while it shows.
+    m_sheetCover = new QWidget(this);
+    m_sheetCover->setObjectName(QStringLiteral("sheetCover"));
+    m_sheetCover->setAttribute(Qt::WA_StyledBackground);
+    m_sheetCover->setStyleSheet(QStringLiteral("QWidget#sheetCover { background: rgba(30, 30, 36, 90); }"));
+    m_sheetCover->hide();
+    m_sheet = new QFrame(m_sheetCover);
     m_sheet->setObjectName(QStringLiteral("completionSheet"));
     m_sheet->setStyleSheet(
         QStringLiteral("QFrame#completionSheet { background: white; border: 1px solid rgb(210, 210, 216); border-radius: 6px; }"));
@@ -328,7 +334,6 @@ SweepImageShowVC::SweepImageShowVC(QWidget *parent)
     sheet->addWidget(m_reportCount);
     sheet->addSpacing(10);
     sheet->addLayout(buttons);
-    m_sheet->hide();
 }
 
 SweepImageShowVC::~SweepImageShowVC()
@@ -403,6 +408,7 @@ void SweepImageShowVC::loadView()
             .arg(grey(69), localized("Cleanup completed").left(1).toHtmlEscaped(), localized("Cleanup completed").mid(1).toHtmlEscaped()));
     m_continueButton->setText(localized("Continue"));
     m_continueButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: 19px; padding: 4px 16px; }").arg(grey(67)));
+    m_homeButton->setStyleSheet(m_continueButton->styleSheet());
 
     // Sort menu: by count, ascending.
     const QList<QAction *> sortItems = m_sortMenu->actions();
@@ -1579,24 +1585,25 @@ void SweepImageShowVC::showCleanReport(qint64 count, qint64 size)
                                          "<span style=\"font-size:26px; font-weight:200;\">%2</span></span>")
                               .arg(big.toHtmlEscaped(), unit.toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;"))));
     placeSheet();
-    m_sheet->show();
-    m_sheet->raise();
+    m_sheetCover->show();
+    m_sheetCover->raise();
 }
 
 void SweepImageShowVC::placeSheet()
 {
+    m_sheetCover->setGeometry(rect());
     const QSize size = m_sheet->sizeHint().expandedTo(QSize(360, 200));
-    m_sheet->setGeometry((width() - size.width()) / 2, 40, size.width(), size.height());
+    m_sheet->setGeometry((width() - size.width()) / 2, 0, size.width(), size.height());
 }
 
 void SweepImageShowVC::onContinue()
 {
-    m_sheet->hide();
+    m_sheetCover->hide();
 }
 
 void SweepImageShowVC::onHome()
 {
-    m_sheet->hide();
+    m_sheetCover->hide();
     onBack();
 }
 

@@ -157,7 +157,9 @@ public:
     QSlider *zoomSlider() const { return m_zoomSlider; }
     QLabel *recommendImage() const { return m_recommend; }
     InfoWC *infoWC() const { return m_infoWC; }
-    QFrame *completionSheet() const { return m_sheet; }
+    // Shown while the completion sheet is up.
+    QWidget *completionSheet() const { return m_sheetCover; }
+    QFrame *sheetPanel() const { return m_sheet; }
     QLabel *reportCountText() const { return m_reportCount; }
     QLabel *reportSizeText() const { return m_reportSize; }
     QMenu *photoMenu() const { return m_photoMenu; }
@@ -289,6 +291,7 @@ private:
     QPushButton *m_cleanButton;
     QMenu *m_photoMenu;
     QAction *m_removeAction = nullptr;
+    QWidget *m_sheetCover;
     QFrame *m_sheet;
     QLabel *m_sheetTitle;
     QLabel *m_reportCount;

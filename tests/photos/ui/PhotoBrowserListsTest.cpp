@@ -246,15 +246,45 @@ TEST_F(PhotoBrowserTest, LoadingSendsTheFoundNotification)
 {
     RecordingNotifier notes;
     UserNotifier::setInstance(&notes);
+    const auto waitForNotes = [&notes](int count) {
+        QElapsedTimer timer;
+        timer.start();
+        while (notes.all().size() < count && timer.elapsed() < 5000)
+            process(20);
+        return notes.all().size() == count;
+    };
+    openBrowser();
+    ASSERT_TRUE(waitForNotes(1));
+    EXPECT_EQ(notes.all().at(0).first, "Scan Completed");
+    EXPECT_EQ(notes.all().at(0).second, "Found " + SweepCommonFunction::sizeToString2(0) + " of similar photos");
+    EXPECT_TRUE(browser->noContentView()->isVisible());
+    EXPECT_EQ(browser->noContentView()->text(), "No unneeded item to be removed");
+
     scanGroups({2});
     openBrowser();
-    QElapsedTimer timer;
-    timer.start();
-    while (notes.all().isEmpty() && timer.elapsed() < 5000)
-        process(20);
-    ASSERT_EQ(notes.all().size(), 1);
-    EXPECT_EQ(notes.all().first().first, "Scan Completed");
-    EXPECT_EQ(notes.all().first().second, "Found " + SweepCommonFunction::sizeToString2(engine()->size()) + " of similar photos");
+    ASSERT_TRUE(waitForNotes(2));
+    EXPECT_EQ(notes.all().at(1).second, "Found " + SweepCommonFunction::sizeToString2(engine()->size()) + " of similar photos");
+    EXPECT_FALSE(browser->noContentView()->isVisible());
     browser.reset();
     UserNotifier::setInstance(nullptr);
+}
+
+// "PUSH_RECOMMENT" hides the recommendation, whatever its value; Back
+// stops the engine and asks the screen to go back.
+TEST_F(PhotoBrowserTest, RecommendationAndBack)
+{
+    scanGroups({2});
+    openBrowser();
+    EXPECT_TRUE(browser->recommendImage()->isVisible());
+    UserDefaults::standard().setBool("PUSH_RECOMMENT", false);
+    openBrowser();
+    EXPECT_FALSE(browser->recommendImage()->isVisible());
+    int backs = 0;
+    QObject::connect(browser.get(), &SweepImageShowVC::backRequested, [&backs] { ++backs; });
+    browser->onInfo();
+    ASSERT_NE(browser->infoWC(), nullptr);
+    browser->onBack();
+    process(20);
+    EXPECT_EQ(backs, 1);
+    EXPECT_EQ(browser->infoWC(), nullptr);
 }
