@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <cmath>
+#include <opencv2/imgproc.hpp>
 
 #include "public/ui/NamedImage.h"
 
@@ -71,6 +72,18 @@ void ImageBrowserCell::paint(QPainter &painter, const QRectF &frame, bool select
         painter.drawPixmap(finderArea(frame).topLeft(), floderImage());
     }
     painter.restore();
+}
+
+QImage ImageBrowserCell::imageFromPixels(const cv::Mat &pixels)
+{
+    if (pixels.empty())
+        return QImage();
+    cv::Mat rgb;
+    cv::cvtColor(pixels, rgb,
+        pixels.channels() == 4       ? cv::COLOR_BGRA2RGB
+            : pixels.channels() == 1 ? cv::COLOR_GRAY2RGB
+                                     : cv::COLOR_BGR2RGB);
+    return QImage(rgb.data, rgb.cols, rgb.rows, int(rgb.step), QImage::Format_RGB888).copy();
 }
 
 QPixmap ImageBrowserCell::selectImage()

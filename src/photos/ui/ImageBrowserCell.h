@@ -41,6 +41,9 @@ public:
     // Draws the tile; `thumbnail` may be null (the placeholder frame shows).
     void paint(QPainter &painter, const QRectF &frame, bool selected, const QImage &thumbnail) const;
 
+    // A thumbnail's BGR(A) pixels as an image.
+    static QImage imageFromPixels(const cv::Mat &pixels);
+
     static QPixmap selectImage();
     static QPixmap normalImage();
     static QPixmap floderImage();

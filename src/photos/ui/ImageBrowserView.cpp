@@ -8,7 +8,6 @@
 #include <QScrollBar>
 #include <QTextDocument>
 #include <algorithm>
-#include <opencv2/imgproc.hpp>
 
 #include "photos/ui/ImageBrowserViewDelegate.h"
 #include "platform/NotificationCenter.h"
@@ -198,9 +197,7 @@ QImage ImageBrowserView::thumbnailOf(const CustomerImagePtr &photo)
         photo->loadImage();
         return QImage();
     }
-    cv::Mat rgb;
-    cv::cvtColor(pixels, rgb, pixels.channels() == 4 ? cv::COLOR_BGRA2RGB : cv::COLOR_BGR2RGB);
-    const QImage image = QImage(rgb.data, rgb.cols, rgb.rows, int(rgb.step), QImage::Format_RGB888).copy();
+    const QImage image = ImageBrowserCell::imageFromPixels(pixels);
     m_thumbnails.insert(photo.get(), image);
     return image;
 }

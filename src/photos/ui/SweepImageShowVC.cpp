@@ -15,12 +15,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
-#include <opencv2/imgproc.hpp>
 
 #include "photos/KypPhotoController.h"
 #include "photos/SweepCommonFunction.h"
 #include "photos/SweepImageScanner.h"
 #include "photos/ui/CustomerPreviewView.h"
+#include "photos/ui/ImageBrowserCell.h"
 #include "photos/ui/ImageBrowserView.h"
 #include "photos/ui/InfoWC.h"
 #include "photos/ui/SweepImageShowDelegate.h"
@@ -785,9 +785,7 @@ void SweepImageShowVC::fillPhotoRow(int row)
         photo->loadImage();
         return;
     }
-    cv::Mat rgb;
-    cv::cvtColor(pixels, rgb, pixels.channels() == 4 ? cv::COLOR_BGRA2RGB : cv::COLOR_BGR2RGB);
-    const QImage image = QImage(rgb.data, rgb.cols, rgb.rows, int(rgb.step), QImage::Format_RGB888).copy();
+    const QImage image = ImageBrowserCell::imageFromPixels(pixels);
     thumb->setPixmap(QPixmap::fromImage(image.scaled(thumb->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
@@ -801,39 +799,36 @@ void SweepImageShowVC::loadFinish(const CustomerImagePtr &photo)
     fillPhotoRow(showIndexForArray(group, photo));
 }
 
+template <typename T> T *SweepImageShowVC::rowPart(QListWidget *list, int row, const char *name)
+{
+    QListWidgetItem *item = list->item(row);
+    QWidget *view = item ? list->itemWidget(item) : nullptr;
+    return view ? view->findChild<T *>(QString::fromLatin1(name)) : nullptr;
+}
+
 IndexButton *SweepImageShowVC::groupCheckButton(int row) const
 {
-    QListWidgetItem *item = m_groupList->item(row);
-    QWidget *view = item ? m_groupList->itemWidget(item) : nullptr;
-    return view ? view->findChild<IndexButton *>(QStringLiteral("check")) : nullptr;
+    return rowPart<IndexButton>(m_groupList, row, "check");
 }
 
 QLabel *SweepImageShowVC::groupCountLabel(int row) const
 {
-    QListWidgetItem *item = m_groupList->item(row);
-    QWidget *view = item ? m_groupList->itemWidget(item) : nullptr;
-    return view ? view->findChild<QLabel *>(QStringLiteral("count")) : nullptr;
+    return rowPart<QLabel>(m_groupList, row, "count");
 }
 
 IndexButton *SweepImageShowVC::photoCheckButton(int row) const
 {
-    QListWidgetItem *item = m_photoTable->item(row);
-    QWidget *view = item ? m_photoTable->itemWidget(item) : nullptr;
-    return view ? view->findChild<IndexButton *>(QStringLiteral("check")) : nullptr;
+    return rowPart<IndexButton>(m_photoTable, row, "check");
 }
 
 QLabel *SweepImageShowVC::photoNameLabel(int row) const
 {
-    QListWidgetItem *item = m_photoTable->item(row);
-    QWidget *view = item ? m_photoTable->itemWidget(item) : nullptr;
-    return view ? view->findChild<QLabel *>(QStringLiteral("name")) : nullptr;
+    return rowPart<QLabel>(m_photoTable, row, "name");
 }
 
 QLabel *SweepImageShowVC::photoThumbnail(int row) const
 {
-    QListWidgetItem *item = m_photoTable->item(row);
-    QWidget *view = item ? m_photoTable->itemWidget(item) : nullptr;
-    return view ? view->findChild<QLabel *>(QStringLiteral("thumb")) : nullptr;
+    return rowPart<QLabel>(m_photoTable, row, "thumb");
 }
 
 // ---- Selection ----------------------------------------------------------
@@ -1219,115 +1214,112 @@ void SweepImageShowVC::onZoom()
 
 // ---- Sorting and matching -----------------------------------------------
 
-void SweepImageShowVC::onSortCount()
+void SweepImageShowVC::setGroupSort(int key)
 {
-    m_sort = 0;
-    QAction *on = m_sortMenu->actions().at(1);
+    m_sort = key;
+    QAction *on = m_sortMenu->actions().at(1 + key);
     checkMenu(m_sortMenu, {1, 2, 3}, on);
     m_sortButton->setText(on->text());
     searchImages();
+}
+
+void SweepImageShowVC::setGroupDesc(bool desc)
+{
+    m_desc = desc;
+    checkMenu(m_sortMenu, {5, 6}, m_sortMenu->actions().at(desc ? 6 : 5));
+    searchImages();
+}
+
+void SweepImageShowVC::setFileSort(int key)
+{
+    m_scanner->setSort(key);
+    QAction *on = m_fileSortMenu->actions().at(1 + key);
+    checkMenu(m_fileSortMenu, {1, 2, 3}, on);
+    m_fileSortButton->setText(on->text());
+    m_scanner->changSort();
+    searchImages();
+}
+
+void SweepImageShowVC::setFileDesc(bool desc)
+{
+    m_scanner->setDesc(desc);
+    checkMenu(m_fileSortMenu, {5, 6}, m_fileSortMenu->actions().at(desc ? 6 : 5));
+    m_scanner->changSort();
+    searchImages();
+}
+
+void SweepImageShowVC::setMatching(int item, double factor)
+{
+    m_levelFactor = factor;
+    QAction *on = m_matchMenu->actions().at(item);
+    m_matchButton->setText(on->text());
+    checkMenu(m_matchMenu, {0, 1, 2}, on);
+    searchImages();
+}
+
+void SweepImageShowVC::onSortCount()
+{
+    setGroupSort(0);
 }
 
 void SweepImageShowVC::onSortSize()
 {
-    m_sort = 1;
-    QAction *on = m_sortMenu->actions().at(2);
-    checkMenu(m_sortMenu, {1, 2, 3}, on);
-    m_sortButton->setText(on->text());
-    searchImages();
+    setGroupSort(1);
 }
 
 void SweepImageShowVC::onSortDate()
 {
-    m_sort = 2;
-    QAction *on = m_sortMenu->actions().at(3);
-    checkMenu(m_sortMenu, {1, 2, 3}, on);
-    m_sortButton->setText(on->text());
-    searchImages();
+    setGroupSort(2);
 }
 
 void SweepImageShowVC::onAscending()
 {
-    m_desc = false;
-    checkMenu(m_sortMenu, {5, 6}, m_sortMenu->actions().at(5));
-    searchImages();
+    setGroupDesc(false);
 }
 
 void SweepImageShowVC::onDscending()
 {
-    m_desc = true;
-    checkMenu(m_sortMenu, {5, 6}, m_sortMenu->actions().at(6));
-    searchImages();
+    setGroupDesc(true);
 }
 
 void SweepImageShowVC::onFileSortName()
 {
-    m_scanner->setSort(0);
-    QAction *on = m_fileSortMenu->actions().at(1);
-    checkMenu(m_fileSortMenu, {1, 2, 3}, on);
-    m_fileSortButton->setText(on->text());
-    m_scanner->changSort();
-    searchImages();
+    setFileSort(0);
 }
 
 void SweepImageShowVC::onFileSortSize()
 {
-    m_scanner->setSort(1);
-    QAction *on = m_fileSortMenu->actions().at(2);
-    checkMenu(m_fileSortMenu, {1, 2, 3}, on);
-    m_fileSortButton->setText(on->text());
-    m_scanner->changSort();
-    searchImages();
+    setFileSort(1);
 }
 
 void SweepImageShowVC::onFileSortDate()
 {
-    m_scanner->setSort(2);
-    QAction *on = m_fileSortMenu->actions().at(3);
-    checkMenu(m_fileSortMenu, {1, 2, 3}, on);
-    m_fileSortButton->setText(on->text());
-    m_scanner->changSort();
-    searchImages();
+    setFileSort(2);
 }
 
 void SweepImageShowVC::onFIleAscending()
 {
-    m_scanner->setDesc(false);
-    checkMenu(m_fileSortMenu, {5, 6}, m_fileSortMenu->actions().at(5));
-    m_scanner->changSort();
-    searchImages();
+    setFileDesc(false);
 }
 
 void SweepImageShowVC::onFIleDescending()
 {
-    m_scanner->setDesc(true);
-    checkMenu(m_fileSortMenu, {5, 6}, m_fileSortMenu->actions().at(6));
-    m_scanner->changSort();
-    searchImages();
+    setFileDesc(true);
 }
 
 void SweepImageShowVC::onHigh()
 {
-    m_levelFactor = 0.2;
-    m_matchButton->setText(QStringLiteral("High"));
-    checkMenu(m_matchMenu, {0, 1, 2}, m_matchMenu->actions().at(0));
-    searchImages();
+    setMatching(0, 0.2);
 }
 
 void SweepImageShowVC::onMiddle()
 {
-    m_levelFactor = 0.5;
-    m_matchButton->setText(QStringLiteral("Middle"));
-    checkMenu(m_matchMenu, {0, 1, 2}, m_matchMenu->actions().at(1));
-    searchImages();
+    setMatching(1, 0.5);
 }
 
 void SweepImageShowVC::onLow()
 {
-    m_levelFactor = 1.0;
-    m_matchButton->setText(QStringLiteral("Low"));
-    checkMenu(m_matchMenu, {0, 1, 2}, m_matchMenu->actions().at(2));
-    searchImages();
+    setMatching(2, 1.0);
 }
 
 // ---- Remove mode --------------------------------------------------------

@@ -233,6 +233,12 @@ private:
     void placeSheet();
     QString chooseFolder();
     QMenu *popup(QToolButton *button, const QStringList &titles);
+    void setGroupSort(int key);
+    void setGroupDesc(bool desc);
+    void setFileSort(int key);
+    void setFileDesc(bool desc);
+    void setMatching(int item, double factor);
+    template <typename T> static T *rowPart(QListWidget *list, int row, const char *name);
 
     SweepImageScanner *m_scanner = nullptr;
     SweepImageShowDelegate *m_delegate = nullptr;
