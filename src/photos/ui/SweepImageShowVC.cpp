@@ -121,11 +121,13 @@ SweepImageShowVC::SweepImageShowVC(QWidget *parent)
     m_sortMenu = popup(m_sortButton,
         {localized("Sort groups by"), localized("Count"), localized("Size"), localized("Date"), QString(), localized("Ascending"),
             localized("Descending")});
+    m_sortButton->setToolTip(localized("Sort groups by"));
     m_fileSortButton = new QToolButton(m_functionBar);
     m_fileSortButton->setObjectName(QStringLiteral("fileSortButton"));
     m_fileSortMenu = popup(m_fileSortButton,
         {localized("Sort photos by"), localized("Name"), localized("Size"), localized("Date"), QString(), localized("Ascending"),
             localized("Descending")});
+    m_fileSortButton->setToolTip(localized("Sort photos by"));
     m_matchButton = new QToolButton(m_functionBar);
     m_matchButton->setObjectName(QStringLiteral("matchButton"));
     m_matchMenu = popup(m_matchButton, {QStringLiteral("High"), QStringLiteral("Middle"), QStringLiteral("Low")});
@@ -246,6 +248,7 @@ SweepImageShowVC::SweepImageShowVC(QWidget *parent)
     m_removeButton = new QToolButton(m_bottomBar);
     m_removeButton->setObjectName(QStringLiteral("removeModeButton"));
     m_removeMenu = popup(m_removeButton, {localized("Remove mode"), localized("Move to Trash"), localized("Remove Immediately")});
+    m_removeButton->setToolTip(localized("Remove mode"));
     m_recommend = new QLabel(m_bottomBar);
     m_recommend->setObjectName(QStringLiteral("recommendImage"));
     m_recommend->setPixmap(NamedImage::pixmap(QStringLiteral("photo-recommend")));

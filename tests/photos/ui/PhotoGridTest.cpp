@@ -161,3 +161,15 @@ TEST_F(PhotoBrowserTest, ZoomStepsAndStops)
     browser->onZoomIn();
     EXPECT_NEAR(browser->grid()->zoomValue(), 0.6, 1e-9);
 }
+
+// The status line: path, upright pixel size, size and creation date; a
+// photo without sizes reads 0 x 0 and a gone file leaves the date out.
+TEST(PhotoStatusLine, JoinsTheFourParts)
+{
+    const CustomerImagePtr turned = CustomerImage::create("/nowhere/turned.jpg");
+    turned->setExif({{"PixelWidth", 4000}, {"PixelHeight", 3000}, {"Orientation", 7}});
+    EXPECT_EQ(SweepImageShowVC::statusText(turned), "/nowhere/turned.jpg   |   3000 x 4000   |   0  KB");
+    const CustomerImagePtr bare = CustomerImage::create("/nowhere/bare.jpg");
+    bare->setExif({});
+    EXPECT_EQ(SweepImageShowVC::statusText(bare), "/nowhere/bare.jpg   |   0 x 0   |   0  KB");
+}
