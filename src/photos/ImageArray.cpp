@@ -82,6 +82,12 @@ int ImageArray::selectType() const
     return m_selectType;
 }
 
+void ImageArray::setSelectType(int type)
+{
+    QMutexLocker locker(&m_lock);
+    m_selectType = type;
+}
+
 void ImageArray::setSelectWithType(int type)
 {
     {

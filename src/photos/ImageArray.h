@@ -38,6 +38,9 @@ public:
     void setThumbnail(const cv::Mat &thumbnail);
 
     int selectType() const;
+    // Records how the checks were made without touching them (-1 by hand,
+    // 4 none checked by hand).
+    void setSelectType(int type);
     // Unchecks every photo, then checks by the rule: 1 the copies by their
     // names (never every photo: the first then stays unchecked), 2 the
     // newest, 3 the oldest (nothing when every photo shares the date).

@@ -726,6 +726,21 @@ std::vector<ImageRecipe> imageTable()
     t.push_back({QStringLiteral("select-unselect"), {16, 16}, checkBox(Ink::blue, Glyph::Minus)});
     t.push_back({QStringLiteral("select-click"), {16, 16}, checkBox(Ink::blueDeep, Glyph::None)});
     t.push_back({QStringLiteral("filter－check"), {12, 12}, glyph(Glyph::Check, Ink::blue, 1.0, 2.6)});
+    // The similar photos browser: group and photo check states, the tile's
+    // reveal mark (a full-width hyphen in its name) and the smart-select hint.
+    t.push_back({QStringLiteral("check"), {16, 16}, checkBox(Ink::warning, Glyph::Check)});
+    t.push_back({QStringLiteral("halfcheck"), {16, 16}, checkBox(Ink::warning, Glyph::Minus)});
+    t.push_back({QStringLiteral("nocheck"), {16, 16}, checkBox(QColor(), Glyph::None)});
+    t.push_back({QStringLiteral("search－normal"), {12, 10}, [](QPainter &p, const QRectF &r) {
+                     p.save();
+                     p.setRenderHint(QPainter::Antialiasing);
+                     p.setPen(QPen(QColor(210, 210, 216), 1.3));
+                     const qreal d = r.height() * 0.62;
+                     p.drawEllipse(QRectF(r.left() + 1.5, r.top() + 0.8, d, d));
+                     p.drawLine(QPointF(r.left() + 1.5 + d * 0.9, r.top() + 0.8 + d * 0.9), QPointF(r.right() - 1.2, r.bottom() - 0.8));
+                     p.restore();
+                 }});
+    t.push_back({QStringLiteral("photo-recommend"), {24, 24}, badge(Shape::Circle, Ink::warning, Glyph::Sparkle, Ink::paper, 0.6, 1.8)});
 
     // Progress bars and busy indicators.
     t.push_back({QStringLiteral("progress-blue"), {12, 12}, stripes(Ink::blue, Ink::blue.lighter(115))});

@@ -1,0 +1,37 @@
+#include "photos/ui/CustomerPreviewView.h"
+
+#include <QImageReader>
+#include <QPainter>
+
+CustomerPreviewView::CustomerPreviewView(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("previewView"));
+}
+
+void CustomerPreviewView::setPreviewItem(const CustomerImagePtr &photo)
+{
+    m_item = photo;
+    m_image = QImage();
+    if (photo) {
+        QImageReader reader(photo->imagePath());
+        reader.setAutoTransform(true);
+        // No more pixels than the screen can show.
+        const QSize full = reader.size();
+        if (full.width() > 2000 || full.height() > 2000)
+            reader.setScaledSize(full.scaled(2000, 2000, Qt::KeepAspectRatio));
+        m_image = reader.read();
+    }
+    update();
+}
+
+void CustomerPreviewView::paintEvent(QPaintEvent *)
+{
+    if (m_image.isNull())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QSizeF fitted = QSizeF(m_image.size()).scaled(QSizeF(size()), Qt::KeepAspectRatio);
+    const QRectF target((width() - fitted.width()) / 2, (height() - fitted.height()) / 2, fitted.width(), fitted.height());
+    painter.drawImage(target, m_image);
+}

@@ -1,0 +1,80 @@
+#include <QMenu>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "PhotoBrowserFixture.h"
+#include "photos/ui/ImageBrowserView.h"
+#include "photos/ui/InfoWC.h"
+#include "photos/ui/SweepImageShowVC.h"
+#include "platform/UserDefaults.h"
+#include "support/PainterWarnings.h"
+#include "support/TextFit.h"
+
+namespace {
+
+// Grid mode with checked tiles, table mode with the preview, the
+// information window, the photo menu and the completion sheet, in one
+// language: every text fits, nothing paints with warnings, each leaves a
+// screenshot.
+class PhotoBrowserLanguage : public PhotoBrowserTest
+{
+protected:
+    void walk(const QString &code)
+    {
+        UserDefaults::standard().setValue("LanguageSetting", code);
+        PainterWarnings painter;
+        scanGroups({3, 4, 2}, {QSize(160, 120), QSize(120, 160), QSize(200, 100)});
+        openBrowser();
+        waitForThumbnails();
+        browser->showGroup().at(0)->images().at(1)->setIsCheck(true);
+        browser->onCheck(1);
+        TextFit::expectFits(browser.get(), "photo grid, " + code);
+        saveScreenshot(browser.get(), "photos-grid-" + code + ".png");
+
+        browser->onTable();
+        browser->selectGroupRow(1);
+        browser->selectPhotoRow(1);
+        process(50);
+        TextFit::expectFits(browser.get(), "photo table, " + code);
+        saveScreenshot(browser.get(), "photos-table-" + code + ".png");
+
+        browser->onInfo();
+        InfoWC *info = browser->infoWC();
+        ASSERT_NE(info, nullptr);
+        process(50);
+        TextFit::expectFits(info, "photo information, " + code);
+        saveScreenshot(info, "photos-info-" + code + ".png");
+        info->close();
+
+        browser->onBrowser();
+        browser->grid()->setSelectionIndexes({0});
+        browser->photoMenu()->popup(browser->mapToGlobal(QPoint(200, 200)));
+        process(50);
+        TextFit::expectFits(browser->photoMenu(), "photo menu, " + code);
+        saveScreenshot(browser->photoMenu(), "photos-menu-" + code + ".png");
+        browser->photoMenu()->hide();
+
+        browser->onClean();
+        ASSERT_TRUE(browser->completionSheet()->isVisible());
+        TextFit::expectFits(browser.get(), "photo clean sheet, " + code);
+        saveScreenshot(browser.get(), "photos-clean-" + code + ".png");
+        painter.expectNone("browsing photos");
+    }
+};
+
+} // namespace
+
+TEST_F(PhotoBrowserLanguage, English)
+{
+    walk("en");
+}
+
+TEST_F(PhotoBrowserLanguage, Japanese)
+{
+    walk("ja");
+}
+
+TEST_F(PhotoBrowserLanguage, SimplifiedChinese)
+{
+    walk("zh-Hans");
+}
