@@ -299,6 +299,12 @@ void AppDelegate::openMainWindow()
     m_window->activateWindow();
 }
 
+void AppDelegate::openSettingWindow()
+{
+    disappearPopup();
+    onSetting();
+}
+
 bool AppDelegate::applicationShouldHandleReopen()
 {
     openMainWindow();
