@@ -98,7 +98,7 @@ void JoStatusItemPopup::showPopover()
     m_popover->show();
     m_popover->activateWindow();
     if (m_tray)
-        m_tray->setIcon(NamedImage::icon(m_alternateImage));
+        m_tray->setIcon(NamedImage::icon(alternateImageName()));
     paintReadout();
 }
 

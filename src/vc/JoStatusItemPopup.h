@@ -29,7 +29,8 @@ public:
     // The popover's content (the application delegate's popup content).
     QWidget *content() const { return m_content; }
     QString imageName() const { return m_image; }
-    QString alternateImageName() const { return m_alternateImage; }
+    // The highlighted icon; the normal one when none was given.
+    QString alternateImageName() const { return m_alternateImage.isEmpty() ? m_image : m_alternateImage; }
     QString toolTip() const;
     // In the status bar (until removeMenu).
     bool isInStatusBar() const { return m_inStatusBar; }

@@ -14,6 +14,7 @@
 #include "support/HelperFolder.h"
 #include "support/LaunchState.h"
 #include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
 #include "vc/AppDelegate.h"
 #include "vc/JoStatusItemPopup.h"
 
@@ -21,10 +22,7 @@ namespace {
 
 void makeFile(const QString &path, qint64 size)
 {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    ASSERT_TRUE(file.resize(size));
+    TestFiles::write(path, QByteArray(size, 'j'));
 }
 
 int lines(const QString &path)

@@ -284,6 +284,11 @@ TEST_F(PopupTest, TheStatusItemCarriesTheReadoutWithOrWithoutATray)
 
     item.removeMenu();
     EXPECT_FALSE(item.isInStatusBar());
+
+    // Without an alternate image the highlighted item shows the normal one.
+    JoStatusItemPopup plain(new ContentViewController(nullptr, clock), "s-icon", QString(), nullptr, clock);
+    EXPECT_EQ(plain.alternateImageName(), "s-icon");
+    EXPECT_EQ(item.alternateImageName(), "s-icon-click");
 }
 
 TEST_F(PopupTest, TheInformationPopoverSaysWhatWasFreedForTwoSecondsAndNeverOverThePopup)

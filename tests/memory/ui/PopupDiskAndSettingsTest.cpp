@@ -23,6 +23,7 @@
 #include "support/ManualClock.h"
 #include "support/PainterWarnings.h"
 #include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
 #include "support/TextFit.h"
 
 namespace {
@@ -40,10 +41,7 @@ MemoryData sixteenGigabytes()
 
 void makeFile(const QString &path, qint64 size)
 {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    ASSERT_TRUE(file.resize(size));
+    TestFiles::write(path, QByteArray(size, 'j'));
 }
 
 // The popup content on a hand-moved clock with a silent junk engine of its
