@@ -300,6 +300,12 @@ void AppDelegate::openMainWindow()
     m_window->activateWindow();
 }
 
+void AppDelegate::openSettingWindow()
+{
+    disappearPopup();
+    onSetting();
+}
+
 bool AppDelegate::applicationShouldHandleReopen()
 {
     openMainWindow();

@@ -46,6 +46,8 @@ public:
     // Quit in the status-bar popup.
     void quitMenu();
     void openMainWindow();
+    // From the status-bar popup: the popover goes and the settings window opens.
+    void openSettingWindow();
     // The main window became the active one: the status-bar popover goes.
     void windowDidBecomeKey();
     void disappearPopup();

@@ -1,12 +1,12 @@
 #include "vc/JoStatusItemPopup.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "memory/ui/RingView.h"
 #include "public/LanguageSetting.h"
 #include "public/ui/NamedImage.h"
 #include "vc/InfoViewController.h"
@@ -19,6 +19,7 @@ JoStatusItemPopup::JoStatusItemPopup(
     , m_content(content)
     , m_clock(clock)
     , m_inStatusBar(true)
+    , m_menuVC(std::make_unique<MenuVC>())
 {
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         m_tray = new QSystemTrayIcon(NamedImage::icon(m_image), this);
@@ -64,14 +65,10 @@ void JoStatusItemPopup::paintReadout()
 {
     if (!m_hasReadout)
         return;
-    RingView ring;
-    ring.resize(22, 22);
-    ring.setDegree(m_usedFraction);
-    ring.setSelect(isPopoverShown());
-    QPixmap image(ring.size());
-    image.fill(Qt::transparent);
-    ring.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
-    m_readoutImage = image;
+    m_menuVC->setString(m_download, m_upload);
+    m_menuVC->setMemoey(m_freeMemory, m_usedFraction);
+    m_menuVC->setTextSelected(isPopoverShown());
+    m_readoutImage = m_menuVC->paintedImage();
     if (m_tray) {
         m_tray->setIcon(QIcon(m_readoutImage));
         m_tray->setToolTip(toolTip());
@@ -95,12 +92,13 @@ void JoStatusItemPopup::showPopover()
         if (m_content)
             layout->addWidget(m_content);
         m_popover->adjustSize();
+        m_popover->installEventFilter(this);
     }
     m_popover->move(belowItem(m_popover->size()));
     m_popover->show();
     m_popover->activateWindow();
     if (m_tray)
-        m_tray->setIcon(NamedImage::icon(m_alternateImage));
+        m_tray->setIcon(NamedImage::icon(alternateImageName()));
     paintReadout();
 }
 
@@ -111,6 +109,17 @@ void JoStatusItemPopup::hidePopover()
     if (m_tray)
         m_tray->setIcon(NamedImage::icon(m_image));
     paintReadout();
+}
+
+bool JoStatusItemPopup::eventFilter(QObject *watched, QEvent *event)
+{
+    // A click outside closes the popover by itself: the highlight goes with it.
+    if (watched == m_popover && event->type() == QEvent::Hide) {
+        if (m_tray)
+            m_tray->setIcon(NamedImage::icon(m_image));
+        paintReadout();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 QPoint JoStatusItemPopup::belowItem(const QSize &size) const

@@ -4,9 +4,11 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
+#include <memory>
 
 #include "public/RunLoopClock.h"
 #include "vc/InfoViewController.h"
+#include "vc/MenuVC.h"
 
 class QSystemTrayIcon;
 class QWidget;
@@ -24,8 +26,11 @@ public:
         RunLoopClock &clock = RunLoopClock::main());
     ~JoStatusItemPopup() override;
 
+    // The popover's content (the application delegate's popup content).
+    QWidget *content() const { return m_content; }
     QString imageName() const { return m_image; }
-    QString alternateImageName() const { return m_alternateImage; }
+    // The highlighted icon; the normal one when none was given.
+    QString alternateImageName() const { return m_alternateImage.isEmpty() ? m_image : m_alternateImage; }
     QString toolTip() const;
     // In the status bar (until removeMenu).
     bool isInStatusBar() const { return m_inStatusBar; }
@@ -53,8 +58,8 @@ public:
     static QString infoText(double pages);
 
     // The memory and network readout, refreshed every second. A tray icon
-    // cannot hold the texts, so the ring (highlighted while the popover is
-    // open) is painted into the icon and the texts go to the tool tip.
+    // holds no widget, so the readout (highlighted while the popover is
+    // open) is painted into the icon and its texts also go to the tool tip.
     void setReadout(const QString &download, const QString &upload, const QString &freeMemory, float usedFraction);
     QString downloadText() const { return m_download; }
     QString uploadText() const { return m_upload; }
@@ -62,6 +67,10 @@ public:
     float usedFraction() const { return m_usedFraction; }
     // The painted readout; null until the first readout.
     QPixmap readoutImage() const { return m_readoutImage; }
+    MenuVC *menuVC() const { return m_menuVC.get(); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void paintReadout();
@@ -82,4 +91,5 @@ private:
     float m_usedFraction = 0;
     bool m_hasReadout = false;
     QPixmap m_readoutImage;
+    std::unique_ptr<MenuVC> m_menuVC;
 };

@@ -147,6 +147,7 @@ QWidget *ToolScreens::createStatusPopupContent(AppDelegate *delegate)
     auto *content = new ContentViewController;
     QObject::connect(content, &ContentViewController::openMainWindowRequested, delegate, [delegate] { delegate->openMainWindow(); });
     QObject::connect(content, &ContentViewController::quitRequested, delegate, [delegate] { delegate->quitMenu(); });
+    QObject::connect(content, &ContentViewController::settingWindowRequested, delegate, [delegate] { delegate->openSettingWindow(); });
     // Moravel was deleted or moved while running.
     QObject::connect(content, &ContentViewController::applicationGone, delegate, [delegate] { delegate->quitMenu(); });
     return content;

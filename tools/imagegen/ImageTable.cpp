@@ -864,6 +864,14 @@ std::vector<ImageRecipe> imageTable()
     addWindowButtons(t, QStringLiteral("max-"), QColor(98, 200, 85), Glyph::Plus);
     t.push_back({QStringLiteral("s-icon"), {18, 18}, glyph(Glyph::Sparkle, QColor(40, 40, 44), 0.9, 1.8)});
     t.push_back({QStringLiteral("s-icon-click"), {18, 18}, glyph(Glyph::Sparkle, Ink::paper, 0.9, 1.8)});
+    // The status-bar readout's rate arrows, dark on the bar and white while highlighted.
+    t.push_back({QStringLiteral("menu-download-normal"), {8, 8}, glyph(Glyph::ArrowDown, QColor(40, 40, 44), 1.0, 1.4)});
+    t.push_back({QStringLiteral("menu-download-click"), {8, 8}, glyph(Glyph::ArrowDown, Ink::paper, 1.0, 1.4)});
+    t.push_back({QStringLiteral("menu-upload-normal"), {8, 8}, glyph(Glyph::ArrowUp, QColor(40, 40, 44), 1.0, 1.4)});
+    t.push_back({QStringLiteral("menu-upload-click"), {8, 8}, glyph(Glyph::ArrowUp, Ink::paper, 1.0, 1.4)});
+    // The popup's settings button, at rest and while its menu is open.
+    t.push_back({QStringLiteral("helper－set－normal"), {22, 22}, glyph(Glyph::Gear, Ink::idle, 0.82, 1.6)});
+    t.push_back({QStringLiteral("helper－set－click"), {22, 22}, glyph(Glyph::Gear, Ink::accent, 0.82, 1.6)});
 
     // Tool list icons, normal and selected.
     addToolIcons(t, QStringLiteral("leftbutton-sys-normal"), QStringLiteral("leftbutton-sys-click"), Glyph::Sparkle);

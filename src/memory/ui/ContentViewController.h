@@ -4,6 +4,7 @@
 #include <QMutex>
 #include <QPointer>
 #include <QWidget>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,16 +14,27 @@
 
 class CPUData;
 class DataView;
+class ImageAnimiView;
 class ImageButton;
+class KypCleanManager;
 class MemoryView;
 class MenuProgressView;
+class QAction;
 class QLabel;
+class QMenu;
+class QParallelAnimationGroup;
+class QSlider;
+class QToolButton;
+class TrackView;
 class WebData;
 
 // The status-bar popup's content: memory ring and amounts, processor load
 // and network rates refreshed every second from the moment it is made
 // (whether the popup is open or not), and FREE UP, which runs the light
 // helper under a time limit and shows what was measured before and after.
+// Below them the disk-junk estimate of the silent junk engine with its
+// one-click CLEAN; the auto-free settings slide in over the readings, and
+// the settings menu reaches the windows, feedback and the start switches.
 class ContentViewController : public QWidget
 {
     Q_OBJECT
@@ -30,10 +42,13 @@ class ContentViewController : public QWidget
 public:
     using Reader = std::function<std::optional<MemoryData>()>;
 
-    explicit ContentViewController(QWidget *parent = nullptr, RunLoopClock &clock = RunLoopClock::main());
+    // The disk area uses `diskEngine`, the silent junk engine when none is given.
+    // Readings come from `reader`, Function's reading when none is given.
+    explicit ContentViewController(
+        QWidget *parent = nullptr, RunLoopClock &clock = RunLoopClock::main(), KypCleanManager *diskEngine = nullptr, Reader reader = {});
     ~ContentViewController() override;
 
-    // Where memory readings come from; Function's reading by default.
+    // Where later memory readings come from.
     void setReader(Reader reader) { m_reader = std::move(reader); }
     // The executable whose disappearance ends Moravel; the running one by default.
     void setExecutablePath(const QString &path) { m_executablePath = path; }
@@ -64,7 +79,57 @@ public:
     CPUData *cpuData() const { return m_cpuData.get(); }
     WebData *webData() const { return m_webData.get(); }
 
+    // The disk area: an estimate on a worker, then "  CAN BE SAVED" or
+    // "No junk files found" (and the next estimate 300 s later); CLEAN
+    // removes the checked junk of that estimate and shows "  SAVED".
+    void startDisk();
+    void installScan();
+    void setSizeText(qint64 bytes, const QString &caption);
+    void onCleanDisk();
+    // An estimate or a clean runs.
+    bool isDiskBusy() const { return m_diskBusy; }
+    bool nextEstimateScheduled() const { return m_diskTimer != 0; }
+
+    // The settings panel slides in over the readings and out again, storing
+    // the threshold on the way out.
+    void showSettingView();
+    void disappearSettingView();
+    bool showSetting() const { return m_showSetting; }
+    bool animi() const;
+    void sliderChanged(int value);
+    void setAutoVauleView();
+    void onCheck();
+    void setCheckNSImage();
+    long lowValue() const { return m_lowValue; }
+    long maxAuto() const { return m_maxAuto; }
+    // 40 % of the memory of the reading in megabytes, down to a multiple of 100.
+    static long maxAutoFor(const MemoryData &data);
+
+    // The auto-free switch ("AUTO", on when absent) and its threshold in
+    // megabytes ("AUTOVALUE", at least 100). Nothing compares the threshold yet.
+    static bool autoSetting();
+    static void setAutoSetting();
+    static long autoValue();
+    static void setAutoValue(long megabytes);
+
+    // The settings menu.
+    QMenu *settingMenu() const { return m_settingMenu; }
+    void menuWillOpen();
+    void menuDidClose();
+    void onSetting();
+    void onRunApp();
+    void onFeedback();
+    void onReview();
+    void onQuitSetting();
+    void onLaunchSetting();
+
+public slots:
+    // The hover offers: FREE UP over the memory area, CLEAN over the disk area.
+    void mouseEnter(TrackView *view);
+    void mouseExit(TrackView *view);
+
 signals:
+    void settingWindowRequested();
     void openMainWindowRequested();
     void quitRequested();
     // The executable is gone: Moravel should end.
@@ -78,6 +143,14 @@ private:
     MemoryData reading() const;
     QLabel *label(const char *name, qreal size, const QColor &color, Qt::Alignment alignment);
     void complete(double freeBefore);
+    QWidget *buildReadings();
+    QWidget *buildSettings();
+    QWidget *buildBottomRow();
+    void diskWorkStarted();
+    void relayoutDisk();
+    void diskEstimated(qint64 size);
+    void diskCleaned(qint64 removed);
+    void slide(bool in);
 
     RunLoopClock &m_clock;
     Reader m_reader;
@@ -95,6 +168,18 @@ private:
     QString m_uploadText;
     QString m_memoryReadout;
     float m_usedFraction = 0;
+    KypCleanManager *m_diskEngine = nullptr;
+    bool m_diskBusy = false;
+    bool m_diskCleaning = false;
+    // Disk workers still using the engine; the popup waits for them when it goes.
+    std::shared_ptr<std::atomic<int>> m_diskWorkers = std::make_shared<std::atomic<int>>(0);
+    RunLoopClock::TimerId m_diskTimer = 0;
+    // Whether the track views offer their buttons (hidden while busy).
+    bool m_memoryHover = true;
+    bool m_diskHover = false;
+    bool m_showSetting = false;
+    long m_maxAuto = 100;
+    long m_lowValue = 100;
 
     MemoryView *m_showView = nullptr;
     QLabel *m_freeText1 = nullptr;
@@ -112,4 +197,27 @@ private:
     ImageButton *m_freeButton = nullptr;
     ImageButton *m_stopButton = nullptr;
     MenuProgressView *m_progressView = nullptr;
+    TrackView *m_tackView = nullptr;
+
+    TrackView *m_trackView2 = nullptr;
+    QLabel *m_diskSizeText = nullptr;
+    QLabel *m_diskSizeLabel2 = nullptr;
+    QLabel *m_diskSizeLabel3 = nullptr;
+    QWidget *m_diskProgreeeView = nullptr;
+    MenuProgressView *m_diskProgress = nullptr;
+    ImageAnimiView *m_animiView = nullptr;
+    ImageButton *m_cleanButton = nullptr;
+
+    QWidget *m_slideArea = nullptr;
+    QWidget *m_showInfoView = nullptr;
+    QWidget *m_settingView = nullptr;
+    QParallelAnimationGroup *m_slideAnimation = nullptr;
+    QSlider *m_memorySlider = nullptr;
+    QLabel *m_autoVauleLabel = nullptr;
+    ImageButton *m_checkImage = nullptr;
+
+    QToolButton *m_settingButton = nullptr;
+    QMenu *m_settingMenu = nullptr;
+    QAction *m_quitSettingItem = nullptr;
+    QAction *m_launchSettingItem = nullptr;
 };

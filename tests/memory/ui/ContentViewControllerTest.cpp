@@ -9,9 +9,12 @@
 #include "memory/CPUData.h"
 #include "memory/Function.h"
 #include "memory/ui/ContentViewController.h"
+#include "memory/ui/RingView.h"
 #include "platform/UserDefaults.h"
 #include "public/CommonFunction.h"
 #include "public/ui/ImageButton.h"
+#include "public/ui/ImageView.h"
+#include "public/ui/TrackView.h"
 #include "support/HelperFolder.h"
 #include "support/ManualClock.h"
 #include "support/PainterWarnings.h"
@@ -20,6 +23,7 @@
 #include "support/TextFit.h"
 #include "vc/InfoViewController.h"
 #include "vc/JoStatusItemPopup.h"
+#include "vc/MenuVC.h"
 
 namespace {
 
@@ -144,6 +148,10 @@ TEST_F(PopupTest, FreeUpRunsOneFreeFreezesTheRefreshAndMeasuresWhatItFreed)
 {
     content->show();
     helpers.add(QStringLiteral("purgelite"), "sleep 0.3\necho run >> \"" + runs.toUtf8() + "\"");
+    // FREE UP is offered while the pointer is over the memory area.
+    EXPECT_FALSE(child<ImageButton>("freeButton")->isVisibleTo(content.get()));
+    content->mouseEnter(child<TrackView>("tackView"));
+    ASSERT_TRUE(child<ImageButton>("freeButton")->isVisibleTo(content.get()));
     QTest::mouseClick(child<ImageButton>("freeButton"), Qt::LeftButton);
     QTest::mouseClick(child<ImageButton>("freeButton"), Qt::LeftButton);
     content->freeMemory();
@@ -151,6 +159,11 @@ TEST_F(PopupTest, FreeUpRunsOneFreeFreezesTheRefreshAndMeasuresWhatItFreed)
     EXPECT_FALSE(content->timerRunning());
     EXPECT_EQ(text("freeText1"), "OPTIMIZE");
     EXPECT_TRUE(child<ImageButton>("stopButton")->isVisibleTo(content.get()));
+    EXPECT_FALSE(child<ImageButton>("freeButton")->isVisibleTo(content.get()));
+    // No FREE UP offer while freeing.
+    content->mouseExit(child<TrackView>("tackView"));
+    content->mouseEnter(child<TrackView>("tackView"));
+    EXPECT_FALSE(child<ImageButton>("freeButton")->isVisibleTo(content.get()));
     // A refresh while freeing leaves the figures as they were.
     content->updateMemoryInfo(false, reading(1, 1, 1, 1));
     EXPECT_EQ(text("freeText1"), "OPTIMIZE");
@@ -159,6 +172,8 @@ TEST_F(PopupTest, FreeUpRunsOneFreeFreezesTheRefreshAndMeasuresWhatItFreed)
     EXPECT_DOUBLE_EQ(content->freeValue(), 100);
     EXPECT_FALSE(child<ImageButton>("stopButton")->isVisibleTo(content.get()));
     EXPECT_TRUE(child<ImageButton>("freeButton")->isVisibleTo(content.get()));
+    content->mouseExit(child<TrackView>("tackView"));
+    EXPECT_FALSE(child<ImageButton>("freeButton")->isVisibleTo(content.get()));
     EXPECT_FALSE(content->timerRunning());
     clock.advance(5000);
     EXPECT_TRUE(content->timerRunning());
@@ -217,6 +232,7 @@ TEST_P(PopupLanguageTest, TextsFitAndPaintCleanly)
     PainterWarnings painter;
     clock.advance(2000);
     content->show();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !content->isDiskBusy(); }, 20000));
     QCoreApplication::processEvents();
     TextFit::expectFits(content.get(), QStringLiteral("popup, %1").arg(GetParam()));
     content->grab().save(TestEnvironment::artifactDir() + QStringLiteral("/memory-popup-%1.png").arg(GetParam()));
@@ -237,21 +253,42 @@ TEST_F(PopupTest, TheStatusItemCarriesTheReadoutWithOrWithoutATray)
     EXPECT_EQ(item.toolTip(), "Moravel\n\u2193 1.2 K/s   \u2191 0.3 K/s\nFree memory: 781.3 MB");
     const QImage idle = item.readoutImage().toImage();
     ASSERT_FALSE(idle.isNull());
-    EXPECT_EQ(idle.size(), QSize(22, 22));
+    // The whole readout, drawn at twice its points.
+    EXPECT_EQ(idle.size(), QSize(2 * MenuVC::kWidth, 2 * MenuVC::kHeight));
+    MenuVC *readout = item.menuVC();
+    EXPECT_EQ(readout->downloadLabel()->text(), "1.2 K/s");
+    EXPECT_EQ(readout->uploadLabel()->text(), "0.3 K/s");
+    EXPECT_EQ(readout->memoryLabel()->text(), "781.3 MB");
+    EXPECT_FLOAT_EQ(readout->ringView()->degree(), 0.75f);
+    EXPECT_FALSE(readout->isTextSelected());
+    EXPECT_EQ(readout->downloadImage()->imageName(), "menu-download-normal");
+    EXPECT_EQ(readout->uploadImage()->imageName(), "menu-upload-normal");
+    TextFit::expectFits(readout, "status-bar readout");
 
     // Open, the ring is highlighted; closed again, it is as before.
     item.showPopover();
     EXPECT_TRUE(item.isPopoverShown());
     const QImage open = item.readoutImage().toImage();
     EXPECT_NE(open, idle);
+    EXPECT_TRUE(readout->isTextSelected());
+    EXPECT_EQ(readout->downloadImage()->imageName(), "menu-download-click");
+    EXPECT_EQ(readout->uploadImage()->imageName(), "menu-upload-click");
+    EXPECT_TRUE(readout->ringView()->isSelected());
+    EXPECT_EQ(readout->memoryLabel()->palette().color(QPalette::WindowText), QColor(Qt::white));
     item.hidePopover();
     EXPECT_FALSE(item.isPopoverShown());
     EXPECT_EQ(item.readoutImage().toImage(), idle);
-    item.readoutImage().scaled(88, 88).save(TestEnvironment::artifactDir() + "/memory-tray-icon.png");
-    open.scaled(88, 88).save(TestEnvironment::artifactDir() + "/memory-tray-icon-open.png");
+    EXPECT_FALSE(readout->isTextSelected());
+    item.readoutImage().save(TestEnvironment::artifactDir() + "/memory-tray-icon.png");
+    open.save(TestEnvironment::artifactDir() + "/memory-tray-icon-open.png");
 
     item.removeMenu();
     EXPECT_FALSE(item.isInStatusBar());
+
+    // Without an alternate image the highlighted item shows the normal one.
+    JoStatusItemPopup plain(new ContentViewController(nullptr, clock), "s-icon", QString(), nullptr, clock);
+    EXPECT_EQ(plain.alternateImageName(), "s-icon");
+    EXPECT_EQ(item.alternateImageName(), "s-icon-click");
 }
 
 TEST_F(PopupTest, TheInformationPopoverSaysWhatWasFreedForTwoSecondsAndNeverOverThePopup)

@@ -1,0 +1,115 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "memory/ui/ContentViewController.h"
+#include "memory/ui/MemoryCleanViewController.h"
+#include "platform/Bookmark.h"
+#include "platform/UserDefaults.h"
+#include "public/ui/ImageButton.h"
+#include "public/ui/TrackView.h"
+#include "support/HelperFolder.h"
+#include "support/LaunchState.h"
+#include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
+#include "vc/AppDelegate.h"
+#include "vc/JoStatusItemPopup.h"
+
+namespace {
+
+void makeFile(const QString &path, qint64 size)
+{
+    TestFiles::write(path, QByteArray(size, 'j'));
+}
+
+int lines(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? int(file.readAll().count('\n')) : 0;
+}
+
+} // namespace
+
+// The real application delegate over a home with junk caches and a folder
+// of stand-in memory helpers: after the grant the popup exists and refreshes,
+// FREE UP runs the light helper, CLEAN in the popup removes the junk from
+// the disk and nothing else, and the memory screen frees and reports what it
+// measured.
+TEST(StatusPopupEndToEnd, ThePopupFreesMemoryAndCleansTheDiskJunk)
+{
+    LaunchState::reset();
+    HelperFolder helpers;
+    helpers.isolateProcesses();
+    const QString lightRuns = helpers.path() + "/light-runs";
+    const QString fullRuns = helpers.path() + "/full-runs";
+    helpers.add("purgelite", "echo run >> \"" + lightRuns.toUtf8() + "\"");
+    helpers.add("Purgewell", "echo run >> \"" + fullRuns.toUtf8() + "\"");
+
+    const QString home = TestEnvironment::home();
+    const QStringList junk = {"Library/Caches/com.example.app/cache.db", "Library/Caches/com.example.app/blobs/b1", "Library/Logs/app.log"};
+    makeFile(home + "/" + junk[0], 600'000);
+    makeFile(home + "/" + junk[1], 250'000);
+    makeFile(home + "/" + junk[2], 40'000);
+    const QStringList kept = {"Documents/report.txt", "Library/Preferences/app.plist", "Pictures/holiday.jpg"};
+    for (const QString &relative : kept)
+        makeFile(home + "/" + relative, 1'000);
+
+    UserDefaults::standard().setValue(QStringLiteral("searchLocationKey"), Bookmark::create(home));
+    auto delegate = std::make_unique<AppDelegate>();
+    delegate->setTerminator([] {});
+    delegate->applicationDidFinishLaunching();
+    QCoreApplication::processEvents();
+
+    // The grant made the status item and its content, which refreshes by itself.
+    ASSERT_NE(delegate->statusItemPopup(), nullptr);
+    auto *content = qobject_cast<ContentViewController *>(delegate->statusItemPopup()->content());
+    ASSERT_NE(content, nullptr);
+    EXPECT_TRUE(content->timerRunning());
+    ASSERT_TRUE(QTest::qWaitFor([content] { return !content->downloadText().isEmpty(); }, 5000));
+    EXPECT_FALSE(content->memoryText().isEmpty());
+    EXPECT_FALSE(delegate->statusItemPopup()->readoutImage().isNull());
+    delegate->statusItemPopup()->showPopover();
+    EXPECT_TRUE(delegate->statusItemPopup()->isActive());
+
+    // The estimate of the silent engine.
+    ASSERT_TRUE(QTest::qWaitFor([content] { return !content->isDiskBusy(); }, 30000));
+    auto label = [content](const char *name) { return content->findChild<QLabel *>(QString::fromLatin1(name))->text(); };
+    EXPECT_EQ(label("diskSizeLabel3"), "CAN BE SAVED");
+    EXPECT_FALSE(label("diskSizeText").isEmpty());
+
+    // FREE UP runs the light helper once and completes.
+    content->mouseEnter(content->findChild<TrackView *>("tackView"));
+    QTest::mouseClick(content->findChild<ImageButton *>("freeButton"), Qt::LeftButton);
+    EXPECT_TRUE(content->isWorking());
+    ASSERT_TRUE(QTest::qWaitFor([content] { return !content->isWorking(); }, 30000));
+    EXPECT_EQ(lines(lightRuns), 1);
+
+    // CLEAN removes the junk from the disk, and nothing else.
+    content->mouseEnter(content->findChild<TrackView *>("trackView2"));
+    auto *clean = content->findChild<ImageButton *>("cleanButton");
+    ASSERT_TRUE(clean->isVisibleTo(content));
+    QTest::mouseClick(clean, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([content] { return !content->isDiskBusy(); }, 30000));
+    EXPECT_EQ(label("diskSizeLabel3"), "SAVED");
+    for (const QString &relative : junk)
+        EXPECT_FALSE(QFileInfo::exists(home + "/" + relative)) << relative.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(home + "/Library/Caches/com.example.app"));
+    for (const QString &relative : kept)
+        EXPECT_TRUE(QFileInfo::exists(home + "/" + relative)) << relative.toStdString();
+
+    // The memory screen, through its accessor, frees with the full helper and reports what it measured.
+    delegate->onMemory();
+    auto *screen = dynamic_cast<MemoryCleanViewController *>(delegate->memoryVC());
+    ASSERT_NE(screen, nullptr);
+    screen->onClean();
+    EXPECT_TRUE(delegate->isDoingMemory());
+    ASSERT_TRUE(QTest::qWaitFor([screen] { return !screen->isDoing(); }, 60000));
+    EXPECT_EQ(lines(fullRuns), 1);
+    const QString outcome = screen->view()->findChild<QLabel *>("detailText")->text();
+    EXPECT_TRUE(outcome == "MEMORY IS OPTIMIZED, SYSEM WILL NOW RUN FASTER" || outcome == "MEMORY IS THE BEST, NO OPTIMIZATION IS NEEDED")
+        << outcome.toStdString();
+    delegate.reset();
+}
