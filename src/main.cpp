@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "large-old/ui/OldFilesAutomation.h"
+#include "photos/ui/PhotoSweepAutomation.h"
 #include "public/ui/ColorAddation.h"
 #include "shell/InstanceMessage.h"
 #include "shell/SingleInstance.h"
@@ -61,5 +62,7 @@ int main(int argc, char **argv)
     SystemJunkAutomation::installFromEnvironment(delegate);
     // Test-only: MORAVEL_AUTOMATION=old-files-trash trashes the old files of Downloads and quits.
     OldFilesAutomation::installFromEnvironment(delegate);
+    // Test-only: MORAVEL_AUTOMATION=similar-photos-trash trashes the copies among similar photos and quits.
+    PhotoSweepAutomation::installFromEnvironment(delegate);
     return app.exec();
 }

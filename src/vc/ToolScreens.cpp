@@ -9,6 +9,7 @@
 #include "large-old/ui/OldViewController.h"
 #include "memory/ui/ContentViewController.h"
 #include "memory/ui/MemoryCleanViewController.h"
+#include "photos/ui/PhotoSweepVC.h"
 #include "public/LanguageSetting.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/StyleTable.h"
@@ -79,7 +80,7 @@ ToolBaseViewController *ToolScreens::createUninstall(QObject *parent)
 
 ToolBaseViewController *ToolScreens::createPhotoSweep(QObject *parent)
 {
-    return placeholder(ToolCatalog::SimilarPhotos, parent);
+    return new PhotoSweepVC(parent);
 }
 
 ToolBaseViewController *ToolScreens::createAdware(QObject *parent)

@@ -7,6 +7,7 @@
 #include "alias-shredder/ui/AliasViewController.h"
 #include "alias-shredder/ui/ShredderViewController.h"
 #include "duplicates/ui/DuplicateViewController.h"
+#include "photos/ui/PhotoSweepVC.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PlistCodec.h"
 #include "platform/UserDefaults.h"
@@ -267,7 +268,7 @@ TEST(ToolScreens, EveryToolIdHasItsPlaceholderScreenWithItsScreenNumber)
         int id;
         int number;
         const char *name;
-    } tools[] = {{1, 2, "Privacy"}, {6, 7, "Photo Cleaner"}, {11, 7, "Photo Cleaner"}, {100, 1, "Adware"}, {1000, 10, "Extensions"}};
+    } tools[] = {{1, 2, "Privacy"}, {100, 1, "Adware"}, {1000, 10, "Extensions"}};
     for (const auto &tool : tools) {
         SCOPED_TRACE(tool.id);
         auto *screen = qobject_cast<PlaceholderToolViewController *>(delegate.getVC(tool.id));
@@ -275,9 +276,7 @@ TEST(ToolScreens, EveryToolIdHasItsPlaceholderScreenWithItsScreenNumber)
         EXPECT_EQ(screen->index(), tool.number);
         EXPECT_EQ(screen->delegate(), &delegate);
         EXPECT_EQ(screen->nameKey(), tool.name);
-        if (tool.id != 11) { // 11 shows the similar-photo screen of id 6
-            EXPECT_FALSE(screen->alreadyLoadView());
-        }
+        EXPECT_FALSE(screen->alreadyLoadView());
         auto *notice = qobject_cast<PlaceholderNotice *>(screen->view());
         ASSERT_NE(notice, nullptr);
         EXPECT_TRUE(screen->alreadyLoadView());
@@ -316,6 +315,11 @@ TEST(ToolScreens, EveryToolIdHasItsPlaceholderScreenWithItsScreenNumber)
     ASSERT_NE(duplicates, nullptr);
     EXPECT_EQ(duplicates->index(), 4);
     EXPECT_EQ(duplicates->delegate(), &delegate);
+    // And the similar photos tool, under both of its list ids.
+    auto *photos = qobject_cast<PhotoSweepVC *>(delegate.getVC(6));
+    ASSERT_NE(photos, nullptr);
+    EXPECT_EQ(photos->index(), 7);
+    EXPECT_EQ(photos->delegate(), &delegate);
     EXPECT_EQ(delegate.getVC(6), delegate.getVC(11));
     EXPECT_EQ(delegate.getVC(10), nullptr);
     EXPECT_EQ(delegate.getVC(7), nullptr);

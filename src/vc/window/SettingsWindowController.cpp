@@ -14,6 +14,7 @@
 #include <QWindow>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "photos/ui/SweepSettingVC.h"
 #include "platform/ConsoleLog.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
@@ -786,8 +787,7 @@ QWidget *SettingsWindowController::makePageController(Page page)
     case Restore:
         return new RestoreViewController;
     case Sweep:
-        return new SettingsPlaceholderPage(QStringLiteral("settings-tab-sweeper-click"), localized("Sweeper"),
-            localized("Similar-photo settings can be chosen here once Moravel's photo cleaner is part of it."));
+        return new SweepSettingVC;
     case OneScan:
         return new SettingsPlaceholderPage(QStringLiteral("settings-tab-onescan-click"), localized("Onekey Scan"),
             localized("The tools of the one-click scan can be chosen here once it is part of Moravel."));
