@@ -913,6 +913,7 @@ void PhotoSweepVC::onClean(bool withSender)
     if (!m_cleanProgressVC) {
         m_cleanProgressVC = new PhotoSweepCleanProgressViewController(m_noCleanView);
         connect(m_cleanProgressVC, &PhotoSweepCleanProgressViewController::backFromReomve, this, &PhotoSweepVC::backFromReomve);
+        m_cleanProgressVC->show();
     }
     m_cleanProgressVC->startClean();
     m_cleanProgressView->setSpeed(0.006f);
