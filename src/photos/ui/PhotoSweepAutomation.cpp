@@ -80,7 +80,8 @@ void PhotoSweepAutomation::step()
         m_screen->onCleanOnDetail();
         return;
     }
-    if (m_stage == 1 && m_screen->summaryShown()) {
+    // The window may never be shown here, so the page's state speaks, not its views.
+    if (m_stage == 1 && m_screen->cleanResult() && !m_screen->isDoing()) {
         m_stage = 2;
         m_timer->stop();
         const CleanResultPtr result = m_screen->cleanResult();
