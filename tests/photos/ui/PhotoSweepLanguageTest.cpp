@@ -3,10 +3,12 @@
 #include <QThread>
 
 #include "PhotoSweepScreenFixture.h"
+#include "photos/PhotoFixture.h"
 #include "photos/SweepImageScanner.h"
 #include "photos/ui/PhotoSweepCleanProgressViewController.h"
 #include "photos/ui/PhotoSweepVC.h"
 #include "platform/FileRemover.h"
+#include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "public/ui/ImageAnimiView.h"
 #include "public/ui/ImageButton.h"
@@ -78,9 +80,40 @@ protected:
         saveScreenshot("photos-log-" + code + ".png");
         painter.expectNone("similar photos page");
     }
+
+    // The scanning look, held while the engine still gathers.
+    void scanning(const QString &code)
+    {
+        UserDefaults::standard().setValue("LanguageSetting", code);
+        std::shared_ptr<PhotoFixture::FakeQuery> held;
+        PhotoFixture::holdGathering(&held);
+        PainterWarnings painter;
+        launch();
+        delegate->window()->resize(delegate->window()->minimumSize());
+        click(screen()->scanButton());
+        ASSERT_TRUE(screen()->isDoing());
+        NotificationCenter::defaultCenter().post(SweepImageScanner::kScanNotice, home("Pictures/Trip/holiday 2019/beach.jpg"));
+        QTest::qWait(300);
+        TextFit::expectFits(delegate->window(), "photos scanning, " + code);
+        saveScreenshot("photos-scan-" + code + ".png");
+        click(screen()->stopButton());
+        ASSERT_TRUE(waitFor([this] { return !screen()->isDoing(); }, 5000));
+        painter.expectNone("similar photos scan");
+        MetadataQuery::setFactory(nullptr);
+    }
 };
 
 } // namespace
+
+TEST_F(PhotoSweepLanguage, ScanningInJapanese)
+{
+    scanning("ja");
+}
+
+TEST_F(PhotoSweepLanguage, ScanningInChinese)
+{
+    scanning("zh-Hans");
+}
 
 TEST_F(PhotoSweepLanguage, English)
 {
