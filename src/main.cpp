@@ -5,6 +5,7 @@
 
 #include "browser/ui/PrivacyAutomation.h"
 #include "large-old/ui/OldFilesAutomation.h"
+#include "photos/ui/PhotoSweepAutomation.h"
 #include "public/ui/ColorAddation.h"
 #include "shell/InstanceMessage.h"
 #include "shell/SingleInstance.h"
@@ -64,5 +65,7 @@ int main(int argc, char **argv)
     OldFilesAutomation::installFromEnvironment(delegate);
     // Test-only: MORAVEL_AUTOMATION=privacy-clean cleans the history and one cookie domain and quits.
     PrivacyAutomation::installFromEnvironment(delegate);
+    // Test-only: MORAVEL_AUTOMATION=similar-photos-trash trashes the copies among similar photos and quits.
+    PhotoSweepAutomation::installFromEnvironment(delegate);
     return app.exec();
 }

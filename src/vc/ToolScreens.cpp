@@ -13,6 +13,7 @@
 #include "memory/ui/MemoryCleanViewController.h"
 #include "one-click/OneScanEngineSet.h"
 #include "one-click/ui/OneScanVC.h"
+#include "photos/ui/PhotoSweepVC.h"
 #include "public/LanguageSetting.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/StyleTable.h"
@@ -24,17 +25,7 @@
 #include "uninstaller/ui/KypNoticeWindowController.h"
 #include "uninstaller/ui/UnistallViewController.h"
 #include "vc/AppDelegate.h"
-#include "vc/PlaceholderToolViewController.h"
 #include "vc/systemjunk/SystemClearViewController.h"
-
-namespace {
-
-ToolBaseViewController *placeholder(int id, QObject *parent)
-{
-    return new PlaceholderToolViewController(ToolCatalog::nameKey(id), ToolCatalog::imageName(id, true), parent);
-}
-
-} // namespace
 
 ToolBaseViewController *ToolScreens::createSystemClear(QObject *parent)
 {
@@ -75,7 +66,7 @@ ToolBaseViewController *ToolScreens::createUninstall(QObject *parent)
 
 ToolBaseViewController *ToolScreens::createPhotoSweep(QObject *parent)
 {
-    return placeholder(ToolCatalog::SimilarPhotos, parent);
+    return new PhotoSweepVC(parent);
 }
 
 ToolBaseViewController *ToolScreens::createAdware(QObject *parent)

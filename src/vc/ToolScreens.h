@@ -5,8 +5,7 @@ class QWidget;
 class AppDelegate;
 class ToolBaseViewController;
 
-// One factory per tool screen. A tool's real screen replaces its placeholder
-// by changing the one line of its factory.
+// One factory per tool screen, so tests and the shell make screens the same way.
 class ToolScreens
 {
 public:

@@ -22,7 +22,6 @@
 #include "shell/UserBehavior.h"
 #include "support/TestEnvironment.h"
 #include "vc/JoStatusItemPopup.h"
-#include "vc/PlaceholderNotice.h"
 #include "vc/ToolBaseViewController.h"
 #include "vc/window/MainWindow.h"
 #include "vc/window/MoveWindowImageView.h"

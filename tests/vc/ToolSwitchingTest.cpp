@@ -9,6 +9,7 @@
 #include "alias-shredder/ui/ShredderViewController.h"
 #include "browser/ui/BrowserViewController.h"
 #include "duplicates/ui/DuplicateViewController.h"
+#include "photos/ui/PhotoSweepVC.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PlistCodec.h"
 #include "platform/UserDefaults.h"
@@ -18,8 +19,6 @@
 #include "startup/ui/StartupViewController.h"
 #include "uninstaller/ui/ExtensionViewController.h"
 #include "uninstaller/ui/UnistallViewController.h"
-#include "vc/PlaceholderNotice.h"
-#include "vc/PlaceholderToolViewController.h"
 #include "vc/systemjunk/SystemClearViewController.h"
 #include "vc/window/MainWindow.h"
 #include "vc/window/ToolListCell.h"
@@ -262,34 +261,11 @@ TEST_F(ShellTest, SharedAnimationValues)
     EXPECT_FLOAT_EQ(delegate->alpha(), 0.4f);
 }
 
-TEST(ToolScreens, EveryToolIdHasItsPlaceholderScreenWithItsScreenNumber)
+TEST(ToolScreens, EveryToolIdHasItsRealScreenWithItsScreenNumber)
 {
     qputenv("MORAVEL_WEB_HOST", "http://127.0.0.1:1");
     AppDelegate delegate;
-    const struct
-    {
-        int id;
-        int number;
-        const char *name;
-    } tools[] = {{6, 7, "Photo Cleaner"}, {11, 7, "Photo Cleaner"}};
-    for (const auto &tool : tools) {
-        SCOPED_TRACE(tool.id);
-        auto *screen = qobject_cast<PlaceholderToolViewController *>(delegate.getVC(tool.id));
-        ASSERT_NE(screen, nullptr);
-        EXPECT_EQ(screen->index(), tool.number);
-        EXPECT_EQ(screen->delegate(), &delegate);
-        EXPECT_EQ(screen->nameKey(), tool.name);
-        if (tool.id != 11) { // 11 shows the similar-photo screen of id 6
-            EXPECT_FALSE(screen->alreadyLoadView());
-        }
-        auto *notice = qobject_cast<PlaceholderNotice *>(screen->view());
-        ASSERT_NE(notice, nullptr);
-        EXPECT_TRUE(screen->alreadyLoadView());
-        EXPECT_EQ(notice->title(), tool.name);
-        EXPECT_TRUE(notice->text().contains("not available yet"));
-        EXPECT_EQ(screen->getTopView(), nullptr);
-    }
-    // System junk, the shredder and the alias finder have their real screens.
+    // Every tool has its real screen, under its screen number.
     auto *systemJunk = qobject_cast<SystemClearViewController *>(delegate.getVC(0));
     ASSERT_NE(systemJunk, nullptr);
     EXPECT_EQ(systemJunk->index(), 0);
@@ -339,6 +315,11 @@ TEST(ToolScreens, EveryToolIdHasItsPlaceholderScreenWithItsScreenNumber)
     ASSERT_NE(security, nullptr);
     EXPECT_EQ(security->index(), 13);
     EXPECT_NE(static_cast<ToolBaseViewController *>(security), delegate.getVC(900));
+    // And the similar photos tool, under both of its list ids.
+    auto *photos = qobject_cast<PhotoSweepVC *>(delegate.getVC(6));
+    ASSERT_NE(photos, nullptr);
+    EXPECT_EQ(photos->index(), 7);
+    EXPECT_EQ(photos->delegate(), &delegate);
     EXPECT_EQ(delegate.getVC(6), delegate.getVC(11));
     EXPECT_EQ(delegate.getVC(10), nullptr);
     EXPECT_EQ(delegate.getVC(7), nullptr);

@@ -719,6 +719,7 @@ std::vector<ImageRecipe> imageTable()
     t.push_back({QStringLiteral("startup-icon"), {64, 64}, badge(Shape::Rounded, Ink::success, Glyph::Power, Ink::paper, 0.56, 1.8)});
     t.push_back({QStringLiteral("report-icon"), {64, 64}, badge(Shape::Circle, Ink::blue, Glyph::Sparkle, Ink::paper, 0.52, 1.8)});
     t.push_back({QStringLiteral("scanover"), {64, 64}, badge(Shape::Circle, Ink::success, Glyph::Check, Ink::paper, 0.5, 2.2)});
+    t.push_back({QStringLiteral("similarclean-icon"), {64, 64}, badge(Shape::Rounded, Ink::blue, Glyph::Photos, Ink::paper, 0.56, 1.8)});
 
     // Check boxes and the drop-down's tick.
     t.push_back({QStringLiteral("select"), {16, 16}, checkBox(Ink::blue, Glyph::Check)});
@@ -1027,6 +1028,8 @@ std::vector<ImageRecipe> imageTable()
     t.push_back({QStringLiteral("malware_icon"), {32, 32}, badge(Shape::Rounded, Ink::danger, Glyph::Shield, Ink::paper, 0.62, 1.9)});
     t.push_back({QStringLiteral("remove－type－icon"), {16, 16}, glyph(Glyph::Trash, Ink::idle, 1.0, 1.9)});
     t.push_back({QStringLiteral("remove－type2－icon"), {16, 16}, glyph(Glyph::Cross, Ink::danger, 1.0, 2.2)});
+    t.push_back({QStringLiteral("sweep-zoom-smaller"), {16, 16}, glyph(Glyph::Minus, Ink::idle, 1.0, 2.0)});
+    t.push_back({QStringLiteral("sweep-zoom-larger"), {16, 16}, glyph(Glyph::Plus, Ink::idle, 1.0, 2.0)});
     t.push_back({QStringLiteral("development-junk-icon(140)"), {140, 140}, glyph(Glyph::AppBox, Ink::idle, 0.8, 1.2)});
     t.push_back({QStringLiteral("widget-icon(140)"), {140, 140}, glyph(Glyph::AppGrid, Ink::idle, 0.8, 1.2)});
     t.push_back({QStringLiteral("plugin-icon(140)"), {140, 140}, glyph(Glyph::Puzzle, Ink::idle, 0.8, 1.2)});

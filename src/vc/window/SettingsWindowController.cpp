@@ -17,6 +17,7 @@
 #include "one-click/ui/OneScanSettingVC.h"
 #include "browser/CookieManager.h"
 #include "browser/ui/CookiesViewController.h"
+#include "photos/ui/SweepSettingVC.h"
 #include "platform/ConsoleLog.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
@@ -32,7 +33,6 @@
 #include "startup/ui/RestoreViewController.h"
 #include "vc/LanuageSheet.h"
 #include "vc/ScanSettingViewController.h"
-#include "vc/SettingsPlaceholderPage.h"
 #include "vc/WhiteList.h"
 #include "vc/window/SettingsRowList.h"
 #include "vc/window/SettingsStyle.h"
@@ -795,8 +795,7 @@ QWidget *SettingsWindowController::makePageController(Page page)
     case Restore:
         return new RestoreViewController;
     case Sweep:
-        return new SettingsPlaceholderPage(QStringLiteral("settings-tab-sweeper-click"), localized("Sweeper"),
-            localized("Similar-photo settings can be chosen here once Moravel's photo cleaner is part of it."));
+        return new SweepSettingVC;
     case OneScan:
         return new OneScanSettingVC;
     default:

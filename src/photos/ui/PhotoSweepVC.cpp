@@ -1,0 +1,1106 @@
+#include "photos/ui/PhotoSweepVC.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QSlider>
+#include <QTimer>
+
+#include "photos/SweepCommonFunction.h"
+#include "photos/SweepImageScanner.h"
+#include "photos/ui/PhotoSweepCleanProgressViewController.h"
+#include "photos/ui/SweepImageShowVC.h"
+#include "platform/Dispatch.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "platform/ui/AlertPanel.h"
+#include "public/AttributedText.h"
+#include "public/CommonFunction.h"
+#include "public/FileManagerAddation.h"
+#include "public/ui/CleanReportVC.h"
+#include "public/ui/ImageButton.h"
+#include "public/ui/ImageView.h"
+#include "public/ui/NamedImage.h"
+#include "public/ui/ObjectButton.h"
+#include "public/ui/OpacityEffect.h"
+#include "public/ui/ProgereeParentView.h"
+#include "public/ui/ProgressView.h"
+#include "public/ui/ScrollProgressView.h"
+#include "public/ui/SelectFilleViewController.h"
+#include "public/ui/StyleTable.h"
+#include "shell/IgnoreListStore.h"
+#include "shell/UserBehavior.h"
+#include "vc/ToolScreenDelegate.h"
+#include "vc/systemjunk/JunkScreenStyle.h"
+#include "vc/systemjunk/LayoutView.h"
+#include "vc/systemjunk/PageAnimator.h"
+
+namespace {
+
+const QString kSaveKey = QStringLiteral("SweepSavePaths");
+const QString kWarningKey = QStringLiteral("SweepWarningHidden");
+const QString kIgnoreWarningKey = QStringLiteral("IgnoreWarningHidden");
+constexpr int headHeight = 64;
+constexpr int footHeight = 56;
+// The slider works in thousandths.
+constexpr int zoomScale = 1000;
+
+QString localized(const char *key)
+{
+    return JunkScreenStyle::localized(key);
+}
+
+QFont face(const char *name, qreal size)
+{
+    return JunkScreenStyle::face(QString::fromLatin1(name), size);
+}
+
+void count(const char *key)
+{
+    UserBehavior::VtqUserAddBehaviorCountByKey2(QString::fromLatin1(key));
+}
+
+SweepImageScanner &engine()
+{
+    return *SweepImageScanner::shareInstance();
+}
+
+ImageButton *titledButton(QWidget *parent, const QString &title, bool primary = false)
+{
+    ImageButton *button = primary ? JunkScreenStyle::makePrimaryButton(parent) : JunkScreenStyle::makeSecondaryButton(parent);
+    StyleTable::apply(button, title, StyleTable::label(LabelStyle::ButtonTitle).withFont(face("Helvetica Neue", primary ? 14 : 12)));
+    const int needed = button->fontMetrics().horizontalAdvance(title) + 36;
+    if (needed > button->width())
+        button->setFixedWidth(needed);
+    return button;
+}
+
+QLabel *titleLabel(QWidget *parent, const QString &text, qreal size, const QColor &color)
+{
+    QLabel *label = JunkScreenStyle::makeLabel(parent);
+    JunkScreenStyle::label(label, text, LabelStyle::ShadowsTitle, face("Helvetica Neue Light", size), color);
+    return label;
+}
+
+QString sizeFormat(const char *format, qint64 size)
+{
+    QString text = localized(format);
+    text.replace(QLatin1String("%@"), CommonFunction::getSizeString(size));
+    return text;
+}
+
+QString countFormat(const QString &format, qint64 n)
+{
+    QString text = format;
+    text.replace(QLatin1String("%ld"), QString::number(n));
+    return text;
+}
+
+QString photosDes()
+{
+    return localized("  similar photos");
+}
+
+} // namespace
+
+PhotoSweepVC::PhotoSweepVC(QObject *parent)
+    : ToolBaseViewController(parent)
+{
+    setIndex(kIndex);
+}
+
+PhotoSweepVC::~PhotoSweepVC()
+{
+    NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+// ---- Loading --------------------------------------------------------------
+
+QWidget *PhotoSweepVC::loadView()
+{
+    m_page = new LayoutView(nullptr, [this] { layoutPage(); });
+    m_page->setObjectName(QStringLiteral("PhotoSweepVC"));
+    JunkScreenStyle::fillBackground(m_page, QColor(44, 44, 50));
+    buildStartPage();
+    buildResultsPage();
+    buildCleanPage();
+    showPage(m_startPage);
+
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    center.addObserver(this, SweepImageScanner::kScanFinish, [this](const Notification &) { scanFinish(); });
+    center.addObserver(this, SweepImageScanner::kScanNotice, [this](const Notification &note) { pathScanFinish(note.object.toString()); });
+    return m_page;
+}
+
+void PhotoSweepVC::buildStartPage()
+{
+    m_startPage = new QWidget(m_page);
+    m_startPage->setObjectName(QStringLiteral("firstView"));
+    m_selectFileVC = new SelectFilleViewController(m_startPage);
+    m_selectFileVC->setSupportFile(false);
+    m_selectFileVC->setSweeper(true);
+    m_selectFileVC->setTitleStr(localized("PHOTO CLEANER"));
+    m_selectFileVC->setDetailStr(localized("Finding and grouping similars, providing different comparison methods."));
+    m_selectFileVC->setIcon(NamedImage::pixmap(QStringLiteral("similarclean-icon")));
+    m_selectFileVC->setDelegate(this);
+    m_selectFileVC->setSaveKey(kSaveKey);
+
+    // Pictures stands in until the user keeps a list of their own.
+    const QStringList saved = UserDefaults::standard().stringArrayForKey(kSaveKey);
+    if (!saved.isEmpty())
+        m_files = saved;
+    else
+        m_files << QDir(FileManagerAddation::homePath()).filePath(QStringLiteral("Pictures"));
+    m_selectFileVC->setDatas(&m_files);
+
+    QWidget *band = m_selectFileVC->scanView();
+    m_scanView = new QWidget(band);
+    m_scanView->setObjectName(QStringLiteral("scanView"));
+    m_scanButton = titledButton(m_scanView, localized("SCAN"), true);
+    m_scanButton->setObjectName(QStringLiteral("scanButton"));
+    connect(m_scanButton, &QAbstractButton::clicked, this, &PhotoSweepVC::onScan);
+    m_scanImageView = new QWidget(m_scanView);
+    m_scanImageView->setObjectName(QStringLiteral("scanImageView"));
+    m_scanImageView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_scanImageView->setStyleSheet(QStringLiteral("background: rgba(74, 220, 191, 60); border-radius: 18px;"));
+
+    m_scanProgressParentView = new QWidget(band);
+    m_scanProgressParentView->setObjectName(QStringLiteral("scanProgressParentView"));
+    m_scanProgressView = new ProgereeParentView(m_scanProgressParentView);
+    m_stopButton = titledButton(m_scanProgressParentView, localized("STOP"));
+    m_stopButton->setObjectName(QStringLiteral("stopButton"));
+    connect(m_stopButton, &QAbstractButton::clicked, this, &PhotoSweepVC::onStop);
+    m_scanProgressParentView->hide();
+
+    // Before 10.8 the scan is not offered.
+    if (!CommonFunction::osVersionAfter10_7()) {
+        m_scanButton->hide();
+        m_scanButton->setText(QString());
+        m_scanImageView->hide();
+        m_selectFileVC->setDetailStr(localized("10.7 Unsupported Function"));
+    }
+
+    m_newRestartButton = titledButton(m_startPage, localized("RESTART"));
+    m_newRestartButton->setObjectName(QStringLiteral("newRestartButton"));
+    connect(m_newRestartButton, &QAbstractButton::clicked, this, &PhotoSweepVC::onNewRestart);
+    m_newRestartButton->hide();
+    updateFile(!m_files.isEmpty());
+}
+
+void PhotoSweepVC::buildResultsPage()
+{
+    m_resultsPage = new QWidget(m_page);
+    m_resultsPage->setObjectName(QStringLiteral("secondView"));
+    JunkScreenStyle::fillBackground(m_resultsPage, QColor(44, 44, 50));
+    m_detailTopView = new QWidget(m_resultsPage);
+    m_detailTopView->setObjectName(QStringLiteral("detailTopView"));
+    m_backButton = titledButton(m_detailTopView, localized("Back"));
+    m_backButton->setObjectName(QStringLiteral("backButton"));
+    connect(m_backButton, &QAbstractButton::clicked, this, &PhotoSweepVC::onBack);
+    m_detailTopTitle = titleLabel(m_detailTopView, localized("PHOTO CLEANER"), 18, JunkScreenStyle::titleColor());
+    m_detailTopDes = JunkScreenStyle::makeLabel(m_detailTopView);
+    m_detailTopDes->setObjectName(QStringLiteral("detailTopDes"));
+    m_ignoreButton = new ObjectButton(m_detailTopView);
+    m_ignoreButton->setObjectName(QStringLiteral("ignoreButton"));
+    m_ignoreButton->setCursor(Qt::PointingHandCursor);
+    StyleTable::apply(m_ignoreButton, localized("Ignore"),
+        StyleTable::label(LabelStyle::ButtonTitle)
+            .withFont(face("Helvetica Neue", 12))
+            .withColor(QColor::fromRgbF(0.498f, 0.498f, 0.498f)));
+    m_ignoreButton->setFixedSize(m_ignoreButton->fontMetrics().horizontalAdvance(localized("Ignore")) + 16, 22);
+    connect(m_ignoreButton, &QAbstractButton::clicked, this, &PhotoSweepVC::onIgnore);
+    m_ignoreButton->hide();
+    m_restartButton = titledButton(m_detailTopView, localized("RESTART"));
+    m_restartButton->setObjectName(QStringLiteral("restartButton"));
+    connect(m_restartButton, &QAbstractButton::clicked, this, &PhotoSweepVC::onRestart);
+
+    m_detailParentView = new QWidget(m_resultsPage);
+    m_detailParentView->setObjectName(QStringLiteral("detailParentView"));
+
+    m_detailBottomView = new QWidget(m_resultsPage);
+    m_detailBottomView->setObjectName(QStringLiteral("wcTopView"));
+    m_zoomInButton = JunkScreenStyle::makeImageButton(m_detailBottomView, QStringLiteral("sweep-zoom-smaller"), QString());
+    m_zoomInButton->setObjectName(QStringLiteral("zoomInButton"));
+    connect(m_zoomInButton, &QAbstractButton::clicked, this, &PhotoSweepVC::onZoomIn);
+    m_zoomSlider = new QSlider(Qt::Horizontal, m_detailBottomView);
+    m_zoomSlider->setObjectName(QStringLiteral("zoomSlider"));
+    m_zoomSlider->setRange(int(kZoomMin * zoomScale), int(kZoomMax * zoomScale));
+    m_zoomSlider->setValue(int(kZoomStart * zoomScale));
+    connect(m_zoomSlider, &QSlider::valueChanged, this, [this] { onZoom(); });
+    m_zoomOutButton = JunkScreenStyle::makeImageButton(m_detailBottomView, QStringLiteral("sweep-zoom-larger"), QString());
+    m_zoomOutButton->setObjectName(QStringLiteral("zoomOutButton"));
+    connect(m_zoomOutButton, &QAbstractButton::clicked, this, &PhotoSweepVC::onZoomOut);
+    m_autoSelectButton = titledButton(m_detailBottomView, localized("Auto Mark"));
+    m_autoSelectButton->setObjectName(QStringLiteral("autoSelectButton"));
+    connect(m_autoSelectButton, &QAbstractButton::clicked, this, &PhotoSweepVC::onAutoSelect);
+
+    m_removeSettingButton = JunkScreenStyle::makeSecondaryButton(m_detailBottomView);
+    m_removeSettingButton->setObjectName(QStringLiteral("removeSettingButton"));
+    m_trashButtonImage = new ImageView(m_removeSettingButton);
+    m_trashButtonImage->setObjectName(QStringLiteral("trashButtonImage"));
+    m_trashButtonImage->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_removeTypeText = JunkScreenStyle::makeLabel(m_removeSettingButton);
+    m_removeTypeText->setObjectName(QStringLiteral("removeTypeText"));
+    m_removeTypeText->setAlignment(Qt::AlignCenter);
+    m_removeSettingMenu = new QMenu(m_page);
+    m_trashAction = m_removeSettingMenu->addAction(localized("Move to Trash"));
+    m_immediateAction = m_removeSettingMenu->addAction(localized("Remove Immediately"));
+    m_trashAction->setCheckable(true);
+    m_immediateAction->setCheckable(true);
+    connect(m_trashAction, &QAction::triggered, this, &PhotoSweepVC::onRemoveTrash);
+    connect(m_immediateAction, &QAction::triggered, this, &PhotoSweepVC::onRemoveImmeddiate);
+    connect(m_removeSettingButton, &QAbstractButton::clicked, this,
+        [this] { m_removeSettingMenu->popup(m_removeSettingButton->mapToGlobal(QPoint(0, m_removeSettingButton->height()))); });
+    applyRemoveMode(UserDefaults::standard().boolForKey(SweepCommonFunction::kRemoveImmediateKey));
+
+    m_removeButtonOnDetail = titledButton(m_detailBottomView, localized("REMOVE"), true);
+    m_removeButtonOnDetail->setObjectName(QStringLiteral("removeButtonOnDetail"));
+    connect(m_removeButtonOnDetail, &QAbstractButton::clicked, this, &PhotoSweepVC::onCleanOnDetail);
+    m_resultsPage->hide();
+}
+
+void PhotoSweepVC::buildCleanPage()
+{
+    m_cleanPage = new QWidget(m_page);
+    m_cleanPage->setObjectName(QStringLiteral("cleanPage"));
+    m_cleanTitle = titleLabel(m_cleanPage, localized("PHOTO CLEANER"), 18, JunkScreenStyle::titleColor());
+    m_cleanDetail = titleLabel(m_cleanPage, localized("Unneeded Old Files Removal"), 12, JunkScreenStyle::textColor());
+    m_cleanProgressParentView = new QWidget(m_cleanPage);
+    m_cleanProgressParentView->setObjectName(QStringLiteral("cleanProgressParentView"));
+    m_cleanProgressView = new ProgereeParentView(m_cleanProgressParentView);
+    m_cleanStopButton = titledButton(m_cleanProgressParentView, localized("STOP"));
+    m_cleanStopButton->setObjectName(QStringLiteral("cleanStopButton"));
+    connect(m_cleanStopButton, &QAbstractButton::clicked, this, &PhotoSweepVC::onCleanStop);
+
+    m_noCleanView = new QWidget(m_cleanPage);
+    m_noCleanView->setObjectName(QStringLiteral("noCleanView"));
+    m_cleanParentView = new QWidget(m_cleanPage);
+    m_cleanParentView->setObjectName(QStringLiteral("cleanParentView"));
+
+    m_showLogButton = titledButton(m_cleanPage, localized("Show Log"));
+    m_showLogButton->setObjectName(QStringLiteral("showLogButton"));
+    connect(m_showLogButton, &QAbstractButton::clicked, this, &PhotoSweepVC::onShowLog);
+    m_hideLogButton = titledButton(m_cleanPage, localized("Hide Log"));
+    m_hideLogButton->setObjectName(QStringLiteral("hideLogButton"));
+    connect(m_hideLogButton, &QAbstractButton::clicked, this, [this] { onDone3(false); });
+    m_cleanRestartButton = titledButton(m_cleanPage, localized("RESTART"));
+    m_cleanRestartButton->setObjectName(QStringLiteral("cleanRestartButton"));
+    connect(m_cleanRestartButton, &QAbstractButton::clicked, this, &PhotoSweepVC::onNewRestart);
+    m_cleanPage->hide();
+}
+
+// ---- Layout ---------------------------------------------------------------
+
+void PhotoSweepVC::showPage(QWidget *page)
+{
+    for (QWidget *each : {m_startPage, m_resultsPage, m_cleanPage})
+        each->setVisible(each == page);
+    layoutPage();
+}
+
+void PhotoSweepVC::slide(QWidget *view, int toX, std::function<void()> done)
+{
+    ++m_sliding;
+    QPointer<PhotoSweepVC> guard(this);
+    PageAnimator::slide(view, toX, [guard, done] {
+        if (!guard)
+            return;
+        --guard->m_sliding;
+        if (done)
+            done();
+        guard->layoutPage();
+    });
+}
+
+void PhotoSweepVC::layoutPage()
+{
+    if (!m_page || !m_startPage || !m_resultsPage || !m_cleanPage)
+        return;
+    const int w = m_page->width();
+    const int h = m_page->height();
+    if (!m_sliding) {
+        for (QWidget *each : {m_startPage, m_resultsPage, m_cleanPage})
+            each->setGeometry(0, 0, w, h);
+    }
+
+    // Start page: the panel centred, the band's controls inside it.
+    m_startPage->resize(w, h);
+    const int panelWidth = qMin(760, w - 40);
+    m_selectFileVC->setGeometry((w - panelWidth) / 2, 0, panelWidth, 10);
+    QRect panel = m_selectFileVC->frameRect();
+    panel.moveTop(qMax(10, (h - 60 - panel.height()) / 2));
+    m_selectFileVC->setGeometry(panel);
+    layoutStartBand();
+    m_newRestartButton->move((w - m_newRestartButton->width()) / 2, qMin(h - 46, panel.bottom() + 12));
+
+    // Results page: the top bar, the browser, the bottom bar.
+    m_resultsPage->resize(w, h);
+    m_detailTopView->setGeometry(0, 0, w, headHeight);
+    m_backButton->move(12, (headHeight - m_backButton->height()) / 2);
+    m_restartButton->move(w - 12 - m_restartButton->width(), (headHeight - m_restartButton->height()) / 2);
+    const int textX = m_backButton->x() + m_backButton->width() + 14;
+    const int textWidth = qMax(0, m_restartButton->x() - 10 - textX);
+    m_detailTopTitle->setGeometry(textX, 6, textWidth, 28);
+    // The ignore button follows the text, so the text leaves it room.
+    m_detailTopDes->setGeometry(textX, 36, qMax(0, textWidth - m_ignoreButton->width() - 10), 20);
+    if (m_selectText.isEmpty())
+        setSelectSizeString();
+    else
+        setSelectString(m_selectText, m_ignoreButton->obj().value<CustomerImagePtr>());
+    if (!m_sliding)
+        m_detailParentView->setGeometry(0, headHeight, w, qMax(0, h - headHeight - footHeight));
+    else
+        m_detailParentView->resize(w, qMax(0, h - headHeight - footHeight));
+    if (m_detailVC)
+        m_detailVC->setGeometry(m_detailParentView->rect());
+    m_detailBottomView->setGeometry(0, h - footHeight, w, footHeight);
+    const int mid = footHeight / 2;
+    m_zoomInButton->setGeometry(12, mid - 10, 20, 20);
+    m_zoomSlider->setGeometry(36, mid - 10, 120, 20);
+    m_zoomOutButton->setGeometry(160, mid - 10, 20, 20);
+    m_autoSelectButton->move(192, mid - m_autoSelectButton->height() / 2);
+    m_removeButtonOnDetail->move(w - 12 - m_removeButtonOnDetail->width(), mid - m_removeButtonOnDetail->height() / 2);
+    m_removeSettingButton->move(
+        m_removeButtonOnDetail->x() - 8 - m_removeSettingButton->width(), mid - m_removeSettingButton->height() / 2);
+    m_trashButtonImage->setGeometry(10, (m_removeSettingButton->height() - 16) / 2, 16, 16);
+    m_removeTypeText->setGeometry(30, 0, m_removeSettingButton->width() - 36, m_removeSettingButton->height());
+
+    // Cleaning page: the head with the bar, the list or the panel, the buttons.
+    m_cleanPage->resize(w, h);
+    m_cleanTitle->setGeometry(24, 8, w - 48, 28);
+    m_cleanDetail->setGeometry(24, 36, w - 48, 22);
+    m_cleanProgressParentView->setGeometry(0, headHeight - 4, w, 40);
+    const int stopWidth = m_cleanStopButton->width();
+    m_cleanProgressView->setGeometry(24, 17, qMax(0, w - 48 - stopWidth - 16), 6);
+    m_cleanStopButton->move(w - 24 - stopWidth, (40 - m_cleanStopButton->height()) / 2);
+    const QRect body(0, headHeight + 40, w, qMax(0, h - headHeight - 40 - footHeight));
+    if (!m_sliding) {
+        m_noCleanView->setGeometry(
+            m_noCleanView->isVisible() && m_noCleanView->x() != 0 ? m_noCleanView->x() : 0, body.y(), w, body.height());
+        m_cleanParentView->setGeometry(
+            m_cleanParentView->isVisible() && m_cleanParentView->x() != 0 ? m_cleanParentView->x() : 0, body.y(), w, body.height());
+    } else {
+        m_noCleanView->resize(w, body.height());
+        m_cleanParentView->resize(w, body.height());
+    }
+    if (m_cleanReportVC)
+        m_cleanReportVC->setGeometry(m_cleanParentView->rect());
+    if (m_cleanProgressVC)
+        m_cleanProgressVC->setGeometry(m_noCleanView->rect());
+    const int buttonY = h - footHeight + (footHeight - m_showLogButton->height()) / 2;
+    int x = (w - m_showLogButton->width() - m_cleanRestartButton->width() - 12) / 2;
+    m_showLogButton->move(x, buttonY);
+    m_hideLogButton->move(x, buttonY);
+    m_cleanRestartButton->move(x + m_showLogButton->width() + 12, buttonY);
+}
+
+void PhotoSweepVC::layoutStartBand()
+{
+    QWidget *band = m_selectFileVC->scanView();
+    const QRect area = band->rect();
+    m_scanView->setGeometry(area);
+    m_scanButton->move((area.width() - m_scanButton->width()) / 2, (area.height() - m_scanButton->height()) / 2);
+    m_scanImageView->setGeometry(m_scanButton->geometry());
+    m_scanProgressParentView->setGeometry(area);
+    const int stopWidth = m_stopButton->width();
+    m_scanProgressView->setGeometry(10, (area.height() - 6) / 2, qMax(0, area.width() - stopWidth - 40), 6);
+    m_stopButton->move(area.width() - stopWidth - 10, (area.height() - m_stopButton->height()) / 2);
+}
+
+// ---- Contract with the shell ----------------------------------------------------
+
+void PhotoSweepVC::start()
+{
+    view();
+    animi();
+    if (!m_timer) {
+        m_timer = new QTimer(this);
+        m_timer->setInterval(100);
+        connect(m_timer, &QTimer::timeout, this, &PhotoSweepVC::animi);
+        m_timer->start();
+    }
+    if (m_selectFileVC && m_startPage->isVisible())
+        m_selectFileVC->startAnimi();
+}
+
+void PhotoSweepVC::exit()
+{
+    if (m_selectFileVC)
+        m_selectFileVC->stopAnimi();
+    delete m_timer;
+    m_timer = nullptr;
+}
+
+void PhotoSweepVC::animi()
+{
+    if (!delegate() || !m_scanImageView)
+        return;
+    delegate()->updateanimiAlpha();
+    OpacityEffect::setOpacity(m_scanImageView, qBound(0.0, qreal(delegate()->animiAlpha()), 1.0));
+}
+
+bool PhotoSweepVC::hasScanData()
+{
+    return m_uiMode != 0 || !m_selectFileVC || m_selectFileVC->hasScan();
+}
+
+void PhotoSweepVC::addFiles(const QStringList &paths)
+{
+    view();
+    if (isDoing() || !m_startPage->isVisible())
+        return;
+    m_selectFileVC->addFileFromDrag(paths);
+}
+
+// ---- Start page -------------------------------------------------------------
+
+void PhotoSweepVC::updateFile(bool hasEntries)
+{
+    Q_UNUSED(hasEntries);
+}
+
+void PhotoSweepVC::onAddFile()
+{
+    m_selectFileVC->addFile();
+}
+
+void PhotoSweepVC::onRemoveFile()
+{
+    m_selectFileVC->onAllClean();
+}
+
+void PhotoSweepVC::scanUI()
+{
+    m_newRestartButton->hide();
+    if (delegate())
+        delegate()->setWindowZoomDisable();
+    m_scanProgressParentView->show();
+    m_selectFileVC->startScan();
+    m_scanButton->hide();
+    m_scanView->hide();
+    m_scanImageView->hide();
+}
+
+void PhotoSweepVC::onScan()
+{
+    count("sweep_scan");
+    if (delegate() && delegate()->isDoingMemory()) {
+        showMemoryAlert();
+        return;
+    }
+    if (m_files.isEmpty()) {
+        m_selectFileVC->addFile();
+        return;
+    }
+    setIsDoing(true);
+    if (delegate())
+        delegate()->startRotateAnimi(index());
+    scanUI();
+    m_scanProgressView->setSpeed(0.0006f);
+    m_scanProgressView->setProgress(0.98f);
+    m_scanProgressView->startAnimi();
+    if (delegate())
+        delegate()->addScanningModule();
+    ++m_scanNumber;
+    m_scanRunning = true;
+    const QStringList folders = CommonFunction::removePathForDuplicate(m_files);
+    engine().startScan(folders, int(UserDefaults::standard().integerForKey(SweepCommonFunction::kSweepModeKey)));
+}
+
+void PhotoSweepVC::onStop()
+{
+    count("sweep_scan_stop");
+    engine().stopScan();
+}
+
+void PhotoSweepVC::pathScanFinish(const QString &path)
+{
+    if (!m_scanRunning)
+        return;
+    QLabel *label = m_selectFileVC->pathLabel();
+    label->show();
+    JunkScreenStyle::elide(label, path);
+}
+
+void PhotoSweepVC::scanFinish()
+{
+    // Only the scan this screen started ends here, and only once.
+    if (!m_scanRunning)
+        return;
+    m_scanRunning = false;
+    m_scanProgressView->setSpeed(0.1f);
+    m_scanProgressView->setProgress(1.0f);
+    const float progress = m_scanProgressView->currentProgress();
+    m_lastScanEndDelay = qMax(0, int(qRound((1.0 - progress + 0.3) * 1000)));
+    const quint64 scan = m_scanNumber;
+    QTimer::singleShot(m_lastScanEndDelay, this, [this, scan] { scanEnd(scan); });
+}
+
+void PhotoSweepVC::scanEnd(quint64 scan)
+{
+    if (scan != m_scanNumber)
+        return;
+    const qint64 size = engine().size();
+    if (delegate())
+        delegate()->stopRotateAnimi(index(), size);
+    setIsDoing(false);
+    m_scanProgressParentView->hide();
+    // Also for nothing found.
+    CommonFunction::sendNotification(sizeFormat("%@ similar photos can be cleaned", size), localized("PHOTO CLEANER"));
+    m_selectFileVC->endScan(size, photosDes());
+    m_newRestartButton->show();
+    if (delegate())
+        delegate()->reduceScanningModule();
+    layoutPage();
+}
+
+// ---- Results page -----------------------------------------------------------
+
+void PhotoSweepVC::enterDetailViewForScan()
+{
+    onDetailAnimi(true, false);
+}
+
+void PhotoSweepVC::makeBrowser()
+{
+    dropBrowser();
+    m_detailVC = new SweepImageShowVC(m_detailParentView);
+    m_detailVC->setDelegate(this);
+    m_detailVC->setIzoom(zoom());
+    m_detailVC->setScanner(&engine());
+    m_detailVC->setGeometry(m_detailParentView->rect());
+    m_detailVC->show();
+}
+
+void PhotoSweepVC::dropBrowser()
+{
+    if (!m_detailVC)
+        return;
+    m_detailVC->hide();
+    m_detailVC->setDelegate(nullptr);
+    m_detailVC->deleteLater();
+    m_detailVC = nullptr;
+}
+
+void PhotoSweepVC::onDetailAnimi(bool animi, bool start)
+{
+    Q_UNUSED(start);
+    if (isDoing())
+        return;
+    count("sweep_detail");
+    m_newRestartButton->hide();
+    m_uiMode = 1;
+    m_detailTopView->show();
+    m_detailBottomView->show();
+    m_removeButtonOnDetail->show();
+    makeBrowser();
+    m_selectText.clear();
+    m_ignoreButton->hide();
+    m_ignoreButton->setObj(QVariant());
+    allHasCheck(engine().selectCount() > 0);
+
+    const auto arrived = [this] {
+        m_startPage->hide();
+        if (delegate())
+            delegate()->setWindowZoomEnable();
+        m_selectFileVC->endScan(engine().size(), photosDes());
+    };
+    const int w = m_page->width();
+    m_resultsPage->setGeometry(animi ? w : 0, 0, w, m_page->height());
+    m_resultsPage->show();
+    m_resultsPage->raise();
+    m_cleanPage->hide();
+    layoutPage();
+    if (animi)
+        slide(m_resultsPage, 0, arrived);
+    else
+        arrived();
+}
+
+void PhotoSweepVC::onBack()
+{
+    m_newRestartButton->show();
+    m_uiMode = 0;
+    m_startPage->show();
+    m_detailTopView->hide();
+    slide(m_resultsPage, m_page->width(), [this] {
+        m_resultsPage->hide();
+        dropBrowser();
+    });
+}
+
+void PhotoSweepVC::onRestart()
+{
+    m_uiMode = 0;
+    if (delegate())
+        delegate()->resetCell(index());
+    dropBrowser();
+    m_selectFileVC->onRestart();
+    m_scanButton->show();
+    m_scanView->show();
+    m_scanImageView->show();
+    showPage(m_startPage);
+}
+
+void PhotoSweepVC::onNewRestart()
+{
+    const bool logShowing = m_cleanPage->isVisible() && m_cleanParentView->isVisible();
+    dropBrowser();
+    m_cleanProgressParentView->hide();
+    m_newRestartButton->hide();
+    m_selectFileVC->onRestart();
+    m_scanButton->show();
+    m_scanView->show();
+    m_scanImageView->show();
+    m_showLogButton->hide();
+    if (delegate())
+        delegate()->resetCell(index());
+    if (logShowing && m_summaryOpen)
+        onDone3(true);
+    showPage(m_startPage);
+}
+
+double PhotoSweepVC::zoom() const
+{
+    return m_zoomSlider ? double(m_zoomSlider->value()) / zoomScale : kZoomStart;
+}
+
+void PhotoSweepVC::setZoomValue(double value)
+{
+    {
+        const QSignalBlocker block(m_zoomSlider);
+        m_zoomSlider->setValue(int(qRound(value * zoomScale)));
+    }
+    if (m_detailVC)
+        m_detailVC->setZoom(zoom());
+}
+
+void PhotoSweepVC::onZoomOut()
+{
+    setZoomValue(qMin(zoom() + 0.02, kZoomButtonMax));
+}
+
+void PhotoSweepVC::onZoomIn()
+{
+    setZoomValue(qMax(zoom() - 0.02, kZoomMin));
+}
+
+void PhotoSweepVC::onZoom()
+{
+    setZoomValue(zoom());
+}
+
+void PhotoSweepVC::onAutoSelect()
+{
+    engine().setSmartSelelct();
+    if (m_detailVC)
+        m_detailVC->reloadData();
+    allHasCheck(engine().selectCount() > 0);
+}
+
+void PhotoSweepVC::setSelectSizeString()
+{
+    if (!m_detailTopDes)
+        return;
+    const qint64 checked = engine().selectSize();
+    const QString size = CommonFunction::getSizeString(checked < 1 ? engine().size() : checked);
+    QString rest = localized(checked < 1 ? "%@   similar photos were found" : "%@   unneeded files can be removed safe");
+    const qsizetype at = rest.indexOf(QLatin1String("%@"));
+    AttributedText::Attributes plain;
+    plain.font = AttributedText::Font{QStringLiteral("Helvetica Neue Light"), 12, 300};
+    plain.color = AttributedText::Color{0.79, 0.79, 0.79, 1};
+    AttributedText::Attributes sizeStyle = plain;
+    sizeStyle.color = AttributedText::Color{0.937, 0.937, 0.937, 1};
+    AttributedText text;
+    text.append(rest.left(qMax<qsizetype>(0, at)), plain);
+    text.append(size, sizeStyle);
+    text.append(at < 0 ? rest : rest.mid(at + 2), plain);
+    JunkScreenStyle::setAttributedText(m_detailTopDes, text);
+    m_detailTopDes->setToolTip(QString());
+}
+
+void PhotoSweepVC::setSelectString(const QString &text, const CustomerImagePtr &image)
+{
+    m_selectText = text;
+    if (text.isEmpty() || !image) {
+        m_selectText.clear();
+        setSelectSizeString();
+        m_ignoreButton->hide();
+        m_ignoreButton->setObj(QVariant());
+        return;
+    }
+    QFont font = face("Helvetica Neue Light", 12);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+    m_detailTopDes->setTextFormat(Qt::PlainText);
+    m_detailTopDes->setFont(font);
+    QPalette palette = m_detailTopDes->palette();
+    palette.setColor(QPalette::WindowText, JunkScreenStyle::textColor());
+    m_detailTopDes->setPalette(palette);
+    const QFontMetrics metrics(font);
+    const int field = m_detailTopDes->width();
+    const QString shown = metrics.elidedText(text, Qt::ElideLeft, field);
+    m_detailTopDes->setText(shown);
+    m_detailTopDes->setToolTip(shown == text ? QString() : text);
+    const int textWidth = qMin(metrics.horizontalAdvance(shown), field);
+    m_ignoreButton->move(
+        m_detailTopDes->x() + textWidth + 10, m_detailTopDes->y() + (m_detailTopDes->height() - m_ignoreButton->height()) / 2);
+    m_ignoreButton->setObj(QVariant::fromValue(image));
+    m_ignoreButton->show();
+}
+
+void PhotoSweepVC::allHasCheck(bool hasCheck)
+{
+    setSelectSizeString();
+    m_removeButtonOnDetail->setEnabled(hasCheck);
+    OpacityEffect::setOpacity(m_removeButtonOnDetail, hasCheck ? 1.0 : 0.5);
+}
+
+void PhotoSweepVC::onIgnore()
+{
+    handleIgnore(m_ignoreButton->obj().value<CustomerImagePtr>());
+}
+
+void PhotoSweepVC::handleIgnore(const CustomerImagePtr &photo)
+{
+    if (!photo)
+        return;
+    if (UserDefaults::standard().boolForKey(kIgnoreWarningKey)) {
+        addIgnore(photo);
+        return;
+    }
+    m_ignoreImage = photo;
+    AlertRequest request;
+    request.messageText = localized("A project is added to the ignore list");
+    request.informativeText = localized(
+        "The results of scan will not show this project. If to manage ignored projects, please navigate to the Preferences panel.");
+    request.buttons = {localized("YES"), localized("NO")};
+    request.showsSuppressionButton = true;
+    request.suppressionText = localized("Do not show this warning again");
+    request.icon = NamedImage::pixmap(QStringLiteral("iconWarning"));
+    QPointer<PhotoSweepVC> guard(this);
+    AlertPanel::runSheet(m_page->window(), request, [guard](const AlertResult &result) {
+        if (!guard)
+            return;
+        if (result.suppressed) {
+            UserDefaults::standard().setBool(kIgnoreWarningKey, true);
+            UserDefaults::standard().synchronize();
+        }
+        const CustomerImagePtr photo = guard->m_ignoreImage;
+        guard->m_ignoreImage.reset();
+        if (result.buttonIndex == 0)
+            guard->addIgnore(photo);
+    });
+}
+
+void PhotoSweepVC::addIgnore(const CustomerImagePtr &photo)
+{
+    if (!photo)
+        return;
+    // Posts "SweeperIgnoreListUpdate" only for a path it did not hold.
+    IgnoreListStore().addFromResultPane(SweepCommonFunction::kIgnoreListKey, photo->path());
+    engine().ignoreImage(photo);
+    if (m_ignoreButton->obj().value<CustomerImagePtr>() == photo)
+        setSelectString(QString(), nullptr);
+    if (m_detailVC)
+        m_detailVC->reloadData();
+    allHasCheck(engine().selectCount() > 0);
+    m_selectFileVC->endScan(engine().size(), photosDes());
+}
+
+// ---- Removal ------------------------------------------------------------------
+
+void PhotoSweepVC::applyRemoveMode(bool immediately)
+{
+    m_trashAction->setChecked(!immediately);
+    m_immediateAction->setChecked(immediately);
+    m_trashButtonImage->setImage(
+        NamedImage::pixmap(immediately ? QStringLiteral("remove－type2－icon") : QStringLiteral("remove－type－icon")));
+    const QString text = immediately ? localized("Remove Immediately") : localized("Move to Trash");
+    m_removeTypeText->setText(text);
+    m_removeTypeText->setFont(face("Helvetica Neue", 12));
+    QPalette palette = m_removeTypeText->palette();
+    palette.setColor(QPalette::WindowText, JunkScreenStyle::titleColor());
+    m_removeTypeText->setPalette(palette);
+    const int needed = m_removeTypeText->fontMetrics().horizontalAdvance(text) + 60;
+    m_removeSettingButton->setFixedWidth(qMax(120, needed));
+    if (m_page)
+        layoutPage();
+}
+
+void PhotoSweepVC::onRemoveTrash()
+{
+    UserDefaults::standard().setBool(SweepCommonFunction::kRemoveImmediateKey, false);
+    UserDefaults::standard().synchronize();
+    applyRemoveMode(false);
+}
+
+void PhotoSweepVC::onRemoveImmeddiate()
+{
+    UserDefaults::standard().setBool(SweepCommonFunction::kRemoveImmediateKey, true);
+    UserDefaults::standard().synchronize();
+    applyRemoveMode(true);
+}
+
+void PhotoSweepVC::onCleanOnDetail()
+{
+    if (isDoing())
+        return;
+    count("sweep_clean");
+    if (UserDefaults::standard().boolForKey(kWarningKey)) {
+        reallyClean();
+        return;
+    }
+    const qint64 n = engine().selectCount();
+    AlertRequest request;
+    request.messageText = n < 2 ? countFormat(localized("Are you sure to delete this %ld item permanently?"), n)
+                                : countFormat(localized("Are you sure to delete these %ld items permanently?"), n);
+    request.informativeText = UserDefaults::standard().boolForKey(SweepCommonFunction::kRemoveImmediateKey)
+        ? localized("The operation cannot be undone")
+        : QString();
+    request.buttons = {localized("YES"), localized("NO")};
+    request.showsSuppressionButton = true;
+    request.suppressionText = localized("Do not show this warning again");
+    request.icon = NamedImage::pixmap(QStringLiteral("iconWarning"));
+    QPointer<PhotoSweepVC> guard(this);
+    AlertPanel::runSheet(m_page->window(), request, [guard](const AlertResult &result) {
+        if (!guard)
+            return;
+        // The box counts whichever button was pressed.
+        if (result.suppressed) {
+            UserDefaults::standard().setBool(kWarningKey, true);
+            UserDefaults::standard().synchronize();
+        }
+        if (result.buttonIndex == 0)
+            guard->reallyClean();
+    });
+}
+
+void PhotoSweepVC::reallyClean()
+{
+    onClean(false);
+    if (m_uiMode == 2 && isDoing())
+        m_cleanOnDetail = true;
+}
+
+void PhotoSweepVC::onClean(bool withSender)
+{
+    if (delegate() && delegate()->isDoingMemory()) {
+        showMemoryAlert();
+        return;
+    }
+    m_uiMode = 2;
+    m_detailTopView->hide();
+    if (delegate())
+        delegate()->setWindowZoomDisable();
+    setIsDoing(true);
+    UserDefaults::standard().setValue(QStringLiteral("oldLastCleanDateKey"), QDateTime::currentDateTime());
+    if (delegate())
+        delegate()->startRotateAnimi(index());
+    m_cleanOnDetail = false;
+    m_listEnded = false;
+    m_resultCame = false;
+    m_summaryOpen = false;
+    m_cleanResult.reset();
+    const quint64 clean = ++m_cleanNumber;
+
+    showPage(m_cleanPage);
+    m_cleanProgressParentView->show();
+    m_cleanStopButton->show();
+    for (ImageButton *button : {m_showLogButton, m_hideLogButton, m_cleanRestartButton})
+        button->hide();
+    if (!m_cleanProgressVC) {
+        m_cleanProgressVC = new PhotoSweepCleanProgressViewController(m_noCleanView);
+        connect(m_cleanProgressVC, &PhotoSweepCleanProgressViewController::backFromReomve, this, &PhotoSweepVC::backFromReomve);
+        m_cleanProgressVC->show();
+    }
+    m_cleanProgressVC->startClean();
+    m_cleanProgressView->setSpeed(0.006f);
+    m_cleanProgressView->setProgress(0.97f);
+    m_cleanProgressView->startAnimi();
+
+    if (m_cleanReportVC)
+        m_cleanReportVC->deleteLater();
+    m_cleanReportVC = new CleanReportVC(m_cleanParentView);
+    engine().createCleanData();
+    m_cleanReportVC->setDatas(engine().sweepCleanData());
+    m_cleanReportVC->setDelegate(this);
+    m_cleanParentView->show();
+    m_cleanReportVC->show();
+    layoutPage();
+    m_cleanReportVC->start();
+
+    const int w = m_page->width();
+    if (withSender) {
+        m_noCleanView->hide();
+        m_cleanParentView->move(0, m_cleanParentView->y());
+        startCleanWorker(clean);
+        return;
+    }
+    m_noCleanView->show();
+    m_noCleanView->move(0, m_noCleanView->y());
+    m_cleanParentView->move(w, m_cleanParentView->y());
+    slide(m_noCleanView, -w);
+    slide(m_cleanParentView, 0, [this, clean] {
+        m_noCleanView->hide();
+        startCleanWorker(clean);
+    });
+}
+
+void PhotoSweepVC::startCleanWorker(quint64 clean)
+{
+    if (clean != m_cleanNumber)
+        return;
+    ++m_cleanWorkersStarted;
+    m_cleanSize = engine().selectSize();
+    QPointer<PhotoSweepVC> guard(this);
+    Dispatch::async([guard, clean] {
+        const CleanResultPtr result = engine().cleanData();
+        Dispatch::mainAsync([guard, clean, result] {
+            if (guard)
+                guard->removalEnded(clean, result);
+        });
+    });
+}
+
+void PhotoSweepVC::removalEnded(quint64 clean, const CleanResultPtr &result)
+{
+    if (clean != m_cleanNumber)
+        return;
+    m_cleanResult = result ? result : CleanResult::create();
+    m_resultCame = true;
+    closeCleanWhenReady();
+}
+
+void PhotoSweepVC::willCleanFinish()
+{
+    m_cleanProgressView->setSpeed(0.3f);
+    m_cleanProgressView->setProgress(1.0f);
+}
+
+void PhotoSweepVC::cleanFinish()
+{
+    m_listEnded = true;
+    closeCleanWhenReady();
+}
+
+// The report waits for both the cleaning screen and the worker: after a Stop
+// the screen may end while the worker still removes.
+void PhotoSweepVC::closeCleanWhenReady()
+{
+    if (!m_listEnded || !m_resultCame || m_summaryOpen)
+        return;
+    onDone2();
+}
+
+void PhotoSweepVC::onDone2()
+{
+    onDone3(false);
+}
+
+void PhotoSweepVC::onDone3(bool restart)
+{
+    const bool first = !m_summaryOpen;
+    m_summaryOpen = true;
+    m_hideLogButton->hide();
+    m_cleanStopButton->hide();
+    if (restart)
+        m_newRestartButton->hide();
+    else
+        m_showLogButton->show();
+    m_cleanRestartButton->setVisible(!restart);
+    const int w = m_page->width();
+    m_noCleanView->show();
+    m_noCleanView->move(-w, m_noCleanView->y());
+    // What left the disk, not what was checked.
+    m_cleanProgressVC->endClean(m_cleanResult ? m_cleanResult->totleSize() : 0);
+    layoutPage();
+    slide(m_noCleanView, 0);
+    slide(m_cleanParentView, w, [this, first] {
+        m_cleanParentView->hide();
+        m_cleanProgressParentView->hide();
+        if (!first)
+            return;
+        if (delegate())
+            delegate()->stopRotateAnimi(index());
+        dropBrowser();
+        setIsDoing(false);
+        if (delegate())
+            delegate()->setWindowZoomEnable();
+        m_selectFileVC->endScan(engine().size(), photosDes());
+    });
+}
+
+void PhotoSweepVC::onCleanStop()
+{
+    count("sweep_clean_stop");
+    engine().stopClean();
+    if (m_cleanReportVC)
+        m_cleanReportVC->setStop(true);
+}
+
+void PhotoSweepVC::onShowLog()
+{
+    if (!m_cleanReportVC)
+        return;
+    const int w = m_page->width();
+    m_cleanParentView->show();
+    m_cleanReportVC->show();
+    m_showLogButton->hide();
+    m_cleanParentView->move(w, m_cleanParentView->y());
+    layoutPage();
+    slide(m_noCleanView, -w);
+    slide(m_cleanParentView, 0, [this] {
+        m_noCleanView->hide();
+        m_hideLogButton->show();
+        m_cleanRestartButton->show();
+    });
+}
+
+bool PhotoSweepVC::summaryShown() const
+{
+    return m_summaryOpen && m_cleanPage && m_cleanPage->isVisible() && m_noCleanView->isVisible() && m_noCleanView->x() == 0
+        && !m_cleanParentView->isVisible() && !isDoing();
+}
+
+void PhotoSweepVC::backFromReomve()
+{
+    onDone();
+}
+
+void PhotoSweepVC::onDone()
+{
+    handleDone(true);
+}
+
+void PhotoSweepVC::handleDone(bool animate)
+{
+    m_uiMode = 1;
+    m_cleanProgressParentView->hide();
+    m_detailTopView->show();
+    m_detailBottomView->show();
+    m_removeButtonOnDetail->show();
+    makeBrowser();
+    m_selectText.clear();
+    m_ignoreButton->hide();
+    // Nothing is checked after a removal; the buttons wait for a new check.
+    allHasCheck(false);
+    m_showLogButton->hide();
+    const int w = m_page->width();
+    m_resultsPage->setGeometry(animate && m_cleanOnDetail ? w : 0, 0, w, m_page->height());
+    m_resultsPage->show();
+    m_resultsPage->raise();
+    layoutPage();
+    if (animate && m_cleanOnDetail) {
+        m_newRestartButton->hide();
+        slide(m_resultsPage, 0, [this] { m_cleanPage->hide(); });
+    } else {
+        showPage(m_resultsPage);
+    }
+}
+
+CleanReportVC *PhotoSweepVC::cleanReportVC() const
+{
+    return m_cleanReportVC;
+}

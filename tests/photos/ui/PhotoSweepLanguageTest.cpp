@@ -1,0 +1,172 @@
+#include <QPushButton>
+#include <QTest>
+#include <QThread>
+
+#include "PhotoSweepScreenFixture.h"
+#include "photos/PhotoFixture.h"
+#include "photos/SweepImageScanner.h"
+#include "photos/ui/PhotoSweepCleanProgressViewController.h"
+#include "photos/ui/PhotoSweepVC.h"
+#include "platform/FileRemover.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "public/ui/ImageAnimiView.h"
+#include "public/ui/ImageButton.h"
+#include "support/PainterWarnings.h"
+#include "support/TextFit.h"
+#include "vc/window/MainWindow.h"
+
+namespace {
+
+// Removes slowly, so the cleaning view stays long enough to be looked at.
+class SlowRemover : public FileRemover
+{
+public:
+    bool moveToTrash(const QString &path, QString *trashed) override
+    {
+        QThread::msleep(250);
+        return FileRemover::moveToTrash(path, trashed);
+    }
+};
+
+// Walks the page in one language at the window's smallest size: start,
+// scanned, results with the selection line, cleaning, summary and log. Every
+// text fits, nothing paints with warnings, and each state leaves a screenshot.
+class PhotoSweepLanguage : public PhotoSweepScreenTest
+{
+protected:
+    void walk(const QString &code)
+    {
+        UserDefaults::standard().setValue("LanguageSetting", code);
+        UserDefaults::standard().setBool("SweepWarningHidden", true);
+        makePictures();
+        PainterWarnings painter;
+        launch();
+        delegate->window()->resize(delegate->window()->minimumSize());
+        QTest::qWait(50);
+        TextFit::expectFits(delegate->window(), "photos start, " + code);
+        saveScreenshot("photos-start-" + code + ".png");
+
+        scan();
+        TextFit::expectFits(delegate->window(), "photos scanned, " + code);
+        saveScreenshot("photos-scanned-" + code + ".png");
+
+        openResults();
+        checkCopies();
+        const CustomerImagePtr photo = photoNamed("beach copy.jpg");
+        ASSERT_TRUE(photo);
+        screen()->setSelectString(photo->path(), photo);
+        QTest::qWait(50);
+        TextFit::expectFits(delegate->window(), "photos results, " + code);
+        saveScreenshot("photos-results-" + code + ".png");
+        screen()->setSelectString(QString(), nullptr);
+        TextFit::expectFits(delegate->window(), "photos results selection, " + code);
+
+        SlowRemover remover;
+        FileRemover::setInstance(&remover);
+        click(screen()->removeButtonOnDetail());
+        ASSERT_TRUE(waitFor([this] { return screen()->cleanWorkersStarted() == 1; }, 3000));
+        QTest::qWait(150);
+        TextFit::expectFits(delegate->window(), "photos cleaning, " + code);
+        saveScreenshot("photos-cleaning-" + code + ".png");
+        ASSERT_TRUE(waitFor([this] { return screen()->summaryShown(); }));
+        FileRemover::setInstance(nullptr);
+        TextFit::expectFits(delegate->window(), "photos summary, " + code);
+        saveScreenshot("photos-summary-" + code + ".png");
+
+        click(screen()->showLogButton());
+        ASSERT_TRUE(waitFor([this] { return screen()->hideLogButton()->isVisible(); }, 3000));
+        TextFit::expectFits(delegate->window(), "photos log, " + code);
+        saveScreenshot("photos-log-" + code + ".png");
+        painter.expectNone("similar photos page");
+    }
+
+    // The scanning look, held while the engine still gathers.
+    void scanning(const QString &code)
+    {
+        UserDefaults::standard().setValue("LanguageSetting", code);
+        std::shared_ptr<PhotoFixture::FakeQuery> held;
+        PhotoFixture::holdGathering(&held);
+        PainterWarnings painter;
+        launch();
+        delegate->window()->resize(delegate->window()->minimumSize());
+        click(screen()->scanButton());
+        ASSERT_TRUE(screen()->isDoing());
+        NotificationCenter::defaultCenter().post(SweepImageScanner::kScanNotice, home("Pictures/Trip/holiday 2019/beach.jpg"));
+        QTest::qWait(300);
+        TextFit::expectFits(delegate->window(), "photos scanning, " + code);
+        saveScreenshot("photos-scan-" + code + ".png");
+        click(screen()->stopButton());
+        ASSERT_TRUE(waitFor([this] { return !screen()->isDoing(); }, 5000));
+        painter.expectNone("similar photos scan");
+        MetadataQuery::setFactory(nullptr);
+    }
+};
+
+} // namespace
+
+TEST_F(PhotoSweepLanguage, ScanningInJapanese)
+{
+    scanning("ja");
+}
+
+TEST_F(PhotoSweepLanguage, ScanningInChinese)
+{
+    scanning("zh-Hans");
+}
+
+TEST_F(PhotoSweepLanguage, English)
+{
+    walk("en");
+}
+
+TEST_F(PhotoSweepLanguage, Japanese)
+{
+    walk("ja");
+}
+
+TEST_F(PhotoSweepLanguage, SimplifiedChinese)
+{
+    walk("zh-Hans");
+}
+
+// The panel on its own: five rows leave the wheel off, six turn it on, and a
+// row made after the end shows a stopped spinner.
+TEST_F(PhotoSweepScreenTest, TheCleaningPanelScrollsFromSixRowsAndStopsItsSpinners)
+{
+    makePictures();
+    writePhoto("Pictures/forest copy 2.jpg", 2, 70, 0, 80);
+    writePhoto("Pictures/forest copy 3.jpg", 2, 65, 0, 80);
+    launch();
+    scan();
+    SweepImageScanner *engine = SweepImageScanner::shareInstance();
+    PhotoSweepCleanProgressViewController panel;
+    panel.resize(600, 400);
+    QStringList names = {"beach copy.jpg", "beach copy 2.jpg", "forest copy.jpg", "forest copy 2.jpg", "forest copy 3.jpg"};
+    for (const QString &name : names)
+        photoNamed(name)->setIsCheck(true);
+    panel.startClean();
+    EXPECT_EQ(panel.numberOfRows(), 5);
+    EXPECT_FALSE(panel.wheelScrollEnabled());
+    EXPECT_TRUE(panel.isCleaning());
+    for (ImageAnimiView *spinner : panel.spinners())
+        EXPECT_TRUE(spinner->isAnimating());
+    photoNamed("beach.jpg")->setIsCheck(true);
+    panel.startClean();
+    EXPECT_EQ(panel.numberOfRows(), 6);
+    EXPECT_TRUE(panel.wheelScrollEnabled());
+    EXPECT_EQ(panel.datas(), engine->cleanImages());
+
+    panel.endClean(0);
+    EXPECT_FALSE(panel.isCleaning());
+    QWidget *late = panel.rowView(2, &panel);
+    ASSERT_NE(late, nullptr);
+    auto *spinner = late->findChild<ImageAnimiView *>("spinner");
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_FALSE(spinner->isAnimating());
+    EXPECT_FALSE(panel.detailButton()->isHidden());
+    int asked = 0;
+    QObject::connect(&panel, &PhotoSweepCleanProgressViewController::backFromReomve, [&asked] { ++asked; });
+    panel.onDetail();
+    EXPECT_EQ(asked, 1);
+}

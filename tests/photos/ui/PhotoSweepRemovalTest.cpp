@@ -1,0 +1,337 @@
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTextDocumentFragment>
+#include <QThread>
+
+#include "PhotoSweepScreenFixture.h"
+#include "photos/ImageArray.h"
+#include "photos/SweepImageScanner.h"
+#include "photos/ui/PhotoSweepCleanProgressViewController.h"
+#include "photos/ui/PhotoSweepVC.h"
+#include "platform/FileRemover.h"
+#include "platform/PlistCodec.h"
+#include "platform/UserDefaults.h"
+#include "public/CommonFunction.h"
+#include "public/ui/CleanReportVC.h"
+#include "public/ui/ImageAnimiView.h"
+#include "public/ui/ImageButton.h"
+#include "public/ui/ProgereeParentView.h"
+#include "public/ui/ProgressView.h"
+#include "public/ui/ScrollProgressView.h"
+#include "shell/UserBehavior.h"
+#include "support/PainterWarnings.h"
+#include "vc/ToolScreenDelegate.h"
+
+namespace {
+
+SweepImageScanner *engine()
+{
+    return SweepImageScanner::shareInstance();
+}
+
+qint64 counter(const char *key)
+{
+    return PlistCodec::fromFile(UserBehavior::plistPath()).toMap().value(QString::fromLatin1(key)).toLongLong();
+}
+
+QString shown(const QLabel *label)
+{
+    QString text = label->textFormat() == Qt::PlainText ? label->text() : QTextDocumentFragment::fromHtml(label->text()).toPlainText();
+    return text.replace(QChar(0xa0), QLatin1Char(' '));
+}
+
+// Keeps one path on the disk.
+class RefusingRemover : public FileRemover
+{
+public:
+    explicit RefusingRemover(const QString &refused)
+        : m_refused(refused)
+    { }
+    bool removeItem(const QString &path) override { return path != m_refused && FileRemover::removeItem(path); }
+    bool moveToTrash(const QString &path, QString *trashed) override
+    {
+        return path != m_refused && FileRemover::moveToTrash(path, trashed);
+    }
+
+private:
+    QString m_refused;
+};
+
+// Removes slowly, so the cleaning view can be seen and stopped.
+class SlowRemover : public FileRemover
+{
+public:
+    bool removeItem(const QString &path) override
+    {
+        QThread::msleep(400);
+        return FileRemover::removeItem(path);
+    }
+    bool moveToTrash(const QString &path, QString *trashed) override
+    {
+        QThread::msleep(400);
+        return FileRemover::moveToTrash(path, trashed);
+    }
+};
+
+// An application delegate that is freeing memory.
+struct FreeingMemory : ToolScreenDelegate
+{
+    bool isDoingMemory() const override { return true; }
+    bool isDoingWork() const override { return false; }
+    void startRotateAnimi(qint64) override { ++calls; }
+    void stopRotateAnimi(qint64, qint64) override { ++calls; }
+    void stopRotateAnimi(qint64) override { ++calls; }
+    void resetCell(qint64) override { ++calls; }
+    void addScanningModule() override { ++calls; }
+    void reduceScanningModule() override { ++calls; }
+    void addCleanTotle(qint64) override { ++calls; }
+    void setWindowZoomEnable() override { }
+    void setWindowZoomDisable() override { }
+    void backHome() override { }
+    void updateanimiAlpha() override { }
+    float animiAlpha() const override { return 0; }
+    void addForRotateDegree() override { }
+    qint64 degree() const override { return 0; }
+    float alpha() const override { return 0; }
+    void setAlpha(float) override { }
+    void setMenuItem(bool) override { }
+    void setUrlStr(const QString &) override { }
+    int calls = 0;
+};
+
+class PhotoSweepRemoval : public PhotoSweepScreenTest
+{
+protected:
+    void scannedWithCopiesChecked()
+    {
+        makePictures();
+        launch();
+        scan();
+        openResults();
+        checkCopies();
+        ASSERT_EQ(engine()->selectCount(), 3);
+    }
+    static QString trashed(const QString &name) { return FileRemover::trashPath() + QLatin1Char('/') + name; }
+    static bool exists(const QString &path) { return QFileInfo::exists(path); }
+};
+
+} // namespace
+
+TEST_F(PhotoSweepRemoval, TheConfirmationCountsAndWarnsByTheMode)
+{
+    makePictures();
+    launch();
+    scan();
+    openResults();
+    alertButton = 1; // NO
+    const struct
+    {
+        QStringList checked;
+        bool immediate;
+        QString message;
+        QString informative;
+    } cases[] = {
+        {{"beach copy.jpg"}, false, "Are you sure to delete this 1 item permanently?", ""},
+        {{"beach copy.jpg", "forest copy.jpg"}, false, "Are you sure to delete these 2 items permanently?", ""},
+        {{"beach copy.jpg"}, true, "Are you sure to delete this 1 item permanently?", "The operation cannot be undone"},
+    };
+    for (const auto &c : cases) {
+        alerts.clear();
+        for (const ImageArrayPtr &group : engine()->imageArrays())
+            group->setSelectWithType(ImageArray::kSelectNone);
+        for (const QString &name : c.checked)
+            photoNamed(name)->setIsCheck(true);
+        screen()->allHasCheck(true);
+        if (c.immediate)
+            screen()->onRemoveImmeddiate();
+        else
+            screen()->onRemoveTrash();
+        click(screen()->removeButtonOnDetail());
+        ASSERT_EQ(alerts.size(), 1);
+        EXPECT_EQ(alerts.first().first(), c.message);
+        EXPECT_EQ(alerts.first().at(1), c.informative);
+        // NO removes nothing.
+        EXPECT_EQ(screen()->UIMode(), 1);
+        EXPECT_FALSE(screen()->isDoing());
+    }
+    EXPECT_EQ(counter("sweep_clean"), 3);
+    EXPECT_FALSE(UserDefaults::standard().contains("SweepWarningHidden"));
+}
+
+TEST_F(PhotoSweepRemoval, TheRemoveModeMenuStoresTheChoice)
+{
+    launch();
+    screen()->onRemoveImmeddiate();
+    EXPECT_TRUE(UserDefaults::standard().boolForKey("REMOVE_IMMEDIATE5"));
+    EXPECT_EQ(screen()->removeTypeText()->text(), "Remove Immediately");
+    EXPECT_TRUE(screen()->removeSettingMenu()->actions().at(1)->isChecked());
+    EXPECT_FALSE(screen()->removeSettingMenu()->actions().at(0)->isChecked());
+    screen()->onRemoveTrash();
+    EXPECT_FALSE(UserDefaults::standard().boolForKey("REMOVE_IMMEDIATE5"));
+    EXPECT_EQ(screen()->removeTypeText()->text(), "Move to Trash");
+    EXPECT_TRUE(screen()->removeSettingMenu()->actions().at(0)->isChecked());
+}
+
+TEST_F(PhotoSweepRemoval, AConfirmedCleanStartsAfterTheSlideAndTrashesOnlyTheChecked)
+{
+    scannedWithCopiesChecked();
+    PainterWarnings painter;
+    const QStringList copies = {"beach copy.jpg", "beach copy 2.jpg", "forest copy.jpg"};
+    qint64 expected = 0;
+    for (const QString &name : copies)
+        expected += QFileInfo(home("Pictures/" + name)).size();
+    // "NO" with the box ticked still hides the sheet for good.
+    alertButton = 1;
+    alertSuppress = true;
+    click(screen()->removeButtonOnDetail());
+    EXPECT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(UserDefaults::standard().boolForKey("SweepWarningHidden"));
+    EXPECT_EQ(screen()->cleanWorkersStarted(), 0);
+
+    // The next removal starts without a sheet, once the cleaning view has slid in.
+    click(screen()->removeButtonOnDetail());
+    EXPECT_EQ(alerts.size(), 1);
+    EXPECT_EQ(screen()->UIMode(), 2);
+    EXPECT_TRUE(screen()->isDoing());
+    EXPECT_TRUE(screen()->cleanOnDetail());
+    EXPECT_EQ(screen()->cleanWorkersStarted(), 0);
+    EXPECT_TRUE(UserDefaults::standard().contains("oldLastCleanDateKey"));
+    QTest::qWait(150);
+    EXPECT_EQ(screen()->cleanWorkersStarted(), 0);
+    ASSERT_TRUE(waitFor([this] { return screen()->cleanWorkersStarted() == 1; }, 3000));
+    ASSERT_TRUE(waitFor([this] { return screen()->summaryShown(); })) << "the summary never came";
+
+    for (const QString &name : copies) {
+        EXPECT_FALSE(exists(home("Pictures/" + name))) << qPrintable(name);
+        EXPECT_TRUE(exists(trashed(name))) << qPrintable(name);
+    }
+    for (const QString &name : QStringList{"beach.jpg", "forest.jpg", "city.jpg"})
+        EXPECT_TRUE(exists(home("Pictures/" + name))) << qPrintable(name);
+    ASSERT_TRUE(screen()->cleanResult());
+    EXPECT_EQ(screen()->cleanResult()->totleSize(), expected);
+    EXPECT_EQ(screen()->cleanSize(), expected);
+    PhotoSweepCleanProgressViewController *panel = screen()->cleanProgressVC();
+    EXPECT_EQ(shown(panel->titleText()), "Clean Complete");
+    EXPECT_EQ(shown(panel->cleanSizeText()), CommonFunction::getSizeString(expected));
+    EXPECT_EQ(shown(panel->cleanSizeText2()), "   similar photos cleaned");
+    EXPECT_FALSE(panel->isCleaning());
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(panel->detailButton()->isVisible());
+    EXPECT_FALSE(screen()->isDoing());
+    EXPECT_TRUE(screen()->showLogButton()->isVisible());
+    EXPECT_EQ(posted("cleanFinishNotification"), 0);
+    painter.expectNone("while removing");
+
+    // Show Log brings the list back; Detail returns to results with nothing to remove.
+    click(screen()->showLogButton());
+    ASSERT_TRUE(waitFor([this] { return screen()->hideLogButton()->isVisible(); }, 3000));
+    EXPECT_TRUE(screen()->cleanParentView()->isVisible());
+    click(screen()->hideLogButton());
+    ASSERT_TRUE(waitFor([this] { return screen()->summaryShown(); }, 3000));
+    click(panel->detailButton());
+    ASSERT_TRUE(waitFor([this] { return screen()->resultsPage()->isVisible() && !screen()->cleanPage()->isVisible(); }, 3000));
+    EXPECT_EQ(screen()->UIMode(), 1);
+    EXPECT_FALSE(screen()->removeButtonOnDetail()->isEnabled());
+    // Only the lone originals are left: no group holds two photos any more.
+    for (const ImageArrayPtr &group : engine()->imageArrays())
+        EXPECT_LE(group->count(), 1);
+}
+
+TEST_F(PhotoSweepRemoval, ACleanWithASenderStartsAtOnceAndImmediateModeDeletes)
+{
+    scannedWithCopiesChecked();
+    screen()->onRemoveImmeddiate();
+    screen()->onClean(true);
+    EXPECT_EQ(screen()->cleanWorkersStarted(), 1);
+    EXPECT_FALSE(screen()->cleanOnDetail());
+    ASSERT_TRUE(waitFor([this] { return screen()->summaryShown(); }));
+    for (const QString &name : QStringList{"beach copy.jpg", "beach copy 2.jpg", "forest copy.jpg"}) {
+        EXPECT_FALSE(exists(home("Pictures/" + name))) << qPrintable(name);
+        EXPECT_FALSE(exists(trashed(name))) << qPrintable(name);
+    }
+    EXPECT_TRUE(exists(home("Pictures/beach.jpg")));
+    EXPECT_TRUE(exists(home("Pictures/forest.jpg")));
+}
+
+TEST_F(PhotoSweepRemoval, APhotoThatStaysIsAFailedLineAndTheReportCountsOnlyWhatLeft)
+{
+    scannedWithCopiesChecked();
+    const QString kept = home("Pictures/beach copy 2.jpg");
+    RefusingRemover remover(kept);
+    FileRemover::setInstance(&remover);
+    const qint64 checked = engine()->selectSize();
+    screen()->onClean(true);
+    ASSERT_TRUE(waitFor([this] { return screen()->summaryShown(); }));
+    EXPECT_TRUE(exists(kept));
+    const qint64 removed = checked - QFileInfo(kept).size();
+    EXPECT_EQ(screen()->cleanResult()->totleSize(), removed);
+    EXPECT_EQ(screen()->cleanResult()->cannotRemovePaths(), QStringList{kept});
+    EXPECT_EQ(shown(screen()->cleanProgressVC()->cleanSizeText()), CommonFunction::getSizeString(removed));
+    bool failedLine = false;
+    for (const CleanDataPtr &line : engine()->sweepCleanData())
+        failedLine = failedLine || (line->path() == kept && line->failed());
+    EXPECT_TRUE(failedLine);
+}
+
+TEST_F(PhotoSweepRemoval, AStopShowsWhatWasReallyRemoved)
+{
+    scannedWithCopiesChecked();
+    SlowRemover remover;
+    FileRemover::setInstance(&remover);
+    screen()->onClean(true);
+    EXPECT_TRUE(screen()->cleanStopButton()->isVisible());
+    EXPECT_TRUE(screen()->cleanProgressVC()->isCleaning());
+    saveScreenshot("photos-cleaning-en.png");
+    QTest::qWait(100);
+    click(screen()->cleanStopButton());
+    EXPECT_EQ(counter("sweep_clean_stop"), 1);
+    ASSERT_TRUE(waitFor([this] { return screen()->summaryShown(); }));
+    int left = 0;
+    qint64 gone = 0;
+    for (const QString &name : QStringList{"beach copy.jpg", "beach copy 2.jpg", "forest copy.jpg"}) {
+        const QString path = home("Pictures/" + name);
+        if (exists(path))
+            ++left;
+        else
+            gone += QFileInfo(trashed(name)).size();
+    }
+    EXPECT_GE(left, 1);
+    EXPECT_EQ(screen()->cleanResult()->totleSize(), gone);
+    EXPECT_EQ(shown(screen()->cleanProgressVC()->cleanSizeText()), CommonFunction::getSizeString(gone));
+    EXPECT_LT(gone, screen()->cleanSize());
+}
+
+TEST_F(PhotoSweepRemoval, RestartFromTheLogReturnsToTheStartPage)
+{
+    scannedWithCopiesChecked();
+    screen()->onClean(true);
+    ASSERT_TRUE(waitFor([this] { return screen()->summaryShown(); }));
+    click(screen()->showLogButton());
+    ASSERT_TRUE(waitFor([this] { return screen()->hideLogButton()->isVisible(); }, 3000));
+    click(screen()->cleanRestartButton());
+    ASSERT_TRUE(waitFor([this] { return screen()->startPage()->isVisible(); }, 3000));
+    EXPECT_TRUE(screen()->scanButton()->isVisible());
+    EXPECT_FALSE(screen()->isDoing());
+}
+
+TEST_F(PhotoSweepRemoval, WhileMemoryIsFreedNothingStarts)
+{
+    makePictures();
+    PhotoSweepVC page;
+    FreeingMemory shell;
+    page.setDelegate(&shell);
+    page.view()->resize(900, 600);
+    page.onScan();
+    EXPECT_FALSE(page.isDoing());
+    EXPECT_FALSE(engine()->isScanning());
+    page.onClean(true);
+    EXPECT_FALSE(page.isDoing());
+    EXPECT_EQ(page.cleanWorkersStarted(), 0);
+    EXPECT_EQ(shell.calls, 0);
+    ASSERT_EQ(alerts.size(), 2);
+    EXPECT_TRUE(alerts.at(1).join(" ").contains("Memeory is freeing, do other task will become every slow"));
+    EXPECT_TRUE(exists(home("Pictures/beach copy.jpg")));
+}
