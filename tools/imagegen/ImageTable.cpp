@@ -1023,7 +1023,6 @@ std::vector<ImageRecipe> imageTable()
     t.push_back({QStringLiteral("home-list1-light"), {8, 8}, solid(QColor(232, 240, 252))});
     t.push_back({QStringLiteral("home-list3-light"), {8, 8}, solid(QColor(228, 246, 240))});
     t.push_back({QStringLiteral("virus-background"), {96, 96}, badge(Shape::Circle, Ink::blue, Glyph::Shield, Ink::paper, 0.5, 1.8)});
-    t.push_back({QStringLiteral("old-background"), {96, 96}, badge(Shape::Circle, Ink::danger, Glyph::Shield, Ink::paper, 0.5, 1.8)});
     t.push_back({QStringLiteral("button-light"), {150, 3}, fade(Ink::accent)});
     t.push_back({QStringLiteral("malware_icon"), {32, 32}, badge(Shape::Rounded, Ink::danger, Glyph::Shield, Ink::paper, 0.62, 1.9)});
     t.push_back({QStringLiteral("remove－type－icon"), {16, 16}, glyph(Glyph::Trash, Ink::idle, 1.0, 1.9)});
