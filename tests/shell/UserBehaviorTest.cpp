@@ -45,7 +45,8 @@ public:
     {
         // The post runs on the global queue and may still be reading the answer;
         // letting the process end under it crashes at exit.
-        QTest::qWaitFor([] { return Dispatch::globalQueue()->activeThreadCount() == 0; }, 10000);
+        const bool idle = QTest::qWaitFor([] { return Dispatch::globalQueue()->activeThreadCount() == 0; }, 10000);
+        EXPECT_TRUE(idle);
         qunsetenv("MORAVEL_WEB_HOST");
     }
 
