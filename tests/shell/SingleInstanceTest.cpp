@@ -199,7 +199,8 @@ TEST(SingleInstanceTest, AConnectionFromAnotherUserIsNotServed)
         std::strncpy(address.sun_path, name.constData(), sizeof address.sun_path - 1);
         if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0)
             ::_exit(4);
-        if (::write(fd, line.constData(), size_t(line.size())) < 0) { }
+        // The server may already have closed the refused connection: no SIGPIPE.
+        if (::send(fd, line.constData(), size_t(line.size()), MSG_NOSIGNAL) < 0) { }
         char reply[16] = {};
         const ssize_t n = ::read(fd, reply, sizeof reply - 1);
         ::_exit(n > 0 && std::strncmp(reply, "ok", 2) == 0 ? 1 : 0);

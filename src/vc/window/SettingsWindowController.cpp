@@ -14,9 +14,9 @@
 #include <QWindow>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include "one-click/ui/OneScanSettingVC.h"
 #include "browser/CookieManager.h"
 #include "browser/ui/CookiesViewController.h"
+#include "one-click/ui/OneScanSettingVC.h"
 #include "photos/ui/SweepSettingVC.h"
 #include "platform/ConsoleLog.h"
 #include "platform/NotificationCenter.h"
