@@ -84,6 +84,11 @@ int ToolCatalog::rowForScreen(int screenNumber)
     return -1;
 }
 
+bool ToolCatalog::reportsBytes(int screenNumber)
+{
+    return screenNumber != PrivacyScreen && screenNumber != StartupScreen;
+}
+
 int ToolCatalog::toolForScreen(int screenNumber)
 {
     if (screenNumber == ExtensionsScreen)

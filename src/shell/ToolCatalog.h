@@ -58,6 +58,9 @@ public:
     static int screenNumber(int id);
     // The list row that shows the screen with this number, -1 when no row does.
     static int rowForScreen(int screenNumber);
+    // Whether the figure the screen reports when its scan ends is a size in bytes;
+    // the privacy and startup screens report how many items they found.
+    static bool reportsBytes(int screenNumber);
     // The id whose name and icon stand for the screen with this number (the
     // extensions screen takes id 10's), -1 for an unknown number.
     static int toolForScreen(int screenNumber);

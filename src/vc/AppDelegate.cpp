@@ -658,7 +658,8 @@ void AppDelegate::redrawScreenRow(qint64 screenNumber)
     const int row = ToolCatalog::rowForScreen(int(screenNumber));
     if (row < 0)
         return;
-    const qint64 bytes = fileSize(int(screenNumber));
+    // A count of items is no size: such a row shows its state alone.
+    const qint64 bytes = ToolCatalog::reportsBytes(int(screenNumber)) ? fileSize(int(screenNumber)) : 0;
     m_window->tableView()->setRowState(row, state(int(screenNumber)), bytes > 0 ? CommonFunction::getSizeString(bytes) : QString());
     emit rowChanged(row);
 }

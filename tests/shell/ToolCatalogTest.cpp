@@ -63,3 +63,12 @@ TEST(ToolCatalog, ToolsWithoutARowAndUnknownIds)
     EXPECT_EQ(ToolCatalog::imageName(42, false), "leftbutton-home-normal");
     EXPECT_EQ(ToolCatalog::userBehavior(42), "");
 }
+
+TEST(ToolCatalog, PrivacyAndStartupReportCountsNotBytes)
+{
+    for (int screen = 0; screen <= ToolCatalog::SecurityScreen; ++screen) {
+        SCOPED_TRACE(screen);
+        const bool counts = screen == ToolCatalog::PrivacyScreen || screen == ToolCatalog::StartupScreen;
+        EXPECT_EQ(ToolCatalog::reportsBytes(screen), !counts);
+    }
+}

@@ -147,6 +147,32 @@ TEST_F(ShellTest, ProgressCallBacksShowOnTheToolsRow)
     EXPECT_EQ(delegate->state(20), 0);
 }
 
+TEST_F(ShellTest, RowsOfToolsThatReportACountShowNoSize)
+{
+    launch(true);
+    ToolListView *list = delegate->window()->tableView();
+    // The privacy screen (2, row 1) and the startup screen (6, row 4) report how many
+    // items they found; that figure is kept but never drawn as bytes.
+    const struct
+    {
+        qint64 screen;
+        int row;
+    } counting[] = {{2, 1}, {6, 4}};
+    for (const auto &tool : counting) {
+        SCOPED_TRACE(tool.screen);
+        delegate->startRotateAnimi(tool.screen);
+        delegate->stopRotateAnimi(tool.screen, 21);
+        EXPECT_EQ(delegate->state(tool.screen), 2);
+        EXPECT_EQ(delegate->fileSize(tool.screen), 21);
+        EXPECT_FALSE(list->cell(tool.row)->spinnerShown());
+        EXPECT_EQ(list->cell(tool.row)->badgeText(), "");
+    }
+    // A tool that reports bytes still shows them.
+    delegate->stopRotateAnimi(3, 2500000);
+    EXPECT_EQ(list->cell(3)->badgeText(), "2.5 MB");
+    saveScreenshot("shell-row-count.png");
+}
+
 TEST_F(ShellTest, TheBackButtonHidesWhileAnyToolScans)
 {
     launch(true);

@@ -21,24 +21,13 @@
 #include "public/ui/ImageView.h"
 #include "public/ui/IndexButton.h"
 #include "public/ui/NamedImage.h"
+#include "vc/FileListParts.h"
 #include "vc/systemjunk/FileInfoWindow.h"
 #include "vc/systemjunk/JunkScreenStyle.h"
 
 namespace {
 
 constexpr int headerHeight = 36;
-
-ImageButton *textButton(QWidget *parent, const char *title)
-{
-    auto *button = new ImageButton(parent);
-    button->setCursor(Qt::PointingHandCursor);
-    StyleTable::apply(button, JunkScreenStyle::localized(title),
-        StyleTable::button(ButtonStyle::ShadowsTitleWithCentre2)
-            .withColor(JunkScreenStyle::shareColor())
-            .withFont(JunkScreenStyle::face(QStringLiteral("Helvetica Neue"), 12)));
-    button->setFixedSize(button->sizeHint());
-    return button;
-}
 
 } // namespace
 
@@ -49,8 +38,8 @@ AliasDetailFileViewController::AliasDetailFileViewController(int category, QWidg
     , m_dropList(nullptr)
     , m_scrollView(new DisableScrollView(this))
     , m_tableView(new QWidget)
-    , m_allCheckButton(textButton(this, "Select All"))
-    , m_allDecheckButton(textButton(this, "Deselect All"))
+    , m_allCheckButton(FileListParts::textButton(this, "Select All"))
+    , m_allDecheckButton(FileListParts::textButton(this, "Deselect All"))
     , m_dropButton(new ImageButton(this))
     , m_okImage(new QWidget(this))
     , m_okImageView2(new ImageView(m_okImage))
@@ -58,16 +47,9 @@ AliasDetailFileViewController::AliasDetailFileViewController(int category, QWidg
     , m_okDetailView(JunkScreenStyle::makeLabel(m_okImage))
 {
     setObjectName(QStringLiteral("AliasDetailFileViewController"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    setPalette(palette);
+    JunkScreenStyle::fillBackground(this, Qt::white);
 
-    m_scrollView->setEnable(true);
-    m_scrollView->setFrameShape(QFrame::NoFrame);
-    m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scrollView->setWidget(m_tableView);
-    m_scrollView->setWidgetResizable(false);
+    FileListParts::setUpScroll(m_scrollView, m_tableView);
     connect(m_scrollView->verticalScrollBar(), &QScrollBar::valueChanged, this, &AliasDetailFileViewController::tableClipBoundsChanged);
 
     connect(m_allCheckButton, &QAbstractButton::clicked, this, &AliasDetailFileViewController::onAllCheck);
@@ -79,17 +61,7 @@ AliasDetailFileViewController::AliasDetailFileViewController(int category, QWidg
     }
     m_okImage->hide();
 
-    // Covers the pane while the sort control is unfolded; a click folds it.
-    m_dropButton->hide();
-    connect(m_dropButton, &QAbstractButton::clicked, this, [this] { m_dropList->setNoDrop(true); });
-    m_dropList = new DropListViewController(this);
-    m_dropList->setDataSource(m_ascData.get());
-    m_dropList->setIsDate(false);
-    m_dropList->setHasSize(true);
-    m_dropList->setDelegate(this);
-    m_dropList->resize(140, DropListViewController::foldedHeight);
-    m_dropList->raise();
-    setSortRowsShown(false);
+    m_dropList = FileListParts::sortDropList(this, m_dropButton, m_ascData.get(), this, 140);
 }
 
 AliasObjList &AliasDetailFileViewController::entries() const
@@ -117,16 +89,7 @@ void AliasDetailFileViewController::enter()
     } else {
         m_allCheckButton->hide();
         m_allDecheckButton->hide();
-        JunkScreenStyle::label(m_okTitleView, JunkScreenStyle::localized("No unneeded item to be removed"), LabelStyle::KernString2,
-            JunkScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 18), JunkScreenStyle::listTextColor());
-        const bool interrupted = AliasHelper::shareAliasHelper()->bFinish();
-        JunkScreenStyle::label(m_okDetailView,
-            JunkScreenStyle::localized(
-                interrupted ? "Scan was interrupted before this section has been completely" : "There are no unneeded Files to removed"),
-            LabelStyle::KernString2, JunkScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 12),
-            JunkScreenStyle::listSecondaryColor());
-        // The pause mark for an interrupted scan, the tick for a complete one.
-        m_okImageView2->setImageNamed(interrupted ? QStringLiteral("interrupt-icon") : QStringLiteral("complete-icon"));
+        FileListParts::showEmpty(m_okTitleView, m_okDetailView, m_okImageView2, AliasHelper::shareAliasHelper()->bFinish());
     }
     layoutParts();
 }
@@ -292,19 +255,9 @@ void AliasDetailFileViewController::ascDataUpdate()
     rebuildCells();
 }
 
-void AliasDetailFileViewController::setSortRowsShown(bool shown)
-{
-    for (DropListViewController::Table table : {DropListViewController::TypeTable, DropListViewController::AscTable}) {
-        for (int row = 0; row < m_dropList->numberOfRows(table); ++row) {
-            if (QWidget *widget = m_dropList->rowWidget(table, row))
-                widget->setVisible(shown);
-        }
-    }
-}
-
 void AliasDetailFileViewController::dropUp()
 {
-    setSortRowsShown(true);
+    m_dropList->setChoicesShown(true);
     m_dropButton->show();
     m_dropButton->raise();
     m_dropList->raise();
@@ -314,11 +267,7 @@ void AliasDetailFileViewController::noDropDown()
 {
     m_dropButton->hide();
     // The folded control shows its header only: the choices go once it has closed.
-    QPointer<AliasDetailFileViewController> guard(this);
-    QTimer::singleShot(DropListViewController::foldDuration, this, [guard] {
-        if (guard && !guard->m_dropList->drop())
-            guard->setSortRowsShown(false);
-    });
+    m_dropList->hideChoicesOnceFolded();
 }
 
 void AliasDetailFileViewController::resizeEvent(QResizeEvent *event)

@@ -76,7 +76,6 @@ protected:
 private:
     AliasObjList &entries() const;
     void rebuildCells();
-    void setSortRowsShown(bool shown);
     void setAllButtons();
     void setAll(bool check);
     void changed();

@@ -9,6 +9,7 @@
 #include "public/ui/IndexButton.h"
 #include "public/ui/NamedImage.h"
 #include "public/ui/ViewTag.h"
+#include "vc/FileListParts.h"
 #include "vc/systemjunk/JunkScreenStyle.h"
 
 namespace {
@@ -23,14 +24,6 @@ IndexButton *hoverButton(QWidget *parent, const QString &image, int tag)
     ViewTag::set(button, tag);
     button->hide();
     return button;
-}
-
-void colour(QLabel *label, const QColor &color, qreal size)
-{
-    label->setFont(JunkScreenStyle::face(QStringLiteral("Helvetica Neue"), size));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
 }
 
 } // namespace
@@ -49,24 +42,18 @@ AliasFileCell::AliasFileCell(QWidget *parent)
     , m_line(JunkScreenStyle::makeLine(this, QColor(230, 230, 236)))
 {
     setFixedHeight(rowHeight);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    setPalette(palette);
+    JunkScreenStyle::fillBackground(this, Qt::white);
     ViewTag::set(m_checkBox, 100);
     ViewTag::set(m_sizeText, 101);
     ViewTag::set(m_folderText, 300);
     ViewTag::set(m_mark, 205);
-    m_checkBox->setCursor(Qt::PointingHandCursor);
-    m_checkBox->setCheckable(true);
-    m_checkBox->setAlternateImage(NamedImage::pixmap(QStringLiteral("select-click")));
-    m_checkBox->setFixedSize(18, 18);
+    FileListParts::setUpRowBox(m_checkBox);
     m_finderButton->setToolTip(JunkScreenStyle::localized("Show in Finder"));
     m_viewerButton->setToolTip(JunkScreenStyle::localized("Get Info"));
     m_fixButton->setToolTip(JunkScreenStyle::localized("Fix Alias..."));
-    colour(m_nameText, JunkScreenStyle::listTextColor(), 13);
-    colour(m_folderText, JunkScreenStyle::listSecondaryColor(), 10);
-    colour(m_sizeText, JunkScreenStyle::listSecondaryColor(), 12);
+    FileListParts::colour(m_nameText, JunkScreenStyle::listTextColor(), 13);
+    FileListParts::colour(m_folderText, JunkScreenStyle::listSecondaryColor(), 10);
+    FileListParts::colour(m_sizeText, JunkScreenStyle::listSecondaryColor(), 12);
     m_sizeText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_folderText->hide();
     m_mark->setImageNamed(QStringLiteral("check-problem"));

@@ -26,6 +26,7 @@
 #include "public/ui/DropListViewController.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/NamedImage.h"
+#include "vc/FileListParts.h"
 #include "vc/systemjunk/FileInfoWindow.h"
 #include "vc/systemjunk/JunkScreenStyle.h"
 
@@ -48,15 +49,6 @@ QFont face(const char *name, qreal size)
 BroswerManager &engine()
 {
     return BroswerManager::shareBroswerManager();
-}
-
-ImageButton *checkButton(QWidget *parent, const char *image, const char *objectName, const char *tip)
-{
-    ImageButton *button = JunkScreenStyle::makeImageButton(parent, QString::fromLatin1(image), QStringLiteral("select-click"));
-    button->setObjectName(QString::fromLatin1(objectName));
-    button->setFixedSize(18, 18);
-    button->setToolTip(localized(tip));
-    return button;
 }
 
 Qt::CheckState stateOf(const ScaneOuputObjectPtr &item)
@@ -91,11 +83,11 @@ BrowserDetailFileViewController::BrowserDetailFileViewController(QWidget *parent
     m_header = new QWidget(this);
     auto *header = new QHBoxLayout(m_header);
     header->setContentsMargins(10, 0, 10, 0);
-    m_allCheckButton = checkButton(m_header, "unselect", "browserFileAllCheck", "Check All");
+    m_allCheckButton = FileListParts::checkButton(m_header, "unselect", "browserFileAllCheck", "Check All");
     connect(m_allCheckButton, &QAbstractButton::clicked, this, &BrowserDetailFileViewController::onAllCheck);
-    m_allDecheckButton = checkButton(m_header, "select", "browserFileAllDecheck", "Uncheck All");
+    m_allDecheckButton = FileListParts::checkButton(m_header, "select", "browserFileAllDecheck", "Uncheck All");
     connect(m_allDecheckButton, &QAbstractButton::clicked, this, &BrowserDetailFileViewController::onAllDecheck);
-    m_halfSelectButton = checkButton(m_header, "select-unselect", "browserFileHalfSelect", "Uncheck All");
+    m_halfSelectButton = FileListParts::checkButton(m_header, "select-unselect", "browserFileHalfSelect", "Uncheck All");
     connect(m_halfSelectButton, &QAbstractButton::clicked, this, &BrowserDetailFileViewController::onAllDecheck);
     header->addWidget(m_allCheckButton);
     header->addWidget(m_allDecheckButton);
@@ -202,7 +194,7 @@ BrowserDetailFileViewController::BrowserDetailFileViewController(QWidget *parent
     m_dropList->setDelegate(this);
     m_dropList->resize(140, DropListViewController::foldedHeight);
     m_dropList->setToolTip(localized("Sort"));
-    setSortRowsShown(false);
+    m_dropList->setChoicesShown(false);
 
     m_tipShown = !UserDefaults::standard().boolForKey(kTipShowKey);
 }
@@ -423,29 +415,15 @@ void BrowserDetailFileViewController::ascDataUpdate()
     });
 }
 
-void BrowserDetailFileViewController::setSortRowsShown(bool shown)
-{
-    for (DropListViewController::Table table : {DropListViewController::TypeTable, DropListViewController::AscTable}) {
-        for (int row = 0; row < m_dropList->numberOfRows(table); ++row) {
-            if (QWidget *widget = m_dropList->rowWidget(table, row))
-                widget->setVisible(shown);
-        }
-    }
-}
-
 void BrowserDetailFileViewController::dropUp()
 {
-    setSortRowsShown(true);
+    m_dropList->setChoicesShown(true);
     m_dropList->raise();
 }
 
 void BrowserDetailFileViewController::noDropDown()
 {
-    QPointer<BrowserDetailFileViewController> guard(this);
-    QTimer::singleShot(DropListViewController::foldDuration, this, [guard] {
-        if (guard && !guard->m_dropList->drop())
-            guard->setSortRowsShown(false);
-    });
+    m_dropList->hideChoicesOnceFolded();
 }
 
 // Reveal, open and information

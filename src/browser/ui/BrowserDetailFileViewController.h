@@ -88,7 +88,6 @@ private:
     void showTip(bool show);
     void contextMenu(const QPoint &at);
     // The folded drop-down shows its header only.
-    void setSortRowsShown(bool shown);
 
     ScaneOuputObjectList m_showData;
     QHash<QTreeWidgetItem *, ScaneOuputObjectPtr> m_items;

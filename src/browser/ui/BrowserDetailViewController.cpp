@@ -16,6 +16,7 @@
 #include "public/SoundPlayer.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/NamedImage.h"
+#include "vc/FileListParts.h"
 #include "vc/systemjunk/JunkScreenStyle.h"
 
 namespace {
@@ -55,15 +56,6 @@ private:
     std::function<void()> m_clicked;
 };
 
-ImageButton *stateButton(QWidget *parent, const char *image, const char *objectName, const char *tip)
-{
-    ImageButton *button = JunkScreenStyle::makeImageButton(parent, QString::fromLatin1(image), QStringLiteral("select-click"));
-    button->setObjectName(QString::fromLatin1(objectName));
-    button->setFixedSize(18, 18);
-    button->setToolTip(localized(tip));
-    return button;
-}
-
 } // namespace
 
 BrowserDetailViewController::BrowserDetailViewController(QWidget *parent)
@@ -79,11 +71,11 @@ BrowserDetailViewController::BrowserDetailViewController(QWidget *parent)
     JunkScreenStyle::fillBackground(bar, QColor(45, 45, 51));
     auto *line = new QHBoxLayout(bar);
     line->setContentsMargins(12, 0, 12, 0);
-    m_allCheckButton = stateButton(bar, "unselect", "browserAllCheck", "Check All");
+    m_allCheckButton = FileListParts::checkButton(bar, "unselect", "browserAllCheck", "Check All");
     connect(m_allCheckButton, &QAbstractButton::clicked, this, &BrowserDetailViewController::onAllCheck);
-    m_allDecheckButton = stateButton(bar, "select", "browserAllDecheck", "Uncheck All");
+    m_allDecheckButton = FileListParts::checkButton(bar, "select", "browserAllDecheck", "Uncheck All");
     connect(m_allDecheckButton, &QAbstractButton::clicked, this, &BrowserDetailViewController::onAllDecheck);
-    m_halfSelectButton = stateButton(bar, "select-unselect", "browserHalfSelect", "Uncheck All");
+    m_halfSelectButton = FileListParts::checkButton(bar, "select-unselect", "browserHalfSelect", "Uncheck All");
     connect(m_halfSelectButton, &QAbstractButton::clicked, this, &BrowserDetailViewController::onAllDecheck);
     line->addWidget(m_allCheckButton);
     line->addWidget(m_allDecheckButton);
@@ -223,7 +215,7 @@ void BrowserDetailViewController::buildRows()
         auto *line = new QHBoxLayout(view);
         line->setContentsMargins(12, 0, 12, 0);
         line->setSpacing(8);
-        ImageButton *box = stateButton(view, "unselect", "browserGroupBox", "Check");
+        ImageButton *box = FileListParts::checkButton(view, "unselect", "browserGroupBox", "Check");
         box->setProperty("tag", 100);
         connect(box, &QAbstractButton::clicked, this, [this, row] { onCheck(row); });
         line->addWidget(box);
@@ -360,22 +352,19 @@ void BrowserDetailViewController::onCheck(int row)
 
 void BrowserDetailViewController::onAllCheck()
 {
-    SoundPlayer::player().playLittleButtonSound();
-    m_updateReport = true;
-    engine().setBrowserCheck(m_browserType, true);
-    for (int row = 0; row < m_sortKeys.size(); ++row)
-        setCell(row);
-    if (BrowserDetailFileViewController *list = currentList())
-        list->updateWithCheck();
-    setCheckButton();
-    tellDelegate();
+    setAllChecked(true);
 }
 
 void BrowserDetailViewController::onAllDecheck()
 {
+    setAllChecked(false);
+}
+
+void BrowserDetailViewController::setAllChecked(bool on)
+{
     SoundPlayer::player().playLittleButtonSound();
     m_updateReport = true;
-    engine().setBrowserCheck(m_browserType, false);
+    engine().setBrowserCheck(m_browserType, on);
     for (int row = 0; row < m_sortKeys.size(); ++row)
         setCell(row);
     if (BrowserDetailFileViewController *list = currentList())

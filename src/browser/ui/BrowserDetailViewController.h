@@ -66,6 +66,7 @@ private:
     void buildRows();
     void setCell(int row);
     void setCheckButton();
+    void setAllChecked(bool on);
     void tellDelegate();
     void showList(const QString &group);
 

@@ -37,6 +37,7 @@
 #include "shell/UserBehavior.h"
 #include "uninstaller/SearchApplications.h"
 #include "vc/GuideViewController.h"
+#include "vc/ScreenBar.h"
 #include "vc/ToolScreenDelegate.h"
 #include "vc/systemjunk/JunkScreenStyle.h"
 #include "vc/systemjunk/LayoutView.h"
@@ -69,23 +70,7 @@ void count(const char *key)
 
 ImageButton *makeButton(QWidget *parent, const char *title, bool primary, const char *objectName)
 {
-    ImageButton *button = primary ? JunkScreenStyle::makePrimaryButton(parent) : JunkScreenStyle::makeSecondaryButton(parent);
-    button->setObjectName(QString::fromLatin1(objectName));
-    StyleTable::apply(
-        button, localized(title), StyleTable::label(LabelStyle::ButtonTitle).withFont(face("Helvetica Neue", primary ? 14 : 12)));
-    button->setMinimumWidth(qMax(button->width(), button->sizeHint().width() + 36));
-    return button;
-}
-
-QWidget *makeBar(QWidget *parent)
-{
-    auto *bar = new QWidget(parent);
-    bar->setFixedHeight(64);
-    JunkScreenStyle::fillBackground(bar, QColor(45, 45, 51));
-    auto *line = new QHBoxLayout(bar);
-    line->setContentsMargins(16, 10, 16, 10);
-    line->setSpacing(12);
-    return bar;
+    return ScreenBar::button(parent, title, primary, objectName, 36);
 }
 
 ProgereeParentView *makeProgress(QWidget *parent, const char *objectName)
@@ -175,7 +160,7 @@ void BrowserViewController::buildHomePage()
     m_selectSizeText->setObjectName(QStringLiteral("browserSelectSizeText"));
     stripLine->addWidget(m_selectSizeText, 1);
     layout->addWidget(strip);
-    QWidget *bar = makeBar(home);
+    QWidget *bar = ScreenBar::make(home);
     auto *line = static_cast<QHBoxLayout *>(bar->layout());
     m_restartButton = makeButton(bar, "RESTART", false, "browserRestartButton");
     connect(m_restartButton, &QAbstractButton::clicked, this, &BrowserViewController::onRestart);
@@ -247,7 +232,7 @@ void BrowserViewController::buildResultsPage()
     auto *detail = new QVBoxLayout(m_detailParentView);
     detail->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_detailParentView, 1);
-    QWidget *bar = makeBar(results);
+    QWidget *bar = ScreenBar::make(results);
     auto *barLine = static_cast<QHBoxLayout *>(bar->layout());
     m_selectSizeText2 = JunkScreenStyle::makeLabel(bar);
     m_selectSizeText2->setObjectName(QStringLiteral("browserSelectSizeText2"));
@@ -270,7 +255,7 @@ void BrowserViewController::buildLogPage()
     auto *host = new QVBoxLayout(m_cleanParentView);
     host->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_cleanParentView, 1);
-    QWidget *bar = makeBar(log);
+    QWidget *bar = ScreenBar::make(log);
     auto *line = static_cast<QHBoxLayout *>(bar->layout());
     m_logCleanProgress = makeProgress(bar, "browserLogCleanProgress");
     line->addWidget(m_logCleanProgress, 1);

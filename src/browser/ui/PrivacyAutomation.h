@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QObject>
+#include "vc/ToolAutomation.h"
 
 class AppDelegate;
 
@@ -17,7 +17,7 @@ class AppDelegate;
 //     moravel automation: privacy removed <n>
 //
 // and quits. Without the variable nothing happens.
-class PrivacyAutomation : public QObject
+class PrivacyAutomation : public ToolAutomation
 {
     Q_OBJECT
 public:
@@ -28,8 +28,6 @@ public:
 
 private:
     explicit PrivacyAutomation(AppDelegate &delegate);
-    void run();
+    void run() override;
     void cleanChosen();
-
-    AppDelegate &m_delegate;
 };

@@ -21,6 +21,7 @@
 #include "public/ui/NamedImage.h"
 #include "public/ui/PathControl.h"
 #include "shell/IgnoreListStore.h"
+#include "vc/FileListParts.h"
 #include "vc/systemjunk/FileInfoWindow.h"
 #include "vc/systemjunk/JunkScreenStyle.h"
 
@@ -35,14 +36,8 @@ OldFileScan &engine()
 
 ImageButton *textButton(QWidget *parent, const char *title, const char *name)
 {
-    auto *button = new ImageButton(parent);
+    ImageButton *button = FileListParts::textButton(parent, title);
     button->setObjectName(QString::fromLatin1(name));
-    button->setCursor(Qt::PointingHandCursor);
-    StyleTable::apply(button, JunkScreenStyle::localized(title),
-        StyleTable::button(ButtonStyle::ShadowsTitleWithCentre2)
-            .withColor(JunkScreenStyle::shareColor())
-            .withFont(JunkScreenStyle::face(QStringLiteral("Helvetica Neue"), 12)));
-    button->setFixedSize(button->sizeHint());
     return button;
 }
 
@@ -67,24 +62,10 @@ OldDetailFileViewController::OldDetailFileViewController(QWidget *parent)
     setObjectName(QStringLiteral("oldFilePane"));
     JunkScreenStyle::fillBackground(this, Qt::white);
 
-    m_scrollView->setEnable(true);
-    m_scrollView->setFrameShape(QFrame::NoFrame);
-    m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scrollView->setWidget(m_tableView);
-    m_scrollView->setWidgetResizable(false);
+    FileListParts::setUpScroll(m_scrollView, m_tableView);
     connect(m_scrollView->verticalScrollBar(), &QScrollBar::valueChanged, this, &OldDetailFileViewController::tableClipBoundsChanged);
-    m_tableView->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_scrollView->viewport()->setContextMenuPolicy(Qt::CustomContextMenu);
-    const auto openMenu = [this](QWidget *from, const QPoint &pos) {
-        const QPoint inRows = m_tableView->mapFrom(from, pos);
-        const int row = inRows.y() >= 0 && inRows.y() < m_tableView->height() ? inRows.y() / OldFileCell::rowHeight : -1;
-        QMenu *menu = contextMenuForRow(row);
-        if (!menu->isEmpty())
-            menu->popup(from->mapToGlobal(pos));
-    };
-    connect(m_tableView, &QWidget::customContextMenuRequested, this, [openMenu, this](const QPoint &pos) { openMenu(m_tableView, pos); });
-    connect(m_scrollView->viewport(), &QWidget::customContextMenuRequested, this,
-        [openMenu, this](const QPoint &pos) { openMenu(m_scrollView->viewport(), pos); });
+    FileListParts::routeContextMenu(
+        this, m_tableView, m_scrollView, OldFileCell::rowHeight, [this](int row) { return contextMenuForRow(row); });
 
     connect(m_allCheckButton, &QAbstractButton::clicked, this, &OldDetailFileViewController::onCheckAll);
     connect(m_halfSelectButton, &QAbstractButton::clicked, this, &OldDetailFileViewController::onCheckAll);
@@ -98,18 +79,8 @@ OldDetailFileViewController::OldDetailFileViewController(QWidget *parent)
     }
     m_okImage->hide();
 
-    // Covers the pane while the sort drop-down is unfolded; a click folds it.
-    m_dropButton->hide();
-    connect(m_dropButton, &QAbstractButton::clicked, this, [this] { m_dropList->setNoDrop(true); });
-    m_dropList = new DropListViewController(this);
+    m_dropList = FileListParts::sortDropList(this, m_dropButton, m_ascData.get(), this, 150);
     m_dropList->setObjectName(QStringLiteral("oldSortDropList"));
-    m_dropList->setDataSource(m_ascData.get());
-    m_dropList->setIsDate(false);
-    m_dropList->setHasSize(true);
-    m_dropList->setDelegate(this);
-    m_dropList->resize(150, DropListViewController::foldedHeight);
-    m_dropList->raise();
-    setSortRowsShown(false);
     enter();
 }
 
@@ -180,16 +151,7 @@ void OldDetailFileViewController::enter()
     } else {
         for (ImageButton *button : {m_allCheckButton, m_allDecheckButton, m_halfSelectButton})
             button->hide();
-        JunkScreenStyle::label(m_okTitleView, JunkScreenStyle::localized("No unneeded item to be removed"), LabelStyle::KernString2,
-            JunkScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 18), JunkScreenStyle::listTextColor());
-        const bool interrupted = engine().bFinish();
-        JunkScreenStyle::label(m_okDetailView,
-            JunkScreenStyle::localized(
-                interrupted ? "Scan was interrupted before this section has been completely" : "There are no unneeded Files to removed"),
-            LabelStyle::KernString2, JunkScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 12),
-            JunkScreenStyle::listSecondaryColor());
-        // The pause mark for an interrupted scan, the tick for a complete one.
-        m_okImageView2->setImageNamed(interrupted ? QStringLiteral("interrupt-icon") : QStringLiteral("complete-icon"));
+        FileListParts::showEmpty(m_okTitleView, m_okDetailView, m_okImageView2, engine().bFinish());
     }
     layoutParts();
 }
@@ -387,19 +349,9 @@ void OldDetailFileViewController::ascDataUpdate()
     rebuildCells();
 }
 
-void OldDetailFileViewController::setSortRowsShown(bool shown)
-{
-    for (DropListViewController::Table table : {DropListViewController::TypeTable, DropListViewController::AscTable}) {
-        for (int row = 0; row < m_dropList->numberOfRows(table); ++row) {
-            if (QWidget *widget = m_dropList->rowWidget(table, row))
-                widget->setVisible(shown);
-        }
-    }
-}
-
 void OldDetailFileViewController::dropUp()
 {
-    setSortRowsShown(true);
+    m_dropList->setChoicesShown(true);
     m_dropButton->show();
     m_dropButton->raise();
     m_dropList->raise();
@@ -409,11 +361,7 @@ void OldDetailFileViewController::noDropDown()
 {
     m_dropButton->hide();
     // The folded drop-down shows its header only: the choices go once it has closed.
-    QPointer<OldDetailFileViewController> guard(this);
-    QTimer::singleShot(DropListViewController::foldDuration, this, [guard] {
-        if (guard && !guard->m_dropList->drop())
-            guard->setSortRowsShown(false);
-    });
+    m_dropList->hideChoicesOnceFolded();
 }
 
 QStringList OldDetailFileViewController::shownNames() const

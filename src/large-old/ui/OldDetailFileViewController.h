@@ -102,7 +102,6 @@ private:
     void enter();
     void setButtonsFromStatus();
     void endHover();
-    void setSortRowsShown(bool shown);
     void layoutParts();
     CustomFileInfoPtr fileAt(int row) const;
 

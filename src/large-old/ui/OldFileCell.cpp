@@ -9,6 +9,7 @@
 #include "public/ui/IndexButton.h"
 #include "public/ui/NamedImage.h"
 #include "public/ui/ViewTag.h"
+#include "vc/FileListParts.h"
 #include "vc/systemjunk/JunkScreenStyle.h"
 
 namespace {
@@ -19,14 +20,6 @@ constexpr int iconSide = 28;
 constexpr int textX = 80;
 constexpr int sizeWidth = 84;
 constexpr int buttonsWidth = 3 * 24 + 2 * 8;
-
-void colour(QLabel *label, const QColor &color, qreal size)
-{
-    label->setFont(JunkScreenStyle::face(QStringLiteral("Helvetica Neue"), size));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-}
 
 } // namespace
 
@@ -48,10 +41,7 @@ OldFileCell::OldFileCell(QWidget *parent)
 {
     setObjectName(QStringLiteral("oldFileRow"));
     setFixedHeight(rowHeight);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    setPalette(palette);
+    JunkScreenStyle::fillBackground(this, Qt::white);
     ViewTag::set(m_checkBox, 100);
     ViewTag::set(m_sizeText, 101);
     ViewTag::set(m_hoverNameText, 199);
@@ -60,14 +50,11 @@ OldFileCell::OldFileCell(QWidget *parent)
     ViewTag::set(m_rest, 300);
     ViewTag::set(m_hover, 301);
     m_checkBox->setObjectName(QStringLiteral("oldFileBox"));
-    m_checkBox->setCursor(Qt::PointingHandCursor);
-    m_checkBox->setCheckable(true);
-    m_checkBox->setAlternateImage(NamedImage::pixmap(QStringLiteral("select-click")));
-    m_checkBox->setFixedSize(18, 18);
+    FileListParts::setUpRowBox(m_checkBox);
     m_nameText->setObjectName(QStringLiteral("oldFileName"));
-    colour(m_nameText, JunkScreenStyle::listTextColor(), 13);
-    colour(m_hoverNameText, JunkScreenStyle::listTextColor(), 12);
-    colour(m_sizeText, JunkScreenStyle::listSecondaryColor(), 12);
+    FileListParts::colour(m_nameText, JunkScreenStyle::listTextColor(), 13);
+    FileListParts::colour(m_hoverNameText, JunkScreenStyle::listTextColor(), 12);
+    FileListParts::colour(m_sizeText, JunkScreenStyle::listSecondaryColor(), 12);
     m_sizeText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_nameText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_hoverNameText->setAlignment(Qt::AlignLeft | Qt::AlignBottom);

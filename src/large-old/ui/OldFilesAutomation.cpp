@@ -1,70 +1,40 @@
 #include "large-old/ui/OldFilesAutomation.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
-#include <QTimer>
-#include <cstdio>
 
 #include "large-old/OldFileScan.h"
 #include "large-old/ui/OldViewController.h"
-#include "platform/ConsoleLog.h"
-#include "platform/Dispatch.h"
-#include "platform/NotificationCenter.h"
-#include "platform/RealHome.h"
 #include "platform/UserDefaults.h"
-#include "public/HomeFolderGrant.h"
 #include "shell/ToolCatalog.h"
 #include "vc/AppDelegate.h"
-#include "vc/systemjunk/SystemJunkAutomation.h"
 
 bool OldFilesAutomation::installFromEnvironment(AppDelegate &delegate)
 {
-    if (qEnvironmentVariable(SystemJunkAutomation::variable) != QLatin1String(trashOld))
+    if (!claim(trashOld))
         return false;
-    if (!SystemJunkAutomation::isDisposableHome(qEnvironmentVariable("MORAVEL_HOME"), QDir::tempPath())) {
-        ConsoleLog::log(QStringLiteral("automation refused: MORAVEL_HOME must name a folder inside the temporary folder"));
-        return false;
-    }
-    if (HomeFolderGrant::storeBookmark(RealHome::path()).isEmpty())
-        ConsoleLog::log(QStringLiteral("automation: the home folder could not be granted"));
     // No sheet stands between the scan and the removal.
     UserDefaults::standard().setBool(QStringLiteral("OldWarningHidden"), true);
     UserDefaults::standard().setBool(OldFileScan::kRemoveImmediateKey, false);
-    auto *automation = new OldFilesAutomation(delegate);
-    QTimer::singleShot(0, automation, [automation] { automation->run(); });
+    (new OldFilesAutomation(delegate))->startSoon();
     return true;
 }
 
 OldFilesAutomation::OldFilesAutomation(AppDelegate &delegate)
-    : QObject(&delegate)
-    , m_delegate(delegate)
+    : ToolAutomation(delegate)
 { }
 
 void OldFilesAutomation::run()
 {
-    auto *screen = qobject_cast<OldViewController *>(m_delegate.getVC(ToolCatalog::LargeAndOld));
-    if (!screen) {
-        std::fprintf(stderr, "moravel automation: the large and old screen is not there\n");
-        QCoreApplication::exit(2);
+    auto *screen = qobject_cast<OldViewController *>(screenOrQuit(ToolCatalog::LargeAndOld, "large and old"));
+    if (!screen)
         return;
-    }
-    screen->view();
-    NotificationCenter &center = NotificationCenter::defaultCenter();
-    center.addObserver(
-        this, QStringLiteral("Scan_finish_forOne"), [this](const Notification &) { Dispatch::mainAsync([this] { removeOld(); }); });
-    center.addObserver(this, QStringLiteral("cleanFinishNotification"), [](const Notification &note) {
-        std::printf("moravel automation: removed %lld bytes\n",
-            static_cast<long long>(note.object.toMap().value(QStringLiteral("result")).toLongLong()));
-        std::fflush(stdout);
-        QCoreApplication::exit(0);
-    });
+    followScanAndClean([this] { removeOld(); }, QStringLiteral("moravel automation: removed %1 bytes"));
     screen->onScan();
 }
 
 void OldFilesAutomation::removeOld()
 {
-    auto *screen = qobject_cast<OldViewController *>(m_delegate.getVC(ToolCatalog::LargeAndOld));
+    auto *screen = qobject_cast<OldViewController *>(delegate().getVC(ToolCatalog::LargeAndOld));
     OldFileScan *engine = OldFileScan::shareOldFileScan();
     const QDateTime limit = QDateTime::currentDateTime().addDays(-180);
     qint64 checked = 0;
@@ -76,9 +46,10 @@ void OldFilesAutomation::removeOld()
             }
         }
     }
-    std::printf("moravel automation: old files found %lld (%lld bytes), checked %lld\n", static_cast<long long>(engine->allCount()),
-        static_cast<long long>(engine->allSize()), static_cast<long long>(checked));
-    std::fflush(stdout);
+    say(QStringLiteral("moravel automation: old files found %1 (%2 bytes), checked %3")
+            .arg(engine->allCount())
+            .arg(engine->allSize())
+            .arg(checked));
     screen->enterDetailViewForScan();
     screen->onCleanOnDetail();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QObject>
+#include "vc/ToolAutomation.h"
 
 class AppDelegate;
 
@@ -17,7 +17,7 @@ class AppDelegate;
 //     moravel automation: removed <bytes> bytes
 //
 // and quits. Without the variable nothing happens.
-class OldFilesAutomation : public QObject
+class OldFilesAutomation : public ToolAutomation
 {
     Q_OBJECT
 public:
@@ -28,8 +28,6 @@ public:
 
 private:
     explicit OldFilesAutomation(AppDelegate &delegate);
-    void run();
+    void run() override;
     void removeOld();
-
-    AppDelegate &m_delegate;
 };

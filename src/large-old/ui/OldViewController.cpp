@@ -32,6 +32,7 @@
 #include "public/ui/ScrollProgressView.h"
 #include "public/ui/SelectFilleViewController.h"
 #include "shell/UserBehavior.h"
+#include "vc/ScreenBar.h"
 #include "vc/ToolScreenDelegate.h"
 #include "vc/systemjunk/JunkScreenStyle.h"
 #include "vc/systemjunk/PageAnimator.h"
@@ -64,24 +65,7 @@ const QString kWarningHiddenKey = QStringLiteral("OldWarningHidden");
 
 ImageButton *makeButton(QWidget *parent, const char *title, bool primary, const char *objectName)
 {
-    ImageButton *button = primary ? JunkScreenStyle::makePrimaryButton(parent) : JunkScreenStyle::makeSecondaryButton(parent);
-    button->setObjectName(QString::fromLatin1(objectName));
-    StyleTable::apply(
-        button, localized(title), StyleTable::label(LabelStyle::ButtonTitle).withFont(face("Helvetica Neue", primary ? 14 : 12)));
-    // Longer translations widen the pill rather than spill out of it.
-    button->setMinimumWidth(qMax(button->width(), button->sizeHint().width() + 24));
-    return button;
-}
-
-QWidget *makeBar(QWidget *parent)
-{
-    auto *bar = new QWidget(parent);
-    bar->setFixedHeight(64);
-    JunkScreenStyle::fillBackground(bar, QColor(45, 45, 51));
-    auto *line = new QHBoxLayout(bar);
-    line->setContentsMargins(16, 10, 16, 10);
-    line->setSpacing(12);
-    return bar;
+    return ScreenBar::button(parent, title, primary, objectName, 24);
 }
 
 } // namespace
@@ -166,7 +150,7 @@ void OldViewController::buildStartPage()
     band->addWidget(m_stopButton);
     band->addStretch();
 
-    QWidget *bar = makeBar(start);
+    QWidget *bar = ScreenBar::make(start);
     m_restartButton = makeButton(bar, "RESTART", false, "oldRestartButton");
     connect(m_restartButton, &QAbstractButton::clicked, this, &OldViewController::onNewRestart);
     bar->layout()->addWidget(m_restartButton);
@@ -188,7 +172,7 @@ void OldViewController::buildResultsPage()
     m_detailVC->setIgnored([this] { updateWithIgnore(); });
     layout->addWidget(m_detailVC, 1);
 
-    QWidget *bar = makeBar(results);
+    QWidget *bar = ScreenBar::make(results);
     auto *line = static_cast<QHBoxLayout *>(bar->layout());
     m_backButton = makeButton(bar, "BACK", false, "oldBackButton");
     connect(m_backButton, &QAbstractButton::clicked, this, &OldViewController::onBack);
@@ -232,7 +216,7 @@ void OldViewController::buildCleaningPage()
     hostLayout->setContentsMargins(0, 0, 0, 0);
     middle->addWidget(m_cleanHost, 1);
     layout->addLayout(middle, 1);
-    QWidget *bar = makeBar(cleaning);
+    QWidget *bar = ScreenBar::make(cleaning);
     auto *line = static_cast<QHBoxLayout *>(bar->layout());
     m_cleanProgress = new ProgereeParentView(bar);
     m_cleanProgress->setFixedHeight(8);
@@ -262,7 +246,7 @@ void OldViewController::buildDonePage()
     auto *host = new QVBoxLayout(m_donePanelHost);
     host->setContentsMargins(40, 0, 40, 0);
     outer->addWidget(m_donePanelHost, 1);
-    QWidget *bar = makeBar(done);
+    QWidget *bar = ScreenBar::make(done);
     auto *line = static_cast<QHBoxLayout *>(bar->layout());
     m_doneRestartButton = makeButton(bar, "RESTART", false, "oldDoneRestartButton");
     connect(m_doneRestartButton, &QAbstractButton::clicked, this, &OldViewController::onNewRestart);

@@ -1,54 +1,37 @@
 #include "photos/ui/PhotoSweepAutomation.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QTimer>
-#include <cstdio>
 
 #include "photos/ImageArray.h"
 #include "photos/SweepCommonFunction.h"
 #include "photos/SweepImageScanner.h"
 #include "photos/ui/PhotoSweepVC.h"
-#include "platform/ConsoleLog.h"
-#include "platform/RealHome.h"
 #include "platform/UserDefaults.h"
-#include "public/HomeFolderGrant.h"
 #include "public/ui/SelectFilleViewController.h"
 #include "shell/ToolCatalog.h"
 #include "vc/AppDelegate.h"
-#include "vc/systemjunk/SystemJunkAutomation.h"
 
 bool PhotoSweepAutomation::installFromEnvironment(AppDelegate &delegate)
 {
-    if (qEnvironmentVariable(SystemJunkAutomation::variable) != QLatin1String(trashCopies))
+    if (!claim(trashCopies))
         return false;
-    if (!SystemJunkAutomation::isDisposableHome(qEnvironmentVariable("MORAVEL_HOME"), QDir::tempPath())) {
-        ConsoleLog::log(QStringLiteral("automation refused: MORAVEL_HOME must name a folder inside the temporary folder"));
-        return false;
-    }
-    if (HomeFolderGrant::storeBookmark(RealHome::path()).isEmpty())
-        ConsoleLog::log(QStringLiteral("automation: the home folder could not be granted"));
     // No sheet stands between the scan and the removal.
     UserDefaults::standard().setBool(QStringLiteral("SweepWarningHidden"), true);
     UserDefaults::standard().setBool(SweepCommonFunction::kRemoveImmediateKey, false);
-    auto *automation = new PhotoSweepAutomation(delegate);
-    QTimer::singleShot(0, automation, [automation] { automation->run(); });
+    (new PhotoSweepAutomation(delegate))->startSoon();
     return true;
 }
 
 PhotoSweepAutomation::PhotoSweepAutomation(AppDelegate &delegate)
-    : QObject(&delegate)
-    , m_delegate(delegate)
+    : ToolAutomation(delegate)
 { }
 
 void PhotoSweepAutomation::run()
 {
-    m_screen = qobject_cast<PhotoSweepVC *>(m_delegate.getVC(ToolCatalog::SimilarPhotos));
-    if (!m_screen) {
-        std::fprintf(stderr, "moravel automation: the similar photos screen is not there\n");
-        QCoreApplication::exit(2);
+    m_screen = qobject_cast<PhotoSweepVC *>(screenOrQuit(ToolCatalog::SimilarPhotos, "similar photos"));
+    if (!m_screen)
         return;
-    }
     m_screen->view()->resize(900, 600);
     m_screen->onScan();
     // The page's own states tell when each step is over.
@@ -74,9 +57,10 @@ void PhotoSweepAutomation::step()
             photos += group->count();
         }
         m_screen->allHasCheck(engine->selectCount() > 0);
-        std::printf("moravel automation: similar groups %lld photos %lld, checked %lld\n", static_cast<long long>(groups.size()),
-            static_cast<long long>(photos), static_cast<long long>(engine->selectCount()));
-        std::fflush(stdout);
+        say(QStringLiteral("moravel automation: similar groups %1 photos %2, checked %3")
+                .arg(groups.size())
+                .arg(photos)
+                .arg(engine->selectCount()));
         m_screen->onCleanOnDetail();
         return;
     }
@@ -85,8 +69,7 @@ void PhotoSweepAutomation::step()
         m_stage = 2;
         m_timer->stop();
         const CleanResultPtr result = m_screen->cleanResult();
-        std::printf("moravel automation: removed %lld bytes\n", static_cast<long long>(result ? result->totleSize() : 0));
-        std::fflush(stdout);
+        say(QStringLiteral("moravel automation: removed %1 bytes").arg(result ? result->totleSize() : 0));
         QCoreApplication::exit(0);
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QObject>
+#include "vc/ToolAutomation.h"
 
 class AppDelegate;
 class PhotoSweepVC;
@@ -20,7 +20,7 @@ class QTimer;
 //     moravel automation: removed <bytes> bytes
 //
 // and quits. Without the variable nothing happens.
-class PhotoSweepAutomation : public QObject
+class PhotoSweepAutomation : public ToolAutomation
 {
     Q_OBJECT
 public:
@@ -31,10 +31,9 @@ public:
 
 private:
     explicit PhotoSweepAutomation(AppDelegate &delegate);
-    void run();
+    void run() override;
     void step();
 
-    AppDelegate &m_delegate;
     PhotoSweepVC *m_screen = nullptr;
     QTimer *m_timer = nullptr;
     int m_stage = 0;

@@ -105,7 +105,7 @@ SweepImageShowVC::SweepImageShowVC(QWidget *parent)
     m_functionBar->setObjectName(QStringLiteral("functionBar"));
     auto *bar = new QHBoxLayout(m_functionBar);
     bar->setContentsMargins(10, 4, 10, 4);
-    m_backButton = barButton(QStringLiteral("Back"), m_functionBar);
+    m_backButton = barButton(localized("Back"), m_functionBar);
     m_backButton->setObjectName(QStringLiteral("backButton"));
     connect(m_backButton, &QPushButton::clicked, this, &SweepImageShowVC::onBack);
     m_gridButton = barButton(localized("Grid"), m_functionBar);
@@ -130,7 +130,7 @@ SweepImageShowVC::SweepImageShowVC(QWidget *parent)
     m_fileSortButton->setToolTip(localized("Sort photos by"));
     m_matchButton = new QToolButton(m_functionBar);
     m_matchButton->setObjectName(QStringLiteral("matchButton"));
-    m_matchMenu = popup(m_matchButton, {QStringLiteral("High"), QStringLiteral("Middle"), QStringLiteral("Low")});
+    m_matchMenu = popup(m_matchButton, {localized("High"), localized("Middle"), localized("Low")});
     m_ruleButton = new QToolButton(m_functionBar);
     m_ruleButton->setObjectName(QStringLiteral("ruleButton"));
     m_ruleMenu = popup(m_ruleButton, {localized("Smart"), localized("Newest"), localized("Oldest"), localized("None")});
@@ -459,7 +459,7 @@ void SweepImageShowVC::loadView()
     connect(matchItems.at(0), &QAction::triggered, this, &SweepImageShowVC::onHigh);
     connect(matchItems.at(1), &QAction::triggered, this, &SweepImageShowVC::onMiddle);
     connect(matchItems.at(2), &QAction::triggered, this, &SweepImageShowVC::onLow);
-    m_matchButton->setText(QStringLiteral("HIGH"));
+    m_matchButton->setText(localized("HIGH"));
     m_matchButton->setStyleSheet(QStringLiteral("QToolButton { color: %1; }").arg(grey(165)));
     const QList<QAction *> ruleItems = m_ruleMenu->actions();
     connect(ruleItems.at(0), &QAction::triggered, this, &SweepImageShowVC::onAutoSelect);
@@ -681,14 +681,7 @@ void SweepImageShowVC::reloadGroupRows()
     m_reloading = true;
     m_groupList->clear();
     for (int row = 0; row < m_showGroup.size(); ++row) {
-        auto *item = new QListWidgetItem(m_groupList);
-        item->setSizeHint(QSize(kGroupListWidth, kGroupRowHeight));
-        auto *view = new CustomTableRowView;
-        view->setRow(row);
-        auto *check = new IndexButton(view);
-        check->setObjectName(QStringLiteral("check"));
-        check->setGeometry(20, (kGroupRowHeight - 16) / 2, 16, 16);
-        connect(check, &IndexButton::clicked, this, [this, check] { onCheck(int(check->index())); });
+        CustomTableRowView *view = newCheckRow(m_groupList, row, QSize(kGroupListWidth, kGroupRowHeight), 20, &SweepImageShowVC::onCheck);
         auto *text = new QLabel(view);
         text->setObjectName(QStringLiteral("text"));
         text->setGeometry(48, 0, 110, kGroupRowHeight);
@@ -696,7 +689,7 @@ void SweepImageShowVC::reloadGroupRows()
         count->setObjectName(QStringLiteral("count"));
         count->setAlignment(Qt::AlignCenter);
         count->setGeometry(158, 0, kGroupListWidth - 170, kGroupRowHeight);
-        m_groupList->setItemWidget(item, view);
+        m_groupList->setItemWidget(m_groupList->item(row), view);
         fillGroupRow(row);
     }
     if (m_selectRow >= 0 && m_selectRow < m_showGroup.size())
@@ -708,8 +701,7 @@ void SweepImageShowVC::reloadGroupRows()
 
 void SweepImageShowVC::fillGroupRow(int row)
 {
-    QListWidgetItem *item = m_groupList->item(row);
-    auto *view = item ? qobject_cast<CustomTableRowView *>(m_groupList->itemWidget(item)) : nullptr;
+    auto *view = rowView(m_groupList, row);
     if (!view || row >= m_showGroup.size())
         return;
     const ImageArrayPtr group = m_showGroup.at(row);
@@ -736,17 +728,11 @@ void SweepImageShowVC::reloadPhotoRows()
     const bool wasReloading = m_reloading;
     m_reloading = true;
     m_photoTable->clear();
-    const ImageArrayPtr group = m_selectRow >= 0 && m_selectRow < m_showGroup.size() ? m_showGroup.at(m_selectRow) : nullptr;
+    const ImageArrayPtr group = selectedGroup();
     const int rows = group ? int(group->count()) : 0;
     for (int row = 0; row < rows; ++row) {
-        auto *item = new QListWidgetItem(m_photoTable);
-        item->setSizeHint(QSize(kPhotoTableWidth, kPhotoRowHeight));
-        auto *view = new CustomTableRowView;
-        view->setRow(row);
-        auto *check = new IndexButton(view);
-        check->setObjectName(QStringLiteral("check"));
-        check->setGeometry(10, (kPhotoRowHeight - 16) / 2, 16, 16);
-        connect(check, &IndexButton::clicked, this, [this, check] { onCheckWithTable(int(check->index())); });
+        CustomTableRowView *view
+            = newCheckRow(m_photoTable, row, QSize(kPhotoTableWidth, kPhotoRowHeight), 10, &SweepImageShowVC::onCheckWithTable);
         auto *thumb = new QLabel(view);
         thumb->setObjectName(QStringLiteral("thumb"));
         thumb->setAlignment(Qt::AlignCenter);
@@ -754,7 +740,7 @@ void SweepImageShowVC::reloadPhotoRows()
         auto *name = new QLabel(view);
         name->setObjectName(QStringLiteral("name"));
         name->setGeometry(106, 0, kPhotoTableWidth - 120, kPhotoRowHeight);
-        m_photoTable->setItemWidget(item, view);
+        m_photoTable->setItemWidget(m_photoTable->item(row), view);
         fillPhotoRow(row);
     }
     m_photoRow = -1;
@@ -763,9 +749,8 @@ void SweepImageShowVC::reloadPhotoRows()
 
 void SweepImageShowVC::fillPhotoRow(int row)
 {
-    QListWidgetItem *item = m_photoTable->item(row);
-    auto *view = item ? qobject_cast<CustomTableRowView *>(m_photoTable->itemWidget(item)) : nullptr;
-    const ImageArrayPtr group = m_selectRow >= 0 && m_selectRow < m_showGroup.size() ? m_showGroup.at(m_selectRow) : nullptr;
+    auto *view = rowView(m_photoTable, row);
+    const ImageArrayPtr group = selectedGroup();
     const CustomerImagePtr photo = showImageForArray(group, row);
     if (!view || !photo)
         return;
@@ -802,10 +787,34 @@ void SweepImageShowVC::loadFinish(const CustomerImagePtr &photo)
     fillPhotoRow(showIndexForArray(group, photo));
 }
 
-template <typename T> T *SweepImageShowVC::rowPart(QListWidget *list, int row, const char *name)
+CustomTableRowView *SweepImageShowVC::newCheckRow(
+    QListWidget *list, int row, QSize size, int checkX, void (SweepImageShowVC::*onClick)(int))
+{
+    auto *item = new QListWidgetItem(list);
+    item->setSizeHint(size);
+    auto *view = new CustomTableRowView;
+    view->setRow(row);
+    auto *check = new IndexButton(view);
+    check->setObjectName(QStringLiteral("check"));
+    check->setGeometry(checkX, (size.height() - 16) / 2, 16, 16);
+    connect(check, &IndexButton::clicked, this, [this, check, onClick] { (this->*onClick)(int(check->index())); });
+    return view;
+}
+
+ImageArrayPtr SweepImageShowVC::selectedGroup() const
+{
+    return m_selectRow >= 0 && m_selectRow < m_showGroup.size() ? m_showGroup.at(m_selectRow) : nullptr;
+}
+
+CustomTableRowView *SweepImageShowVC::rowView(QListWidget *list, int row)
 {
     QListWidgetItem *item = list->item(row);
-    QWidget *view = item ? list->itemWidget(item) : nullptr;
+    return item ? qobject_cast<CustomTableRowView *>(list->itemWidget(item)) : nullptr;
+}
+
+template <typename T> T *SweepImageShowVC::rowPart(QListWidget *list, int row, const char *name)
+{
+    QWidget *view = rowView(list, row);
     return view ? view->findChild<T *>(QString::fromLatin1(name)) : nullptr;
 }
 
@@ -883,7 +892,7 @@ void SweepImageShowVC::photoSelectionChanged(int row)
         m_oneShot = false;
         return;
     }
-    const ImageArrayPtr group = m_selectRow >= 0 && m_selectRow < m_showGroup.size() ? m_showGroup.at(m_selectRow) : nullptr;
+    const ImageArrayPtr group = selectedGroup();
     const CustomerImagePtr photo = showImageForArray(group, row);
     if (!photo || (m_preview && m_preview->path() == photo->path()))
         return;
@@ -1355,7 +1364,7 @@ CustomerImagePtr SweepImageShowVC::actedPhoto() const
 {
     if (m_gridMode)
         return m_showImage.value(m_grid->lastSelectedIndex());
-    const ImageArrayPtr group = m_selectRow >= 0 && m_selectRow < m_showGroup.size() ? m_showGroup.at(m_selectRow) : nullptr;
+    const ImageArrayPtr group = selectedGroup();
     return showImageForArray(group, m_photoTable->currentRow());
 }
 

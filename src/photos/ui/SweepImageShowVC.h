@@ -13,6 +13,7 @@
 
 class CustomerPreviewView;
 class ImageBrowserView;
+class CustomTableRowView;
 class IndexButton;
 
 class PathControl;
@@ -168,6 +169,8 @@ public:
     QMenu *fileSortMenu() const { return m_fileSortMenu; }
     QMenu *matchMenu() const { return m_matchMenu; }
     QMenu *removeModeMenu() const { return m_removeMenu; }
+    QPushButton *backButton() const { return m_backButton; }
+    QToolButton *matchButton() const { return m_matchButton; }
     QToolButton *removeModeButton() const { return m_removeButton; }
     QToolButton *fileSortButton() const { return m_fileSortButton; }
     QPushButton *cleanButton() const { return m_cleanButton; }
@@ -238,7 +241,12 @@ private:
     void setFileSort(int key);
     void setFileDesc(bool desc);
     void setMatching(int item, double factor);
+    // A list row with its check box; the caller adds the rest, then sets it as the item's widget.
+    CustomTableRowView *newCheckRow(QListWidget *list, int row, QSize size, int checkX, void (SweepImageShowVC::*onClick)(int));
+    static CustomTableRowView *rowView(QListWidget *list, int row);
     template <typename T> static T *rowPart(QListWidget *list, int row, const char *name);
+    // The group the lists show, null when none is selected.
+    ImageArrayPtr selectedGroup() const;
 
     SweepImageScanner *m_scanner = nullptr;
     SweepImageShowDelegate *m_delegate = nullptr;

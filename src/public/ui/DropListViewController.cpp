@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
+#include <QTimer>
 
 namespace {
 
@@ -212,6 +213,24 @@ QWidget *DropListViewController::rowWidget(Table table, int r) const
 {
     const Row *found = row(table, r);
     return found ? found->cell : nullptr;
+}
+
+void DropListViewController::setChoicesShown(bool shown)
+{
+    for (Table table : {TypeTable, AscTable}) {
+        for (int r = 0; r < numberOfRows(table); ++r) {
+            if (QWidget *widget = rowWidget(table, r))
+                widget->setVisible(shown);
+        }
+    }
+}
+
+void DropListViewController::hideChoicesOnceFolded()
+{
+    QTimer::singleShot(foldDuration, this, [this] {
+        if (!m_drop)
+            setChoicesShown(false);
+    });
 }
 
 void DropListViewController::disappearCell()

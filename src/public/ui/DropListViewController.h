@@ -76,6 +76,11 @@ public:
     bool rowChecked(Table table, int row) const;
     bool rowHovered(Table table, int row) const;
     QWidget *rowWidget(Table table, int row) const;
+    // For owners that clip the folded drop-down: its choice rows show only while
+    // it is open. Shown at once on unfolding; hideChoicesOnceFolded(), called as
+    // it starts folding, hides them once the fold has run unless it unfolded again.
+    void setChoicesShown(bool shown);
+    void hideChoicesOnceFolded();
     QWidget *headerButton() const { return m_header; }
     // The frame the drop-down is folding or unfolding to.
     QRect targetGeometry() const { return m_target; }

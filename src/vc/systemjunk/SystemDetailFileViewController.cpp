@@ -26,6 +26,7 @@
 #include "public/ui/PathControl.h"
 #include "public/ui/RightOverlayScroller.h"
 #include "public/ui/TagView2.h"
+#include "vc/FileListParts.h"
 #include "vc/systemjunk/FileInfoWindow.h"
 #include "vc/systemjunk/FileItemCell.h"
 #include "vc/systemjunk/JunkScreenStyle.h"
@@ -136,22 +137,12 @@ QWidget *SystemDetailFileViewController::buildView()
     m_scrollView->setWidgetResizable(false);
     m_scrollView->viewport()->setAutoFillBackground(false);
     m_tableView = new LayoutView(m_scrollView, [this] { layoutRows(); });
-    m_tableView->setContextMenuPolicy(Qt::CustomContextMenu);
     m_scrollView->setWidget(m_tableView);
     // The scroll view paints its content white unless told otherwise.
     m_tableView->setAutoFillBackground(false);
-    m_scrollView->viewport()->setContextMenuPolicy(Qt::CustomContextMenu);
     m_contextMenu = new QMenu(m_view);
-    const auto openMenu = [this](QWidget *from, const QPoint &pos) {
-        const QPoint inRows = m_tableView->mapFrom(from, pos);
-        const qint64 row = inRows.y() >= 0 && inRows.y() < m_tableView->height() ? inRows.y() / FileItemCell::rowHeight : -1;
-        QMenu *menu = contextMenuForRow(row);
-        if (!menu->isEmpty())
-            menu->popup(from->mapToGlobal(pos));
-    };
-    connect(m_tableView, &QWidget::customContextMenuRequested, this, [openMenu, this](const QPoint &pos) { openMenu(m_tableView, pos); });
-    connect(m_scrollView->viewport(), &QWidget::customContextMenuRequested, this,
-        [openMenu, this](const QPoint &pos) { openMenu(m_scrollView->viewport(), pos); });
+    FileListParts::routeContextMenu(
+        this, m_tableView, m_scrollView, FileItemCell::rowHeight, [this](int row) { return contextMenuForRow(row); });
     connect(m_scrollView->verticalScrollBar(), &QScrollBar::valueChanged, this, &SystemDetailFileViewController::tableClipBoundsChanged);
 
     m_okImage = new QWidget(m_view);

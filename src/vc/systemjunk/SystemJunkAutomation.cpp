@@ -1,32 +1,21 @@
 #include "vc/systemjunk/SystemJunkAutomation.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QTimer>
 #include <cstdio>
 
 #include "ScanCode/CleanReport.h"
 #include "ScanCode/KypCleanManager.h"
-#include "platform/ConsoleLog.h"
 #include "platform/Dispatch.h"
 #include "platform/NotificationCenter.h"
-#include "platform/RealHome.h"
-#include "public/HomeFolderGrant.h"
 #include "vc/AppDelegate.h"
+#include "vc/ToolAutomation.h"
 #include "vc/systemjunk/SystemClearViewController.h"
 
 bool SystemJunkAutomation::installFromEnvironment(AppDelegate &delegate)
 {
-    if (qEnvironmentVariable(variable) != QLatin1String(scanAndCleanAll))
+    if (!ToolAutomation::claim(scanAndCleanAll))
         return false;
-    if (!isDisposableHome(qEnvironmentVariable("MORAVEL_HOME"), QDir::tempPath())) {
-        ConsoleLog::log(QStringLiteral("automation refused: MORAVEL_HOME must name a folder inside the temporary folder"));
-        return false;
-    }
-    // The grant a person gives once; the start-up then finds it.
-    if (HomeFolderGrant::storeBookmark(RealHome::path()).isEmpty())
-        ConsoleLog::log(QStringLiteral("automation: the home folder could not be granted"));
     auto *automation = new SystemJunkAutomation(delegate);
     // Queued behind the start-up, which is queued first.
     QTimer::singleShot(0, automation, [automation] { automation->run(); });
@@ -35,13 +24,7 @@ bool SystemJunkAutomation::installFromEnvironment(AppDelegate &delegate)
 
 bool SystemJunkAutomation::isDisposableHome(const QString &home, const QString &temporaryFolder)
 {
-    if (home.isEmpty() || temporaryFolder.isEmpty())
-        return false;
-    const QString canonicalHome = QFileInfo(home).canonicalFilePath();
-    const QString canonicalTemp = QFileInfo(temporaryFolder).canonicalFilePath();
-    if (canonicalHome.isEmpty() || canonicalTemp.isEmpty() || canonicalTemp == QLatin1String("/"))
-        return false;
-    return canonicalHome.startsWith(canonicalTemp + QLatin1Char('/'));
+    return ToolAutomation::isDisposableHome(home, temporaryFolder);
 }
 
 SystemJunkAutomation::SystemJunkAutomation(AppDelegate &delegate)

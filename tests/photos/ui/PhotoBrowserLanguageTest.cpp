@@ -1,5 +1,7 @@
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include "PhotoBrowserFixture.h"
@@ -19,6 +21,32 @@ namespace {
 class PhotoBrowserLanguage : public PhotoBrowserTest
 {
 protected:
+    // The back button and the matching level come from the string tables too.
+    void expectBarTexts(const QString &code)
+    {
+        const struct
+        {
+            const char *code;
+            const char *back;
+            const char *match;
+            const char *levels[3];
+        } texts[] = {
+            {"en", "Back", "HIGH", {"High", "Middle", "Low"}},
+            {"ja", "戻る", "高", {"高", "中", "低"}},
+            {"zh-Hans", "返回", "高", {"高", "中", "低"}},
+        };
+        for (const auto &want : texts) {
+            if (code != QLatin1String(want.code))
+                continue;
+            EXPECT_EQ(browser->backButton()->text(), QString::fromUtf8(want.back));
+            EXPECT_EQ(browser->matchButton()->text(), QString::fromUtf8(want.match));
+            const QList<QAction *> levels = browser->matchMenu()->actions();
+            ASSERT_EQ(levels.size(), 3);
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(levels.at(i)->text(), QString::fromUtf8(want.levels[i]));
+        }
+    }
+
     void walk(const QString &code)
     {
         UserDefaults::standard().setValue("LanguageSetting", code);
@@ -26,6 +54,7 @@ protected:
         scanGroups({3, 4, 2}, {QSize(160, 120), QSize(120, 160), QSize(200, 100)});
         openBrowser();
         waitForThumbnails();
+        expectBarTexts(code);
         browser->showGroup().at(0)->images().at(1)->setIsCheck(true);
         browser->onCheck(1);
         TextFit::expectFits(browser.get(), "photo grid, " + code);

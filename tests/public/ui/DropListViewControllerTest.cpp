@@ -201,3 +201,33 @@ TEST_F(DropFixture, ThePointerOverARowShowsItsHoverMark)
     QTest::mouseMove(&owner, QPoint(5, 5));
     EXPECT_FALSE(drop->rowHovered(Drop::TypeTable, 1));
 }
+
+TEST_F(DropFixture, ChoicesHideOnlyOnceAFoldHasRun)
+{
+    const auto shownRows = [this] {
+        int shown = 0;
+        for (Drop::Table table : {Drop::TypeTable, Drop::AscTable}) {
+            for (int row = 0; row < drop->numberOfRows(table); ++row)
+                shown += drop->rowWidget(table, row)->isVisible() ? 1 : 0;
+        }
+        return shown;
+    };
+    const int all = drop->numberOfRows(Drop::TypeTable) + drop->numberOfRows(Drop::AscTable);
+    ASSERT_GT(all, 0);
+    drop->setChoicesShown(false);
+    EXPECT_EQ(shownRows(), 0);
+    drop->setChoicesShown(true);
+    EXPECT_EQ(shownRows(), all);
+
+    // Unfolded again before the fold has run: the choices stay.
+    drop->setDrop();
+    drop->hideChoicesOnceFolded();
+    QTest::qWait(Drop::foldDuration + 100);
+    EXPECT_EQ(shownRows(), all);
+
+    // Folded: they go once the fold has had its time, not before.
+    drop->setNoDrop(true);
+    drop->hideChoicesOnceFolded();
+    EXPECT_EQ(shownRows(), all);
+    QTRY_COMPARE(shownRows(), 0);
+}
