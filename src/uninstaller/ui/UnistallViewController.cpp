@@ -206,15 +206,10 @@ void UnistallViewController::buildStartArea()
     auto *demo = new QHBoxLayout(m_demoRow);
     demo->setContentsMargins(0, 0, 0, 0);
     demo->addStretch();
-    m_uninstallDemoButton = new ImageButton(m_demoRow);
-    m_uninstallDemoButton->setObjectName(QStringLiteral("screenDemoButton"));
-    m_uninstallDemoButton->setFixedSize(16, 16);
-    m_uninstallDemoButton->setCursor(Qt::PointingHandCursor);
+    m_uninstallDemoButton = AppSelectViewController::makeSwitchButton(m_demoRow, QStringLiteral("screenDemoButton"));
     connect(m_uninstallDemoButton, &QAbstractButton::clicked, this, &UnistallViewController::onSettingDemo);
     demo->addWidget(m_uninstallDemoButton);
-    m_uninstallDemText = JunkScreenStyle::makeLabel(m_demoRow);
-    JunkScreenStyle::label(m_uninstallDemText, localized("Forced uninstall when applications are moved to Trash"), LabelStyle::KernString2,
-        face("Helvetica Neue", 12), JunkScreenStyle::textColor());
+    m_uninstallDemText = AppSelectViewController::makeSwitchText(m_demoRow);
     demo->addWidget(m_uninstallDemText);
     demo->addStretch();
 
@@ -513,9 +508,7 @@ void UnistallViewController::layoutPage()
 void UnistallViewController::showAppSelectView()
 {
     m_state = StartPage;
-    const bool on = UserDefaults::standard().boolForKey(trashWatcherKey);
-    m_uninstallDemoButton->setImage(NamedImage::pixmap(on ? QStringLiteral("select") : QStringLiteral("unselect")));
-    m_uninstallDemoButton->setAlternateImage(NamedImage::pixmap(QStringLiteral("select-click")));
+    AppSelectViewController::showSwitch(m_uninstallDemoButton);
     m_fileSelectView2->hide();
     if (!m_appSelectVC) {
         m_appSelectVC = new AppSelectViewController(m_appSelectView);
@@ -610,8 +603,7 @@ void UnistallViewController::onSettingDemo()
 {
     const bool on = !UserDefaults::standard().boolForKey(trashWatcherKey);
     AppSelectViewController::switchTrashWatcher(on, m_watcher);
-    m_uninstallDemoButton->setImage(NamedImage::pixmap(on ? QStringLiteral("select") : QStringLiteral("unselect")));
-    m_uninstallDemoButton->setAlternateImage(NamedImage::pixmap(QStringLiteral("select-click")));
+    AppSelectViewController::showSwitch(m_uninstallDemoButton);
     if (m_appSelectVC)
         m_appSelectVC->refreshSwitch();
 }
@@ -765,13 +757,7 @@ void UnistallViewController::serSearchText()
 
 void UnistallViewController::onAddApp()
 {
-    OpenPanelOptions options;
-    options.canChooseFiles = true;
-    options.canChooseDirectories = false;
-    options.allowsMultipleSelection = true;
-    options.directory = SystemRoot::applicationsPath();
-    options.prompt = localized("Add");
-    const QStringList chosen = OpenPanel::run(m_page->window(), options);
+    const QStringList chosen = AppSelectViewController::chooseApplications(m_page->window());
     if (chosen.isEmpty())
         return;
     m_addLoadingView->show();
