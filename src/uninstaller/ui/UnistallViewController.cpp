@@ -972,9 +972,7 @@ void UnistallViewController::reallyClean()
     m_doing = true;
     m_state = Removing;
     // A new removal: its own result, never the previous one.
-    ++m_removal;
-    m_cleanResult.reset();
-    m_cleanFinished = false;
+    m_cleanEnd.start();
     m_resultShown = false;
 
     const int width = pageWidth();
@@ -1014,7 +1012,7 @@ void UnistallViewController::reallyClean()
         m_noCleanView->hide();
         m_appParentView->hide();
         m_isAnimil = false;
-        const quint64 removal = m_removal;
+        const quint64 removal = m_cleanEnd.number();
         QPointer<UnistallViewController> guard(this);
         Dispatch::async([guard, removal] {
             const CleanResultPtr result = SearchApplications::shareSearchApplications()->cleanApps();
@@ -1044,25 +1042,23 @@ void UnistallViewController::willCleanFinish()
 
 void UnistallViewController::cleanFinish()
 {
-    m_cleanFinished = true;
+    m_cleanEnd.screenEnded();
     openResultIfReady();
 }
 
 void UnistallViewController::storeResult(quint64 removal, const CleanResultPtr &result)
 {
-    if (removal != m_removal)
-        return;
-    m_cleanResult = result ? result : CleanResult::create();
-    openResultIfReady();
+    if (m_cleanEnd.store(removal, result ? result : CleanResult::create()))
+        openResultIfReady();
 }
 
 void UnistallViewController::openResultIfReady()
 {
     // The cleaning screen may end first (a stop); the pane waits for this
     // removal's own result, in whichever order they come.
-    if (!m_cleanFinished || !m_cleanResult || m_resultShown)
+    if (!m_cleanEnd.ready() || m_resultShown)
         return;
-    m_uninstallProgressVC->setDatas(m_cleanResult->removeObjs());
+    m_uninstallProgressVC->setDatas(cleanResult()->removeObjs());
     m_uninstallProgressVC->endClean();
     m_progressParentView->hide();
     m_doneView->show();
@@ -1087,7 +1083,7 @@ void UnistallViewController::onDone3(bool fromLog)
         m_cleanView->hide();
         JunkScreenStyle::label(m_unintsallText, localized("Uninstallation Complete"), LabelStyle::ShadowsTitleWithCentre,
             face("Helvetica Neue Light", 20), JunkScreenStyle::titleColor());
-        const CleanResultPtr result = m_cleanResult ? m_cleanResult : CleanResult::create();
+        const CleanResultPtr result = cleanResult() ? cleanResult() : CleanResult::create();
         const QString size = CommonFunction::getSizeString(result->totleSize());
         QString summary = localized(
             "%ld of unneeded items were removed from your system. Total saved %@.\n%ld items can not be removed. There require your manual "
