@@ -259,6 +259,33 @@ TEST(LanguageBundle, ShippedTablesParseAndKeepTheirPlaceholders)
     EXPECT_GE(count, 3);
 }
 
+// A word in the shared table means the same on every screen: an area table
+// that gives it again would either be ignored or change other tools' buttons.
+TEST(LanguageBundle, SharedWordsAreGivenOnlyByTheCommonTable)
+{
+    const auto readTable = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? LanguageBundle::parseStrings(QString::fromUtf8(file.readAll())) : LanguageBundle::Table();
+    };
+    const QDir root(LanguageBundle::resourceRoot());
+    for (const QString &code : {QStringLiteral("ja"), QStringLiteral("zh-Hans")}) {
+        const QDir folder(root.filePath(code));
+        const LanguageBundle::Table common = readTable(folder.filePath("common.strings"));
+        ASSERT_TRUE(common.contains("Detail")) << code.toStdString();
+        const auto bundle = LanguageBundle::forLanguage(code);
+        ASSERT_TRUE(bundle);
+        for (auto it = common.constBegin(); it != common.constEnd(); ++it)
+            EXPECT_EQ(bundle->localizedStringForKey(it.key()), it.value()) << code.toStdString();
+        for (const QString &name : folder.entryList({"*.strings"}, QDir::Files)) {
+            if (name == "common.strings")
+                continue;
+            const LanguageBundle::Table table = readTable(folder.filePath(name));
+            for (auto it = common.constBegin(); it != common.constEnd(); ++it)
+                EXPECT_FALSE(table.contains(it.key())) << code.toStdString() << "/" << name.toStdString() << ": " << it.key().toStdString();
+        }
+    }
+}
+
 TEST(LanguageBundle, TheLanguageTextNamesEachLanguage)
 {
     EXPECT_EQ(LanguageBundle::forLanguage("en")->localizedStringForKey("lag"), "en");

@@ -20,6 +20,7 @@
 #include "public/ui/PathControl.h"
 #include "uninstaller/SearchApplications.h"
 #include "uninstaller/ui/AppDetailViewController.h"
+#include "uninstaller/ui/FileRowHover.h"
 #include "vc/PopoverViewController.h"
 #include "vc/systemjunk/FileInfoWindow.h"
 #include "vc/systemjunk/JunkScreenStyle.h"
@@ -58,11 +59,7 @@ ImageButton *selectButton(QWidget *parent, const QString &title)
 IndexButton *rowButton(QWidget *parent, const char *name, const QString &image)
 {
     auto *button = new IndexButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setImage(NamedImage::pixmap(image));
-    button->setAlternateImage(NamedImage::pixmap(image + QStringLiteral("-click")));
-    button->setFixedSize(24, 24);
-    button->setCursor(Qt::PointingHandCursor);
+    FileRowHover::styleButton(button, name, image);
     return button;
 }
 
@@ -322,22 +319,15 @@ void AppDetailFileViewController::reload()
         normalLayout->addWidget(size);
         layout->addWidget(normal, 1);
 
-        auto *hover = new QWidget(cell);
-        hover->setObjectName(QStringLiteral("hover"));
-        auto *hoverLayout = new QHBoxLayout(hover);
-        hoverLayout->setContentsMargins(0, 0, 0, 0);
-        auto *holder = new QWidget(hover);
-        holder->setObjectName(QStringLiteral("pathHolder"));
-        holder->setFixedHeight(24);
-        hoverLayout->addWidget(holder, 1);
+        QWidget *hover = FileRowHover::make(cell);
         IndexButton *finder = rowButton(hover, "finder", QStringLiteral("list-finder"));
         finder->setIndex(i);
         connect(finder, &QAbstractButton::clicked, this, [this, finder] { onFinder(finder->index()); });
-        hoverLayout->addWidget(finder);
+        hover->layout()->addWidget(finder);
         IndexButton *viewer = rowButton(hover, "viewer", QStringLiteral("list-info"));
         viewer->setIndex(i);
         connect(viewer, &QAbstractButton::clicked, this, [this, viewer] { onViewer(viewer->index()); });
-        hoverLayout->addWidget(viewer);
+        hover->layout()->addWidget(viewer);
         hover->hide();
         layout->addWidget(hover, 1);
 
@@ -568,15 +558,7 @@ void AppDetailFileViewController::setHover(CustomTableCellView *cell, bool hover
         m_pathVC->hide();
         m_pathVC->deleteLater();
     }
-    QWidget *holder = cell->findChild<QWidget *>(QStringLiteral("pathHolder"));
-    hoverView->layout()->activate();
-    m_pathVC = new PathControl(QRect(0, 0, qMax(40, holder->width()), holder->height()), holder);
-    m_pathVC->setDelegate(this);
-    m_pathVC->setIndex(cell->property("row").toLongLong());
-    m_pathVC->setPath(entry->path());
-    m_pathVC->show();
-    finderButtonOf(cell)->setToolTip(localized("Show in Finder"));
-    viewerButtonOf(cell)->setToolTip(localized("Viewer"));
+    m_pathVC = FileRowHover::showPath(cell, this, cell->property("row").toLongLong(), entry->path());
 }
 
 void AppDetailFileViewController::endHover(qint64 row)

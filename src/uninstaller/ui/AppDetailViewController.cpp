@@ -9,8 +9,6 @@
 #include <QVBoxLayout>
 
 #include "platform/NotificationCenter.h"
-#include "platform/UserDefaults.h"
-#include "platform/ui/AlertPanel.h"
 #include "platform/ui/Workspace.h"
 #include "public/CommonFunction.h"
 #include "public/DataSource.h"
@@ -19,6 +17,7 @@
 #include "public/SettingModel.h"
 #include "public/SoundPlayer.h"
 #include "public/ui/DisableScrollView.h"
+#include "public/ui/IgnoreQuestion.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/ImageView.h"
 #include "public/ui/IndexButton.h"
@@ -543,27 +542,7 @@ void AppDetailViewController::handleIgnore(qint64 row)
         return;
     // The item, not its row: the list may change while the sheet is open.
     const AppItemPtr item = m_currentData.at(row);
-    if (UserDefaults::standard().boolForKey(QStringLiteral("IgnoreWarningHidden"))) {
-        addIgnore(item);
-        return;
-    }
-    AlertRequest request;
-    request.messageText = localized("A project is added to the ignore list");
-    request.informativeText = localized(
-        "The results of scan will not show this project. If to manage ignored projects, please navigate to the Preferences panel.");
-    request.buttons = {localized("YES"), localized("NO")};
-    request.showsSuppressionButton = true;
-    request.suppressionText = localized("Do not show this warning again");
-    request.icon = NamedImage::pixmap(QStringLiteral("iconWarning"));
-    QPointer<AppDetailViewController> guard(this);
-    AlertPanel::runSheet(window(), request, [guard, item](const AlertResult &result) {
-        if (result.suppressed) {
-            UserDefaults::standard().setBool(QStringLiteral("IgnoreWarningHidden"), true);
-            UserDefaults::standard().synchronize();
-        }
-        if (guard && result.buttonIndex == 0)
-            guard->addIgnore(item);
-    });
+    IgnoreQuestion::ask(window(), this, [this, item] { addIgnore(item); });
 }
 
 void AppDetailViewController::addIgnore(const AppItemPtr &item)

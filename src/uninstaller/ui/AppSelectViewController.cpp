@@ -73,6 +73,41 @@ void AppSelectViewController::switchTrashWatcher(bool on, const std::function<vo
     defaults.synchronize();
 }
 
+QStringList AppSelectViewController::chooseApplications(QWidget *window)
+{
+    OpenPanelOptions options;
+    options.canChooseFiles = true;
+    options.canChooseDirectories = false;
+    options.allowsMultipleSelection = true;
+    options.directory = SystemRoot::applicationsPath();
+    options.prompt = localized("Add");
+    return OpenPanel::run(window, options);
+}
+
+ImageButton *AppSelectViewController::makeSwitchButton(QWidget *parent, const QString &name)
+{
+    auto *button = new ImageButton(parent);
+    button->setObjectName(name);
+    button->setFixedSize(16, 16);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+QLabel *AppSelectViewController::makeSwitchText(QWidget *parent)
+{
+    QLabel *text = JunkScreenStyle::makeLabel(parent);
+    JunkScreenStyle::label(text, localized("Forced uninstall when applications are moved to Trash"), LabelStyle::KernString2,
+        face("Helvetica Neue", 12), JunkScreenStyle::textColor());
+    return text;
+}
+
+void AppSelectViewController::showSwitch(ImageButton *button)
+{
+    const bool on = UserDefaults::standard().boolForKey(trashWatcherKey);
+    button->setImage(NamedImage::pixmap(on ? QStringLiteral("select") : QStringLiteral("unselect")));
+    button->setAlternateImage(NamedImage::pixmap(QStringLiteral("select-click")));
+}
+
 AppSelectViewController::AppSelectViewController(QWidget *parent)
     : QWidget(parent)
 {
@@ -165,15 +200,10 @@ void AppSelectViewController::build()
 
     auto *demo = new QHBoxLayout;
     demo->addStretch();
-    m_uninstallDemoButton = new ImageButton(this);
-    m_uninstallDemoButton->setObjectName(QStringLiteral("uninstallDemoButton"));
-    m_uninstallDemoButton->setFixedSize(16, 16);
-    m_uninstallDemoButton->setCursor(Qt::PointingHandCursor);
+    m_uninstallDemoButton = makeSwitchButton(this, QStringLiteral("uninstallDemoButton"));
     connect(m_uninstallDemoButton, &QAbstractButton::clicked, this, &AppSelectViewController::onSettingDemo);
     demo->addWidget(m_uninstallDemoButton);
-    m_uninstallDemText = JunkScreenStyle::makeLabel(this);
-    JunkScreenStyle::label(m_uninstallDemText, localized("Forced uninstall when applications are moved to Trash"), LabelStyle::KernString2,
-        face("Helvetica Neue", 12), JunkScreenStyle::textColor());
+    m_uninstallDemText = makeSwitchText(this);
     demo->addWidget(m_uninstallDemText);
     demo->addStretch();
     root->addLayout(demo);
@@ -182,9 +212,7 @@ void AppSelectViewController::build()
 
 void AppSelectViewController::refreshSwitch()
 {
-    const bool on = UserDefaults::standard().boolForKey(trashWatcherKey);
-    m_uninstallDemoButton->setImage(NamedImage::pixmap(on ? QStringLiteral("select") : QStringLiteral("unselect")));
-    m_uninstallDemoButton->setAlternateImage(NamedImage::pixmap(QStringLiteral("select-click")));
+    showSwitch(m_uninstallDemoButton);
 }
 
 void AppSelectViewController::setPathText(const QString &text)
@@ -268,13 +296,7 @@ void AppSelectViewController::addURLFromDrag(const QUrl &url)
 void AppSelectViewController::onSelectFile()
 {
     m_warningView->hide();
-    OpenPanelOptions options;
-    options.canChooseFiles = true;
-    options.canChooseDirectories = false;
-    options.allowsMultipleSelection = true;
-    options.directory = SystemRoot::applicationsPath();
-    options.prompt = localized("Add");
-    const QStringList chosen = OpenPanel::run(window(), options);
+    const QStringList chosen = chooseApplications(window());
     if (chosen.isEmpty())
         return;
     bool anyApplication = false;

@@ -66,6 +66,15 @@ public:
     // The switch of both the page and the screen: stores "Kestrune", turns
     // the login item and the watcher on or off.
     static void switchTrashWatcher(bool on, const std::function<void(bool)> &watcher);
+    // The open panel that picks applications, in the applications folder;
+    // empty when cancelled.
+    static QStringList chooseApplications(QWidget *window);
+    // The switch's box and its text, as the page and the screen both show
+    // them; the caller connects the box.
+    static ImageButton *makeSwitchButton(QWidget *parent, const QString &name);
+    static QLabel *makeSwitchText(QWidget *parent);
+    // Shows `button` as "Kestrune" now stands.
+    static void showSwitch(ImageButton *button);
 
 private:
     void build();

@@ -27,6 +27,7 @@
 #include "uninstaller/SearchApplications.h"
 #include "uninstaller/ui/AppDetailFileViewController.h"
 #include "uninstaller/ui/ExtensionShowVC.h"
+#include "uninstaller/ui/FileRowHover.h"
 #include "vc/systemjunk/FileInfoWindow.h"
 #include "vc/systemjunk/JunkScreenStyle.h"
 
@@ -64,10 +65,8 @@ void setCheckImage(ImageButton *box, const QString &image, bool on)
 
 ImageButton *hoverButton(QWidget *parent, const char *name, const QString &image)
 {
-    auto *button = JunkScreenStyle::makeImageButton(parent, image, image + QStringLiteral("-click"));
-    button->setObjectName(QString::fromLatin1(name));
-    button->setFixedSize(24, 24);
-    button->setCursor(Qt::PointingHandCursor);
+    auto *button = new ImageButton(parent);
+    FileRowHover::styleButton(button, name, image);
     return button;
 }
 
@@ -489,26 +488,19 @@ CustomTableCellView *ExtensionDetailFileViewController::makeCell(const Line &lin
     normalLayout->addWidget(size);
     layout->addWidget(normal, 1);
 
-    auto *hover = new QWidget(cell);
-    hover->setObjectName(QStringLiteral("hover"));
-    auto *hoverLayout = new QHBoxLayout(hover);
-    hoverLayout->setContentsMargins(0, 0, 0, 0);
-    auto *holder = new QWidget(hover);
-    holder->setObjectName(QStringLiteral("pathHolder"));
-    holder->setFixedHeight(24);
-    hoverLayout->addWidget(holder, 1);
+    QWidget *hover = FileRowHover::make(cell);
     ImageButton *finder = hoverButton(hover, "finder", QStringLiteral("list-finder"));
     connect(finder, &QAbstractButton::clicked, this, [this, cell] {
         if (const Line *entry = lineOfCell(cell))
             onFinder(pathOf(*entry));
     });
-    hoverLayout->addWidget(finder);
+    hover->layout()->addWidget(finder);
     ImageButton *viewer = hoverButton(hover, "viewer", QStringLiteral("list-info"));
     connect(viewer, &QAbstractButton::clicked, this, [this, cell] {
         if (const Line *entry = lineOfCell(cell))
             onView(pathOf(*entry));
     });
-    hoverLayout->addWidget(viewer);
+    hover->layout()->addWidget(viewer);
     hover->hide();
     layout->addWidget(hover, 1);
 
@@ -788,15 +780,7 @@ void ExtensionDetailFileViewController::setHover(CustomTableCellView *cell, bool
     if (!hover)
         return;
     const Line *line = lineOfCell(cell);
-    QWidget *holder = cell->findChild<QWidget *>(QStringLiteral("pathHolder"));
-    hoverView->layout()->activate();
-    m_pathVC = new PathControl(QRect(0, 0, qMax(40, holder->width()), holder->height()), holder);
-    m_pathVC->setDelegate(this);
-    m_pathVC->setIndex(cell->property("line").toLongLong());
-    m_pathVC->setPath(line ? pathOf(*line) : QString());
-    m_pathVC->show();
-    finderButtonOf(cell)->setToolTip(localized("Show in Finder"));
-    viewerButtonOf(cell)->setToolTip(localized("Viewer"));
+    m_pathVC = FileRowHover::showPath(cell, this, cell->property("line").toLongLong(), line ? pathOf(*line) : QString());
 }
 
 void ExtensionDetailFileViewController::enterCell(CustomTableCellView *cell)

@@ -348,9 +348,7 @@ void ExtensionViewController::onContinue()
 void ExtensionViewController::startRemoval()
 {
     m_state = Removing;
-    ++m_removal;
-    m_cleanResult.reset();
-    m_cleanFinished = false;
+    m_cleanEnd.start();
     m_twoView->hide();
     m_topView->hide();
     m_progressView->show();
@@ -388,7 +386,7 @@ void ExtensionViewController::startRemoval()
         m_reportView->show();
         m_reportView->layout()->addWidget(m_uninstallProgressVC);
         m_uninstallProgressVC->startClean();
-        const quint64 removal = m_removal;
+        const quint64 removal = m_cleanEnd.number();
         QPointer<ExtensionViewController> guard(this);
         Dispatch::async([guard, removal] {
             const CleanResultPtr result = engine().cleanExtension();
@@ -409,28 +407,26 @@ void ExtensionViewController::willCleanFinish()
 
 void ExtensionViewController::cleanFinish()
 {
-    m_cleanFinished = true;
+    m_cleanEnd.screenEnded();
     endCleanIfReady();
 }
 
 void ExtensionViewController::storeResult(quint64 removal, const CleanResultPtr &result)
 {
-    if (removal != m_removal)
-        return;
-    m_cleanResult = result ? result : CleanResult::create();
-    endCleanIfReady();
+    if (m_cleanEnd.store(removal, result ? result : CleanResult::create()))
+        endCleanIfReady();
 }
 
 void ExtensionViewController::endCleanIfReady()
 {
     // The report needs both this removal's result and the cleaning screen's end.
-    if (!m_cleanFinished || !m_cleanResult || m_state != Removing)
+    if (!m_cleanEnd.ready() || m_state != Removing)
         return;
     m_state = Report;
     const int width = pageWidth();
     m_noCleanView->show();
     m_noCleanView->move(-width, 0);
-    m_uninstallProgressVC->setDatas(m_cleanResult->removeObjs());
+    m_uninstallProgressVC->setDatas(cleanResult()->removeObjs());
     m_uninstallProgressVC->endClean();
     m_progressView->hide();
     if (delegate())

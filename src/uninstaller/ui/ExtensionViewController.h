@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "public/CleanEndWait.h"
 #include "public/CleanReportDelegate.h"
 #include "public/CleanResult.h"
 #include "public/ui/WuzSheetDelegate.h"
@@ -57,7 +58,7 @@ public:
     State state() const { return m_state; }
     bool isAnimating() const { return m_animating; }
     // The result of the last removal, once it reached this thread.
-    CleanResultPtr cleanResult() const { return m_cleanResult; }
+    CleanResultPtr cleanResult() const { return m_cleanEnd.result().value_or(nullptr); }
 
     // Parts, for tests.
     ExtensionShowVC *showVC() const;
@@ -99,9 +100,7 @@ private:
 
     State m_state = Start;
     bool m_animating = false;
-    quint64 m_removal = 0;
-    CleanResultPtr m_cleanResult;
-    bool m_cleanFinished = false;
+    CleanEndWait<CleanResultPtr> m_cleanEnd;
 
     QWidget *m_page = nullptr;
     QWidget *m_noCleanView = nullptr;

@@ -206,15 +206,10 @@ void UnistallViewController::buildStartArea()
     auto *demo = new QHBoxLayout(m_demoRow);
     demo->setContentsMargins(0, 0, 0, 0);
     demo->addStretch();
-    m_uninstallDemoButton = new ImageButton(m_demoRow);
-    m_uninstallDemoButton->setObjectName(QStringLiteral("screenDemoButton"));
-    m_uninstallDemoButton->setFixedSize(16, 16);
-    m_uninstallDemoButton->setCursor(Qt::PointingHandCursor);
+    m_uninstallDemoButton = AppSelectViewController::makeSwitchButton(m_demoRow, QStringLiteral("screenDemoButton"));
     connect(m_uninstallDemoButton, &QAbstractButton::clicked, this, &UnistallViewController::onSettingDemo);
     demo->addWidget(m_uninstallDemoButton);
-    m_uninstallDemText = JunkScreenStyle::makeLabel(m_demoRow);
-    JunkScreenStyle::label(m_uninstallDemText, localized("Forced uninstall when applications are moved to Trash"), LabelStyle::KernString2,
-        face("Helvetica Neue", 12), JunkScreenStyle::textColor());
+    m_uninstallDemText = AppSelectViewController::makeSwitchText(m_demoRow);
     demo->addWidget(m_uninstallDemText);
     demo->addStretch();
 
@@ -513,9 +508,7 @@ void UnistallViewController::layoutPage()
 void UnistallViewController::showAppSelectView()
 {
     m_state = StartPage;
-    const bool on = UserDefaults::standard().boolForKey(trashWatcherKey);
-    m_uninstallDemoButton->setImage(NamedImage::pixmap(on ? QStringLiteral("select") : QStringLiteral("unselect")));
-    m_uninstallDemoButton->setAlternateImage(NamedImage::pixmap(QStringLiteral("select-click")));
+    AppSelectViewController::showSwitch(m_uninstallDemoButton);
     m_fileSelectView2->hide();
     if (!m_appSelectVC) {
         m_appSelectVC = new AppSelectViewController(m_appSelectView);
@@ -610,8 +603,7 @@ void UnistallViewController::onSettingDemo()
 {
     const bool on = !UserDefaults::standard().boolForKey(trashWatcherKey);
     AppSelectViewController::switchTrashWatcher(on, m_watcher);
-    m_uninstallDemoButton->setImage(NamedImage::pixmap(on ? QStringLiteral("select") : QStringLiteral("unselect")));
-    m_uninstallDemoButton->setAlternateImage(NamedImage::pixmap(QStringLiteral("select-click")));
+    AppSelectViewController::showSwitch(m_uninstallDemoButton);
     if (m_appSelectVC)
         m_appSelectVC->refreshSwitch();
 }
@@ -765,13 +757,7 @@ void UnistallViewController::serSearchText()
 
 void UnistallViewController::onAddApp()
 {
-    OpenPanelOptions options;
-    options.canChooseFiles = true;
-    options.canChooseDirectories = false;
-    options.allowsMultipleSelection = true;
-    options.directory = SystemRoot::applicationsPath();
-    options.prompt = localized("Add");
-    const QStringList chosen = OpenPanel::run(m_page->window(), options);
+    const QStringList chosen = AppSelectViewController::chooseApplications(m_page->window());
     if (chosen.isEmpty())
         return;
     m_addLoadingView->show();
@@ -986,9 +972,7 @@ void UnistallViewController::reallyClean()
     m_doing = true;
     m_state = Removing;
     // A new removal: its own result, never the previous one.
-    ++m_removal;
-    m_cleanResult.reset();
-    m_cleanFinished = false;
+    m_cleanEnd.start();
     m_resultShown = false;
 
     const int width = pageWidth();
@@ -1028,7 +1012,7 @@ void UnistallViewController::reallyClean()
         m_noCleanView->hide();
         m_appParentView->hide();
         m_isAnimil = false;
-        const quint64 removal = m_removal;
+        const quint64 removal = m_cleanEnd.number();
         QPointer<UnistallViewController> guard(this);
         Dispatch::async([guard, removal] {
             const CleanResultPtr result = SearchApplications::shareSearchApplications()->cleanApps();
@@ -1058,25 +1042,23 @@ void UnistallViewController::willCleanFinish()
 
 void UnistallViewController::cleanFinish()
 {
-    m_cleanFinished = true;
+    m_cleanEnd.screenEnded();
     openResultIfReady();
 }
 
 void UnistallViewController::storeResult(quint64 removal, const CleanResultPtr &result)
 {
-    if (removal != m_removal)
-        return;
-    m_cleanResult = result ? result : CleanResult::create();
-    openResultIfReady();
+    if (m_cleanEnd.store(removal, result ? result : CleanResult::create()))
+        openResultIfReady();
 }
 
 void UnistallViewController::openResultIfReady()
 {
     // The cleaning screen may end first (a stop); the pane waits for this
     // removal's own result, in whichever order they come.
-    if (!m_cleanFinished || !m_cleanResult || m_resultShown)
+    if (!m_cleanEnd.ready() || m_resultShown)
         return;
-    m_uninstallProgressVC->setDatas(m_cleanResult->removeObjs());
+    m_uninstallProgressVC->setDatas(cleanResult()->removeObjs());
     m_uninstallProgressVC->endClean();
     m_progressParentView->hide();
     m_doneView->show();
@@ -1101,7 +1083,7 @@ void UnistallViewController::onDone3(bool fromLog)
         m_cleanView->hide();
         JunkScreenStyle::label(m_unintsallText, localized("Uninstallation Complete"), LabelStyle::ShadowsTitleWithCentre,
             face("Helvetica Neue Light", 20), JunkScreenStyle::titleColor());
-        const CleanResultPtr result = m_cleanResult ? m_cleanResult : CleanResult::create();
+        const CleanResultPtr result = cleanResult() ? cleanResult() : CleanResult::create();
         const QString size = CommonFunction::getSizeString(result->totleSize());
         QString summary = localized(
             "%ld of unneeded items were removed from your system. Total saved %@.\n%ld items can not be removed. There require your manual "

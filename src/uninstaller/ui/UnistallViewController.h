@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "public/CleanEndWait.h"
 #include "public/CleanReportDelegate.h"
 #include "public/CleanResult.h"
 #include "public/ui/CleanReportVC.h"
@@ -109,7 +110,7 @@ public:
     bool doing() const { return m_doing; }
     bool isAnimil() const { return m_isAnimil; }
     // The result of the removal that ran last, once it reached this thread.
-    CleanResultPtr cleanResult() const { return m_cleanResult; }
+    CleanResultPtr cleanResult() const { return m_cleanEnd.result().value_or(nullptr); }
     // How often a removal's figures went to the shell's running total.
     int countedResults() const { return m_countedResults; }
 
@@ -180,9 +181,7 @@ private:
     bool m_isAnimil = false;
     std::function<void(bool)> m_watcher;
     // The removal whose result the screen waits for; each REMOVE starts a new one.
-    quint64 m_removal = 0;
-    CleanResultPtr m_cleanResult;
-    bool m_cleanFinished = false;
+    CleanEndWait<CleanResultPtr> m_cleanEnd;
     bool m_resultShown = false;
     int m_countedResults = 0;
 

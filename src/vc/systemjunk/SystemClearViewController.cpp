@@ -762,9 +762,7 @@ void SystemClearViewController::onClear(bool fromMainPage)
     }
     setIsDoing(true);
     // A new clean: its own report, never the previous one.
-    ++m_cleanNumber;
-    m_report.reset();
-    m_cleanFinishCalled = false;
+    m_cleanEnd.start();
     UserDefaults::standard().setValue(QStringLiteral("systemLastCleanDateKey"), QDateTime::currentDateTime());
     if (app())
         app()->startRotateAnimi(index());
@@ -828,7 +826,7 @@ void SystemClearViewController::onClear(bool fromMainPage)
                 m_detailVC->move(0, 0);
         }
 
-        const quint64 clean = m_cleanNumber;
+        const quint64 clean = m_cleanEnd.number();
         QPointer<SystemClearViewController> guard(this);
         Dispatch::async([guard, clean] {
             const CleanReport report = KypCleanManager::shareKypCLean()->clearDiskFile();
@@ -860,26 +858,24 @@ void SystemClearViewController::willCleanFinish()
 
 void SystemClearViewController::cleanFinish()
 {
-    m_cleanFinishCalled = true;
+    m_cleanEnd.screenEnded();
     endCleanIfReady();
 }
 
 void SystemClearViewController::storeReport(quint64 clean, const CleanReport &report)
 {
-    if (clean != m_cleanNumber)
-        return;
-    m_report = report;
-    endCleanIfReady();
+    if (m_cleanEnd.store(clean, report))
+        endCleanIfReady();
 }
 
 void SystemClearViewController::endCleanIfReady()
 {
     // The screen may end before the engine does (a stop, an empty list):
     // the end waits for this clean's own report, in whichever order they come.
-    if (!m_cleanFinishCalled || !m_report)
+    if (!m_cleanEnd.ready())
         return;
-    m_cleanFinishCalled = false;
-    endClean(*m_report);
+    m_cleanEnd.clearScreenEnded();
+    endClean(*m_cleanEnd.result());
 }
 
 void SystemClearViewController::endClean(const CleanReport &report)

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "ScanCode/CleanReport.h"
+#include "public/CleanEndWait.h"
 #include "public/CleanReportDelegate.h"
 #include "public/ui/CleanReportVC.h"
 #include "public/ui/ImageButton.h"
@@ -95,7 +96,7 @@ public:
     Mode uiMode() const { return m_uiMode; }
     bool isAniming() const { return m_isAniming; }
     // The report of the clean that ran last, once its worker stored it.
-    std::optional<CleanReport> report() const { return m_report; }
+    std::optional<CleanReport> report() const { return m_cleanEnd.result(); }
 
     // Parts, for tests.
     ScanProgressViewController *scanProgressVC() const { return m_scanProgressVC; }
@@ -173,9 +174,7 @@ private:
     // Written by STOP on the main thread, read once by the scan worker.
     std::shared_ptr<std::atomic<bool>> m_stopScan = std::make_shared<std::atomic<bool>>(false);
     // The clean whose report the page waits for; each remove starts a new one.
-    quint64 m_cleanNumber = 0;
-    std::optional<CleanReport> m_report;
-    bool m_cleanFinishCalled = false;
+    CleanEndWait<CleanReport> m_cleanEnd;
     // A finished clean's report can be shown again (SHOW LOG), until restart.
     bool m_hasCleanLog = false;
     bool m_observesPath = false;
