@@ -16,10 +16,12 @@
 #include "public/CommonFunction.h"
 #include "public/FileManagerAddation.h"
 #include "public/SettingModel.h"
+#include "public/SoundPlayer.h"
 #include "public/ui/CleanReportVC.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/NamedImage.h"
 #include "public/ui/OpacityEffect.h"
+#include "public/ui/PageSlider.h"
 #include "public/ui/ProgereeParentView.h"
 #include "public/ui/ProgressView.h"
 #include "public/ui/ScrollProgressView.h"
@@ -109,6 +111,7 @@ QWidget *DuplicateViewController::loadView()
     m_page = new LayoutView(nullptr, [this] { layoutPage(); });
     m_page->setObjectName(QStringLiteral("DuplicateViewController"));
     JunkScreenStyle::fillBackground(m_page, QColor(44, 44, 50));
+    m_slider = new PageSlider(this, [this] { layoutPage(); });
     buildStartPage();
     buildResultsPage();
     buildCleanPage();
@@ -252,9 +255,39 @@ void DuplicateViewController::buildCleanPage()
 
 void DuplicateViewController::showPage(QWidget *page)
 {
+    m_shownPage = page;
     for (QWidget *each : {m_startPage, m_resultsPage, m_cleanPage})
         each->setVisible(each == page);
     layoutPage();
+}
+
+void DuplicateViewController::slidePage(QWidget *page, bool fromRight, bool animate)
+{
+    QWidget *from = nullptr;
+    for (QWidget *each : {m_startPage, m_resultsPage, m_cleanPage}) {
+        if (each != page && each->isVisible())
+            from = each;
+    }
+    if (!animate || !from || page->isVisible()) {
+        showPage(page);
+        return;
+    }
+    m_shownPage = page;
+    const int w = m_page->width();
+    page->setGeometry(fromRight ? w : -w, 0, w, m_page->height());
+    page->show();
+    page->raise();
+    m_slider->slide(from, fromRight ? -w : w, [this, from] {
+        // Another page may have been asked for meanwhile.
+        if (from != m_shownPage)
+            from->hide();
+    });
+    m_slider->slide(page, 0);
+}
+
+bool DuplicateViewController::isAniming() const
+{
+    return m_slider && m_slider->isSliding();
 }
 
 void DuplicateViewController::layoutPage()
@@ -264,8 +297,14 @@ void DuplicateViewController::layoutPage()
         return;
     const int w = m_page->width();
     const int h = m_page->height();
-    for (QWidget *each : {m_startPage, m_resultsPage, m_cleanPage})
-        each->setGeometry(0, 0, w, h);
+    // Moving regions stay where the slide has them.
+    const bool sliding = isAniming();
+    for (QWidget *each : {m_startPage, m_resultsPage, m_cleanPage}) {
+        if (sliding)
+            each->resize(w, h);
+        else
+            each->setGeometry(0, 0, w, h);
+    }
 
     // Start page: the panel centred, the band's controls inside it.
     const int panelWidth = qMin(760, w - 40);
@@ -300,10 +339,14 @@ void DuplicateViewController::layoutPage()
     m_cleanDetail->setGeometry(24, 36, w - 48, 22);
     m_cleanProgressView->setGeometry(24, headHeight, w - 48, 6);
     const QRect body(0, headHeight + 10, w, qMax(0, h - headHeight - 70));
-    m_cleanParentView->setGeometry(body);
+    for (QWidget *region : {m_cleanParentView, m_cleanProgressListParent}) {
+        if (sliding)
+            region->resize(body.size());
+        else
+            region->setGeometry(body);
+    }
     if (m_cleanReportVC)
         m_cleanReportVC->setGeometry(m_cleanParentView->rect());
-    m_cleanProgressListParent->setGeometry(body);
     if (m_cleanProgressVC)
         m_cleanProgressVC->setGeometry(m_cleanProgressListParent->rect());
     const int buttonY = h - 48;
@@ -403,6 +446,7 @@ void DuplicateViewController::onScan()
         showMemoryAlert();
         return;
     }
+    SoundPlayer::player().playClikSelectSound();
     if (m_files.isEmpty()) {
         m_selectFileVC->addFile();
         return;
@@ -462,7 +506,18 @@ void DuplicateViewController::finishScan()
 void DuplicateViewController::onStop()
 {
     count("duplicate_scan_stop");
+    SoundPlayer::player().playClikSelectSound();
     engine().stopList();
+}
+
+void DuplicateViewController::onAddFile()
+{
+    m_selectFileVC->addFile();
+}
+
+void DuplicateViewController::onRemoveFile()
+{
+    m_selectFileVC->onAllClean();
 }
 
 void DuplicateViewController::pathScanFinish(const QString &path)
@@ -487,10 +542,10 @@ void DuplicateViewController::enterDetailView()
     }
     if (m_uiMode == 2) {
         handleDone(false);
-        onBack();
+        onBackAnimi(false);
     }
     if (m_uiMode == 1)
-        onBack();
+        onBackAnimi(false);
     showPage(m_startPage);
     m_newRestartButton->show();
     m_selectFileVC->endScan(engine().allFileSizeWithoutCheck(), localized("  duplicate files"));
@@ -513,8 +568,9 @@ void DuplicateViewController::enterDetailViewForScan()
 
 void DuplicateViewController::onDetail()
 {
-    if (isDoing())
+    if (isDoing() || isAniming())
         return;
+    SoundPlayer::player().playLittleButtonSound();
     count("duplicate_detail");
     m_uiMode = 1;
     if (!m_detailVC) {
@@ -522,7 +578,7 @@ void DuplicateViewController::onDetail()
         m_detailVC->setDelegate(this);
     }
     m_detailVC->show();
-    showPage(m_resultsPage);
+    slidePage(m_resultsPage, true, true);
     m_detailVC->enter();
     bool any = false;
     for (const FileArrayPtr &group : engine().data())
@@ -532,10 +588,18 @@ void DuplicateViewController::onDetail()
 
 void DuplicateViewController::onBack()
 {
+    if (isAniming())
+        return;
+    SoundPlayer::player().playLittleButtonSound();
+    onBackAnimi(true);
+}
+
+void DuplicateViewController::onBackAnimi(bool animate)
+{
     m_uiMode = 0;
     if (m_detailVC)
         m_detailVC->back();
-    showPage(m_startPage);
+    slidePage(m_startPage, false, animate);
 }
 
 void DuplicateViewController::setSelectSizeString()
@@ -630,6 +694,7 @@ void DuplicateViewController::onCleanOnDetail()
     request.showsSuppressionButton = true;
     request.suppressionText = localized("Do not show this warning again");
     request.icon = NamedImage::pixmap(QStringLiteral("iconWarning"));
+    request.windowSize = QSize(420, 153);
     QPointer<DuplicateViewController> guard(this);
     AlertPanel::runSheet(m_page->window(), request, [guard](const AlertResult &result) {
         if (!guard)
@@ -643,6 +708,7 @@ void DuplicateViewController::onCleanOnDetail()
 
 void DuplicateViewController::reallyClean()
 {
+    SoundPlayer::player().playClikSelectSound();
     onClean();
     m_cleanOnDetail = true;
 }
@@ -651,6 +717,7 @@ void DuplicateViewController::reallyClean()
 
 void DuplicateViewController::onClean()
 {
+    SoundPlayer::player().playClikSelectSound();
     if (delegate() && delegate()->isDoingMemory()) {
         showMemoryAlert();
         return;
@@ -667,6 +734,7 @@ void DuplicateViewController::onClean()
     m_resultCame = false;
     m_counted = false;
     m_summaryOpen = false;
+    m_logShown = false;
     m_cleanResult.reset();
 
     if (m_cleanReportVC)
@@ -682,7 +750,7 @@ void DuplicateViewController::onClean()
     }
     m_cleanProgressVC->startClean();
 
-    showPage(m_cleanPage);
+    slidePage(m_cleanPage, true, true);
     m_cleanParentView->show();
     m_cleanReportVC->show();
     m_cleanProgressListParent->hide();
@@ -734,6 +802,7 @@ void DuplicateViewController::closeCleanWhenReady()
 
 void DuplicateViewController::hideCleanList()
 {
+    m_logShown = false;
     m_cleanParentView->hide();
     if (m_cleanReportVC)
         m_cleanReportVC->hide();
@@ -742,7 +811,20 @@ void DuplicateViewController::hideCleanList()
 void DuplicateViewController::onDone3(bool restart)
 {
     m_summaryOpen = true;
-    hideCleanList();
+    // The summary slides in from the left and pushes the list out.
+    const bool listShown = m_cleanPage->isVisible() && m_cleanParentView->isVisible();
+    m_logShown = false;
+    if (listShown && !restart) {
+        const int w = m_page->width();
+        m_cleanProgressListParent->move(-w, m_cleanProgressListParent->y());
+        m_slider->slide(m_cleanProgressListParent, 0);
+        m_slider->slide(m_cleanParentView, w, [this] {
+            if (!m_logShown)
+                hideCleanList();
+        });
+    } else {
+        hideCleanList();
+    }
     m_cleanStopButton->hide();
     m_hideLogButton->hide();
     m_cleanProgressView->hide();
@@ -760,6 +842,7 @@ void DuplicateViewController::onDone3(bool restart)
             delegate()->stopRotateAnimi(kIndex);
             delegate()->setWindowZoomEnable();
         }
+        SoundPlayer::player().playRemoveSound();
         NotificationCenter::defaultCenter().post(QStringLiteral("cleanFinishNotification"));
     }
     if (m_detailVC)
@@ -772,6 +855,7 @@ void DuplicateViewController::onDone3(bool restart)
 void DuplicateViewController::onCleanStop()
 {
     count("duplicate_clean_stop");
+    SoundPlayer::player().playClikSelectSound();
     engine().stopClear();
     if (m_cleanReportVC)
         m_cleanReportVC->setStop(true);
@@ -781,11 +865,18 @@ void DuplicateViewController::onShowLog()
 {
     if (!m_cleanReportVC)
         return;
-    m_cleanProgressListParent->hide();
+    m_logShown = true;
+    const int w = m_page->width();
+    m_cleanParentView->move(w, m_cleanParentView->y());
     m_cleanParentView->show();
     m_cleanReportVC->show();
     m_showLogButton->hide();
     m_hideLogButton->show();
+    m_slider->slide(m_cleanProgressListParent, -w, [this] {
+        if (m_logShown)
+            m_cleanProgressListParent->hide();
+    });
+    m_slider->slide(m_cleanParentView, 0);
     layoutPage();
 }
 
@@ -796,7 +887,7 @@ void DuplicateViewController::onHideLog()
 
 bool DuplicateViewController::summaryShown() const
 {
-    return m_cleanPage && m_cleanPage->isVisible() && m_cleanProgressListParent->isVisible() && m_summaryOpen;
+    return m_cleanPage && m_cleanPage->isVisible() && m_cleanProgressListParent->isVisible() && m_summaryOpen && !isAniming();
 }
 
 void DuplicateViewController::onDone()
@@ -806,13 +897,13 @@ void DuplicateViewController::onDone()
 
 void DuplicateViewController::handleDone(bool animate)
 {
-    Q_UNUSED(animate);
     m_uiMode = 1;
+    SoundPlayer::player().playClikSelectSound();
     hideCleanList();
     if (m_cleanOnDetail) {
         if (m_detailVC)
             m_detailVC->reload();
-        showPage(m_resultsPage);
+        slidePage(m_resultsPage, true, animate);
     } else {
         showPage(m_startPage);
     }

@@ -13,6 +13,7 @@ class CleanReportVC;
 class DuplicateCleanProgressViewController;
 class DuplicateDetailNewVC;
 class ImageButton;
+class PageSlider;
 class ProgereeParentView;
 class QAction;
 class QLabel;
@@ -50,6 +51,9 @@ public:
     // Start page.
     void onScan();
     void onStop();
+    // The folder panel's add and clear-list controls.
+    void onAddFile();
+    void onRemoveFile();
     void updateDataFormOneScan();
     // SelectFilleDelegate
     void updateFile(bool hasEntries) override;
@@ -114,6 +118,8 @@ public:
     ImageButton *cleanRestartButton() const { return m_cleanRestartButton; }
     // The creep step the last scan's bar was given.
     float scanSpeed() const { return m_scanSpeed; }
+    // A page slide is under way: Detail and Back wait for it.
+    bool isAniming() const;
 
 protected:
     QWidget *loadView() override;
@@ -125,6 +131,9 @@ private:
     void layoutPage();
     void layoutStartBand();
     void showPage(QWidget *page);
+    // Brings a page in sideways from the right (or the left), or at once.
+    void slidePage(QWidget *page, bool fromRight, bool animate);
+    void onBackAnimi(bool animate);
     void startScanUI();
     void pathScanFinish(const QString &path);
     void scanReturned();
@@ -147,6 +156,7 @@ private:
     bool m_resultCame = false;
     bool m_counted = false;
     bool m_summaryOpen = false;
+    bool m_logShown = false;
     CleanResultPtr m_cleanResult;
 
     SelectFilleViewController *m_selectFileVC = nullptr;
@@ -155,6 +165,8 @@ private:
     QPointer<CleanReportVC> m_cleanReportVC;
 
     QWidget *m_page = nullptr;
+    QWidget *m_shownPage = nullptr;
+    PageSlider *m_slider = nullptr;
     QWidget *m_startPage = nullptr;
     QWidget *m_scanView = nullptr;
     ImageButton *m_scanButton = nullptr;

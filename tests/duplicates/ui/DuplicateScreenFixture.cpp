@@ -158,12 +158,23 @@ void DuplicateScreenTest::openResults()
     click(detail);
     ASSERT_EQ(screen()->UIMode(), 1);
     ASSERT_TRUE(screen()->resultsPage()->isVisible());
+    ASSERT_TRUE(waitFor([this] { return !screen()->isAniming(); }, 3000)) << "the slide never ended";
 }
 
 void DuplicateScreenTest::removeChecked()
 {
     click(screen()->removeButton());
     ASSERT_TRUE(waitFor([this] { return screen()->summaryShown(); })) << "the summary never came";
+}
+
+void DuplicateScreenTest::resultsWithSmartChecks()
+{
+    makeHome();
+    launch();
+    scan();
+    openResults();
+    screen()->onSelectBy(FileArray::Smart);
+    UserDefaults::standard().setBool(QStringLiteral("DuplicateWarningHidden"), true);
 }
 
 void DuplicateScreenTest::click(QWidget *control)

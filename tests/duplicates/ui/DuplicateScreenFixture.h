@@ -40,6 +40,9 @@ protected:
     void openResults();
     // Smart, REMOVE, YES: waits for the summary.
     void removeChecked();
+    // The fixture home scanned, the results open, Smart applied and the
+    // confirmation switched off.
+    void resultsWithSmartChecks();
 
     static void click(QWidget *control);
     static bool waitFor(const std::function<bool()> &condition, int ms = 20000);
