@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
+#include <QTimer>
 #include <algorithm>
 
 #include "duplicates/DuplicateFile.h"
@@ -119,6 +120,8 @@ DuplicateDetailNewVC::DuplicateDetailNewVC(QWidget *parent)
         button->setObjectName(QStringLiteral("kind%1").arg(kind));
         button->setProperty("imageStem", kindImageStem(kind));
         button->setIconSize(QSize(16, 16));
+        button->setIcon(NamedImage::pixmap(kindImageStem(kind) + QStringLiteral("-normal")));
+        button->setFixedSize(button->sizeHint());
         connect(button, &QPushButton::clicked, this, [this, kind] {
             SoundPlayer::player().playLittleButtonSound();
             setModule(kind);
@@ -168,13 +171,13 @@ DuplicateDetailNewVC::DuplicateDetailNewVC(QWidget *parent)
     });
     m_contextMenu = new QMenu(this);
 
-    m_selectByText = JunkScreenStyle::makeLabel(m_copiesPane);
+    m_selectByText = JunkScreenStyle::makeLabel(this);
     m_selectByText->setText(localized("Select By :"));
     m_selectByText->setFixedSize(m_selectByText->sizeHint());
     const QList<QPair<qint64, const char *>> rules{
         {FileArray::Smart, "Smart"}, {FileArray::Newest, "Newest"}, {FileArray::Oldest, "Oldest"}, {FileArray::None, "None"}};
     for (const auto &[rule, title] : rules) {
-        QPushButton *button = flatButton(m_copiesPane, localized(title));
+        QPushButton *button = flatButton(this, localized(title));
         button->setObjectName(QString::fromLatin1(title));
         button->setProperty("rule", rule);
         connect(button, &QPushButton::clicked, this, [this, rule = rule] { selectCurrent(rule); });
@@ -203,6 +206,7 @@ DuplicateDetailNewVC::DuplicateDetailNewVC(QWidget *parent)
     m_dropList->setDelegate(this);
     m_dropList->setToolTip(localized("Sort"));
     m_dropList->resize(sortWidth, DropListViewController::foldedHeight);
+    setSortRowsShown(false);
 }
 
 DuplicateDetailNewVC::~DuplicateDetailNewVC() = default;
@@ -268,8 +272,19 @@ void DuplicateDetailNewVC::ascDataUpdate()
     selectGroup(int(m_showData.indexOf(current)));
 }
 
+void DuplicateDetailNewVC::setSortRowsShown(bool shown)
+{
+    for (DropListViewController::Table table : {DropListViewController::TypeTable, DropListViewController::AscTable}) {
+        for (int row = 0; row < m_dropList->numberOfRows(table); ++row) {
+            if (QWidget *widget = m_dropList->rowWidget(table, row))
+                widget->setVisible(shown);
+        }
+    }
+}
+
 void DuplicateDetailNewVC::dropUp()
 {
+    setSortRowsShown(true);
     m_dropButton->setGeometry(rect());
     m_dropButton->show();
     m_dropButton->raise();
@@ -279,6 +294,12 @@ void DuplicateDetailNewVC::dropUp()
 void DuplicateDetailNewVC::noDropDown()
 {
     m_dropButton->hide();
+    // The folded drop-down shows its header only: the choices go once it has closed.
+    QPointer<DuplicateDetailNewVC> guard(this);
+    QTimer::singleShot(DropListViewController::foldDuration, this, [guard] {
+        if (guard && !guard->m_dropList->drop())
+            guard->setSortRowsShown(false);
+    });
 }
 
 void DuplicateDetailNewVC::setModule(int kind)
@@ -301,7 +322,8 @@ void DuplicateDetailNewVC::handleTypeButton()
         const bool shown = kind == kindAll || present.contains(kind);
         button->setVisible(shown);
         button->setChecked(kind == m_module);
-        const QString image = button->property("imageStem").toString() + (kind == m_module ? QStringLiteral("-click") : QStringLiteral("-normal"));
+        const QString image
+            = button->property("imageStem").toString() + (kind == m_module ? QStringLiteral("-click") : QStringLiteral("-normal"));
         button->setProperty("imageName", image);
         button->setIcon(NamedImage::pixmap(image));
         if (!shown)
@@ -580,10 +602,7 @@ void DuplicateDetailNewVC::tellChecks()
 {
     if (!m_delegate)
         return;
-    bool any = false;
-    for (const FileArrayPtr &group : DuplicateFile::shareDuplicateFile()->data())
-        any = any || group->checkCount() > 0;
-    m_delegate->allHasCheck(any);
+    m_delegate->allHasCheck(DuplicateFile::shareDuplicateFile()->allFileCountWithCheck() > 0);
 }
 
 // ---- Ignore -------------------------------------------------------------------
@@ -649,7 +668,15 @@ void DuplicateDetailNewVC::layoutParts()
     if (m_dropButton->isVisible())
         m_dropButton->setGeometry(rect());
     const int listTop = kindBarHeight;
-    const int listHeight = qMax(0, h - listTop);
+    const int listHeight = qMax(0, h - listTop - ruleBarHeight);
+    int x = 10;
+    const int ruleY = h - ruleBarHeight + 4;
+    m_selectByText->move(x, ruleY + 4);
+    x += m_selectByText->width() + 6;
+    for (QPushButton *button : std::as_const(m_ruleButtons)) {
+        button->move(x, ruleY);
+        x += button->width() + 4;
+    }
     m_split->setGeometry(0, listTop, qMax(2 * splitMin + m_split->handleWidth(), w - previewWidth), listHeight);
     m_preview->setGeometry(w - previewWidth, listTop, previewWidth, qMax(0, listHeight - 30));
     m_sizeText->setGeometry(w - previewWidth, listTop + listHeight - 28, previewWidth, 24);
@@ -662,15 +689,7 @@ void DuplicateDetailNewVC::layoutCopiesPane()
 {
     const int w = m_copiesPane->width();
     const int h = m_copiesPane->height();
-    m_copiesScroll->setGeometry(0, 0, w, qMax(0, h - ruleBarHeight));
-    int x = 10;
-    const int ruleY = h - ruleBarHeight + 4;
-    m_selectByText->move(x, ruleY + 4);
-    x += m_selectByText->width() + 6;
-    for (QPushButton *button : std::as_const(m_ruleButtons)) {
-        button->move(x, ruleY);
-        x += button->width() + 4;
-    }
+    m_copiesScroll->setGeometry(0, 0, w, h);
     const int rowsWidth = m_copiesScroll->viewport()->width();
     m_copiesView->resize(rowsWidth, int(m_copyRows.size()) * DuplicateCopyRow::rowHeight);
     for (DuplicateCopyRow *row : std::as_const(m_copyRows))

@@ -115,6 +115,7 @@ private:
     void layoutParts();
     void tellChecks();
     void layoutCopiesPane();
+    void setSortRowsShown(bool shown);
     void enterCell(DuplicateCopyRow *row, bool enter);
 
     DuplicateDetailDelegate *m_delegate = nullptr;

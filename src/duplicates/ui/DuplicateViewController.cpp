@@ -18,6 +18,7 @@
 #include "public/SettingModel.h"
 #include "public/SoundPlayer.h"
 #include "public/ui/CleanReportVC.h"
+#include "public/ui/FolderScanBand.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/NamedImage.h"
 #include "public/ui/OpacityEffect.h"
@@ -26,7 +27,7 @@
 #include "public/ui/ProgressView.h"
 #include "public/ui/ScrollProgressView.h"
 #include "public/ui/SelectFilleViewController.h"
-#include "public/ui/StyleTable.h"
+#include "public/ui/ToolPageParts.h"
 #include "shell/UserBehavior.h"
 #include "vc/ToolScreenDelegate.h"
 #include "vc/systemjunk/JunkScreenStyle.h"
@@ -38,7 +39,6 @@ const QString kSaveKey = QStringLiteral("DuplicateSavePaths");
 const QString kImmediateKey = QStringLiteral("REMOVE_IMMEDIATE2");
 const QString kWarningKey = QStringLiteral("DuplicateWarningHidden");
 constexpr int headHeight = 64;
-constexpr int bandButtonWidth = 150;
 
 QString localized(const char *key)
 {
@@ -53,37 +53,6 @@ QFont face(const char *name, qreal size)
 void count(const char *key)
 {
     UserBehavior::VtqUserAddBehaviorCountByKey2(QString::fromLatin1(key));
-}
-
-ImageButton *titledButton(QWidget *parent, const QString &title, bool primary = false)
-{
-    ImageButton *button = primary ? JunkScreenStyle::makePrimaryButton(parent) : JunkScreenStyle::makeSecondaryButton(parent);
-    StyleTable::apply(button, title, StyleTable::label(LabelStyle::ButtonTitle).withFont(face("Helvetica Neue", primary ? 14 : 12)));
-    const int needed = button->fontMetrics().horizontalAdvance(title) + 36;
-    if (needed > button->width())
-        button->setFixedWidth(needed);
-    return button;
-}
-
-QLabel *titleLabel(QWidget *parent, const QString &text, qreal size, const QColor &color)
-{
-    QLabel *label = JunkScreenStyle::makeLabel(parent);
-    JunkScreenStyle::label(label, text, LabelStyle::ShadowsTitle, face("Helvetica Neue Light", size), color);
-    return label;
-}
-
-QString sizeFormat(const char *format, qint64 size)
-{
-    QString text = localized(format);
-    text.replace(QLatin1String("%@"), CommonFunction::getSizeString(size));
-    return text;
-}
-
-QString countFormat(const QString &format, qint64 n)
-{
-    QString text = format;
-    text.replace(QLatin1String("%ld"), QString::number(n));
-    return text;
 }
 
 DuplicateFile &engine()
@@ -151,25 +120,11 @@ void DuplicateViewController::buildStartPage()
     }
     m_selectFileVC->setDatas(&m_files);
 
-    QWidget *band = m_selectFileVC->scanView();
-    m_scanView = new QWidget(band);
-    m_scanView->setObjectName(QStringLiteral("scanView"));
-    m_scanButton = titledButton(m_scanView, localized("SCAN"), true);
-    m_scanButton->setObjectName(QStringLiteral("scanButton"));
-    connect(m_scanButton, &QAbstractButton::clicked, this, &DuplicateViewController::onScan);
-    m_scanImageView = new QWidget(m_scanView);
-    m_scanImageView->setObjectName(QStringLiteral("scanImageView"));
-    m_scanImageView->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_scanImageView->setStyleSheet(QStringLiteral("background: rgba(74, 220, 191, 60); border-radius: 18px;"));
+    m_band = new FolderScanBand(m_selectFileVC->scanView());
+    connect(m_band, &FolderScanBand::scanClicked, this, &DuplicateViewController::onScan);
+    connect(m_band, &FolderScanBand::stopClicked, this, &DuplicateViewController::onStop);
 
-    m_scanProgressParentView = new QWidget(band);
-    m_scanProgressParentView->setObjectName(QStringLiteral("scanProgressParentView"));
-    m_scanProgressView = new ProgereeParentView(m_scanProgressParentView);
-    m_stopButton = titledButton(m_scanProgressParentView, localized("STOP"));
-    connect(m_stopButton, &QAbstractButton::clicked, this, &DuplicateViewController::onStop);
-    m_scanProgressParentView->hide();
-
-    m_newRestartButton = titledButton(m_startPage, localized("RESTART"));
+    m_newRestartButton = ToolPageParts::titledButton(m_startPage, localized("RESTART"));
     m_newRestartButton->setObjectName(QStringLiteral("newRestartButton"));
     connect(m_newRestartButton, &QAbstractButton::clicked, this, &DuplicateViewController::onNewRestart);
     m_newRestartButton->hide();
@@ -182,14 +137,14 @@ void DuplicateViewController::buildResultsPage()
     m_resultsPage = new QWidget(m_page);
     m_resultsPage->setObjectName(QStringLiteral("secondView"));
     m_detailTopView = new QWidget(m_resultsPage);
-    m_dupBackButton = titledButton(m_detailTopView, localized("Back"));
+    m_dupBackButton = ToolPageParts::titledButton(m_detailTopView, localized("Back"));
     m_dupBackButton->setObjectName(QStringLiteral("dupBackButton"));
     connect(m_dupBackButton, &QAbstractButton::clicked, this, &DuplicateViewController::onBack);
-    m_detailTopTitle = titleLabel(m_detailTopView, localized("DUPLICATES"), 18, JunkScreenStyle::titleColor());
-    m_detailTopDes = titleLabel(m_detailTopView, QString(), 12, JunkScreenStyle::textColor());
+    m_detailTopTitle = ToolPageParts::titleLabel(m_detailTopView, localized("DUPLICATES"), 18, JunkScreenStyle::titleColor());
+    m_detailTopDes = ToolPageParts::titleLabel(m_detailTopView, QString(), 12, JunkScreenStyle::textColor());
     m_detailTopDes->setObjectName(QStringLiteral("detailTopDes"));
 
-    m_selectTypeButton = titledButton(m_detailTopView, localized("Select"));
+    m_selectTypeButton = ToolPageParts::titledButton(m_detailTopView, localized("Select"));
     m_selectTypeButton->setObjectName(QStringLiteral("selectTypeButton"));
     m_selectMenu = new QMenu(m_page);
     const QList<QPair<qint64, const char *>> rules{
@@ -218,7 +173,7 @@ void DuplicateViewController::buildResultsPage()
         [this] { m_removeSettingMenu->popup(m_removeSettingButton->mapToGlobal(QPoint(0, m_removeSettingButton->height()))); });
     applyRemoveMode(UserDefaults::standard().boolForKey(kImmediateKey));
 
-    m_removeButtonOnDetail = titledButton(m_detailTopView, localized("REMOVE"), true);
+    m_removeButtonOnDetail = ToolPageParts::titledButton(m_detailTopView, localized("REMOVE"), true);
     m_removeButtonOnDetail->setObjectName(QStringLiteral("removeButtonOnDetail"));
     connect(m_removeButtonOnDetail, &QAbstractButton::clicked, this, &DuplicateViewController::onCleanOnDetail);
 
@@ -231,22 +186,22 @@ void DuplicateViewController::buildCleanPage()
 {
     m_cleanPage = new QWidget(m_page);
     m_cleanPage->setObjectName(QStringLiteral("cleanPage"));
-    m_cleanTitle = titleLabel(m_cleanPage, localized("DUPLICATES"), 18, JunkScreenStyle::titleColor());
-    m_cleanDetail = titleLabel(m_cleanPage, localized("Unneeded Duplicate Files Removal"), 12, JunkScreenStyle::textColor());
+    m_cleanTitle = ToolPageParts::titleLabel(m_cleanPage, localized("DUPLICATES"), 18, JunkScreenStyle::titleColor());
+    m_cleanDetail = ToolPageParts::titleLabel(m_cleanPage, localized("Unneeded Duplicate Files Removal"), 12, JunkScreenStyle::textColor());
     m_cleanProgressView = new ProgereeParentView(m_cleanPage);
     m_cleanParentView = new QWidget(m_cleanPage);
     m_cleanParentView->setObjectName(QStringLiteral("cleanParentView"));
     m_cleanProgressListParent = new QWidget(m_cleanPage);
     m_cleanProgressListParent->setObjectName(QStringLiteral("cleanProgressListParent"));
-    m_cleanStopButton = titledButton(m_cleanPage, localized("STOP"));
+    m_cleanStopButton = ToolPageParts::titledButton(m_cleanPage, localized("STOP"));
     connect(m_cleanStopButton, &QAbstractButton::clicked, this, &DuplicateViewController::onCleanStop);
-    m_showLogButton = titledButton(m_cleanPage, localized("Show Log"));
+    m_showLogButton = ToolPageParts::titledButton(m_cleanPage, localized("Show Log"));
     connect(m_showLogButton, &QAbstractButton::clicked, this, &DuplicateViewController::onShowLog);
-    m_hideLogButton = titledButton(m_cleanPage, localized("Hide Log"));
+    m_hideLogButton = ToolPageParts::titledButton(m_cleanPage, localized("Hide Log"));
     connect(m_hideLogButton, &QAbstractButton::clicked, this, &DuplicateViewController::onHideLog);
-    m_doneButton = titledButton(m_cleanPage, localized("Done"), true);
+    m_doneButton = ToolPageParts::titledButton(m_cleanPage, localized("Done"), true);
     connect(m_doneButton, &QAbstractButton::clicked, this, &DuplicateViewController::onDone);
-    m_cleanRestartButton = titledButton(m_cleanPage, localized("RESTART"));
+    m_cleanRestartButton = ToolPageParts::titledButton(m_cleanPage, localized("RESTART"));
     connect(m_cleanRestartButton, &QAbstractButton::clicked, this, &DuplicateViewController::onNewRestart);
     m_cleanPage->hide();
 }
@@ -361,16 +316,7 @@ void DuplicateViewController::layoutPage()
 
 void DuplicateViewController::layoutStartBand()
 {
-    QWidget *band = m_selectFileVC->scanView();
-    const QRect area = band->rect();
-    m_scanView->setGeometry(area);
-    m_scanButton->move((area.width() - m_scanButton->width()) / 2, (area.height() - m_scanButton->height()) / 2);
-    m_scanImageView->setGeometry(m_scanButton->geometry());
-    m_scanProgressParentView->setGeometry(area);
-    const int stopWidth = m_stopButton->width();
-    m_scanProgressView->setGeometry(10, (area.height() - 6) / 2, qMax(0, area.width() - stopWidth - 40), 6);
-    m_stopButton->move(area.width() - stopWidth - 10, (area.height() - m_stopButton->height()) / 2);
-    Q_UNUSED(bandButtonWidth);
+    m_band->layoutParts();
 }
 
 // ---- Pulse ----------------------------------------------------------------
@@ -400,21 +346,19 @@ void DuplicateViewController::exit()
 
 void DuplicateViewController::animi()
 {
-    if (!delegate() || !m_scanImageView)
+    if (!delegate() || !m_band)
         return;
     delegate()->updateanimiAlpha();
-    OpacityEffect::setOpacity(m_scanImageView, qBound(0.0, qreal(delegate()->animiAlpha()), 1.0));
+    m_band->setPulse(delegate()->animiAlpha());
 }
 
 // ---- Start page -------------------------------------------------------------
 
 void DuplicateViewController::updateFile(bool hasEntries)
 {
-    if (!m_scanView)
+    if (!m_band)
         return;
-    OpacityEffect::setOpacity(m_scanView, hasEntries ? 1.0 : 0.5);
-    m_scanButton->setEnabled(hasEntries);
-    m_scanImageView->setVisible(hasEntries);
+    m_band->setHasEntries(hasEntries);
     layoutPage();
 }
 
@@ -433,9 +377,9 @@ void DuplicateViewController::addFiles(const QStringList &paths)
 
 void DuplicateViewController::startScanUI()
 {
-    m_scanView->hide();
+    m_band->scanView()->hide();
     m_newRestartButton->hide();
-    m_scanProgressParentView->show();
+    m_band->progressParentView()->show();
     m_selectFileVC->scanView()->show();
 }
 
@@ -459,9 +403,9 @@ void DuplicateViewController::onScan()
     m_selectFileVC->startScan();
     m_scanSpeed = m_files.contains(FileManagerAddation::homePath()) ? 0.0007f : 0.004f;
     startScanUI();
-    m_scanProgressView->setSpeed(m_scanSpeed);
-    m_scanProgressView->setProgress(0.97f);
-    m_scanProgressView->startAnimi();
+    m_band->progressView()->setSpeed(m_scanSpeed);
+    m_band->progressView()->setProgress(0.97f);
+    m_band->progressView()->startAnimi();
     if (delegate())
         delegate()->addScanningModule();
 
@@ -478,9 +422,9 @@ void DuplicateViewController::onScan()
 
 void DuplicateViewController::scanReturned()
 {
-    m_scanProgressView->setSpeed(0.1f);
-    m_scanProgressView->setProgress(1.0f);
-    const float progress = m_scanProgressView->currentProgress();
+    m_band->progressView()->setSpeed(0.1f);
+    m_band->progressView()->setProgress(1.0f);
+    const float progress = m_band->progressView()->currentProgress();
     const int delay = int((1.0f - progress + 0.3f) * 1000);
     QTimer::singleShot(qMax(0, delay), this, &DuplicateViewController::finishScan);
 }
@@ -490,7 +434,7 @@ void DuplicateViewController::finishScan()
     const qint64 total = engine().allFileSizeWithoutCheck();
     if (delegate())
         delegate()->stopRotateAnimi(kIndex, total);
-    m_scanProgressParentView->hide();
+    m_band->progressParentView()->hide();
     setIsDoing(false);
     allHasCheck(false);
     m_selectFileVC->endScan(total, localized("  duplicate files"));
@@ -499,7 +443,8 @@ void DuplicateViewController::finishScan()
         delegate()->reduceScanningModule();
         delegate()->setWindowZoomEnable();
     }
-    CommonFunction::sendNotification(sizeFormat("%@ duplicate files can be cleaned", total), QStringLiteral("Duplicate Files"));
+    CommonFunction::sendNotification(
+        ToolPageParts::sizeFormat("%@ duplicate files can be cleaned", total), QStringLiteral("Duplicate Files"));
     NotificationCenter::defaultCenter().post(QStringLiteral("Scan_finish_forOne"), QVariant::fromValue<qint64>(kToolId));
 }
 
@@ -536,7 +481,7 @@ void DuplicateViewController::enterDetailView()
         startScanUI();
         if (delegate())
             delegate()->stopRotateAnimi(kIndex, engine().allFileSizeWithoutCheck());
-        m_scanProgressParentView->hide();
+        m_band->progressParentView()->hide();
         setIsDoing(false);
         allHasCheck(false);
     }
@@ -580,10 +525,7 @@ void DuplicateViewController::onDetail()
     m_detailVC->show();
     slidePage(m_resultsPage, true, true);
     m_detailVC->enter();
-    bool any = false;
-    for (const FileArrayPtr &group : engine().data())
-        any = any || group->checkCount() > 0;
-    allHasCheck(any);
+    allHasCheck(engine().allFileCountWithCheck() > 0);
 }
 
 void DuplicateViewController::onBack()
@@ -607,8 +549,8 @@ void DuplicateViewController::setSelectSizeString()
     if (!m_detailTopDes)
         return;
     const qint64 checked = engine().allFileSizeWithCheck();
-    const QString text = checked < 1 ? sizeFormat("%@   duplicate files were found", engine().allFileSizeWithoutCheck())
-                                     : sizeFormat("%@   unneeded files can be removed safe", checked);
+    const QString text = checked < 1 ? ToolPageParts::sizeFormat("%@   duplicate files were found", engine().allFileSizeWithoutCheck())
+                                     : ToolPageParts::sizeFormat("%@   unneeded files can be removed safe", checked);
     JunkScreenStyle::elide(m_detailTopDes, text);
 }
 
@@ -685,15 +627,8 @@ void DuplicateViewController::onCleanOnDetail()
         reallyClean();
         return;
     }
-    const qint64 n = engine().allFileCountWithCheck();
-    AlertRequest request;
-    request.messageText = n < 2 ? countFormat(localized("Are you sure to delete this %ld item permanently?"), n)
-                                : countFormat(localized("Are you sure to delete these %ld items permanently?"), n);
-    request.informativeText = UserDefaults::standard().boolForKey(kImmediateKey) ? localized("The operation cannot be undone") : QString();
-    request.buttons = {localized("YES"), localized("NO")};
-    request.showsSuppressionButton = true;
-    request.suppressionText = localized("Do not show this warning again");
-    request.icon = NamedImage::pixmap(QStringLiteral("iconWarning"));
+    AlertRequest request
+        = ToolPageParts::removeConfirmation(engine().allFileCountWithCheck(), UserDefaults::standard().boolForKey(kImmediateKey));
     request.windowSize = QSize(420, 153);
     QPointer<DuplicateViewController> guard(this);
     AlertPanel::runSheet(m_page->window(), request, [guard](const AlertResult &result) {
@@ -907,10 +842,7 @@ void DuplicateViewController::handleDone(bool animate)
     } else {
         showPage(m_startPage);
     }
-    bool any = false;
-    for (const FileArrayPtr &group : engine().data())
-        any = any || group->checkCount() > 0;
-    allHasCheck(any);
+    allHasCheck(engine().allFileCountWithCheck() > 0);
 }
 
 void DuplicateViewController::onNewRestart()
@@ -925,8 +857,8 @@ void DuplicateViewController::onNewRestart()
     m_newRestartButton->hide();
     m_selectFileVC->onRestart();
     m_selectFileVC->reloadData();
-    m_scanView->show();
-    m_scanButton->show();
+    m_band->scanView()->show();
+    m_band->scanButton()->show();
     if (delegate())
         delegate()->resetCell(kIndex);
     engine().createEmptyData();
@@ -937,4 +869,29 @@ void DuplicateViewController::onNewRestart()
 CleanReportVC *DuplicateViewController::cleanReportVC() const
 {
     return m_cleanReportVC;
+}
+
+ImageButton *DuplicateViewController::scanButton() const
+{
+    return m_band ? m_band->scanButton() : nullptr;
+}
+
+QWidget *DuplicateViewController::scanView() const
+{
+    return m_band ? m_band->scanView() : nullptr;
+}
+
+QWidget *DuplicateViewController::scanImageView() const
+{
+    return m_band ? m_band->scanImageView() : nullptr;
+}
+
+ProgereeParentView *DuplicateViewController::scanProgressView() const
+{
+    return m_band ? m_band->progressView() : nullptr;
+}
+
+ImageButton *DuplicateViewController::stopButton() const
+{
+    return m_band ? m_band->stopButton() : nullptr;
 }

@@ -12,6 +12,7 @@
 class CleanReportVC;
 class DuplicateCleanProgressViewController;
 class DuplicateDetailNewVC;
+class FolderScanBand;
 class ImageButton;
 class PageSlider;
 class ProgereeParentView;
@@ -96,11 +97,11 @@ public:
     QWidget *startPage() const { return m_startPage; }
     QWidget *resultsPage() const { return m_resultsPage; }
     QWidget *cleanPage() const { return m_cleanPage; }
-    ImageButton *scanButton() const { return m_scanButton; }
-    QWidget *scanView() const { return m_scanView; }
-    QWidget *scanImageView() const { return m_scanImageView; }
-    ProgereeParentView *scanProgressView() const { return m_scanProgressView; }
-    ImageButton *stopButton() const { return m_stopButton; }
+    ImageButton *scanButton() const;
+    QWidget *scanView() const;
+    QWidget *scanImageView() const;
+    ProgereeParentView *scanProgressView() const;
+    ImageButton *stopButton() const;
     ImageButton *restartButton() const { return m_newRestartButton; }
     ImageButton *backButton() const { return m_dupBackButton; }
     QLabel *detailTopDes() const { return m_detailTopDes; }
@@ -168,12 +169,7 @@ private:
     QWidget *m_shownPage = nullptr;
     PageSlider *m_slider = nullptr;
     QWidget *m_startPage = nullptr;
-    QWidget *m_scanView = nullptr;
-    ImageButton *m_scanButton = nullptr;
-    QWidget *m_scanImageView = nullptr;
-    QWidget *m_scanProgressParentView = nullptr;
-    ProgereeParentView *m_scanProgressView = nullptr;
-    ImageButton *m_stopButton = nullptr;
+    FolderScanBand *m_band = nullptr;
     ImageButton *m_newRestartButton = nullptr;
 
     QWidget *m_resultsPage = nullptr;

@@ -372,7 +372,7 @@ TEST_F(DuplicateScreenTest, IgnoringKeepsEveryActionOnTheShownGroup)
 TEST_F(DuplicateScreenTest, WhileMemoryIsFreedScanAndRemoveOnlyShowTheNotice)
 {
     resultsWithSmartChecks();
-    ToolBaseViewController *memory = delegate->getVC(ToolCatalog::MemoryScreen);
+    ToolBaseViewController *memory = delegate->memoryVC();
     ASSERT_NE(memory, nullptr);
     memory->setIsDoing(true);
     const int before = int(alerts.size());

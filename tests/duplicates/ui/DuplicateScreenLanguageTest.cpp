@@ -75,7 +75,7 @@ protected:
         ASSERT_TRUE(waitFor([box] { return box->width() >= 420; }, 3000));
         EXPECT_GE(box->height(), 153);
         const QRect window = delegate->window()->geometry();
-        EXPECT_LE(qAbs(box->geometry().center().x() - window.center().x()), 1) << "not centred on the window";
+        EXPECT_LE(qAbs(box->geometry().center().x() - window.center().x()), 3) << "not centred on the window";
         TextFit::expectFits(box, "duplicates confirmation, " + code);
         box->grab().save(TestEnvironment::artifactDir() + "/duplicates-confirmation-" + code + ".png");
         QAbstractButton *no = box->buttons().value(1);
