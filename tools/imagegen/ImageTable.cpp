@@ -1034,6 +1034,20 @@ std::vector<ImageRecipe> imageTable()
     t.push_back({QStringLiteral("plugin-icon(140)"), {140, 140}, glyph(Glyph::Puzzle, Ink::idle, 0.8, 1.2)});
     t.push_back({QStringLiteral("perference-icon（140）"), {140, 140}, glyph(Glyph::Sliders, Ink::idle, 0.8, 1.2)});
 
+    // The duplicate finder: the kind buttons of its results browser (the
+    // folder and application kinds share a pair) and the kind images at 140.
+    for (const auto &[stem, kindGlyph] : {std::pair{"duplicate-all-files", Glyph::Lines}, std::pair{"duplicate-photo", Glyph::Photo},
+             std::pair{"duplicate-docs", Glyph::Documents}, std::pair{"duplicate-archiver", Glyph::Stack},
+             std::pair{"duplicate-movie", Glyph::Tabs}, std::pair{"duplicate-music", Glyph::Note},
+             std::pair{"duplicate-app", Glyph::AppBox}, std::pair{"duplicate-other", Glyph::Binary}}) {
+        t.push_back({QString::fromLatin1(stem) + QStringLiteral("-normal"), {16, 16}, glyph(kindGlyph, Ink::muted, 1.0, 1.9)});
+        t.push_back({QString::fromLatin1(stem) + QStringLiteral("-click"), {16, 16}, glyph(kindGlyph, Ink::blue, 1.0, 1.9)});
+    }
+    t.push_back({QStringLiteral("pictures-icon(140)"), {140, 140}, glyph(Glyph::Photo, Ink::idle, 0.8, 1.2)});
+    t.push_back({QStringLiteral("document-icon140"), {140, 140}, glyph(Glyph::Documents, Ink::idle, 0.8, 1.2)});
+    t.push_back({QStringLiteral("archive-icon140"), {140, 140}, glyph(Glyph::Stack, Ink::idle, 0.8, 1.2)});
+    t.push_back({QStringLiteral("other-files-icon(140)"), {140, 140}, glyph(Glyph::Binary, Ink::idle, 0.8, 1.2)});
+
     // Large and old files: the tool's icon and backdrop, the age and size
     // group icons (also at 140 for the age groups) and the all-files group.
     t.push_back({QStringLiteral("old-icon"), {64, 64}, badge(Shape::Circle, QColor(230, 150, 60), Glyph::Clock, Ink::paper, 0.5, 1.9)});

@@ -1,21 +1,16 @@
 #include "duplicates/ui/DuplicateCleanProgressViewController.h"
 
-#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 
 #include "duplicates/DuplicateFile.h"
-#include "platform/ui/Workspace.h"
 #include "public/CommonFunction.h"
-#include "public/ui/DisableScrollView.h"
-#include "public/ui/ImageAnimiView.h"
+#include "public/ui/CleanSpinnerList.h"
 #include "public/ui/ImageView.h"
 #include "public/ui/NamedImage.h"
 #include "vc/systemjunk/JunkScreenStyle.h"
 
 namespace {
-
-constexpr int wheelFromHeight = 151;
 
 QString localized(const char *key)
 {
@@ -69,13 +64,8 @@ DuplicateCleanProgressViewController::DuplicateCleanProgressViewController(QWidg
     m_detailButton->setFixedSize(qMax(110, m_detailButton->sizeHint().width()), 30);
     connect(m_detailButton, &QPushButton::clicked, this, &DuplicateCleanProgressViewController::backFromReomve);
 
-    m_scrollView = new DisableScrollView(this);
-    m_scrollView->setFrameShape(QFrame::NoFrame);
-    m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scrollView->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    m_tableView = new QWidget;
-    m_scrollView->setWidget(m_tableView);
-    m_scrollView->setWidgetResizable(false);
+    m_list = new CleanSpinnerList(this);
+    m_list->setIdleSpinnersHidden(true);
 
     m_cleanedView->hide();
     m_detailButton->hide();
@@ -93,7 +83,6 @@ void DuplicateCleanProgressViewController::startClean()
     m_cleanSizeText->clear();
     m_cleanSizeText2->clear();
     reloadRows();
-    m_scrollView->setEnable(m_datas.size() * rowHeight >= wheelFromHeight);
 }
 
 void DuplicateCleanProgressViewController::endClean(qint64 removedBytes)
@@ -114,36 +103,15 @@ void DuplicateCleanProgressViewController::endClean(qint64 removedBytes)
 
 bool DuplicateCleanProgressViewController::wheelScrollEnabled() const
 {
-    return m_scrollView->enable();
+    return m_list->enable();
 }
 
 void DuplicateCleanProgressViewController::reloadRows()
 {
-    qDeleteAll(m_rows);
-    m_rows.clear();
-    m_spinners.clear();
-    const int width = m_scrollView->viewport()->width();
-    m_tableView->resize(width, int(m_datas.size()) * rowHeight);
-    for (int row = 0; row < m_datas.size(); ++row) {
-        auto *line = new QWidget(m_tableView);
-        line->setGeometry(0, row * rowHeight, width, rowHeight);
-        auto *icon = new ImageView(line);
-        icon->setGeometry(4, 5, 20, 20);
-        icon->setImage(Workspace::iconForPath(m_datas.at(row)->path()).pixmap(20, 20));
-        auto *name = JunkScreenStyle::makeLabel(line);
-        name->setGeometry(30, 0, qMax(0, width - 30 - 32), rowHeight);
-        setColor(name, JunkScreenStyle::textColor());
-        JunkScreenStyle::elide(name, QFileInfo(m_datas.at(row)->path()).fileName());
-        auto *spinner = new ImageAnimiView(line);
-        spinner->setGeometry(width - 26, 5, 20, 20);
-        if (m_isCleaning)
-            spinner->startAnimi();
-        else
-            spinner->hide();
-        line->show();
-        m_rows.append(line);
-        m_spinners.append(spinner);
-    }
+    QStringList paths;
+    for (const auto &item : std::as_const(m_datas))
+        paths << item->path();
+    m_list->setPaths(paths, m_isCleaning);
 }
 
 void DuplicateCleanProgressViewController::resizeEvent(QResizeEvent *)
@@ -166,7 +134,10 @@ void DuplicateCleanProgressViewController::layoutParts()
     m_manuSIzeText->setGeometry(0, 50, m_cleanedView->width(), 50);
     m_detailButton->move((w - m_detailButton->width()) / 2, h - m_detailButton->height() - 20);
     const int listTop = m_cleanedView->isHidden() ? 90 : 210;
-    m_scrollView->setGeometry(24, listTop, w - 48, qMax(0, h - listTop - 70));
-    const int width = m_scrollView->viewport()->width();
-    m_tableView->resize(width, int(m_rows.size()) * rowHeight);
+    m_list->setGeometry(24, listTop, w - 48, qMax(0, h - listTop - 70));
+}
+
+QList<ImageAnimiView *> DuplicateCleanProgressViewController::spinners() const
+{
+    return m_list->spinners();
 }

@@ -5,7 +5,7 @@
 
 #include "duplicates/DupFileInfo.h"
 
-class DisableScrollView;
+class CleanSpinnerList;
 class ImageAnimiView;
 class ImageView;
 class QLabel;
@@ -37,7 +37,7 @@ public:
     QLabel *cleanSizeText2() const { return m_cleanSizeText2; }
     QLabel *manuSIzeText() const { return m_manuSIzeText; }
     QPushButton *detailButton() const { return m_detailButton; }
-    QList<ImageAnimiView *> spinners() const { return m_spinners; }
+    QList<ImageAnimiView *> spinners() const;
 
 signals:
     // DETAIL: the page runs its Done.
@@ -61,8 +61,5 @@ private:
     QLabel *m_cleanSizeText2;
     QLabel *m_manuSIzeText;
     QPushButton *m_detailButton;
-    DisableScrollView *m_scrollView;
-    QWidget *m_tableView;
-    QList<QWidget *> m_rows;
-    QList<ImageAnimiView *> m_spinners;
+    CleanSpinnerList *m_list;
 };

@@ -13,10 +13,12 @@ DuplicateCopyRow::DuplicateCopyRow(QWidget *parent)
     , m_checkBox(new IndexButton(this))
     , m_nameText(JunkScreenStyle::makeLabel(this))
     , m_pathText(JunkScreenStyle::makeLabel(this))
+    , m_pathHolder(new QWidget(this))
     , m_finderButton(JunkScreenStyle::makeRowButton(this, QStringLiteral("list-finder"), QStringLiteral("list-finder-click"), 102))
     , m_ignoreButton(JunkScreenStyle::makeRowButton(this, QStringLiteral("list-ignore"), QStringLiteral("list-ignore-click"), 103))
 {
     setFixedHeight(rowHeight);
+    m_pathHolder->setObjectName(QStringLiteral("pathHolder"));
     setMouseTracking(true);
     m_checkBox->setCursor(Qt::PointingHandCursor);
     m_checkBox->setAlternateImage(NamedImage::pixmap(QStringLiteral("select-click")));
@@ -75,6 +77,8 @@ void DuplicateCopyRow::setButtonsVisible(bool visible)
     }
     m_finderButton->setVisible(visible);
     m_ignoreButton->setVisible(visible);
+    m_pathText->setVisible(!visible);
+    m_pathHolder->setVisible(visible);
     layoutParts();
 }
 
@@ -101,6 +105,7 @@ void DuplicateCopyRow::layoutParts()
     const int textWidth = qMax(0, w - 40 - 8 - buttons);
     m_nameText->setGeometry(40, 4, textWidth, 20);
     m_pathText->setGeometry(40, 23, textWidth, 17);
+    m_pathHolder->setGeometry(m_pathText->geometry());
     if (m_copy) {
         JunkScreenStyle::elide(m_nameText, QFileInfo(m_copy->path()).fileName());
         JunkScreenStyle::elide(m_pathText, shownPath(m_copy->path()));

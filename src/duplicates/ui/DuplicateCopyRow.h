@@ -23,7 +23,10 @@ public:
     int row() const { return m_row; }
     void setChecked(bool checked);
     bool isChecked() const { return m_checked; }
+    // The hover look: Finder and ignore buttons, and the path bar's host
+    // in place of the shortened path.
     void setButtonsVisible(bool visible);
+    QWidget *pathHolder() const { return m_pathHolder; }
 
     // The path as shown: the home folder's part taken away.
     static QString shownPath(const QString &path);
@@ -54,6 +57,7 @@ private:
     IndexButton *m_checkBox;
     QLabel *m_nameText;
     QLabel *m_pathText;
+    QWidget *m_pathHolder;
     IndexButton *m_finderButton;
     IndexButton *m_ignoreButton;
 };

@@ -3,10 +3,12 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
+#include <QTimer>
 #include <algorithm>
 
 #include "duplicates/DuplicateFile.h"
@@ -18,18 +20,27 @@
 #include "platform/ui/AlertPanel.h"
 #include "platform/ui/Workspace.h"
 #include "public/CommonFunction.h"
+#include "public/DataSource.h"
+#include "public/ItemSort.h"
+#include "public/SettingModel.h"
+#include "public/SoundPlayer.h"
+#include "public/ui/DropListViewController.h"
+#include "public/ui/ImageButton.h"
+#include "public/ui/MySplitView.h"
 #include "public/ui/NamedImage.h"
+#include "public/ui/PathControl.h"
 #include "shell/IgnoreListStore.h"
 #include "vc/systemjunk/FileInfoWindow.h"
 #include "vc/systemjunk/JunkScreenStyle.h"
+#include "vc/systemjunk/LayoutView.h"
 
 namespace {
 
 constexpr int kindBarHeight = 36;
 constexpr int groupRowHeight = 40;
-constexpr int splitMin = 110;
 constexpr int previewWidth = 230;
-constexpr int bottomHeight = 40;
+constexpr int ruleBarHeight = 36;
+constexpr int sortWidth = 150;
 const QString kIgnoreKey = QStringLiteral("DuplicateIgnoreList");
 
 // The kind bar's fixed order after "All".
@@ -39,6 +50,30 @@ const int kKindOrder[] = {FileArray::Picture, FileArray::Music, FileArray::Movie
 QString localized(const char *key)
 {
     return JunkScreenStyle::localized(key);
+}
+
+// The kind buttons' image pair stem; folders and applications share one.
+QString kindImageStem(int kind)
+{
+    switch (kind) {
+    case FileArray::Picture:
+        return QStringLiteral("duplicate-photo");
+    case FileArray::Document:
+        return QStringLiteral("duplicate-docs");
+    case FileArray::Archive:
+        return QStringLiteral("duplicate-archiver");
+    case FileArray::Movie:
+        return QStringLiteral("duplicate-movie");
+    case FileArray::Music:
+        return QStringLiteral("duplicate-music");
+    case FileArray::Folder:
+    case FileArray::Application:
+        return QStringLiteral("duplicate-app");
+    case FileArray::Other:
+        return QStringLiteral("duplicate-other");
+    default:
+        return QStringLiteral("duplicate-all-files");
+    }
 }
 
 QPushButton *flatButton(QWidget *parent, const QString &title)
@@ -64,6 +99,7 @@ QString withCount(const QString &format, qint64 n)
 
 DuplicateDetailNewVC::DuplicateDetailNewVC(QWidget *parent)
     : QWidget(parent)
+    , m_ascData(std::make_shared<DataSource>(DataSource::Size, DataSource::Ascending))
 {
     setObjectName(QStringLiteral("DuplicateDetailNewVC"));
     setAutoFillBackground(true);
@@ -82,11 +118,21 @@ DuplicateDetailNewVC::DuplicateDetailNewVC(QWidget *parent)
     for (int kind : kinds) {
         QPushButton *button = flatButton(m_kindBar, kindTitle(kind));
         button->setObjectName(QStringLiteral("kind%1").arg(kind));
-        connect(button, &QPushButton::clicked, this, [this, kind] { setModule(kind); });
+        button->setProperty("imageStem", kindImageStem(kind));
+        button->setIconSize(QSize(16, 16));
+        button->setIcon(NamedImage::pixmap(kindImageStem(kind) + QStringLiteral("-normal")));
+        button->setFixedSize(button->sizeHint());
+        connect(button, &QPushButton::clicked, this, [this, kind] {
+            SoundPlayer::player().playLittleButtonSound();
+            setModule(kind);
+        });
         m_kindButtons.append({kind, button});
     }
 
-    m_groupList = new QListWidget(this);
+    m_split = new MySplitView(Qt::Horizontal, this);
+    m_split->setObjectName(QStringLiteral("splitView"));
+    m_split->setChildrenCollapsible(false);
+    m_groupList = new QListWidget(m_split);
     m_groupList->setObjectName(QStringLiteral("groupList"));
     m_groupList->setMinimumWidth(splitMin);
     m_groupList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -95,7 +141,16 @@ DuplicateDetailNewVC::DuplicateDetailNewVC(QWidget *parent)
             selectGroup(row);
     });
 
-    m_copiesScroll = new QScrollArea(this);
+    m_copiesPane = new LayoutView(m_split, [this] { layoutCopiesPane(); });
+    m_copiesPane->setObjectName(QStringLiteral("copiesPane"));
+    m_copiesPane->setMinimumWidth(splitMin);
+    m_split->addWidget(m_groupList);
+    m_split->addWidget(m_copiesPane);
+    m_split->setStretchFactor(0, 2);
+    m_split->setStretchFactor(1, 3);
+    connect(m_split, &QSplitter::splitterMoved, this, [this] { refreshCountLabels(); });
+
+    m_copiesScroll = new QScrollArea(m_copiesPane);
     m_copiesScroll->setObjectName(QStringLiteral("copiesList"));
     m_copiesScroll->setMinimumWidth(splitMin);
     m_copiesScroll->setFrameShape(QFrame::NoFrame);
@@ -103,6 +158,18 @@ DuplicateDetailNewVC::DuplicateDetailNewVC(QWidget *parent)
     m_copiesView = new QWidget;
     m_copiesScroll->setWidget(m_copiesView);
     m_copiesScroll->setWidgetResizable(false);
+    m_copiesView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_copiesView, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        QMenu *menu = contextMenuForRow(pos.y() / DuplicateCopyRow::rowHeight);
+        if (!menu->isEmpty())
+            menu->popup(m_copiesView->mapToGlobal(pos));
+    });
+    // A scroll ends the hover look.
+    connect(m_copiesScroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (DuplicateCopyRow *row = m_copyRows.value(m_currentRow))
+            enterCell(row, false);
+    });
+    m_contextMenu = new QMenu(this);
 
     m_selectByText = JunkScreenStyle::makeLabel(this);
     m_selectByText->setText(localized("Select By :"));
@@ -121,15 +188,28 @@ DuplicateDetailNewVC::DuplicateDetailNewVC(QWidget *parent)
     m_sizeText = JunkScreenStyle::makeLabel(this);
     m_sizeText->setObjectName(QStringLiteral("sizeText"));
     m_sizeText->setAlignment(Qt::AlignCenter);
-    m_pathBar = JunkScreenStyle::makeLabel(this);
-    m_pathBar->setObjectName(QStringLiteral("pathBar"));
-    m_pathBar->setTextFormat(Qt::PlainText);
     m_noItemText = JunkScreenStyle::makeLabel(this);
     m_noItemText->setObjectName(QStringLiteral("noItemText"));
     m_noItemText->setAlignment(Qt::AlignCenter);
     m_noItemText->setText(localized("No unneeded item to be removed"));
     m_noItemText->hide();
+
+    // Covers the browser while the sort drop-down is unfolded; a click folds it.
+    m_dropButton = new ImageButton(this);
+    m_dropButton->setObjectName(QStringLiteral("dropButton"));
+    m_dropButton->hide();
+    connect(m_dropButton, &QAbstractButton::clicked, this, [this] { m_dropList->setNoDrop(true); });
+    m_dropList = new DropListViewController(this);
+    m_dropList->setObjectName(QStringLiteral("duplicateSortDropList"));
+    m_dropList->setDataSource(m_ascData.get());
+    m_dropList->setHasSize(true);
+    m_dropList->setDelegate(this);
+    m_dropList->setToolTip(localized("Sort"));
+    m_dropList->resize(sortWidth, DropListViewController::foldedHeight);
+    setSortRowsShown(false);
 }
+
+DuplicateDetailNewVC::~DuplicateDetailNewVC() = default;
 
 QString DuplicateDetailNewVC::kindTitle(int kind)
 {
@@ -178,10 +258,53 @@ void DuplicateDetailNewVC::searchData()
         if (m_module == kindAll || group->kind() == m_module)
             m_showData.append(group);
     }
+    // The groups compare by the shared choice: this browser's.
+    SettingModel::shareSettingModel().setSource(m_ascData);
+    ItemSort::sort(m_showData, &FileArray::compareWithSort);
+}
+
+void DuplicateDetailNewVC::ascDataUpdate()
+{
+    const FileArrayPtr current = currentGroup();
+    searchData();
+    reloadGroups();
+    // The copies list keeps showing the same group, now at its sorted row.
+    selectGroup(int(m_showData.indexOf(current)));
+}
+
+void DuplicateDetailNewVC::setSortRowsShown(bool shown)
+{
+    for (DropListViewController::Table table : {DropListViewController::TypeTable, DropListViewController::AscTable}) {
+        for (int row = 0; row < m_dropList->numberOfRows(table); ++row) {
+            if (QWidget *widget = m_dropList->rowWidget(table, row))
+                widget->setVisible(shown);
+        }
+    }
+}
+
+void DuplicateDetailNewVC::dropUp()
+{
+    setSortRowsShown(true);
+    m_dropButton->setGeometry(rect());
+    m_dropButton->show();
+    m_dropButton->raise();
+    m_dropList->raise();
+}
+
+void DuplicateDetailNewVC::noDropDown()
+{
+    m_dropButton->hide();
+    // The folded drop-down shows its header only: the choices go once it has closed.
+    QPointer<DuplicateDetailNewVC> guard(this);
+    QTimer::singleShot(DropListViewController::foldDuration, this, [guard] {
+        if (guard && !guard->m_dropList->drop())
+            guard->setSortRowsShown(false);
+    });
 }
 
 void DuplicateDetailNewVC::setModule(int kind)
 {
+    m_dropList->setNoDrop(true);
     m_module = kind;
     searchData();
     handleTypeButton();
@@ -199,6 +322,10 @@ void DuplicateDetailNewVC::handleTypeButton()
         const bool shown = kind == kindAll || present.contains(kind);
         button->setVisible(shown);
         button->setChecked(kind == m_module);
+        const QString image
+            = button->property("imageStem").toString() + (kind == m_module ? QStringLiteral("-click") : QStringLiteral("-normal"));
+        button->setProperty("imageName", image);
+        button->setIcon(NamedImage::pixmap(image));
         if (!shown)
             continue;
         button->move(x, (kindBarHeight - button->height()) / 2);
@@ -294,14 +421,15 @@ void DuplicateDetailNewVC::selectGroup(int row)
 {
     if (row < 0 || row >= m_showData.size()) {
         m_selectIndex = -1;
+        m_currentRow = -1;
         m_preview->clear();
         m_sizeText->clear();
-        m_pathBar->clear();
         reloadCopies();
         showRuleHighlight();
         return;
     }
     m_selectIndex = row;
+    m_currentRow = -1;
     if (m_groupList->currentRow() != row) {
         m_reloading = true;
         m_groupList->setCurrentRow(row);
@@ -331,6 +459,7 @@ void DuplicateDetailNewVC::back()
 
 void DuplicateDetailNewVC::resetUI()
 {
+    m_dropList->setNoDrop(false);
     m_showData.clear();
     m_module = kindAll;
     reloadGroups();
@@ -341,6 +470,8 @@ void DuplicateDetailNewVC::resetUI()
 
 void DuplicateDetailNewVC::reloadCopies()
 {
+    m_currentRow = -1;
+    delete m_pathVC;
     qDeleteAll(m_copyRows);
     m_copyRows.clear();
     const FileArrayPtr group = currentGroup();
@@ -354,16 +485,47 @@ void DuplicateDetailNewVC::reloadCopies()
         connect(copyRow, &DuplicateCopyRow::checkClicked, this, [this](DuplicateCopyRow *r) { onCheck(r->row()); });
         connect(copyRow, &DuplicateCopyRow::finderClicked, this, [this](DuplicateCopyRow *r) { onFinder(r->row()); });
         connect(copyRow, &DuplicateCopyRow::ignoreClicked, this, [this](DuplicateCopyRow *r) { onIgnore(r->row()); });
-        connect(copyRow, &DuplicateCopyRow::hovered, this, [this](DuplicateCopyRow *r, bool inside) {
-            r->setButtonsVisible(inside);
-            if (inside && r->copy())
-                JunkScreenStyle::elide(m_pathBar, r->copy()->path());
-            else
-                m_pathBar->clear();
-        });
+        connect(copyRow, &DuplicateCopyRow::hovered, this, &DuplicateDetailNewVC::enterCell);
         copyRow->show();
         m_copyRows.append(copyRow);
     }
+}
+
+void DuplicateDetailNewVC::enterCell(DuplicateCopyRow *row, bool enter)
+{
+    if (!enter) {
+        row->setButtonsVisible(false);
+        delete m_pathVC;
+        if (m_currentRow == row->row())
+            m_currentRow = -1;
+        return;
+    }
+    if (DuplicateCopyRow *previous = m_copyRows.value(m_currentRow); previous && previous != row)
+        enterCell(previous, false);
+    delete m_pathVC;
+    row->setButtonsVisible(true);
+    QWidget *holder = row->pathHolder();
+    m_pathVC = new PathControl(QRect(0, 0, holder->width(), holder->height()), holder);
+    m_pathVC->setDelegate(this);
+    m_pathVC->setIndex(row->row());
+    if (row->copy())
+        m_pathVC->setPath(row->copy()->path());
+    m_pathVC->show();
+    m_currentRow = row->row();
+}
+
+QMenu *DuplicateDetailNewVC::contextMenuForRow(int row)
+{
+    m_contextMenu->clear();
+    const FileArrayPtr group = currentGroup();
+    m_rightRow = group && row >= 0 && row < group->count() ? row : -1;
+    if (m_rightRow < 0)
+        return m_contextMenu;
+    QAction *finder = m_contextMenu->addAction(localized("Finder"), this, [this] { onFinder(m_rightRow); });
+    finder->setShortcut(QKeySequence(QStringLiteral("F")));
+    QAction *viewer = m_contextMenu->addAction(localized("Viewer"), this, [this] { onViewer(m_rightRow); });
+    viewer->setShortcut(QKeySequence(QStringLiteral("V")));
+    return m_contextMenu;
 }
 
 void DuplicateDetailNewVC::onCheck(int row)
@@ -385,6 +547,8 @@ void DuplicateDetailNewVC::onFinder(int row)
     const FileArrayPtr group = currentGroup();
     if (group && row >= 0 && row < group->count())
         Workspace::revealPath(group->objectAtIndex(row)->path());
+    if (DuplicateCopyRow *hovered = m_copyRows.value(m_currentRow))
+        enterCell(hovered, false);
 }
 
 void DuplicateDetailNewVC::onViewer(int row)
@@ -438,10 +602,7 @@ void DuplicateDetailNewVC::tellChecks()
 {
     if (!m_delegate)
         return;
-    bool any = false;
-    for (const FileArrayPtr &group : DuplicateFile::shareDuplicateFile()->data())
-        any = any || group->checkCount() > 0;
-    m_delegate->allHasCheck(any);
+    m_delegate->allHasCheck(DuplicateFile::shareDuplicateFile()->allFileCountWithCheck() > 0);
 }
 
 // ---- Ignore -------------------------------------------------------------------
@@ -463,6 +624,7 @@ void DuplicateDetailNewVC::onIgnore(int row)
     request.showsSuppressionButton = true;
     request.suppressionText = localized("Do not show this warning again");
     request.icon = NamedImage::pixmap(QStringLiteral("iconWarning"));
+    request.windowSize = QSize(420, 153);
     const DupFileInfoPtr copy = group->objectAtIndex(row);
     AlertPanel::runSheet(window(), request, [this, group, copy](const AlertResult &result) {
         if (result.suppressed)
@@ -501,30 +663,37 @@ void DuplicateDetailNewVC::layoutParts()
     const int h = height();
     m_kindBar->setGeometry(0, 0, w, kindBarHeight);
     m_typeTextLabel->move(16, (kindBarHeight - m_typeTextLabel->height()) / 2);
+    m_dropList->move(w - sortWidth - 10, (kindBarHeight - DropListViewController::foldedHeight) / 2);
+    m_dropList->raise();
+    if (m_dropButton->isVisible())
+        m_dropButton->setGeometry(rect());
     const int listTop = kindBarHeight;
-    const int listHeight = qMax(0, h - listTop - bottomHeight);
-    const int groupWidth = qMax(splitMin, (w - previewWidth) * 2 / 5);
-    m_groupList->setGeometry(0, listTop, groupWidth, listHeight);
-    const int copiesWidth = qMax(splitMin, w - groupWidth - previewWidth);
-    m_copiesScroll->setGeometry(groupWidth, listTop, copiesWidth, listHeight - 36);
-    int x = groupWidth + 10;
-    const int ruleY = listTop + listHeight - 32;
+    const int listHeight = qMax(0, h - listTop - ruleBarHeight);
+    int x = 10;
+    const int ruleY = h - ruleBarHeight + 4;
     m_selectByText->move(x, ruleY + 4);
     x += m_selectByText->width() + 6;
     for (QPushButton *button : std::as_const(m_ruleButtons)) {
         button->move(x, ruleY);
         x += button->width() + 4;
     }
+    m_split->setGeometry(0, listTop, qMax(2 * splitMin + m_split->handleWidth(), w - previewWidth), listHeight);
     m_preview->setGeometry(w - previewWidth, listTop, previewWidth, qMax(0, listHeight - 30));
     m_sizeText->setGeometry(w - previewWidth, listTop + listHeight - 28, previewWidth, 24);
-    m_pathBar->setGeometry(12, h - bottomHeight + 8, w - 24, 24);
     m_noItemText->setGeometry(0, listTop, w, listHeight);
     m_noItemText->raise();
     refreshCountLabels();
-    const int copiesWidthInside = m_copiesScroll->viewport()->width();
-    m_copiesView->resize(copiesWidthInside, int(m_copyRows.size()) * DuplicateCopyRow::rowHeight);
+}
+
+void DuplicateDetailNewVC::layoutCopiesPane()
+{
+    const int w = m_copiesPane->width();
+    const int h = m_copiesPane->height();
+    m_copiesScroll->setGeometry(0, 0, w, h);
+    const int rowsWidth = m_copiesScroll->viewport()->width();
+    m_copiesView->resize(rowsWidth, int(m_copyRows.size()) * DuplicateCopyRow::rowHeight);
     for (DuplicateCopyRow *row : std::as_const(m_copyRows))
-        row->resize(copiesWidthInside, DuplicateCopyRow::rowHeight);
-    if (const FileArrayPtr group = currentGroup(); !m_pathBar->text().isEmpty() && !group)
-        m_pathBar->clear();
+        row->resize(rowsWidth, DuplicateCopyRow::rowHeight);
+    if (m_pathVC && m_pathVC->parentWidget())
+        m_pathVC->setGeometry(m_pathVC->parentWidget()->rect());
 }

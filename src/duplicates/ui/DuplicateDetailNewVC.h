@@ -1,15 +1,25 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QWidget>
+#include <memory>
 
 #include "duplicates/FileArray.h"
+#include "public/ui/DropListViewControllerDelegate.h"
+#include "public/ui/PathControl.h"
+#include "public/ui/PathControlDelegate.h"
 
+class DataSource;
+class DropListViewController;
 class DuplicateCopyRow;
 class DuplicateDetailDelegate;
 class DuplicatePreviewView;
+class ImageButton;
+class MySplitView;
 class QLabel;
 class QListWidget;
+class QMenu;
 class QPushButton;
 class QScrollArea;
 
@@ -18,15 +28,19 @@ class QScrollArea;
 // their check boxes, a preview of the group's first copy and a path bar for
 // the hovered copy. It only checks copies and ignores them; the page removes.
 // Every action works on the group the list shows as current, and the
-// current group is always one of the listed groups (or none).
-class DuplicateDetailNewVC : public QWidget
+// current group is always one of the listed groups (or none). The groups
+// are ordered by the browser's own sort choice, also after a sort.
+class DuplicateDetailNewVC : public QWidget, public DropListViewControllerDelegate, public PathControlDelegate
 {
     Q_OBJECT
 public:
     static constexpr int kindAll = 10;
     static constexpr int kindGap = 11;
+    // Neither side of the split gets narrower than this.
+    static constexpr int splitMin = 110;
 
     explicit DuplicateDetailNewVC(QWidget *parent = nullptr);
+    ~DuplicateDetailNewVC() override;
 
     DuplicateDetailDelegate *delegate() const { return m_delegate; }
     void setDelegate(DuplicateDetailDelegate *delegate) { m_delegate = delegate; }
@@ -56,6 +70,20 @@ public:
     void onFinder(int row);
     void onViewer(int row);
     void onIgnore(int row);
+    // The right-click menu of a copies-list row: Finder and Viewer, or
+    // nothing outside the rows (-1).
+    QMenu *contextMenuForRow(int row);
+
+    // DropListViewControllerDelegate: the sort choice changed.
+    void ascDataUpdate() override;
+    void noDropDown() override;
+    void dropUp() override;
+    DataSource *ascData() const { return m_ascData.get(); }
+    DropListViewController *dropList() const { return m_dropList; }
+    MySplitView *splitView() const { return m_split; }
+    // The path bar of the hovered copy, if any.
+    PathControl *pathVC() const { return m_pathVC; }
+    int currentRow() const { return m_currentRow; }
 
     // The kind buttons shown, left to right, with their kind.
     QList<QPushButton *> shownKindButtons() const;
@@ -65,7 +93,6 @@ public:
     QList<DuplicateCopyRow *> copyRows() const { return m_copyRows; }
     DuplicatePreviewView *preview() const { return m_preview; }
     QLabel *sizeText() const { return m_sizeText; }
-    QLabel *pathBar() const { return m_pathBar; }
     QLabel *noItemText() const { return m_noItemText; }
     QListWidget *groupList() const { return m_groupList; }
     QList<QPushButton *> ruleButtons() const { return m_ruleButtons; }
@@ -87,17 +114,25 @@ private:
     void addIgnore(int row);
     void layoutParts();
     void tellChecks();
+    void layoutCopiesPane();
+    void setSortRowsShown(bool shown);
+    void enterCell(DuplicateCopyRow *row, bool enter);
 
     DuplicateDetailDelegate *m_delegate = nullptr;
     int m_module = kindAll;
     int m_selectIndex = -1;
+    int m_currentRow = -1;
+    int m_rightRow = -1;
+    std::shared_ptr<DataSource> m_ascData;
     FileArrayList m_showData;
     bool m_reloading = false;
 
     QWidget *m_kindBar;
     QLabel *m_typeTextLabel;
     QList<QPair<int, QPushButton *>> m_kindButtons;
+    MySplitView *m_split;
     QListWidget *m_groupList;
+    QWidget *m_copiesPane;
     QList<QLabel *> m_countLabels;
     QScrollArea *m_copiesScroll;
     QWidget *m_copiesView;
@@ -106,6 +141,9 @@ private:
     QList<QPushButton *> m_ruleButtons;
     DuplicatePreviewView *m_preview;
     QLabel *m_sizeText;
-    QLabel *m_pathBar;
     QLabel *m_noItemText;
+    DropListViewController *m_dropList;
+    ImageButton *m_dropButton;
+    QPointer<PathControl> m_pathVC;
+    QMenu *m_contextMenu;
 };

@@ -16,15 +16,18 @@
 #include "public/CommonFunction.h"
 #include "public/FileManagerAddation.h"
 #include "public/SettingModel.h"
+#include "public/SoundPlayer.h"
 #include "public/ui/CleanReportVC.h"
+#include "public/ui/FolderScanBand.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/NamedImage.h"
 #include "public/ui/OpacityEffect.h"
+#include "public/ui/PageSlider.h"
 #include "public/ui/ProgereeParentView.h"
 #include "public/ui/ProgressView.h"
 #include "public/ui/ScrollProgressView.h"
 #include "public/ui/SelectFilleViewController.h"
-#include "public/ui/StyleTable.h"
+#include "public/ui/ToolPageParts.h"
 #include "shell/UserBehavior.h"
 #include "vc/ToolScreenDelegate.h"
 #include "vc/systemjunk/JunkScreenStyle.h"
@@ -36,7 +39,6 @@ const QString kSaveKey = QStringLiteral("DuplicateSavePaths");
 const QString kImmediateKey = QStringLiteral("REMOVE_IMMEDIATE2");
 const QString kWarningKey = QStringLiteral("DuplicateWarningHidden");
 constexpr int headHeight = 64;
-constexpr int bandButtonWidth = 150;
 
 QString localized(const char *key)
 {
@@ -51,37 +53,6 @@ QFont face(const char *name, qreal size)
 void count(const char *key)
 {
     UserBehavior::VtqUserAddBehaviorCountByKey2(QString::fromLatin1(key));
-}
-
-ImageButton *titledButton(QWidget *parent, const QString &title, bool primary = false)
-{
-    ImageButton *button = primary ? JunkScreenStyle::makePrimaryButton(parent) : JunkScreenStyle::makeSecondaryButton(parent);
-    StyleTable::apply(button, title, StyleTable::label(LabelStyle::ButtonTitle).withFont(face("Helvetica Neue", primary ? 14 : 12)));
-    const int needed = button->fontMetrics().horizontalAdvance(title) + 36;
-    if (needed > button->width())
-        button->setFixedWidth(needed);
-    return button;
-}
-
-QLabel *titleLabel(QWidget *parent, const QString &text, qreal size, const QColor &color)
-{
-    QLabel *label = JunkScreenStyle::makeLabel(parent);
-    JunkScreenStyle::label(label, text, LabelStyle::ShadowsTitle, face("Helvetica Neue Light", size), color);
-    return label;
-}
-
-QString sizeFormat(const char *format, qint64 size)
-{
-    QString text = localized(format);
-    text.replace(QLatin1String("%@"), CommonFunction::getSizeString(size));
-    return text;
-}
-
-QString countFormat(const QString &format, qint64 n)
-{
-    QString text = format;
-    text.replace(QLatin1String("%ld"), QString::number(n));
-    return text;
 }
 
 DuplicateFile &engine()
@@ -109,6 +80,7 @@ QWidget *DuplicateViewController::loadView()
     m_page = new LayoutView(nullptr, [this] { layoutPage(); });
     m_page->setObjectName(QStringLiteral("DuplicateViewController"));
     JunkScreenStyle::fillBackground(m_page, QColor(44, 44, 50));
+    m_slider = new PageSlider(this, [this] { layoutPage(); });
     buildStartPage();
     buildResultsPage();
     buildCleanPage();
@@ -148,25 +120,11 @@ void DuplicateViewController::buildStartPage()
     }
     m_selectFileVC->setDatas(&m_files);
 
-    QWidget *band = m_selectFileVC->scanView();
-    m_scanView = new QWidget(band);
-    m_scanView->setObjectName(QStringLiteral("scanView"));
-    m_scanButton = titledButton(m_scanView, localized("SCAN"), true);
-    m_scanButton->setObjectName(QStringLiteral("scanButton"));
-    connect(m_scanButton, &QAbstractButton::clicked, this, &DuplicateViewController::onScan);
-    m_scanImageView = new QWidget(m_scanView);
-    m_scanImageView->setObjectName(QStringLiteral("scanImageView"));
-    m_scanImageView->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_scanImageView->setStyleSheet(QStringLiteral("background: rgba(74, 220, 191, 60); border-radius: 18px;"));
+    m_band = new FolderScanBand(m_selectFileVC->scanView());
+    connect(m_band, &FolderScanBand::scanClicked, this, &DuplicateViewController::onScan);
+    connect(m_band, &FolderScanBand::stopClicked, this, &DuplicateViewController::onStop);
 
-    m_scanProgressParentView = new QWidget(band);
-    m_scanProgressParentView->setObjectName(QStringLiteral("scanProgressParentView"));
-    m_scanProgressView = new ProgereeParentView(m_scanProgressParentView);
-    m_stopButton = titledButton(m_scanProgressParentView, localized("STOP"));
-    connect(m_stopButton, &QAbstractButton::clicked, this, &DuplicateViewController::onStop);
-    m_scanProgressParentView->hide();
-
-    m_newRestartButton = titledButton(m_startPage, localized("RESTART"));
+    m_newRestartButton = ToolPageParts::titledButton(m_startPage, localized("RESTART"));
     m_newRestartButton->setObjectName(QStringLiteral("newRestartButton"));
     connect(m_newRestartButton, &QAbstractButton::clicked, this, &DuplicateViewController::onNewRestart);
     m_newRestartButton->hide();
@@ -179,14 +137,14 @@ void DuplicateViewController::buildResultsPage()
     m_resultsPage = new QWidget(m_page);
     m_resultsPage->setObjectName(QStringLiteral("secondView"));
     m_detailTopView = new QWidget(m_resultsPage);
-    m_dupBackButton = titledButton(m_detailTopView, localized("Back"));
+    m_dupBackButton = ToolPageParts::titledButton(m_detailTopView, localized("Back"));
     m_dupBackButton->setObjectName(QStringLiteral("dupBackButton"));
     connect(m_dupBackButton, &QAbstractButton::clicked, this, &DuplicateViewController::onBack);
-    m_detailTopTitle = titleLabel(m_detailTopView, localized("DUPLICATES"), 18, JunkScreenStyle::titleColor());
-    m_detailTopDes = titleLabel(m_detailTopView, QString(), 12, JunkScreenStyle::textColor());
+    m_detailTopTitle = ToolPageParts::titleLabel(m_detailTopView, localized("DUPLICATES"), 18, JunkScreenStyle::titleColor());
+    m_detailTopDes = ToolPageParts::titleLabel(m_detailTopView, QString(), 12, JunkScreenStyle::textColor());
     m_detailTopDes->setObjectName(QStringLiteral("detailTopDes"));
 
-    m_selectTypeButton = titledButton(m_detailTopView, localized("Select"));
+    m_selectTypeButton = ToolPageParts::titledButton(m_detailTopView, localized("Select"));
     m_selectTypeButton->setObjectName(QStringLiteral("selectTypeButton"));
     m_selectMenu = new QMenu(m_page);
     const QList<QPair<qint64, const char *>> rules{
@@ -215,7 +173,7 @@ void DuplicateViewController::buildResultsPage()
         [this] { m_removeSettingMenu->popup(m_removeSettingButton->mapToGlobal(QPoint(0, m_removeSettingButton->height()))); });
     applyRemoveMode(UserDefaults::standard().boolForKey(kImmediateKey));
 
-    m_removeButtonOnDetail = titledButton(m_detailTopView, localized("REMOVE"), true);
+    m_removeButtonOnDetail = ToolPageParts::titledButton(m_detailTopView, localized("REMOVE"), true);
     m_removeButtonOnDetail->setObjectName(QStringLiteral("removeButtonOnDetail"));
     connect(m_removeButtonOnDetail, &QAbstractButton::clicked, this, &DuplicateViewController::onCleanOnDetail);
 
@@ -228,22 +186,22 @@ void DuplicateViewController::buildCleanPage()
 {
     m_cleanPage = new QWidget(m_page);
     m_cleanPage->setObjectName(QStringLiteral("cleanPage"));
-    m_cleanTitle = titleLabel(m_cleanPage, localized("DUPLICATES"), 18, JunkScreenStyle::titleColor());
-    m_cleanDetail = titleLabel(m_cleanPage, localized("Unneeded Duplicate Files Removal"), 12, JunkScreenStyle::textColor());
+    m_cleanTitle = ToolPageParts::titleLabel(m_cleanPage, localized("DUPLICATES"), 18, JunkScreenStyle::titleColor());
+    m_cleanDetail = ToolPageParts::titleLabel(m_cleanPage, localized("Unneeded Duplicate Files Removal"), 12, JunkScreenStyle::textColor());
     m_cleanProgressView = new ProgereeParentView(m_cleanPage);
     m_cleanParentView = new QWidget(m_cleanPage);
     m_cleanParentView->setObjectName(QStringLiteral("cleanParentView"));
     m_cleanProgressListParent = new QWidget(m_cleanPage);
     m_cleanProgressListParent->setObjectName(QStringLiteral("cleanProgressListParent"));
-    m_cleanStopButton = titledButton(m_cleanPage, localized("STOP"));
+    m_cleanStopButton = ToolPageParts::titledButton(m_cleanPage, localized("STOP"));
     connect(m_cleanStopButton, &QAbstractButton::clicked, this, &DuplicateViewController::onCleanStop);
-    m_showLogButton = titledButton(m_cleanPage, localized("Show Log"));
+    m_showLogButton = ToolPageParts::titledButton(m_cleanPage, localized("Show Log"));
     connect(m_showLogButton, &QAbstractButton::clicked, this, &DuplicateViewController::onShowLog);
-    m_hideLogButton = titledButton(m_cleanPage, localized("Hide Log"));
+    m_hideLogButton = ToolPageParts::titledButton(m_cleanPage, localized("Hide Log"));
     connect(m_hideLogButton, &QAbstractButton::clicked, this, &DuplicateViewController::onHideLog);
-    m_doneButton = titledButton(m_cleanPage, localized("Done"), true);
+    m_doneButton = ToolPageParts::titledButton(m_cleanPage, localized("Done"), true);
     connect(m_doneButton, &QAbstractButton::clicked, this, &DuplicateViewController::onDone);
-    m_cleanRestartButton = titledButton(m_cleanPage, localized("RESTART"));
+    m_cleanRestartButton = ToolPageParts::titledButton(m_cleanPage, localized("RESTART"));
     connect(m_cleanRestartButton, &QAbstractButton::clicked, this, &DuplicateViewController::onNewRestart);
     m_cleanPage->hide();
 }
@@ -252,9 +210,39 @@ void DuplicateViewController::buildCleanPage()
 
 void DuplicateViewController::showPage(QWidget *page)
 {
+    m_shownPage = page;
     for (QWidget *each : {m_startPage, m_resultsPage, m_cleanPage})
         each->setVisible(each == page);
     layoutPage();
+}
+
+void DuplicateViewController::slidePage(QWidget *page, bool fromRight, bool animate)
+{
+    QWidget *from = nullptr;
+    for (QWidget *each : {m_startPage, m_resultsPage, m_cleanPage}) {
+        if (each != page && each->isVisible())
+            from = each;
+    }
+    if (!animate || !from || page->isVisible()) {
+        showPage(page);
+        return;
+    }
+    m_shownPage = page;
+    const int w = m_page->width();
+    page->setGeometry(fromRight ? w : -w, 0, w, m_page->height());
+    page->show();
+    page->raise();
+    m_slider->slide(from, fromRight ? -w : w, [this, from] {
+        // Another page may have been asked for meanwhile.
+        if (from != m_shownPage)
+            from->hide();
+    });
+    m_slider->slide(page, 0);
+}
+
+bool DuplicateViewController::isAniming() const
+{
+    return m_slider && m_slider->isSliding();
 }
 
 void DuplicateViewController::layoutPage()
@@ -264,8 +252,14 @@ void DuplicateViewController::layoutPage()
         return;
     const int w = m_page->width();
     const int h = m_page->height();
-    for (QWidget *each : {m_startPage, m_resultsPage, m_cleanPage})
-        each->setGeometry(0, 0, w, h);
+    // Moving regions stay where the slide has them.
+    const bool sliding = isAniming();
+    for (QWidget *each : {m_startPage, m_resultsPage, m_cleanPage}) {
+        if (sliding)
+            each->resize(w, h);
+        else
+            each->setGeometry(0, 0, w, h);
+    }
 
     // Start page: the panel centred, the band's controls inside it.
     const int panelWidth = qMin(760, w - 40);
@@ -300,10 +294,14 @@ void DuplicateViewController::layoutPage()
     m_cleanDetail->setGeometry(24, 36, w - 48, 22);
     m_cleanProgressView->setGeometry(24, headHeight, w - 48, 6);
     const QRect body(0, headHeight + 10, w, qMax(0, h - headHeight - 70));
-    m_cleanParentView->setGeometry(body);
+    for (QWidget *region : {m_cleanParentView, m_cleanProgressListParent}) {
+        if (sliding)
+            region->resize(body.size());
+        else
+            region->setGeometry(body);
+    }
     if (m_cleanReportVC)
         m_cleanReportVC->setGeometry(m_cleanParentView->rect());
-    m_cleanProgressListParent->setGeometry(body);
     if (m_cleanProgressVC)
         m_cleanProgressVC->setGeometry(m_cleanProgressListParent->rect());
     const int buttonY = h - 48;
@@ -318,16 +316,7 @@ void DuplicateViewController::layoutPage()
 
 void DuplicateViewController::layoutStartBand()
 {
-    QWidget *band = m_selectFileVC->scanView();
-    const QRect area = band->rect();
-    m_scanView->setGeometry(area);
-    m_scanButton->move((area.width() - m_scanButton->width()) / 2, (area.height() - m_scanButton->height()) / 2);
-    m_scanImageView->setGeometry(m_scanButton->geometry());
-    m_scanProgressParentView->setGeometry(area);
-    const int stopWidth = m_stopButton->width();
-    m_scanProgressView->setGeometry(10, (area.height() - 6) / 2, qMax(0, area.width() - stopWidth - 40), 6);
-    m_stopButton->move(area.width() - stopWidth - 10, (area.height() - m_stopButton->height()) / 2);
-    Q_UNUSED(bandButtonWidth);
+    m_band->layoutParts();
 }
 
 // ---- Pulse ----------------------------------------------------------------
@@ -357,21 +346,19 @@ void DuplicateViewController::exit()
 
 void DuplicateViewController::animi()
 {
-    if (!delegate() || !m_scanImageView)
+    if (!delegate() || !m_band)
         return;
     delegate()->updateanimiAlpha();
-    OpacityEffect::setOpacity(m_scanImageView, qBound(0.0, qreal(delegate()->animiAlpha()), 1.0));
+    m_band->setPulse(delegate()->animiAlpha());
 }
 
 // ---- Start page -------------------------------------------------------------
 
 void DuplicateViewController::updateFile(bool hasEntries)
 {
-    if (!m_scanView)
+    if (!m_band)
         return;
-    OpacityEffect::setOpacity(m_scanView, hasEntries ? 1.0 : 0.5);
-    m_scanButton->setEnabled(hasEntries);
-    m_scanImageView->setVisible(hasEntries);
+    m_band->setHasEntries(hasEntries);
     layoutPage();
 }
 
@@ -390,9 +377,9 @@ void DuplicateViewController::addFiles(const QStringList &paths)
 
 void DuplicateViewController::startScanUI()
 {
-    m_scanView->hide();
+    m_band->scanView()->hide();
     m_newRestartButton->hide();
-    m_scanProgressParentView->show();
+    m_band->progressParentView()->show();
     m_selectFileVC->scanView()->show();
 }
 
@@ -403,6 +390,7 @@ void DuplicateViewController::onScan()
         showMemoryAlert();
         return;
     }
+    SoundPlayer::player().playClikSelectSound();
     if (m_files.isEmpty()) {
         m_selectFileVC->addFile();
         return;
@@ -415,9 +403,9 @@ void DuplicateViewController::onScan()
     m_selectFileVC->startScan();
     m_scanSpeed = m_files.contains(FileManagerAddation::homePath()) ? 0.0007f : 0.004f;
     startScanUI();
-    m_scanProgressView->setSpeed(m_scanSpeed);
-    m_scanProgressView->setProgress(0.97f);
-    m_scanProgressView->startAnimi();
+    m_band->progressView()->setSpeed(m_scanSpeed);
+    m_band->progressView()->setProgress(0.97f);
+    m_band->progressView()->startAnimi();
     if (delegate())
         delegate()->addScanningModule();
 
@@ -434,9 +422,9 @@ void DuplicateViewController::onScan()
 
 void DuplicateViewController::scanReturned()
 {
-    m_scanProgressView->setSpeed(0.1f);
-    m_scanProgressView->setProgress(1.0f);
-    const float progress = m_scanProgressView->currentProgress();
+    m_band->progressView()->setSpeed(0.1f);
+    m_band->progressView()->setProgress(1.0f);
+    const float progress = m_band->progressView()->currentProgress();
     const int delay = int((1.0f - progress + 0.3f) * 1000);
     QTimer::singleShot(qMax(0, delay), this, &DuplicateViewController::finishScan);
 }
@@ -446,7 +434,7 @@ void DuplicateViewController::finishScan()
     const qint64 total = engine().allFileSizeWithoutCheck();
     if (delegate())
         delegate()->stopRotateAnimi(kIndex, total);
-    m_scanProgressParentView->hide();
+    m_band->progressParentView()->hide();
     setIsDoing(false);
     allHasCheck(false);
     m_selectFileVC->endScan(total, localized("  duplicate files"));
@@ -455,14 +443,26 @@ void DuplicateViewController::finishScan()
         delegate()->reduceScanningModule();
         delegate()->setWindowZoomEnable();
     }
-    CommonFunction::sendNotification(sizeFormat("%@ duplicate files can be cleaned", total), QStringLiteral("Duplicate Files"));
+    CommonFunction::sendNotification(
+        ToolPageParts::sizeFormat("%@ duplicate files can be cleaned", total), QStringLiteral("Duplicate Files"));
     NotificationCenter::defaultCenter().post(QStringLiteral("Scan_finish_forOne"), QVariant::fromValue<qint64>(kToolId));
 }
 
 void DuplicateViewController::onStop()
 {
     count("duplicate_scan_stop");
+    SoundPlayer::player().playClikSelectSound();
     engine().stopList();
+}
+
+void DuplicateViewController::onAddFile()
+{
+    m_selectFileVC->addFile();
+}
+
+void DuplicateViewController::onRemoveFile()
+{
+    m_selectFileVC->onAllClean();
 }
 
 void DuplicateViewController::pathScanFinish(const QString &path)
@@ -481,16 +481,16 @@ void DuplicateViewController::enterDetailView()
         startScanUI();
         if (delegate())
             delegate()->stopRotateAnimi(kIndex, engine().allFileSizeWithoutCheck());
-        m_scanProgressParentView->hide();
+        m_band->progressParentView()->hide();
         setIsDoing(false);
         allHasCheck(false);
     }
     if (m_uiMode == 2) {
         handleDone(false);
-        onBack();
+        onBackAnimi(false);
     }
     if (m_uiMode == 1)
-        onBack();
+        onBackAnimi(false);
     showPage(m_startPage);
     m_newRestartButton->show();
     m_selectFileVC->endScan(engine().allFileSizeWithoutCheck(), localized("  duplicate files"));
@@ -513,8 +513,9 @@ void DuplicateViewController::enterDetailViewForScan()
 
 void DuplicateViewController::onDetail()
 {
-    if (isDoing())
+    if (isDoing() || isAniming())
         return;
+    SoundPlayer::player().playLittleButtonSound();
     count("duplicate_detail");
     m_uiMode = 1;
     if (!m_detailVC) {
@@ -522,20 +523,25 @@ void DuplicateViewController::onDetail()
         m_detailVC->setDelegate(this);
     }
     m_detailVC->show();
-    showPage(m_resultsPage);
+    slidePage(m_resultsPage, true, true);
     m_detailVC->enter();
-    bool any = false;
-    for (const FileArrayPtr &group : engine().data())
-        any = any || group->checkCount() > 0;
-    allHasCheck(any);
+    allHasCheck(engine().allFileCountWithCheck() > 0);
 }
 
 void DuplicateViewController::onBack()
 {
+    if (isAniming())
+        return;
+    SoundPlayer::player().playLittleButtonSound();
+    onBackAnimi(true);
+}
+
+void DuplicateViewController::onBackAnimi(bool animate)
+{
     m_uiMode = 0;
     if (m_detailVC)
         m_detailVC->back();
-    showPage(m_startPage);
+    slidePage(m_startPage, false, animate);
 }
 
 void DuplicateViewController::setSelectSizeString()
@@ -543,8 +549,8 @@ void DuplicateViewController::setSelectSizeString()
     if (!m_detailTopDes)
         return;
     const qint64 checked = engine().allFileSizeWithCheck();
-    const QString text = checked < 1 ? sizeFormat("%@   duplicate files were found", engine().allFileSizeWithoutCheck())
-                                     : sizeFormat("%@   unneeded files can be removed safe", checked);
+    const QString text = checked < 1 ? ToolPageParts::sizeFormat("%@   duplicate files were found", engine().allFileSizeWithoutCheck())
+                                     : ToolPageParts::sizeFormat("%@   unneeded files can be removed safe", checked);
     JunkScreenStyle::elide(m_detailTopDes, text);
 }
 
@@ -621,15 +627,9 @@ void DuplicateViewController::onCleanOnDetail()
         reallyClean();
         return;
     }
-    const qint64 n = engine().allFileCountWithCheck();
-    AlertRequest request;
-    request.messageText = n < 2 ? countFormat(localized("Are you sure to delete this %ld item permanently?"), n)
-                                : countFormat(localized("Are you sure to delete these %ld items permanently?"), n);
-    request.informativeText = UserDefaults::standard().boolForKey(kImmediateKey) ? localized("The operation cannot be undone") : QString();
-    request.buttons = {localized("YES"), localized("NO")};
-    request.showsSuppressionButton = true;
-    request.suppressionText = localized("Do not show this warning again");
-    request.icon = NamedImage::pixmap(QStringLiteral("iconWarning"));
+    AlertRequest request
+        = ToolPageParts::removeConfirmation(engine().allFileCountWithCheck(), UserDefaults::standard().boolForKey(kImmediateKey));
+    request.windowSize = QSize(420, 153);
     QPointer<DuplicateViewController> guard(this);
     AlertPanel::runSheet(m_page->window(), request, [guard](const AlertResult &result) {
         if (!guard)
@@ -643,6 +643,7 @@ void DuplicateViewController::onCleanOnDetail()
 
 void DuplicateViewController::reallyClean()
 {
+    SoundPlayer::player().playClikSelectSound();
     onClean();
     m_cleanOnDetail = true;
 }
@@ -651,6 +652,7 @@ void DuplicateViewController::reallyClean()
 
 void DuplicateViewController::onClean()
 {
+    SoundPlayer::player().playClikSelectSound();
     if (delegate() && delegate()->isDoingMemory()) {
         showMemoryAlert();
         return;
@@ -667,6 +669,7 @@ void DuplicateViewController::onClean()
     m_resultCame = false;
     m_counted = false;
     m_summaryOpen = false;
+    m_logShown = false;
     m_cleanResult.reset();
 
     if (m_cleanReportVC)
@@ -682,7 +685,7 @@ void DuplicateViewController::onClean()
     }
     m_cleanProgressVC->startClean();
 
-    showPage(m_cleanPage);
+    slidePage(m_cleanPage, true, true);
     m_cleanParentView->show();
     m_cleanReportVC->show();
     m_cleanProgressListParent->hide();
@@ -734,6 +737,7 @@ void DuplicateViewController::closeCleanWhenReady()
 
 void DuplicateViewController::hideCleanList()
 {
+    m_logShown = false;
     m_cleanParentView->hide();
     if (m_cleanReportVC)
         m_cleanReportVC->hide();
@@ -742,7 +746,20 @@ void DuplicateViewController::hideCleanList()
 void DuplicateViewController::onDone3(bool restart)
 {
     m_summaryOpen = true;
-    hideCleanList();
+    // The summary slides in from the left and pushes the list out.
+    const bool listShown = m_cleanPage->isVisible() && m_cleanParentView->isVisible();
+    m_logShown = false;
+    if (listShown && !restart) {
+        const int w = m_page->width();
+        m_cleanProgressListParent->move(-w, m_cleanProgressListParent->y());
+        m_slider->slide(m_cleanProgressListParent, 0);
+        m_slider->slide(m_cleanParentView, w, [this] {
+            if (!m_logShown)
+                hideCleanList();
+        });
+    } else {
+        hideCleanList();
+    }
     m_cleanStopButton->hide();
     m_hideLogButton->hide();
     m_cleanProgressView->hide();
@@ -760,6 +777,7 @@ void DuplicateViewController::onDone3(bool restart)
             delegate()->stopRotateAnimi(kIndex);
             delegate()->setWindowZoomEnable();
         }
+        SoundPlayer::player().playRemoveSound();
         NotificationCenter::defaultCenter().post(QStringLiteral("cleanFinishNotification"));
     }
     if (m_detailVC)
@@ -772,6 +790,7 @@ void DuplicateViewController::onDone3(bool restart)
 void DuplicateViewController::onCleanStop()
 {
     count("duplicate_clean_stop");
+    SoundPlayer::player().playClikSelectSound();
     engine().stopClear();
     if (m_cleanReportVC)
         m_cleanReportVC->setStop(true);
@@ -781,11 +800,18 @@ void DuplicateViewController::onShowLog()
 {
     if (!m_cleanReportVC)
         return;
-    m_cleanProgressListParent->hide();
+    m_logShown = true;
+    const int w = m_page->width();
+    m_cleanParentView->move(w, m_cleanParentView->y());
     m_cleanParentView->show();
     m_cleanReportVC->show();
     m_showLogButton->hide();
     m_hideLogButton->show();
+    m_slider->slide(m_cleanProgressListParent, -w, [this] {
+        if (m_logShown)
+            m_cleanProgressListParent->hide();
+    });
+    m_slider->slide(m_cleanParentView, 0);
     layoutPage();
 }
 
@@ -796,7 +822,7 @@ void DuplicateViewController::onHideLog()
 
 bool DuplicateViewController::summaryShown() const
 {
-    return m_cleanPage && m_cleanPage->isVisible() && m_cleanProgressListParent->isVisible() && m_summaryOpen;
+    return m_cleanPage && m_cleanPage->isVisible() && m_cleanProgressListParent->isVisible() && m_summaryOpen && !isAniming();
 }
 
 void DuplicateViewController::onDone()
@@ -806,20 +832,17 @@ void DuplicateViewController::onDone()
 
 void DuplicateViewController::handleDone(bool animate)
 {
-    Q_UNUSED(animate);
     m_uiMode = 1;
+    SoundPlayer::player().playClikSelectSound();
     hideCleanList();
     if (m_cleanOnDetail) {
         if (m_detailVC)
             m_detailVC->reload();
-        showPage(m_resultsPage);
+        slidePage(m_resultsPage, true, animate);
     } else {
         showPage(m_startPage);
     }
-    bool any = false;
-    for (const FileArrayPtr &group : engine().data())
-        any = any || group->checkCount() > 0;
-    allHasCheck(any);
+    allHasCheck(engine().allFileCountWithCheck() > 0);
 }
 
 void DuplicateViewController::onNewRestart()
@@ -834,8 +857,8 @@ void DuplicateViewController::onNewRestart()
     m_newRestartButton->hide();
     m_selectFileVC->onRestart();
     m_selectFileVC->reloadData();
-    m_scanView->show();
-    m_scanButton->show();
+    m_band->scanView()->show();
+    m_band->scanButton()->show();
     if (delegate())
         delegate()->resetCell(kIndex);
     engine().createEmptyData();
@@ -846,4 +869,29 @@ void DuplicateViewController::onNewRestart()
 CleanReportVC *DuplicateViewController::cleanReportVC() const
 {
     return m_cleanReportVC;
+}
+
+ImageButton *DuplicateViewController::scanButton() const
+{
+    return m_band ? m_band->scanButton() : nullptr;
+}
+
+QWidget *DuplicateViewController::scanView() const
+{
+    return m_band ? m_band->scanView() : nullptr;
+}
+
+QWidget *DuplicateViewController::scanImageView() const
+{
+    return m_band ? m_band->scanImageView() : nullptr;
+}
+
+ProgereeParentView *DuplicateViewController::scanProgressView() const
+{
+    return m_band ? m_band->progressView() : nullptr;
+}
+
+ImageButton *DuplicateViewController::stopButton() const
+{
+    return m_band ? m_band->stopButton() : nullptr;
 }

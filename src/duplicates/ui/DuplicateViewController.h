@@ -12,7 +12,9 @@
 class CleanReportVC;
 class DuplicateCleanProgressViewController;
 class DuplicateDetailNewVC;
+class FolderScanBand;
 class ImageButton;
+class PageSlider;
 class ProgereeParentView;
 class QAction;
 class QLabel;
@@ -50,6 +52,9 @@ public:
     // Start page.
     void onScan();
     void onStop();
+    // The folder panel's add and clear-list controls.
+    void onAddFile();
+    void onRemoveFile();
     void updateDataFormOneScan();
     // SelectFilleDelegate
     void updateFile(bool hasEntries) override;
@@ -92,11 +97,11 @@ public:
     QWidget *startPage() const { return m_startPage; }
     QWidget *resultsPage() const { return m_resultsPage; }
     QWidget *cleanPage() const { return m_cleanPage; }
-    ImageButton *scanButton() const { return m_scanButton; }
-    QWidget *scanView() const { return m_scanView; }
-    QWidget *scanImageView() const { return m_scanImageView; }
-    ProgereeParentView *scanProgressView() const { return m_scanProgressView; }
-    ImageButton *stopButton() const { return m_stopButton; }
+    ImageButton *scanButton() const;
+    QWidget *scanView() const;
+    QWidget *scanImageView() const;
+    ProgereeParentView *scanProgressView() const;
+    ImageButton *stopButton() const;
     ImageButton *restartButton() const { return m_newRestartButton; }
     ImageButton *backButton() const { return m_dupBackButton; }
     QLabel *detailTopDes() const { return m_detailTopDes; }
@@ -114,6 +119,8 @@ public:
     ImageButton *cleanRestartButton() const { return m_cleanRestartButton; }
     // The creep step the last scan's bar was given.
     float scanSpeed() const { return m_scanSpeed; }
+    // A page slide is under way: Detail and Back wait for it.
+    bool isAniming() const;
 
 protected:
     QWidget *loadView() override;
@@ -125,6 +132,9 @@ private:
     void layoutPage();
     void layoutStartBand();
     void showPage(QWidget *page);
+    // Brings a page in sideways from the right (or the left), or at once.
+    void slidePage(QWidget *page, bool fromRight, bool animate);
+    void onBackAnimi(bool animate);
     void startScanUI();
     void pathScanFinish(const QString &path);
     void scanReturned();
@@ -147,6 +157,7 @@ private:
     bool m_resultCame = false;
     bool m_counted = false;
     bool m_summaryOpen = false;
+    bool m_logShown = false;
     CleanResultPtr m_cleanResult;
 
     SelectFilleViewController *m_selectFileVC = nullptr;
@@ -155,13 +166,10 @@ private:
     QPointer<CleanReportVC> m_cleanReportVC;
 
     QWidget *m_page = nullptr;
+    QWidget *m_shownPage = nullptr;
+    PageSlider *m_slider = nullptr;
     QWidget *m_startPage = nullptr;
-    QWidget *m_scanView = nullptr;
-    ImageButton *m_scanButton = nullptr;
-    QWidget *m_scanImageView = nullptr;
-    QWidget *m_scanProgressParentView = nullptr;
-    ProgereeParentView *m_scanProgressView = nullptr;
-    ImageButton *m_stopButton = nullptr;
+    FolderScanBand *m_band = nullptr;
     ImageButton *m_newRestartButton = nullptr;
 
     QWidget *m_resultsPage = nullptr;

@@ -1,23 +1,17 @@
 #include "photos/ui/PhotoSweepCleanProgressViewController.h"
 
-#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 
 #include "photos/SweepImageScanner.h"
-#include "platform/ui/Workspace.h"
 #include "public/AttributedText.h"
 #include "public/CommonFunction.h"
-#include "public/ui/DisableScrollView.h"
-#include "public/ui/ImageAnimiView.h"
+#include "public/ui/CleanSpinnerList.h"
 #include "public/ui/ImageView.h"
 #include "public/ui/NamedImage.h"
 #include "vc/systemjunk/JunkScreenStyle.h"
 
 namespace {
-
-// Six rows (180 points) need the wheel; five (150) do not.
-constexpr int wheelFromHeight = 151;
 
 QString localized(const char *key)
 {
@@ -77,13 +71,7 @@ PhotoSweepCleanProgressViewController::PhotoSweepCleanProgressViewController(QWi
     m_detailButton->setFixedSize(qMax(110, m_detailButton->sizeHint().width() + 16), 30);
     connect(m_detailButton, &QPushButton::clicked, this, &PhotoSweepCleanProgressViewController::onDetail);
 
-    m_scrollView = new DisableScrollView(this);
-    m_scrollView->setFrameShape(QFrame::NoFrame);
-    m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scrollView->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    m_tableView = new QWidget;
-    m_scrollView->setWidget(m_tableView);
-    m_scrollView->setWidgetResizable(false);
+    m_list = new CleanSpinnerList(this);
 
     m_cleanedView->hide();
     m_detailButton->hide();
@@ -100,7 +88,6 @@ void PhotoSweepCleanProgressViewController::startClean()
     m_cleanSizeText->clear();
     m_cleanSizeText2->clear();
     reloadRows();
-    m_scrollView->setEnable(m_datas.size() * rowHeight >= wheelFromHeight);
     layoutParts();
 }
 
@@ -130,50 +117,20 @@ void PhotoSweepCleanProgressViewController::onDetail()
 
 bool PhotoSweepCleanProgressViewController::wheelScrollEnabled() const
 {
-    return m_scrollView->enable();
+    return m_list->enable();
 }
 
 QWidget *PhotoSweepCleanProgressViewController::rowView(int row, QWidget *parent)
 {
-    if (row < 0 || row >= m_datas.size())
-        return nullptr;
-    const int width = qMax(200, m_scrollView->viewport()->width());
-    auto *line = new QWidget(parent);
-    line->setObjectName(QStringLiteral("cell"));
-    line->resize(width, rowHeight);
-    const QString path = m_datas.at(row)->path();
-    auto *icon = new ImageView(line);
-    icon->setGeometry(4, 5, 20, 20);
-    icon->setImage(Workspace::iconForPath(path).pixmap(20, 20));
-    auto *name = JunkScreenStyle::makeLabel(line);
-    name->setObjectName(QStringLiteral("name"));
-    name->setGeometry(30, 0, qMax(0, width - 30 - 32), rowHeight);
-    setColor(name, JunkScreenStyle::textColor());
-    JunkScreenStyle::elide(name, QFileInfo(path).fileName());
-    auto *spinner = new ImageAnimiView(line);
-    spinner->setObjectName(QStringLiteral("spinner"));
-    spinner->setGeometry(width - 26, 5, 20, 20);
-    if (m_isCleaning)
-        spinner->startAnimi();
-    else
-        spinner->stopAnimi();
-    m_spinners.append(spinner);
-    return line;
+    return m_list->rowView(row, parent);
 }
 
 void PhotoSweepCleanProgressViewController::reloadRows()
 {
-    qDeleteAll(m_rows);
-    m_rows.clear();
-    m_spinners.clear();
-    const int width = m_scrollView->viewport()->width();
-    m_tableView->resize(width, int(m_datas.size()) * rowHeight);
-    for (int row = 0; row < m_datas.size(); ++row) {
-        QWidget *line = rowView(row, m_tableView);
-        line->move(0, row * rowHeight);
-        line->show();
-        m_rows.append(line);
-    }
+    QStringList paths;
+    for (const auto &item : std::as_const(m_datas))
+        paths << item->path();
+    m_list->setPaths(paths, m_isCleaning);
 }
 
 void PhotoSweepCleanProgressViewController::resizeEvent(QResizeEvent *)
@@ -197,16 +154,10 @@ void PhotoSweepCleanProgressViewController::layoutParts()
     m_detailButton->move((w - m_detailButton->width()) / 2, h - m_detailButton->height() - 16);
     const int listTop = m_cleanedView->isHidden() ? 90 : 150;
     const int listBottom = m_detailButton->isHidden() ? h - 10 : m_detailButton->y() - 10;
-    m_scrollView->setGeometry(24, listTop, qMax(0, w - 48), qMax(0, listBottom - listTop));
-    const int width = m_scrollView->viewport()->width();
-    m_tableView->resize(width, int(m_rows.size()) * rowHeight);
-    for (QWidget *line : m_rows) {
-        line->resize(width, rowHeight);
-        if (QLabel *name = line->findChild<QLabel *>(QStringLiteral("name"))) {
-            name->resize(qMax(0, width - 30 - 32), rowHeight);
-            JunkScreenStyle::elide(name, QFileInfo(m_datas.at(m_rows.indexOf(line))->path()).fileName());
-        }
-        if (auto *spinner = line->findChild<ImageAnimiView *>(QStringLiteral("spinner")))
-            spinner->move(width - 26, 5);
-    }
+    m_list->setGeometry(24, listTop, qMax(0, w - 48), qMax(0, listBottom - listTop));
+}
+
+QList<ImageAnimiView *> PhotoSweepCleanProgressViewController::spinners() const
+{
+    return m_list->spinners();
 }

@@ -5,7 +5,7 @@
 
 #include "photos/CustomerImage.h"
 
-class DisableScrollView;
+class CleanSpinnerList;
 class ImageAnimiView;
 class ImageView;
 class QLabel;
@@ -41,7 +41,7 @@ public:
     QPushButton *detailButton() const { return m_detailButton; }
     QWidget *cleaningView() const { return m_cleaningView; }
     QWidget *cleanedView() const { return m_cleanedView; }
-    QList<ImageAnimiView *> spinners() const { return m_spinners; }
+    QList<ImageAnimiView *> spinners() const;
 
 signals:
     // DETAIL: the screen goes back to its results.
@@ -64,8 +64,5 @@ private:
     QLabel *m_cleanSizeText;
     QLabel *m_cleanSizeText2;
     QPushButton *m_detailButton;
-    DisableScrollView *m_scrollView;
-    QWidget *m_tableView;
-    QList<QWidget *> m_rows;
-    QList<ImageAnimiView *> m_spinners;
+    CleanSpinnerList *m_list;
 };

@@ -20,22 +20,24 @@
 #include "public/CommonFunction.h"
 #include "public/FileManagerAddation.h"
 #include "public/ui/CleanReportVC.h"
+#include "public/ui/FolderScanBand.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/ImageView.h"
 #include "public/ui/NamedImage.h"
 #include "public/ui/ObjectButton.h"
 #include "public/ui/OpacityEffect.h"
+#include "public/ui/PageSlider.h"
 #include "public/ui/ProgereeParentView.h"
 #include "public/ui/ProgressView.h"
 #include "public/ui/ScrollProgressView.h"
 #include "public/ui/SelectFilleViewController.h"
 #include "public/ui/StyleTable.h"
+#include "public/ui/ToolPageParts.h"
 #include "shell/IgnoreListStore.h"
 #include "shell/UserBehavior.h"
 #include "vc/ToolScreenDelegate.h"
 #include "vc/systemjunk/JunkScreenStyle.h"
 #include "vc/systemjunk/LayoutView.h"
-#include "vc/systemjunk/PageAnimator.h"
 
 namespace {
 
@@ -67,37 +69,6 @@ SweepImageScanner &engine()
     return *SweepImageScanner::shareInstance();
 }
 
-ImageButton *titledButton(QWidget *parent, const QString &title, bool primary = false)
-{
-    ImageButton *button = primary ? JunkScreenStyle::makePrimaryButton(parent) : JunkScreenStyle::makeSecondaryButton(parent);
-    StyleTable::apply(button, title, StyleTable::label(LabelStyle::ButtonTitle).withFont(face("Helvetica Neue", primary ? 14 : 12)));
-    const int needed = button->fontMetrics().horizontalAdvance(title) + 36;
-    if (needed > button->width())
-        button->setFixedWidth(needed);
-    return button;
-}
-
-QLabel *titleLabel(QWidget *parent, const QString &text, qreal size, const QColor &color)
-{
-    QLabel *label = JunkScreenStyle::makeLabel(parent);
-    JunkScreenStyle::label(label, text, LabelStyle::ShadowsTitle, face("Helvetica Neue Light", size), color);
-    return label;
-}
-
-QString sizeFormat(const char *format, qint64 size)
-{
-    QString text = localized(format);
-    text.replace(QLatin1String("%@"), CommonFunction::getSizeString(size));
-    return text;
-}
-
-QString countFormat(const QString &format, qint64 n)
-{
-    QString text = format;
-    text.replace(QLatin1String("%ld"), QString::number(n));
-    return text;
-}
-
 QString photosDes()
 {
     return localized("  similar photos");
@@ -121,6 +92,7 @@ PhotoSweepVC::~PhotoSweepVC()
 QWidget *PhotoSweepVC::loadView()
 {
     m_page = new LayoutView(nullptr, [this] { layoutPage(); });
+    m_slider = new PageSlider(this, [this] { layoutPage(); });
     m_page->setObjectName(QStringLiteral("PhotoSweepVC"));
     JunkScreenStyle::fillBackground(m_page, QColor(44, 44, 50));
     buildStartPage();
@@ -155,34 +127,19 @@ void PhotoSweepVC::buildStartPage()
         m_files << QDir(FileManagerAddation::homePath()).filePath(QStringLiteral("Pictures"));
     m_selectFileVC->setDatas(&m_files);
 
-    QWidget *band = m_selectFileVC->scanView();
-    m_scanView = new QWidget(band);
-    m_scanView->setObjectName(QStringLiteral("scanView"));
-    m_scanButton = titledButton(m_scanView, localized("SCAN"), true);
-    m_scanButton->setObjectName(QStringLiteral("scanButton"));
-    connect(m_scanButton, &QAbstractButton::clicked, this, &PhotoSweepVC::onScan);
-    m_scanImageView = new QWidget(m_scanView);
-    m_scanImageView->setObjectName(QStringLiteral("scanImageView"));
-    m_scanImageView->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_scanImageView->setStyleSheet(QStringLiteral("background: rgba(74, 220, 191, 60); border-radius: 18px;"));
-
-    m_scanProgressParentView = new QWidget(band);
-    m_scanProgressParentView->setObjectName(QStringLiteral("scanProgressParentView"));
-    m_scanProgressView = new ProgereeParentView(m_scanProgressParentView);
-    m_stopButton = titledButton(m_scanProgressParentView, localized("STOP"));
-    m_stopButton->setObjectName(QStringLiteral("stopButton"));
-    connect(m_stopButton, &QAbstractButton::clicked, this, &PhotoSweepVC::onStop);
-    m_scanProgressParentView->hide();
+    m_band = new FolderScanBand(m_selectFileVC->scanView());
+    connect(m_band, &FolderScanBand::scanClicked, this, &PhotoSweepVC::onScan);
+    connect(m_band, &FolderScanBand::stopClicked, this, &PhotoSweepVC::onStop);
 
     // Before 10.8 the scan is not offered.
     if (!CommonFunction::osVersionAfter10_7()) {
-        m_scanButton->hide();
-        m_scanButton->setText(QString());
-        m_scanImageView->hide();
+        m_band->scanButton()->hide();
+        m_band->scanButton()->setText(QString());
+        m_band->scanImageView()->hide();
         m_selectFileVC->setDetailStr(localized("10.7 Unsupported Function"));
     }
 
-    m_newRestartButton = titledButton(m_startPage, localized("RESTART"));
+    m_newRestartButton = ToolPageParts::titledButton(m_startPage, localized("RESTART"));
     m_newRestartButton->setObjectName(QStringLiteral("newRestartButton"));
     connect(m_newRestartButton, &QAbstractButton::clicked, this, &PhotoSweepVC::onNewRestart);
     m_newRestartButton->hide();
@@ -196,10 +153,10 @@ void PhotoSweepVC::buildResultsPage()
     JunkScreenStyle::fillBackground(m_resultsPage, QColor(44, 44, 50));
     m_detailTopView = new QWidget(m_resultsPage);
     m_detailTopView->setObjectName(QStringLiteral("detailTopView"));
-    m_backButton = titledButton(m_detailTopView, localized("Back"));
+    m_backButton = ToolPageParts::titledButton(m_detailTopView, localized("Back"));
     m_backButton->setObjectName(QStringLiteral("backButton"));
     connect(m_backButton, &QAbstractButton::clicked, this, &PhotoSweepVC::onBack);
-    m_detailTopTitle = titleLabel(m_detailTopView, localized("PHOTO CLEANER"), 18, JunkScreenStyle::titleColor());
+    m_detailTopTitle = ToolPageParts::titleLabel(m_detailTopView, localized("PHOTO CLEANER"), 18, JunkScreenStyle::titleColor());
     m_detailTopDes = JunkScreenStyle::makeLabel(m_detailTopView);
     m_detailTopDes->setObjectName(QStringLiteral("detailTopDes"));
     m_ignoreButton = new ObjectButton(m_detailTopView);
@@ -212,7 +169,7 @@ void PhotoSweepVC::buildResultsPage()
     m_ignoreButton->setFixedSize(m_ignoreButton->fontMetrics().horizontalAdvance(localized("Ignore")) + 16, 22);
     connect(m_ignoreButton, &QAbstractButton::clicked, this, &PhotoSweepVC::onIgnore);
     m_ignoreButton->hide();
-    m_restartButton = titledButton(m_detailTopView, localized("RESTART"));
+    m_restartButton = ToolPageParts::titledButton(m_detailTopView, localized("RESTART"));
     m_restartButton->setObjectName(QStringLiteral("restartButton"));
     connect(m_restartButton, &QAbstractButton::clicked, this, &PhotoSweepVC::onRestart);
 
@@ -232,7 +189,7 @@ void PhotoSweepVC::buildResultsPage()
     m_zoomOutButton = JunkScreenStyle::makeImageButton(m_detailBottomView, QStringLiteral("sweep-zoom-larger"), QString());
     m_zoomOutButton->setObjectName(QStringLiteral("zoomOutButton"));
     connect(m_zoomOutButton, &QAbstractButton::clicked, this, &PhotoSweepVC::onZoomOut);
-    m_autoSelectButton = titledButton(m_detailBottomView, localized("Auto Mark"));
+    m_autoSelectButton = ToolPageParts::titledButton(m_detailBottomView, localized("Auto Mark"));
     m_autoSelectButton->setObjectName(QStringLiteral("autoSelectButton"));
     connect(m_autoSelectButton, &QAbstractButton::clicked, this, &PhotoSweepVC::onAutoSelect);
 
@@ -255,7 +212,7 @@ void PhotoSweepVC::buildResultsPage()
         [this] { m_removeSettingMenu->popup(m_removeSettingButton->mapToGlobal(QPoint(0, m_removeSettingButton->height()))); });
     applyRemoveMode(UserDefaults::standard().boolForKey(SweepCommonFunction::kRemoveImmediateKey));
 
-    m_removeButtonOnDetail = titledButton(m_detailBottomView, localized("REMOVE"), true);
+    m_removeButtonOnDetail = ToolPageParts::titledButton(m_detailBottomView, localized("REMOVE"), true);
     m_removeButtonOnDetail->setObjectName(QStringLiteral("removeButtonOnDetail"));
     connect(m_removeButtonOnDetail, &QAbstractButton::clicked, this, &PhotoSweepVC::onCleanOnDetail);
     m_resultsPage->hide();
@@ -265,12 +222,12 @@ void PhotoSweepVC::buildCleanPage()
 {
     m_cleanPage = new QWidget(m_page);
     m_cleanPage->setObjectName(QStringLiteral("cleanPage"));
-    m_cleanTitle = titleLabel(m_cleanPage, localized("PHOTO CLEANER"), 18, JunkScreenStyle::titleColor());
-    m_cleanDetail = titleLabel(m_cleanPage, localized("Unneeded Old Files Removal"), 12, JunkScreenStyle::textColor());
+    m_cleanTitle = ToolPageParts::titleLabel(m_cleanPage, localized("PHOTO CLEANER"), 18, JunkScreenStyle::titleColor());
+    m_cleanDetail = ToolPageParts::titleLabel(m_cleanPage, localized("Unneeded Old Files Removal"), 12, JunkScreenStyle::textColor());
     m_cleanProgressParentView = new QWidget(m_cleanPage);
     m_cleanProgressParentView->setObjectName(QStringLiteral("cleanProgressParentView"));
     m_cleanProgressView = new ProgereeParentView(m_cleanProgressParentView);
-    m_cleanStopButton = titledButton(m_cleanProgressParentView, localized("STOP"));
+    m_cleanStopButton = ToolPageParts::titledButton(m_cleanProgressParentView, localized("STOP"));
     m_cleanStopButton->setObjectName(QStringLiteral("cleanStopButton"));
     connect(m_cleanStopButton, &QAbstractButton::clicked, this, &PhotoSweepVC::onCleanStop);
 
@@ -279,13 +236,13 @@ void PhotoSweepVC::buildCleanPage()
     m_cleanParentView = new QWidget(m_cleanPage);
     m_cleanParentView->setObjectName(QStringLiteral("cleanParentView"));
 
-    m_showLogButton = titledButton(m_cleanPage, localized("Show Log"));
+    m_showLogButton = ToolPageParts::titledButton(m_cleanPage, localized("Show Log"));
     m_showLogButton->setObjectName(QStringLiteral("showLogButton"));
     connect(m_showLogButton, &QAbstractButton::clicked, this, &PhotoSweepVC::onShowLog);
-    m_hideLogButton = titledButton(m_cleanPage, localized("Hide Log"));
+    m_hideLogButton = ToolPageParts::titledButton(m_cleanPage, localized("Hide Log"));
     m_hideLogButton->setObjectName(QStringLiteral("hideLogButton"));
     connect(m_hideLogButton, &QAbstractButton::clicked, this, [this] { onDone3(false); });
-    m_cleanRestartButton = titledButton(m_cleanPage, localized("RESTART"));
+    m_cleanRestartButton = ToolPageParts::titledButton(m_cleanPage, localized("RESTART"));
     m_cleanRestartButton->setObjectName(QStringLiteral("cleanRestartButton"));
     connect(m_cleanRestartButton, &QAbstractButton::clicked, this, &PhotoSweepVC::onNewRestart);
     m_cleanPage->hide();
@@ -302,16 +259,7 @@ void PhotoSweepVC::showPage(QWidget *page)
 
 void PhotoSweepVC::slide(QWidget *view, int toX, std::function<void()> done)
 {
-    ++m_sliding;
-    QPointer<PhotoSweepVC> guard(this);
-    PageAnimator::slide(view, toX, [guard, done] {
-        if (!guard)
-            return;
-        --guard->m_sliding;
-        if (done)
-            done();
-        guard->layoutPage();
-    });
+    m_slider->slide(view, toX, std::move(done));
 }
 
 void PhotoSweepVC::layoutPage()
@@ -320,7 +268,7 @@ void PhotoSweepVC::layoutPage()
         return;
     const int w = m_page->width();
     const int h = m_page->height();
-    if (!m_sliding) {
+    if (!m_slider->isSliding()) {
         for (QWidget *each : {m_startPage, m_resultsPage, m_cleanPage})
             each->setGeometry(0, 0, w, h);
     }
@@ -349,7 +297,7 @@ void PhotoSweepVC::layoutPage()
         setSelectSizeString();
     else
         setSelectString(m_selectText, m_ignoreButton->obj().value<CustomerImagePtr>());
-    if (!m_sliding)
+    if (!m_slider->isSliding())
         m_detailParentView->setGeometry(0, headHeight, w, qMax(0, h - headHeight - footHeight));
     else
         m_detailParentView->resize(w, qMax(0, h - headHeight - footHeight));
@@ -376,7 +324,7 @@ void PhotoSweepVC::layoutPage()
     m_cleanProgressView->setGeometry(24, 17, qMax(0, w - 48 - stopWidth - 16), 6);
     m_cleanStopButton->move(w - 24 - stopWidth, (40 - m_cleanStopButton->height()) / 2);
     const QRect body(0, headHeight + 40, w, qMax(0, h - headHeight - 40 - footHeight));
-    if (!m_sliding) {
+    if (!m_slider->isSliding()) {
         m_noCleanView->setGeometry(
             m_noCleanView->isVisible() && m_noCleanView->x() != 0 ? m_noCleanView->x() : 0, body.y(), w, body.height());
         m_cleanParentView->setGeometry(
@@ -398,15 +346,7 @@ void PhotoSweepVC::layoutPage()
 
 void PhotoSweepVC::layoutStartBand()
 {
-    QWidget *band = m_selectFileVC->scanView();
-    const QRect area = band->rect();
-    m_scanView->setGeometry(area);
-    m_scanButton->move((area.width() - m_scanButton->width()) / 2, (area.height() - m_scanButton->height()) / 2);
-    m_scanImageView->setGeometry(m_scanButton->geometry());
-    m_scanProgressParentView->setGeometry(area);
-    const int stopWidth = m_stopButton->width();
-    m_scanProgressView->setGeometry(10, (area.height() - 6) / 2, qMax(0, area.width() - stopWidth - 40), 6);
-    m_stopButton->move(area.width() - stopWidth - 10, (area.height() - m_stopButton->height()) / 2);
+    m_band->layoutParts();
 }
 
 // ---- Contract with the shell ----------------------------------------------------
@@ -435,10 +375,10 @@ void PhotoSweepVC::exit()
 
 void PhotoSweepVC::animi()
 {
-    if (!delegate() || !m_scanImageView)
+    if (!delegate() || !m_band)
         return;
     delegate()->updateanimiAlpha();
-    OpacityEffect::setOpacity(m_scanImageView, qBound(0.0, qreal(delegate()->animiAlpha()), 1.0));
+    m_band->setPulse(delegate()->animiAlpha());
 }
 
 bool PhotoSweepVC::hasScanData()
@@ -476,11 +416,11 @@ void PhotoSweepVC::scanUI()
     m_newRestartButton->hide();
     if (delegate())
         delegate()->setWindowZoomDisable();
-    m_scanProgressParentView->show();
+    m_band->progressParentView()->show();
     m_selectFileVC->startScan();
-    m_scanButton->hide();
-    m_scanView->hide();
-    m_scanImageView->hide();
+    m_band->scanButton()->hide();
+    m_band->scanView()->hide();
+    m_band->scanImageView()->hide();
 }
 
 void PhotoSweepVC::onScan()
@@ -498,9 +438,9 @@ void PhotoSweepVC::onScan()
     if (delegate())
         delegate()->startRotateAnimi(index());
     scanUI();
-    m_scanProgressView->setSpeed(0.0006f);
-    m_scanProgressView->setProgress(0.98f);
-    m_scanProgressView->startAnimi();
+    m_band->progressView()->setSpeed(0.0006f);
+    m_band->progressView()->setProgress(0.98f);
+    m_band->progressView()->startAnimi();
     if (delegate())
         delegate()->addScanningModule();
     ++m_scanNumber;
@@ -530,9 +470,9 @@ void PhotoSweepVC::scanFinish()
     if (!m_scanRunning)
         return;
     m_scanRunning = false;
-    m_scanProgressView->setSpeed(0.1f);
-    m_scanProgressView->setProgress(1.0f);
-    const float progress = m_scanProgressView->currentProgress();
+    m_band->progressView()->setSpeed(0.1f);
+    m_band->progressView()->setProgress(1.0f);
+    const float progress = m_band->progressView()->currentProgress();
     m_lastScanEndDelay = qMax(0, int(qRound((1.0 - progress + 0.3) * 1000)));
     const quint64 scan = m_scanNumber;
     QTimer::singleShot(m_lastScanEndDelay, this, [this, scan] { scanEnd(scan); });
@@ -546,9 +486,9 @@ void PhotoSweepVC::scanEnd(quint64 scan)
     if (delegate())
         delegate()->stopRotateAnimi(index(), size);
     setIsDoing(false);
-    m_scanProgressParentView->hide();
+    m_band->progressParentView()->hide();
     // Also for nothing found.
-    CommonFunction::sendNotification(sizeFormat("%@ similar photos can be cleaned", size), localized("PHOTO CLEANER"));
+    CommonFunction::sendNotification(ToolPageParts::sizeFormat("%@ similar photos can be cleaned", size), localized("PHOTO CLEANER"));
     m_selectFileVC->endScan(size, photosDes());
     m_newRestartButton->show();
     if (delegate())
@@ -638,9 +578,9 @@ void PhotoSweepVC::onRestart()
         delegate()->resetCell(index());
     dropBrowser();
     m_selectFileVC->onRestart();
-    m_scanButton->show();
-    m_scanView->show();
-    m_scanImageView->show();
+    m_band->scanButton()->show();
+    m_band->scanView()->show();
+    m_band->scanImageView()->show();
     showPage(m_startPage);
 }
 
@@ -651,9 +591,9 @@ void PhotoSweepVC::onNewRestart()
     m_cleanProgressParentView->hide();
     m_newRestartButton->hide();
     m_selectFileVC->onRestart();
-    m_scanButton->show();
-    m_scanView->show();
-    m_scanImageView->show();
+    m_band->scanButton()->show();
+    m_band->scanView()->show();
+    m_band->scanImageView()->show();
     m_showLogButton->hide();
     if (delegate())
         delegate()->resetCell(index());
@@ -853,16 +793,8 @@ void PhotoSweepVC::onCleanOnDetail()
         return;
     }
     const qint64 n = engine().selectCount();
-    AlertRequest request;
-    request.messageText = n < 2 ? countFormat(localized("Are you sure to delete this %ld item permanently?"), n)
-                                : countFormat(localized("Are you sure to delete these %ld items permanently?"), n);
-    request.informativeText = UserDefaults::standard().boolForKey(SweepCommonFunction::kRemoveImmediateKey)
-        ? localized("The operation cannot be undone")
-        : QString();
-    request.buttons = {localized("YES"), localized("NO")};
-    request.showsSuppressionButton = true;
-    request.suppressionText = localized("Do not show this warning again");
-    request.icon = NamedImage::pixmap(QStringLiteral("iconWarning"));
+    const AlertRequest request
+        = ToolPageParts::removeConfirmation(n, UserDefaults::standard().boolForKey(SweepCommonFunction::kRemoveImmediateKey));
     QPointer<PhotoSweepVC> guard(this);
     AlertPanel::runSheet(m_page->window(), request, [guard](const AlertResult &result) {
         if (!guard)
@@ -1103,4 +1035,24 @@ void PhotoSweepVC::handleDone(bool animate)
 CleanReportVC *PhotoSweepVC::cleanReportVC() const
 {
     return m_cleanReportVC;
+}
+
+ImageButton *PhotoSweepVC::scanButton() const
+{
+    return m_band ? m_band->scanButton() : nullptr;
+}
+
+ProgereeParentView *PhotoSweepVC::scanProgressView() const
+{
+    return m_band ? m_band->progressView() : nullptr;
+}
+
+QWidget *PhotoSweepVC::scanProgressParentView() const
+{
+    return m_band ? m_band->progressParentView() : nullptr;
+}
+
+ImageButton *PhotoSweepVC::stopButton() const
+{
+    return m_band ? m_band->stopButton() : nullptr;
 }

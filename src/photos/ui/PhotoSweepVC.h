@@ -13,9 +13,11 @@
 #include "vc/ToolBaseViewController.h"
 
 class CleanReportVC;
+class FolderScanBand;
 class ImageButton;
 class ImageView;
 class ObjectButton;
+class PageSlider;
 class PhotoSweepCleanProgressViewController;
 class ProgereeParentView;
 class QAction;
@@ -114,10 +116,10 @@ public:
     QWidget *cleanPage() const { return m_cleanPage; }
     QWidget *cleanParentView() const { return m_cleanParentView; }
     QWidget *noCleanView() const { return m_noCleanView; }
-    ImageButton *scanButton() const { return m_scanButton; }
-    ProgereeParentView *scanProgressView() const { return m_scanProgressView; }
-    QWidget *scanProgressParentView() const { return m_scanProgressParentView; }
-    ImageButton *stopButton() const { return m_stopButton; }
+    ImageButton *scanButton() const;
+    ProgereeParentView *scanProgressView() const;
+    QWidget *scanProgressParentView() const;
+    ImageButton *stopButton() const;
     ImageButton *newRestartButton() const { return m_newRestartButton; }
     ImageButton *backButton() const { return m_backButton; }
     ImageButton *restartButton() const { return m_restartButton; }
@@ -182,7 +184,7 @@ private:
     bool m_summaryOpen = false;
     int m_cleanWorkersStarted = 0;
     // Slides running; the layout leaves their views where they are.
-    int m_sliding = 0;
+    PageSlider *m_slider = nullptr;
     CleanResultPtr m_cleanResult;
     CustomerImagePtr m_ignoreImage;
     QString m_selectText;
@@ -194,12 +196,7 @@ private:
 
     QWidget *m_page = nullptr;
     QWidget *m_startPage = nullptr;
-    QWidget *m_scanView = nullptr;
-    ImageButton *m_scanButton = nullptr;
-    QWidget *m_scanImageView = nullptr;
-    QWidget *m_scanProgressParentView = nullptr;
-    ProgereeParentView *m_scanProgressView = nullptr;
-    ImageButton *m_stopButton = nullptr;
+    FolderScanBand *m_band = nullptr;
     ImageButton *m_newRestartButton = nullptr;
 
     QWidget *m_resultsPage = nullptr;

@@ -46,6 +46,28 @@ Box makeBox(QWidget *parent, const AlertRequest &request)
     return made;
 }
 
+// Once shown (the box fixes its own size when it shows), the asked size, never
+// smaller than the texts need, centred on the parent's window.
+void applyWindowSize(const Box &made, const AlertRequest &request)
+{
+    if (request.windowSize.isEmpty())
+        return;
+    QPointer<QMessageBox> box = made.box;
+    const QSize asked = request.windowSize;
+    QMetaObject::invokeMethod(
+        box,
+        [box, asked] {
+            if (!box)
+                return;
+            const QSize size = asked.expandedTo(box->size());
+            box->setFixedSize(size);
+            const QWidget *parent = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+            const QRect frame = parent ? parent->geometry() : QRect(QPoint(0, 0), QSize(0, 0));
+            box->move(frame.topLeft() + QPoint((frame.width() - size.width()) / 2, (frame.height() - size.height()) / 2));
+        },
+        Qt::QueuedConnection);
+}
+
 AlertResult resultOf(const Box &made)
 {
     AlertResult result;
@@ -62,6 +84,7 @@ AlertResult AlertPanel::run(QWidget *parent, const AlertRequest &request)
     if (responder())
         return responder()(request);
     Box made = makeBox(parent, request);
+    applyWindowSize(made, request);
     made.box->exec();
     const AlertResult result = resultOf(made);
     delete made.box;
@@ -91,6 +114,7 @@ void AlertPanel::runSheet(QWidget *parent, const AlertRequest &request, Completi
             completion(result);
     });
     made.box->open();
+    applyWindowSize(made, request);
 }
 
 void AlertPanel::setResponder(Responder responder)

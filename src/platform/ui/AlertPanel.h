@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPixmap>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -17,6 +18,9 @@ struct AlertRequest
     QString suppressionText;
     // Empty: the platform's warning icon.
     QPixmap icon;
+    // The box's size, centred on the parent's window; it still grows to fit
+    // its texts. Empty: the box's own size.
+    QSize windowSize;
 };
 
 struct AlertResult

@@ -10,6 +10,7 @@
 #include "duplicates/ui/DuplicateDetailNewVC.h"
 #include "duplicates/ui/DuplicatePreviewView.h"
 #include "duplicates/ui/DuplicateViewController.h"
+#include "platform/Dispatch.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "public/CommonFunction.h"
@@ -20,6 +21,7 @@
 #include "public/ui/ProgressView.h"
 #include "public/ui/ScrollProgressView.h"
 #include "public/ui/SelectFilleViewController.h"
+#include "shell/ToolCatalog.h"
 #include "support/PainterWarnings.h"
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
@@ -365,4 +367,119 @@ TEST_F(DuplicateScreenTest, IgnoringKeepsEveryActionOnTheShownGroup)
     EXPECT_TRUE(browser->copyRows().isEmpty());
     EXPECT_EQ(browser->preview()->look(), DuplicatePreviewView::Empty);
     EXPECT_TRUE(browser->sizeText()->text().isEmpty());
+}
+
+TEST_F(DuplicateScreenTest, WhileMemoryIsFreedScanAndRemoveOnlyShowTheNotice)
+{
+    resultsWithSmartChecks();
+    ToolBaseViewController *memory = delegate->memoryVC();
+    ASSERT_NE(memory, nullptr);
+    memory->setIsDoing(true);
+    const int before = int(alerts.size());
+
+    // Remove: the notice, no clean; the page stays on the results.
+    click(screen()->removeButton());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(alerts.size(), before + 1);
+    EXPECT_EQ(alerts.last().at(0), "Notice");
+    EXPECT_EQ(alerts.last().at(1), "Memeory is freeing, do other task will become every slow");
+    EXPECT_EQ(screen()->UIMode(), 1);
+    EXPECT_FALSE(screen()->isDoing());
+    EXPECT_EQ(screen()->cleanReportVC(), nullptr);
+    EXPECT_EQ(DuplicateFile::shareDuplicateFile()->allFileCountWithCheck(), 4);
+
+    // Scan: the notice, and the page stays as it was.
+    click(screen()->backButton());
+    ASSERT_TRUE(waitFor([this] { return !screen()->isAniming(); }, 3000));
+    click(screen()->restartButton());
+    const int finished = posted("Scan_finish_forOne");
+    click(screen()->scanButton());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(alerts.size(), before + 2);
+    EXPECT_EQ(alerts.last().at(0), "Notice");
+    EXPECT_FALSE(screen()->isDoing());
+    EXPECT_FALSE(screen()->scanProgressView()->isVisible());
+    memory->setIsDoing(false);
+    Dispatch::globalQueue()->waitForDone(5000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(posted("Scan_finish_forOne"), finished);
+}
+
+TEST_F(DuplicateScreenTest, UIModeGoesStepByStepAndSlidesRefuseASecondMove)
+{
+    makeHome();
+    launch();
+    scan();
+    QList<qint64> modes{screen()->UIMode()};
+    auto *detail = screen()->selectFileVC()->findChild<QAbstractButton *>(QStringLiteral("detailButton"));
+    click(detail);
+    modes << screen()->UIMode();
+    // Back during the slide does nothing.
+    ASSERT_TRUE(screen()->isAniming());
+    screen()->onBack();
+    EXPECT_EQ(screen()->UIMode(), 1);
+    ASSERT_TRUE(waitFor([this] { return !screen()->isAniming(); }, 3000));
+    EXPECT_FALSE(screen()->startPage()->isVisible());
+    EXPECT_EQ(screen()->resultsPage()->x(), 0);
+
+    screen()->onSelectBy(FileArray::Smart);
+    UserDefaults::standard().setBool("DuplicateWarningHidden", true);
+    click(screen()->removeButton());
+    modes << screen()->UIMode();
+    EXPECT_TRUE(screen()->cleanPage()->isVisible());
+    ASSERT_TRUE(waitFor([this] { return screen()->summaryShown(); }));
+    EXPECT_FALSE(screen()->resultsPage()->isVisible());
+    modes << screen()->UIMode();
+    click(screen()->doneButton());
+    modes << screen()->UIMode();
+    ASSERT_TRUE(waitFor([this] { return !screen()->isAniming(); }, 3000));
+    EXPECT_TRUE(screen()->resultsPage()->isVisible());
+    EXPECT_FALSE(screen()->cleanPage()->isVisible());
+    EXPECT_EQ(modes, QList<qint64>({0, 1, 2, 2, 1}));
+}
+
+TEST_F(DuplicateScreenTest, OneClickFinishDuringTheCleanBringsTheStartPageBackAndKeepsIt)
+{
+    resultsWithSmartChecks();
+    const qint64 before = delegate->cleanTotle();
+    click(screen()->removeButton());
+    ASSERT_EQ(screen()->UIMode(), 2);
+
+    NotificationCenter::defaultCenter().post("One_scan_finish");
+    EXPECT_EQ(screen()->UIMode(), 0);
+    EXPECT_TRUE(screen()->startPage()->isVisible());
+    EXPECT_FALSE(screen()->cleanPage()->isVisible());
+    EXPECT_FALSE(screen()->resultsPage()->isVisible());
+    EXPECT_TRUE(screen()->restartButton()->isVisible());
+
+    // The removal still ends and is counted once, behind the start page.
+    ASSERT_TRUE(waitFor([this] { return posted("cleanFinishNotification") == 1 && !screen()->isDoing(); }));
+    QTest::qWait(500);
+    EXPECT_GT(delegate->cleanTotle(), before);
+    EXPECT_TRUE(screen()->startPage()->isVisible());
+    EXPECT_FALSE(screen()->cleanPage()->isVisible());
+    EXPECT_EQ(posted("cleanFinishNotification"), 1);
+}
+
+TEST_F(DuplicateScreenTest, RestartWhileTheLogShowsClosesTheListWithoutCountingAgain)
+{
+    resultsWithSmartChecks();
+    const qint64 before = delegate->cleanTotle();
+    removeChecked();
+    const qint64 counted = delegate->cleanTotle() - before;
+    EXPECT_GT(counted, 0);
+
+    click(screen()->showLogButton());
+    ASSERT_TRUE(waitFor([this] { return !screen()->isAniming(); }, 3000));
+    ASSERT_TRUE(screen()->cleanReportVC()->isVisible());
+    click(screen()->cleanRestartButton());
+    EXPECT_FALSE(screen()->cleanReportVC() && screen()->cleanReportVC()->isVisible());
+    EXPECT_FALSE(screen()->showLogButton()->isVisible());
+    EXPECT_FALSE(screen()->restartButton()->isVisible());
+    EXPECT_TRUE(screen()->startPage()->isVisible());
+    EXPECT_TRUE(DuplicateFile::shareDuplicateFile()->data().isEmpty());
+    EXPECT_EQ(posted("ModuleRestart"), 1);
+    EXPECT_EQ(posted("cleanFinishNotification"), 1);
+    EXPECT_EQ(delegate->cleanTotle() - before, counted);
+    EXPECT_TRUE(screen()->hasScanData());
 }

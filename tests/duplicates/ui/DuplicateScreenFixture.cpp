@@ -32,10 +32,9 @@ const QStringList kObserved = {"Scan_finish_forOne", "ModuleRestart", "cleanFini
 
 } // namespace
 
-QString DuplicateScreenTest::home(const QString &relative)
-{
-    return TestEnvironment::home() + QLatin1Char('/') + relative;
-}
+DuplicateScreenTest::DuplicateScreenTest()
+    : ToolScreenTest(kObserved)
+{ }
 
 QByteArray DuplicateScreenTest::noise(qint64 size, int seed)
 {
@@ -72,33 +71,14 @@ QByteArray DuplicateScreenTest::picture(int seed)
 
 void DuplicateScreenTest::SetUp()
 {
-    LaunchState::reset();
+    ToolScreenTest::SetUp();
     DuplicateFile::shareDuplicateFile()->createEmptyData();
-    Workspace::setOpener([](const QUrl &) { return true; });
-    OpenPanel::setResponder([this](const OpenPanelOptions &) {
-        ++chooserOpened;
-        return chooserAnswer;
-    });
-    AlertPanel::setResponder([this](const AlertRequest &request) {
-        alerts.append({request.messageText, request.informativeText});
-        return AlertResult{alertButton, alertSuppress};
-    });
-    for (const QString &name : kObserved) {
-        NotificationCenter::defaultCenter().addObserver(&observer, name, [this, name](const Notification &note) {
-            notes.append({name, note.object});
-        });
-    }
 }
 
 void DuplicateScreenTest::TearDown()
 {
-    delegate.reset();
-    Dispatch::globalQueue()->waitForDone(20000);
-    NotificationCenter::defaultCenter().removeObserver(&observer);
+    ToolScreenTest::TearDown();
     DuplicateFile::shareDuplicateFile()->createEmptyData();
-    OpenPanel::setResponder(nullptr);
-    AlertPanel::setResponder(nullptr);
-    Workspace::setOpener(nullptr);
 }
 
 void DuplicateScreenTest::makeHome()
@@ -121,28 +101,13 @@ void DuplicateScreenTest::makeHome()
 
 void DuplicateScreenTest::launch(bool granted)
 {
-    if (granted)
-        UserDefaults::standard().setValue(QStringLiteral("searchLocationKey"), Bookmark::create(TestEnvironment::home()));
-    delegate = std::make_unique<AppDelegate>();
-    delegate->setTerminator([] {});
-    delegate->applicationDidFinishLaunching();
-    Dispatch::globalQueue()->waitForDone(10000);
-    QCoreApplication::processEvents();
-    openDuplicates();
-}
-
-void DuplicateScreenTest::openDuplicates()
-{
-    ToolListCell *row = delegate->window()->tableView()->cell(ToolCatalog::Duplicates);
-    ASSERT_NE(row, nullptr);
-    QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, QPoint(row->width() / 2, row->height() - 30));
-    ASSERT_NE(screen(), nullptr);
+    launchTool(ToolCatalog::Duplicates, granted);
     ASSERT_TRUE(waitFor([this] { return screen()->startPage()->isVisible(); }));
 }
 
 DuplicateViewController *DuplicateScreenTest::screen() const
 {
-    return qobject_cast<DuplicateViewController *>(delegate->getVC(ToolCatalog::Duplicates));
+    return qobject_cast<DuplicateViewController *>(toolScreen());
 }
 
 void DuplicateScreenTest::scan()
@@ -158,6 +123,7 @@ void DuplicateScreenTest::openResults()
     click(detail);
     ASSERT_EQ(screen()->UIMode(), 1);
     ASSERT_TRUE(screen()->resultsPage()->isVisible());
+    ASSERT_TRUE(waitFor([this] { return !screen()->isAniming(); }, 3000)) << "the slide never ended";
 }
 
 void DuplicateScreenTest::removeChecked()
@@ -166,34 +132,12 @@ void DuplicateScreenTest::removeChecked()
     ASSERT_TRUE(waitFor([this] { return screen()->summaryShown(); })) << "the summary never came";
 }
 
-void DuplicateScreenTest::click(QWidget *control)
+void DuplicateScreenTest::resultsWithSmartChecks()
 {
-    ASSERT_NE(control, nullptr);
-    ASSERT_TRUE(control->isVisible()) << "a hidden control cannot be clicked";
-    QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
-    QCoreApplication::processEvents();
-}
-
-bool DuplicateScreenTest::waitFor(const std::function<bool()> &condition, int ms)
-{
-    return QTest::qWaitFor(condition, ms);
-}
-
-void DuplicateScreenTest::saveScreenshot(const QString &name) const
-{
-    QTest::qWait(60);
-    delegate->window()->grab().save(TestEnvironment::artifactDir() + QLatin1Char('/') + name);
-}
-
-QStringList DuplicateScreenTest::postedNames() const
-{
-    QStringList names;
-    for (const auto &note : notes)
-        names << note.first;
-    return names;
-}
-
-int DuplicateScreenTest::posted(const QString &name) const
-{
-    return int(postedNames().count(name));
+    makeHome();
+    launch();
+    scan();
+    openResults();
+    screen()->onSelectBy(FileArray::Smart);
+    UserDefaults::standard().setBool(QStringLiteral("DuplicateWarningHidden"), true);
 }

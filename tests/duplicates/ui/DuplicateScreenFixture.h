@@ -1,13 +1,9 @@
 #pragma once
 
-#include <QList>
-#include <QStringList>
-#include <QVariant>
-#include <functional>
-#include <gtest/gtest.h>
-#include <memory>
+#include <QByteArray>
+#include <QString>
 
-#include "vc/AppDelegate.h"
+#include "support/ToolScreenTest.h"
 
 class DuplicateViewController;
 
@@ -15,10 +11,11 @@ class DuplicateViewController;
 // the four default folders and a same-size decoy. Tests open the duplicates
 // page from the tool list and drive it with the mouse; only the open panel
 // and the alerts answer in the user's place.
-class DuplicateScreenTest : public ::testing::Test
+class DuplicateScreenTest : public ToolScreenTest
 {
 public:
-    static QString home(const QString &relative);
+    DuplicateScreenTest();
+
     // Noise of a fixed seed: the same seed gives the same bytes.
     static QByteArray noise(qint64 size, int seed);
     static void writeFile(const QString &relative, const QByteArray &content);
@@ -32,7 +29,6 @@ protected:
     // Pictures pair, a music group of three, a music pair and a decoy.
     void makeHome();
     void launch(bool granted = true);
-    void openDuplicates();
     DuplicateViewController *screen() const;
     // Presses SCAN and waits for the scanned look.
     void scan();
@@ -40,20 +36,7 @@ protected:
     void openResults();
     // Smart, REMOVE, YES: waits for the summary.
     void removeChecked();
-
-    static void click(QWidget *control);
-    static bool waitFor(const std::function<bool()> &condition, int ms = 20000);
-    void saveScreenshot(const QString &name) const;
-    QStringList postedNames() const;
-    int posted(const QString &name) const;
-
-    QObject observer;
-    std::unique_ptr<AppDelegate> delegate;
-    QList<QPair<QString, QVariant>> notes;
-    QList<QStringList> alerts;
-    int chooserOpened = 0;
-    QStringList chooserAnswer;
-    // The alerts' answer: button index and suppression.
-    int alertButton = 0;
-    bool alertSuppress = false;
+    // The fixture home scanned, the results open, Smart applied and the
+    // confirmation switched off.
+    void resultsWithSmartChecks();
 };

@@ -1,3 +1,5 @@
+#include <QApplication>
+#include <QMessageBox>
 #include <QTest>
 
 #include "DuplicateScreenFixture.h"
@@ -6,7 +8,10 @@
 #include "duplicates/ui/DuplicateDetailNewVC.h"
 #include "duplicates/ui/DuplicateViewController.h"
 #include "platform/UserDefaults.h"
+#include "platform/ui/AlertPanel.h"
+#include "public/ui/ImageButton.h"
 #include "support/PainterWarnings.h"
+#include "support/TestEnvironment.h"
 #include "support/TextFit.h"
 #include "vc/window/MainWindow.h"
 
@@ -44,11 +49,40 @@ protected:
         TextFit::expectFits(delegate->window(), "duplicates results, " + code);
         saveScreenshot("duplicates-results-" + code + ".png");
 
+        confirmation(code);
         UserDefaults::standard().setBool("DuplicateWarningHidden", true);
         removeChecked();
         TextFit::expectFits(delegate->window(), "duplicates summary, " + code);
         saveScreenshot("duplicates-summary-" + code + ".png");
         painter.expectNone("duplicates page");
+    }
+
+    // The real confirmation box: its size, its texts fitting, and "NO".
+    void confirmation(const QString &code)
+    {
+        AlertPanel::setResponder(nullptr);
+        click(screen()->removeButton());
+        QMessageBox *box = nullptr;
+        ASSERT_TRUE(waitFor(
+            [&box] {
+                for (QWidget *window : QApplication::topLevelWidgets()) {
+                    if (auto *candidate = qobject_cast<QMessageBox *>(window); candidate && candidate->isVisible())
+                        box = candidate;
+                }
+                return box != nullptr;
+            },
+            3000));
+        ASSERT_TRUE(waitFor([box] { return box->width() >= 420; }, 3000));
+        EXPECT_GE(box->height(), 153);
+        const QRect window = delegate->window()->geometry();
+        EXPECT_LE(qAbs(box->geometry().center().x() - window.center().x()), 3) << "not centred on the window";
+        TextFit::expectFits(box, "duplicates confirmation, " + code);
+        box->grab().save(TestEnvironment::artifactDir() + "/duplicates-confirmation-" + code + ".png");
+        QAbstractButton *no = box->buttons().value(1);
+        ASSERT_NE(no, nullptr);
+        click(no);
+        ASSERT_TRUE(waitFor([box] { return !box->isVisible(); }, 3000));
+        EXPECT_EQ(screen()->UIMode(), 1);
     }
 };
 

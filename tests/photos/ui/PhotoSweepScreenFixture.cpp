@@ -34,10 +34,9 @@ const QStringList kObserved = {"SweeperIgnoreListUpdate", "cleanFinishNotificati
 
 } // namespace
 
-QString PhotoSweepScreenTest::home(const QString &relative)
-{
-    return TestEnvironment::home() + QLatin1Char('/') + relative;
-}
+PhotoSweepScreenTest::PhotoSweepScreenTest()
+    : ToolScreenTest(kObserved)
+{ }
 
 QString PhotoSweepScreenTest::writePhoto(const QString &relative, int seed, int quality, int low, int high)
 {
@@ -55,34 +54,15 @@ QString PhotoSweepScreenTest::writePhoto(const QString &relative, int seed, int 
 
 void PhotoSweepScreenTest::SetUp()
 {
-    LaunchState::reset();
+    ToolScreenTest::SetUp();
     MetadataQuery::setFactory(nullptr);
-    Workspace::setOpener([](const QUrl &) { return true; });
     UserNotifier::setInstance(&notifier);
-    OpenPanel::setResponder([this](const OpenPanelOptions &) {
-        ++chooserOpened;
-        return chooserAnswer;
-    });
-    AlertPanel::setResponder([this](const AlertRequest &request) {
-        alerts.append({request.messageText, request.informativeText});
-        return AlertResult{alertButton, alertSuppress};
-    });
-    for (const QString &name : kObserved) {
-        NotificationCenter::defaultCenter().addObserver(&observer, name, [this, name](const Notification &note) {
-            notes.append({name, note.object});
-        });
-    }
 }
 
 void PhotoSweepScreenTest::TearDown()
 {
-    delegate.reset();
-    Dispatch::globalQueue()->waitForDone(20000);
-    NotificationCenter::defaultCenter().removeObserver(&observer);
+    ToolScreenTest::TearDown();
     FileRemover::setInstance(nullptr);
-    OpenPanel::setResponder(nullptr);
-    AlertPanel::setResponder(nullptr);
-    Workspace::setOpener(nullptr);
     UserNotifier::setInstance(nullptr);
 }
 
@@ -99,27 +79,13 @@ void PhotoSweepScreenTest::makePictures()
 
 void PhotoSweepScreenTest::launch()
 {
-    UserDefaults::standard().setValue(QStringLiteral("searchLocationKey"), Bookmark::create(TestEnvironment::home()));
-    delegate = std::make_unique<AppDelegate>();
-    delegate->setTerminator([] {});
-    delegate->applicationDidFinishLaunching();
-    Dispatch::globalQueue()->waitForDone(10000);
-    QCoreApplication::processEvents();
-    openPhotos();
-}
-
-void PhotoSweepScreenTest::openPhotos()
-{
-    ToolListCell *row = delegate->window()->tableView()->cell(ToolCatalog::SimilarPhotos);
-    ASSERT_NE(row, nullptr);
-    QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, QPoint(row->width() / 2, row->height() - 30));
-    ASSERT_NE(screen(), nullptr);
+    launchTool(ToolCatalog::SimilarPhotos);
     ASSERT_TRUE(waitFor([this] { return screen()->startPage()->isVisible(); }));
 }
 
 PhotoSweepVC *PhotoSweepScreenTest::screen() const
 {
-    return qobject_cast<PhotoSweepVC *>(delegate->getVC(ToolCatalog::SimilarPhotos));
+    return qobject_cast<PhotoSweepVC *>(toolScreen());
 }
 
 void PhotoSweepScreenTest::scan()
@@ -161,31 +127,4 @@ CustomerImagePtr PhotoSweepScreenTest::photoNamed(const QString &name) const
         }
     }
     return nullptr;
-}
-
-void PhotoSweepScreenTest::click(QWidget *control)
-{
-    ASSERT_NE(control, nullptr);
-    ASSERT_TRUE(control->isVisible()) << "a hidden control cannot be clicked";
-    QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
-    QCoreApplication::processEvents();
-}
-
-bool PhotoSweepScreenTest::waitFor(const std::function<bool()> &condition, int ms)
-{
-    return QTest::qWaitFor(condition, ms);
-}
-
-void PhotoSweepScreenTest::saveScreenshot(const QString &name) const
-{
-    QTest::qWait(60);
-    delegate->window()->grab().save(TestEnvironment::artifactDir() + QLatin1Char('/') + name);
-}
-
-int PhotoSweepScreenTest::posted(const QString &name) const
-{
-    int n = 0;
-    for (const auto &note : notes)
-        n += note.first == name ? 1 : 0;
-    return n;
 }

@@ -1,15 +1,12 @@
 #pragma once
 
 #include <QList>
-#include <QStringList>
-#include <QVariant>
-#include <functional>
-#include <gtest/gtest.h>
-#include <memory>
+#include <QPair>
+#include <QString>
 
 #include "photos/CustomerImage.h"
 #include "platform/UserNotifier.h"
-#include "vc/AppDelegate.h"
+#include "support/ToolScreenTest.h"
 
 class PhotoSweepVC;
 
@@ -18,10 +15,11 @@ class PhotoSweepVC;
 // Tests open the similar photos page from the tool list and drive it with
 // the mouse; only the open panel, the alerts and the tray answer in the
 // user's place.
-class PhotoSweepScreenTest : public ::testing::Test
+class PhotoSweepScreenTest : public ToolScreenTest
 {
 public:
-    static QString home(const QString &relative);
+    PhotoSweepScreenTest();
+
     // A smooth JPEG scene of the seed, re-encoded at the quality.
     static QString writePhoto(const QString &relative, int seed, int quality = 92, int low = 0, int high = 255);
 
@@ -33,7 +31,6 @@ protected:
     // forest copy) in Pictures, plus a lone "city".
     void makePictures();
     void launch();
-    void openPhotos();
     PhotoSweepVC *screen() const;
     // Presses SCAN and waits for the scanned look.
     void scan();
@@ -46,11 +43,6 @@ protected:
     void removeChecked();
     CustomerImagePtr photoNamed(const QString &name) const;
 
-    static void click(QWidget *control);
-    static bool waitFor(const std::function<bool()> &condition, int ms = 30000);
-    void saveScreenshot(const QString &name) const;
-    int posted(const QString &name) const;
-
     class RecordingNotifier : public UserNotifier
     {
     public:
@@ -59,12 +51,4 @@ protected:
     };
 
     RecordingNotifier notifier;
-    QObject observer;
-    std::unique_ptr<AppDelegate> delegate;
-    QList<QPair<QString, QVariant>> notes;
-    QList<QStringList> alerts;
-    int chooserOpened = 0;
-    QStringList chooserAnswer;
-    int alertButton = 0;
-    bool alertSuppress = false;
 };
