@@ -27,7 +27,8 @@ TEST_F(ItunesEndToEnd, ScanIgnoreUncheckAndClean)
     selectCategory(ItunesScanner::Downloads);
     QTreeWidgetItem *episode = pane()->rowOf(itemAt(download()));
     ASSERT_NE(episode, nullptr);
-    click(qobject_cast<QWidget *>(pane()->outlineView()->itemWidget(episode, 2)));
+    hoverRow(pane(), episode);
+    click(pane()->ignoreButton(episode));
     ASSERT_EQ(itemAt(download()), nullptr);
 
     selectCategory(ItunesScanner::Applications);

@@ -970,6 +970,10 @@ std::vector<ImageRecipe> imageTable()
     t.push_back({QStringLiteral("list-info-click"), {24, 24}, rowButton(Ink::accentDeep, Ink::paper, infoMark)});
     t.push_back({QStringLiteral("list-ignore"), {24, 24}, rowButton(QColor(72, 72, 82), QColor(220, 220, 228), banMark)});
     t.push_back({QStringLiteral("list-ignore-click"), {24, 24}, rowButton(Ink::danger, Ink::paper, banMark)});
+    // The clean button beside the count of checked files on the iTunes junk detail page.
+    t.push_back({QStringLiteral("rename-normal"), {84, 26}, pill(QColor(222, 236, 252), QColor(120, 170, 230), true)});
+    t.push_back({QStringLiteral("rename-click"), {84, 26}, pill(QColor(196, 220, 248), QColor(90, 140, 210), true)});
+    t.push_back({QStringLiteral("clean-disable"), {84, 26}, pill(QColor(236, 236, 239), QColor(212, 212, 218), true)});
     t.push_back({QStringLiteral("list-remove"), {24, 24}, rowButton(QColor(72, 72, 82), QColor(220, 220, 228), trashMark)});
     t.push_back({QStringLiteral("list-remove-click"), {24, 24}, rowButton(Ink::danger, Ink::paper, trashMark)});
     // Re-pointing a broken alias.

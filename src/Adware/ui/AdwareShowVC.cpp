@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -13,6 +12,7 @@
 #include "platform/Dispatch.h"
 #include "public/CommonFunction.h"
 #include "public/SoundPlayer.h"
+#include "public/ui/ClickRowView.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/ImageView.h"
 #include "public/ui/NamedImage.h"
@@ -29,28 +29,6 @@ AdwareScanner &engine()
 {
     return *AdwareScanner::shareInstance();
 }
-
-// A group row: a click anywhere but on its box selects the group.
-class GroupRow : public QWidget
-{
-public:
-    GroupRow(QWidget *parent, std::function<void()> clicked)
-        : QWidget(parent)
-        , m_clicked(std::move(clicked))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton)
-            m_clicked();
-    }
-
-private:
-    std::function<void()> m_clicked;
-};
 
 QString boxImage(int status)
 {
@@ -173,7 +151,7 @@ void AdwareShowVC::rebuildRows()
     const AdwareList groups = engine().adwares();
     for (int index = 0; index < groups.size(); ++index) {
         Row row;
-        row.view = new GroupRow(m_listView, [this, index] { selectRow(index); });
+        row.view = new ClickRowView(m_listView, [this, index] { selectRow(index); });
         row.view->setFixedHeight(56);
         auto *rowLayout = new QHBoxLayout(row.view);
         rowLayout->setContentsMargins(10, 0, 10, 0);

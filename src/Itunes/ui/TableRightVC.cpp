@@ -41,3 +41,13 @@ void TableRightVC::decorate(QTreeWidgetItem *row, const ScaneOuputObjectPtr &ite
 {
     row->setIcon(0, iconFor(item));
 }
+
+bool TableRightVC::showsWarningIcon() const
+{
+    return index() != ItunesScanner::ArtworkCache;
+}
+
+void TableRightVC::goFolder()
+{
+    leaveHover();
+}

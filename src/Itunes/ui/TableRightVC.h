@@ -6,7 +6,9 @@
 // (application archives, broken downloads, the artwork cache): the tree pane
 // with one row per item and each row's icon. Archive icons come from the
 // engine's cached files and the list reloads when the engine posts
-// "LoadingImageFinish"; the artwork cache shows no warning icon.
+// "LoadingImageFinish"; the artwork cache shows no warning icon. Its context
+// menu asks before it ignores, and a folder revealed from the path bar ends
+// the row's hover.
 class TableRightVC : public OutlineRightVC
 {
     Q_OBJECT
@@ -18,8 +20,12 @@ public:
     // manager's icon for the path.
     static QIcon iconFor(const ScaneOuputObjectPtr &item);
 
+    // The path bar revealed a folder: the row's hover ends.
+    void goFolder() override;
+
 protected:
     bool isFlat() const override { return true; }
-    bool showsIcons() const override { return true; }
+    bool showsWarningIcon() const override;
+    bool asksBeforeIgnoreOnRight() const override { return true; }
     void decorate(QTreeWidgetItem *row, const ScaneOuputObjectPtr &item) const override;
 };

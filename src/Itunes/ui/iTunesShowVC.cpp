@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QVBoxLayout>
 
 #include "Itunes/ItunesScanner.h"
@@ -11,6 +10,7 @@
 #include "Itunes/ui/iTunesShowDelegate.h"
 #include "public/CommonFunction.h"
 #include "public/SoundPlayer.h"
+#include "public/ui/ClickRowView.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/ImageView.h"
 #include "public/ui/NamedImage.h"
@@ -27,28 +27,6 @@ ItunesScanner &engine()
 {
     return *ItunesScanner::shareInstance();
 }
-
-// A category row: a click anywhere but on its box selects the category.
-class CategoryRow : public QWidget
-{
-public:
-    CategoryRow(QWidget *parent, std::function<void()> clicked)
-        : QWidget(parent)
-        , m_clicked(std::move(clicked))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton)
-            m_clicked();
-    }
-
-private:
-    std::function<void()> m_clicked;
-};
 
 } // namespace
 
@@ -81,7 +59,7 @@ QWidget *iTunesShowVC::view()
     leftLayout->setSpacing(0);
     for (int module = 0; module < ItunesScanner::kModuleCount; ++module) {
         Row &row = m_rows[module];
-        row.view = new CategoryRow(left, [this, module] { selectModule(module); });
+        row.view = new ClickRowView(left, [this, module] { selectModule(module); });
         row.view->setFixedHeight(56);
         auto *rowLayout = new QHBoxLayout(row.view);
         rowLayout->setContentsMargins(10, 0, 10, 0);
@@ -117,6 +95,10 @@ QWidget *iTunesShowVC::view()
     connect(m_allDecheckButton, &QAbstractButton::clicked, this, &iTunesShowVC::onDecheckAll);
     // The partial state checks everything, as the check-all button does.
     connect(m_halfSelectButton, &QAbstractButton::clicked, this, &iTunesShowVC::onCheckAll);
+    // Its look follows the count of checked files; cleaning starts from the screen's bar.
+    m_cleanButton = new ImageButton(bottom);
+    m_cleanButton->setFixedSize(84, 26);
+    bottomLayout->addWidget(m_cleanButton);
     m_cleanText = JunkScreenStyle::makeLabel(bottom);
     m_cleanText->setMinimumWidth(180);
     bottomLayout->addWidget(m_cleanText, 1);
@@ -175,6 +157,11 @@ void iTunesShowVC::setCheckButton()
 void iTunesShowVC::setSelectCountText()
 {
     const qint64 k = selectImagesCount();
+    m_cleanButtonImage = k > 0 ? QStringLiteral("rename-normal") : QStringLiteral("clean-disable");
+    m_cleanButton->setImage(NamedImage::pixmap(m_cleanButtonImage));
+    m_cleanButton->setAlternateImage(NamedImage::pixmap(k > 0 ? QStringLiteral("rename-click") : QStringLiteral("clean-disable")));
+    JunkScreenStyle::button(m_cleanButton, localized("Clean"), ButtonStyle::ShadowsTitleWithCentre,
+        JunkScreenStyle::face(QStringLiteral("Helvetica Neue"), 12), k > 0 ? QColor(20, 20, 20) : QColor(99, 99, 99));
     if (k <= 0) {
         m_cleanText->clear();
         return;

@@ -48,6 +48,9 @@ public:
     ImageButton *allDecheckButton() const { return m_allDecheckButton; }
     ImageButton *halfSelectButton() const { return m_halfSelectButton; }
     QLabel *cleanText() const { return m_cleanText; }
+    ImageButton *cleanButton() const { return m_cleanButton; }
+    // The image the clean button shows, by name.
+    QString cleanButtonImage() const { return m_cleanButtonImage; }
     QWidget *rightParentView() const { return m_rightParentView; }
 
 private:
@@ -72,5 +75,7 @@ private:
     ImageButton *m_allDecheckButton = nullptr;
     ImageButton *m_halfSelectButton = nullptr;
     QLabel *m_cleanText = nullptr;
+    ImageButton *m_cleanButton = nullptr;
+    QString m_cleanButtonImage;
     QWidget *m_rightParentView = nullptr;
 };

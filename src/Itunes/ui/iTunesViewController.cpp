@@ -26,6 +26,7 @@
 #include "public/ui/SelectFilleViewController.h"
 #include "vc/ToolScreenDelegate.h"
 #include "vc/systemjunk/JunkScreenStyle.h"
+#include "vc/systemjunk/PageAnimator.h"
 
 namespace {
 
@@ -147,6 +148,7 @@ void iTunesViewController::buildStartPage()
     connect(m_newRestartButton, &QAbstractButton::clicked, this, &iTunesViewController::onNewRestart);
     buttons->addWidget(m_newRestartButton);
     buttons->addStretch(1);
+    m_scanImageView = makeGlow(bottom);
     m_scanButton = primaryButton(bottom, "SCAN");
     connect(m_scanButton, &QAbstractButton::clicked, this, &iTunesViewController::onScan);
     buttons->addWidget(m_scanButton);
@@ -208,6 +210,7 @@ void iTunesViewController::buildDetailPage()
     connect(m_restartButton, &QAbstractButton::clicked, this, &iTunesViewController::onRestart);
     buttons->addWidget(m_restartButton);
     buttons->addStretch(1);
+    m_secondCleanImage = makeGlow(bottom);
     m_removeButtonOnDetail = primaryButton(bottom, "REMOVE");
     connect(m_removeButtonOnDetail, &QAbstractButton::clicked, this, &iTunesViewController::onCleanOnDetail);
     buttons->addWidget(m_removeButtonOnDetail);
@@ -243,6 +246,7 @@ void iTunesViewController::buildCleanPage()
     m_cleanStopButton = secondaryButton(bottom, "STOP");
     connect(m_cleanStopButton, &QAbstractButton::clicked, this, &iTunesViewController::onCleanStop);
     buttons->addWidget(m_cleanStopButton);
+    m_doneImage = makeGlow(bottom);
     m_doneButton = primaryButton(bottom, "Continue");
     connect(m_doneButton, &QAbstractButton::clicked, this, &iTunesViewController::onDone);
     buttons->addWidget(m_doneButton);
@@ -251,9 +255,49 @@ void iTunesViewController::buildCleanPage()
     m_pages->addWidget(m_cleanPage);
 }
 
+QWidget *iTunesViewController::makeGlow(QWidget *parent)
+{
+    // Lies behind its button, outside any layout; the pulse places it.
+    auto *glow = new QWidget(parent);
+    glow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    glow->setStyleSheet(QStringLiteral("background: rgba(74, 220, 191, 70); border-radius: 18px;"));
+    glow->hide();
+    return glow;
+}
+
+void iTunesViewController::animi()
+{
+    if (!delegate())
+        return;
+    delegate()->updateanimiAlpha();
+    const qreal alpha = qBound(0.0, qreal(delegate()->animiAlpha()), 1.0);
+    const QPair<QWidget *, ImageButton *> glows[]
+        = {{m_scanImageView, m_scanButton}, {m_secondCleanImage, m_removeButtonOnDetail}, {m_doneImage, m_doneButton}};
+    for (const auto &[glow, button] : glows) {
+        glow->setGeometry(button->geometry().adjusted(-3, -3, 3, 3));
+        glow->setVisible(button->isVisible() && button->isEnabled());
+        glow->lower();
+        OpacityEffect::setOpacity(glow, alpha);
+    }
+}
+
 void iTunesViewController::showPage(QWidget *page)
 {
+    const int from = m_pages->currentIndex();
+    const int to = m_pages->indexOf(page);
     m_pages->setCurrentWidget(page);
+    const int width = m_page->width();
+    if (from == to || to < 0 || width <= 0 || !m_page->isVisible())
+        return;
+    // The layout places the page first, so that it does not undo the slide.
+    m_pages->activate();
+    page->move(to > from ? width : -width, page->y());
+    ++m_sliding;
+    QPointer<iTunesViewController> guard(this);
+    PageAnimator::slide(page, 0, [guard] {
+        if (guard)
+            --guard->m_sliding;
+    });
 }
 
 QWidget *iTunesViewController::currentPage() const
@@ -264,12 +308,10 @@ QWidget *iTunesViewController::currentPage() const
 void iTunesViewController::start()
 {
     view();
+    animi();
     if (!m_timer) {
         m_timer = new QTimer(this);
-        connect(m_timer, &QTimer::timeout, this, [this] {
-            if (delegate())
-                delegate()->updateanimiAlpha();
-        });
+        connect(m_timer, &QTimer::timeout, this, &iTunesViewController::animi);
         m_timer->start(100);
     }
     m_selectFileVC->startAnimi();
@@ -384,7 +426,6 @@ void iTunesViewController::enterDetailViewForScan()
     m_uiMode = DetailPage;
     makeDetailPage();
     showPage(m_detailParentView);
-    m_detailVC->selectModule(ItunesScanner::Backups);
     showSummary();
 }
 
@@ -572,7 +613,6 @@ void iTunesViewController::handleDone()
     allHasCheck(false);
     m_removeButton->show();
     makeDetailPage();
-    m_detailVC->selectModule(ItunesScanner::Backups);
     if (m_cleanOnDetail) {
         m_newRestartButton->hide();
         showPage(m_detailParentView);

@@ -78,6 +78,8 @@ public:
     QWidget *cleanPage() const { return m_cleanPage; }
     QWidget *cleanParentView() const { return m_cleanParentView; }
     QWidget *currentPage() const;
+    // A page is sliding in.
+    bool isSliding() const { return m_sliding > 0; }
     ImageButton *scanButton() const { return m_scanButton; }
     ImageButton *stopButton() const { return m_stopButton; }
     ImageButton *removeButton() const { return m_removeButton; }
@@ -89,6 +91,9 @@ public:
     ImageButton *doneButton() const { return m_doneButton; }
     ProgereeParentView *scanProgressView() const { return m_scanProgressView; }
     ProgereeParentView *cleanProgressView() const { return m_cleanProgressView; }
+    QWidget *scanImageView() const { return m_scanImageView; }
+    QWidget *secondCleanImage() const { return m_secondCleanImage; }
+    QWidget *doneImage() const { return m_doneImage; }
     QLabel *detailTopDes() const { return m_detailTopDes; }
     // The delay between the scan worker's end and the summary, in ms (tests).
     int lastScanEndDelay() const { return m_lastScanEndDelay; }
@@ -110,7 +115,11 @@ private:
     void endClean();
     void handleDone();
     void makeDetailPage();
+    // Slides the page in (0.4 s), from the right when it lies after the shown one.
     void showPage(QWidget *page);
+    // The pulse tick: the glows behind the main buttons follow the shared pulse.
+    void animi();
+    QWidget *makeGlow(QWidget *parent);
     bool isDoingMemory() const;
 
     Mode m_uiMode = StartPage;
@@ -119,6 +128,7 @@ private:
     CleanResultPtr m_result;
     bool m_cleanFinishCalled = false;
     int m_lastScanEndDelay = -1;
+    int m_sliding = 0;
     QStringList m_files;
     QTimer *m_timer = nullptr;
 
@@ -131,6 +141,9 @@ private:
 
     QWidget *m_parentView = nullptr;
     ImageButton *m_scanButton = nullptr;
+    QWidget *m_scanImageView = nullptr;
+    QWidget *m_secondCleanImage = nullptr;
+    QWidget *m_doneImage = nullptr;
     ImageButton *m_stopButton = nullptr;
     QWidget *m_scanProgressParentView = nullptr;
     ProgereeParentView *m_scanProgressView = nullptr;

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "Itunes/ItunesScanner.h"
 #include "Itunes/ItunesTestHome.h"
@@ -202,6 +203,13 @@ void ItunesScreenTest::openDetail()
     click(screen()->selectFileVC()->detailButton());
     ASSERT_TRUE(waitFor([this] { return screen()->currentPage() == screen()->detailParentView() && detail(); }))
         << "the detail page never came";
+    waitForSlide();
+}
+
+void ItunesScreenTest::waitForSlide()
+{
+    ASSERT_TRUE(waitFor([this] { return !screen()->isSliding() && screen()->currentPage() && screen()->currentPage()->x() == 0; }, 3000))
+        << "the page never came to rest";
 }
 
 void ItunesScreenTest::selectCategory(int module)
@@ -212,9 +220,25 @@ void ItunesScreenTest::selectCategory(int module)
     ASSERT_EQ(detail()->currentIndex(), module);
 }
 
+void ItunesScreenTest::hoverRow(OutlineRightVC *pane, QTreeWidgetItem *row)
+{
+    ASSERT_NE(row, nullptr);
+    QTreeWidget *tree = pane->outlineView();
+    tree->scrollToItem(row);
+    QCoreApplication::processEvents();
+    const QRect rect = tree->visualItemRect(row);
+    QTest::mouseMove(tree->viewport(), QPoint(rect.left() + 40, rect.center().y()));
+    QCoreApplication::processEvents();
+    // Offscreen windows do not always pass pointer moves on: the row's own report then.
+    if (pane->currentRow() != row)
+        pane->enterCell(row);
+    ASSERT_EQ(pane->currentRow(), row) << "the row did not take the hover";
+}
+
 void ItunesScreenTest::waitForCleanEnd()
 {
     ASSERT_TRUE(waitFor([this] { return !screen()->isDoing() && screen()->doneButton()->isVisible(); })) << "the clean never ended";
+    waitForSlide();
 }
 
 void ItunesScreenTest::saveScreenshot(const QString &name) const

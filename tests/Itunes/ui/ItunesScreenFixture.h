@@ -13,6 +13,7 @@
 #include "vc/AppDelegate.h"
 
 class OutlineRightVC;
+class QTreeWidgetItem;
 class iTunesShowVC;
 class iTunesViewController;
 
@@ -69,7 +70,11 @@ protected:
     void scanToSummary();
     void openDetail();
     void selectCategory(int module);
+    // Moves the pointer onto the row, which then shows its path bar and buttons.
+    static void hoverRow(OutlineRightVC *pane, QTreeWidgetItem *row);
     void waitForCleanEnd();
+    // Pages slide in for 0.4 s.
+    void waitForSlide();
     void saveScreenshot(const QString &name) const;
 
     std::unique_ptr<AppDelegate> delegate;

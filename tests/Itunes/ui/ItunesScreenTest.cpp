@@ -169,7 +169,8 @@ TEST_F(ItunesScreenTest, IgnoringStoresThePathOnceAndEmptiedGroupsGo)
     OutlineRightVC *tree = pane();
     QTreeWidgetItem *row = tree->rowOf(itemAt(brokenBackup()));
     ASSERT_NE(row, nullptr);
-    click(qobject_cast<QWidget *>(tree->outlineView()->itemWidget(row, 2)));
+    hoverRow(tree, row);
+    click(tree->ignoreButton(row));
     ASSERT_TRUE(waitFor([] { return !itemAt(brokenBackup()); }));
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(UserDefaults::standard().boolForKey("IgnoreWarningHidden"));
@@ -205,7 +206,9 @@ TEST_F(ItunesScreenTest, TheTipKeyHidesTheDescriptionInEveryPane)
     EXPECT_TRUE(pane()->descriptionPanel()->isVisible());
     click(pane()->tipButton());
     EXPECT_TRUE(UserDefaults::standard().boolForKey("iTunesTipShow"));
-    EXPECT_FALSE(pane()->descriptionPanel()->isVisible());
+    // The panel slides shut.
+    EXPECT_TRUE(pane()->isTipAnimating());
+    ASSERT_TRUE(waitFor([this] { return !pane()->descriptionPanel()->isVisible(); }));
     for (int module : {ItunesScanner::Applications, ItunesScanner::Updates, ItunesScanner::ArtworkCache}) {
         selectCategory(module);
         EXPECT_FALSE(pane()->descriptionPanel()->isVisible()) << module;
@@ -213,6 +216,8 @@ TEST_F(ItunesScreenTest, TheTipKeyHidesTheDescriptionInEveryPane)
     click(pane()->tipButton());
     EXPECT_FALSE(UserDefaults::standard().boolForKey("iTunesTipShow"));
     EXPECT_TRUE(pane()->descriptionPanel()->isVisible());
+    ASSERT_TRUE(waitFor([this] { return !pane()->isTipAnimating(); }));
+    EXPECT_EQ(pane()->descriptionPanel()->height(), OutlineRightVC::tipHeight);
 }
 
 TEST_F(ItunesScreenTest, ArchiveIconsShowOnceTheEngineHasThem)
@@ -221,6 +226,7 @@ TEST_F(ItunesScreenTest, ArchiveIconsShowOnceTheEngineHasThem)
     launch();
     scanToSummary();
     openDetail();
+    selectCategory(ItunesScanner::Backups);
     saveScreenshot("itunes-detail-tree-en.png");
     selectCategory(ItunesScanner::Applications);
     ASSERT_TRUE(waitFor([] { return !engine().loading(); }));
@@ -252,6 +258,7 @@ TEST_F(ItunesScreenTest, CleanFromTheSummaryRemovesWhatIsCheckedAndShowsWhatLeft
     ASSERT_NE(screen()->cleanReportVC(), nullptr);
     EXPECT_TRUE(screen()->cleanProgressVC()->isCleaning());
     EXPECT_FALSE(screen()->cleanProgressVC()->datas().isEmpty());
+    waitForSlide();
     saveScreenshot("itunes-cleaning-en.png");
     waitForCleanEnd();
 
@@ -339,6 +346,7 @@ TEST_F(ItunesScreenTest, ThePagesInJapanese)
     QCoreApplication::processEvents();
     saveScreenshot("itunes-detail-flat-ja.png");
     click(screen()->removeButtonOnDetail());
+    waitForSlide();
     saveScreenshot("itunes-cleaning-ja.png");
     waitForCleanEnd();
     saveScreenshot("itunes-clean-done-ja.png");
