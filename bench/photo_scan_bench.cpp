@@ -4,13 +4,18 @@
 // the engine decodes with), all on one generated folder with a warm cache.
 // Prints the times, the ratios ours/decode and ours/findimagedupes, the
 // groups found, pair precision and recall per family of variants for both
-// tools, and the memory per photo.
+// tools, and the memory per photo. Then it times each step of a scan alone
+// (query, image properties, decode with histogram, face detection over the
+// grouped photos, and the scan with a detector that finds no face), in wall
+// and processor seconds, so the split stays readable on a busy machine.
 //
 //   photo_scan_bench [base pictures] [unrelated pictures] [--no-peer]
 //
-// By default 400 seeded synthetic scenes (480 x 360) each come with three
-// variants: re-encoded at another JPEG quality, brightness-shifted, and
-// resized to 360 x 270; 400 unrelated scenes are added, 2,000 JPEGs in all.
+// By default 400 seeded synthetic scenes (480 x 360: a backdrop, shapes of
+// their own tones, texture and a tone curve, so grey histograms vary as
+// photos' do) each come with three variants: re-encoded at another JPEG
+// quality, brightness-shifted, and resized to 360 x 270; 400 unrelated
+// scenes are added, 2,000 JPEGs in all.
 // One base picture in five gets a capture date written with exiv2. The
 // engine never groups different pixel sizes, so the resized family is
 // printed for both tools but cannot count for us.
@@ -30,16 +35,22 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <cstdio>
+#include <ctime>
 #include <exiv2/exiv2.hpp>
+#include <functional>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "photos/HistogramSimilarity.h"
 #include "photos/SweepCommonFunction.h"
 #include "photos/SweepImageScanner.h"
 #include "platform/Dispatch.h"
+#include "platform/FaceDetector.h"
+#include "platform/MetadataQuery.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RealHome.h"
 #include "platform/UserDefaults.h"
+#include "public/ImageAddation.h"
 
 namespace {
 
@@ -52,26 +63,59 @@ struct Picture
     Family family = kBase;
 };
 
-// A scene with its own light: coarse noise scaled up, a random tone curve
-// and a little grain, so histograms differ from scene to scene.
+cv::Scalar randomTone(cv::RNG &rng)
+{
+    return cv::Scalar(rng.uniform(0, 256), rng.uniform(0, 256), rng.uniform(0, 256));
+}
+
+// A scene as photos have them: a gradient backdrop, a few shapes of their own
+// tones, texture of a random strength, a random tone curve and a little
+// grain. Each has its own, often several-peaked, grey histogram; noise alone
+// gives bell-shaped histograms that differ in three numbers only, and many
+// unrelated pictures then match by chance.
 cv::Mat scene(cv::RNG &rng, int width, int height)
 {
+    cv::Mat picture(height, width, CV_8UC3);
+    const cv::Scalar from = randomTone(rng);
+    const cv::Scalar to = randomTone(rng);
+    const bool vertical = rng.uniform(0, 2) == 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const double t = vertical ? double(y) / height : double(x) / width;
+            cv::Vec3b &pixel = picture.at<cv::Vec3b>(y, x);
+            for (int c = 0; c < 3; ++c)
+                pixel[c] = cv::saturate_cast<uchar>(from[c] * (1 - t) + to[c] * t);
+        }
+    }
+    const int shapes = rng.uniform(2, 9);
+    for (int s = 0; s < shapes; ++s) {
+        const cv::Point centre(rng.uniform(0, width), rng.uniform(0, height));
+        const cv::Size axes(rng.uniform(width / 12, width / 2), rng.uniform(height / 12, height / 2));
+        if (rng.uniform(0, 2) == 0)
+            cv::ellipse(picture, centre, axes, rng.uniform(0, 180), 0, 360, randomTone(rng), cv::FILLED, cv::LINE_AA);
+        else
+            cv::rectangle(picture, cv::Rect(centre.x - axes.width / 2, centre.y - axes.height / 2, axes.width, axes.height),
+                randomTone(rng), cv::FILLED);
+    }
     const int cell = 6 + rng.uniform(0, 20);
-    cv::Mat small(std::max(2, height / cell), std::max(2, width / cell), CV_8UC3);
-    const int low = rng.uniform(0, 120);
-    const int high = rng.uniform(low + 60, 256);
-    rng.fill(small, cv::RNG::UNIFORM, low, high);
-    cv::Mat big;
-    cv::resize(small, big, cv::Size(width, height), 0, 0, cv::INTER_CUBIC);
+    const int strength = rng.uniform(5, 40);
+    cv::Mat coarse(std::max(2, height / cell), std::max(2, width / cell), CV_16SC3);
+    rng.fill(coarse, cv::RNG::UNIFORM, -strength, strength + 1);
+    cv::Mat texture;
+    cv::resize(coarse, texture, cv::Size(width, height), 0, 0, cv::INTER_CUBIC);
+    cv::Mat wide;
+    picture.convertTo(wide, CV_16SC3);
+    wide += texture;
+    wide.convertTo(picture, CV_8UC3);
     const double gamma = rng.uniform(0.5, 2.0);
     cv::Mat lut(1, 256, CV_8U);
     for (int i = 0; i < 256; ++i)
         lut.at<uchar>(i) = cv::saturate_cast<uchar>(255.0 * std::pow(i / 255.0, gamma));
-    cv::LUT(big, lut, big);
-    cv::Mat grain(big.size(), big.type());
+    cv::LUT(picture, lut, picture);
+    cv::Mat grain(picture.size(), picture.type());
     rng.fill(grain, cv::RNG::NORMAL, 0, 4);
-    big += grain;
-    return big;
+    picture += grain;
+    return picture;
 }
 
 bool writeJpeg(const QString &path, const cv::Mat &image, int quality)
@@ -132,20 +176,54 @@ qint64 statusKb(const char *key)
     return 0;
 }
 
+// Wall-clock and processor seconds of one step: on a busy machine the wall
+// clock swings with the load, the processor time much less.
+struct Took
+{
+    double wall = 1e300;
+    double cpu = 1e300;
+    void keepBest(const Took &other)
+    {
+        wall = std::min(wall, other.wall);
+        cpu = std::min(cpu, other.cpu);
+    }
+};
+
+double processSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
+class Clock
+{
+public:
+    Clock()
+        : m_cpu(processSeconds())
+    {
+        m_wall.start();
+    }
+    Took took() const { return Took{m_wall.nsecsElapsed() / 1e9, processSeconds() - m_cpu}; }
+
+private:
+    QElapsedTimer m_wall;
+    double m_cpu;
+};
+
 using Groups = QList<QStringList>;
 
-double runEngine(const QString &root, Groups *groups)
+Took runEngine(const QString &root, Groups *groups)
 {
     SweepImageScanner *engine = SweepImageScanner::shareInstance();
     QObject owner;
     bool finished = false;
     NotificationCenter::defaultCenter().addObserver(&owner, SweepImageScanner::kScanFinish, [&](const Notification &) { finished = true; });
-    QElapsedTimer timer;
-    timer.start();
+    const Clock clock;
     engine->startScan({root}, 0);
     while (!finished)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    const double seconds = timer.nsecsElapsed() / 1e9;
+    const Took seconds = clock.took();
     groups->clear();
     for (const ImageArrayPtr &group : engine->imageArrays()) {
         QStringList paths;
@@ -156,15 +234,86 @@ double runEngine(const QString &root, Groups *groups)
     return seconds;
 }
 
-double runDecode(const QStringList &files)
+Took runDecode(const QStringList &files)
 {
-    QElapsedTimer timer;
-    timer.start();
+    const Clock clock;
     Dispatch::apply(int(files.size()), [&files](int i) {
         const cv::Mat grey = cv::imread(QFile::encodeName(files.at(i)).toStdString(), cv::IMREAD_GRAYSCALE);
         Q_UNUSED(grey);
     });
-    return timer.nsecsElapsed() / 1e9;
+    return clock.took();
+}
+
+// Every file through one step, on as many threads as the engine uses.
+Took timeEach(const QStringList &files, const std::function<void(const QString &)> &step)
+{
+    const Clock clock;
+    Dispatch::apply(int(files.size()), [&](int i) { step(files.at(i)); });
+    return clock.took();
+}
+
+// The gathering alone: the query with the engine's image predicate.
+Took timeQuery(const QString &root)
+{
+    MetadataQuery::Ptr query = MetadataQuery::create();
+    query->setFilter([](const MetadataQuery::Item &item) {
+        return !item.isDirectory() && item.fsSize() > SweepImageScanner::kQuerySizeFloor && item.conformsTo(MetadataQuery::kImage);
+    });
+    query->setSearchScopes({root});
+    query->setSortDescriptors({MetadataQuery::SortDescriptor{MetadataQuery::kPath, true}});
+    bool finished = false;
+    query->setDidFinishGathering([&finished] { finished = true; });
+    const Clock clock;
+    if (!query->start())
+        return Took{0.0, 0.0};
+    while (!finished)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return clock.took();
+}
+
+// Finds no face without looking: the scan without the cost of detection.
+class NoFaces : public FaceDetector
+{
+public:
+    Result detect(const QString &) override { return {}; }
+};
+
+// Where a scan's time goes: each step alone over the same files. The steps
+// overlap in the scan, so they need not add up to it.
+Took printStages(const QString &root, const QStringList &files, const Groups &groups, const Took &scan)
+{
+    QStringList grouped;
+    for (const QStringList &group : groups)
+        grouped += group;
+    Took query;
+    Took properties;
+    Took histograms;
+    Took faces;
+    Took withoutFaces;
+    NoFaces noFaces;
+    for (int round = 0; round < 2; ++round) {
+        query.keepBest(timeQuery(root));
+        properties.keepBest(timeEach(files, [](const QString &path) { ImageAddation::exif(path); }));
+        histograms.keepBest(timeEach(files, [](const QString &path) { HistogramSimilarity::buildGreyHistogram(path); }));
+        faces.keepBest(timeEach(grouped, [](const QString &path) { FaceDetector::instance().detect(path); }));
+        FaceDetector::setInstance(&noFaces);
+        Groups same;
+        withoutFaces.keepBest(runEngine(root, &same));
+        FaceDetector::setInstance(nullptr);
+    }
+    const auto line = [](const char *what, const Took &took) { std::printf("  %-36s %8.3f s %8.3f s\n", what, took.wall, took.cpu); };
+    std::printf("\nwhere the scan's time goes (each step alone, best of two)   wall  processor\n");
+    line("query (walk and type filter)", query);
+    line("image properties (exiv2), all", properties);
+    line("decode + grey histogram, all", histograms);
+    const QByteArray detection = QStringLiteral("face detection, %1 grouped").arg(grouped.size()).toUtf8();
+    line(detection.constData(), faces);
+    line("scan with a detector finding none", withoutFaces);
+    const Took rest{std::max(0.0, withoutFaces.wall - query.wall - properties.wall - histograms.wall),
+        std::max(0.0, withoutFaces.cpu - query.cpu - properties.cpu - histograms.cpu)};
+    line("  the rest (grouping, publication)", rest);
+    line("whole scan", scan);
+    return withoutFaces;
 }
 
 bool ensurePeer()
@@ -302,26 +451,30 @@ int main(int argc, char **argv)
     Groups ours;
     Groups theirs;
     const qint64 before = statusKb("VmRSS:");
-    double bestOurs = runEngine(root, &ours);
+    Took bestOurs = runEngine(root, &ours);
     const qint64 after = statusKb("VmRSS:");
-    double bestDecode = 1e300;
+    Took bestDecode;
     double bestPeer = 1e300;
     for (int round = 0; round < 2; ++round) {
-        bestDecode = std::min(bestDecode, runDecode(files));
-        bestOurs = std::min(bestOurs, runEngine(root, &ours));
+        bestDecode.keepBest(runDecode(files));
+        bestOurs.keepBest(runEngine(root, &ours));
     }
     if (havePeer)
         bestPeer = runPeer(root, &theirs);
-
     const int threads = QThreadPool::globalInstance()->maxThreadCount();
-    std::printf("\n%lld photos, decode threads %d\n", qlonglong(files.size()), threads);
-    std::printf("ours (scan, mode 0, Medium)   %8.2f s\n", bestOurs);
-    std::printf("bare decode (imread grey)     %8.2f s   ours/decode %.2f (goal at most 1.50)\n", bestDecode, bestOurs / bestDecode);
+
+    std::printf("\n%lld photos, decode threads %d                 wall  processor\n", qlonglong(files.size()), threads);
+    std::printf("ours (scan, mode 0, Medium)          %8.2f s %8.2f s\n", bestOurs.wall, bestOurs.cpu);
+    std::printf("bare decode (imread grey)            %8.2f s %8.2f s\n", bestDecode.wall, bestDecode.cpu);
+    std::printf(
+        "ours/decode %.2f (goal at most 1.50), in processor time %.2f\n", bestOurs.wall / bestDecode.wall, bestOurs.cpu / bestDecode.cpu);
     if (havePeer)
-        std::printf("findimagedupes (default)      %8.2f s   ours/findimagedupes %.3f\n", bestPeer, bestOurs / bestPeer);
-    std::printf("memory per photo              %8.0f bytes (resident growth over the first scan)\n",
+        std::printf("findimagedupes (default)             %8.2f s   ours/findimagedupes %.3f\n", bestPeer, bestOurs.wall / bestPeer);
+    std::printf("memory per photo                     %8.0f bytes (resident growth over the first scan)\n",
         double(std::max<qint64>(0, after - before)) * 1024 / std::max<qsizetype>(1, files.size()));
-    std::printf("\n");
+    const Took withoutFaces = printStages(root, files, ours, bestOurs);
+    std::printf("scan without face detection / decode %.2f, in processor time %.2f\n\n", withoutFaces.wall / bestDecode.wall,
+        withoutFaces.cpu / bestDecode.cpu);
     const Scores ourScores = score(ours, pictures, bases);
     printScores("ours", ours, ourScores);
     if (havePeer) {

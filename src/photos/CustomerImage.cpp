@@ -62,6 +62,7 @@ void CustomerImage::setExif(const QVariantMap &exif)
     QMutexLocker locker(&m_lock);
     m_exif = exif;
     m_exifRead = true;
+    m_pixelSizeRead = false;
 }
 
 OperationQueue &CustomerImage::imageLoadQueue()
@@ -150,17 +151,32 @@ QString CustomerImage::sizeString()
 
 QString CustomerImage::sizeString(qint64 *width, qint64 *height)
 {
-    const QVariantMap properties = exif();
-    qint64 w = properties.value(QStringLiteral("PixelWidth")).toLongLong();
-    qint64 h = properties.value(QStringLiteral("PixelHeight")).toLongLong();
-    const qint64 orientation = properties.value(QStringLiteral("Orientation")).toLongLong();
-    if (orientation == 6 || orientation == 7 || orientation == 8)
-        std::swap(w, h);
+    const auto [w, h] = pixelSize();
     if (width)
         *width = w;
     if (height)
         *height = h;
     return QStringLiteral("%1*%2").arg(w).arg(h);
+}
+
+std::pair<qint64, qint64> CustomerImage::pixelSize()
+{
+    {
+        QMutexLocker locker(&m_lock);
+        if (m_pixelSizeRead)
+            return m_pixelSize;
+    }
+    exif(); // read once
+    QMutexLocker locker(&m_lock);
+    const QVariantMap &properties = m_exif;
+    qint64 w = properties.value(QStringLiteral("PixelWidth")).toLongLong();
+    qint64 h = properties.value(QStringLiteral("PixelHeight")).toLongLong();
+    const qint64 orientation = properties.value(QStringLiteral("Orientation")).toLongLong();
+    if (orientation == 6 || orientation == 7 || orientation == 8)
+        std::swap(w, h);
+    m_pixelSize = {w, h};
+    m_pixelSizeRead = true;
+    return m_pixelSize;
 }
 
 bool CustomerImage::remove(bool toTrash)

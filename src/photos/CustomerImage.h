@@ -9,6 +9,9 @@
 #include <atomic>
 #include <memory>
 #include <opencv2/core.hpp>
+#include <utility>
+
+#include "photos/HistogramSimilarity.h"
 
 class ImageArray;
 class OperationQueue;
@@ -67,7 +70,13 @@ public:
     void setFaceDistance(qint64 distance) { m_faceDistance = distance; }
     // The grey histogram (empty when missing); owned by the record.
     const cv::Mat &gram() const { return m_gram; }
-    void setGram(const cv::Mat &gram) { m_gram = gram; }
+    void setGram(const cv::Mat &gram)
+    {
+        m_gram = gram;
+        m_gramBands = HistogramSimilarity::bands(gram);
+    }
+    // The histogram's bands, for passing over photos that cannot match.
+    const HistogramSimilarity::Bands &gramBands() const { return m_gramBands; }
     bool gramBuilt() const { return m_gramBuilt; }
     void setGramBuilt(bool built) { m_gramBuilt = built; }
 
@@ -98,6 +107,9 @@ public:
     // "width*height" upright (orientation 5-8 swap the two); 0*0 unreadable.
     QString sizeString();
     QString sizeString(qint64 *width, qint64 *height);
+    // The same width and height as numbers, worked out once from exif(), so
+    // the grouping can compare sizes without building texts.
+    std::pair<qint64, qint64> pixelSize();
 
     // Deletes the cached preview, then moves the photo to the Trash or
     // deletes it, through FileRemover. True when the photo left the disk.
@@ -142,11 +154,14 @@ private:
     qint64 m_faceCount = 0;
     qint64 m_faceDistance = 0;
     cv::Mat m_gram;
+    HistogramSimilarity::Bands m_gramBands{};
     bool m_gramBuilt = false;
     QDateTime m_createDate;
     bool m_createDateRead = false;
     QVariantMap m_exif;
     bool m_exifRead = false;
+    std::pair<qint64, qint64> m_pixelSize{0, 0};
+    bool m_pixelSizeRead = false;
 
     mutable QMutex m_lock; // the group, the thumbnail and the loading flag
     std::weak_ptr<ImageArray> m_array;

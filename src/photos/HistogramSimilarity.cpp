@@ -1,6 +1,8 @@
 #include "photos/HistogramSimilarity.h"
 
 #include <QFile>
+#include <algorithm>
+#include <cmath>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -50,4 +52,35 @@ float HistogramSimilarity::histogramDistance(const cv::Mat &first, const cv::Mat
     if (!(distance >= 0.0))
         return 1.0f;
     return static_cast<float>(distance);
+}
+
+HistogramSimilarity::Bands HistogramSimilarity::bands(const cv::Mat &histogram)
+{
+    Bands roots{};
+    if (histogram.empty() || histogram.type() != CV_32FC1 || !histogram.isContinuous())
+        return roots;
+    const int bins = int(histogram.total());
+    const float *values = histogram.ptr<float>();
+    for (int band = 0; band < kBands; ++band) {
+        double sum = 0.0;
+        for (int bin = band * bins / kBands; bin < (band + 1) * bins / kBands; ++bin)
+            sum += values[bin];
+        roots[band] = std::sqrt(std::max(sum, 0.0));
+    }
+    return roots;
+}
+
+double HistogramSimilarity::distanceFloor(const Bands &first, const Bands &second)
+{
+    double overlap = 0.0;
+    double firstTotal = 0.0;
+    double secondTotal = 0.0;
+    for (int band = 0; band < kBands; ++band) {
+        overlap += first[band] * second[band];
+        firstTotal += first[band] * first[band];
+        secondTotal += second[band] * second[band];
+    }
+    if (firstTotal <= 0.0 || secondTotal <= 0.0)
+        return 0.0;
+    return std::sqrt(std::max(1.0 - overlap / std::sqrt(firstTotal * secondTotal), 0.0));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <opencv2/core.hpp>
 
 // Grey-level histograms of photos and their distance. A histogram has 255
@@ -18,4 +19,16 @@ public:
     static cv::Mat histogramOfGrey(const cv::Mat &grey);
     // Bhattacharyya distance in single precision; 1.0 when either is empty.
     static float histogramDistance(const cv::Mat &first, const cv::Mat &second);
+
+    // A histogram summed over bands of neighbouring bins, kept as the square
+    // roots of the band sums: cheap to compare, and never closer than the
+    // histograms themselves, so most photos that cannot match are passed
+    // over without the full distance.
+    static constexpr int kBands = 16;
+    using Bands = std::array<double, kBands>;
+    static Bands bands(const cv::Mat &histogram);
+    // At most histogramDistance() of the two histograms (within rounding):
+    // in each band the sum of sqrt(a * b) is at most sqrt(A * B). 0 when
+    // either is empty, which bounds nothing.
+    static double distanceFloor(const Bands &first, const Bands &second);
 };

@@ -64,6 +64,12 @@ qsizetype ImageArray::count() const
     return m_images.size();
 }
 
+CustomerImagePtr ImageArray::first() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_images.isEmpty() ? nullptr : m_images.first();
+}
+
 cv::Mat ImageArray::thumbnail() const
 {
     QMutexLocker locker(&m_lock);

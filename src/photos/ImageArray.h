@@ -32,6 +32,8 @@ public:
     void append(const CustomerImagePtr &photo);
     void removeImage(const CustomerImagePtr &photo);
     qsizetype count() const;
+    // The photo newcomers are compared with; nullptr when empty.
+    CustomerImagePtr first() const;
 
     // BGR pixels of the first photo, made in the exact-copy mode.
     cv::Mat thumbnail() const;

@@ -37,6 +37,8 @@ namespace {
 // only when the grouped photos grew by more than kPublishGrowth.
 constexpr qint64 kPublishItems = 500;
 constexpr qint64 kPublishGrowth = 10;
+// Far above the rounding of the band floor, far below any threshold step.
+constexpr double kFloorMargin = 1e-4;
 
 // Raw types the query takes by name besides the image types.
 bool isQueriedRawName(const QString &path)
@@ -389,9 +391,8 @@ void SweepImageScanner::join(const CustomerImagePtr &photo, const ImageArrayPtr 
     photo->setArray(group);
     group->append(photo);
     handleRow(photo);
-    const CustomerImageList photos = group->images();
-    if (!photos.isEmpty())
-        handleRow(photos.first());
+    if (const CustomerImagePtr first = group->first())
+        handleRow(first);
 }
 
 bool SweepImageScanner::compareWithDuplicate(const CustomerImagePtr &photo, ImageArrayList &groups)
@@ -402,13 +403,13 @@ bool SweepImageScanner::compareWithDuplicate(const CustomerImagePtr &photo, Imag
     if (photo->md5().isEmpty())
         return false;
     for (const ImageArrayPtr &group : std::as_const(groups)) {
-        const CustomerImageList photos = group->images();
-        if (photos.isEmpty() || photos.first()->md5() != photo->md5())
+        const CustomerImagePtr first = group->first();
+        if (!first || first->md5() != photo->md5())
             continue;
         if (group->thumbnail().empty()) {
             cv::Mat image;
             try {
-                image = cv::imread(QFile::encodeName(photos.first()->imagePath()).toStdString(), cv::IMREAD_COLOR);
+                image = cv::imread(QFile::encodeName(first->imagePath()).toStdString(), cv::IMREAD_COLOR);
             } catch (const cv::Exception &) { }
             if (!image.empty())
                 group->setThumbnail(ATThumbnailImageFromImage(image));
@@ -431,10 +432,9 @@ bool SweepImageScanner::compareWithDate(const CustomerImagePtr &photo, ImageArra
     photo->setHisValue(0.0f);
     const QDateTime date = photo->capDate();
     for (const ImageArrayPtr &group : std::as_const(groups)) {
-        const CustomerImageList photos = group->images();
-        if (photos.isEmpty())
+        const CustomerImagePtr first = group->first();
+        if (!first)
             continue;
-        const CustomerImagePtr &first = photos.first();
         bool match = false;
         if (date.isValid())
             match = first->capDate().isValid() && std::llabs(first->capDate().secsTo(date)) <= interval;
@@ -466,13 +466,10 @@ bool SweepImageScanner::compare(const CustomerImagePtr &photo, bool time, ImageA
         photo->setCapDate(capDateWithImage(photo));
         photo->setCapDateRead(true);
     }
-    const QString pixelSize = photo->sizeString();
+    const std::pair<qint64, qint64> pixelSize = photo->pixelSize();
     for (const ImageArrayPtr &group : std::as_const(groups)) {
-        const CustomerImageList photos = group->images();
-        if (photos.isEmpty())
-            continue;
-        const CustomerImagePtr &first = photos.first();
-        if (first->sizeString() != pixelSize)
+        const CustomerImagePtr first = group->first();
+        if (!first || first->pixelSize() != pixelSize)
             continue;
         bool exact = false;
         if (time) {
@@ -483,6 +480,11 @@ bool SweepImageScanner::compare(const CustomerImagePtr &photo, bool time, ImageA
                 exact = true;
             }
         }
+        // The band floor rules out most photos before the full distance;
+        // the margin keeps rounding from ruling out a match.
+        const double limit = exact ? 0.0 : double(threshold) + 0.0001;
+        if (HistogramSimilarity::distanceFloor(photo->gramBands(), first->gramBands()) > limit + kFloorMargin)
+            continue;
         const float distance = HistogramSimilarity::histogramDistance(photo->gram(), first->gram());
         if (exact ? distance == 0.0f : similarEnough(threshold, distance)) {
             photo->setHisValue(distance);
@@ -606,16 +608,24 @@ void SweepImageScanner::eyePass()
     CustomerImageList photos;
     for (const ImageArrayPtr &group : imageArrays())
         photos += group->images();
-    // Each photo is looked at alone, so several at a time.
-    Dispatch::apply(int(photos.size()), [&](int i) {
-        if (m_stop.load())
-            return;
-        try {
-            if (hasEyeClosed(photos.at(i)))
-                photos.at(i)->setSmartSelect(true);
-        } catch (const std::exception &error) {
-            ConsoleLog::log(
-                QStringLiteral("No faces could be looked for in %1: %2").arg(photos.at(i)->path(), QString::fromLocal8Bit(error.what())));
+    // Each photo is looked at alone, so several at a time; they start in
+    // group order and none starts after a stop, so a stop leaves the later
+    // photos unflagged.
+    std::atomic<qsizetype> next{0};
+    const int workers = int(std::min<qsizetype>(photos.size(), std::max(1, QThreadPool::globalInstance()->maxThreadCount())));
+    Dispatch::apply(workers, [&](int) {
+        while (!m_stop.load()) {
+            const qsizetype i = next++;
+            if (i >= photos.size())
+                return;
+            const CustomerImagePtr &photo = photos.at(i);
+            try {
+                if (hasEyeClosed(photo))
+                    photo->setSmartSelect(true);
+            } catch (const std::exception &error) {
+                ConsoleLog::log(
+                    QStringLiteral("No faces could be looked for in %1: %2").arg(photo->path(), QString::fromLocal8Bit(error.what())));
+            }
         }
     });
 }

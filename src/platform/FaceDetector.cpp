@@ -8,6 +8,7 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/objdetect.hpp>
+#include <utility>
 
 #include "platform/ConsoleLog.h"
 
@@ -46,23 +47,28 @@ Cascades &cascades()
 // Faces are looked for on a copy at most this many pixels long.
 constexpr int kDetectionSide = 1024;
 
-// Dots per inch the file records; 72 when none.
-double recordedResolution(const QString &path, int axis)
+// Dots per inch the file records across and down; 72 where none.
+std::pair<double, double> recordedResolution(const QString &path)
 {
+    std::pair<double, double> resolution{72.0, 72.0};
     try {
         auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
         if (!image.get())
-            return 72.0;
+            return resolution;
         image->readMetadata();
         const Exiv2::ExifData &data = image->exifData();
-        const auto found = data.findKey(Exiv2::ExifKey(axis == 0 ? "Exif.Image.XResolution" : "Exif.Image.YResolution"));
-        if (found != data.end()) {
-            const float value = found->toFloat();
-            if (value > 0.0f)
-                return value;
-        }
+        const auto read = [&data](const char *key, double &into) {
+            const auto found = data.findKey(Exiv2::ExifKey(key));
+            if (found != data.end()) {
+                const float value = found->toFloat();
+                if (value > 0.0f)
+                    into = value;
+            }
+        };
+        read("Exif.Image.XResolution", resolution.first);
+        read("Exif.Image.YResolution", resolution.second);
     } catch (const std::exception &) { }
-    return 72.0;
+    return resolution;
 }
 
 class CascadeFaceDetector : public FaceDetector
@@ -95,8 +101,12 @@ FaceDetector::Result FaceDetector::detect(const QString &path)
     }
     if (grey.empty())
         return result;
-    result.width = grey.cols * 72.0 / recordedResolution(path, 0);
-    result.height = grey.rows * 72.0 / recordedResolution(path, 1);
+    const auto [across, down] = recordedResolution(path);
+    result.width = grey.cols * 72.0 / across;
+    result.height = grey.rows * 72.0 / down;
+    Cascades &c = cascades();
+    if (!c.loaded)
+        return result;
     const double scale = std::min(1.0, double(kDetectionSide) / std::max(grey.cols, grey.rows));
     cv::Mat small;
     if (scale < 1.0)
@@ -104,9 +114,6 @@ FaceDetector::Result FaceDetector::detect(const QString &path)
     else
         small = grey;
     cv::equalizeHist(small, small);
-    Cascades &c = cascades();
-    if (!c.loaded)
-        return result;
     std::vector<cv::Rect> faces;
     // Faces smaller than a tenth of the picture's short side cannot be the
     // well-placed face the selection looks for; skipping them keeps the pass quick.

@@ -1,4 +1,7 @@
 #include <QHash>
+#include <QMutex>
+#include <QSet>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 #include "photos/PhotoFixture.h"
@@ -151,6 +154,136 @@ TEST(RealFaceDetector, FindsNoFaceInAPictureWithoutOne)
     const FaceDetector::Result hiDpi = FaceDetector::instance().detect(picture);
     EXPECT_DOUBLE_EQ(hiDpi.width, 160.0);
     EXPECT_DOUBLE_EQ(hiDpi.height, 120.0);
+    // Each axis by its own resolution.
+    setExif(picture, {{"Exif.Image.XResolution", "144/1"}, {"Exif.Image.YResolution", "48/1"}});
+    const FaceDetector::Result uneven = FaceDetector::instance().detect(picture);
+    EXPECT_DOUBLE_EQ(uneven.width, 160.0);
+    EXPECT_DOUBLE_EQ(uneven.height, 360.0);
+}
+
+// Answers a programmed result per path from any thread, notes the photos it
+// was asked about, and stops the scan when it reaches one.
+class RecordingDetector : public FaceDetector
+{
+public:
+    Result detect(const QString &path) override
+    {
+        {
+            QMutexLocker locker(&lock);
+            seen.insert(path);
+        }
+        if (path == stopAt)
+            SweepImageScanner::shareInstance()->stopScan();
+        return results.value(path);
+    }
+    QHash<QString, Result> results;
+    QString stopAt;
+    QMutex lock;
+    QSet<QString> seen;
+};
+
+class EyePassTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        threads = QThreadPool::globalInstance()->maxThreadCount();
+        FaceDetector::setInstance(&detector);
+    }
+    void TearDown() override
+    {
+        QThreadPool::globalInstance()->setMaxThreadCount(threads);
+        FaceDetector::setInstance(nullptr);
+        MetadataQuery::setFactory(nullptr);
+    }
+
+    // Four pictures with three exact copies each: four groups in mode 1.
+    QStringList copies()
+    {
+        QStringList files;
+        for (int picture = 0; picture < 4; ++picture) {
+            for (int copy = 0; copy < 3; ++copy)
+                files.append(write(QStringLiteral("eyes/p%1-%2.png").arg(picture).arg(copy), noise(16, 16, picture + 1)));
+        }
+        return files;
+    }
+
+    // The published photos in the order the eye pass takes them.
+    static CustomerImageList inPassOrder()
+    {
+        CustomerImageList photos;
+        for (const ImageArrayPtr &group : SweepImageScanner::shareInstance()->imageArrays())
+            photos += group->images();
+        return photos;
+    }
+
+    // name: flagged, face count, face distance, for every published photo.
+    static QStringList marks()
+    {
+        QStringList out;
+        for (const CustomerImagePtr &p : inPassOrder())
+            out.append(QStringLiteral("%1:%2:%3:%4").arg(p->name()).arg(p->smartSelect()).arg(p->faceCount()).arg(p->faceDistance()));
+        return out;
+    }
+
+    RecordingDetector detector;
+    int threads = 1;
+};
+
+TEST_F(EyePassTest, SeveralThreadsFlagAsOneThread)
+{
+    const QStringList files = copies();
+    const QList<QList<FaceDetector::Face>> layouts = {
+        {}, {face(140, 140)}, // centred: flagged
+        {face(200, 200)}, // top-right: kept
+        {face(100, 30), face(200, 200)}, // two faces, a distance
+        {face(200, 200, 20, true)}, // a closed eye: flagged
+    };
+    for (int i = 0; i < files.size(); ++i)
+        detector.results.insert(files.at(i), FaceDetector::Result{layouts.at(i % layouts.size()), 300, 300});
+    answer(files);
+
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
+    ASSERT_TRUE(scan({path(QStringLiteral("eyes"))}, 1));
+    ASSERT_EQ(groupNames().size(), 4);
+    const QStringList one = marks();
+    EXPECT_EQ(detector.seen.size(), files.size());
+    EXPECT_TRUE(one.contains(QStringLiteral("p0-1.png:1:1:0"))) << qPrintable(one.join(QLatin1Char(' ')));
+    EXPECT_TRUE(one.contains(QStringLiteral("p1-0.png:0:2:38900"))) << qPrintable(one.join(QLatin1Char(' ')));
+    EXPECT_TRUE(one.contains(QStringLiteral("p1-1.png:1:1:0"))) << qPrintable(one.join(QLatin1Char(' ')));
+
+    QThreadPool::globalInstance()->setMaxThreadCount(4);
+    ASSERT_TRUE(scan({path(QStringLiteral("eyes"))}, 1));
+    EXPECT_EQ(marks(), one);
+}
+
+TEST_F(EyePassTest, AStopMidPassLeavesTheLaterPhotosUnflagged)
+{
+    const QStringList files = copies();
+    for (const QString &file : files)
+        detector.results.insert(file, FaceDetector::Result{{face(140, 140)}, 300, 300}); // every photo flagged
+    answer(files);
+    // The pass takes the photos in group order: p0-0, p0-1, ... p3-2.
+    constexpr int stopAt = 4;
+    detector.stopAt = files.at(stopAt);
+    for (const int threads : {1, 4}) {
+        QThreadPool::globalInstance()->setMaxThreadCount(threads);
+        detector.seen.clear();
+        ASSERT_TRUE(scan({path(QStringLiteral("eyes"))}, 1)) << threads;
+        const CustomerImageList photos = inPassOrder();
+        ASSERT_EQ(photos.size(), files.size());
+        for (int i = 0; i < photos.size(); ++i) {
+            ASSERT_EQ(photos.at(i)->path(), files.at(i));
+            // Photos started before the stop finish; none starts after it,
+            // and at most one per thread was on its way.
+            if (i <= stopAt)
+                EXPECT_TRUE(photos.at(i)->smartSelect()) << threads << " " << i;
+            if (i >= stopAt + threads) {
+                EXPECT_FALSE(photos.at(i)->smartSelect()) << threads << " " << i;
+                EXPECT_FALSE(detector.seen.contains(files.at(i))) << threads << " " << i;
+            }
+        }
+    }
 }
 
 } // namespace

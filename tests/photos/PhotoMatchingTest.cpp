@@ -96,6 +96,43 @@ TEST(PhotoMatching, HistogramDistances)
     EXPECT_FLOAT_EQ(HistogramSimilarity::histogramDistance(cv::Mat(), cv::Mat()), 1.0f);
 }
 
+TEST(PhotoMatching, BandFloorNeverExceedsTheDistance)
+{
+    // Near and far pairs: re-encoded, brightened and unrelated scenes, ramps,
+    // flat and two-level pictures (where the floor meets the distance).
+    QList<cv::Mat> histograms;
+    const auto add = [&histograms](const QString &name, const cv::Mat &image, int quality = 95) {
+        histograms.append(HistogramSimilarity::buildGreyHistogram(write(name, image, quality)));
+    };
+    for (int seed = 1; seed <= 4; ++seed) {
+        const cv::Mat picture = scene(120, 90, seed, 10 * seed, 150 + 20 * seed);
+        add(QStringLiteral("bands/s%1.jpg").arg(seed), picture);
+        add(QStringLiteral("bands/s%1-q40.jpg").arg(seed), picture, 40);
+        add(QStringLiteral("bands/s%1-bright.jpg").arg(seed), picture + cv::Scalar(6, 6, 6));
+    }
+    add(QStringLiteral("bands/ramp.png"), gradient(120, 90));
+    add(QStringLiteral("bands/ramp-dark.png"), gradient(120, 90, 0, 120));
+    add(QStringLiteral("bands/flat.png"), flat(40, 40, 90));
+    histograms.append(HistogramSimilarity::buildGreyHistogram(twoLevels(QStringLiteral("bands/a.png"), 50)));
+    histograms.append(HistogramSimilarity::buildGreyHistogram(twoLevels(QStringLiteral("bands/c.png"), 60)));
+    int ruledOut = 0;
+    for (const cv::Mat &a : histograms) {
+        ASSERT_FALSE(a.empty());
+        for (const cv::Mat &b : histograms) {
+            const double floor = HistogramSimilarity::distanceFloor(HistogramSimilarity::bands(a), HistogramSimilarity::bands(b));
+            const float distance = HistogramSimilarity::histogramDistance(a, b);
+            EXPECT_LE(floor, double(distance) + 1e-6);
+            ruledOut += floor > 0.1 ? 1 : 0;
+        }
+    }
+    // It rules out most unrelated pairs, or it would save nothing.
+    EXPECT_GT(ruledOut, int(histograms.size() * histograms.size()) / 2);
+    // An empty histogram bounds nothing.
+    const HistogramSimilarity::Bands none = HistogramSimilarity::bands(cv::Mat());
+    EXPECT_EQ(HistogramSimilarity::distanceFloor(none, HistogramSimilarity::bands(histograms.first())), 0.0);
+    EXPECT_EQ(HistogramSimilarity::distanceFloor(none, none), 0.0);
+}
+
 TEST(PhotoMatching, ChainJoinsOnlyTheFirstPhotoOfEachGroup)
 {
     // A~B (0.036), B~C (0.036), A and C apart (0.071).
