@@ -276,8 +276,9 @@ TEST_F(EyePassTest, AStopMidPassLeavesTheLaterPhotosUnflagged)
             ASSERT_EQ(photos.at(i)->path(), files.at(i));
             // Photos started before the stop finish; none starts after it,
             // and at most one per thread was on its way.
-            if (i <= stopAt)
+            if (i <= stopAt) {
                 EXPECT_TRUE(photos.at(i)->smartSelect()) << threads << " " << i;
+            }
             if (i >= stopAt + threads) {
                 EXPECT_FALSE(photos.at(i)->smartSelect()) << threads << " " << i;
                 EXPECT_FALSE(detector.seen.contains(files.at(i))) << threads << " " << i;
