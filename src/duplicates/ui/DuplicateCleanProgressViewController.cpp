@@ -5,9 +5,9 @@
 
 #include "duplicates/DuplicateFile.h"
 #include "public/CommonFunction.h"
-#include "public/ui/CleanSpinnerList.h"
 #include "public/ui/ImageView.h"
 #include "public/ui/NamedImage.h"
+#include "vc/CleanSpinnerList.h"
 #include "vc/systemjunk/JunkScreenStyle.h"
 
 namespace {

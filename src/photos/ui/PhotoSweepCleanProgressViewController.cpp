@@ -6,9 +6,9 @@
 #include "photos/SweepImageScanner.h"
 #include "public/AttributedText.h"
 #include "public/CommonFunction.h"
-#include "public/ui/CleanSpinnerList.h"
 #include "public/ui/ImageView.h"
 #include "public/ui/NamedImage.h"
+#include "vc/CleanSpinnerList.h"
 #include "vc/systemjunk/JunkScreenStyle.h"
 
 namespace {

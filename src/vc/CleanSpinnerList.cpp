@@ -1,4 +1,4 @@
-#include "public/ui/CleanSpinnerList.h"
+#include "vc/CleanSpinnerList.h"
 
 #include <QFileInfo>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "public/ui/ToolPageParts.h"
+#include "vc/ToolPageParts.h"
 
 #include <QLabel>
 

@@ -1,11 +1,11 @@
-#include "public/ui/FolderScanBand.h"
+#include "vc/FolderScanBand.h"
 
 #include "public/ui/ImageButton.h"
 #include "public/ui/OpacityEffect.h"
 #include "public/ui/ProgereeParentView.h"
 #include "public/ui/ProgressView.h"
 #include "public/ui/ScrollProgressView.h"
-#include "public/ui/ToolPageParts.h"
+#include "vc/ToolPageParts.h"
 #include "vc/systemjunk/JunkScreenStyle.h"
 
 FolderScanBand::FolderScanBand(QWidget *band)

@@ -1,4 +1,4 @@
-#include "public/ui/PageSlider.h"
+#include "vc/PageSlider.h"
 
 #include <QPointer>
 
