@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "Itunes/ItunesScanner.h"
-#include "Itunes/ZipArchiveReader.h"
+#include "platform/ZipArchiveReader.h"
 
 namespace {
 void writeBytes(const QString &path, const uint8_t *data, size_t size)

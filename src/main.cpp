@@ -3,14 +3,14 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "browser/ui/PrivacyAutomation.h"
-#include "large-old/ui/OldFilesAutomation.h"
-#include "photos/ui/PhotoSweepAutomation.h"
 #include "public/ui/ColorAddation.h"
 #include "shell/InstanceMessage.h"
 #include "shell/SingleInstance.h"
 #include "vc/AppDelegate.h"
-#include "vc/systemjunk/SystemJunkAutomation.h"
+#include "vc/automation/OldFilesAutomation.h"
+#include "vc/automation/PhotoSweepAutomation.h"
+#include "vc/automation/PrivacyAutomation.h"
+#include "vc/automation/SystemJunkAutomation.h"
 
 namespace {
 

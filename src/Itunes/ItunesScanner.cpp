@@ -13,16 +13,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "Itunes/ZipArchiveReader.h"
-#include "platform/JunkFolderWalk.h"
 #include "platform/AppPaths.h"
 #include "platform/ConsoleLog.h"
 #include "platform/Dispatch.h"
 #include "platform/FileRemover.h"
+#include "platform/JunkFolderWalk.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PlistCodec.h"
 #include "platform/UserDefaults.h"
 #include "platform/UtiTypes.h"
+#include "platform/ZipArchiveReader.h"
 #include "public/CommonFunction.h"
 #include "public/FileManagerAddation.h"
 #include "public/ItemSort.h"

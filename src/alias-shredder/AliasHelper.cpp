@@ -1,4 +1,4 @@
-#include "AliasHelper.h"
+#include "alias-shredder/AliasHelper.h"
 
 #include "platform/AliasFile.h"
 #include "platform/AliasRecord.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AliasObj.h"
+#include "alias-shredder/AliasObj.h"
 #include "public/CleanResult.h"
 
 #include <QStringList>

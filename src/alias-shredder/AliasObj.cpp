@@ -1,6 +1,6 @@
-#include "AliasObj.h"
+#include "alias-shredder/AliasObj.h"
 
-#include "SortMode.h"
+#include "alias-shredder/SortMode.h"
 #include "public/DataSource.h"
 #include "public/SettingModel.h"
 

@@ -1,4 +1,4 @@
-#include "ShredderFileAccess.h"
+#include "alias-shredder/ShredderFileAccess.h"
 
 #include <QFile>
 #include <atomic>

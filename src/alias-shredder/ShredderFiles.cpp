@@ -1,6 +1,6 @@
-#include "ShredderFiles.h"
+#include "alias-shredder/ShredderFiles.h"
 
-#include "ShredderFileAccess.h"
+#include "alias-shredder/ShredderFileAccess.h"
 #include "platform/Dispatch.h"
 #include "platform/FileRemover.h"
 #include "platform/JunkFolderWalk.h"

@@ -1,4 +1,4 @@
-#include "SortMode.h"
+#include "alias-shredder/SortMode.h"
 
 SortMode &SortMode::shareSortMode()
 {

@@ -12,7 +12,6 @@
 #include "duplicates/DuplicateGrouping.h"
 #include "duplicates/DuplicateWalk.h"
 #include "duplicates/KindLookAhead.h"
-#include "large-old/LatestPathNotice.h"
 #include "platform/ConsoleLog.h"
 #include "platform/Dispatch.h"
 #include "platform/FileRemover.h"
@@ -21,6 +20,7 @@
 #include "platform/UtiTypes.h"
 #include "public/CommonFunction.h"
 #include "public/LanguageSetting.h"
+#include "public/LatestPathNotice.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <memory>
 
 #include "large-old/CustomFileInfo.h"
-#include "large-old/LatestPathNotice.h"
 #include "large-old/OldType.h"
 #include "platform/MetadataQuery.h"
 #include "public/CleanData.h"
 #include "public/CleanResult.h"
+#include "public/LatestPathNotice.h"
 
 // The large and old files engine: finds files, packages and application
 // bundles of 5 MB and more under the chosen folders, files each into an age

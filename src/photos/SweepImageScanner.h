@@ -8,12 +8,12 @@
 #include <atomic>
 #include <opencv2/core.hpp>
 
-#include "large-old/LatestPathNotice.h"
 #include "photos/CustomerImage.h"
 #include "photos/ImageArray.h"
 #include "platform/MetadataQuery.h"
 #include "public/CleanData.h"
 #include "public/CleanResult.h"
+#include "public/LatestPathNotice.h"
 
 // The similar-photos engine: finds the photos under the chosen folders,
 // groups them by one of four modes, publishes the groups while it works, and

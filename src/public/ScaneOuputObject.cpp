@@ -6,7 +6,6 @@
 
 #include "public/DataSource.h"
 #include "public/SettingModel.h"
-#include "security/VirtualScan.h"
 
 namespace {
 
@@ -187,9 +186,18 @@ int ScaneOuputObject::compareWithDate2(const ScaneOuputObject &other) const
     return compareOlderFirst(mine, theirs, mine.isValid(), theirs.isValid(), true);
 }
 
+QString ScaneOuputObject::threatKindOfName(const QString &name)
+{
+    if (name.contains(QLatin1String("Malware"), Qt::CaseInsensitive))
+        return QStringLiteral("Malware");
+    if (name.contains(QLatin1String("Expl"), Qt::CaseInsensitive))
+        return QStringLiteral("Spyware");
+    return QStringLiteral("Virus");
+}
+
 int ScaneOuputObject::compareWithVirSort2(const ScaneOuputObject &other) const
 {
-    return compareText(VirtualScan::typeNameWithName(name()), VirtualScan::typeNameWithName(other.name()));
+    return compareText(threatKindOfName(name()), threatKindOfName(other.name()));
 }
 
 int ScaneOuputObject::compareWithVirSort(const ScaneOuputObject &other) const

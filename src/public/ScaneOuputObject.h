@@ -125,6 +125,8 @@ public:
     int compareWithDate(const ScaneOuputObject &other) const;
     // Creation date of path, newer first; paths without a date last.
     int compareWithDate2(const ScaneOuputObject &other) const;
+    // The kind a virus finding's name says: "Malware", "Spyware" or "Virus".
+    static QString threatKindOfName(const QString &name);
     // Finding kind of the name, ignoring letter case, A before Z.
     int compareWithVirSort2(const ScaneOuputObject &other) const;
     // The current sort choice, with the finding kind in place of the size.

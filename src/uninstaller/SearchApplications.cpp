@@ -1,6 +1,6 @@
 #include "uninstaller/SearchApplications.h"
 
-#include "browser/BrowserProcesses.h"
+#include "platform/BrowserProcesses.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,7 +9,6 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
-#include "Itunes/ZipArchiveReader.h"
 #include "platform/AliasFile.h"
 #include "platform/AppPaths.h"
 #include "platform/ConsoleLog.h"
@@ -21,6 +20,7 @@
 #include "platform/PlistCodec.h"
 #include "platform/RealHome.h"
 #include "platform/UserDefaults.h"
+#include "platform/ZipArchiveReader.h"
 #include "public/CommonFunction.h"
 #include "public/ItemSort.h"
 #include "public/LanguageSetting.h"

@@ -5,9 +5,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
-#include <QMenu>
 #include <QMenuBar>
-#include <QToolButton>
 #include <QUrl>
 
 #include "memory/ui/ContentViewController.h"
@@ -17,18 +15,12 @@
 #include "platform/ConsoleLog.h"
 #include "platform/LoginItemSwitch.h"
 #include "platform/NotificationCenter.h"
-#include "platform/SharingService.h"
 #include "platform/UserDefaults.h"
-#include "platform/ui/AlertPanel.h"
-#include "platform/ui/Workspace.h"
 #include "public/CommonFunction.h"
 #include "public/LanguageSetting.h"
 #include "public/SettingModel.h"
 #include "public/SoundPlayer.h"
-#include "public/StringAddition.h"
-#include "public/WebHost.h"
 #include "public/ui/FontMapping.h"
-#include "public/ui/NamedImage.h"
 #include "public/ui/StyleTable.h"
 #include "public/ui/ToolsMenu.h"
 #include "public/ui/UninstallHomeViewController.h"
@@ -36,19 +28,19 @@
 #include "shell/FinderServices.h"
 #include "shell/OlderVersionMigration.h"
 #include "shell/QuitPolicy.h"
-#include "shell/ShareText.h"
 #include "shell/ShellDefaults.h"
 #include "shell/StartupMarker.h"
 #include "shell/ToolCatalog.h"
 #include "shell/UserBehavior.h"
+#include "toolscreen/ToolBaseViewController.h"
 #include "vc/JoStatusItemPopup.h"
 #include "vc/LanguageSettingVC.h"
-#include "vc/ToolBaseViewController.h"
 #include "vc/ToolScreens.h"
 #include "vc/window/HelpWindowController.h"
 #include "vc/window/LanguageChooserSheet.h"
 #include "vc/window/MainMenu.h"
 #include "vc/window/MainWindow.h"
+#include "vc/window/MenuActions.h"
 #include "vc/window/MoveWindowImageView.h"
 #include "vc/window/SettingsWindowController.h"
 #include "vc/window/ToolListView.h"
@@ -395,38 +387,7 @@ ToolBaseViewController *AppDelegate::createScreen(int screenNumber)
 {
     if (m_screenFactory)
         return m_screenFactory(screenNumber);
-    switch (screenNumber) {
-    case ToolCatalog::SystemJunkScreen:
-        return ToolScreens::createSystemClear(this);
-    case ToolCatalog::AdwareScreen:
-        return ToolScreens::createAdware(this);
-    case ToolCatalog::PrivacyScreen:
-        return ToolScreens::createBrowser(this);
-    case ToolCatalog::LargeAndOldScreen:
-        return ToolScreens::createOld(this);
-    case ToolCatalog::DuplicatesScreen:
-        return ToolScreens::createDuplicate(this);
-    case ToolCatalog::ITunesJunkScreen:
-        return ToolScreens::createITunes(this);
-    case ToolCatalog::StartupScreen:
-        return ToolScreens::createStartup(this);
-    case ToolCatalog::SimilarPhotosScreen:
-        return ToolScreens::createPhotoSweep(this);
-    case ToolCatalog::UninstallerScreen:
-        return ToolScreens::createUninstall(this);
-    case ToolCatalog::ShredderScreen:
-        return ToolScreens::createShredder(this);
-    case ToolCatalog::ExtensionsScreen:
-        return ToolScreens::createExtension(this);
-    case ToolCatalog::AliasScreen:
-        return ToolScreens::createAlias(this);
-    case ToolCatalog::MemoryScreen:
-        return ToolScreens::createMemory(this);
-    case ToolCatalog::SecurityScreen:
-        return ToolScreens::createSecurity(this);
-    default:
-        return nullptr;
-    }
+    return ToolScreens::create(screenNumber, this);
 }
 
 ToolBaseViewController *AppDelegate::screen(int screenNumber)
@@ -782,72 +743,7 @@ void AppDelegate::buildMenus()
         m_window->setMinimumHeight(m_window->minimumHeight() + band);
         m_window->resize(m_window->width(), m_window->height() + band);
     }
-    MainMenu &menu = *m_menu;
-    auto on = [this](QAction *item, void (AppDelegate::*action)()) { connect(item, &QAction::triggered, this, action); };
-    connect(menu.aboutItem, &QAction::triggered, this, [this] {
-        AlertRequest request;
-        request.messageText = localized("Moravel");
-        request.informativeText = StringAddition::stringWithFormat(localized("Version %@"), {QCoreApplication::applicationVersion()});
-        request.buttons = {localized("OK")};
-        request.icon = NamedImage::pixmap(QStringLiteral("home-icon"));
-        AlertPanel::runSheet(m_window, request, {});
-    });
-    on(m_settingMenuItem, &AppDelegate::onSetting);
-    on(menu.languageItem, &AppDelegate::onChangeLanguage);
-    on(menu.likeMenuItem, &AppDelegate::onLike);
-    connect(menu.hideItem, &QAction::triggered, this, [] {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (widget->isWindow() && widget->isVisible())
-                widget->showMinimized();
-        }
-    });
-    connect(menu.showAllItem, &QAction::triggered, this, [] {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (widget->isWindow() && widget->isMinimized())
-                widget->showNormal();
-        }
-    });
-    connect(menu.quitItem, &QAction::triggered, this, [this] { requestQuit(); });
-    for (const auto &[item, slot] : {std::pair{menu.cutItem, "cut"}, std::pair{menu.copyItem, "copy"}, std::pair{menu.pasteItem, "paste"},
-             std::pair{menu.selectAllItem, "selectAll"}}) {
-        const char *method = slot;
-        connect(item, &QAction::triggered, this, [method] {
-            if (QWidget *focus = QApplication::focusWidget())
-                QMetaObject::invokeMethod(focus, method);
-        });
-    }
-    on(menu.fullItem, &AppDelegate::onFullScreen);
-    on(menu.systemCleanup, &AppDelegate::onSystemup);
-    on(menu.browserItem, &AppDelegate::onBrowserup);
-    on(menu.item3, &AppDelegate::onUninstaller);
-    on(menu.item4, &AppDelegate::onDuplicateup);
-    on(menu.item5, &AppDelegate::onLargeup);
-    on(menu.item6, &AppDelegate::onEraser);
-    on(menu.aliasItem, &AppDelegate::onAlias);
-    on(menu.item7, &AppDelegate::onitunesJunk);
-    on(menu.item8, &AppDelegate::onPhotoSweep);
-    on(menu.item9, &AppDelegate::onExtension);
-    on(menu.memoryItem, &AppDelegate::onMemory);
-    on(menu.item10, &AppDelegate::onSetting);
-    on(menu.item11, &AppDelegate::onStartup);
-    on(menu.adwareMenItem, &AppDelegate::onSecurity);
-    on(menu.virusScanItem, &AppDelegate::onVirusScan);
-    on(menu.showMainItem, &AppDelegate::onShowMainWindow);
-    connect(menu.miniItem, &QAction::triggered, m_window, &QWidget::showMinimized);
-    connect(
-        menu.zoomItem, &QAction::triggered, this, [this] { m_window->isMaximized() ? m_window->showNormal() : m_window->showMaximized(); });
-    connect(menu.frontItem, &QAction::triggered, this, [] {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (widget->isWindow() && widget->isVisible())
-                widget->raise();
-        }
-    });
-    on(menu.productHelpItem, &AppDelegate::onHelp);
-    on(menu.feedbackItem, &AppDelegate::onFeedback);
-    connect(menu.shareButton, &QToolButton::clicked, this, &AppDelegate::onShare);
-    on(menu.twitterItem, &AppDelegate::onTwitter);
-    on(menu.facebookItem, &AppDelegate::onFacebook);
-    on(menu.mailItem, &AppDelegate::onMail);
+    new MenuActions(*this, *m_menu, m_settingMenuItem);
 }
 
 SettingsWindowController *AppDelegate::settingsWindow() const
@@ -874,7 +770,11 @@ void AppDelegate::showToolWithoutRow(int id)
 {
     bringMainWindowForward();
     toDetailView();
-    ToolBaseViewController *s = getVC(id);
+    showScreenWithoutRow(getVC(id));
+}
+
+void AppDelegate::showScreenWithoutRow(ToolBaseViewController *s)
+{
     if (!s)
         return;
     // No row stands for this tool: the list shows none selected, so that any
@@ -928,13 +828,7 @@ void AppDelegate::onVirusScan()
 {
     bringMainWindowForward();
     toDetailView();
-    ToolBaseViewController *s = securityVC();
-    if (!s)
-        return;
-    // No row stands for the virus scan.
-    m_selected = -1;
-    m_window->tableView()->setSelectedRow(-1);
-    switchVC(s);
+    showScreenWithoutRow(securityVC());
 }
 
 void AppDelegate::onEraser()
@@ -961,13 +855,7 @@ void AppDelegate::onMemory()
 {
     bringMainWindowForward();
     toDetailView();
-    ToolBaseViewController *s = memoryVC();
-    if (!s)
-        return;
-    // No row stands for the memory screen.
-    m_selected = -1;
-    m_window->tableView()->setSelectedRow(-1);
-    switchVC(s);
+    showScreenWithoutRow(memoryVC());
 }
 
 void AppDelegate::onShowMainWindow()
@@ -986,6 +874,11 @@ void AppDelegate::onSetting()
     m_settingsWindow->show();
     m_settingsWindow->raise();
     m_settingsWindow->activateWindow();
+}
+
+QWidget *AppDelegate::dialogParent() const
+{
+    return m_window;
 }
 
 void AppDelegate::storeSetting()
@@ -1019,16 +912,6 @@ void AppDelegate::onHelp()
     m_helpWindow->reload();
 }
 
-void AppDelegate::onFeedback()
-{
-    Workspace::openUrl(QUrl(QStringLiteral("mailto:%1?subject=Moravel").arg(WebHost::supportAddress())));
-}
-
-void AppDelegate::onLike()
-{
-    Workspace::openUrl(WebHost::url(QStringLiteral("/")));
-}
-
 void AppDelegate::onChangeLanguage()
 {
     if (m_languageSheet && m_languageSheet->isShown())
@@ -1050,32 +933,6 @@ void AppDelegate::onCloseLanguage()
 {
     if (m_languageSheet)
         m_languageSheet->end();
-}
-
-void AppDelegate::onFullScreen()
-{
-    m_window->isFullScreen() ? m_window->showNormal() : m_window->showFullScreen();
-}
-
-void AppDelegate::onShare()
-{
-    QToolButton *button = m_menu->shareButton;
-    m_menu->shareMenu->popup(button->mapToGlobal(QPoint(-50, button->height() + 10)));
-}
-
-void AppDelegate::onTwitter()
-{
-    SharingService::perform(SharingService::Kind::Twitter, {ShareText::text(m_cleanTotle), WebHost::base()});
-}
-
-void AppDelegate::onFacebook()
-{
-    SharingService::perform(SharingService::Kind::Facebook, {ShareText::text(m_cleanTotle), WebHost::base()});
-}
-
-void AppDelegate::onMail()
-{
-    Workspace::openUrl(ShareText::mailUrl(ShareText::text(m_cleanTotle)));
 }
 
 // Finder services
@@ -1101,32 +958,29 @@ void AppDelegate::addFileFromFinder(const QStringList &paths)
 
 void AppDelegate::AddDirForOld(const QStringList &paths)
 {
-    if (!prepareService())
-        return;
-    if (m_selected != ToolCatalog::LargeAndOld)
-        tableViewSelectionDidChange(ToolCatalog::LargeAndOld);
-    if (ToolBaseViewController *s = getVC(ToolCatalog::LargeAndOld))
+    if (ToolBaseViewController *s = serviceTool(ToolCatalog::LargeAndOld))
         s->addFiles(paths);
 }
 
 void AppDelegate::AddDirForDuplicate(const QStringList &paths)
 {
-    if (!prepareService())
-        return;
-    if (m_selected != ToolCatalog::Duplicates)
-        tableViewSelectionDidChange(ToolCatalog::Duplicates);
-    if (ToolBaseViewController *s = getVC(ToolCatalog::Duplicates))
+    if (ToolBaseViewController *s = serviceTool(ToolCatalog::Duplicates))
         s->addFiles(paths);
 }
 
 void AppDelegate::UninstallAppWithService(const QStringList &paths)
 {
-    if (!prepareService())
-        return;
-    if (m_selected != ToolCatalog::Uninstaller)
-        tableViewSelectionDidChange(ToolCatalog::Uninstaller);
-    if (ToolBaseViewController *s = getVC(ToolCatalog::Uninstaller))
+    if (ToolBaseViewController *s = serviceTool(ToolCatalog::Uninstaller))
         s->uninstallAppWithOut(paths);
+}
+
+ToolBaseViewController *AppDelegate::serviceTool(int id)
+{
+    if (!prepareService())
+        return nullptr;
+    if (m_selected != id)
+        tableViewSelectionDidChange(id);
+    return getVC(id);
 }
 
 void AppDelegate::handleInstanceMessage(const InstanceMessage &message)

@@ -8,8 +8,8 @@
 
 #include "public/ui/UninstallHomeDelegate.h"
 #include "shell/InstanceMessage.h"
-#include "vc/ToolBaseViewController.h"
-#include "vc/ToolScreenDelegate.h"
+#include "toolscreen/ToolBaseViewController.h"
+#include "toolscreen/ToolScreenDelegate.h"
 #include "vc/window/SettingsWindowDelegate.h"
 
 class QAction;
@@ -90,17 +90,10 @@ public:
     // A fresh settings window in place of the open one.
     void onSetting();
     // The startup manager's restore button: the settings window on its restore page.
-    void storeSetting();
+    void storeSetting() override;
     void onHelp();
-    void onFeedback();
-    void onLike();
     void onChangeLanguage();
     void onCloseLanguage();
-    void onFullScreen();
-    void onShare();
-    void onTwitter();
-    void onFacebook();
-    void onMail();
 
     // Finder services: paths handed over by a later start of Moravel.
     void addFileFromFinder(const QStringList &paths);
@@ -163,6 +156,7 @@ public:
 
     // State, for the window, the menus and tests.
     MainWindow *window() const { return m_window; }
+    QWidget *dialogParent() const override;
     qint64 selected() const { return m_selected; }
     ToolBaseViewController *currentVC() const { return m_currentVC; }
     // Per-tool state by screen number: 0 idle, 1 busy, 2 finished; and the size found.
@@ -188,6 +182,10 @@ signals:
     void rowChanged(int row);
 
 private:
+    // A screen that no list row stands for: the list shows none selected.
+    void showScreenWithoutRow(ToolBaseViewController *screen);
+    // A Finder service's tool, chosen and shown; null while services cannot run.
+    ToolBaseViewController *serviceTool(int id);
     void buildMenus();
     void bringMainWindowForward();
     // A list row's tool from the menus; a tool without a row by its id.

@@ -4,9 +4,9 @@
 #include <QMouseEvent>
 
 #include "public/ui/TextFieldAddation.h"
+#include "toolscreen/SettingsStyle.h"
 #include "vc/ExtensionSettingVC.h"
 #include "vc/ExtensionView.h"
-#include "vc/window/SettingsStyle.h"
 
 ExtesionCellVC::ExtesionCellVC(QWidget *parent)
     : QWidget(parent)

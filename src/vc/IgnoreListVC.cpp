@@ -19,10 +19,10 @@
 #include "public/ui/ImageButton.h"
 #include "public/ui/NamedImage.h"
 #include "shell/IgnoreListStore.h"
+#include "toolscreen/SettingTableRowView.h"
+#include "toolscreen/SettingsRowList.h"
+#include "toolscreen/SettingsStyle.h"
 #include "vc/ExtensionSettingVC.h"
-#include "vc/SettingTableRowView.h"
-#include "vc/window/SettingsRowList.h"
-#include "vc/window/SettingsStyle.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "public/LanguageSetting.h"
 #include "public/ui/NamedImage.h"
 #include "shell/SingleInstance.h"
-#include "vc/window/SettingsStyle.h"
+#include "toolscreen/SettingsStyle.h"
 
 namespace {
 

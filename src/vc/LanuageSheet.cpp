@@ -11,8 +11,8 @@
 #include "public/ui/ObjectButton.h"
 #include "public/ui/TableRowView.h"
 #include "shell/KeepLanguageList.h"
-#include "vc/window/SettingsRowList.h"
-#include "vc/window/SettingsStyle.h"
+#include "toolscreen/SettingsRowList.h"
+#include "toolscreen/SettingsStyle.h"
 #include "vc/window/SettingsWindowDelegate.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vc/ScanSwitchesPage.h"
+#include "toolscreen/ScanSwitchesPage.h"
 
 // The "System Junks" page of the settings window: one check box per scanned
 // junk category, stored under the category's name in the interface language.

@@ -4,6 +4,7 @@
 
 #include "Adware/ui/AdwareViewController.h"
 #include "Itunes/ui/iTunesViewController.h"
+#include "ScanCode/ui/SystemClearViewController.h"
 #include "alias-shredder/ui/AliasViewController.h"
 #include "alias-shredder/ui/ShredderViewController.h"
 #include "browser/ui/BrowserViewController.h"
@@ -25,7 +26,42 @@
 #include "uninstaller/ui/KypNoticeWindowController.h"
 #include "uninstaller/ui/UnistallViewController.h"
 #include "vc/AppDelegate.h"
-#include "vc/systemjunk/SystemClearViewController.h"
+
+ToolBaseViewController *ToolScreens::create(int screenNumber, QObject *parent)
+{
+    switch (screenNumber) {
+    case ToolCatalog::SystemJunkScreen:
+        return ToolScreens::createSystemClear(parent);
+    case ToolCatalog::AdwareScreen:
+        return ToolScreens::createAdware(parent);
+    case ToolCatalog::PrivacyScreen:
+        return ToolScreens::createBrowser(parent);
+    case ToolCatalog::LargeAndOldScreen:
+        return ToolScreens::createOld(parent);
+    case ToolCatalog::DuplicatesScreen:
+        return ToolScreens::createDuplicate(parent);
+    case ToolCatalog::ITunesJunkScreen:
+        return ToolScreens::createITunes(parent);
+    case ToolCatalog::StartupScreen:
+        return ToolScreens::createStartup(parent);
+    case ToolCatalog::SimilarPhotosScreen:
+        return ToolScreens::createPhotoSweep(parent);
+    case ToolCatalog::UninstallerScreen:
+        return ToolScreens::createUninstall(parent);
+    case ToolCatalog::ShredderScreen:
+        return ToolScreens::createShredder(parent);
+    case ToolCatalog::ExtensionsScreen:
+        return ToolScreens::createExtension(parent);
+    case ToolCatalog::AliasScreen:
+        return ToolScreens::createAlias(parent);
+    case ToolCatalog::MemoryScreen:
+        return ToolScreens::createMemory(parent);
+    case ToolCatalog::SecurityScreen:
+        return ToolScreens::createSecurity(parent);
+    default:
+        return nullptr;
+    }
+}
 
 ToolBaseViewController *ToolScreens::createSystemClear(QObject *parent)
 {

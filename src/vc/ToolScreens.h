@@ -9,6 +9,8 @@ class ToolBaseViewController;
 class ToolScreens
 {
 public:
+    // The screen of that number (ToolCatalog::*Screen), or null for none.
+    static ToolBaseViewController *create(int screenNumber, QObject *parent);
     static ToolBaseViewController *createSystemClear(QObject *parent); // id 0, screen 0
     static ToolBaseViewController *createBrowser(QObject *parent); // id 1, screen 2
     static ToolBaseViewController *createDuplicate(QObject *parent); // id 2, screen 4

@@ -7,10 +7,10 @@
 #include "public/LanguageSetting.h"
 #include "public/ui/NamedImage.h"
 #include "shell/IgnoreListCatalog.h"
+#include "toolscreen/SettingTableRowView.h"
+#include "toolscreen/SettingsRowList.h"
+#include "toolscreen/SettingsStyle.h"
 #include "vc/IgnoreListVC.h"
-#include "vc/SettingTableRowView.h"
-#include "vc/window/SettingsRowList.h"
-#include "vc/window/SettingsStyle.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <sys/stat.h>
 
 #include "Itunes/ItunesScanner.h"
-#include "Itunes/ZipArchiveReader.h"
 #include "ItunesTestHome.h"
 #include "ScanCode/JunkTestHome.h"
+#include "platform/ZipArchiveReader.h"
 #include "public/StringAddition.h"
 
 using namespace ItunesTestHome;

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "browser/BroswerManager.h"
-#include "browser/BrowserProcesses.h"
 #include "browser/BrowserTestSupport.h"
 #include "browser/CookieManager.h"
 #include "browser/HistoryManager.h"
+#include "platform/BrowserProcesses.h"
 #include "platform/FileRemover.h"
 #include "platform/NotificationCenter.h"
 #include "public/SettingModel.h"

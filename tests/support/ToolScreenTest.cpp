@@ -11,7 +11,7 @@
 #include "platform/ui/Workspace.h"
 #include "support/LaunchState.h"
 #include "support/TestEnvironment.h"
-#include "vc/ToolBaseViewController.h"
+#include "toolscreen/ToolBaseViewController.h"
 #include "vc/window/MainWindow.h"
 #include "vc/window/ToolListCell.h"
 #include "vc/window/ToolListView.h"

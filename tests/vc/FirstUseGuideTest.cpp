@@ -4,15 +4,15 @@
 #include <QTest>
 
 #include "JunkScreenFixture.h"
+#include "ScanCode/ui/SystemClearViewController.h"
 #include "platform/UserDefaults.h"
 #include "public/LanguageSetting.h"
 #include "public/ui/ImageView.h"
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
-#include "vc/GuideDelegate.h"
-#include "vc/GuideViewController.h"
-#include "vc/PopoverViewController.h"
-#include "vc/systemjunk/SystemClearViewController.h"
+#include "toolscreen/GuideDelegate.h"
+#include "toolscreen/GuideViewController.h"
+#include "toolscreen/PopoverViewController.h"
 #include "vc/window/MainWindow.h"
 
 namespace {

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QTest>
 
+#include "ScanCode/ui/SystemClearViewController.h"
+#include "ScanCode/ui/SystemDetailViewController.h"
 #include "platform/Bookmark.h"
 #include "platform/Dispatch.h"
 #include "platform/UserDefaults.h"
@@ -14,8 +16,6 @@
 #include "public/ui/ImageButton.h"
 #include "support/LaunchState.h"
 #include "support/TestEnvironment.h"
-#include "vc/systemjunk/SystemClearViewController.h"
-#include "vc/systemjunk/SystemDetailViewController.h"
 #include "vc/window/MainWindow.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "public/ui/TableRowView.h"
 #include "shell/IgnoreListStore.h"
 #include "support/TestEnvironment.h"
+#include "toolscreen/SettingsRowList.h"
 #include "vc/WhiteList.h"
-#include "vc/window/SettingsRowList.h"
 #include "vc/window/SettingsTabButton.h"
 #include "vc/window/SettingsWindowController.h"
 

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "toolscreen/ToolBaseViewController.h"
 #include "vc/AppDelegate.h"
-#include "vc/ToolBaseViewController.h"
 
 // A tool screen that records what the shell asks of it.
 class SpyScreen : public ToolBaseViewController

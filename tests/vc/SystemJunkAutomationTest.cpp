@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/TestEnvironment.h"
-#include "vc/systemjunk/SystemJunkAutomation.h"
+#include "vc/automation/SystemJunkAutomation.h"
 
 // The unattended clean may only ever run on a throw-away home.
 TEST(SystemJunkAutomation, RunsOnlyOnAHomeInsideTheTemporaryFolder)

@@ -4,6 +4,7 @@
 
 #include "Adware/ui/AdwareViewController.h"
 #include "Itunes/ui/iTunesViewController.h"
+#include "ScanCode/ui/SystemClearViewController.h"
 #include "ShellFixture.h"
 #include "alias-shredder/ui/AliasViewController.h"
 #include "alias-shredder/ui/ShredderViewController.h"
@@ -19,7 +20,6 @@
 #include "startup/ui/StartupViewController.h"
 #include "uninstaller/ui/ExtensionViewController.h"
 #include "uninstaller/ui/UnistallViewController.h"
-#include "vc/systemjunk/SystemClearViewController.h"
 #include "vc/window/MainWindow.h"
 #include "vc/window/ToolListCell.h"
 #include "vc/window/ToolListView.h"

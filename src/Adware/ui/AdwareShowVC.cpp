@@ -16,13 +16,13 @@
 #include "public/ui/ImageButton.h"
 #include "public/ui/ImageView.h"
 #include "public/ui/NamedImage.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
+#include "toolscreen/ToolScreenStyle.h"
 
 namespace {
 
 QString localized(const char *key)
 {
-    return JunkScreenStyle::localized(key);
+    return ToolScreenStyle::localized(key);
 }
 
 AdwareScanner &engine()
@@ -59,7 +59,7 @@ QWidget *AdwareShowVC::view()
         return m_view;
     m_view = new QWidget;
     m_view->setObjectName(QStringLiteral("AdwareShowVC"));
-    JunkScreenStyle::fillBackground(m_view, Qt::white);
+    ToolScreenStyle::fillBackground(m_view, Qt::white);
     auto *root = new QVBoxLayout(m_view);
     root->setContentsMargins(0, 0, 0, 0);
 
@@ -73,7 +73,7 @@ QWidget *AdwareShowVC::view()
 
     auto *left = new QWidget(m_split);
     left->setMinimumWidth(minimumListWidth);
-    JunkScreenStyle::fillBackground(left, QColor(244, 244, 246));
+    ToolScreenStyle::fillBackground(left, QColor(244, 244, 246));
     auto *leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 6, 0, 6);
     leftLayout->setSpacing(0);
@@ -82,7 +82,7 @@ QWidget *AdwareShowVC::view()
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_listView = new QWidget;
-    JunkScreenStyle::fillBackground(m_listView, QColor(244, 244, 246));
+    ToolScreenStyle::fillBackground(m_listView, QColor(244, 244, 246));
     auto *listLayout = new QVBoxLayout(m_listView);
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->setSpacing(0);
@@ -93,9 +93,9 @@ QWidget *AdwareShowVC::view()
     auto *bottom = new QWidget(left);
     auto *bottomLayout = new QHBoxLayout(bottom);
     bottomLayout->setContentsMargins(10, 0, 10, 0);
-    m_allCheckButton = JunkScreenStyle::makeImageButton(bottom, QStringLiteral("unselect"), QStringLiteral("select-click"));
-    m_allDecheckButton = JunkScreenStyle::makeImageButton(bottom, QStringLiteral("select"), QStringLiteral("select-click"));
-    m_halfSelectButton = JunkScreenStyle::makeImageButton(bottom, QStringLiteral("select-unselect"), QStringLiteral("select-click"));
+    m_allCheckButton = ToolScreenStyle::makeImageButton(bottom, QStringLiteral("unselect"), QStringLiteral("select-click"));
+    m_allDecheckButton = ToolScreenStyle::makeImageButton(bottom, QStringLiteral("select"), QStringLiteral("select-click"));
+    m_halfSelectButton = ToolScreenStyle::makeImageButton(bottom, QStringLiteral("select-unselect"), QStringLiteral("select-click"));
     for (ImageButton *button : {m_allCheckButton, m_allDecheckButton, m_halfSelectButton}) {
         button->setFixedSize(16, 16);
         bottomLayout->addWidget(button);
@@ -103,7 +103,7 @@ QWidget *AdwareShowVC::view()
     connect(m_allCheckButton, &QAbstractButton::clicked, this, &AdwareShowVC::onCheckAll);
     connect(m_allDecheckButton, &QAbstractButton::clicked, this, &AdwareShowVC::onDecheckAll);
     connect(m_halfSelectButton, &QAbstractButton::clicked, this, &AdwareShowVC::onCheckAll);
-    m_cleanText = JunkScreenStyle::makeLabel(bottom);
+    m_cleanText = ToolScreenStyle::makeLabel(bottom);
     m_cleanText->setMinimumWidth(120);
     bottomLayout->addWidget(m_cleanText, 1);
     leftLayout->addWidget(bottom);
@@ -129,9 +129,9 @@ QWidget *AdwareShowVC::view()
     noItemIcon->setImageNamed(QStringLiteral("complete-icon"));
     noItemIcon->setFixedSize(64, 64);
     noItemLayout->addWidget(noItemIcon, 0, Qt::AlignHCenter);
-    QLabel *noItemText = JunkScreenStyle::makeLabel(m_noItemView);
-    JunkScreenStyle::label(noItemText, localized("No unneeded item to be removed"), LabelStyle::ShadowsTitleCentre,
-        JunkScreenStyle::face(QStringLiteral("Helvetica Neue"), 14), JunkScreenStyle::listSecondaryColor());
+    QLabel *noItemText = ToolScreenStyle::makeLabel(m_noItemView);
+    ToolScreenStyle::label(noItemText, localized("No unneeded item to be removed"), LabelStyle::ShadowsTitleCentre,
+        ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 14), ToolScreenStyle::listSecondaryColor());
     noItemText->setAlignment(Qt::AlignCenter);
     noItemLayout->addWidget(noItemText);
     noItemLayout->addStretch(1);
@@ -155,7 +155,7 @@ void AdwareShowVC::rebuildRows()
         row.view->setFixedHeight(56);
         auto *rowLayout = new QHBoxLayout(row.view);
         rowLayout->setContentsMargins(10, 0, 10, 0);
-        row.box = JunkScreenStyle::makeImageButton(row.view, QStringLiteral("unselect"), QStringLiteral("select-click"));
+        row.box = ToolScreenStyle::makeImageButton(row.view, QStringLiteral("unselect"), QStringLiteral("select-click"));
         row.box->setFixedSize(16, 16);
         connect(row.box, &QAbstractButton::clicked, this, [this, index] { onCheck(index); });
         rowLayout->addWidget(row.box);
@@ -165,9 +165,9 @@ void AdwareShowVC::rebuildRows()
         rowLayout->addWidget(row.icon);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(0);
-        row.name = JunkScreenStyle::makeLabel(row.view);
+        row.name = ToolScreenStyle::makeLabel(row.view);
         row.name->setMinimumWidth(0);
-        row.size = JunkScreenStyle::makeLabel(row.view);
+        row.size = ToolScreenStyle::makeLabel(row.view);
         texts->addWidget(row.name);
         texts->addWidget(row.size);
         rowLayout->addLayout(texts, 1);
@@ -184,15 +184,15 @@ void AdwareShowVC::setCell(int index)
         return;
     const Row &row = m_rows.at(index);
     const AdwarePtr &group = groups.at(index);
-    JunkScreenStyle::label(
-        row.name, QString(), LabelStyle::ShadowsTitle, JunkScreenStyle::face(QStringLiteral("Helvetica Neue"), 13), QColor(127, 127, 127));
-    JunkScreenStyle::elideOnResize(row.name, group->name());
-    JunkScreenStyle::label(row.size, CommonFunction::getSizeString(group->allSize()), LabelStyle::ShadowsTitle2,
-        JunkScreenStyle::face(QStringLiteral("Helvetica Neue"), 12), QColor(91, 92, 99));
+    ToolScreenStyle::label(
+        row.name, QString(), LabelStyle::ShadowsTitle, ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 13), QColor(127, 127, 127));
+    ToolScreenStyle::elideOnResize(row.name, group->name());
+    ToolScreenStyle::label(row.size, CommonFunction::getSizeString(group->allSize()), LabelStyle::ShadowsTitle2,
+        ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 12), QColor(91, 92, 99));
     const int status = group->checkStatus();
     row.box->setImage(NamedImage::pixmap(boxImage(status)));
     row.box->setProperty("checkStatus", status);
-    JunkScreenStyle::fillBackground(row.view, m_selected && index == m_currentIndex ? QColor(226, 230, 238) : QColor(244, 244, 246));
+    ToolScreenStyle::fillBackground(row.view, m_selected && index == m_currentIndex ? QColor(226, 230, 238) : QColor(244, 244, 246));
 }
 
 void AdwareShowVC::reloadData()
@@ -233,8 +233,8 @@ void AdwareShowVC::setSelectCountText()
         return;
     }
     const QString format = localized(k == 1 ? "%ld file" : "%ld files");
-    JunkScreenStyle::label(m_cleanText, QString(format).replace(QStringLiteral("%ld"), QString::number(k)), LabelStyle::KernString,
-        JunkScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 15), QColor(15, 123, 220));
+    ToolScreenStyle::label(m_cleanText, QString(format).replace(QStringLiteral("%ld"), QString::number(k)), LabelStyle::KernString,
+        ToolScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 15), QColor(15, 123, 220));
 }
 
 qint64 AdwareShowVC::selectImagesCount() const

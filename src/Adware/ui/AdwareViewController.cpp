@@ -27,9 +27,9 @@
 #include "public/ui/ProgressView.h"
 #include "public/ui/ScrollProgressView.h"
 #include "public/ui/SelectFilleViewController.h"
-#include "security/ui/SecurityStyle.h"
-#include "vc/ToolScreenDelegate.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
+#include "toolscreen/SecurityStyle.h"
+#include "toolscreen/ToolScreenDelegate.h"
+#include "toolscreen/ToolScreenStyle.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ QWidget *AdwareViewController::loadView()
 {
     m_page = new QWidget;
     m_page->setObjectName(QStringLiteral("AdwareViewController"));
-    JunkScreenStyle::fillBackground(m_page, QColor(30, 30, 34));
+    ToolScreenStyle::fillBackground(m_page, QColor(30, 30, 34));
     m_pages = new QStackedLayout(m_page);
     // Without home-folder access the list stays empty and Scan asks for a folder.
     if (SettingModel::shareSettingModel().selectFile())
@@ -101,7 +101,7 @@ void AdwareViewController::buildStartPage()
 {
     m_parentView = new QWidget(m_page);
     // The selection panel is drawn for a light page.
-    JunkScreenStyle::fillBackground(m_parentView, QColor(246, 246, 248));
+    ToolScreenStyle::fillBackground(m_parentView, QColor(246, 246, 248));
     auto *layout = new QVBoxLayout(m_parentView);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -157,16 +157,16 @@ void AdwareViewController::buildDetailPage()
 
     QHBoxLayout *top = nullptr;
     QWidget *topView = SecurityStyle::bar(m_detailParentView, &top, 48);
-    m_backButton = JunkScreenStyle::makeImageButton(topView, QStringLiteral("back-arrow"), QStringLiteral("back-arrow-click"));
+    m_backButton = ToolScreenStyle::makeImageButton(topView, QStringLiteral("back-arrow"), QStringLiteral("back-arrow-click"));
     m_backButton->setFixedSize(30, 30);
     connect(m_backButton, &QAbstractButton::clicked, this, &AdwareViewController::onBack);
     top->addWidget(m_backButton);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(0);
-    m_detailTopTitle = JunkScreenStyle::makeLabel(topView);
-    JunkScreenStyle::label(m_detailTopTitle, localized("ADWARE CLEANUP"), LabelStyle::ShadowsTitle,
-        JunkScreenStyle::face(QStringLiteral("Helvetica Neue"), 14), JunkScreenStyle::titleColor());
-    m_detailTopDes = JunkScreenStyle::makeLabel(topView);
+    m_detailTopTitle = ToolScreenStyle::makeLabel(topView);
+    ToolScreenStyle::label(m_detailTopTitle, localized("ADWARE CLEANUP"), LabelStyle::ShadowsTitle,
+        ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 14), ToolScreenStyle::titleColor());
+    m_detailTopDes = ToolScreenStyle::makeLabel(topView);
     titles->addWidget(m_detailTopTitle);
     titles->addWidget(m_detailTopDes);
     top->addLayout(titles, 1);
@@ -429,8 +429,8 @@ void AdwareViewController::setSelectSizeString()
         size = engine().size();
         format = localized("%@   adware files were found");
     }
-    JunkScreenStyle::label(m_detailTopDes, StringAddition::stringWithFormat(format, {CommonFunction::getSizeString(size)}),
-        LabelStyle::ShadowsTitle2, JunkScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 12), QColor(239, 239, 239));
+    ToolScreenStyle::label(m_detailTopDes, StringAddition::stringWithFormat(format, {CommonFunction::getSizeString(size)}),
+        LabelStyle::ShadowsTitle2, ToolScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 12), QColor(239, 239, 239));
 }
 
 void AdwareViewController::allHasCheck(bool any)

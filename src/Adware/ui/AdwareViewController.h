@@ -7,8 +7,8 @@
 #include "Adware/ui/AdwareShowDelegate.h"
 #include "public/CleanReportDelegate.h"
 #include "public/ui/SelectFilleDelegate.h"
+#include "toolscreen/ToolBaseViewController.h"
 #include "uninstaller/ui/UninstallerReportViewController.h"
-#include "vc/ToolBaseViewController.h"
 
 class AdwareShowVC;
 class CleanReportVC;

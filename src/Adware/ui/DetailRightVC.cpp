@@ -15,8 +15,8 @@
 #include "public/ui/ImageButton.h"
 #include "public/ui/NamedImage.h"
 #include "shell/IgnoreListStore.h"
-#include "vc/systemjunk/FileInfoWindow.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
+#include "toolscreen/FileInfoWindow.h"
+#include "toolscreen/ToolScreenStyle.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ AdwareScanner &engine()
 
 QString localized(const char *key)
 {
-    return JunkScreenStyle::localized(key);
+    return ToolScreenStyle::localized(key);
 }
 
 } // namespace
@@ -47,7 +47,7 @@ QWidget *DetailRightVC::loadView()
         return m_root;
     m_root = new QWidget;
     m_root->setObjectName(QStringLiteral("DetailRightVC"));
-    JunkScreenStyle::fillBackground(m_root, Qt::white);
+    ToolScreenStyle::fillBackground(m_root, Qt::white);
     auto *layout = new QVBoxLayout(m_root);
     layout->setContentsMargins(12, 6, 12, 6);
     layout->setSpacing(4);
@@ -56,9 +56,9 @@ QWidget *DetailRightVC::loadView()
     header->setFixedHeight(29);
     auto *headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(0, 0, 0, 0);
-    m_allCheckButton = JunkScreenStyle::makeImageButton(header, QStringLiteral("unselect"), QStringLiteral("select-click"));
-    m_allDecheckButton = JunkScreenStyle::makeImageButton(header, QStringLiteral("select"), QStringLiteral("select-click"));
-    m_halfSelectButton = JunkScreenStyle::makeImageButton(header, QStringLiteral("select-unselect"), QStringLiteral("select-click"));
+    m_allCheckButton = ToolScreenStyle::makeImageButton(header, QStringLiteral("unselect"), QStringLiteral("select-click"));
+    m_allDecheckButton = ToolScreenStyle::makeImageButton(header, QStringLiteral("select"), QStringLiteral("select-click"));
+    m_halfSelectButton = ToolScreenStyle::makeImageButton(header, QStringLiteral("select-unselect"), QStringLiteral("select-click"));
     for (ImageButton *button : {m_allCheckButton, m_allDecheckButton, m_halfSelectButton}) {
         button->setFixedSize(16, 16);
         headerLayout->addWidget(button);
@@ -140,11 +140,11 @@ void DetailRightVC::reloadData()
         auto *buttons = new QWidget(m_tree);
         auto *buttonsLayout = new QHBoxLayout(buttons);
         buttonsLayout->setContentsMargins(4, 0, 4, 0);
-        ImageButton *finder = JunkScreenStyle::makeImageButton(buttons, QStringLiteral("list-finder"), QStringLiteral("list-finder-click"));
+        ImageButton *finder = ToolScreenStyle::makeImageButton(buttons, QStringLiteral("list-finder"), QStringLiteral("list-finder-click"));
         finder->setToolTip(localized("Show in Finder"));
-        ImageButton *info = JunkScreenStyle::makeImageButton(buttons, QStringLiteral("list-info"), QStringLiteral("list-info-click"));
+        ImageButton *info = ToolScreenStyle::makeImageButton(buttons, QStringLiteral("list-info"), QStringLiteral("list-info-click"));
         info->setToolTip(localized("Viewer"));
-        ImageButton *ignore = JunkScreenStyle::makeImageButton(buttons, QStringLiteral("list-ignore"), QStringLiteral("list-ignore-click"));
+        ImageButton *ignore = ToolScreenStyle::makeImageButton(buttons, QStringLiteral("list-ignore"), QStringLiteral("list-ignore-click"));
         ignore->setToolTip(localized("Ignore"));
         ignore->setObjectName(QStringLiteral("ignoreButton"));
         for (ImageButton *button : {finder, info, ignore}) {

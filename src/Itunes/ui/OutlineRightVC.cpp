@@ -26,8 +26,8 @@
 #include "public/ui/NamedImage.h"
 #include "public/ui/PathControl.h"
 #include "shell/IgnoreListStore.h"
-#include "vc/systemjunk/FileInfoWindow.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
+#include "toolscreen/FileInfoWindow.h"
+#include "toolscreen/ToolScreenStyle.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ constexpr int tipDuration = 250;
 
 QString localized(const char *key)
 {
-    return JunkScreenStyle::localized(key);
+    return ToolScreenStyle::localized(key);
 }
 
 qint64 shownSize(const ScaneOuputObjectPtr &item)
@@ -52,7 +52,7 @@ qint64 shownSize(const ScaneOuputObjectPtr &item)
 
 ImageButton *rowButton(QWidget *parent, const QString &image, const char *tip)
 {
-    ImageButton *button = JunkScreenStyle::makeImageButton(parent, image, image + QStringLiteral("-click"));
+    ImageButton *button = ToolScreenStyle::makeImageButton(parent, image, image + QStringLiteral("-click"));
     button->setFixedSize(20, 20);
     button->setToolTip(localized(tip));
     return button;
@@ -74,7 +74,7 @@ QWidget *OutlineRightVC::loadView()
     if (m_root)
         return m_root;
     m_root = new QWidget;
-    JunkScreenStyle::fillBackground(m_root, Qt::white);
+    ToolScreenStyle::fillBackground(m_root, Qt::white);
     m_root->installEventFilter(this);
     auto *layout = new QVBoxLayout(m_root);
     layout->setContentsMargins(12, 0, 12, 6);
@@ -90,9 +90,9 @@ QWidget *OutlineRightVC::loadView()
     header->setFixedHeight(headerHeight);
     auto *headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(0, 0, 0, 0);
-    m_allCheckButton = JunkScreenStyle::makeImageButton(header, QStringLiteral("unselect"), QStringLiteral("select-click"));
-    m_allDecheckButton = JunkScreenStyle::makeImageButton(header, QStringLiteral("select"), QStringLiteral("select-click"));
-    m_halfSelectButton = JunkScreenStyle::makeImageButton(header, QStringLiteral("select-unselect"), QStringLiteral("select-click"));
+    m_allCheckButton = ToolScreenStyle::makeImageButton(header, QStringLiteral("unselect"), QStringLiteral("select-click"));
+    m_allDecheckButton = ToolScreenStyle::makeImageButton(header, QStringLiteral("select"), QStringLiteral("select-click"));
+    m_halfSelectButton = ToolScreenStyle::makeImageButton(header, QStringLiteral("select-unselect"), QStringLiteral("select-click"));
     for (ImageButton *button : {m_allCheckButton, m_allDecheckButton, m_halfSelectButton}) {
         button->setFixedSize(16, 16);
         headerLayout->addWidget(button);
@@ -101,11 +101,11 @@ QWidget *OutlineRightVC::loadView()
     connect(m_allDecheckButton, &QAbstractButton::clicked, this, [this] { onCheckAll(false); });
     // The partial state checks everything, as the check-all button does.
     connect(m_halfSelectButton, &QAbstractButton::clicked, this, [this] { onCheckAll(true); });
-    m_headerText = JunkScreenStyle::makeLabel(header);
-    JunkScreenStyle::label(m_headerText, ItunesScanner::moduleName(int(index())), LabelStyle::ShadowsTitle,
-        JunkScreenStyle::face(QStringLiteral("Helvetica Neue"), 13), JunkScreenStyle::listTextColor());
+    m_headerText = ToolScreenStyle::makeLabel(header);
+    ToolScreenStyle::label(m_headerText, ItunesScanner::moduleName(int(index())), LabelStyle::ShadowsTitle,
+        ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 13), ToolScreenStyle::listTextColor());
     headerLayout->addWidget(m_headerText, 1);
-    m_tipButton = JunkScreenStyle::makeImageButton(header, QStringLiteral("helptips-icon"), QString());
+    m_tipButton = ToolScreenStyle::makeImageButton(header, QStringLiteral("helptips-icon"), QString());
     m_tipButton->setFixedSize(18, 18);
     m_tipButton->setToolTip(localized("Help"));
     connect(m_tipButton, &QAbstractButton::clicked, this, [this] { onTip(!tipShown()); });
@@ -116,33 +116,33 @@ QWidget *OutlineRightVC::loadView()
 
     m_tipPanel = new QWidget(m_dataShowView);
     m_tipPanel->setFixedHeight(tipHeight);
-    JunkScreenStyle::fillBackground(m_tipPanel, QColor(246, 246, 248));
+    ToolScreenStyle::fillBackground(m_tipPanel, QColor(246, 246, 248));
     auto *tipLayout = new QVBoxLayout(m_tipPanel);
     tipLayout->setContentsMargins(12, 8, 12, 8);
     const int module = int(index());
     auto addText = [&](const QString &text, const QColor &color, qreal size) {
-        QLabel *label = JunkScreenStyle::makeLabel(m_tipPanel);
-        JunkScreenStyle::label(
-            label, text, LabelStyle::ShadowsTitle2, JunkScreenStyle::face(QStringLiteral("Helvetica Neue"), size), color);
+        QLabel *label = ToolScreenStyle::makeLabel(m_tipPanel);
+        ToolScreenStyle::label(
+            label, text, LabelStyle::ShadowsTitle2, ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), size), color);
         label->setWordWrap(true);
         tipLayout->addWidget(label);
         return label;
     };
-    addText(ItunesScanner::moduleName(module), JunkScreenStyle::listTextColor(), 14);
-    addText(ItunesScanner::moduleNameDest(module), JunkScreenStyle::listSecondaryColor(), 12);
+    addText(ItunesScanner::moduleName(module), ToolScreenStyle::listTextColor(), 14);
+    addText(ItunesScanner::moduleNameDest(module), ToolScreenStyle::listSecondaryColor(), 12);
     auto *notice = new QWidget(m_tipPanel);
     auto *noticeLayout = new QHBoxLayout(notice);
     noticeLayout->setContentsMargins(0, 0, 0, 0);
-    m_warningIcon = JunkScreenStyle::makeLabel(notice);
+    m_warningIcon = ToolScreenStyle::makeLabel(notice);
     m_warningIcon->setFixedSize(16, 16);
     if (showsWarningIcon()) {
         m_warningIcon->setPixmap(
             NamedImage::pixmap(QStringLiteral("introduce-warning-icon")).scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
     noticeLayout->addWidget(m_warningIcon, 0, Qt::AlignTop);
-    QLabel *advice = JunkScreenStyle::makeLabel(notice);
-    JunkScreenStyle::label(advice, ItunesScanner::moduleNameDest2(module), LabelStyle::ShadowsTitle2,
-        JunkScreenStyle::face(QStringLiteral("Helvetica Neue"), 12), JunkScreenStyle::listSecondaryColor());
+    QLabel *advice = ToolScreenStyle::makeLabel(notice);
+    ToolScreenStyle::label(advice, ItunesScanner::moduleNameDest2(module), LabelStyle::ShadowsTitle2,
+        ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 12), ToolScreenStyle::listSecondaryColor());
     advice->setWordWrap(true);
     noticeLayout->addWidget(advice, 1);
     tipLayout->addWidget(notice);
@@ -195,9 +195,9 @@ QWidget *OutlineRightVC::loadView()
     m_menu->addAction(localized("Viewer"), this, &OutlineRightVC::onViewerOnRight);
     m_menu->addAction(localized("Ignore this item"), this, &OutlineRightVC::onAddIgnoreOnRight);
 
-    m_noItemText = JunkScreenStyle::makeLabel(m_root);
-    JunkScreenStyle::label(m_noItemText, localized("No unneeded item to be removed"), LabelStyle::ShadowsTitleCentre,
-        JunkScreenStyle::face(QStringLiteral("Helvetica Neue"), 14), JunkScreenStyle::listSecondaryColor());
+    m_noItemText = ToolScreenStyle::makeLabel(m_root);
+    ToolScreenStyle::label(m_noItemText, localized("No unneeded item to be removed"), LabelStyle::ShadowsTitleCentre,
+        ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 14), ToolScreenStyle::listSecondaryColor());
     m_noItemText->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_noItemText, 1);
 
@@ -353,9 +353,9 @@ QWidget *OutlineRightVC::makeTail(Row &row, bool hoverable)
     row.idle = new QWidget(tail);
     auto *idleLayout = new QHBoxLayout(row.idle);
     idleLayout->setContentsMargins(0, 0, 0, 0);
-    row.size = JunkScreenStyle::makeLabel(row.idle);
-    JunkScreenStyle::label(row.size, CommonFunction::getSizeString(shownSize(row.item)), LabelStyle::ShadowsTitle2,
-        JunkScreenStyle::face(QStringLiteral("Helvetica Neue"), 12), JunkScreenStyle::listSecondaryColor());
+    row.size = ToolScreenStyle::makeLabel(row.idle);
+    ToolScreenStyle::label(row.size, CommonFunction::getSizeString(shownSize(row.item)), LabelStyle::ShadowsTitle2,
+        ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 12), ToolScreenStyle::listSecondaryColor());
     row.size->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     idleLayout->addWidget(row.size, 1);
     layout->addWidget(row.idle, 1);

@@ -10,18 +10,18 @@
 #include "public/ui/ImageButton.h"
 #include "public/ui/ImageView.h"
 #include "public/ui/WaitImageAnimiView.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
+#include "toolscreen/ToolScreenStyle.h"
 
 namespace {
 
 QString localized(const char *key)
 {
-    return JunkScreenStyle::localized(key);
+    return ToolScreenStyle::localized(key);
 }
 
 QFont face(const char *name, qreal size)
 {
-    return JunkScreenStyle::face(QString::fromLatin1(name), size);
+    return ToolScreenStyle::face(QString::fromLatin1(name), size);
 }
 
 } // namespace
@@ -52,10 +52,10 @@ QWidget *iTunesCleanProgressViewController::view()
     m_cleaningView = new QWidget(m_view);
     auto *cleaningLayout = new QVBoxLayout(m_cleaningView);
     cleaningLayout->setContentsMargins(0, 0, 0, 0);
-    m_cleaningText = JunkScreenStyle::makeLabel(m_cleaningView);
+    m_cleaningText = ToolScreenStyle::makeLabel(m_cleaningView);
     const bool ja = CommonFunction::isJa();
-    JunkScreenStyle::label(m_cleaningText, localized("Cleaning iTunes junk files..."), LabelStyle::KernString,
-        ja ? face("Helvetica Neue UltraLight", 24) : face("Helvetica Neue Light", 22), JunkScreenStyle::titleColor());
+    ToolScreenStyle::label(m_cleaningText, localized("Cleaning iTunes junk files..."), LabelStyle::KernString,
+        ja ? face("Helvetica Neue UltraLight", 24) : face("Helvetica Neue Light", 22), ToolScreenStyle::titleColor());
     cleaningLayout->addWidget(m_cleaningText);
     m_rowsView = new QWidget(m_cleaningView);
     new QVBoxLayout(m_rowsView);
@@ -66,20 +66,20 @@ QWidget *iTunesCleanProgressViewController::view()
     m_cleanedView = new QWidget(m_view);
     auto *cleanedLayout = new QVBoxLayout(m_cleanedView);
     cleanedLayout->setContentsMargins(0, 0, 0, 0);
-    m_titleText = JunkScreenStyle::makeLabel(m_cleanedView);
+    m_titleText = ToolScreenStyle::makeLabel(m_cleanedView);
     cleanedLayout->addWidget(m_titleText);
     auto *sizeRow = new QHBoxLayout;
-    m_cleanSizeText = JunkScreenStyle::makeLabel(m_cleanedView);
-    m_cleanSizeText2 = JunkScreenStyle::makeLabel(m_cleanedView);
+    m_cleanSizeText = ToolScreenStyle::makeLabel(m_cleanedView);
+    m_cleanSizeText2 = ToolScreenStyle::makeLabel(m_cleanedView);
     sizeRow->addWidget(m_cleanSizeText);
     sizeRow->addWidget(m_cleanSizeText2);
     sizeRow->addStretch(1);
     cleanedLayout->addLayout(sizeRow);
-    m_manuSIzeText = JunkScreenStyle::makeLabel(m_cleanedView);
+    m_manuSIzeText = ToolScreenStyle::makeLabel(m_cleanedView);
     cleanedLayout->addWidget(m_manuSIzeText);
-    m_detailButton = JunkScreenStyle::makeSecondaryButton(m_cleanedView);
-    JunkScreenStyle::button(m_detailButton, localized("Detail"), ButtonStyle::ShadowsTitleWithCentre, face("Helvetica Neue Thin", 13),
-        JunkScreenStyle::titleColor());
+    m_detailButton = ToolScreenStyle::makeSecondaryButton(m_cleanedView);
+    ToolScreenStyle::button(m_detailButton, localized("Detail"), ButtonStyle::ShadowsTitleWithCentre, face("Helvetica Neue Thin", 13),
+        ToolScreenStyle::titleColor());
     connect(m_detailButton, &QAbstractButton::clicked, this, [this] {
         if (m_detail)
             m_detail();
@@ -106,9 +106,9 @@ void iTunesCleanProgressViewController::reloadRows()
         icon->setImageNamed(ItunesScanner::moduleImage(module));
         icon->setFixedSize(24, 24);
         rowLayout->addWidget(icon);
-        QLabel *name = JunkScreenStyle::makeLabel(row);
-        JunkScreenStyle::label(
-            name, ItunesScanner::moduleName(module), LabelStyle::ShadowsTitle2, face("Helvetica Neue", 13), JunkScreenStyle::textColor());
+        QLabel *name = ToolScreenStyle::makeLabel(row);
+        ToolScreenStyle::label(
+            name, ItunesScanner::moduleName(module), LabelStyle::ShadowsTitle2, face("Helvetica Neue", 13), ToolScreenStyle::textColor());
         rowLayout->addWidget(name, 1);
         auto *spinner = new WaitImageAnimiView(row);
         spinner->setFixedSize(16, 16);
@@ -144,18 +144,18 @@ void iTunesCleanProgressViewController::endClean(qint64 cleaned)
     reloadRows();
     m_cleaningView->hide();
     m_cleanedView->show();
-    JunkScreenStyle::label(m_titleText, localized("Clean Complete"), LabelStyle::KernString, face("Helvetica Neue UltraLight", 24),
-        JunkScreenStyle::titleColor());
-    JunkScreenStyle::label(m_cleanSizeText, CommonFunction::getSizeString(cleaned), LabelStyle::KernString,
+    ToolScreenStyle::label(m_titleText, localized("Clean Complete"), LabelStyle::KernString, face("Helvetica Neue UltraLight", 24),
+        ToolScreenStyle::titleColor());
+    ToolScreenStyle::label(m_cleanSizeText, CommonFunction::getSizeString(cleaned), LabelStyle::KernString,
         face("Helvetica Neue UltraLight", 28), QColor(65, 154, 244));
-    JunkScreenStyle::label(m_cleanSizeText2, localized("   files cleaned"), LabelStyle::KernString, face("Helvetica Neue UltraLight", 14),
+    ToolScreenStyle::label(m_cleanSizeText2, localized("   files cleaned"), LabelStyle::KernString, face("Helvetica Neue UltraLight", 14),
         QColor(132, 135, 138));
     // The row has room for both; keep them from being squeezed by the wrapped line below.
     for (QLabel *label : {m_cleanSizeText, m_cleanSizeText2})
         label->setMinimumWidth(label->sizeHint().width());
     // What the engine still lists after the clean, failed items included.
     const QString left = CommonFunction::getSizeString(ItunesScanner::shareInstance()->size());
-    JunkScreenStyle::label(m_manuSIzeText,
+    ToolScreenStyle::label(m_manuSIzeText,
         StringAddition::stringWithFormat(localized("There are %@ itunes junk files needs to deeply clean by manual"), {left}),
-        LabelStyle::ShadowsTitle2, face("Helvetica Neue", 13), JunkScreenStyle::textColor());
+        LabelStyle::ShadowsTitle2, face("Helvetica Neue", 13), ToolScreenStyle::textColor());
 }

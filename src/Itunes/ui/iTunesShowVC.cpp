@@ -14,13 +14,13 @@
 #include "public/ui/ImageButton.h"
 #include "public/ui/ImageView.h"
 #include "public/ui/NamedImage.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
+#include "toolscreen/ToolScreenStyle.h"
 
 namespace {
 
 QString localized(const char *key)
 {
-    return JunkScreenStyle::localized(key);
+    return ToolScreenStyle::localized(key);
 }
 
 ItunesScanner &engine()
@@ -46,14 +46,14 @@ QWidget *iTunesShowVC::view()
     if (m_view)
         return m_view;
     m_view = new QWidget;
-    JunkScreenStyle::fillBackground(m_view, Qt::white);
+    ToolScreenStyle::fillBackground(m_view, Qt::white);
     auto *layout = new QHBoxLayout(m_view);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
     auto *left = new QWidget(m_view);
     left->setFixedWidth(310);
-    JunkScreenStyle::fillBackground(left, QColor(244, 244, 246));
+    ToolScreenStyle::fillBackground(left, QColor(244, 244, 246));
     auto *leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 6, 0, 6);
     leftLayout->setSpacing(0);
@@ -63,7 +63,7 @@ QWidget *iTunesShowVC::view()
         row.view->setFixedHeight(56);
         auto *rowLayout = new QHBoxLayout(row.view);
         rowLayout->setContentsMargins(10, 0, 10, 0);
-        row.box = JunkScreenStyle::makeImageButton(row.view, QStringLiteral("unselect"), QStringLiteral("select-click"));
+        row.box = ToolScreenStyle::makeImageButton(row.view, QStringLiteral("unselect"), QStringLiteral("select-click"));
         row.box->setFixedSize(16, 16);
         connect(row.box, &QAbstractButton::clicked, this, [this, module] { onCheck(module); });
         rowLayout->addWidget(row.box);
@@ -72,8 +72,8 @@ QWidget *iTunesShowVC::view()
         rowLayout->addWidget(row.icon);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(0);
-        row.name = JunkScreenStyle::makeLabel(row.view);
-        row.size = JunkScreenStyle::makeLabel(row.view);
+        row.name = ToolScreenStyle::makeLabel(row.view);
+        row.size = ToolScreenStyle::makeLabel(row.view);
         texts->addWidget(row.name);
         texts->addWidget(row.size);
         rowLayout->addLayout(texts, 1);
@@ -84,9 +84,9 @@ QWidget *iTunesShowVC::view()
     auto *bottom = new QWidget(left);
     auto *bottomLayout = new QHBoxLayout(bottom);
     bottomLayout->setContentsMargins(10, 0, 10, 0);
-    m_allCheckButton = JunkScreenStyle::makeImageButton(bottom, QStringLiteral("unselect"), QStringLiteral("select-click"));
-    m_allDecheckButton = JunkScreenStyle::makeImageButton(bottom, QStringLiteral("select"), QStringLiteral("select-click"));
-    m_halfSelectButton = JunkScreenStyle::makeImageButton(bottom, QStringLiteral("select-unselect"), QStringLiteral("select-click"));
+    m_allCheckButton = ToolScreenStyle::makeImageButton(bottom, QStringLiteral("unselect"), QStringLiteral("select-click"));
+    m_allDecheckButton = ToolScreenStyle::makeImageButton(bottom, QStringLiteral("select"), QStringLiteral("select-click"));
+    m_halfSelectButton = ToolScreenStyle::makeImageButton(bottom, QStringLiteral("select-unselect"), QStringLiteral("select-click"));
     for (ImageButton *button : {m_allCheckButton, m_allDecheckButton, m_halfSelectButton}) {
         button->setFixedSize(16, 16);
         bottomLayout->addWidget(button);
@@ -99,7 +99,7 @@ QWidget *iTunesShowVC::view()
     m_cleanButton = new ImageButton(bottom);
     m_cleanButton->setFixedSize(84, 26);
     bottomLayout->addWidget(m_cleanButton);
-    m_cleanText = JunkScreenStyle::makeLabel(bottom);
+    m_cleanText = ToolScreenStyle::makeLabel(bottom);
     m_cleanText->setMinimumWidth(180);
     bottomLayout->addWidget(m_cleanText, 1);
     leftLayout->addWidget(bottom);
@@ -131,16 +131,16 @@ void iTunesShowVC::setCell(int module)
     Row &row = m_rows[module];
     const ScaneOuputObjectList items = engine().dataWithModule(module);
     row.icon->setImageNamed(ItunesScanner::moduleImage(module));
-    JunkScreenStyle::label(row.name, ItunesScanner::moduleName(module), LabelStyle::ShadowsTitle,
-        JunkScreenStyle::face(QStringLiteral("Helvetica Neue"), 13), QColor(127, 127, 127));
-    JunkScreenStyle::label(row.size, CommonFunction::getSizeString(ItunesScanner::allSizeWithObj(items)), LabelStyle::ShadowsTitle2,
-        JunkScreenStyle::face(QStringLiteral("Helvetica Neue"), 12), QColor(91, 92, 99));
+    ToolScreenStyle::label(row.name, ItunesScanner::moduleName(module), LabelStyle::ShadowsTitle,
+        ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 13), QColor(127, 127, 127));
+    ToolScreenStyle::label(row.size, CommonFunction::getSizeString(ItunesScanner::allSizeWithObj(items)), LabelStyle::ShadowsTitle2,
+        ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 12), QColor(91, 92, 99));
     const int status = ItunesScanner::checkStatus(items);
     row.box->setImage(NamedImage::pixmap(status == 2 ? QStringLiteral("select")
             : status == 1                            ? QStringLiteral("select-unselect")
                                                      : QStringLiteral("unselect")));
     row.box->setProperty("checkStatus", status);
-    JunkScreenStyle::fillBackground(row.view, module == m_currentIndex ? QColor(226, 230, 238) : QColor(244, 244, 246));
+    ToolScreenStyle::fillBackground(row.view, module == m_currentIndex ? QColor(226, 230, 238) : QColor(244, 244, 246));
 }
 
 void iTunesShowVC::setCheckButton()
@@ -160,15 +160,15 @@ void iTunesShowVC::setSelectCountText()
     m_cleanButtonImage = k > 0 ? QStringLiteral("rename-normal") : QStringLiteral("clean-disable");
     m_cleanButton->setImage(NamedImage::pixmap(m_cleanButtonImage));
     m_cleanButton->setAlternateImage(NamedImage::pixmap(k > 0 ? QStringLiteral("rename-click") : QStringLiteral("clean-disable")));
-    JunkScreenStyle::button(m_cleanButton, localized("Clean"), ButtonStyle::ShadowsTitleWithCentre,
-        JunkScreenStyle::face(QStringLiteral("Helvetica Neue"), 12), k > 0 ? QColor(20, 20, 20) : QColor(99, 99, 99));
+    ToolScreenStyle::button(m_cleanButton, localized("Clean"), ButtonStyle::ShadowsTitleWithCentre,
+        ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 12), k > 0 ? QColor(20, 20, 20) : QColor(99, 99, 99));
     if (k <= 0) {
         m_cleanText->clear();
         return;
     }
     const QString format = localized(k == 1 ? "%ld file" : "%ld files");
-    JunkScreenStyle::label(m_cleanText, QString(format).replace(QStringLiteral("%ld"), QString::number(k)), LabelStyle::KernString,
-        JunkScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 15), QColor(15, 123, 220));
+    ToolScreenStyle::label(m_cleanText, QString(format).replace(QStringLiteral("%ld"), QString::number(k)), LabelStyle::KernString,
+        ToolScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 15), QColor(15, 123, 220));
 }
 
 qint64 iTunesShowVC::selectImagesCount() const

@@ -24,20 +24,20 @@
 #include "public/ui/ProgressView.h"
 #include "public/ui/ScrollProgressView.h"
 #include "public/ui/SelectFilleViewController.h"
-#include "vc/ToolScreenDelegate.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
-#include "vc/systemjunk/PageAnimator.h"
+#include "toolscreen/PageAnimator.h"
+#include "toolscreen/ToolScreenDelegate.h"
+#include "toolscreen/ToolScreenStyle.h"
 
 namespace {
 
 QString localized(const char *key)
 {
-    return JunkScreenStyle::localized(key);
+    return ToolScreenStyle::localized(key);
 }
 
 QFont face(const char *name, qreal size)
 {
-    return JunkScreenStyle::face(QString::fromLatin1(name), size);
+    return ToolScreenStyle::face(QString::fromLatin1(name), size);
 }
 
 ItunesScanner &engine()
@@ -49,17 +49,17 @@ const QString kSummaryDes = QStringLiteral("  iTunes junk files");
 
 ImageButton *primaryButton(QWidget *parent, const char *title)
 {
-    ImageButton *button = JunkScreenStyle::makePrimaryButton(parent);
-    JunkScreenStyle::button(
-        button, localized(title), ButtonStyle::ShadowsTitleWithCentre, face("Helvetica Neue", 14), JunkScreenStyle::titleColor());
+    ImageButton *button = ToolScreenStyle::makePrimaryButton(parent);
+    ToolScreenStyle::button(
+        button, localized(title), ButtonStyle::ShadowsTitleWithCentre, face("Helvetica Neue", 14), ToolScreenStyle::titleColor());
     return button;
 }
 
 ImageButton *secondaryButton(QWidget *parent, const char *title)
 {
-    ImageButton *button = JunkScreenStyle::makeSecondaryButton(parent);
-    JunkScreenStyle::button(
-        button, localized(title), ButtonStyle::ShadowsTitleWithCentre, face("Helvetica Neue", 12), JunkScreenStyle::titleColor());
+    ImageButton *button = ToolScreenStyle::makeSecondaryButton(parent);
+    ToolScreenStyle::button(
+        button, localized(title), ButtonStyle::ShadowsTitleWithCentre, face("Helvetica Neue", 12), ToolScreenStyle::titleColor());
     return button;
 }
 
@@ -67,7 +67,7 @@ QWidget *bar(QWidget *parent, QHBoxLayout **layout)
 {
     auto *view = new QWidget(parent);
     view->setFixedHeight(64);
-    JunkScreenStyle::fillBackground(view, QColor(40, 40, 46));
+    ToolScreenStyle::fillBackground(view, QColor(40, 40, 46));
     *layout = new QHBoxLayout(view);
     (*layout)->setContentsMargins(20, 0, 20, 0);
     return view;
@@ -103,7 +103,7 @@ bool iTunesViewController::isDoingMemory() const
 QWidget *iTunesViewController::loadView()
 {
     m_page = new QWidget;
-    JunkScreenStyle::fillBackground(m_page, QColor(30, 30, 34));
+    ToolScreenStyle::fillBackground(m_page, QColor(30, 30, 34));
     m_pages = new QStackedLayout(m_page);
     buildStartPage();
     buildDetailPage();
@@ -126,7 +126,7 @@ void iTunesViewController::buildStartPage()
 {
     m_parentView = new QWidget(m_page);
     // The folder panel is drawn for a light page.
-    JunkScreenStyle::fillBackground(m_parentView, QColor(246, 246, 248));
+    ToolScreenStyle::fillBackground(m_parentView, QColor(246, 246, 248));
     auto *layout = new QVBoxLayout(m_parentView);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -184,16 +184,16 @@ void iTunesViewController::buildDetailPage()
     QHBoxLayout *top = nullptr;
     QWidget *topView = bar(m_detailParentView, &top);
     topView->setFixedHeight(48);
-    m_backButton = JunkScreenStyle::makeImageButton(topView, QStringLiteral("back-arrow"), QStringLiteral("back-arrow-click"));
+    m_backButton = ToolScreenStyle::makeImageButton(topView, QStringLiteral("back-arrow"), QStringLiteral("back-arrow-click"));
     m_backButton->setFixedSize(30, 30);
     connect(m_backButton, &QAbstractButton::clicked, this, &iTunesViewController::onBack);
     top->addWidget(m_backButton);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(0);
-    m_detailTopTitle = JunkScreenStyle::makeLabel(topView);
-    JunkScreenStyle::label(
-        m_detailTopTitle, localized("ITUNES JUNK"), LabelStyle::ShadowsTitle, face("Helvetica Neue", 14), JunkScreenStyle::titleColor());
-    m_detailTopDes = JunkScreenStyle::makeLabel(topView);
+    m_detailTopTitle = ToolScreenStyle::makeLabel(topView);
+    ToolScreenStyle::label(
+        m_detailTopTitle, localized("ITUNES JUNK"), LabelStyle::ShadowsTitle, face("Helvetica Neue", 14), ToolScreenStyle::titleColor());
+    m_detailTopDes = ToolScreenStyle::makeLabel(topView);
     titles->addWidget(m_detailTopTitle);
     titles->addWidget(m_detailTopDes);
     top->addLayout(titles, 1);
@@ -437,7 +437,7 @@ void iTunesViewController::setSelectSizeString()
         size = engine().size();
         format = localized("%@   iTunes junk files were found");
     }
-    JunkScreenStyle::label(m_detailTopDes, StringAddition::stringWithFormat(format, {CommonFunction::getSizeString(size)}),
+    ToolScreenStyle::label(m_detailTopDes, StringAddition::stringWithFormat(format, {CommonFunction::getSizeString(size)}),
         LabelStyle::ShadowsTitle2, face("Helvetica Neue Thin", 12), QColor(191, 191, 191));
 }
 

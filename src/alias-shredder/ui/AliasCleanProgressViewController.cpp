@@ -8,13 +8,13 @@
 #include "public/AttributedText.h"
 #include "public/CommonFunction.h"
 #include "public/StringAddition.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
+#include "toolscreen/ToolScreenStyle.h"
 
 AliasCleanProgressViewController::AliasCleanProgressViewController(QWidget *parent)
     : QWidget(parent)
-    , m_cleanSizeText(JunkScreenStyle::makeLabel(this))
-    , m_manuSIzeText(JunkScreenStyle::makeLabel(this))
-    , m_waitText(JunkScreenStyle::makeLabel(this))
+    , m_cleanSizeText(ToolScreenStyle::makeLabel(this))
+    , m_manuSIzeText(ToolScreenStyle::makeLabel(this))
+    , m_waitText(ToolScreenStyle::makeLabel(this))
 {
     setObjectName(QStringLiteral("AliasCleanProgressViewController"));
     for (int category = 0; category < 2; ++category)
@@ -24,9 +24,9 @@ AliasCleanProgressViewController::AliasCleanProgressViewController(QWidget *pare
     m_manuSIzeText->setWordWrap(true);
     m_waitText->setObjectName(QStringLiteral("waitText"));
     for (QLabel *label : {m_manuSIzeText, m_waitText}) {
-        label->setFont(JunkScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 12));
+        label->setFont(ToolScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 12));
         QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, JunkScreenStyle::secondaryColor());
+        palette.setColor(QPalette::WindowText, ToolScreenStyle::secondaryColor());
         label->setPalette(palette);
     }
     NotificationCenter::defaultCenter().addObserver(
@@ -42,7 +42,7 @@ void AliasCleanProgressViewController::startClean()
 {
     m_cleanSizeText->clear();
     m_manuSIzeText->clear();
-    m_waitText->setText(JunkScreenStyle::localized("Cleaning, please waiting..."));
+    m_waitText->setText(ToolScreenStyle::localized("Cleaning, please waiting..."));
 }
 
 void AliasCleanProgressViewController::endClean(qint64 bytes)
@@ -56,10 +56,10 @@ void AliasCleanProgressViewController::endClean(qint64 bytes)
     AttributedText::Attributes savedStyle;
     savedStyle.font = AttributedText::Font{QStringLiteral("Helvetica Neue Light"), 14, 300};
     savedStyle.color = AttributedText::Color{156 / 255.0, 156 / 255.0, 156 / 255.0, 1};
-    text.append(JunkScreenStyle::localized(" Saved"), savedStyle);
-    JunkScreenStyle::setAttributedText(m_cleanSizeText, text);
+    text.append(ToolScreenStyle::localized(" Saved"), savedStyle);
+    ToolScreenStyle::setAttributedText(m_cleanSizeText, text);
     m_manuSIzeText->setText(
-        StringAddition::stringWithFormat(JunkScreenStyle::localized("There are %@ junk files needs to deeply clean by manual"),
+        StringAddition::stringWithFormat(ToolScreenStyle::localized("There are %@ junk files needs to deeply clean by manual"),
             {CommonFunction::getSizeString(AliasHelper::shareAliasHelper()->allAliasSize())}));
 }
 

@@ -21,9 +21,9 @@
 #include "public/ui/ImageView.h"
 #include "public/ui/IndexButton.h"
 #include "public/ui/NamedImage.h"
-#include "vc/FileListParts.h"
-#include "vc/systemjunk/FileInfoWindow.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
+#include "toolscreen/FileInfoWindow.h"
+#include "toolscreen/FileListParts.h"
+#include "toolscreen/ToolScreenStyle.h"
 
 namespace {
 
@@ -43,11 +43,11 @@ AliasDetailFileViewController::AliasDetailFileViewController(int category, QWidg
     , m_dropButton(new ImageButton(this))
     , m_okImage(new QWidget(this))
     , m_okImageView2(new ImageView(m_okImage))
-    , m_okTitleView(JunkScreenStyle::makeLabel(m_okImage))
-    , m_okDetailView(JunkScreenStyle::makeLabel(m_okImage))
+    , m_okTitleView(ToolScreenStyle::makeLabel(m_okImage))
+    , m_okDetailView(ToolScreenStyle::makeLabel(m_okImage))
 {
     setObjectName(QStringLiteral("AliasDetailFileViewController"));
-    JunkScreenStyle::fillBackground(this, Qt::white);
+    ToolScreenStyle::fillBackground(this, Qt::white);
 
     FileListParts::setUpScroll(m_scrollView, m_tableView);
     connect(m_scrollView->verticalScrollBar(), &QScrollBar::valueChanged, this, &AliasDetailFileViewController::tableClipBoundsChanged);
@@ -195,7 +195,7 @@ void AliasDetailFileViewController::onFix(int row)
     options.canChooseFiles = true;
     options.canChooseDirectories = true;
     options.allowsMultipleSelection = false;
-    options.prompt = JunkScreenStyle::localized("Fix Alias...");
+    options.prompt = ToolScreenStyle::localized("Fix Alias...");
     options.directory = FileManagerAddation::homePath();
     const QStringList chosen = OpenPanel::run(window(), options);
     if (chosen.isEmpty())

@@ -9,15 +9,15 @@
 #include "public/SoundPlayer.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/IndexButton.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
+#include "toolscreen/ToolScreenStyle.h"
 
 namespace {
 
 ImageButton *allButton(QWidget *parent, const char *title)
 {
-    ImageButton *button = JunkScreenStyle::makeSecondaryButton(parent);
-    StyleTable::apply(button, JunkScreenStyle::localized(title),
-        StyleTable::label(LabelStyle::ButtonTitle).withFont(JunkScreenStyle::face(QStringLiteral("Helvetica Neue"), 12)));
+    ImageButton *button = ToolScreenStyle::makeSecondaryButton(parent);
+    StyleTable::apply(button, ToolScreenStyle::localized(title),
+        StyleTable::label(LabelStyle::ButtonTitle).withFont(ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 12)));
     return button;
 }
 

@@ -9,8 +9,8 @@
 #include "public/ui/IndexButton.h"
 #include "public/ui/NamedImage.h"
 #include "public/ui/ViewTag.h"
-#include "vc/FileListParts.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
+#include "toolscreen/FileListParts.h"
+#include "toolscreen/ToolScreenStyle.h"
 
 namespace {
 
@@ -32,32 +32,32 @@ AliasFileCell::AliasFileCell(QWidget *parent)
     : CustomTableCellView(parent)
     , m_checkBox(new IndexButton(this))
     , m_icon(new ImageView(this))
-    , m_nameText(JunkScreenStyle::makeLabel(this))
-    , m_folderText(JunkScreenStyle::makeLabel(this))
-    , m_sizeText(JunkScreenStyle::makeLabel(this))
+    , m_nameText(ToolScreenStyle::makeLabel(this))
+    , m_folderText(ToolScreenStyle::makeLabel(this))
+    , m_sizeText(ToolScreenStyle::makeLabel(this))
     , m_finderButton(hoverButton(this, QStringLiteral("list-finder"), 200))
     , m_viewerButton(hoverButton(this, QStringLiteral("list-info"), 201))
     , m_fixButton(hoverButton(this, QStringLiteral("list-fix"), 202))
     , m_mark(new ImageView(this))
-    , m_line(JunkScreenStyle::makeLine(this, QColor(230, 230, 236)))
+    , m_line(ToolScreenStyle::makeLine(this, QColor(230, 230, 236)))
 {
     setFixedHeight(rowHeight);
-    JunkScreenStyle::fillBackground(this, Qt::white);
+    ToolScreenStyle::fillBackground(this, Qt::white);
     ViewTag::set(m_checkBox, 100);
     ViewTag::set(m_sizeText, 101);
     ViewTag::set(m_folderText, 300);
     ViewTag::set(m_mark, 205);
     FileListParts::setUpRowBox(m_checkBox);
-    m_finderButton->setToolTip(JunkScreenStyle::localized("Show in Finder"));
-    m_viewerButton->setToolTip(JunkScreenStyle::localized("Get Info"));
-    m_fixButton->setToolTip(JunkScreenStyle::localized("Fix Alias..."));
-    FileListParts::colour(m_nameText, JunkScreenStyle::listTextColor(), 13);
-    FileListParts::colour(m_folderText, JunkScreenStyle::listSecondaryColor(), 10);
-    FileListParts::colour(m_sizeText, JunkScreenStyle::listSecondaryColor(), 12);
+    m_finderButton->setToolTip(ToolScreenStyle::localized("Show in Finder"));
+    m_viewerButton->setToolTip(ToolScreenStyle::localized("Get Info"));
+    m_fixButton->setToolTip(ToolScreenStyle::localized("Fix Alias..."));
+    FileListParts::colour(m_nameText, ToolScreenStyle::listTextColor(), 13);
+    FileListParts::colour(m_folderText, ToolScreenStyle::listSecondaryColor(), 10);
+    FileListParts::colour(m_sizeText, ToolScreenStyle::listSecondaryColor(), 12);
     m_sizeText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_folderText->hide();
     m_mark->setImageNamed(QStringLiteral("check-problem"));
-    m_mark->setToolTip(JunkScreenStyle::localized("Due to system permission, the file cannot be removed. Please remove it manually."));
+    m_mark->setToolTip(ToolScreenStyle::localized("Due to system permission, the file cannot be removed. Please remove it manually."));
     m_mark->hide();
 }
 
@@ -103,8 +103,8 @@ void AliasFileCell::layoutParts()
     m_nameText->setGeometry(80, 4, textWidth, 20);
     m_folderText->setGeometry(80, 24, textWidth, 16);
     if (m_entry) {
-        JunkScreenStyle::elide(m_nameText, m_entry->name());
-        JunkScreenStyle::elide(m_folderText, QFileInfo(m_entry->path()).path());
+        ToolScreenStyle::elide(m_nameText, m_entry->name());
+        ToolScreenStyle::elide(m_folderText, QFileInfo(m_entry->path()).path());
     }
     const int buttonsX = w - 16 - sizeWidth - 10 - buttonsWidth;
     m_finderButton->move(buttonsX, (h - 24) / 2);

@@ -10,15 +10,15 @@
 #include "public/ui/IndexButton.h"
 #include "public/ui/NamedImage.h"
 #include "public/ui/ViewTag.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
+#include "toolscreen/ToolScreenStyle.h"
 
 AliasModuleCell::AliasModuleCell(int category, QWidget *parent)
     : QWidget(parent)
     , m_category(category)
     , m_icon(new ImageView(this))
-    , m_title(JunkScreenStyle::makeLabel(this))
+    , m_title(ToolScreenStyle::makeLabel(this))
     , m_checkBox(new IndexButton(this))
-    , m_count(JunkScreenStyle::makeLabel(this))
+    , m_count(ToolScreenStyle::makeLabel(this))
     , m_status(new ImageView(this))
 {
     setFixedHeight(rowHeight);
@@ -30,7 +30,7 @@ AliasModuleCell::AliasModuleCell(int category, QWidget *parent)
     m_checkBox->setIndex(category);
     m_checkBox->setFixedSize(18, 18);
     m_checkBox->setAlternateImage(NamedImage::pixmap(QStringLiteral("select-click")));
-    m_count->setFont(JunkScreenStyle::face(QStringLiteral("Helvetica Neue"), 11));
+    m_count->setFont(ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 11));
 }
 
 void AliasModuleCell::setCell(bool selected)
@@ -38,8 +38,8 @@ void AliasModuleCell::setCell(bool selected)
     m_selected = selected;
     const AliasHelper *engine = AliasHelper::shareAliasHelper();
     const bool broken = m_category == 0;
-    JunkScreenStyle::label(m_title, AliasProgressRow::title(m_category), LabelStyle::ShadowsTitle,
-        JunkScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 14), selected ? QColor(235, 235, 235) : QColor(165, 165, 165));
+    ToolScreenStyle::label(m_title, AliasProgressRow::title(m_category), LabelStyle::ShadowsTitle,
+        ToolScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 14), selected ? QColor(235, 235, 235) : QColor(165, 165, 165));
     const qint64 n = broken ? engine->breakAliasCount() : engine->aliasCount();
     const qint64 k = broken ? engine->breakAliasCountWithCheck() : engine->aliasCountWithCheck();
     if (n > 0) {
@@ -49,7 +49,7 @@ void AliasModuleCell::setCell(bool selected)
         QPalette palette = m_count->palette();
         palette.setColor(QPalette::WindowText, k > 0 ? QColor(202, 202, 202) : QColor(105, 105, 105));
         m_count->setPalette(palette);
-        m_count->setText(JunkScreenStyle::localized("%ld Items").replace(QLatin1String("%ld"), QString::number(k > 0 ? k : n)));
+        m_count->setText(ToolScreenStyle::localized("%ld Items").replace(QLatin1String("%ld"), QString::number(k > 0 ? k : n)));
     } else {
         m_count->hide();
         m_checkBox->setEnabled(false);
@@ -76,7 +76,7 @@ void AliasModuleCell::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), m_selected ? QColor(58, 58, 66) : QColor(45, 45, 51));
     painter.fillRect(QRect(0, height() - 1, width(), 1), QColor(33, 33, 38));
     if (m_selected)
-        painter.fillRect(QRect(0, 0, 3, height()), JunkScreenStyle::accentColor());
+        painter.fillRect(QRect(0, 0, 3, height()), ToolScreenStyle::accentColor());
 }
 
 void AliasModuleCell::resizeEvent(QResizeEvent *event)

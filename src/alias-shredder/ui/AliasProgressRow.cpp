@@ -5,20 +5,20 @@
 #include "public/ui/ImageAnimiView.h"
 #include "public/ui/ImageView.h"
 #include "public/ui/ViewTag.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
+#include "toolscreen/ToolScreenStyle.h"
 
 AliasProgressRow::AliasProgressRow(int category, QWidget *parent)
     : QWidget(parent)
     , m_icon(new ImageView(this))
-    , m_title(JunkScreenStyle::makeLabel(this))
+    , m_title(ToolScreenStyle::makeLabel(this))
     , m_spinner(new ImageAnimiView(this))
     , m_done(new ImageView(this))
-    , m_line(JunkScreenStyle::makeLine(this, QColor(60, 60, 68)))
+    , m_line(ToolScreenStyle::makeLine(this, QColor(60, 60, 68)))
 {
     setFixedHeight(rowHeight);
     m_icon->setImageNamed(imageName(category));
-    JunkScreenStyle::label(m_title, title(category), LabelStyle::ShadowsTitle,
-        JunkScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 15), JunkScreenStyle::titleColor());
+    ToolScreenStyle::label(m_title, title(category), LabelStyle::ShadowsTitle,
+        ToolScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 15), ToolScreenStyle::titleColor());
     m_done->setImageNamed(QStringLiteral("check-ok"));
     ViewTag::set(m_spinner, 100);
     ViewTag::set(m_done, 101);
@@ -27,7 +27,7 @@ AliasProgressRow::AliasProgressRow(int category, QWidget *parent)
 
 QString AliasProgressRow::title(int category)
 {
-    return JunkScreenStyle::localized(category == 0 ? "Break Alias" : "Alias");
+    return ToolScreenStyle::localized(category == 0 ? "Break Alias" : "Alias");
 }
 
 QString AliasProgressRow::imageName(int category)

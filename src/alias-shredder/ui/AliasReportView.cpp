@@ -8,7 +8,7 @@
 #include "public/StringAddition.h"
 #include "public/ui/ReportView.h"
 #include "public/ui/ViewTag.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
+#include "toolscreen/ToolScreenStyle.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ constexpr int pieSide = 300;
 
 QString items(qint64 count)
 {
-    return JunkScreenStyle::localized("%ld Items").replace(QLatin1String("%ld"), QString::number(count));
+    return ToolScreenStyle::localized("%ld Items").replace(QLatin1String("%ld"), QString::number(count));
 }
 
 } // namespace
@@ -27,30 +27,30 @@ AliasReportView::AliasReportView(QWidget *parent)
     : QWidget(parent)
     , m_reportView(new ReportView(this))
     , m_infoView(new QWidget(this))
-    , m_titleText(JunkScreenStyle::makeLabel(m_infoView))
-    , m_sizeText(JunkScreenStyle::makeLabel(m_infoView))
+    , m_titleText(ToolScreenStyle::makeLabel(m_infoView))
+    , m_sizeText(ToolScreenStyle::makeLabel(m_infoView))
     , m_okView(new QWidget(this))
-    , m_okTitle(JunkScreenStyle::makeLabel(m_okView))
-    , m_okText(JunkScreenStyle::makeLabel(m_okView))
+    , m_okTitle(ToolScreenStyle::makeLabel(m_okView))
+    , m_okText(ToolScreenStyle::makeLabel(m_okView))
 {
     setObjectName(QStringLiteral("AliasReportView"));
-    JunkScreenStyle::label(m_titleText, JunkScreenStyle::localized("CAN BE SALFLY CLEANED AUTOMATICALLY"), LabelStyle::KernString2,
-        JunkScreenStyle::face(QStringLiteral("Helvetica Neue"), 11), JunkScreenStyle::secondaryColor());
+    ToolScreenStyle::label(m_titleText, ToolScreenStyle::localized("CAN BE SALFLY CLEANED AUTOMATICALLY"), LabelStyle::KernString2,
+        ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 11), ToolScreenStyle::secondaryColor());
     m_titleText->setAlignment(Qt::AlignCenter);
     m_titleText->setWordWrap(true);
     m_sizeText->setAlignment(Qt::AlignCenter);
     for (int i = 0; i < 5; ++i) {
         auto *row = new QWidget(m_infoView);
-        QLabel *title = JunkScreenStyle::makeLabel(row);
+        QLabel *title = ToolScreenStyle::makeLabel(row);
         ViewTag::set(title, 100);
-        QLabel *count = JunkScreenStyle::makeLabel(row);
+        QLabel *count = ToolScreenStyle::makeLabel(row);
         ViewTag::set(count, 102);
         count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         row->hide();
         m_rows.append(row);
     }
-    JunkScreenStyle::label(m_okTitle, JunkScreenStyle::localized("Clean Complete"), LabelStyle::KernString,
-        JunkScreenStyle::face(QStringLiteral("Helvetica Neue UltraLight"), 30), JunkScreenStyle::titleColor());
+    ToolScreenStyle::label(m_okTitle, ToolScreenStyle::localized("Clean Complete"), LabelStyle::KernString,
+        ToolScreenStyle::face(QStringLiteral("Helvetica Neue UltraLight"), 30), ToolScreenStyle::titleColor());
     m_okTitle->setAlignment(Qt::AlignCenter);
     m_okText->setAlignment(Qt::AlignCenter);
     m_okText->setWordWrap(true);
@@ -93,24 +93,24 @@ bool AliasReportView::reportScanResult(qint64 cleanSize)
         QWidget *row = m_rows.at(next++);
         auto *title = qobject_cast<QLabel *>(ViewTag::find(row, 100));
         auto *countText = qobject_cast<QLabel *>(ViewTag::find(row, 102));
-        JunkScreenStyle::label(title, AliasProgressRow::title(category), LabelStyle::ShadowsTitle,
-            JunkScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 13), JunkScreenStyle::textColor());
-        JunkScreenStyle::label(countText, items(count), LabelStyle::ShadowsTitle,
-            JunkScreenStyle::face(QStringLiteral("Helvetica Neue"), 12), JunkScreenStyle::secondaryColor());
+        ToolScreenStyle::label(title, AliasProgressRow::title(category), LabelStyle::ShadowsTitle,
+            ToolScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 13), ToolScreenStyle::textColor());
+        ToolScreenStyle::label(countText, items(count), LabelStyle::ShadowsTitle,
+            ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 12), ToolScreenStyle::secondaryColor());
         row->show();
     }
-    JunkScreenStyle::label(m_sizeText, items(b + c), LabelStyle::KernString,
-        JunkScreenStyle::face(QStringLiteral("Helvetica Neue UltraLight"), 28), JunkScreenStyle::titleColor());
+    ToolScreenStyle::label(m_sizeText, items(b + c), LabelStyle::KernString,
+        ToolScreenStyle::face(QStringLiteral("Helvetica Neue UltraLight"), 28), ToolScreenStyle::titleColor());
     const bool remaining = b + c > 0;
     m_okView->setVisible(!remaining);
     m_infoView->setVisible(remaining);
     m_reportView->setVisible(remaining);
     if (remaining)
         m_reportView->setData(pieShares(b, c));
-    JunkScreenStyle::label(m_okText,
-        StringAddition::stringWithFormat(JunkScreenStyle::localized("%@ of unneeded items were removed from your system and applications."),
+    ToolScreenStyle::label(m_okText,
+        StringAddition::stringWithFormat(ToolScreenStyle::localized("%@ of unneeded items were removed from your system and applications."),
             {CommonFunction::getSizeString(cleanSize)}),
-        LabelStyle::KernString2, JunkScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 14), JunkScreenStyle::textColor());
+        LabelStyle::KernString2, ToolScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 14), ToolScreenStyle::textColor());
     layoutParts();
     return remaining;
 }

@@ -4,19 +4,19 @@
 
 #include "alias-shredder/ui/AliasProgressRow.h"
 #include "platform/NotificationCenter.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
+#include "toolscreen/ToolScreenStyle.h"
 
 AliasScanProgressViewController::AliasScanProgressViewController(QWidget *parent)
     : QWidget(parent)
-    , m_pathLabel(JunkScreenStyle::makeLabel(this))
+    , m_pathLabel(ToolScreenStyle::makeLabel(this))
 {
     setObjectName(QStringLiteral("AliasScanProgressViewController"));
     for (int category = 0; category < 2; ++category)
         m_rows.append(new AliasProgressRow(category, this));
     m_pathLabel->setObjectName(QStringLiteral("pathLabel"));
-    m_pathLabel->setFont(JunkScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 11));
+    m_pathLabel->setFont(ToolScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 11));
     QPalette palette = m_pathLabel->palette();
-    palette.setColor(QPalette::WindowText, JunkScreenStyle::secondaryColor());
+    palette.setColor(QPalette::WindowText, ToolScreenStyle::secondaryColor());
     m_pathLabel->setPalette(palette);
 
     NotificationCenter &center = NotificationCenter::defaultCenter();
@@ -49,7 +49,7 @@ void AliasScanProgressViewController::pathScanFinish(const QString &path)
 {
     if (path.isEmpty())
         return;
-    JunkScreenStyle::elide(m_pathLabel, path);
+    ToolScreenStyle::elide(m_pathLabel, path);
 }
 
 void AliasScanProgressViewController::resizeEvent(QResizeEvent *event)

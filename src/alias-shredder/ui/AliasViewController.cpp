@@ -25,10 +25,10 @@
 #include "public/ui/ProgressView.h"
 #include "public/ui/ScrollProgressView.h"
 #include "public/ui/SelectFilleViewController.h"
-#include "vc/ToolScreenDelegate.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
-#include "vc/systemjunk/LayoutView.h"
-#include "vc/systemjunk/PageAnimator.h"
+#include "toolscreen/LayoutView.h"
+#include "toolscreen/PageAnimator.h"
+#include "toolscreen/ToolScreenDelegate.h"
+#include "toolscreen/ToolScreenStyle.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ constexpr int kAliasTool = 7;
 
 QString localized(const char *key)
 {
-    return JunkScreenStyle::localized(key);
+    return ToolScreenStyle::localized(key);
 }
 
 AliasHelper &engine()
@@ -50,20 +50,20 @@ AliasHelper &engine()
 
 ImageButton *primary(QWidget *parent, const char *title, const char *name)
 {
-    ImageButton *button = JunkScreenStyle::makePrimaryButton(parent);
+    ImageButton *button = ToolScreenStyle::makePrimaryButton(parent);
     button->setObjectName(QString::fromLatin1(name));
     StyleTable::apply(button, localized(title),
-        StyleTable::label(LabelStyle::ButtonTitle).withFont(JunkScreenStyle::face(QStringLiteral("Helvetica Neue"), 14)));
+        StyleTable::label(LabelStyle::ButtonTitle).withFont(ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 14)));
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }
 
 ImageButton *secondary(QWidget *parent, const char *title, const char *name)
 {
-    ImageButton *button = JunkScreenStyle::makeSecondaryButton(parent);
+    ImageButton *button = ToolScreenStyle::makeSecondaryButton(parent);
     button->setObjectName(QString::fromLatin1(name));
     StyleTable::apply(button, localized(title),
-        StyleTable::label(LabelStyle::ButtonTitle).withFont(JunkScreenStyle::face(QStringLiteral("Helvetica Neue"), 12)));
+        StyleTable::label(LabelStyle::ButtonTitle).withFont(ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 12)));
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }
@@ -71,7 +71,7 @@ ImageButton *secondary(QWidget *parent, const char *title, const char *name)
 QWidget *barGroup(QWidget *parent, ProgereeParentView **bar)
 {
     auto *group = new QWidget(parent);
-    JunkScreenStyle::fillBackground(group, QColor(38, 38, 44));
+    ToolScreenStyle::fillBackground(group, QColor(38, 38, 44));
     *bar = new ProgereeParentView(group);
     group->hide();
     return group;
@@ -123,7 +123,7 @@ QWidget *AliasViewController::loadView()
         if (note.object.toString().isEmpty())
             return;
         m_selectFileVC->pathLabel()->show();
-        JunkScreenStyle::elide(m_selectFileVC->pathLabel(), note.object.toString());
+        ToolScreenStyle::elide(m_selectFileVC->pathLabel(), note.object.toString());
     });
 
     m_scanView = new QWidget(m_selectFileVC->scanView());
@@ -145,7 +145,7 @@ void AliasViewController::buildBottomBar()
 {
     m_bottomBar = new LayoutView(nullptr, [this] { layoutBottomBar(); });
     m_bottomBar->setFixedHeight(bottomBarHeight);
-    JunkScreenStyle::fillBackground(m_bottomBar, QColor(45, 45, 51));
+    ToolScreenStyle::fillBackground(m_bottomBar, QColor(45, 45, 51));
     m_scanProgressParentView = barGroup(m_bottomBar, &m_scanProgressView);
     m_stopButton = secondary(m_bottomBar, "Stop", "stopButton");
     connect(m_stopButton, &QAbstractButton::clicked, this, &AliasViewController::onStop);
@@ -172,18 +172,18 @@ void AliasViewController::buildTopStrip()
 {
     m_detailTopView = new LayoutView(nullptr, [this] { layoutTopStrip(); });
     m_detailTopView->setFixedHeight(topStripHeight);
-    JunkScreenStyle::fillBackground(m_detailTopView, QColor(45, 45, 51));
-    m_backButton = JunkScreenStyle::makeImageButton(m_detailTopView, QStringLiteral("back-arrow"), QStringLiteral("back-arrow-click"));
+    ToolScreenStyle::fillBackground(m_detailTopView, QColor(45, 45, 51));
+    m_backButton = ToolScreenStyle::makeImageButton(m_detailTopView, QStringLiteral("back-arrow"), QStringLiteral("back-arrow-click"));
     m_backButton->setObjectName(QStringLiteral("backButton"));
     m_backButton->setFixedSize(28, 28);
     connect(m_backButton, &QAbstractButton::clicked, this, &AliasViewController::onBack);
-    m_detailTopTitle = JunkScreenStyle::makeLabel(m_detailTopView);
-    JunkScreenStyle::label(m_detailTopTitle, localized("Alias Finder"), LabelStyle::ShadowsTitle,
-        JunkScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 15), JunkScreenStyle::titleColor());
-    m_detailTopDes = JunkScreenStyle::makeLabel(m_detailTopView);
+    m_detailTopTitle = ToolScreenStyle::makeLabel(m_detailTopView);
+    ToolScreenStyle::label(m_detailTopTitle, localized("Alias Finder"), LabelStyle::ShadowsTitle,
+        ToolScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 15), ToolScreenStyle::titleColor());
+    m_detailTopDes = ToolScreenStyle::makeLabel(m_detailTopView);
     m_detailTopDes->setObjectName(QStringLiteral("detailTopDes"));
     QPalette palette = m_detailTopDes->palette();
-    palette.setColor(QPalette::WindowText, JunkScreenStyle::secondaryColor());
+    palette.setColor(QPalette::WindowText, ToolScreenStyle::secondaryColor());
     m_detailTopDes->setPalette(palette);
     m_detailTopView->hide();
     m_topArea = adoptView(new QWidget);
@@ -447,7 +447,7 @@ void AliasViewController::setSelectSizeString()
         m_detailTopDes->setToolTip(QString());
         return;
     }
-    JunkScreenStyle::elide(m_detailTopDes,
+    ToolScreenStyle::elide(m_detailTopDes,
         StringAddition::stringWithFormat(localized("%@ unneeded items can be removed safe"), {CommonFunction::getSizeString(size)}));
 }
 

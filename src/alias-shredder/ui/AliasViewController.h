@@ -7,7 +7,7 @@
 #include "alias-shredder/ui/AliasDetailDelegate.h"
 #include "public/CleanResult.h"
 #include "public/ui/SelectFilleDelegate.h"
-#include "vc/ToolBaseViewController.h"
+#include "toolscreen/ToolBaseViewController.h"
 
 class AliasCleanProgressViewController;
 class AliasDetailViewController;

@@ -4,7 +4,7 @@
 
 #include "public/ui/ImageButton.h"
 #include "public/ui/SelectFilleViewController.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
+#include "toolscreen/ToolScreenStyle.h"
 
 void FolderToolLayout::keepBeside(QWidget *view, int width, int height)
 {
@@ -27,7 +27,7 @@ QWidget *FolderToolLayout::makeHomeBar(ImageButton **button)
     auto *bar = new QWidget;
     auto *layout = new QHBoxLayout(bar);
     layout->setContentsMargins(0, 0, 0, 0);
-    *button = JunkScreenStyle::makeImageButton(bar, QStringLiteral("leftbutton-home-normal"), QString());
+    *button = ToolScreenStyle::makeImageButton(bar, QStringLiteral("leftbutton-home-normal"), QString());
     (*button)->setFixedSize(22, 22);
     (*button)->hide();
     layout->addWidget(*button);

@@ -12,7 +12,7 @@
 #include "public/ui/ImageButton.h"
 #include "public/ui/ImageView.h"
 #include "public/ui/ViewTag.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
+#include "toolscreen/ToolScreenStyle.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ constexpr int listTop = 56;
 
 QFont face(const char *name, qreal size)
 {
-    return JunkScreenStyle::face(QString::fromLatin1(name), size);
+    return ToolScreenStyle::face(QString::fromLatin1(name), size);
 }
 
 QFont titleFont()
@@ -34,16 +34,16 @@ QFont titleFont()
 ShredderCleanProgressViewController::ShredderCleanProgressViewController(QWidget *parent)
     : QWidget(parent)
     , m_imageView(new ImageView(this))
-    , m_titleText(JunkScreenStyle::makeLabel(this))
+    , m_titleText(ToolScreenStyle::makeLabel(this))
     , m_scrollView(new DisableScrollView(this))
     , m_tableView(new QWidget)
     , m_cleaningView(new QWidget(this))
-    , m_cleaningLine(JunkScreenStyle::makeLine(m_cleaningView, JunkScreenStyle::lineColor()))
-    , m_cleaningText(JunkScreenStyle::makeLabel(m_cleaningView))
+    , m_cleaningLine(ToolScreenStyle::makeLine(m_cleaningView, ToolScreenStyle::lineColor()))
+    , m_cleaningText(ToolScreenStyle::makeLabel(m_cleaningView))
     , m_cleanedView(new QWidget(this))
-    , m_cleanSizeText(JunkScreenStyle::makeLabel(m_cleanedView))
-    , m_cleanSizeText2(JunkScreenStyle::makeLabel(m_cleanedView))
-    , m_detailButton(JunkScreenStyle::makeSecondaryButton(this))
+    , m_cleanSizeText(ToolScreenStyle::makeLabel(m_cleanedView))
+    , m_cleanSizeText2(ToolScreenStyle::makeLabel(m_cleanedView))
+    , m_detailButton(ToolScreenStyle::makeSecondaryButton(this))
 {
     setObjectName(QStringLiteral("ShredderCleanProgressViewController"));
     m_imageView->setImageNamed(QStringLiteral("raser-icon"));
@@ -55,15 +55,15 @@ ShredderCleanProgressViewController::ShredderCleanProgressViewController(QWidget
     m_scrollView->setWidget(m_tableView);
     m_scrollView->setWidgetResizable(false);
 
-    JunkScreenStyle::label(m_cleaningText, JunkScreenStyle::localized("Cleaning files..."), LabelStyle::KernString2,
-        face("Helvetica Neue Light", 13), JunkScreenStyle::secondaryColor());
+    ToolScreenStyle::label(m_cleaningText, ToolScreenStyle::localized("Cleaning files..."), LabelStyle::KernString2,
+        face("Helvetica Neue Light", 13), ToolScreenStyle::secondaryColor());
     m_cleaningText->setObjectName(QStringLiteral("cleaningText"));
     m_cleanSizeText->setObjectName(QStringLiteral("cleanSizeText"));
     m_cleanSizeText2->setObjectName(QStringLiteral("cleanSizeText2"));
     m_cleanedView->hide();
 
     m_detailButton->setObjectName(QStringLiteral("detailButton"));
-    StyleTable::apply(m_detailButton, JunkScreenStyle::localized("Back"),
+    StyleTable::apply(m_detailButton, ToolScreenStyle::localized("Back"),
         StyleTable::label(LabelStyle::ButtonTitleWithFont).withFont(face("Helvetica Neue Thin", 13)));
     connect(m_detailButton, &QAbstractButton::clicked, this, &ShredderCleanProgressViewController::onDetail);
     m_detailButton->hide();
@@ -94,21 +94,21 @@ void ShredderCleanProgressViewController::endClean(qint64 bytes)
     m_cleaningView->hide();
     m_cleanedView->show();
     m_detailButton->show();
-    JunkScreenStyle::label(
-        m_titleText, JunkScreenStyle::localized("Clean Complete"), LabelStyle::KernString, titleFont(), JunkScreenStyle::titleColor());
+    ToolScreenStyle::label(
+        m_titleText, ToolScreenStyle::localized("Clean Complete"), LabelStyle::KernString, titleFont(), ToolScreenStyle::titleColor());
 
     AttributedText::Attributes sizeStyle;
     sizeStyle.font = AttributedText::Font{QStringLiteral("Helvetica Neue UltraLight"), 28, 200};
     sizeStyle.color = AttributedText::Color{0.254902, 0.603922, 0.956863, 1};
     sizeStyle.kern = 2;
     sizeStyle.alignment = AttributedText::Alignment::Left;
-    JunkScreenStyle::setAttributedText(m_cleanSizeText, AttributedText(CommonFunction::getSizeString(bytes), sizeStyle));
+    ToolScreenStyle::setAttributedText(m_cleanSizeText, AttributedText(CommonFunction::getSizeString(bytes), sizeStyle));
     AttributedText::Attributes labelStyle;
     labelStyle.font = AttributedText::Font{QStringLiteral("Helvetica Neue UltraLight"), 14, 200};
     labelStyle.color = AttributedText::Color{0.517647, 0.529412, 0.541176, 1};
     labelStyle.kern = 2;
     labelStyle.alignment = AttributedText::Alignment::Left;
-    JunkScreenStyle::setAttributedText(m_cleanSizeText2, AttributedText(JunkScreenStyle::localized("   files shredded"), labelStyle));
+    ToolScreenStyle::setAttributedText(m_cleanSizeText2, AttributedText(ToolScreenStyle::localized("   files shredded"), labelStyle));
     layoutParts();
 }
 
@@ -127,7 +127,7 @@ void ShredderCleanProgressViewController::reloadRows()
         auto *row = new QWidget(m_tableView);
         auto *icon = new ImageView(row);
         icon->setImage(Workspace::iconForPath(path).pixmap(20, 20));
-        QLabel *name = JunkScreenStyle::makeLabel(row);
+        QLabel *name = ToolScreenStyle::makeLabel(row);
         name->setObjectName(QStringLiteral("name"));
         auto *spinner = new ImageAnimiView(row);
         ViewTag::set(spinner, 100);
@@ -137,13 +137,13 @@ void ShredderCleanProgressViewController::reloadRows()
         icon->setGeometry(0, (rowHeight - 20) / 2, 20, 20);
         name->setFont(face("Helvetica Neue Light", 13));
         QPalette palette = name->palette();
-        palette.setColor(QPalette::WindowText, JunkScreenStyle::textColor());
+        palette.setColor(QPalette::WindowText, ToolScreenStyle::textColor());
         name->setPalette(palette);
         row->setProperty("path", path);
         m_rows.append(row);
         m_spinners.append(spinner);
         row->show();
-        JunkScreenStyle::elide(name, QFileInfo(path).fileName());
+        ToolScreenStyle::elide(name, QFileInfo(path).fileName());
     }
 }
 
@@ -166,7 +166,7 @@ void ShredderCleanProgressViewController::layoutParts()
         row->setGeometry(0, i * rowHeight, rowWidth, rowHeight);
         auto *name = row->findChild<QLabel *>(QStringLiteral("name"));
         name->setGeometry(30, 0, qMax(0, rowWidth - 64), rowHeight);
-        JunkScreenStyle::elide(name, QFileInfo(m_datas.at(i)).fileName());
+        ToolScreenStyle::elide(name, QFileInfo(m_datas.at(i)).fileName());
         m_spinners.at(i)->setGeometry(rowWidth - 24, (rowHeight - 20) / 2, 20, 20);
     }
     const int below = listTop + m_listHeight + 10;

@@ -18,10 +18,10 @@
 #include "public/ui/ProgressView.h"
 #include "public/ui/ScrollProgressView.h"
 #include "public/ui/SelectFilleViewController.h"
-#include "vc/ToolScreenDelegate.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
-#include "vc/systemjunk/LayoutView.h"
-#include "vc/systemjunk/PageAnimator.h"
+#include "toolscreen/LayoutView.h"
+#include "toolscreen/PageAnimator.h"
+#include "toolscreen/ToolScreenDelegate.h"
+#include "toolscreen/ToolScreenStyle.h"
 
 namespace {
 
@@ -32,13 +32,13 @@ const QString kWarningHidden = QStringLiteral("EraserWarningHidden");
 
 QString localized(const char *key)
 {
-    return JunkScreenStyle::localized(key);
+    return ToolScreenStyle::localized(key);
 }
 
 ImageButton *titledButton(ImageButton *button, const QString &title)
 {
     StyleTable::apply(
-        button, title, StyleTable::label(LabelStyle::ButtonTitle).withFont(JunkScreenStyle::face(QStringLiteral("Helvetica Neue"), 14)));
+        button, title, StyleTable::label(LabelStyle::ButtonTitle).withFont(ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 14)));
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }
@@ -77,12 +77,12 @@ QWidget *ShredderViewController::loadView()
 
     // Erase sits in the panel's own button band.
     m_scanTextView = new QWidget(m_selectFileVC->scanView());
-    m_shredderButton = titledButton(JunkScreenStyle::makePrimaryButton(m_scanTextView), localized("Erase"));
+    m_shredderButton = titledButton(ToolScreenStyle::makePrimaryButton(m_scanTextView), localized("Erase"));
     m_shredderButton->setObjectName(QStringLiteral("shredderButton"));
     m_scanTextView->setFixedSize(m_shredderButton->size());
     connect(m_shredderButton, &QAbstractButton::clicked, this, &ShredderViewController::onShredder);
 
-    m_doneButton = titledButton(JunkScreenStyle::makePrimaryButton(m_noCleanView), localized("Continue"));
+    m_doneButton = titledButton(ToolScreenStyle::makePrimaryButton(m_noCleanView), localized("Continue"));
     m_doneButton->setObjectName(QStringLiteral("doneButton"));
     connect(m_doneButton, &QAbstractButton::clicked, this, &ShredderViewController::onDone);
     m_doneButton->hide();
@@ -90,14 +90,14 @@ QWidget *ShredderViewController::loadView()
     // The bar and Stop live in the window's bottom strip while a run goes on.
     m_bottomBar = new LayoutView(nullptr, [this] { layoutBottomBar(); });
     m_bottomBar->setFixedHeight(bottomBarHeight);
-    JunkScreenStyle::fillBackground(m_bottomBar, QColor(45, 45, 51));
+    ToolScreenStyle::fillBackground(m_bottomBar, QColor(45, 45, 51));
     m_progressParentView = new QWidget(m_bottomBar);
-    JunkScreenStyle::fillBackground(m_progressParentView, QColor(38, 38, 44));
+    ToolScreenStyle::fillBackground(m_progressParentView, QColor(38, 38, 44));
     m_progressView = new ProgereeParentView(m_progressParentView);
-    m_stopButton = JunkScreenStyle::makeSecondaryButton(m_bottomBar);
+    m_stopButton = ToolScreenStyle::makeSecondaryButton(m_bottomBar);
     m_stopButton->setObjectName(QStringLiteral("stopButton"));
     StyleTable::apply(m_stopButton, localized("Stop"),
-        StyleTable::label(LabelStyle::ButtonTitle).withFont(JunkScreenStyle::face(QStringLiteral("Helvetica Neue"), 12)));
+        StyleTable::label(LabelStyle::ButtonTitle).withFont(ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 12)));
     connect(m_stopButton, &QAbstractButton::clicked, this, &ShredderViewController::onStop);
     m_bottomBar->hide();
     m_bottomView = adoptView(new QWidget);

@@ -9,12 +9,12 @@
 #include "platform/NotificationCenter.h"
 #include "public/LanguageSetting.h"
 #include "public/ui/NamedImage.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
+#include "toolscreen/ToolScreenStyle.h"
 
 BrowserCleanProgressViewController::BrowserCleanProgressViewController(QWidget *parent)
     : QWidget(parent)
     , m_tableView(new QListWidget(this))
-    , m_reportResult(JunkScreenStyle::makeLabel(this))
+    , m_reportResult(ToolScreenStyle::makeLabel(this))
 {
     setObjectName(QStringLiteral("browserCleanProgress"));
     for (int module = 0; module < BroswerManager::kModuleCount; ++module) {
@@ -73,24 +73,24 @@ void BrowserCleanProgressViewController::reloadData()
         auto *column = new QVBoxLayout(cell);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
-        QWidget *separator = JunkScreenStyle::makeLine(cell, JunkScreenStyle::lineColor());
+        QWidget *separator = ToolScreenStyle::makeLine(cell, ToolScreenStyle::lineColor());
         separator->setObjectName(QStringLiteral("separator"));
         separator->setVisible(row == 0);
         column->addWidget(separator);
         auto *line = new QHBoxLayout;
         line->setContentsMargins(10, 0, 10, 0);
-        QLabel *icon = JunkScreenStyle::makeLabel(cell);
+        QLabel *icon = ToolScreenStyle::makeLabel(cell);
         icon->setPixmap(
             NamedImage::pixmap(BroswerManager::switchModuleImage(module)).scaled(20, 20, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         line->addWidget(icon);
-        QLabel *text = JunkScreenStyle::makeLabel(cell);
+        QLabel *text = ToolScreenStyle::makeLabel(cell);
         text->setText(LanguageSetting::localizedString(BroswerManager::switchModule(module)));
         line->addWidget(text, 1);
-        QLabel *waiting = JunkScreenStyle::makeLabel(cell);
+        QLabel *waiting = ToolScreenStyle::makeLabel(cell);
         waiting->setObjectName(QStringLiteral("waiting"));
         waiting->setPixmap(NamedImage::pixmap(QStringLiteral("fileselect-scanning")));
         line->addWidget(waiting);
-        QLabel *done = JunkScreenStyle::makeLabel(cell);
+        QLabel *done = ToolScreenStyle::makeLabel(cell);
         done->setObjectName(QStringLiteral("done"));
         done->setPixmap(NamedImage::pixmap(QStringLiteral("check-ok")));
         line->addWidget(done);

@@ -26,9 +26,9 @@
 #include "public/ui/DropListViewController.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/NamedImage.h"
-#include "vc/FileListParts.h"
-#include "vc/systemjunk/FileInfoWindow.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
+#include "toolscreen/FileInfoWindow.h"
+#include "toolscreen/FileListParts.h"
+#include "toolscreen/ToolScreenStyle.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ BrowserDetailFileViewController::BrowserDetailFileViewController(QWidget *parent
     : BrowserBaseViewController(parent)
 {
     setObjectName(QStringLiteral("browserFilePane"));
-    JunkScreenStyle::fillBackground(this, QColor(242, 242, 246));
+    ToolScreenStyle::fillBackground(this, QColor(242, 242, 246));
 
     m_header = new QWidget(this);
     auto *header = new QHBoxLayout(m_header);
@@ -93,7 +93,7 @@ BrowserDetailFileViewController::BrowserDetailFileViewController(QWidget *parent
     header->addWidget(m_allDecheckButton);
     header->addWidget(m_halfSelectButton);
     header->addStretch();
-    m_helpTipButton = JunkScreenStyle::makeImageButton(m_header, QStringLiteral("helptips-icon"), QString());
+    m_helpTipButton = ToolScreenStyle::makeImageButton(m_header, QStringLiteral("helptips-icon"), QString());
     m_helpTipButton->setObjectName(QStringLiteral("browserHelpTipButton"));
     m_helpTipButton->setFixedSize(20, 20);
     m_helpTipButton->setToolTip(localized("Help"));
@@ -104,21 +104,21 @@ BrowserDetailFileViewController::BrowserDetailFileViewController(QWidget *parent
 
     m_tipView = new QWidget(this);
     m_tipView->setObjectName(QStringLiteral("browserTipView"));
-    JunkScreenStyle::fillBackground(m_tipView, QColor(250, 250, 252));
+    ToolScreenStyle::fillBackground(m_tipView, QColor(250, 250, 252));
     auto *tip = new QVBoxLayout(m_tipView);
     tip->setContentsMargins(14, 8, 14, 8);
-    m_moduleNameText = JunkScreenStyle::makeLabel(m_tipView);
+    m_moduleNameText = ToolScreenStyle::makeLabel(m_tipView);
     tip->addWidget(m_moduleNameText);
-    m_moduleInfoText = JunkScreenStyle::makeLabel(m_tipView);
+    m_moduleInfoText = ToolScreenStyle::makeLabel(m_tipView);
     m_moduleInfoText->setWordWrap(true);
     m_moduleInfoText->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     tip->addWidget(m_moduleInfoText, 1);
     auto *notice = new QHBoxLayout;
-    QLabel *noticeImage = JunkScreenStyle::makeLabel(m_tipView);
+    QLabel *noticeImage = ToolScreenStyle::makeLabel(m_tipView);
     noticeImage->setPixmap(NamedImage::pixmap(QStringLiteral("introduce-warning-icon")));
     notice->addWidget(noticeImage);
-    m_removeNoticeInfo = JunkScreenStyle::makeLabel(m_tipView);
-    JunkScreenStyle::label(m_removeNoticeInfo, localized("If necessary, please use selective clean"), LabelStyle::KernString2,
+    m_removeNoticeInfo = ToolScreenStyle::makeLabel(m_tipView);
+    ToolScreenStyle::label(m_removeNoticeInfo, localized("If necessary, please use selective clean"), LabelStyle::KernString2,
         face("Helvetica Neue", 11), QColor(240, 138, 36));
     notice->addWidget(m_removeNoticeInfo, 1);
     tip->addLayout(notice);
@@ -147,7 +147,7 @@ BrowserDetailFileViewController::BrowserDetailFileViewController(QWidget *parent
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(6);
     m_finderButton
-        = JunkScreenStyle::makeImageButton(m_hoverButtons, QStringLiteral("fileselect-reveal"), QStringLiteral("fileselect-reveal-click"));
+        = ToolScreenStyle::makeImageButton(m_hoverButtons, QStringLiteral("fileselect-reveal"), QStringLiteral("fileselect-reveal-click"));
     m_finderButton->setObjectName(QStringLiteral("browserFinderButton"));
     m_finderButton->setProperty("tag", 200);
     m_finderButton->setFixedSize(22, 22);
@@ -157,7 +157,7 @@ BrowserDetailFileViewController::BrowserDetailFileViewController(QWidget *parent
         hover(nullptr);
     });
     buttons->addWidget(m_finderButton);
-    m_viewerButton = JunkScreenStyle::makeImageButton(m_hoverButtons, QStringLiteral("notice-icon-1"), QStringLiteral("notice-icon-2"));
+    m_viewerButton = ToolScreenStyle::makeImageButton(m_hoverButtons, QStringLiteral("notice-icon-1"), QStringLiteral("notice-icon-2"));
     m_viewerButton->setObjectName(QStringLiteral("browserViewerButton"));
     m_viewerButton->setProperty("tag", 201);
     m_viewerButton->setFixedSize(22, 22);
@@ -173,14 +173,14 @@ BrowserDetailFileViewController::BrowserDetailFileViewController(QWidget *parent
     m_okImage->setObjectName(QStringLiteral("browserOkImage"));
     auto *ok = new QVBoxLayout(m_okImage);
     ok->addStretch();
-    QLabel *okIcon = JunkScreenStyle::makeLabel(m_okImage);
+    QLabel *okIcon = ToolScreenStyle::makeLabel(m_okImage);
     okIcon->setPixmap(NamedImage::pixmap(QStringLiteral("complete-icon")));
     okIcon->setAlignment(Qt::AlignCenter);
     ok->addWidget(okIcon);
-    m_okTitleView = JunkScreenStyle::makeLabel(m_okImage);
+    m_okTitleView = ToolScreenStyle::makeLabel(m_okImage);
     m_okTitleView->setWordWrap(true);
     ok->addWidget(m_okTitleView);
-    m_okDetailView = JunkScreenStyle::makeLabel(m_okImage);
+    m_okDetailView = ToolScreenStyle::makeLabel(m_okImage);
     m_okDetailView->setWordWrap(true);
     ok->addWidget(m_okDetailView);
     ok->addStretch();
@@ -204,10 +204,10 @@ BrowserDetailFileViewController::~BrowserDetailFileViewController() = default;
 void BrowserDetailFileViewController::update()
 {
     setCurrentRow(-1);
-    JunkScreenStyle::label(m_moduleNameText, LanguageSetting::localizedString(module()), LabelStyle::KernString, face("Helvetica Neue", 14),
-        JunkScreenStyle::listTextColor());
-    JunkScreenStyle::label(
-        m_moduleInfoText, dest(), LabelStyle::KernString2, face("Helvetica Neue Light", 12), JunkScreenStyle::listSecondaryColor());
+    ToolScreenStyle::label(m_moduleNameText, LanguageSetting::localizedString(module()), LabelStyle::KernString, face("Helvetica Neue", 14),
+        ToolScreenStyle::listTextColor());
+    ToolScreenStyle::label(
+        m_moduleInfoText, dest(), LabelStyle::KernString2, face("Helvetica Neue Light", 12), ToolScreenStyle::listSecondaryColor());
     showTip(!UserDefaults::standard().boolForKey(kTipShowKey));
     enter();
 }
@@ -226,10 +226,10 @@ void BrowserDetailFileViewController::enter()
         m_allCheckButton->hide();
         m_allDecheckButton->hide();
         m_halfSelectButton->hide();
-        JunkScreenStyle::label(m_okTitleView, localized("No unneeded item to be removed"), LabelStyle::KernStringWithCenter,
-            face("Helvetica Neue", 14), JunkScreenStyle::listTextColor());
-        JunkScreenStyle::label(m_okDetailView, localized("There are no unneeded Files to removed"), LabelStyle::KernStringWithCenter,
-            face("Helvetica Neue Light", 12), JunkScreenStyle::listSecondaryColor());
+        ToolScreenStyle::label(m_okTitleView, localized("No unneeded item to be removed"), LabelStyle::KernStringWithCenter,
+            face("Helvetica Neue", 14), ToolScreenStyle::listTextColor());
+        ToolScreenStyle::label(m_okDetailView, localized("There are no unneeded Files to removed"), LabelStyle::KernStringWithCenter,
+            face("Helvetica Neue Light", 12), ToolScreenStyle::listSecondaryColor());
     }
     layoutView();
 }

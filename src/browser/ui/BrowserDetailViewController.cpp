@@ -16,8 +16,8 @@
 #include "public/SoundPlayer.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/NamedImage.h"
-#include "vc/FileListParts.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
+#include "toolscreen/FileListParts.h"
+#include "toolscreen/ToolScreenStyle.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ BrowserDetailViewController::BrowserDetailViewController(QWidget *parent)
 
     auto *bar = new QWidget(this);
     bar->setFixedHeight(36);
-    JunkScreenStyle::fillBackground(bar, QColor(45, 45, 51));
+    ToolScreenStyle::fillBackground(bar, QColor(45, 45, 51));
     auto *line = new QHBoxLayout(bar);
     line->setContentsMargins(12, 0, 12, 0);
     m_allCheckButton = FileListParts::checkButton(bar, "unselect", "browserAllCheck", "Check All");
@@ -99,7 +99,7 @@ BrowserDetailViewController::BrowserDetailViewController(QWidget *parent)
     m_splitView->setChildrenCollapsible(false);
     m_groupList = new QWidget(m_splitView);
     m_groupList->setMinimumWidth(minimumLeftWidth);
-    JunkScreenStyle::fillBackground(m_groupList, QColor(53, 53, 59));
+    ToolScreenStyle::fillBackground(m_groupList, QColor(53, 53, 59));
     m_groupRows = new QVBoxLayout(m_groupList);
     m_groupRows->setContentsMargins(0, 0, 0, 0);
     m_groupRows->setSpacing(0);
@@ -219,19 +219,19 @@ void BrowserDetailViewController::buildRows()
         box->setProperty("tag", 100);
         connect(box, &QAbstractButton::clicked, this, [this, row] { onCheck(row); });
         line->addWidget(box);
-        QLabel *icon = JunkScreenStyle::makeLabel(view);
+        QLabel *icon = ToolScreenStyle::makeLabel(view);
         icon->setPixmap(NamedImage::pixmap(keyImage(group)).scaled(24, 24, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         line->addWidget(icon);
-        QLabel *title = JunkScreenStyle::makeLabel(view);
-        JunkScreenStyle::label(
+        QLabel *title = ToolScreenStyle::makeLabel(view);
+        ToolScreenStyle::label(
             title, LanguageSetting::localizedString(group), LabelStyle::KernString2, face("Helvetica Neue", 13), QColor(202, 202, 202));
         title->setMinimumWidth(title->sizeHint().width());
         line->addWidget(title);
         line->addStretch();
-        QLabel *count = JunkScreenStyle::makeLabel(view);
+        QLabel *count = ToolScreenStyle::makeLabel(view);
         count->setProperty("tag", 101);
         line->addWidget(count);
-        QLabel *empty = JunkScreenStyle::makeLabel(view);
+        QLabel *empty = ToolScreenStyle::makeLabel(view);
         empty->setProperty("tag", 102);
         empty->setPixmap(NamedImage::pixmap(QStringLiteral("check-ok")));
         line->addWidget(empty);
@@ -254,7 +254,7 @@ void BrowserDetailViewController::setCell(int row)
     const int total = engine().dataCountWithoutCheck2(group);
     const int checked = engine().dataCount2(group);
     QLabel *count = m_rowCounts.at(row);
-    JunkScreenStyle::label(count, QString::number(total), LabelStyle::KernString2, face("Helvetica Neue Light", 12), QColor(202, 202, 202));
+    ToolScreenStyle::label(count, QString::number(total), LabelStyle::KernString2, face("Helvetica Neue Light", 12), QColor(202, 202, 202));
     count->setVisible(total != 0);
     m_rowBoxes.at(row)->setEnabled(total != 0);
     m_rowEmpty.at(row)->setVisible(total == 0);
@@ -262,7 +262,7 @@ void BrowserDetailViewController::setCell(int row)
     m_rowStates[row] = state;
     m_rowBoxes.at(row)->setImage(NamedImage::pixmap(
         state == 0 ? QStringLiteral("unselect") : (state == 1 ? QStringLiteral("select") : QStringLiteral("select-unselect"))));
-    JunkScreenStyle::fillBackground(m_rowViews.at(row), row == m_currentIndex ? QColor(65, 65, 73) : QColor(53, 53, 59));
+    ToolScreenStyle::fillBackground(m_rowViews.at(row), row == m_currentIndex ? QColor(65, 65, 73) : QColor(53, 53, 59));
 }
 
 void BrowserDetailViewController::selectGroup(int row)

@@ -12,7 +12,7 @@
 #include "public/LanguageSetting.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/NamedImage.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
+#include "toolscreen/ToolScreenStyle.h"
 
 namespace {
 
@@ -61,16 +61,16 @@ private:
 
 QLabel *darkLabel(QWidget *parent, const QString &text, LabelStyle style, const QFont &font, const QColor &color)
 {
-    QLabel *label = JunkScreenStyle::makeLabel(parent);
-    JunkScreenStyle::label(label, text, style, font, color);
+    QLabel *label = ToolScreenStyle::makeLabel(parent);
+    ToolScreenStyle::label(label, text, style, font, color);
     return label;
 }
 
 ImageButton *linkButton(QWidget *parent, const char *objectName)
 {
-    ImageButton *button = JunkScreenStyle::makeSecondaryButton(parent);
+    ImageButton *button = ToolScreenStyle::makeSecondaryButton(parent);
     button->setObjectName(QString::fromLatin1(objectName));
-    JunkScreenStyle::button(
+    ToolScreenStyle::button(
         button, localized("DETAIL"), ButtonStyle::TitleWithColor, face("Helvetica Neue Light", 12), QColor(236, 236, 240));
     button->setMinimumWidth(button->sizeHint().width() + 24);
     return button;
@@ -92,19 +92,19 @@ BrowserScanProgressViewController::BrowserScanProgressViewController(QWidget *pa
     auto *scan = new QVBoxLayout(m_scanView);
     scan->setContentsMargins(0, 0, 0, 0);
     scan->addStretch();
-    QLabel *icon = JunkScreenStyle::makeLabel(m_scanView);
+    QLabel *icon = ToolScreenStyle::makeLabel(m_scanView);
     icon->setPixmap(NamedImage::pixmap(QStringLiteral("broswer-icon")));
     icon->setAlignment(Qt::AlignCenter);
     scan->addWidget(icon);
     m_titleView = darkLabel(m_scanView, localized("PRIVACY"), LabelStyle::KernString, face("Helvetica Neue UltraLight", ja ? 24 : 28),
-        JunkScreenStyle::titleColor());
+        ToolScreenStyle::titleColor());
     m_titleView->setAlignment(Qt::AlignCenter);
     scan->addWidget(m_titleView);
     m_desText = darkLabel(m_scanView,
         localized(
             "Timely clean temporary files of web page to protect personal privacy. It can also free valuable disk space to speed up your "
             "browser."),
-        LabelStyle::KernString2, face("Helvetica Neue UltraLight", ja ? 12 : 13), JunkScreenStyle::textColor());
+        LabelStyle::KernString2, face("Helvetica Neue UltraLight", ja ? 12 : 13), ToolScreenStyle::textColor());
     m_desText->setWordWrap(true);
     m_desText->setAlignment(Qt::AlignCenter);
     scan->addWidget(m_desText);
@@ -116,40 +116,40 @@ BrowserScanProgressViewController::BrowserScanProgressViewController(QWidget *pa
     auto *scanning = new QVBoxLayout(m_scanningView);
     scanning->setContentsMargins(0, 0, 0, 0);
     scanning->setSpacing(6);
-    m_sizeText = JunkScreenStyle::makeLabel(m_scanningView);
+    m_sizeText = ToolScreenStyle::makeLabel(m_scanningView);
     m_sizeText->setObjectName(QStringLiteral("browserSizeText"));
     scanning->addWidget(m_sizeText);
     m_noContentView = new QWidget(m_scanningView);
     auto *noContent = new QHBoxLayout(m_noContentView);
     noContent->setContentsMargins(0, 0, 0, 0);
-    m_noContentSize = JunkScreenStyle::makeLabel(m_noContentView);
+    m_noContentSize = ToolScreenStyle::makeLabel(m_noContentView);
     m_noContentSize->setObjectName(QStringLiteral("browserNoContentSize"));
     noContent->addWidget(m_noContentSize);
-    m_noContentText = JunkScreenStyle::makeLabel(m_noContentView);
+    m_noContentText = ToolScreenStyle::makeLabel(m_noContentView);
     noContent->addWidget(m_noContentText);
     noContent->addStretch();
-    m_noContentTitle = JunkScreenStyle::makeLabel(m_noContentView);
+    m_noContentTitle = ToolScreenStyle::makeLabel(m_noContentView);
     m_noContentTitle->setObjectName(QStringLiteral("browserNoContentTitle"));
     noContent->addWidget(m_noContentTitle);
     scanning->addWidget(m_noContentView);
-    scanning->addWidget(JunkScreenStyle::makeLine(m_scanningView, JunkScreenStyle::lineColor()));
+    scanning->addWidget(ToolScreenStyle::makeLine(m_scanningView, ToolScreenStyle::lineColor()));
     m_rowsHost = new QWidget(m_scanningView);
     m_rows = new QVBoxLayout(m_rowsHost);
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(0);
     scanning->addWidget(m_rowsHost);
-    scanning->addWidget(JunkScreenStyle::makeLine(m_scanningView, JunkScreenStyle::lineColor()));
+    scanning->addWidget(ToolScreenStyle::makeLine(m_scanningView, ToolScreenStyle::lineColor()));
     auto *link = new QHBoxLayout;
     m_detailInfoText = darkLabel(m_scanningView,
         localized("Please check the scan results, select and delete the files are not needed manually from the list."),
-        LabelStyle::KernString2, face("Helvetica Neue Light", 12), JunkScreenStyle::secondaryColor());
+        LabelStyle::KernString2, face("Helvetica Neue Light", 12), ToolScreenStyle::secondaryColor());
     m_detailInfoText->setWordWrap(true);
     link->addWidget(m_detailInfoText, 1);
     m_detailButton = linkButton(m_scanningView, "browserPanelDetailButton");
     connect(m_detailButton, &QAbstractButton::clicked, this, &BrowserScanProgressViewController::onDetail);
     link->addWidget(m_detailButton, 0, Qt::AlignTop);
     scanning->addLayout(link);
-    m_pathLabel = JunkScreenStyle::makeLabel(m_scanningView);
+    m_pathLabel = ToolScreenStyle::makeLabel(m_scanningView);
     m_pathLabel->setObjectName(QStringLiteral("browserPathLabel"));
     m_pathLabel->setWordWrap(true);
     m_pathLabel->hide();
@@ -165,9 +165,9 @@ BrowserScanProgressViewController::BrowserScanProgressViewController(QWidget *pa
     auto *cleaning = new QVBoxLayout(m_cleaningView);
     cleaning->setContentsMargins(0, 0, 0, 0);
     m_cleaningText = darkLabel(m_cleaningView, localized("Cleaning browser items..."), LabelStyle::KernString,
-        face("Helvetica Neue UltraLight", 24), JunkScreenStyle::titleColor());
+        face("Helvetica Neue UltraLight", 24), ToolScreenStyle::titleColor());
     cleaning->addWidget(m_cleaningText);
-    cleaning->addWidget(JunkScreenStyle::makeLine(m_cleaningView, JunkScreenStyle::lineColor()));
+    cleaning->addWidget(ToolScreenStyle::makeLine(m_cleaningView, ToolScreenStyle::lineColor()));
     m_cleaningHost = new QWidget(m_cleaningView);
     m_cleaningRows = new QVBoxLayout(m_cleaningHost);
     m_cleaningRows->setContentsMargins(0, 0, 0, 0);
@@ -178,14 +178,14 @@ BrowserScanProgressViewController::BrowserScanProgressViewController(QWidget *pa
     m_cleandView = new QWidget(m_resultView);
     auto *cleand = new QVBoxLayout(m_cleandView);
     cleand->setContentsMargins(0, 0, 0, 0);
-    m_resultTitleText = JunkScreenStyle::makeLabel(m_cleandView);
+    m_resultTitleText = ToolScreenStyle::makeLabel(m_cleandView);
     m_resultTitleText->setObjectName(QStringLiteral("browserResultTitle"));
     cleand->addWidget(m_resultTitleText);
     auto *texts = new QHBoxLayout;
-    m_resultText = JunkScreenStyle::makeLabel(m_cleandView);
+    m_resultText = ToolScreenStyle::makeLabel(m_cleandView);
     m_resultText->setObjectName(QStringLiteral("browserResultText"));
     texts->addWidget(m_resultText);
-    m_resultText2 = JunkScreenStyle::makeLabel(m_cleandView);
+    m_resultText2 = ToolScreenStyle::makeLabel(m_cleandView);
     m_resultText2->setObjectName(QStringLiteral("browserResultText2"));
     texts->addWidget(m_resultText2);
     texts->addStretch();
@@ -193,7 +193,7 @@ BrowserScanProgressViewController::BrowserScanProgressViewController(QWidget *pa
     connect(m_removeDetailButton, &QAbstractButton::clicked, this, &BrowserScanProgressViewController::onDetail);
     texts->addWidget(m_removeDetailButton);
     cleand->addLayout(texts);
-    cleand->addWidget(JunkScreenStyle::makeLine(m_cleandView, JunkScreenStyle::lineColor()));
+    cleand->addWidget(ToolScreenStyle::makeLine(m_cleandView, ToolScreenStyle::lineColor()));
     cleand->addStretch();
     result->addWidget(m_cleandView, 1);
     // The clean's result stands above the rows of what is left.
@@ -282,10 +282,10 @@ void BrowserScanProgressViewController::startScan()
     m_sizeText->clear();
     m_noContentView->show();
     m_noContentTitle->show();
-    JunkScreenStyle::label(
-        m_noContentTitle, localized("Scanning"), LabelStyle::KernString, face("Helvetica Neue Light", 16), JunkScreenStyle::titleColor());
-    JunkScreenStyle::label(m_noContentText, localized("Please waiting..."), LabelStyle::KernStringWithRight,
-        face("Helvetica Neue Light", 12), JunkScreenStyle::secondaryColor());
+    ToolScreenStyle::label(
+        m_noContentTitle, localized("Scanning"), LabelStyle::KernString, face("Helvetica Neue Light", 16), ToolScreenStyle::titleColor());
+    ToolScreenStyle::label(m_noContentText, localized("Please waiting..."), LabelStyle::KernStringWithRight,
+        face("Helvetica Neue Light", 12), ToolScreenStyle::secondaryColor());
     m_noContentSize->clear();
     m_detailButton->hide();
     m_detailInfoText->hide();
@@ -330,12 +330,12 @@ void BrowserScanProgressViewController::endScan()
         m_detailInfoText->show();
         return;
     }
-    JunkScreenStyle::label(
-        m_noContentSize, localized("Zero"), LabelStyle::KernString, face("Helvetica Neue UltraLight", 28), JunkScreenStyle::titleColor());
-    JunkScreenStyle::label(m_noContentTitle, localized("Scan Completed"), LabelStyle::KernString, face("Helvetica Neue Light", 16),
-        JunkScreenStyle::titleColor());
-    JunkScreenStyle::label(m_noContentText, localized("   browser items"), LabelStyle::KernString, face("Helvetica Neue UltraLight", 14),
-        JunkScreenStyle::textColor());
+    ToolScreenStyle::label(
+        m_noContentSize, localized("Zero"), LabelStyle::KernString, face("Helvetica Neue UltraLight", 28), ToolScreenStyle::titleColor());
+    ToolScreenStyle::label(m_noContentTitle, localized("Scan Completed"), LabelStyle::KernString, face("Helvetica Neue Light", 16),
+        ToolScreenStyle::titleColor());
+    ToolScreenStyle::label(m_noContentText, localized("   browser items"), LabelStyle::KernString, face("Helvetica Neue UltraLight", 14),
+        ToolScreenStyle::textColor());
     m_noContentView->show();
     m_noContentTitle->show();
     m_sizeText->clear();
@@ -376,10 +376,10 @@ void BrowserScanProgressViewController::endClean(const AttributedText &count, co
         row->setDegree(total > 0 ? float(row->size()) / float(total) : 0.0f);
     setSizeTextString(total);
     tableViewReloadData();
-    JunkScreenStyle::label(m_resultTitleText, localized("Clean Complete"), LabelStyle::KernString, face("Helvetica Neue Light", 18),
-        JunkScreenStyle::titleColor());
-    JunkScreenStyle::setAttributedText(m_resultText, count);
-    JunkScreenStyle::setAttributedText(m_resultText2, cleaned);
+    ToolScreenStyle::label(m_resultTitleText, localized("Clean Complete"), LabelStyle::KernString, face("Helvetica Neue Light", 18),
+        ToolScreenStyle::titleColor());
+    ToolScreenStyle::setAttributedText(m_resultText, count);
+    ToolScreenStyle::setAttributedText(m_resultText2, cleaned);
 }
 
 void BrowserScanProgressViewController::updateCleanData()
@@ -388,7 +388,7 @@ void BrowserScanProgressViewController::updateCleanData()
     if (checked < 1) {
         m_pathLabel->hide();
     } else {
-        JunkScreenStyle::label(m_pathLabel,
+        ToolScreenStyle::label(m_pathLabel,
             BrowserScreenText::withCount(localized("%@ of browser items were removed from your system."), checked),
             LabelStyle::ShadowsTitleWithOK, face("Helvetica Neue Light", 12), QColor(166, 166, 166));
         m_pathLabel->show();
@@ -420,7 +420,7 @@ void BrowserScanProgressViewController::setSizeTextString(qint64 count)
     unit.font = AttributedText::Font{QStringLiteral("Helvetica Neue UltraLight"), 14, 200};
     unit.color = AttributedText::Color{223 / 255.0, 223 / 255.0, 223 / 255.0, 1};
     text.append(localized("   browser items"), unit);
-    JunkScreenStyle::setAttributedText(m_sizeText, text);
+    ToolScreenStyle::setAttributedText(m_sizeText, text);
 }
 
 void BrowserScanProgressViewController::tableViewReloadData()
@@ -435,12 +435,12 @@ void BrowserScanProgressViewController::tableViewReloadData()
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(10);
         QLabel *title = darkLabel(row, LanguageSetting::localizedString(switchModule(int(data->module()))), LabelStyle::KernString2,
-            face("Helvetica Neue Light", 12), JunkScreenStyle::textColor());
+            face("Helvetica Neue Light", 12), ToolScreenStyle::textColor());
         title->setMinimumWidth(qMax(150, title->sizeHint().width()));
         line->addWidget(title);
         line->addWidget(new ShareBar(data->degree(), row), 1);
         QLabel *size = darkLabel(
-            row, QString::number(data->size()), LabelStyle::KernString2, face("Helvetica Neue Light", 12), JunkScreenStyle::titleColor());
+            row, QString::number(data->size()), LabelStyle::KernString2, face("Helvetica Neue Light", 12), ToolScreenStyle::titleColor());
         size->setProperty("tag", 100);
         size->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         size->setMinimumWidth(qMax(40, size->sizeHint().width()));
@@ -460,15 +460,15 @@ void BrowserScanProgressViewController::reloadCleaningList()
         row->setFixedHeight(30);
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
-        QLabel *icon = JunkScreenStyle::makeLabel(row);
+        QLabel *icon = ToolScreenStyle::makeLabel(row);
         icon->setPixmap(
             NamedImage::pixmap(BroswerManager::switchModuleImage(module)).scaled(20, 20, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         line->addWidget(icon);
         line->addWidget(darkLabel(row, LanguageSetting::localizedString(switchModule2(module)), LabelStyle::KernString2,
-            face("Helvetica Neue Light", 12), JunkScreenStyle::textColor()));
+            face("Helvetica Neue Light", 12), ToolScreenStyle::textColor()));
         line->addStretch();
         // Waiting while the clean runs, done afterwards.
-        QLabel *mark = JunkScreenStyle::makeLabel(row);
+        QLabel *mark = ToolScreenStyle::makeLabel(row);
         mark->setProperty("tag", 100);
         mark->setPixmap(NamedImage::pixmap(m_state == Cleaning ? QStringLiteral("fileselect-scanning") : QStringLiteral("check-ok")));
         line->addWidget(mark);

@@ -2,16 +2,16 @@
 
 #include <QRegularExpression>
 
-#include "vc/systemjunk/JunkScreenStyle.h"
+#include "toolscreen/ToolScreenStyle.h"
 
 QString BrowserScreenText::localized(const char *englishKey)
 {
-    return JunkScreenStyle::localized(englishKey);
+    return ToolScreenStyle::localized(englishKey);
 }
 
 QFont BrowserScreenText::face(const char *name, qreal size)
 {
-    return JunkScreenStyle::face(QString::fromLatin1(name), size);
+    return ToolScreenStyle::face(QString::fromLatin1(name), size);
 }
 
 QString BrowserScreenText::withCount(const QString &format, qint64 count)

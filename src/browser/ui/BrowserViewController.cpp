@@ -14,6 +14,7 @@
 #include "browser/ui/BrowserDetailViewController.h"
 #include "browser/ui/BrowserScanProgressViewController.h"
 #include "browser/ui/BrowserScreenText.h"
+#include "platform/BrowserProcesses.h"
 #include "platform/Dispatch.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
@@ -35,13 +36,12 @@
 #include "public/ui/UninstallHomeViewController.h"
 #include "public/ui/WuzSheet.h"
 #include "shell/UserBehavior.h"
-#include "uninstaller/SearchApplications.h"
-#include "vc/GuideViewController.h"
-#include "vc/ScreenBar.h"
-#include "vc/ToolScreenDelegate.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
-#include "vc/systemjunk/LayoutView.h"
-#include "vc/systemjunk/PageAnimator.h"
+#include "toolscreen/GuideViewController.h"
+#include "toolscreen/LayoutView.h"
+#include "toolscreen/PageAnimator.h"
+#include "toolscreen/ScreenBar.h"
+#include "toolscreen/ToolScreenDelegate.h"
+#include "toolscreen/ToolScreenStyle.h"
 
 namespace {
 
@@ -101,7 +101,7 @@ QWidget *BrowserViewController::loadView()
 {
     m_root = new LayoutView(nullptr, [this] { layoutRoot(); });
     m_root->setObjectName(QStringLiteral("BrowserViewController"));
-    JunkScreenStyle::fillBackground(m_root, QColor(53, 53, 59));
+    ToolScreenStyle::fillBackground(m_root, QColor(53, 53, 59));
     m_pages = new QStackedWidget(m_root);
     buildHomePage();
     buildResultsPage();
@@ -153,10 +153,10 @@ void BrowserViewController::buildHomePage()
     // The selection line in a strip of its own above the buttons.
     auto *strip = new QWidget(home);
     strip->setFixedHeight(26);
-    JunkScreenStyle::fillBackground(strip, QColor(45, 45, 51));
+    ToolScreenStyle::fillBackground(strip, QColor(45, 45, 51));
     auto *stripLine = new QHBoxLayout(strip);
     stripLine->setContentsMargins(16, 0, 16, 0);
-    m_selectSizeText = JunkScreenStyle::makeLabel(strip);
+    m_selectSizeText = ToolScreenStyle::makeLabel(strip);
     m_selectSizeText->setObjectName(QStringLiteral("browserSelectSizeText"));
     stripLine->addWidget(m_selectSizeText, 1);
     layout->addWidget(strip);
@@ -201,10 +201,10 @@ void BrowserViewController::buildResultsPage()
     layout->setSpacing(0);
     auto *tabs = new QWidget(results);
     tabs->setFixedHeight(40);
-    JunkScreenStyle::fillBackground(tabs, QColor(45, 45, 51));
+    ToolScreenStyle::fillBackground(tabs, QColor(45, 45, 51));
     auto *line = new QHBoxLayout(tabs);
     line->setContentsMargins(12, 0, 12, 0);
-    m_backButton = JunkScreenStyle::makeImageButton(tabs, QStringLiteral("leftbutton-home-normal"), QString());
+    m_backButton = ToolScreenStyle::makeImageButton(tabs, QStringLiteral("leftbutton-home-normal"), QString());
     m_backButton->setObjectName(QStringLiteral("browserBackButton"));
     m_backButton->setFixedSize(22, 22);
     m_backButton->setToolTip(localized("Back"));
@@ -234,7 +234,7 @@ void BrowserViewController::buildResultsPage()
     layout->addWidget(m_detailParentView, 1);
     QWidget *bar = ScreenBar::make(results);
     auto *barLine = static_cast<QHBoxLayout *>(bar->layout());
-    m_selectSizeText2 = JunkScreenStyle::makeLabel(bar);
+    m_selectSizeText2 = ToolScreenStyle::makeLabel(bar);
     m_selectSizeText2->setObjectName(QStringLiteral("browserSelectSizeText2"));
     m_selectSizeText2->setWordWrap(true);
     barLine->addWidget(m_selectSizeText2, 1);
@@ -421,7 +421,7 @@ void BrowserViewController::onScan()
         openPanelWithScane(true);
         return;
     }
-    const QList<RunningApplication> browsers = SearchApplications::hasBrowserRun();
+    const QList<RunningApplication> browsers = BrowserProcesses::hasBrowserRun();
     if (browsers.isEmpty()) {
         reallyScan();
         return;
@@ -619,7 +619,7 @@ void BrowserViewController::allHasCheck(bool any)
     }
     const QString text = BrowserScreenText::withCount(format, number);
     for (QLabel *label : {m_selectSizeText, m_selectSizeText2})
-        JunkScreenStyle::label(label, text, LabelStyle::KernString2, face("Helvetica Neue Light", 12), QColor(239, 239, 239));
+        ToolScreenStyle::label(label, text, LabelStyle::KernString2, face("Helvetica Neue Light", 12), QColor(239, 239, 239));
     const bool enabled = checked >= 1;
     m_detailButton->setEnabled(true);
     m_removeButton->setEnabled(enabled);

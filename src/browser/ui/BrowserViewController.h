@@ -8,9 +8,9 @@
 #include "public/ui/ImageButton.h"
 #include "public/ui/UninstallHomeDelegate.h"
 #include "public/ui/WuzSheetDelegate.h"
-#include "vc/GuideDelegate.h"
-#include "vc/GuideViewController.h"
-#include "vc/ToolBaseViewController.h"
+#include "toolscreen/GuideDelegate.h"
+#include "toolscreen/GuideViewController.h"
+#include "toolscreen/ToolBaseViewController.h"
 
 class BrowserScanProgressViewController;
 class ImageButton;

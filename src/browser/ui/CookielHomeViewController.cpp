@@ -11,7 +11,7 @@
 #include "public/HomeFolderGrant.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/UninstallHomeViewController.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
+#include "toolscreen/ToolScreenStyle.h"
 
 CookielHomeViewController::CookielHomeViewController(QWidget *parent)
     : QWidget(parent)
@@ -20,23 +20,23 @@ CookielHomeViewController::CookielHomeViewController(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(30, 20, 30, 20);
     layout->addStretch();
-    m_desText = JunkScreenStyle::makeLabel(this);
+    m_desText = ToolScreenStyle::makeLabel(this);
     m_desText->setWordWrap(true);
-    JunkScreenStyle::label(m_desText,
+    ToolScreenStyle::label(m_desText,
         BrowserScreenText::localized(
             "For Moravel to function correctly, you need to allow access to your home folder. you will be prompted "
             "with your home folder open by default."),
-        LabelStyle::KernStringWithCenter, BrowserScreenText::face("Helvetica Neue", 13), JunkScreenStyle::listTextColor());
+        LabelStyle::KernStringWithCenter, BrowserScreenText::face("Helvetica Neue", 13), ToolScreenStyle::listTextColor());
     layout->addWidget(m_desText);
-    m_homeButton = JunkScreenStyle::makePrimaryButton(this);
+    m_homeButton = ToolScreenStyle::makePrimaryButton(this);
     m_homeButton->setObjectName(QStringLiteral("cookieHomeButton"));
     StyleTable::apply(m_homeButton, BrowserScreenText::localized("Add Home Folder"),
         StyleTable::label(LabelStyle::ButtonTitle).withFont(BrowserScreenText::face("Helvetica Neue", 13)));
     m_homeButton->setMinimumWidth(m_homeButton->sizeHint().width() + 24);
     connect(m_homeButton, &QAbstractButton::clicked, this, &CookielHomeViewController::onHome);
     layout->addWidget(m_homeButton, 0, Qt::AlignCenter);
-    m_warningText = JunkScreenStyle::makeLabel(this);
-    JunkScreenStyle::label(m_warningText, BrowserScreenText::localized("Selection is not your home folder"),
+    m_warningText = ToolScreenStyle::makeLabel(this);
+    ToolScreenStyle::label(m_warningText, BrowserScreenText::localized("Selection is not your home folder"),
         LabelStyle::KernStringWithCenter, BrowserScreenText::face("Helvetica Neue", 12), QColor(240, 138, 36));
     m_warningText->hide();
     layout->addWidget(m_warningText);

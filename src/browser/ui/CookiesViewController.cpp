@@ -20,7 +20,7 @@
 #include "public/SettingModel.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/NamedImage.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
+#include "toolscreen/ToolScreenStyle.h"
 
 namespace {
 
@@ -53,12 +53,12 @@ public:
     {
         auto *line = new QHBoxLayout(this);
         line->setContentsMargins(8, 0, 6, 0);
-        QLabel *label = JunkScreenStyle::makeLabel(this);
+        QLabel *label = ToolScreenStyle::makeLabel(this);
         label->setFont(face("Helvetica Neue", 12));
-        JunkScreenStyle::elideOnResize(label, text);
+        ToolScreenStyle::elideOnResize(label, text);
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         line->addWidget(label, 1);
-        button = JunkScreenStyle::makeImageButton(this, buttonImage, QString());
+        button = ToolScreenStyle::makeImageButton(this, buttonImage, QString());
         button->setProperty("tag", 100);
         button->setFixedSize(18, 18);
         button->hide();
@@ -87,8 +87,8 @@ QListWidget *makeList(QWidget *parent, const char *objectName)
 
 QLabel *textLabel(QWidget *parent, const QString &text, LabelStyle style, const QFont &font)
 {
-    QLabel *label = JunkScreenStyle::makeLabel(parent);
-    JunkScreenStyle::label(label, text, style, font, JunkScreenStyle::listTextColor());
+    QLabel *label = ToolScreenStyle::makeLabel(parent);
+    ToolScreenStyle::label(label, text, style, font, ToolScreenStyle::listTextColor());
     return label;
 }
 
@@ -122,12 +122,12 @@ CookiesViewController::CookiesViewController(QWidget *parent)
     m_keepTableView = makeList(m_cookieView, "cookieKeepList");
     right->addWidget(m_keepTableView, 1);
     auto *keepButtons = new QHBoxLayout;
-    m_deleteButton = JunkScreenStyle::makeImageButton(
+    m_deleteButton = ToolScreenStyle::makeImageButton(
         m_cookieView, QStringLiteral("set－cookie－add－nomal"), QStringLiteral("set－cookie－add－click"));
     m_deleteButton->setObjectName(QStringLiteral("cookieAddButton"));
     m_deleteButton->setFixedSize(20, 20);
     keepButtons->addWidget(m_deleteButton);
-    m_reduceButton = JunkScreenStyle::makeImageButton(
+    m_reduceButton = ToolScreenStyle::makeImageButton(
         m_cookieView, QStringLiteral("set－cookie－del－nomal"), QStringLiteral("set－cookie－del－click"));
     m_reduceButton->setObjectName(QStringLiteral("cookieReduceButton"));
     m_reduceButton->setFixedSize(20, 20);

@@ -7,14 +7,14 @@
 #include "public/CommonFunction.h"
 #include "public/ui/ImageView.h"
 #include "public/ui/NamedImage.h"
-#include "vc/CleanSpinnerList.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
+#include "toolscreen/CleanSpinnerList.h"
+#include "toolscreen/ToolScreenStyle.h"
 
 namespace {
 
 QString localized(const char *key)
 {
-    return JunkScreenStyle::localized(key);
+    return ToolScreenStyle::localized(key);
 }
 
 void setColor(QLabel *label, const QColor &color)
@@ -32,31 +32,31 @@ DuplicateCleanProgressViewController::DuplicateCleanProgressViewController(QWidg
     setObjectName(QStringLiteral("CleanProgressViewController"));
     m_imageView = new ImageView(this);
     m_imageView->setImage(NamedImage::pixmap(QStringLiteral("duplicates-icon")));
-    m_titleText = JunkScreenStyle::makeLabel(this);
+    m_titleText = ToolScreenStyle::makeLabel(this);
     m_titleText->setObjectName(QStringLiteral("titleText"));
-    m_titleText->setFont(JunkScreenStyle::face(QStringLiteral("Helvetica Neue UltraLight"), 24));
-    setColor(m_titleText, JunkScreenStyle::titleColor());
+    m_titleText->setFont(ToolScreenStyle::face(QStringLiteral("Helvetica Neue UltraLight"), 24));
+    setColor(m_titleText, ToolScreenStyle::titleColor());
 
     m_cleaningView = new QWidget(this);
-    m_cleaningText = JunkScreenStyle::makeLabel(m_cleaningView);
+    m_cleaningText = ToolScreenStyle::makeLabel(m_cleaningView);
     m_cleaningText->setObjectName(QStringLiteral("cleaningText"));
-    m_cleaningText->setFont(JunkScreenStyle::face(QStringLiteral("Helvetica Neue UltraLight"), 24));
-    setColor(m_cleaningText, JunkScreenStyle::titleColor());
+    m_cleaningText->setFont(ToolScreenStyle::face(QStringLiteral("Helvetica Neue UltraLight"), 24));
+    setColor(m_cleaningText, ToolScreenStyle::titleColor());
     m_cleaningText->setText(localized("Cleaning duplicate files..."));
 
     m_cleanedView = new QWidget(this);
-    m_cleanSizeText = JunkScreenStyle::makeLabel(m_cleanedView);
+    m_cleanSizeText = ToolScreenStyle::makeLabel(m_cleanedView);
     m_cleanSizeText->setObjectName(QStringLiteral("cleanSizeText"));
-    m_cleanSizeText->setFont(JunkScreenStyle::face(QStringLiteral("Helvetica Neue UltraLight"), 28));
-    setColor(m_cleanSizeText, JunkScreenStyle::sizeBlue());
-    m_cleanSizeText2 = JunkScreenStyle::makeLabel(m_cleanedView);
+    m_cleanSizeText->setFont(ToolScreenStyle::face(QStringLiteral("Helvetica Neue UltraLight"), 28));
+    setColor(m_cleanSizeText, ToolScreenStyle::sizeBlue());
+    m_cleanSizeText2 = ToolScreenStyle::makeLabel(m_cleanedView);
     m_cleanSizeText2->setObjectName(QStringLiteral("cleanSizeText2"));
-    m_cleanSizeText2->setFont(JunkScreenStyle::face(QStringLiteral("Helvetica Neue UltraLight"), 14));
-    setColor(m_cleanSizeText2, JunkScreenStyle::textColor());
-    m_manuSIzeText = JunkScreenStyle::makeLabel(m_cleanedView);
+    m_cleanSizeText2->setFont(ToolScreenStyle::face(QStringLiteral("Helvetica Neue UltraLight"), 14));
+    setColor(m_cleanSizeText2, ToolScreenStyle::textColor());
+    m_manuSIzeText = ToolScreenStyle::makeLabel(m_cleanedView);
     m_manuSIzeText->setObjectName(QStringLiteral("manuSIzeText"));
     m_manuSIzeText->setWordWrap(true);
-    setColor(m_manuSIzeText, JunkScreenStyle::textColor());
+    setColor(m_manuSIzeText, ToolScreenStyle::textColor());
 
     m_detailButton = new QPushButton(localized("DETAIL"), this);
     m_detailButton->setObjectName(QStringLiteral("detailButton"));

@@ -6,16 +6,16 @@
 #include "public/FileManagerAddation.h"
 #include "public/ui/IndexButton.h"
 #include "public/ui/NamedImage.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
+#include "toolscreen/ToolScreenStyle.h"
 
 DuplicateCopyRow::DuplicateCopyRow(QWidget *parent)
     : QWidget(parent)
     , m_checkBox(new IndexButton(this))
-    , m_nameText(JunkScreenStyle::makeLabel(this))
-    , m_pathText(JunkScreenStyle::makeLabel(this))
+    , m_nameText(ToolScreenStyle::makeLabel(this))
+    , m_pathText(ToolScreenStyle::makeLabel(this))
     , m_pathHolder(new QWidget(this))
-    , m_finderButton(JunkScreenStyle::makeRowButton(this, QStringLiteral("list-finder"), QStringLiteral("list-finder-click"), 102))
-    , m_ignoreButton(JunkScreenStyle::makeRowButton(this, QStringLiteral("list-ignore"), QStringLiteral("list-ignore-click"), 103))
+    , m_finderButton(ToolScreenStyle::makeRowButton(this, QStringLiteral("list-finder"), QStringLiteral("list-finder-click"), 102))
+    , m_ignoreButton(ToolScreenStyle::makeRowButton(this, QStringLiteral("list-ignore"), QStringLiteral("list-ignore-click"), 103))
 {
     setFixedHeight(rowHeight);
     m_pathHolder->setObjectName(QStringLiteral("pathHolder"));
@@ -51,13 +51,13 @@ void DuplicateCopyRow::setCopy(const DupFileInfoPtr &copy, int row)
     m_ignoreButton->setIndex(row);
     if (!copy)
         return;
-    m_nameText->setFont(JunkScreenStyle::face(QStringLiteral("Helvetica Neue"), 13));
-    m_pathText->setFont(JunkScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 11));
+    m_nameText->setFont(ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 13));
+    m_pathText->setFont(ToolScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 11));
     QPalette name = m_nameText->palette();
-    name.setColor(QPalette::WindowText, JunkScreenStyle::listTextColor());
+    name.setColor(QPalette::WindowText, ToolScreenStyle::listTextColor());
     m_nameText->setPalette(name);
     QPalette pathColor = m_pathText->palette();
-    pathColor.setColor(QPalette::WindowText, JunkScreenStyle::listSecondaryColor());
+    pathColor.setColor(QPalette::WindowText, ToolScreenStyle::listSecondaryColor());
     m_pathText->setPalette(pathColor);
     setChecked(copy->isCheck());
     layoutParts();
@@ -72,8 +72,8 @@ void DuplicateCopyRow::setChecked(bool checked)
 void DuplicateCopyRow::setButtonsVisible(bool visible)
 {
     if (visible) {
-        m_finderButton->setToolTip(JunkScreenStyle::localized("Show in Finder"));
-        m_ignoreButton->setToolTip(JunkScreenStyle::localized("Ignore this item"));
+        m_finderButton->setToolTip(ToolScreenStyle::localized("Show in Finder"));
+        m_ignoreButton->setToolTip(ToolScreenStyle::localized("Ignore this item"));
     }
     m_finderButton->setVisible(visible);
     m_ignoreButton->setVisible(visible);
@@ -107,8 +107,8 @@ void DuplicateCopyRow::layoutParts()
     m_pathText->setGeometry(40, 23, textWidth, 17);
     m_pathHolder->setGeometry(m_pathText->geometry());
     if (m_copy) {
-        JunkScreenStyle::elide(m_nameText, QFileInfo(m_copy->path()).fileName());
-        JunkScreenStyle::elide(m_pathText, shownPath(m_copy->path()));
+        ToolScreenStyle::elide(m_nameText, QFileInfo(m_copy->path()).fileName());
+        ToolScreenStyle::elide(m_pathText, shownPath(m_copy->path()));
     }
     m_finderButton->move(w - 64, (rowHeight - 24) / 2);
     m_ignoreButton->move(w - 34, (rowHeight - 24) / 2);

@@ -30,9 +30,9 @@
 #include "public/ui/NamedImage.h"
 #include "public/ui/PathControl.h"
 #include "shell/IgnoreListStore.h"
-#include "vc/systemjunk/FileInfoWindow.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
-#include "vc/systemjunk/LayoutView.h"
+#include "toolscreen/FileInfoWindow.h"
+#include "toolscreen/LayoutView.h"
+#include "toolscreen/ToolScreenStyle.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ const int kKindOrder[] = {FileArray::Picture, FileArray::Music, FileArray::Movie
 
 QString localized(const char *key)
 {
-    return JunkScreenStyle::localized(key);
+    return ToolScreenStyle::localized(key);
 }
 
 // The kind buttons' image pair stem; folders and applications share one.
@@ -109,7 +109,7 @@ DuplicateDetailNewVC::DuplicateDetailNewVC(QWidget *parent)
 
     m_kindBar = new QWidget(this);
     m_kindBar->setObjectName(QStringLiteral("kindBar"));
-    m_typeTextLabel = JunkScreenStyle::makeLabel(m_kindBar);
+    m_typeTextLabel = ToolScreenStyle::makeLabel(m_kindBar);
     m_typeTextLabel->setText(localized("Type") + QLatin1String(" :"));
     m_typeTextLabel->setFixedSize(m_typeTextLabel->sizeHint());
     QList<int> kinds{kindAll};
@@ -171,7 +171,7 @@ DuplicateDetailNewVC::DuplicateDetailNewVC(QWidget *parent)
     });
     m_contextMenu = new QMenu(this);
 
-    m_selectByText = JunkScreenStyle::makeLabel(this);
+    m_selectByText = ToolScreenStyle::makeLabel(this);
     m_selectByText->setText(localized("Select By :"));
     m_selectByText->setFixedSize(m_selectByText->sizeHint());
     const QList<QPair<qint64, const char *>> rules{
@@ -185,10 +185,10 @@ DuplicateDetailNewVC::DuplicateDetailNewVC(QWidget *parent)
     }
 
     m_preview = new DuplicatePreviewView(this);
-    m_sizeText = JunkScreenStyle::makeLabel(this);
+    m_sizeText = ToolScreenStyle::makeLabel(this);
     m_sizeText->setObjectName(QStringLiteral("sizeText"));
     m_sizeText->setAlignment(Qt::AlignCenter);
-    m_noItemText = JunkScreenStyle::makeLabel(this);
+    m_noItemText = ToolScreenStyle::makeLabel(this);
     m_noItemText->setObjectName(QStringLiteral("noItemText"));
     m_noItemText->setAlignment(Qt::AlignCenter);
     m_noItemText->setText(localized("No unneeded item to be removed"));
@@ -364,9 +364,9 @@ void DuplicateDetailNewVC::reloadGroups()
         auto *item = new QListWidgetItem(m_groupList);
         item->setSizeHint(QSize(0, groupRowHeight));
         auto *row = new QWidget;
-        auto *name = JunkScreenStyle::makeLabel(row);
+        auto *name = ToolScreenStyle::makeLabel(row);
         name->setObjectName(QStringLiteral("groupName"));
-        auto *count = JunkScreenStyle::makeLabel(row);
+        auto *count = ToolScreenStyle::makeLabel(row);
         count->setObjectName(QStringLiteral("countLabel"));
         count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         count->setProperty("groupName", QFileInfo(group->objectAtIndex(0) ? group->objectAtIndex(0)->path() : QString()).fileName());
@@ -408,7 +408,7 @@ void DuplicateDetailNewVC::refreshCountLabels()
         count->setGeometry(width - countWidth - 8, 0, countWidth, groupRowHeight);
         auto *name = rowView->findChild<QLabel *>(QStringLiteral("groupName"));
         name->setGeometry(10, 0, qMax(0, width - countWidth - 24), groupRowHeight);
-        JunkScreenStyle::elide(name, count->property("groupName").toString());
+        ToolScreenStyle::elide(name, count->property("groupName").toString());
     }
 }
 

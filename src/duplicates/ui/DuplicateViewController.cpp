@@ -26,12 +26,12 @@
 #include "public/ui/ScrollProgressView.h"
 #include "public/ui/SelectFilleViewController.h"
 #include "shell/UserBehavior.h"
-#include "vc/FolderScanBand.h"
-#include "vc/PageSlider.h"
-#include "vc/ToolPageParts.h"
-#include "vc/ToolScreenDelegate.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
-#include "vc/systemjunk/LayoutView.h"
+#include "toolscreen/FolderScanBand.h"
+#include "toolscreen/LayoutView.h"
+#include "toolscreen/PageSlider.h"
+#include "toolscreen/ToolPageParts.h"
+#include "toolscreen/ToolScreenDelegate.h"
+#include "toolscreen/ToolScreenStyle.h"
 
 namespace {
 
@@ -42,12 +42,12 @@ constexpr int headHeight = 64;
 
 QString localized(const char *key)
 {
-    return JunkScreenStyle::localized(key);
+    return ToolScreenStyle::localized(key);
 }
 
 QFont face(const char *name, qreal size)
 {
-    return JunkScreenStyle::face(QString::fromLatin1(name), size);
+    return ToolScreenStyle::face(QString::fromLatin1(name), size);
 }
 
 void count(const char *key)
@@ -79,7 +79,7 @@ QWidget *DuplicateViewController::loadView()
 {
     m_page = new LayoutView(nullptr, [this] { layoutPage(); });
     m_page->setObjectName(QStringLiteral("DuplicateViewController"));
-    JunkScreenStyle::fillBackground(m_page, QColor(44, 44, 50));
+    ToolScreenStyle::fillBackground(m_page, QColor(44, 44, 50));
     m_slider = new PageSlider(this, [this] { layoutPage(); });
     buildStartPage();
     buildResultsPage();
@@ -140,8 +140,8 @@ void DuplicateViewController::buildResultsPage()
     m_dupBackButton = ToolPageParts::titledButton(m_detailTopView, localized("Back"));
     m_dupBackButton->setObjectName(QStringLiteral("dupBackButton"));
     connect(m_dupBackButton, &QAbstractButton::clicked, this, &DuplicateViewController::onBack);
-    m_detailTopTitle = ToolPageParts::titleLabel(m_detailTopView, localized("DUPLICATES"), 18, JunkScreenStyle::titleColor());
-    m_detailTopDes = ToolPageParts::titleLabel(m_detailTopView, QString(), 12, JunkScreenStyle::textColor());
+    m_detailTopTitle = ToolPageParts::titleLabel(m_detailTopView, localized("DUPLICATES"), 18, ToolScreenStyle::titleColor());
+    m_detailTopDes = ToolPageParts::titleLabel(m_detailTopView, QString(), 12, ToolScreenStyle::textColor());
     m_detailTopDes->setObjectName(QStringLiteral("detailTopDes"));
 
     m_selectTypeButton = ToolPageParts::titledButton(m_detailTopView, localized("Select"));
@@ -156,9 +156,9 @@ void DuplicateViewController::buildResultsPage()
     connect(m_selectTypeButton, &QAbstractButton::clicked, this,
         [this] { m_selectMenu->popup(m_selectTypeButton->mapToGlobal(QPoint(0, m_selectTypeButton->height()))); });
 
-    m_removeSettingButton = JunkScreenStyle::makeSecondaryButton(m_detailTopView);
+    m_removeSettingButton = ToolScreenStyle::makeSecondaryButton(m_detailTopView);
     m_removeSettingButton->setObjectName(QStringLiteral("removeSettingButton"));
-    m_removeTypeText = JunkScreenStyle::makeLabel(m_removeSettingButton);
+    m_removeTypeText = ToolScreenStyle::makeLabel(m_removeSettingButton);
     m_removeTypeText->setObjectName(QStringLiteral("removeTypeText"));
     m_removeTypeText->setAlignment(Qt::AlignCenter);
     m_removeTypeText->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -186,8 +186,8 @@ void DuplicateViewController::buildCleanPage()
 {
     m_cleanPage = new QWidget(m_page);
     m_cleanPage->setObjectName(QStringLiteral("cleanPage"));
-    m_cleanTitle = ToolPageParts::titleLabel(m_cleanPage, localized("DUPLICATES"), 18, JunkScreenStyle::titleColor());
-    m_cleanDetail = ToolPageParts::titleLabel(m_cleanPage, localized("Unneeded Duplicate Files Removal"), 12, JunkScreenStyle::textColor());
+    m_cleanTitle = ToolPageParts::titleLabel(m_cleanPage, localized("DUPLICATES"), 18, ToolScreenStyle::titleColor());
+    m_cleanDetail = ToolPageParts::titleLabel(m_cleanPage, localized("Unneeded Duplicate Files Removal"), 12, ToolScreenStyle::textColor());
     m_cleanProgressView = new ProgereeParentView(m_cleanPage);
     m_cleanParentView = new QWidget(m_cleanPage);
     m_cleanParentView->setObjectName(QStringLiteral("cleanParentView"));
@@ -471,7 +471,7 @@ void DuplicateViewController::pathScanFinish(const QString &path)
         return;
     QLabel *label = m_selectFileVC->pathLabel();
     label->show();
-    JunkScreenStyle::elide(label, path);
+    ToolScreenStyle::elide(label, path);
 }
 
 void DuplicateViewController::enterDetailView()
@@ -551,7 +551,7 @@ void DuplicateViewController::setSelectSizeString()
     const qint64 checked = engine().allFileSizeWithCheck();
     const QString text = checked < 1 ? ToolPageParts::sizeFormat("%@   duplicate files were found", engine().allFileSizeWithoutCheck())
                                      : ToolPageParts::sizeFormat("%@   unneeded files can be removed safe", checked);
-    JunkScreenStyle::elide(m_detailTopDes, text);
+    ToolScreenStyle::elide(m_detailTopDes, text);
 }
 
 void DuplicateViewController::allHasCheck(bool hasCheck)
@@ -597,7 +597,7 @@ void DuplicateViewController::applyRemoveMode(bool immediately)
     m_removeTypeText->setText(immediately ? localized("Remove Immediately") : localized("Move to Trash"));
     m_removeTypeText->setFont(face("Helvetica Neue", 12));
     QPalette palette = m_removeTypeText->palette();
-    palette.setColor(QPalette::WindowText, JunkScreenStyle::titleColor());
+    palette.setColor(QPalette::WindowText, ToolScreenStyle::titleColor());
     m_removeTypeText->setPalette(palette);
     const int needed = m_removeTypeText->fontMetrics().horizontalAdvance(m_removeTypeText->text()) + 24;
     m_removeSettingButton->setFixedWidth(qMax(120, needed));

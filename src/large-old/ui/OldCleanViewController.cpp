@@ -16,20 +16,20 @@
 #include "public/ui/ImageView.h"
 #include "public/ui/StyleTable.h"
 #include "public/ui/ViewTag.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
+#include "toolscreen/ToolScreenStyle.h"
 
 namespace {
 
 QString localized(const char *key)
 {
-    return JunkScreenStyle::localized(key);
+    return ToolScreenStyle::localized(key);
 }
 
 // Japanese titles read better thinner and larger.
 QFont titleFace(qreal size)
 {
-    return CommonFunction::isJa() ? JunkScreenStyle::face(QStringLiteral("Helvetica Neue UltraLight"), 24)
-                                  : JunkScreenStyle::face(QStringLiteral("Helvetica Neue Light"), size);
+    return CommonFunction::isJa() ? ToolScreenStyle::face(QStringLiteral("Helvetica Neue UltraLight"), 24)
+                                  : ToolScreenStyle::face(QStringLiteral("Helvetica Neue Light"), size);
 }
 
 AttributedText::Attributes sized(qreal points, const AttributedText::Color &color, AttributedText::Alignment alignment)
@@ -64,11 +64,11 @@ OldCleanViewController::OldCleanViewController(QWidget *parent)
     m_imageView->setFixedSize(64, 64);
     m_imageView->setImageNamed(QStringLiteral("old-icon"));
     cleaningLayout->addWidget(m_imageView, 0, Qt::AlignHCenter);
-    m_cleaningText = JunkScreenStyle::makeLabel(cleaning);
+    m_cleaningText = ToolScreenStyle::makeLabel(cleaning);
     m_cleaningText->setObjectName(QStringLiteral("oldCleaningText"));
     m_cleaningText->setWordWrap(true);
-    JunkScreenStyle::label(
-        m_cleaningText, localized("Cleaning files..."), LabelStyle::KernString, titleFace(16), JunkScreenStyle::titleColor());
+    ToolScreenStyle::label(
+        m_cleaningText, localized("Cleaning files..."), LabelStyle::KernString, titleFace(16), ToolScreenStyle::titleColor());
     m_cleaningText->setAlignment(Qt::AlignCenter);
     cleaningLayout->addWidget(m_cleaningText);
     cleaningLayout->addStretch();
@@ -78,25 +78,25 @@ OldCleanViewController::OldCleanViewController(QWidget *parent)
     auto *cleanedLayout = new QVBoxLayout(cleaned);
     cleanedLayout->setContentsMargins(0, 0, 0, 0);
     cleanedLayout->setSpacing(8);
-    m_titleText = JunkScreenStyle::makeLabel(cleaned);
+    m_titleText = ToolScreenStyle::makeLabel(cleaned);
     m_titleText->setObjectName(QStringLiteral("oldCompleteText"));
     cleanedLayout->addWidget(m_titleText);
     // The size over its words, so a narrow column holds both.
-    m_cleanSizeText = JunkScreenStyle::makeLabel(cleaned);
+    m_cleanSizeText = ToolScreenStyle::makeLabel(cleaned);
     m_cleanSizeText->setObjectName(QStringLiteral("oldCompleteSize"));
     cleanedLayout->addWidget(m_cleanSizeText, 0, Qt::AlignHCenter);
-    m_cleanSizeText2 = JunkScreenStyle::makeLabel(cleaned);
+    m_cleanSizeText2 = ToolScreenStyle::makeLabel(cleaned);
     m_cleanSizeText2->setObjectName(QStringLiteral("oldCompleteSizeSuffix"));
     m_cleanSizeText2->setWordWrap(true);
     cleanedLayout->addWidget(m_cleanSizeText2);
-    m_manuSizeText = JunkScreenStyle::makeLabel(cleaned);
+    m_manuSizeText = ToolScreenStyle::makeLabel(cleaned);
     m_manuSizeText->setObjectName(QStringLiteral("oldRemainText"));
     m_manuSizeText->setWordWrap(true);
     cleanedLayout->addWidget(m_manuSizeText);
-    m_detailButton = JunkScreenStyle::makePrimaryButton(cleaned);
+    m_detailButton = ToolScreenStyle::makePrimaryButton(cleaned);
     m_detailButton->setObjectName(QStringLiteral("oldBackToResultsButton"));
     StyleTable::apply(m_detailButton, localized("DETAIL"),
-        StyleTable::label(LabelStyle::ButtonTitle).withFont(JunkScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 12)));
+        StyleTable::label(LabelStyle::ButtonTitle).withFont(ToolScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 12)));
     m_detailButton->setMinimumWidth(qMax(m_detailButton->width(), m_detailButton->sizeHint().width() + 24));
     connect(m_detailButton, &QAbstractButton::clicked, this, &OldCleanViewController::onDetail);
     cleanedLayout->addSpacing(6);
@@ -111,7 +111,7 @@ OldCleanViewController::OldCleanViewController(QWidget *parent)
     m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollView->setEnable(false);
     m_tableView = new QWidget;
-    JunkScreenStyle::fillBackground(m_tableView, QColor(53, 53, 59));
+    ToolScreenStyle::fillBackground(m_tableView, QColor(53, 53, 59));
     m_scrollView->setWidget(m_tableView);
     m_scrollView->setWidgetResizable(true);
     auto *rows = new QVBoxLayout(m_tableView);
@@ -158,14 +158,14 @@ void OldCleanViewController::reloadRows()
         icon->setFixedSize(20, 20);
         icon->setImage(Workspace::iconForPath(file->path()).pixmap(20, 20));
         line->addWidget(icon);
-        auto *name = JunkScreenStyle::makeLabel(row);
+        auto *name = ToolScreenStyle::makeLabel(row);
         name->setMinimumWidth(20);
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         QPalette palette = name->palette();
-        palette.setColor(QPalette::WindowText, JunkScreenStyle::textColor());
+        palette.setColor(QPalette::WindowText, ToolScreenStyle::textColor());
         name->setPalette(palette);
-        name->setFont(JunkScreenStyle::face(QStringLiteral("Helvetica Neue"), 12));
-        JunkScreenStyle::elideOnResize(name, StringAddition::lastPathComponent(file->path()));
+        name->setFont(ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 12));
+        ToolScreenStyle::elideOnResize(name, StringAddition::lastPathComponent(file->path()));
         line->addWidget(name, 1);
         // What the removal left in place says so once it is over.
         auto *stayed = new ImageView(row);
@@ -200,21 +200,21 @@ void OldCleanViewController::endClean(qint64 cleaned)
     reloadRows();
     m_faces->setCurrentIndex(1);
     m_detailButton->show();
-    JunkScreenStyle::label(
-        m_titleText, localized("Clean Complete"), LabelStyle::KernStringWithCenter, titleFace(20), JunkScreenStyle::titleColor());
+    ToolScreenStyle::label(
+        m_titleText, localized("Clean Complete"), LabelStyle::KernStringWithCenter, titleFace(20), ToolScreenStyle::titleColor());
     m_titleText->setAlignment(Qt::AlignCenter);
-    JunkScreenStyle::setAttributedText(m_cleanSizeText,
+    ToolScreenStyle::setAttributedText(m_cleanSizeText,
         AttributedText(CommonFunction::getSizeString(cleaned),
             sized(28, AttributedText::Color{65 / 255.0, 154 / 255.0, 244 / 255.0, 1}, AttributedText::Alignment::Left)));
-    JunkScreenStyle::setAttributedText(m_cleanSizeText2,
+    ToolScreenStyle::setAttributedText(m_cleanSizeText2,
         AttributedText(localized("   files cleaned"),
             sized(14, AttributedText::Color{202 / 255.0, 202 / 255.0, 202 / 255.0, 1}, AttributedText::Alignment::Center)));
     m_cleanSizeText2->setAlignment(Qt::AlignCenter);
-    JunkScreenStyle::label(m_manuSizeText,
+    ToolScreenStyle::label(m_manuSizeText,
         StringAddition::stringWithFormat(localized("There are %@ junk files needs to deeply clean by manual"),
             {CommonFunction::getSizeString(OldFileScan::shareOldFileScan()->allSize())}),
-        LabelStyle::KernStringWithCenter, JunkScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 13),
-        JunkScreenStyle::secondaryColor());
+        LabelStyle::KernStringWithCenter, ToolScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 13),
+        ToolScreenStyle::secondaryColor());
     m_manuSizeText->setAlignment(Qt::AlignCenter);
 }
 

@@ -21,9 +21,9 @@
 #include "public/ui/NamedImage.h"
 #include "public/ui/PathControl.h"
 #include "shell/IgnoreListStore.h"
-#include "vc/FileListParts.h"
-#include "vc/systemjunk/FileInfoWindow.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
+#include "toolscreen/FileInfoWindow.h"
+#include "toolscreen/FileListParts.h"
+#include "toolscreen/ToolScreenStyle.h"
 
 namespace {
 
@@ -55,12 +55,12 @@ OldDetailFileViewController::OldDetailFileViewController(QWidget *parent)
     , m_halfSelectButton(textButton(this, "Select All", "oldFileSelectHalf"))
     , m_okImage(new QWidget(this))
     , m_okImageView2(new ImageView(m_okImage))
-    , m_okTitleView(JunkScreenStyle::makeLabel(m_okImage))
-    , m_okDetailView(JunkScreenStyle::makeLabel(m_okImage))
+    , m_okTitleView(ToolScreenStyle::makeLabel(m_okImage))
+    , m_okDetailView(ToolScreenStyle::makeLabel(m_okImage))
     , m_contextMenu(new QMenu(this))
 {
     setObjectName(QStringLiteral("oldFilePane"));
-    JunkScreenStyle::fillBackground(this, Qt::white);
+    ToolScreenStyle::fillBackground(this, Qt::white);
 
     FileListParts::setUpScroll(m_scrollView, m_tableView);
     connect(m_scrollView->verticalScrollBar(), &QScrollBar::valueChanged, this, &OldDetailFileViewController::tableClipBoundsChanged);
@@ -245,9 +245,9 @@ QMenu *OldDetailFileViewController::contextMenuForRow(int row)
     m_rightRow = fileAt(row) ? row : -1;
     if (m_rightRow < 0)
         return m_contextMenu;
-    QAction *finder = m_contextMenu->addAction(JunkScreenStyle::localized("Finder"), this, &OldDetailFileViewController::onFinderOnRight);
+    QAction *finder = m_contextMenu->addAction(ToolScreenStyle::localized("Finder"), this, &OldDetailFileViewController::onFinderOnRight);
     finder->setShortcut(QKeySequence(QStringLiteral("F")));
-    QAction *viewer = m_contextMenu->addAction(JunkScreenStyle::localized("Viewer"), this, &OldDetailFileViewController::onViewerOnRight);
+    QAction *viewer = m_contextMenu->addAction(ToolScreenStyle::localized("Viewer"), this, &OldDetailFileViewController::onViewerOnRight);
     viewer->setShortcut(QKeySequence(QStringLiteral("V")));
     return m_contextMenu;
 }

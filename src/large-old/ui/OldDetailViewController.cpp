@@ -14,13 +14,13 @@
 #include "large-old/ui/OldDetailFileViewController.h"
 #include "public/CommonFunction.h"
 #include "public/ui/ImageView.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
+#include "toolscreen/ToolScreenStyle.h"
 
 namespace {
 
 QString localized(const char *key)
 {
-    return JunkScreenStyle::localized(key);
+    return ToolScreenStyle::localized(key);
 }
 
 OldFileScan &engine()
@@ -74,7 +74,7 @@ OldDetailViewController::OldDetailViewController(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("oldDetailPage"));
-    JunkScreenStyle::fillBackground(this, QColor(53, 53, 59));
+    ToolScreenStyle::fillBackground(this, QColor(53, 53, 59));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -82,10 +82,10 @@ OldDetailViewController::OldDetailViewController(QWidget *parent)
     auto *bar = new QWidget(this);
     auto *barLine = new QHBoxLayout(bar);
     barLine->setContentsMargins(12, 6, 12, 6);
-    auto *typeText = JunkScreenStyle::makeLabel(bar);
+    auto *typeText = ToolScreenStyle::makeLabel(bar);
     typeText->setObjectName(QStringLiteral("oldTypeText"));
-    JunkScreenStyle::label(typeText, localized("%@ :").replace(QStringLiteral("%@"), localized("Type")), LabelStyle::ShadowsTitle,
-        JunkScreenStyle::face(QStringLiteral("Helvetica Neue"), 12), JunkScreenStyle::secondaryColor());
+    ToolScreenStyle::label(typeText, localized("%@ :").replace(QStringLiteral("%@"), localized("Type")), LabelStyle::ShadowsTitle,
+        ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 12), ToolScreenStyle::secondaryColor());
     barLine->addWidget(typeText);
     barLine->addSpacing(15);
     m_kindBar = new QWidget(bar);
@@ -114,7 +114,7 @@ OldDetailViewController::OldDetailViewController(QWidget *parent)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_listHost = new QWidget;
-    JunkScreenStyle::fillBackground(m_listHost, QColor(45, 45, 51));
+    ToolScreenStyle::fillBackground(m_listHost, QColor(45, 45, 51));
     m_list = new QVBoxLayout(m_listHost);
     m_list->setContentsMargins(0, 0, 0, 0);
     m_list->setSpacing(0);
@@ -155,12 +155,12 @@ OldDetailViewController::OldDetailViewController(QWidget *parent)
     m_splitter->setStretchFactor(1, 1);
     layout->addWidget(m_splitter, 1);
 
-    m_noContentText = JunkScreenStyle::makeLabel(this);
+    m_noContentText = ToolScreenStyle::makeLabel(this);
     m_noContentText->setObjectName(QStringLiteral("oldNoContentText"));
     m_noContentText->setAlignment(Qt::AlignCenter);
     m_noContentText->setWordWrap(true);
-    JunkScreenStyle::label(m_noContentText, localized("No unneeded item to be removed"), LabelStyle::KernStringWithCenter,
-        JunkScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 16), JunkScreenStyle::secondaryColor());
+    ToolScreenStyle::label(m_noContentText, localized("No unneeded item to be removed"), LabelStyle::KernStringWithCenter,
+        ToolScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 16), ToolScreenStyle::secondaryColor());
     m_noContentText->hide();
     layout->addWidget(m_noContentText, 1);
 }
@@ -300,13 +300,13 @@ void OldDetailViewController::rebuildRows()
         icon->setImageNamed(group->icon());
         line->addWidget(icon);
         auto *texts = new QVBoxLayout;
-        auto *name = JunkScreenStyle::makeLabel(row);
-        JunkScreenStyle::label(name, group->name(), LabelStyle::ShadowsTitle, JunkScreenStyle::face(QStringLiteral("Helvetica Neue"), 13),
-            JunkScreenStyle::titleColor());
+        auto *name = ToolScreenStyle::makeLabel(row);
+        ToolScreenStyle::label(name, group->name(), LabelStyle::ShadowsTitle, ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 13),
+            ToolScreenStyle::titleColor());
         texts->addWidget(name);
-        auto *size = JunkScreenStyle::makeLabel(row);
+        auto *size = ToolScreenStyle::makeLabel(row);
         QPalette palette = size->palette();
-        palette.setColor(QPalette::WindowText, JunkScreenStyle::secondaryColor());
+        palette.setColor(QPalette::WindowText, ToolScreenStyle::secondaryColor());
         size->setPalette(palette);
         texts->addWidget(size);
         line->addLayout(texts, 1);

@@ -9,8 +9,8 @@
 #include "public/ui/IndexButton.h"
 #include "public/ui/NamedImage.h"
 #include "public/ui/ViewTag.h"
-#include "vc/FileListParts.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
+#include "toolscreen/FileListParts.h"
+#include "toolscreen/ToolScreenStyle.h"
 
 namespace {
 
@@ -28,20 +28,20 @@ OldFileCell::OldFileCell(QWidget *parent)
     , m_checkBox(new IndexButton(this))
     , m_icon(new ImageView(this))
     , m_rest(new QWidget(this))
-    , m_nameText(JunkScreenStyle::makeLabel(m_rest))
+    , m_nameText(ToolScreenStyle::makeLabel(m_rest))
     , m_mark(new ImageView(m_rest))
     , m_hover(new QWidget(this))
-    , m_hoverNameText(JunkScreenStyle::makeLabel(m_hover))
+    , m_hoverNameText(ToolScreenStyle::makeLabel(m_hover))
     , m_pathHolder(new QWidget(m_hover))
-    , m_finderButton(JunkScreenStyle::makeRowButton(m_hover, QStringLiteral("list-finder"), QStringLiteral("list-finder-click"), 200))
-    , m_viewerButton(JunkScreenStyle::makeRowButton(m_hover, QStringLiteral("list-info"), QStringLiteral("list-info-click"), 201))
-    , m_ignoreButton(JunkScreenStyle::makeRowButton(m_hover, QStringLiteral("list-ignore"), QStringLiteral("list-ignore-click"), 202))
-    , m_sizeText(JunkScreenStyle::makeLabel(this))
-    , m_line(JunkScreenStyle::makeLine(this, QColor(230, 230, 236)))
+    , m_finderButton(ToolScreenStyle::makeRowButton(m_hover, QStringLiteral("list-finder"), QStringLiteral("list-finder-click"), 200))
+    , m_viewerButton(ToolScreenStyle::makeRowButton(m_hover, QStringLiteral("list-info"), QStringLiteral("list-info-click"), 201))
+    , m_ignoreButton(ToolScreenStyle::makeRowButton(m_hover, QStringLiteral("list-ignore"), QStringLiteral("list-ignore-click"), 202))
+    , m_sizeText(ToolScreenStyle::makeLabel(this))
+    , m_line(ToolScreenStyle::makeLine(this, QColor(230, 230, 236)))
 {
     setObjectName(QStringLiteral("oldFileRow"));
     setFixedHeight(rowHeight);
-    JunkScreenStyle::fillBackground(this, Qt::white);
+    ToolScreenStyle::fillBackground(this, Qt::white);
     ViewTag::set(m_checkBox, 100);
     ViewTag::set(m_sizeText, 101);
     ViewTag::set(m_hoverNameText, 199);
@@ -52,15 +52,15 @@ OldFileCell::OldFileCell(QWidget *parent)
     m_checkBox->setObjectName(QStringLiteral("oldFileBox"));
     FileListParts::setUpRowBox(m_checkBox);
     m_nameText->setObjectName(QStringLiteral("oldFileName"));
-    FileListParts::colour(m_nameText, JunkScreenStyle::listTextColor(), 13);
-    FileListParts::colour(m_hoverNameText, JunkScreenStyle::listTextColor(), 12);
-    FileListParts::colour(m_sizeText, JunkScreenStyle::listSecondaryColor(), 12);
+    FileListParts::colour(m_nameText, ToolScreenStyle::listTextColor(), 13);
+    FileListParts::colour(m_hoverNameText, ToolScreenStyle::listTextColor(), 12);
+    FileListParts::colour(m_sizeText, ToolScreenStyle::listSecondaryColor(), 12);
     m_sizeText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_nameText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_hoverNameText->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     m_mark->setObjectName(QStringLiteral("cannotRemoveMark"));
     m_mark->setImageNamed(QStringLiteral("check-problem"));
-    m_mark->setToolTip(JunkScreenStyle::localized("Due to system permission, the file cannot be removed. Please remove it manually."));
+    m_mark->setToolTip(ToolScreenStyle::localized("Due to system permission, the file cannot be removed. Please remove it manually."));
     m_mark->hide();
     m_finderButton->setObjectName(QStringLiteral("oldFinderButton"));
     m_viewerButton->setObjectName(QStringLiteral("oldViewerButton"));
@@ -92,9 +92,9 @@ void OldFileCell::setHovered(bool hovered)
     m_rest->setVisible(!hovered);
     m_hover->setVisible(hovered);
     if (hovered) {
-        m_finderButton->setToolTip(JunkScreenStyle::localized("Show in Finder"));
-        m_viewerButton->setToolTip(JunkScreenStyle::localized("Viewer"));
-        m_ignoreButton->setToolTip(JunkScreenStyle::localized("Ignore this item"));
+        m_finderButton->setToolTip(ToolScreenStyle::localized("Show in Finder"));
+        m_viewerButton->setToolTip(ToolScreenStyle::localized("Viewer"));
+        m_ignoreButton->setToolTip(ToolScreenStyle::localized("Ignore this item"));
     }
 }
 
@@ -125,7 +125,7 @@ void OldFileCell::layoutParts()
         x += button->width() + 8;
     }
     const QString name = m_file ? StringAddition::lastPathComponent(m_file->path()) : QString();
-    JunkScreenStyle::elide(m_nameText, name);
-    JunkScreenStyle::elide(m_hoverNameText, name);
+    ToolScreenStyle::elide(m_nameText, name);
+    ToolScreenStyle::elide(m_hoverNameText, name);
     m_line->setGeometry(0, h - 1, w, 1);
 }

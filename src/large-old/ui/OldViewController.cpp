@@ -32,21 +32,21 @@
 #include "public/ui/ScrollProgressView.h"
 #include "public/ui/SelectFilleViewController.h"
 #include "shell/UserBehavior.h"
-#include "vc/ScreenBar.h"
-#include "vc/ToolScreenDelegate.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
-#include "vc/systemjunk/PageAnimator.h"
+#include "toolscreen/PageAnimator.h"
+#include "toolscreen/ScreenBar.h"
+#include "toolscreen/ToolScreenDelegate.h"
+#include "toolscreen/ToolScreenStyle.h"
 
 namespace {
 
 QString localized(const char *key)
 {
-    return JunkScreenStyle::localized(key);
+    return ToolScreenStyle::localized(key);
 }
 
 QFont face(const char *name, qreal size)
 {
-    return JunkScreenStyle::face(QString::fromLatin1(name), size);
+    return ToolScreenStyle::face(QString::fromLatin1(name), size);
 }
 
 OldFileScan &engine()
@@ -85,7 +85,7 @@ QWidget *OldViewController::loadView()
 {
     m_pages = new QStackedWidget;
     m_pages->setObjectName(QStringLiteral("oldPage"));
-    JunkScreenStyle::fillBackground(m_pages, QColor(53, 53, 59));
+    ToolScreenStyle::fillBackground(m_pages, QColor(53, 53, 59));
 
     const QStringList saved = UserDefaults::standard().value(kSavePathsKey).toStringList();
     if (!saved.isEmpty())
@@ -177,7 +177,7 @@ void OldViewController::buildResultsPage()
     m_backButton = makeButton(bar, "BACK", false, "oldBackButton");
     connect(m_backButton, &QAbstractButton::clicked, this, &OldViewController::onBack);
     line->addWidget(m_backButton);
-    m_selectSizeText = JunkScreenStyle::makeLabel(bar);
+    m_selectSizeText = ToolScreenStyle::makeLabel(bar);
     m_selectSizeText->setObjectName(QStringLiteral("oldSelectSizeText"));
     m_selectSizeText->setWordWrap(true);
     line->addWidget(m_selectSizeText, 1);
@@ -508,7 +508,7 @@ void OldViewController::setSelectSizeString()
     const QString text = checked > 0
         ? StringAddition::stringWithFormat(localized("%@   unneeded files can be removed safe"), {CommonFunction::getSizeString(checked)})
         : StringAddition::stringWithFormat(localized("%@   files were found"), {CommonFunction::getSizeString(engine().allSize())});
-    JunkScreenStyle::label(m_selectSizeText, text, LabelStyle::KernString2, face("Helvetica Neue Light", 12), QColor(239, 239, 239));
+    ToolScreenStyle::label(m_selectSizeText, text, LabelStyle::KernString2, face("Helvetica Neue Light", 12), QColor(239, 239, 239));
     m_removeButton->setEnabled(checked > 0 || engine().allCheckCount() > 0);
 }
 

@@ -7,7 +7,7 @@
 #include "public/CleanResult.h"
 #include "public/ui/CleanReportVC.h"
 #include "public/ui/SelectFilleDelegate.h"
-#include "vc/ToolBaseViewController.h"
+#include "toolscreen/ToolBaseViewController.h"
 
 class ImageButton;
 class OldCleanViewController;

@@ -24,7 +24,7 @@
 #include "public/ui/ProgressView.h"
 #include "public/ui/ScrollProgressView.h"
 #include "public/ui/StyleTable.h"
-#include "vc/ToolScreenDelegate.h"
+#include "toolscreen/ToolScreenDelegate.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "memory/MemoryData.h"
 #include "public/RunLoopClock.h"
-#include "vc/ToolBaseViewController.h"
+#include "toolscreen/ToolBaseViewController.h"
 
 class ImageButton;
 class MemoryColorVC;

@@ -6,7 +6,7 @@
 #include "public/ui/ImageAnimiView.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/NamedImage.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
+#include "toolscreen/ToolScreenStyle.h"
 
 OneScanResultRow::OneScanResultRow(int row, QWidget *parent)
     : QWidget(parent)
@@ -21,21 +21,21 @@ OneScanResultRow::OneScanResultRow(int row, QWidget *parent)
     m_icon->setFixedSize(28, 28);
     m_icon->setScaledContents(true);
     line->addWidget(m_icon);
-    m_name = JunkScreenStyle::makeLabel(this);
+    m_name = ToolScreenStyle::makeLabel(this);
     m_name->setObjectName(QStringLiteral("oneScanRowName"));
     line->addWidget(m_name, 1);
-    m_size = JunkScreenStyle::makeLabel(this);
+    m_size = ToolScreenStyle::makeLabel(this);
     m_size->setObjectName(QStringLiteral("oneScanRowSize"));
     line->addWidget(m_size);
     m_spinner = new ImageAnimiView(this);
     m_spinner->setFixedSize(20, 20);
     m_spinner->hide();
     line->addWidget(m_spinner);
-    m_detail = JunkScreenStyle::makeSecondaryButton(this);
+    m_detail = ToolScreenStyle::makeSecondaryButton(this);
     m_detail->setObjectName(QStringLiteral("oneScanRowDetail"));
     m_detail->setFixedSize(90, 26);
-    StyleTable::apply(m_detail, JunkScreenStyle::localized("Detail"),
-        StyleTable::label(LabelStyle::KernStringWithCenter).withFont(JunkScreenStyle::face(QStringLiteral("Helvetica Neue"), 11)));
+    StyleTable::apply(m_detail, ToolScreenStyle::localized("Detail"),
+        StyleTable::label(LabelStyle::KernStringWithCenter).withFont(ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 11)));
     m_detail->setMinimumWidth(qMax(90, m_detail->sizeHint().width() + 16));
     connect(m_detail, &QAbstractButton::clicked, this, [this] { emit detailClicked(m_row); });
     line->addWidget(m_detail);
@@ -45,10 +45,10 @@ void OneScanResultRow::setData(int module, const QString &icon, const QString &n
 {
     m_module = module;
     m_icon->setPixmap(NamedImage::pixmap(icon));
-    JunkScreenStyle::label(
-        m_name, name, LabelStyle::KernString2, JunkScreenStyle::face(QStringLiteral("Helvetica Neue"), 13), JunkScreenStyle::titleColor());
-    JunkScreenStyle::label(m_size, sizeText, LabelStyle::KernString2, JunkScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 13),
-        JunkScreenStyle::sizeBlue());
+    ToolScreenStyle::label(
+        m_name, name, LabelStyle::KernString2, ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 13), ToolScreenStyle::titleColor());
+    ToolScreenStyle::label(m_size, sizeText, LabelStyle::KernString2, ToolScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 13),
+        ToolScreenStyle::sizeBlue());
     m_size->setVisible(!cleaning);
     m_detail->setVisible(!cleaning);
     m_spinner->setVisible(cleaning);

@@ -7,9 +7,9 @@
 #include "public/LanguageSetting.h"
 #include "public/ui/IndexButton.h"
 #include "public/ui/NamedImage.h"
-#include "vc/SettingTableRowView.h"
-#include "vc/window/SettingsRowList.h"
-#include "vc/window/SettingsStyle.h"
+#include "toolscreen/SettingTableRowView.h"
+#include "toolscreen/SettingsRowList.h"
+#include "toolscreen/SettingsStyle.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <QList>
 
-#include "vc/ScanSwitchesPage.h"
+#include "toolscreen/ScanSwitchesPage.h"
 
 class QLabel;
 

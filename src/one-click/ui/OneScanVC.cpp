@@ -25,18 +25,18 @@
 #include "public/ui/ImageButton.h"
 #include "public/ui/NamedImage.h"
 #include "shell/ToolCatalog.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
+#include "toolscreen/ToolScreenStyle.h"
 
 namespace {
 
 QString localized(const char *key)
 {
-    return JunkScreenStyle::localized(key);
+    return ToolScreenStyle::localized(key);
 }
 
 QFont face(const char *name, qreal size)
 {
-    return JunkScreenStyle::face(QString::fromLatin1(name), size);
+    return ToolScreenStyle::face(QString::fromLatin1(name), size);
 }
 
 constexpr int kIconSize = 96;
@@ -45,7 +45,7 @@ const QStringList kPathNotices
 
 ImageButton *makeButton(QWidget *parent, const char *title, bool primary, const char *objectName)
 {
-    ImageButton *button = primary ? JunkScreenStyle::makePrimaryButton(parent) : JunkScreenStyle::makeSecondaryButton(parent);
+    ImageButton *button = primary ? ToolScreenStyle::makePrimaryButton(parent) : ToolScreenStyle::makeSecondaryButton(parent);
     button->setObjectName(QString::fromLatin1(objectName));
     StyleTable::apply(
         button, localized(title), StyleTable::label(LabelStyle::ButtonTitle).withFont(face("Helvetica Neue", primary ? 14 : 12)));
@@ -56,7 +56,7 @@ ImageButton *makeButton(QWidget *parent, const char *title, bool primary, const 
 
 QLabel *makeCentredLabel(QWidget *parent, const char *objectName)
 {
-    QLabel *label = JunkScreenStyle::makeLabel(parent);
+    QLabel *label = ToolScreenStyle::makeLabel(parent);
     label->setObjectName(QString::fromLatin1(objectName));
     label->setAlignment(Qt::AlignCenter);
     return label;
@@ -137,7 +137,7 @@ OneScanVC::OneScanVC(OneScanShell shell, std::shared_ptr<OneScanEngines> engines
     , m_delay(OneScanDelay::real())
 {
     setObjectName(QStringLiteral("oneScanPage"));
-    JunkScreenStyle::fillBackground(this, QColor(53, 53, 59));
+    ToolScreenStyle::fillBackground(this, QColor(53, 53, 59));
     setMinimumSize(600, 420);
     buildScanView();
     buildResultView();
@@ -202,7 +202,7 @@ void OneScanVC::buildScanView()
     m_progressBackView = new QWidget(m_scanView);
     m_progressBackView->setObjectName(QStringLiteral("oneScanProgressBack"));
     m_progressBackView->setFixedSize(420, 8);
-    JunkScreenStyle::fillBackground(m_progressBackView, QColor(40, 40, 46));
+    ToolScreenStyle::fillBackground(m_progressBackView, QColor(40, 40, 46));
     auto *barLayout = new QHBoxLayout(m_progressBackView);
     barLayout->setContentsMargins(0, 0, 0, 0);
     m_progressView = new ScanProgressView(m_progressBackView);
@@ -251,18 +251,18 @@ void OneScanVC::buildResultView()
     header->addWidget(m_reportImageView, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(6);
-    m_totalSize = JunkScreenStyle::makeLabel(m_resultView);
+    m_totalSize = ToolScreenStyle::makeLabel(m_resultView);
     m_totalSize->setObjectName(QStringLiteral("oneScanTotalSize"));
     m_totalSize->setMinimumHeight(48);
     texts->addWidget(m_totalSize);
-    m_totalCountLabel = JunkScreenStyle::makeLabel(m_resultView);
+    m_totalCountLabel = ToolScreenStyle::makeLabel(m_resultView);
     m_totalCountLabel->setObjectName(QStringLiteral("oneScanTotalCount"));
     m_totalCountLabel->setWordWrap(true);
     texts->addWidget(m_totalCountLabel);
     header->addLayout(texts, 1);
     column->addLayout(header);
 
-    m_lineView = JunkScreenStyle::makeLine(m_resultView, JunkScreenStyle::lineColor());
+    m_lineView = ToolScreenStyle::makeLine(m_resultView, ToolScreenStyle::lineColor());
     column->addWidget(m_lineView);
     m_rowLayout = new QVBoxLayout;
     m_rowLayout->setSpacing(0);
@@ -292,10 +292,10 @@ void OneScanVC::buildResultView()
 
 void OneScanVC::showWelcome()
 {
-    JunkScreenStyle::label(m_titleLabel, localized("WELCOME TO Moravel"), LabelStyle::KernStringWithCenter2,
-        face("Helvetica Neue Light", 26), JunkScreenStyle::titleColor());
-    JunkScreenStyle::label(m_desLabel, localized("The Simple Way To Speed Up Your Mac"), LabelStyle::KernStringWithCenter,
-        face("Helvetica Neue Light", 14), JunkScreenStyle::secondaryColor());
+    ToolScreenStyle::label(m_titleLabel, localized("WELCOME TO Moravel"), LabelStyle::KernStringWithCenter2,
+        face("Helvetica Neue Light", 26), ToolScreenStyle::titleColor());
+    ToolScreenStyle::label(m_desLabel, localized("The Simple Way To Speed Up Your Mac"), LabelStyle::KernStringWithCenter,
+        face("Helvetica Neue Light", 14), ToolScreenStyle::secondaryColor());
 }
 
 void OneScanVC::resizeEvent(QResizeEvent *event)
@@ -340,8 +340,8 @@ void OneScanVC::onScan()
         m_shell.setCanEnterModule(true);
     m_scanButton->hide();
     m_detailButton->hide();
-    JunkScreenStyle::label(m_scanModuleLabel, localized("SCANNING JUNK FILES..."), LabelStyle::KernStringWithCenter,
-        face("Helvetica Neue", 14), JunkScreenStyle::titleColor());
+    ToolScreenStyle::label(m_scanModuleLabel, localized("SCANNING JUNK FILES..."), LabelStyle::KernStringWithCenter,
+        face("Helvetica Neue", 14), ToolScreenStyle::titleColor());
     m_titleLabel->clear();
     m_desLabel->clear();
     m_progressBackView->show();
@@ -373,8 +373,8 @@ void OneScanVC::startScanAnimi(int module)
         putHomeIcons();
         return;
     }
-    JunkScreenStyle::label(m_scanModuleLabel, localized(OneScanModules::caption(module).toLatin1().constData()),
-        LabelStyle::KernStringWithCenter, face("Helvetica Neue", 14), JunkScreenStyle::titleColor());
+    ToolScreenStyle::label(m_scanModuleLabel, localized(OneScanModules::caption(module).toLatin1().constData()),
+        LabelStyle::KernStringWithCenter, face("Helvetica Neue", 14), ToolScreenStyle::titleColor());
     QLabel *incoming = m_showTwo ? m_imageView : m_imageView2;
     QLabel *outgoing = m_showTwo ? m_imageView2 : m_imageView;
     incoming->setPixmap(NamedImage::pixmap(OneScanModules::icon(module)));
@@ -442,14 +442,14 @@ void OneScanVC::updatePath()
         hidden.color = AttributedText::Color{0.184314, 0.184314, 0.2, 0};
         attributed.setAttributes(one, 1, hidden);
     }
-    JunkScreenStyle::setAttributedText(m_pathLabel, attributed);
+    ToolScreenStyle::setAttributedText(m_pathLabel, attributed);
 }
 
 void OneScanVC::pathUpdate(const QString &path)
 {
     if (m_stop || !m_scanning)
         return;
-    JunkScreenStyle::elide(m_pathLabel, path);
+    ToolScreenStyle::elide(m_pathLabel, path);
 }
 
 void OneScanVC::stopDots()
@@ -469,8 +469,8 @@ void OneScanVC::onStop()
     if (m_worker)
         m_worker->requestStop();
     m_stopButton->hide();
-    JunkScreenStyle::label(m_pathLabel, localized("Operation is cancelled"), LabelStyle::KernStringWithCenter,
-        face("Helvetica Neue Light", 13), JunkScreenStyle::secondaryColor());
+    ToolScreenStyle::label(m_pathLabel, localized("Operation is cancelled"), LabelStyle::KernStringWithCenter,
+        face("Helvetica Neue Light", 13), ToolScreenStyle::secondaryColor());
 }
 
 void OneScanVC::scanReturned(quint64 scan)
@@ -565,10 +565,10 @@ void OneScanVC::updateDatas()
 void OneScanVC::showSummary(const OneScanResults &results, bool checkedMode)
 {
     if (checkedMode) {
-        JunkScreenStyle::setAttributedText(
+        ToolScreenStyle::setAttributedText(
             m_totalSize, CommonFunctionUi::sizeToAttriString(results.totalSelectSize(), localized("JUNK FILES")));
-        JunkScreenStyle::label(m_totalCountLabel, results.checkedCountText(), LabelStyle::KernString2, face("Helvetica Neue Light", 15),
-            JunkScreenStyle::textColor());
+        ToolScreenStyle::label(m_totalCountLabel, results.checkedCountText(), LabelStyle::KernString2, face("Helvetica Neue Light", 15),
+            ToolScreenStyle::textColor());
         m_reportImageView->setPixmap(NamedImage::pixmap(QStringLiteral("report-icon")));
         return;
     }
@@ -577,11 +577,11 @@ void OneScanVC::showSummary(const OneScanResults &results, bool checkedMode)
     if (!message.text.isEmpty()) {
         AttributedText text = StringAddition::getAttrStr2(message.text, message.part1, message.part2,
             AttributedText::Color{0.941176, 0.941176, 0.941176, 1}, AttributedText::Font{QStringLiteral("Helvetica Neue Thin"), 17, 100});
-        JunkScreenStyle::setAttributedText(m_totalCountLabel, text);
+        ToolScreenStyle::setAttributedText(m_totalCountLabel, text);
     }
     if (m_clean) {
         if (!m_totalSize->text().contains(localized("SAVED")))
-            JunkScreenStyle::setAttributedText(m_totalSize, CommonFunctionUi::sizeToAttriString(0, localized("SAVED")));
+            ToolScreenStyle::setAttributedText(m_totalSize, CommonFunctionUi::sizeToAttriString(0, localized("SAVED")));
         return;
     }
     AttributedText::Attributes style;
@@ -589,7 +589,7 @@ void OneScanVC::showSummary(const OneScanResults &results, bool checkedMode)
     style.color = AttributedText::Color{0, 0.611765, 1, 1};
     style.kern = 2;
     style.alignment = AttributedText::Alignment::Left;
-    JunkScreenStyle::setAttributedText(m_totalSize, AttributedText(localized("SCAN COMPLETED"), style));
+    ToolScreenStyle::setAttributedText(m_totalSize, AttributedText(localized("SCAN COMPLETED"), style));
 }
 
 void OneScanVC::viewDetail(int row)
@@ -712,7 +712,7 @@ void OneScanVC::endCleanIfReady()
     m_cleaning = false;
     if (m_shell.setCanEnterModule)
         m_shell.setCanEnterModule(false);
-    JunkScreenStyle::setAttributedText(m_totalSize, CommonFunctionUi::sizeToAttriString(m_cleanSize, localized("SAVED")));
+    ToolScreenStyle::setAttributedText(m_totalSize, CommonFunctionUi::sizeToAttriString(m_cleanSize, localized("SAVED")));
     updateDatas();
     m_resultView->move(-width(), 0);
     m_resultView->show();

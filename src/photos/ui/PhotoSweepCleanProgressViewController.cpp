@@ -8,14 +8,14 @@
 #include "public/CommonFunction.h"
 #include "public/ui/ImageView.h"
 #include "public/ui/NamedImage.h"
-#include "vc/CleanSpinnerList.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
+#include "toolscreen/CleanSpinnerList.h"
+#include "toolscreen/ToolScreenStyle.h"
 
 namespace {
 
 QString localized(const char *key)
 {
-    return JunkScreenStyle::localized(key);
+    return ToolScreenStyle::localized(key);
 }
 
 void setColor(QLabel *label, const QColor &color)
@@ -44,29 +44,29 @@ PhotoSweepCleanProgressViewController::PhotoSweepCleanProgressViewController(QWi
     const qreal titleSize = 24;
     m_imageView = new ImageView(this);
     m_imageView->setImage(NamedImage::pixmap(QStringLiteral("similarclean-icon")));
-    m_titleText = JunkScreenStyle::makeLabel(this);
+    m_titleText = ToolScreenStyle::makeLabel(this);
     m_titleText->setObjectName(QStringLiteral("titleText"));
-    m_titleText->setFont(JunkScreenStyle::face(QStringLiteral("Helvetica Neue UltraLight"), titleSize));
-    setColor(m_titleText, JunkScreenStyle::titleColor());
+    m_titleText->setFont(ToolScreenStyle::face(QStringLiteral("Helvetica Neue UltraLight"), titleSize));
+    setColor(m_titleText, ToolScreenStyle::titleColor());
 
     m_cleaningView = new QWidget(this);
     m_cleaningView->setObjectName(QStringLiteral("cleaningView"));
-    m_cleaningText = JunkScreenStyle::makeLabel(m_cleaningView);
+    m_cleaningText = ToolScreenStyle::makeLabel(m_cleaningView);
     m_cleaningText->setObjectName(QStringLiteral("cleaningText"));
-    JunkScreenStyle::setAttributedText(m_cleaningText,
-        kerned(localized("Cleaning similar photos..."), "Helvetica Neue UltraLight", titleSize, 1, JunkScreenStyle::titleColor(),
+    ToolScreenStyle::setAttributedText(m_cleaningText,
+        kerned(localized("Cleaning similar photos..."), "Helvetica Neue UltraLight", titleSize, 1, ToolScreenStyle::titleColor(),
             AttributedText::Alignment::Left));
 
     m_cleanedView = new QWidget(this);
     m_cleanedView->setObjectName(QStringLiteral("cleanedView"));
-    m_cleanSizeText = JunkScreenStyle::makeLabel(m_cleanedView);
+    m_cleanSizeText = ToolScreenStyle::makeLabel(m_cleanedView);
     m_cleanSizeText->setObjectName(QStringLiteral("cleanSizeText"));
-    m_cleanSizeText2 = JunkScreenStyle::makeLabel(m_cleanedView);
+    m_cleanSizeText2 = ToolScreenStyle::makeLabel(m_cleanedView);
     m_cleanSizeText2->setObjectName(QStringLiteral("cleanSizeText2"));
 
     m_detailButton = new QPushButton(localized("Detail"), this);
     m_detailButton->setObjectName(QStringLiteral("detailButton"));
-    m_detailButton->setFont(JunkScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 12));
+    m_detailButton->setFont(ToolScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 12));
     m_detailButton->setCursor(Qt::PointingHandCursor);
     m_detailButton->setFixedSize(qMax(110, m_detailButton->sizeHint().width() + 16), 30);
     connect(m_detailButton, &QPushButton::clicked, this, &PhotoSweepCleanProgressViewController::onDetail);
@@ -98,13 +98,13 @@ void PhotoSweepCleanProgressViewController::endClean(qint64 removedBytes)
     m_cleaningView->hide();
     m_cleanedView->show();
     m_detailButton->show();
-    JunkScreenStyle::setAttributedText(m_titleText,
-        kerned(localized("Clean Complete"), "Helvetica Neue UltraLight", 24, 1, JunkScreenStyle::titleColor(),
+    ToolScreenStyle::setAttributedText(m_titleText,
+        kerned(localized("Clean Complete"), "Helvetica Neue UltraLight", 24, 1, ToolScreenStyle::titleColor(),
             AttributedText::Alignment::Left));
-    JunkScreenStyle::setAttributedText(m_cleanSizeText,
+    ToolScreenStyle::setAttributedText(m_cleanSizeText,
         kerned(CommonFunction::getSizeString(removedBytes), "Helvetica Neue UltraLight", 28, 2, QColor::fromRgbF(0.255f, 0.604f, 0.957f),
             AttributedText::Alignment::Left));
-    JunkScreenStyle::setAttributedText(m_cleanSizeText2,
+    ToolScreenStyle::setAttributedText(m_cleanSizeText2,
         kerned(localized("   similar photos cleaned"), "Helvetica Neue UltraLight", 14, 2, QColor::fromRgbF(0.518f, 0.529f, 0.541f),
             AttributedText::Alignment::Right));
     layoutParts();

@@ -32,12 +32,12 @@
 #include "public/ui/StyleTable.h"
 #include "shell/IgnoreListStore.h"
 #include "shell/UserBehavior.h"
-#include "vc/FolderScanBand.h"
-#include "vc/PageSlider.h"
-#include "vc/ToolPageParts.h"
-#include "vc/ToolScreenDelegate.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
-#include "vc/systemjunk/LayoutView.h"
+#include "toolscreen/FolderScanBand.h"
+#include "toolscreen/LayoutView.h"
+#include "toolscreen/PageSlider.h"
+#include "toolscreen/ToolPageParts.h"
+#include "toolscreen/ToolScreenDelegate.h"
+#include "toolscreen/ToolScreenStyle.h"
 
 namespace {
 
@@ -51,12 +51,12 @@ constexpr int zoomScale = 1000;
 
 QString localized(const char *key)
 {
-    return JunkScreenStyle::localized(key);
+    return ToolScreenStyle::localized(key);
 }
 
 QFont face(const char *name, qreal size)
 {
-    return JunkScreenStyle::face(QString::fromLatin1(name), size);
+    return ToolScreenStyle::face(QString::fromLatin1(name), size);
 }
 
 void count(const char *key)
@@ -94,7 +94,7 @@ QWidget *PhotoSweepVC::loadView()
     m_page = new LayoutView(nullptr, [this] { layoutPage(); });
     m_slider = new PageSlider(this, [this] { layoutPage(); });
     m_page->setObjectName(QStringLiteral("PhotoSweepVC"));
-    JunkScreenStyle::fillBackground(m_page, QColor(44, 44, 50));
+    ToolScreenStyle::fillBackground(m_page, QColor(44, 44, 50));
     buildStartPage();
     buildResultsPage();
     buildCleanPage();
@@ -150,14 +150,14 @@ void PhotoSweepVC::buildResultsPage()
 {
     m_resultsPage = new QWidget(m_page);
     m_resultsPage->setObjectName(QStringLiteral("secondView"));
-    JunkScreenStyle::fillBackground(m_resultsPage, QColor(44, 44, 50));
+    ToolScreenStyle::fillBackground(m_resultsPage, QColor(44, 44, 50));
     m_detailTopView = new QWidget(m_resultsPage);
     m_detailTopView->setObjectName(QStringLiteral("detailTopView"));
     m_backButton = ToolPageParts::titledButton(m_detailTopView, localized("Back"));
     m_backButton->setObjectName(QStringLiteral("backButton"));
     connect(m_backButton, &QAbstractButton::clicked, this, &PhotoSweepVC::onBack);
-    m_detailTopTitle = ToolPageParts::titleLabel(m_detailTopView, localized("PHOTO CLEANER"), 18, JunkScreenStyle::titleColor());
-    m_detailTopDes = JunkScreenStyle::makeLabel(m_detailTopView);
+    m_detailTopTitle = ToolPageParts::titleLabel(m_detailTopView, localized("PHOTO CLEANER"), 18, ToolScreenStyle::titleColor());
+    m_detailTopDes = ToolScreenStyle::makeLabel(m_detailTopView);
     m_detailTopDes->setObjectName(QStringLiteral("detailTopDes"));
     m_ignoreButton = new ObjectButton(m_detailTopView);
     m_ignoreButton->setObjectName(QStringLiteral("ignoreButton"));
@@ -178,7 +178,7 @@ void PhotoSweepVC::buildResultsPage()
 
     m_detailBottomView = new QWidget(m_resultsPage);
     m_detailBottomView->setObjectName(QStringLiteral("wcTopView"));
-    m_zoomInButton = JunkScreenStyle::makeImageButton(m_detailBottomView, QStringLiteral("sweep-zoom-smaller"), QString());
+    m_zoomInButton = ToolScreenStyle::makeImageButton(m_detailBottomView, QStringLiteral("sweep-zoom-smaller"), QString());
     m_zoomInButton->setObjectName(QStringLiteral("zoomInButton"));
     connect(m_zoomInButton, &QAbstractButton::clicked, this, &PhotoSweepVC::onZoomIn);
     m_zoomSlider = new QSlider(Qt::Horizontal, m_detailBottomView);
@@ -186,19 +186,19 @@ void PhotoSweepVC::buildResultsPage()
     m_zoomSlider->setRange(int(kZoomMin * zoomScale), int(kZoomMax * zoomScale));
     m_zoomSlider->setValue(int(kZoomStart * zoomScale));
     connect(m_zoomSlider, &QSlider::valueChanged, this, [this] { onZoom(); });
-    m_zoomOutButton = JunkScreenStyle::makeImageButton(m_detailBottomView, QStringLiteral("sweep-zoom-larger"), QString());
+    m_zoomOutButton = ToolScreenStyle::makeImageButton(m_detailBottomView, QStringLiteral("sweep-zoom-larger"), QString());
     m_zoomOutButton->setObjectName(QStringLiteral("zoomOutButton"));
     connect(m_zoomOutButton, &QAbstractButton::clicked, this, &PhotoSweepVC::onZoomOut);
     m_autoSelectButton = ToolPageParts::titledButton(m_detailBottomView, localized("Auto Mark"));
     m_autoSelectButton->setObjectName(QStringLiteral("autoSelectButton"));
     connect(m_autoSelectButton, &QAbstractButton::clicked, this, &PhotoSweepVC::onAutoSelect);
 
-    m_removeSettingButton = JunkScreenStyle::makeSecondaryButton(m_detailBottomView);
+    m_removeSettingButton = ToolScreenStyle::makeSecondaryButton(m_detailBottomView);
     m_removeSettingButton->setObjectName(QStringLiteral("removeSettingButton"));
     m_trashButtonImage = new ImageView(m_removeSettingButton);
     m_trashButtonImage->setObjectName(QStringLiteral("trashButtonImage"));
     m_trashButtonImage->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_removeTypeText = JunkScreenStyle::makeLabel(m_removeSettingButton);
+    m_removeTypeText = ToolScreenStyle::makeLabel(m_removeSettingButton);
     m_removeTypeText->setObjectName(QStringLiteral("removeTypeText"));
     m_removeTypeText->setAlignment(Qt::AlignCenter);
     m_removeSettingMenu = new QMenu(m_page);
@@ -222,8 +222,8 @@ void PhotoSweepVC::buildCleanPage()
 {
     m_cleanPage = new QWidget(m_page);
     m_cleanPage->setObjectName(QStringLiteral("cleanPage"));
-    m_cleanTitle = ToolPageParts::titleLabel(m_cleanPage, localized("PHOTO CLEANER"), 18, JunkScreenStyle::titleColor());
-    m_cleanDetail = ToolPageParts::titleLabel(m_cleanPage, localized("Unneeded Old Files Removal"), 12, JunkScreenStyle::textColor());
+    m_cleanTitle = ToolPageParts::titleLabel(m_cleanPage, localized("PHOTO CLEANER"), 18, ToolScreenStyle::titleColor());
+    m_cleanDetail = ToolPageParts::titleLabel(m_cleanPage, localized("Unneeded Old Files Removal"), 12, ToolScreenStyle::textColor());
     m_cleanProgressParentView = new QWidget(m_cleanPage);
     m_cleanProgressParentView->setObjectName(QStringLiteral("cleanProgressParentView"));
     m_cleanProgressView = new ProgereeParentView(m_cleanProgressParentView);
@@ -461,7 +461,7 @@ void PhotoSweepVC::pathScanFinish(const QString &path)
         return;
     QLabel *label = m_selectFileVC->pathLabel();
     label->show();
-    JunkScreenStyle::elide(label, path);
+    ToolScreenStyle::elide(label, path);
 }
 
 void PhotoSweepVC::scanFinish()
@@ -657,7 +657,7 @@ void PhotoSweepVC::setSelectSizeString()
     text.append(rest.left(qMax<qsizetype>(0, at)), plain);
     text.append(size, sizeStyle);
     text.append(at < 0 ? rest : rest.mid(at + 2), plain);
-    JunkScreenStyle::setAttributedText(m_detailTopDes, text);
+    ToolScreenStyle::setAttributedText(m_detailTopDes, text);
     m_detailTopDes->setToolTip(QString());
 }
 
@@ -676,7 +676,7 @@ void PhotoSweepVC::setSelectString(const QString &text, const CustomerImagePtr &
     m_detailTopDes->setTextFormat(Qt::PlainText);
     m_detailTopDes->setFont(font);
     QPalette palette = m_detailTopDes->palette();
-    palette.setColor(QPalette::WindowText, JunkScreenStyle::textColor());
+    palette.setColor(QPalette::WindowText, ToolScreenStyle::textColor());
     m_detailTopDes->setPalette(palette);
     const QFontMetrics metrics(font);
     const int field = m_detailTopDes->width();
@@ -761,7 +761,7 @@ void PhotoSweepVC::applyRemoveMode(bool immediately)
     m_removeTypeText->setText(text);
     m_removeTypeText->setFont(face("Helvetica Neue", 12));
     QPalette palette = m_removeTypeText->palette();
-    palette.setColor(QPalette::WindowText, JunkScreenStyle::titleColor());
+    palette.setColor(QPalette::WindowText, ToolScreenStyle::titleColor());
     m_removeTypeText->setPalette(palette);
     const int needed = m_removeTypeText->fontMetrics().horizontalAdvance(text) + 60;
     m_removeSettingButton->setFixedWidth(qMax(120, needed));

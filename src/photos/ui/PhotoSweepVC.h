@@ -10,7 +10,7 @@
 #include "public/CleanReportDelegate.h"
 #include "public/CleanResult.h"
 #include "public/ui/SelectFilleDelegate.h"
-#include "vc/ToolBaseViewController.h"
+#include "toolscreen/ToolBaseViewController.h"
 
 class CleanReportVC;
 class FolderScanBand;

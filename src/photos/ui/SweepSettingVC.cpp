@@ -11,7 +11,7 @@
 #include "platform/UserDefaults.h"
 #include "public/LanguageSetting.h"
 #include "public/ui/ImageButton.h"
-#include "vc/window/SettingsStyle.h"
+#include "toolscreen/SettingsStyle.h"
 
 namespace {
 

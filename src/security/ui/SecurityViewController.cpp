@@ -24,13 +24,13 @@
 #include "public/ui/ScrollProgressView.h"
 #include "public/ui/SelectFilleViewController.h"
 #include "security/VirtualScan.h"
-#include "security/ui/SecurityStyle.h"
 #include "security/ui/VirDetailViewController.h"
 #include "security/ui/VirScanTypeViewController.h"
 #include "security/ui/VirusClearProgressViewController.h"
 #include "security/ui/VirusScanProgressViewController.h"
-#include "vc/ToolScreenDelegate.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
+#include "toolscreen/SecurityStyle.h"
+#include "toolscreen/ToolScreenDelegate.h"
+#include "toolscreen/ToolScreenStyle.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ QWidget *SecurityViewController::loadView()
 {
     m_page = new QWidget;
     m_page->setObjectName(QStringLiteral("SecurityViewController"));
-    JunkScreenStyle::fillBackground(m_page, QColor(246, 246, 248));
+    ToolScreenStyle::fillBackground(m_page, QColor(246, 246, 248));
     m_pages = new QStackedLayout(m_page);
     buildSelectionPage();
     buildScanPage();
@@ -108,7 +108,7 @@ QWidget *SecurityViewController::loadView()
 void SecurityViewController::buildSelectionPage()
 {
     m_fileSlectView = new QWidget(m_page);
-    JunkScreenStyle::fillBackground(m_fileSlectView, QColor(246, 246, 248));
+    ToolScreenStyle::fillBackground(m_fileSlectView, QColor(246, 246, 248));
     auto *layout = new QVBoxLayout(m_fileSlectView);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -143,7 +143,7 @@ void SecurityViewController::buildSelectionPage()
     m_virVolumSelectView = new QWidget(stackHost);
     auto *volumLayout = new QVBoxLayout(m_virVolumSelectView);
     volumLayout->addStretch(1);
-    volumLayout->addWidget(SecurityStyle::label(m_virVolumSelectView, localized(kTitle), 18, JunkScreenStyle::listTextColor(), true));
+    volumLayout->addWidget(SecurityStyle::label(m_virVolumSelectView, localized(kTitle), 18, ToolScreenStyle::listTextColor(), true));
     m_volumWarnText
         = SecurityStyle::label(m_virVolumSelectView, localized("Selection is not your start volume."), 13, QColor(226, 82, 72), true);
     m_volumWarnText->hide();
@@ -175,7 +175,7 @@ void SecurityViewController::buildSelectionPage()
 void SecurityViewController::buildScanPage()
 {
     m_parentView = new QWidget(m_page);
-    JunkScreenStyle::fillBackground(m_parentView, QColor(53, 53, 59));
+    ToolScreenStyle::fillBackground(m_parentView, QColor(53, 53, 59));
     auto *layout = new QVBoxLayout(m_parentView);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -186,9 +186,9 @@ void SecurityViewController::buildScanPage()
     m_scanPregressListParentView = new QWidget(contentHost);
     auto *scanListLayout = new QVBoxLayout(m_scanPregressListParentView);
     scanListLayout->setContentsMargins(0, 0, 0, 0);
-    QLabel *scanTitle = SecurityStyle::label(m_scanPregressListParentView, localized(kTitle), 20, JunkScreenStyle::titleColor(), true);
+    QLabel *scanTitle = SecurityStyle::label(m_scanPregressListParentView, localized(kTitle), 20, ToolScreenStyle::titleColor(), true);
     QLabel *scanDetail
-        = SecurityStyle::label(m_scanPregressListParentView, localized("Analyzing you System..."), 13, JunkScreenStyle::textColor(), true);
+        = SecurityStyle::label(m_scanPregressListParentView, localized("Analyzing you System..."), 13, ToolScreenStyle::textColor(), true);
     scanListLayout->addSpacing(24);
     scanListLayout->addWidget(scanTitle);
     scanListLayout->addWidget(scanDetail);
@@ -206,8 +206,8 @@ void SecurityViewController::buildScanPage()
     largeImage->setFixedSize(72, 72);
     heading->addWidget(largeImage);
     auto *headingTexts = new QVBoxLayout;
-    m_virReportTitle = SecurityStyle::label(m_reportParentView, localized(kTitle), 20, JunkScreenStyle::titleColor());
-    m_virReportDetail3 = SecurityStyle::label(m_reportParentView, localized(kDetail), 13, JunkScreenStyle::textColor());
+    m_virReportTitle = SecurityStyle::label(m_reportParentView, localized(kTitle), 20, ToolScreenStyle::titleColor());
+    m_virReportDetail3 = SecurityStyle::label(m_reportParentView, localized(kDetail), 13, ToolScreenStyle::textColor());
     m_virReportDetail3->setWordWrap(true);
     headingTexts->addWidget(m_virReportTitle);
     headingTexts->addWidget(m_virReportDetail3);
@@ -217,8 +217,8 @@ void SecurityViewController::buildScanPage()
     const char *names[5] = {"Viruses Objects:", "Malware Objects:", "Spyware Objects:", "Scanned Objects:", "Scanned Time:"};
     for (int i = 0; i < 5; ++i) {
         auto *row = new QHBoxLayout;
-        m_reportNames[i] = SecurityStyle::label(m_reportParentView, localized(names[i]), 14, JunkScreenStyle::textColor());
-        m_reportValues[i] = SecurityStyle::label(m_reportParentView, QString(), 14, JunkScreenStyle::sizeBlue());
+        m_reportNames[i] = SecurityStyle::label(m_reportParentView, localized(names[i]), 14, ToolScreenStyle::textColor());
+        m_reportValues[i] = SecurityStyle::label(m_reportParentView, QString(), 14, ToolScreenStyle::sizeBlue());
         m_reportValues[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         row->addWidget(m_reportNames[i], 1);
         row->addWidget(m_reportValues[i]);
@@ -231,7 +231,7 @@ void SecurityViewController::buildScanPage()
     connect(m_detailButton, &QAbstractButton::clicked, this, &SecurityViewController::onDetail);
     detailRow->addWidget(m_detailButton);
     m_detailText = SecurityStyle::label(m_reportParentView,
-        localized("Review detailed scan to see the particular items Moravel offers to remove"), 12, JunkScreenStyle::secondaryColor());
+        localized("Review detailed scan to see the particular items Moravel offers to remove"), 12, ToolScreenStyle::secondaryColor());
     m_detailText->setWordWrap(true);
     detailRow->addWidget(m_detailText, 1);
     reportLayout->addLayout(detailRow);
@@ -241,9 +241,9 @@ void SecurityViewController::buildScanPage()
     auto *cleanListLayout = new QVBoxLayout(m_cleanListProgressParent);
     cleanListLayout->setContentsMargins(0, 0, 0, 0);
     cleanListLayout->addSpacing(24);
-    cleanListLayout->addWidget(SecurityStyle::label(m_cleanListProgressParent, localized(kTitle), 20, JunkScreenStyle::titleColor(), true));
+    cleanListLayout->addWidget(SecurityStyle::label(m_cleanListProgressParent, localized(kTitle), 20, ToolScreenStyle::titleColor(), true));
     cleanListLayout->addWidget(
-        SecurityStyle::label(m_cleanListProgressParent, localized("Viruses Files Removal"), 13, JunkScreenStyle::textColor(), true));
+        SecurityStyle::label(m_cleanListProgressParent, localized("Viruses Files Removal"), 13, ToolScreenStyle::textColor(), true));
     m_cleanProgressVC = new VirusClearProgressViewController(m_cleanListProgressParent);
     cleanListLayout->addWidget(m_cleanProgressVC, 1);
     m_scanContent->addWidget(m_cleanListProgressParent);
@@ -311,12 +311,12 @@ void SecurityViewController::buildDetailPage()
 
     QHBoxLayout *buttons = nullptr;
     m_secondView = SecurityStyle::bar(m_detailParentView, &buttons);
-    m_backButton = JunkScreenStyle::makeImageButton(m_secondView, QStringLiteral("back-arrow"), QStringLiteral("back-arrow-click"));
+    m_backButton = ToolScreenStyle::makeImageButton(m_secondView, QStringLiteral("back-arrow"), QStringLiteral("back-arrow-click"));
     m_backButton->setFixedSize(30, 30);
     m_backButton->setToolTip(localized("Back"));
     connect(m_backButton, &QAbstractButton::clicked, this, &SecurityViewController::onBack);
     buttons->addWidget(m_backButton);
-    m_backHomeButton = JunkScreenStyle::makeImageButton(m_secondView, QStringLiteral("back-arrow"), QStringLiteral("back-arrow-click"));
+    m_backHomeButton = ToolScreenStyle::makeImageButton(m_secondView, QStringLiteral("back-arrow"), QStringLiteral("back-arrow-click"));
     m_backHomeButton->setFixedSize(30, 30);
     m_backHomeButton->setToolTip(localized("Back"));
     connect(m_backHomeButton, &QAbstractButton::clicked, this, &SecurityViewController::onBackHome);

@@ -4,7 +4,7 @@
 #include <QStringList>
 
 #include "public/ui/SelectFilleDelegate.h"
-#include "vc/ToolBaseViewController.h"
+#include "toolscreen/ToolBaseViewController.h"
 
 class ImageButton;
 class ImageView;

@@ -20,9 +20,9 @@
 #include "public/ui/NamedImage.h"
 #include "public/ui/StyleTable.h"
 #include "security/VirtualScan.h"
-#include "security/ui/SecurityStyle.h"
-#include "vc/systemjunk/FileInfoWindow.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
+#include "toolscreen/FileInfoWindow.h"
+#include "toolscreen/SecurityStyle.h"
+#include "toolscreen/ToolScreenStyle.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ ImageButton *textButton(QWidget *parent, const QString &title)
 {
     auto *button = new ImageButton(parent);
     button->setCursor(Qt::PointingHandCursor);
-    StyleTable::apply(button, title, StyleTable::button(ButtonStyle::TitleWithColorTextColor).withColor(JunkScreenStyle::shareColor()));
+    StyleTable::apply(button, title, StyleTable::button(ButtonStyle::TitleWithColorTextColor).withColor(ToolScreenStyle::shareColor()));
     button->setFixedSize(button->sizeHint());
     return button;
 }
@@ -66,14 +66,14 @@ VirDetailViewController::VirDetailViewController(QWidget *parent)
     , m_ascData(std::make_shared<DataSource>())
 {
     setObjectName(QStringLiteral("VirDetailViewController"));
-    JunkScreenStyle::fillBackground(this, Qt::white);
+    ToolScreenStyle::fillBackground(this, Qt::white);
 
     m_scrollView = new QScrollArea(this);
     m_scrollView->setFrameShape(QFrame::NoFrame);
     m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollView->setWidgetResizable(false);
     m_tableView = new QWidget;
-    JunkScreenStyle::fillBackground(m_tableView, Qt::white);
+    ToolScreenStyle::fillBackground(m_tableView, Qt::white);
     m_scrollView->setWidget(m_tableView);
     connect(m_scrollView->verticalScrollBar(), &QScrollBar::valueChanged, this, &VirDetailViewController::tableClipBoundsChanged);
 
@@ -89,8 +89,8 @@ VirDetailViewController::VirDetailViewController(QWidget *parent)
     okIcon->setImageNamed(QStringLiteral("complete-icon"));
     okIcon->setFixedSize(64, 64);
     okLayout->addWidget(okIcon, 0, Qt::AlignHCenter);
-    m_okTitleView = SecurityStyle::label(m_okImage, QString(), 18, JunkScreenStyle::listTextColor(), true);
-    m_okDetailView = SecurityStyle::label(m_okImage, QString(), 12, JunkScreenStyle::listSecondaryColor(), true);
+    m_okTitleView = SecurityStyle::label(m_okImage, QString(), 18, ToolScreenStyle::listTextColor(), true);
+    m_okDetailView = SecurityStyle::label(m_okImage, QString(), 12, ToolScreenStyle::listSecondaryColor(), true);
     m_okDetailView->setWordWrap(true);
     okLayout->addWidget(m_okTitleView);
     okLayout->addWidget(m_okDetailView);
@@ -164,11 +164,11 @@ void VirDetailViewController::rebuildRows()
         const ScaneOuputObjectPtr &finding = virs.at(index);
         Row row;
         row.view = new FindingRow(m_tableView, this, index);
-        JunkScreenStyle::fillBackground(row.view, index % 2 ? QColor(248, 248, 250) : Qt::white);
+        ToolScreenStyle::fillBackground(row.view, index % 2 ? QColor(248, 248, 250) : Qt::white);
         auto *layout = new QHBoxLayout(row.view);
         layout->setContentsMargins(16, 0, 16, 0);
         layout->setSpacing(10);
-        row.check = JunkScreenStyle::makeImageButton(row.view, QString(), QStringLiteral("select-click"));
+        row.check = ToolScreenStyle::makeImageButton(row.view, QString(), QStringLiteral("select-click"));
         row.check->setFixedSize(16, 16);
         row.check->setImage(NamedImage::pixmap(finding->isCheck() ? QStringLiteral("select") : QStringLiteral("unselect")));
         connect(row.check, &QAbstractButton::clicked, this, [this, index] { onCheck(index); });
@@ -179,12 +179,12 @@ void VirDetailViewController::rebuildRows()
         layout->addWidget(row.icon);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(0);
-        row.name = SecurityStyle::label(row.view, QString(), 13, JunkScreenStyle::listTextColor());
+        row.name = SecurityStyle::label(row.view, QString(), 13, ToolScreenStyle::listTextColor());
         row.name->setMinimumWidth(0);
-        JunkScreenStyle::elideOnResize(row.name, finding->path().section(QLatin1Char('/'), -1));
-        row.folder = SecurityStyle::label(row.view, QString(), 11, JunkScreenStyle::listSecondaryColor());
+        ToolScreenStyle::elideOnResize(row.name, finding->path().section(QLatin1Char('/'), -1));
+        row.folder = SecurityStyle::label(row.view, QString(), 11, ToolScreenStyle::listSecondaryColor());
         row.folder->setMinimumWidth(0);
-        JunkScreenStyle::elideOnResize(row.folder, finding->path().section(QLatin1Char('/'), 0, -2));
+        ToolScreenStyle::elideOnResize(row.folder, finding->path().section(QLatin1Char('/'), 0, -2));
         row.folder->hide();
         texts->addWidget(row.name);
         texts->addWidget(row.folder);
@@ -195,11 +195,11 @@ void VirDetailViewController::rebuildRows()
         row.cannot->setToolTip(SecurityStyle::localized("Cannot be removed"));
         row.cannot->setVisible(finding->canotRemove());
         layout->addWidget(row.cannot);
-        row.finder = JunkScreenStyle::makeImageButton(row.view, QStringLiteral("list-finder"), QStringLiteral("list-finder-click"));
+        row.finder = ToolScreenStyle::makeImageButton(row.view, QStringLiteral("list-finder"), QStringLiteral("list-finder-click"));
         row.finder->setFixedSize(20, 20);
         row.finder->setToolTip(SecurityStyle::localized("Show in Finder"));
         connect(row.finder, &QAbstractButton::clicked, this, [this, index] { onFinder(index); });
-        row.info = JunkScreenStyle::makeImageButton(row.view, QStringLiteral("list-info"), QStringLiteral("list-info-click"));
+        row.info = ToolScreenStyle::makeImageButton(row.view, QStringLiteral("list-info"), QStringLiteral("list-info-click"));
         row.info->setFixedSize(20, 20);
         row.info->setToolTip(SecurityStyle::localized("Viewer"));
         connect(row.info, &QAbstractButton::clicked, this, [this, index] { onViewer(index); });

@@ -9,8 +9,8 @@
 #include "public/SoundPlayer.h"
 #include "public/ui/ImageView.h"
 #include "security/VirtualScan.h"
-#include "security/ui/SecurityStyle.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
+#include "toolscreen/SecurityStyle.h"
+#include "toolscreen/ToolScreenStyle.h"
 
 namespace {
 
@@ -56,8 +56,8 @@ VirScanTypeViewController::VirScanTypeViewController(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(60, 30, 60, 20);
     layout->setSpacing(6);
-    m_titleText = SecurityStyle::label(this, QString(), 22, JunkScreenStyle::listTextColor(), true);
-    m_detailText = SecurityStyle::label(this, QString(), 13, JunkScreenStyle::listSecondaryColor(), true);
+    m_titleText = SecurityStyle::label(this, QString(), 22, ToolScreenStyle::listTextColor(), true);
+    m_detailText = SecurityStyle::label(this, QString(), 13, ToolScreenStyle::listSecondaryColor(), true);
     m_detailText->setWordWrap(true);
     layout->addWidget(m_titleText);
     layout->addWidget(m_detailText);
@@ -75,8 +75,8 @@ VirScanTypeViewController::VirScanTypeViewController(QWidget *parent)
         cellLayout->addWidget(image);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        QLabel *name = SecurityStyle::label(cell, VirtualScan::typeName(row), 16, JunkScreenStyle::listTextColor());
-        QLabel *des = SecurityStyle::label(cell, VirtualScan::typeDes(row), 12, JunkScreenStyle::listSecondaryColor());
+        QLabel *name = SecurityStyle::label(cell, VirtualScan::typeName(row), 16, ToolScreenStyle::listTextColor());
+        QLabel *des = SecurityStyle::label(cell, VirtualScan::typeDes(row), 12, ToolScreenStyle::listSecondaryColor());
         des->setWordWrap(true);
         texts->addStretch(1);
         texts->addWidget(name);
@@ -87,7 +87,7 @@ VirScanTypeViewController::VirScanTypeViewController(QWidget *parent)
         layout->addWidget(cell);
         // The line between the two rows belongs to the first.
         if (row == 0) {
-            QWidget *rule = JunkScreenStyle::makeLine(this, QColor(226, 226, 232));
+            QWidget *rule = ToolScreenStyle::makeLine(this, QColor(226, 226, 232));
             rule->setFixedHeight(1);
             layout->addWidget(rule);
         }

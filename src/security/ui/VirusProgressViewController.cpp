@@ -8,8 +8,8 @@
 #include "public/ui/ImageView.h"
 #include "public/ui/WaitImageAnimiView.h"
 #include "security/VirtualScan.h"
-#include "security/ui/SecurityStyle.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
+#include "toolscreen/SecurityStyle.h"
+#include "toolscreen/ToolScreenStyle.h"
 
 VirusProgressViewController::VirusProgressViewController(QWidget *parent)
     : QWidget(parent)
@@ -25,7 +25,7 @@ VirusProgressViewController::VirusProgressViewController(QWidget *parent)
     m_image = new ImageView(row);
     m_image->setFixedSize(36, 36);
     rowLayout->addWidget(m_image);
-    m_name = SecurityStyle::label(row, QString(), 15, JunkScreenStyle::textColor());
+    m_name = SecurityStyle::label(row, QString(), 15, ToolScreenStyle::textColor());
     rowLayout->addWidget(m_name, 1);
     m_spinner = new WaitImageAnimiView(row);
     m_spinner->setFixedSize(16, 16);
@@ -36,16 +36,16 @@ VirusProgressViewController::VirusProgressViewController(QWidget *parent)
     rowLayout->addWidget(m_doneMark);
     layout->addWidget(row);
     // Always shown: the rule under the row.
-    QWidget *rule = JunkScreenStyle::makeLine(this, JunkScreenStyle::lineColor());
+    QWidget *rule = ToolScreenStyle::makeLine(this, ToolScreenStyle::lineColor());
     rule->setFixedHeight(1);
     layout->addWidget(rule);
-    m_lineView = JunkScreenStyle::makeLine(this, JunkScreenStyle::lineColor());
+    m_lineView = ToolScreenStyle::makeLine(this, ToolScreenStyle::lineColor());
     m_lineView->setFixedHeight(1);
     m_lineView->hide();
     layout->addWidget(m_lineView);
     // The line's origin sits 100 points below the pane's top.
     layout->addSpacing(100 - 40 - 52 - 1);
-    m_line = SecurityStyle::label(this, QString(), 13, JunkScreenStyle::secondaryColor());
+    m_line = SecurityStyle::label(this, QString(), 13, ToolScreenStyle::secondaryColor());
     m_line->setMinimumWidth(0);
     layout->addWidget(m_line);
     layout->addStretch(1);

@@ -3,8 +3,8 @@
 #include <QLabel>
 
 #include "platform/NotificationCenter.h"
-#include "security/ui/SecurityStyle.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
+#include "toolscreen/SecurityStyle.h"
+#include "toolscreen/ToolScreenStyle.h"
 
 VirusScanProgressViewController::VirusScanProgressViewController(QWidget *parent)
     : VirusProgressViewController(parent)
@@ -14,7 +14,7 @@ VirusScanProgressViewController::VirusScanProgressViewController(QWidget *parent
     NotificationCenter &center = NotificationCenter::defaultCenter();
     center.addObserver(this, QStringLiteral("VirPathUpdate"), [this](const Notification &note) {
         // Long paths are cut in the middle; the tool tip keeps the whole path.
-        JunkScreenStyle::elideOnResize(pathLabel(), note.object.toString());
+        ToolScreenStyle::elideOnResize(pathLabel(), note.object.toString());
     });
     center.addObserver(this, QStringLiteral("VirScanFInish"), [this](const Notification &) { setFinish(true); });
 }

@@ -11,9 +11,9 @@
 #include "public/SettingModel.h"
 #include "startup/StartupFunction.h"
 #include "startup/ui/StartupItemCell.h"
-#include "vc/SettingTableRowView.h"
-#include "vc/window/SettingsRowList.h"
-#include "vc/window/SettingsStyle.h"
+#include "toolscreen/SettingTableRowView.h"
+#include "toolscreen/SettingsRowList.h"
+#include "toolscreen/SettingsStyle.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "public/ui/NSSwitch.h"
 #include "public/ui/NamedImage.h"
 #include "public/ui/ViewTag.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
+#include "toolscreen/ToolScreenStyle.h"
 
 namespace {
 
@@ -34,11 +34,11 @@ StartupItemCell::StartupItemCell(QWidget *parent)
     , m_rowView(new LeftTableRowView(this))
     , m_checkBox(new IndexButton(this))
     , m_icon(new ImageView(this))
-    , m_nameText(JunkScreenStyle::makeLabel(this))
-    , m_companyText(JunkScreenStyle::makeLabel(this))
-    , m_typeText(JunkScreenStyle::makeLabel(this))
-    , m_finderButton(JunkScreenStyle::makeRowButton(this, QStringLiteral("list-finder"), QStringLiteral("list-finder-click"), 102))
-    , m_removeButton(JunkScreenStyle::makeRowButton(this, QStringLiteral("list-remove"), QStringLiteral("list-remove-click"), 112))
+    , m_nameText(ToolScreenStyle::makeLabel(this))
+    , m_companyText(ToolScreenStyle::makeLabel(this))
+    , m_typeText(ToolScreenStyle::makeLabel(this))
+    , m_finderButton(ToolScreenStyle::makeRowButton(this, QStringLiteral("list-finder"), QStringLiteral("list-finder-click"), 102))
+    , m_removeButton(ToolScreenStyle::makeRowButton(this, QStringLiteral("list-remove"), QStringLiteral("list-remove-click"), 112))
     , m_switch(new NSSwitch(this))
 {
     setFixedHeight(rowHeight);
@@ -95,12 +95,12 @@ void StartupItemCell::setItem(const StartObjectPtr &item, qint64 row)
 
     m_icon->setImage(itemIcon(*item, iconSide, QStringLiteral("leftbutton-startup-normal")));
 
-    JunkScreenStyle::label(m_nameText, item->name(), LabelStyle::KernString2, JunkScreenStyle::face(QStringLiteral("Helvetica Neue"), 13),
-        JunkScreenStyle::textColor());
-    JunkScreenStyle::label(m_companyText, item->company(), LabelStyle::KernString2,
-        JunkScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 12), JunkScreenStyle::secondaryColor());
-    JunkScreenStyle::label(m_typeText, typeName(*item), LabelStyle::KernString2,
-        JunkScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 12), JunkScreenStyle::secondaryColor());
+    ToolScreenStyle::label(m_nameText, item->name(), LabelStyle::KernString2, ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 13),
+        ToolScreenStyle::textColor());
+    ToolScreenStyle::label(m_companyText, item->company(), LabelStyle::KernString2,
+        ToolScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 12), ToolScreenStyle::secondaryColor());
+    ToolScreenStyle::label(m_typeText, typeName(*item), LabelStyle::KernString2,
+        ToolScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 12), ToolScreenStyle::secondaryColor());
     m_switch->setState(!item->disable());
     setChecked(item->isCheck());
     layoutParts();
@@ -115,8 +115,8 @@ void StartupItemCell::setChecked(bool checked)
 void StartupItemCell::setButtonsVisible(bool visible)
 {
     if (visible) {
-        m_finderButton->setToolTip(JunkScreenStyle::localized("Show in Finder"));
-        m_removeButton->setToolTip(JunkScreenStyle::localized("Remove"));
+        m_finderButton->setToolTip(ToolScreenStyle::localized("Show in Finder"));
+        m_removeButton->setToolTip(ToolScreenStyle::localized("Remove"));
     }
     m_finderButton->setVisible(visible);
     m_removeButton->setVisible(visible);
@@ -147,8 +147,8 @@ void StartupItemCell::layoutParts()
     m_removeButton->move(m_finderButton->x() + 24 + 10, (h - 24) / 2);
     m_switch->move(w - 16 - switchWidth, (h - switchHeight) / 2);
     if (m_item) {
-        JunkScreenStyle::elide(m_nameText, m_item->name());
-        JunkScreenStyle::elide(m_companyText, m_item->company());
-        JunkScreenStyle::elide(m_typeText, typeName(*m_item));
+        ToolScreenStyle::elide(m_nameText, m_item->name());
+        ToolScreenStyle::elide(m_companyText, m_item->company());
+        ToolScreenStyle::elide(m_typeText, typeName(*m_item));
     }
 }

@@ -5,7 +5,7 @@
 #include "public/ui/ImageView.h"
 #include "public/ui/ViewTag.h"
 #include "startup/ui/StartupItemCell.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
+#include "toolscreen/ToolScreenStyle.h"
 
 namespace {
 
@@ -17,10 +17,10 @@ constexpr int typeWidth = 96;
 StartupReportRow::StartupReportRow(QWidget *parent)
     : QWidget(parent)
     , m_icon(new ImageView(this))
-    , m_nameText(JunkScreenStyle::makeLabel(this))
-    , m_companyText(JunkScreenStyle::makeLabel(this))
-    , m_typeText(JunkScreenStyle::makeLabel(this))
-    , m_line(JunkScreenStyle::makeLine(this, QColor(48, 48, 54)))
+    , m_nameText(ToolScreenStyle::makeLabel(this))
+    , m_companyText(ToolScreenStyle::makeLabel(this))
+    , m_typeText(ToolScreenStyle::makeLabel(this))
+    , m_line(ToolScreenStyle::makeLine(this, QColor(48, 48, 54)))
 {
     setFixedHeight(rowHeight);
     ViewTag::set(m_icon, 103);
@@ -36,12 +36,12 @@ void StartupReportRow::setItem(const StartObjectPtr &item)
     if (!item)
         return;
     m_icon->setImage(StartupItemCell::itemIcon(*item, iconSide, QStringLiteral("leftbutton-startup-normal")));
-    const QFont small = JunkScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 12);
-    JunkScreenStyle::label(m_nameText, item->name(), LabelStyle::KernString2, JunkScreenStyle::face(QStringLiteral("Helvetica Neue"), 13),
-        JunkScreenStyle::textColor());
-    JunkScreenStyle::label(m_companyText, item->company(), LabelStyle::KernString2, small, JunkScreenStyle::secondaryColor());
-    JunkScreenStyle::label(m_typeText, item->isLogin() ? QStringLiteral("Application") : QStringLiteral("Server"), LabelStyle::KernString2,
-        small, JunkScreenStyle::secondaryColor());
+    const QFont small = ToolScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 12);
+    ToolScreenStyle::label(m_nameText, item->name(), LabelStyle::KernString2, ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 13),
+        ToolScreenStyle::textColor());
+    ToolScreenStyle::label(m_companyText, item->company(), LabelStyle::KernString2, small, ToolScreenStyle::secondaryColor());
+    ToolScreenStyle::label(m_typeText, item->isLogin() ? QStringLiteral("Application") : QStringLiteral("Server"), LabelStyle::KernString2,
+        small, ToolScreenStyle::secondaryColor());
     layoutParts();
 }
 
@@ -64,8 +64,8 @@ void StartupReportRow::layoutParts()
     m_typeText->setGeometry(typeX, 0, typeWidth, h);
     m_line->setGeometry(0, h - 1, w, 1);
     if (m_item) {
-        JunkScreenStyle::elide(m_nameText, m_item->name());
-        JunkScreenStyle::elide(m_companyText, m_item->company());
-        JunkScreenStyle::elide(m_typeText, m_typeText->toolTip().isEmpty() ? m_typeText->text() : m_typeText->toolTip());
+        ToolScreenStyle::elide(m_nameText, m_item->name());
+        ToolScreenStyle::elide(m_companyText, m_item->company());
+        ToolScreenStyle::elide(m_typeText, m_typeText->toolTip().isEmpty() ? m_typeText->text() : m_typeText->toolTip());
     }
 }

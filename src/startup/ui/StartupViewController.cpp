@@ -28,23 +28,21 @@
 #include "startup/StartupFunction.h"
 #include "startup/ui/StartupItemCell.h"
 #include "startup/ui/StartupReportRow.h"
-#include "vc/AppDelegate.h"
-#include "vc/ToolScreenDelegate.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
-#include "vc/systemjunk/LayoutView.h"
-#include "vc/systemjunk/PageAnimator.h"
-#include "vc/window/MainWindow.h"
+#include "toolscreen/LayoutView.h"
+#include "toolscreen/PageAnimator.h"
+#include "toolscreen/ToolScreenDelegate.h"
+#include "toolscreen/ToolScreenStyle.h"
 
 namespace {
 
 QString localized(const char *key)
 {
-    return JunkScreenStyle::localized(key);
+    return ToolScreenStyle::localized(key);
 }
 
 QFont face(const char *name, qreal size)
 {
-    return JunkScreenStyle::face(QString::fromLatin1(name), size);
+    return ToolScreenStyle::face(QString::fromLatin1(name), size);
 }
 
 // The texts keep the engine's "%ld" placeholder in every language.
@@ -66,7 +64,7 @@ const QString kDesktopKey = QStringLiteral("DestopPathKey");
 
 ImageButton *makeCheckBox(QWidget *parent)
 {
-    ImageButton *box = JunkScreenStyle::makeImageButton(parent, QStringLiteral("unselect"), QStringLiteral("select-click"));
+    ImageButton *box = ToolScreenStyle::makeImageButton(parent, QStringLiteral("unselect"), QStringLiteral("select-click"));
     box->setFixedSize(18, 18);
     return box;
 }
@@ -75,11 +73,11 @@ ImageButton *makeCheckBox(QWidget *parent)
 QWidget *makeButtonGroup(QWidget *parent, ImageButton **button, QLabel **text, const QString &title, bool primary)
 {
     auto *group = new QWidget(parent);
-    *button = primary ? JunkScreenStyle::makePrimaryButton(group) : JunkScreenStyle::makeSecondaryButton(group);
+    *button = primary ? ToolScreenStyle::makePrimaryButton(group) : ToolScreenStyle::makeSecondaryButton(group);
     group->setFixedSize((*button)->size());
-    *text = JunkScreenStyle::makeLabel(group);
-    JunkScreenStyle::label(
-        *text, title, LabelStyle::KernStringWithCenter, face("Helvetica Neue", primary ? 14 : 12), JunkScreenStyle::titleColor());
+    *text = ToolScreenStyle::makeLabel(group);
+    ToolScreenStyle::label(
+        *text, title, LabelStyle::KernStringWithCenter, face("Helvetica Neue", primary ? 14 : 12), ToolScreenStyle::titleColor());
     (*text)->setAlignment(Qt::AlignCenter);
     (*text)->setGeometry(0, 0, group->width(), group->height());
     return group;
@@ -145,15 +143,15 @@ void StartupViewController::buildTopView()
 {
     m_topView = new LayoutView(nullptr, [this] { layoutTopView(); });
     m_topView->setFixedHeight(topStripHeight);
-    JunkScreenStyle::fillBackground(m_topView, QColor(45, 45, 51));
-    m_titleText = JunkScreenStyle::makeLabel(m_topView);
-    JunkScreenStyle::label(m_titleText, localized("STARTUP OPTIMIZER"), LabelStyle::ShadowsTitle, face("Helvetica Neue Light", 15),
-        JunkScreenStyle::titleColor());
-    m_titleText2 = JunkScreenStyle::makeLabel(m_topView);
-    m_detailTopDes = JunkScreenStyle::makeLabel(m_topView);
+    ToolScreenStyle::fillBackground(m_topView, QColor(45, 45, 51));
+    m_titleText = ToolScreenStyle::makeLabel(m_topView);
+    ToolScreenStyle::label(m_titleText, localized("STARTUP OPTIMIZER"), LabelStyle::ShadowsTitle, face("Helvetica Neue Light", 15),
+        ToolScreenStyle::titleColor());
+    m_titleText2 = ToolScreenStyle::makeLabel(m_topView);
+    m_detailTopDes = ToolScreenStyle::makeLabel(m_topView);
     m_detailTopDes->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QPalette palette = m_detailTopDes->palette();
-    palette.setColor(QPalette::WindowText, JunkScreenStyle::secondaryColor());
+    palette.setColor(QPalette::WindowText, ToolScreenStyle::secondaryColor());
     m_detailTopDes->setPalette(palette);
     m_topArea = adoptView(m_topView);
     m_wcTopView = adoptView(new QWidget);
@@ -166,8 +164,8 @@ void StartupViewController::buildListPage()
     m_contentView = new QWidget(m_firstView);
     const QFont headFont = face("Helvetica Neue", 11);
     for (auto [label, text] : {std::pair{&m_nameString, "Name"}, {&m_developerString, "Developer"}, {&m_typeString, "Type"}}) {
-        *label = JunkScreenStyle::makeLabel(m_contentView);
-        JunkScreenStyle::label(*label, localized(text), LabelStyle::KernString2, headFont, JunkScreenStyle::secondaryColor());
+        *label = ToolScreenStyle::makeLabel(m_contentView);
+        ToolScreenStyle::label(*label, localized(text), LabelStyle::KernString2, headFont, ToolScreenStyle::secondaryColor());
     }
     m_scrollView = new DisableScrollView(m_contentView);
     m_scrollView->setFrameShape(QFrame::NoFrame);
@@ -181,9 +179,9 @@ void StartupViewController::buildListPage()
     m_tableView->setAutoFillBackground(false);
 
     m_noServerView = new QWidget(m_firstView);
-    m_noServerText = JunkScreenStyle::makeLabel(m_noServerView);
-    JunkScreenStyle::label(m_noServerText, localized("No item to be optimized"), LabelStyle::KernStringWithCenter,
-        face("Helvetica Neue Light", 18), JunkScreenStyle::titleColor());
+    m_noServerText = ToolScreenStyle::makeLabel(m_noServerView);
+    ToolScreenStyle::label(m_noServerText, localized("No item to be optimized"), LabelStyle::KernStringWithCenter,
+        face("Helvetica Neue Light", 18), ToolScreenStyle::titleColor());
     m_noServerText->setAlignment(Qt::AlignCenter);
 
     m_buttonView = makeButtonGroup(m_firstView, &m_disableButton, &m_optimationText, localized("REMOVE"), true);
@@ -199,12 +197,12 @@ void StartupViewController::buildListPage()
 
     m_cleanDesktopCheck = makeCheckBox(m_firstView);
     connect(m_cleanDesktopCheck, &QAbstractButton::clicked, this, &StartupViewController::onCheckDesktop);
-    m_topdeskLabel = JunkScreenStyle::makeLabel(m_firstView);
-    m_serverLabel = JunkScreenStyle::makeLabel(m_firstView);
+    m_topdeskLabel = ToolScreenStyle::makeLabel(m_firstView);
+    m_serverLabel = ToolScreenStyle::makeLabel(m_firstView);
     for (auto [label, text] :
         {std::pair{m_topdeskLabel, "Clean desktop can startup speed up"}, {m_serverLabel, "Disable server can speed up startup"}}) {
-        JunkScreenStyle::label(
-            label, localized(text), LabelStyle::ShadowsTitle, face("Helvetica Neue Light", 12), JunkScreenStyle::textColor());
+        ToolScreenStyle::label(
+            label, localized(text), LabelStyle::ShadowsTitle, face("Helvetica Neue Light", 12), ToolScreenStyle::textColor());
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
@@ -219,21 +217,21 @@ void StartupViewController::buildDonePage()
 
     // What the page shows before the report is ready.
     m_dataShowView = new QWidget(m_doneView);
-    m_doneText = JunkScreenStyle::makeSecondaryButton(m_dataShowView);
-    JunkScreenStyle::button(
-        m_doneText, localized("Continue"), ButtonStyle::ShadowsTitleWithCentre, face("Helvetica Neue", 12), JunkScreenStyle::titleColor());
+    m_doneText = ToolScreenStyle::makeSecondaryButton(m_dataShowView);
+    ToolScreenStyle::button(
+        m_doneText, localized("Continue"), ButtonStyle::ShadowsTitleWithCentre, face("Helvetica Neue", 12), ToolScreenStyle::titleColor());
     connect(m_doneText, &QAbstractButton::clicked, this, &StartupViewController::onRemoveButton);
     m_removeBackButton = new ImageButton(m_dataShowView);
     m_removeBackButton->setCursor(Qt::PointingHandCursor);
-    JunkScreenStyle::button(m_removeBackButton, localized("Detail"), ButtonStyle::ShadowsTitleWithCentre, face("Helvetica Neue Light", 12),
-        JunkScreenStyle::accentColor());
+    ToolScreenStyle::button(m_removeBackButton, localized("Detail"), ButtonStyle::ShadowsTitleWithCentre, face("Helvetica Neue Light", 12),
+        ToolScreenStyle::accentColor());
     m_removeBackButton->setFixedSize(m_removeBackButton->sizeHint());
     connect(m_removeBackButton, &QAbstractButton::clicked, this, &StartupViewController::onRemoveButton);
 
     m_reportView = new QWidget(m_doneView);
     m_reportView->hide();
-    m_reportSizeText = JunkScreenStyle::makeLabel(m_reportView);
-    m_topLineView = JunkScreenStyle::makeLine(m_reportView, JunkScreenStyle::lineColor());
+    m_reportSizeText = ToolScreenStyle::makeLabel(m_reportView);
+    m_topLineView = ToolScreenStyle::makeLine(m_reportView, ToolScreenStyle::lineColor());
     m_scrollView2 = new DisableScrollView(m_reportView);
     m_scrollView2->setFrameShape(QFrame::NoFrame);
     m_scrollView2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -245,9 +243,9 @@ void StartupViewController::buildDonePage()
     // The scroll view paints its content white unless told otherwise.
     m_reportTableView->setAutoFillBackground(false);
     m_reportButtonView = new QWidget(m_reportView);
-    m_reportDoneButton = JunkScreenStyle::makePrimaryButton(m_reportButtonView);
-    JunkScreenStyle::button(m_reportDoneButton, localized("Done"), ButtonStyle::ShadowsTitleWithCentre, face("Helvetica Neue", 14),
-        JunkScreenStyle::titleColor());
+    m_reportDoneButton = ToolScreenStyle::makePrimaryButton(m_reportButtonView);
+    ToolScreenStyle::button(m_reportDoneButton, localized("Done"), ButtonStyle::ShadowsTitleWithCentre, face("Helvetica Neue", 14),
+        ToolScreenStyle::titleColor());
     m_reportButtonView->setFixedSize(m_reportDoneButton->size());
     connect(m_reportDoneButton, &QAbstractButton::clicked, this, &StartupViewController::onReportDone);
 }
@@ -303,8 +301,8 @@ void StartupViewController::tableViewReloadData()
     updateWheelScrolling();
     setShowView();
     reloadRows();
-    JunkScreenStyle::label(m_titleText2, withCount("%ld Startup items can optimize", m_shown.size()), LabelStyle::KernString2,
-        face("Helvetica Neue Light", 12), JunkScreenStyle::secondaryColor());
+    ToolScreenStyle::label(m_titleText2, withCount("%ld Startup items can optimize", m_shown.size()), LabelStyle::KernString2,
+        face("Helvetica Neue Light", 12), ToolScreenStyle::secondaryColor());
     setSelectSizeString();
     layoutTopView();
 }
@@ -370,7 +368,7 @@ void StartupViewController::setSelectSizeString()
     const AttributedText styled = StringAddition::getAttrStr2(withCount(key, n), QString::number(n), QString(),
         AttributedText::Color{239 / 255.0, 239 / 255.0, 239 / 255.0, 1},
         AttributedText::Font{QStringLiteral("Helvetica Neue Light"), 12, 300});
-    JunkScreenStyle::setAttributedText(m_detailTopDes, styled);
+    ToolScreenStyle::setAttributedText(m_detailTopDes, styled);
     m_detailTopDes->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
@@ -609,7 +607,7 @@ void StartupViewController::setReportData(const StartObjectList &items)
     labelStyle.kern = 2;
     labelStyle.alignment = AttributedText::Alignment::Left;
     text.append(localized("   optimized"), labelStyle);
-    JunkScreenStyle::setAttributedText(m_reportSizeText, text);
+    ToolScreenStyle::setAttributedText(m_reportSizeText, text);
 
     m_scrollView2->setEnable(items.size() > reportRowsShown);
     m_dataShowView->hide();
@@ -631,8 +629,8 @@ void StartupViewController::onReportDone()
 
 void StartupViewController::onRestore()
 {
-    if (AppDelegate *app = AppDelegate::shared())
-        app->storeSetting();
+    if (ToolScreenDelegate *screens = delegate())
+        screens->storeSetting();
 }
 
 // The desktop box
@@ -661,8 +659,8 @@ void StartupViewController::showAddFile()
     options.canChooseDirectories = true;
     options.allowsMultipleSelection = false;
     options.directory = QDir::homePath();
-    AppDelegate *app = AppDelegate::shared();
-    const QStringList chosen = OpenPanel::run(app ? static_cast<QWidget *>(app->window()) : m_page->window(), options);
+    QWidget *parent = delegate() ? delegate()->dialogParent() : nullptr;
+    const QStringList chosen = OpenPanel::run(parent ? parent : m_page->window(), options);
     const QString desktop = QDir::cleanPath(FileManagerAddation::homePath() + QStringLiteral("/Desktop"));
     for (const QString &path : chosen) {
         const QString folder = QDir::cleanPath(path);

@@ -6,7 +6,7 @@
 #include "public/CleanReportDelegate.h"
 #include "public/ui/UninstallHomeDelegate.h"
 #include "startup/StartObject.h"
-#include "vc/ToolBaseViewController.h"
+#include "toolscreen/ToolBaseViewController.h"
 
 class CleanReportVC;
 class CustomTableCellView;

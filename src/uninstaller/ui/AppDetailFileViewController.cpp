@@ -18,12 +18,12 @@
 #include "public/ui/IndexButton.h"
 #include "public/ui/NamedImage.h"
 #include "public/ui/PathControl.h"
+#include "toolscreen/FileInfoWindow.h"
+#include "toolscreen/PopoverViewController.h"
+#include "toolscreen/ToolScreenStyle.h"
 #include "uninstaller/SearchApplications.h"
 #include "uninstaller/ui/AppDetailViewController.h"
 #include "uninstaller/ui/FileRowHover.h"
-#include "vc/PopoverViewController.h"
-#include "vc/systemjunk/FileInfoWindow.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ QString localized(const char *key)
 
 QFont face(const char *name, qreal size)
 {
-    return JunkScreenStyle::face(QString::fromLatin1(name), size);
+    return ToolScreenStyle::face(QString::fromLatin1(name), size);
 }
 
 void setCheckImage(IndexButton *box, bool on)
@@ -50,7 +50,7 @@ ImageButton *selectButton(QWidget *parent, const QString &title)
 {
     auto *button = new ImageButton(parent);
     button->setCursor(Qt::PointingHandCursor);
-    JunkScreenStyle::button(button, title, ButtonStyle::TitleWithColor, face("Helvetica Neue", 11), QColor(140, 140, 149));
+    ToolScreenStyle::button(button, title, ButtonStyle::TitleWithColor, face("Helvetica Neue", 11), QColor(140, 140, 149));
     button->setAlternateTitle(title);
     button->setAlternateTitleColor(QColor(228, 228, 228));
     return button;
@@ -80,15 +80,15 @@ AppDetailFileViewController::~AppDetailFileViewController()
 
 void AppDetailFileViewController::build()
 {
-    JunkScreenStyle::fillBackground(this, QColor(60, 60, 67));
+    ToolScreenStyle::fillBackground(this, QColor(60, 60, 67));
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
 
     m_header = new QWidget(this);
     m_header->setFixedHeight(36);
-    m_selectTypeLabel = JunkScreenStyle::makeLabel(m_header);
-    JunkScreenStyle::label(
+    m_selectTypeLabel = ToolScreenStyle::makeLabel(m_header);
+    ToolScreenStyle::label(
         m_selectTypeLabel, localized("Select By :"), LabelStyle::ShadowsTitle2, face("Helvetica Neue", 11), QColor(140, 140, 149));
     m_allCheckButton = selectButton(m_header, localized("Completely Uninstall"));
     m_allCheckButton->setObjectName(QStringLiteral("allCheckButton"));
@@ -99,8 +99,8 @@ void AppDetailFileViewController::build()
     m_allDecheckButton = selectButton(m_header, localized("No Select"));
     m_allDecheckButton->setObjectName(QStringLiteral("allDecheckButton"));
     connect(m_allDecheckButton, &QAbstractButton::clicked, this, &AppDetailFileViewController::onAllDecheck);
-    m_lineImage1 = JunkScreenStyle::makeLine(m_header, JunkScreenStyle::lineColor());
-    m_lineImage2 = JunkScreenStyle::makeLine(m_header, JunkScreenStyle::lineColor());
+    m_lineImage1 = ToolScreenStyle::makeLine(m_header, ToolScreenStyle::lineColor());
+    m_lineImage2 = ToolScreenStyle::makeLine(m_header, ToolScreenStyle::lineColor());
     m_helpButton = new ImageButton(m_header);
     m_helpButton->setObjectName(QStringLiteral("helpButton"));
     m_helpButton->setImage(NamedImage::pixmap(QStringLiteral("helptips-icon")));
@@ -115,7 +115,7 @@ void AppDetailFileViewController::build()
     m_scrollView->setWidgetResizable(true);
     m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_tableView = new QWidget;
-    JunkScreenStyle::fillBackground(m_tableView, QColor(60, 60, 67));
+    ToolScreenStyle::fillBackground(m_tableView, QColor(60, 60, 67));
     m_tableLayout = new QVBoxLayout(m_tableView);
     m_tableLayout->setContentsMargins(0, 0, 0, 0);
     m_tableLayout->setSpacing(0);
@@ -141,20 +141,20 @@ void AppDetailFileViewController::build()
     m_typeImage = new ImageView(m_noDataView);
     m_typeImage->setFixedSize(140, 140);
     empty->addWidget(m_typeImage, 0, Qt::AlignHCenter);
-    m_typeText = JunkScreenStyle::makeLabel(m_noDataView);
+    m_typeText = ToolScreenStyle::makeLabel(m_noDataView);
     m_typeText->setAlignment(Qt::AlignCenter);
     empty->addWidget(m_typeText);
-    m_typeText2 = JunkScreenStyle::makeLabel(m_noDataView);
-    JunkScreenStyle::label(m_typeText2, localized("There are no unneeded Files to removed"), LabelStyle::ShadowsTitleCentre,
-        face("Helvetica Neue", 12), JunkScreenStyle::secondaryColor());
+    m_typeText2 = ToolScreenStyle::makeLabel(m_noDataView);
+    ToolScreenStyle::label(m_typeText2, localized("There are no unneeded Files to removed"), LabelStyle::ShadowsTitleCentre,
+        face("Helvetica Neue", 12), ToolScreenStyle::secondaryColor());
     m_typeText2->setAlignment(Qt::AlignCenter);
     m_typeText2->setWordWrap(true);
     empty->addWidget(m_typeText2);
     empty->addStretch();
     root->addWidget(m_noDataView, 1);
 
-    JunkScreenStyle::label(m_typeText, localized("No unneeded item to be removed"), LabelStyle::ShadowsTitleWithCentre,
-        face("Helvetica Neue Light", 15), JunkScreenStyle::titleColor());
+    ToolScreenStyle::label(m_typeText, localized("No unneeded item to be removed"), LabelStyle::ShadowsTitleWithCentre,
+        face("Helvetica Neue Light", 15), ToolScreenStyle::titleColor());
     m_typeImage->setImageNamed(QStringLiteral("development-junk-icon(140)"));
     m_noDataView->show();
     m_scrollView->hide();
@@ -226,8 +226,8 @@ void AppDetailFileViewController::switchType(int kind)
     static const char *const images[] = {"development-junk-icon(140)", "widget-icon(140)", "plugin-icon(140)", "perference-icon（140）"};
     if (kind < 0 || kind > 3)
         return;
-    JunkScreenStyle::label(m_typeText, localized(names[kind]), LabelStyle::ShadowsTitleWithCentre, face("Helvetica Neue Light", 15),
-        JunkScreenStyle::titleColor());
+    ToolScreenStyle::label(m_typeText, localized(names[kind]), LabelStyle::ShadowsTitleWithCentre, face("Helvetica Neue Light", 15),
+        ToolScreenStyle::titleColor());
     m_typeImage->setImageNamed(QString::fromUtf8(images[kind]));
 }
 
@@ -300,10 +300,10 @@ void AppDetailFileViewController::reload()
         normal->setObjectName(QStringLiteral("normal"));
         auto *normalLayout = new QHBoxLayout(normal);
         normalLayout->setContentsMargins(0, 0, 0, 0);
-        QLabel *name = JunkScreenStyle::makeLabel(normal);
+        QLabel *name = ToolScreenStyle::makeLabel(normal);
         name->setObjectName(QStringLiteral("name"));
         name->setMinimumWidth(0);
-        JunkScreenStyle::label(name, QString(), LabelStyle::ShadowsTitle2, face("Helvetica Neue", 12), JunkScreenStyle::titleColor());
+        ToolScreenStyle::label(name, QString(), LabelStyle::ShadowsTitle2, face("Helvetica Neue", 12), ToolScreenStyle::titleColor());
         normalLayout->addWidget(name, 1);
         auto *cannot = new ImageView(normal);
         cannot->setObjectName(QStringLiteral("cannotRemoved"));
@@ -312,10 +312,10 @@ void AppDetailFileViewController::reload()
         cannot->setToolTip(localized("Items required to be manually removed"));
         cannot->setVisible(row->cannotRemoved());
         normalLayout->addWidget(cannot);
-        QLabel *size = JunkScreenStyle::makeLabel(normal);
+        QLabel *size = ToolScreenStyle::makeLabel(normal);
         size->setObjectName(QStringLiteral("size"));
-        JunkScreenStyle::label(size, CommonFunction::getSizeString(row->size()), LabelStyle::ShadowsTitle2, face("Helvetica Neue", 11),
-            JunkScreenStyle::secondaryColor());
+        ToolScreenStyle::label(size, CommonFunction::getSizeString(row->size()), LabelStyle::ShadowsTitle2, face("Helvetica Neue", 11),
+            ToolScreenStyle::secondaryColor());
         normalLayout->addWidget(size);
         layout->addWidget(normal, 1);
 
@@ -349,7 +349,7 @@ void AppDetailFileViewController::reload()
             size->hide();
             break;
         }
-        JunkScreenStyle::elideOnResize(name, rowName(row));
+        ToolScreenStyle::elideOnResize(name, rowName(row));
         cell->setToolTip(row->path());
         m_tableLayout->insertWidget(i, cell);
     }

@@ -6,8 +6,8 @@
 
 #include "public/ui/PathControl.h"
 #include "public/ui/PathControlDelegate.h"
+#include "toolscreen/PopoverViewController.h"
 #include "uninstaller/AppItem.h"
-#include "vc/PopoverViewController.h"
 
 class AppDetailViewController;
 class CustomTableCellView;

@@ -23,11 +23,11 @@
 #include "public/ui/IndexButton.h"
 #include "public/ui/NamedImage.h"
 #include "shell/IgnoreListStore.h"
+#include "toolscreen/PageAnimator.h"
+#include "toolscreen/ToolScreenStyle.h"
 #include "uninstaller/SearchApplications.h"
 #include "uninstaller/ui/AppDetailFileViewController.h"
 #include "uninstaller/ui/UnistallViewController.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
-#include "vc/systemjunk/PageAnimator.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ QString localized(const char *key)
 
 QFont face(const char *name, qreal size)
 {
-    return JunkScreenStyle::face(QString::fromLatin1(name), size);
+    return ToolScreenStyle::face(QString::fromLatin1(name), size);
 }
 
 SearchApplications &engine()
@@ -94,7 +94,7 @@ AppDetailViewController::~AppDetailViewController()
 
 void AppDetailViewController::build()
 {
-    JunkScreenStyle::fillBackground(this, QColor(53, 53, 59));
+    ToolScreenStyle::fillBackground(this, QColor(53, 53, 59));
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
 
@@ -114,7 +114,7 @@ void AppDetailViewController::build()
     auto *barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(12, 0, 8, 0);
     barLayout->addStretch();
-    m_sortText = JunkScreenStyle::makeLabel(bar);
+    m_sortText = ToolScreenStyle::makeLabel(bar);
     m_sortText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     barLayout->addWidget(m_sortText);
     m_sortButton = new ImageButton(bar);
@@ -153,7 +153,7 @@ void AppDetailViewController::build()
     m_scrollView->setWidgetResizable(true);
     m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_tableView = new QWidget;
-    JunkScreenStyle::fillBackground(m_tableView, QColor(53, 53, 59));
+    ToolScreenStyle::fillBackground(m_tableView, QColor(53, 53, 59));
     m_tableLayout = new QVBoxLayout(m_tableView);
     m_tableLayout->setContentsMargins(0, 0, 0, 0);
     m_tableLayout->setSpacing(0);
@@ -175,9 +175,9 @@ void AppDetailViewController::build()
 
     m_okView = new QWidget(this);
     auto *ok = new QVBoxLayout(m_okView);
-    m_applicationText = JunkScreenStyle::makeLabel(m_okView);
-    JunkScreenStyle::label(m_applicationText, localized("No unneeded item to be removed"), LabelStyle::KernStringWithCenter,
-        face("Helvetica Neue Light", 15), JunkScreenStyle::titleColor());
+    m_applicationText = ToolScreenStyle::makeLabel(m_okView);
+    ToolScreenStyle::label(m_applicationText, localized("No unneeded item to be removed"), LabelStyle::KernStringWithCenter,
+        face("Helvetica Neue Light", 15), ToolScreenStyle::titleColor());
     m_applicationText->setAlignment(Qt::AlignCenter);
     ok->addWidget(m_applicationText);
     m_okView->hide();
@@ -305,21 +305,21 @@ void AppDetailViewController::tableViewReloadData()
         layout->addWidget(icon);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(0);
-        QLabel *name = JunkScreenStyle::makeLabel(row);
+        QLabel *name = ToolScreenStyle::makeLabel(row);
         name->setObjectName(QStringLiteral("name"));
         name->setMinimumWidth(0);
-        JunkScreenStyle::label(name, QString(), LabelStyle::ShadowsTitle2, face("Helvetica Neue", 12), QColor(202, 202, 202));
-        JunkScreenStyle::elideOnResize(name, item->name());
+        ToolScreenStyle::label(name, QString(), LabelStyle::ShadowsTitle2, face("Helvetica Neue", 12), QColor(202, 202, 202));
+        ToolScreenStyle::elideOnResize(name, item->name());
         texts->addWidget(name);
-        QLabel *kind = JunkScreenStyle::makeLabel(row);
+        QLabel *kind = ToolScreenStyle::makeLabel(row);
         kind->setObjectName(QStringLiteral("kind"));
-        JunkScreenStyle::label(kind, localized(item->isSystemApp() ? "Apple App" : "Non Apple App"), LabelStyle::ShadowsTitle2,
-            face("Helvetica Neue", 10), JunkScreenStyle::secondaryColor());
+        ToolScreenStyle::label(kind, localized(item->isSystemApp() ? "Apple App" : "Non Apple App"), LabelStyle::ShadowsTitle2,
+            face("Helvetica Neue", 10), ToolScreenStyle::secondaryColor());
         texts->addWidget(kind);
         layout->addLayout(texts, 1);
-        QLabel *size = JunkScreenStyle::makeLabel(row);
+        QLabel *size = ToolScreenStyle::makeLabel(row);
         size->setObjectName(QStringLiteral("size"));
-        JunkScreenStyle::label(size, item->isSizeLoading() ? QStringLiteral("...") : CommonFunction::getSizeString(item->size()),
+        ToolScreenStyle::label(size, item->isSizeLoading() ? QStringLiteral("...") : CommonFunction::getSizeString(item->size()),
             LabelStyle::ShadowsTitle2, face("Helvetica Neue", 11), QColor(202, 202, 202));
         layout->addWidget(size);
         // The ignore button stays hidden, as the list has always had it.

@@ -18,11 +18,11 @@
 #include "public/ui/ImageView.h"
 #include "public/ui/NamedImage.h"
 #include "public/ui/TransformedImageView.h"
+#include "toolscreen/PageAnimator.h"
+#include "toolscreen/ToolScreenDelegate.h"
+#include "toolscreen/ToolScreenStyle.h"
 #include "uninstaller/SystemRoot.h"
 #include "uninstaller/ui/UnistallViewController.h"
-#include "vc/ToolScreenDelegate.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
-#include "vc/systemjunk/PageAnimator.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ QString localized(const char *key)
 
 QFont face(const char *name, qreal size)
 {
-    return JunkScreenStyle::face(QString::fromLatin1(name), size);
+    return ToolScreenStyle::face(QString::fromLatin1(name), size);
 }
 
 // The dashed outline shown while a drag is over the area.
@@ -49,7 +49,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        QPen pen(JunkScreenStyle::accentColor(), 2, Qt::DashLine);
+        QPen pen(ToolScreenStyle::accentColor(), 2, Qt::DashLine);
         painter.setPen(pen);
         painter.drawRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), 14, 14);
     }
@@ -95,9 +95,9 @@ ImageButton *AppSelectViewController::makeSwitchButton(QWidget *parent, const QS
 
 QLabel *AppSelectViewController::makeSwitchText(QWidget *parent)
 {
-    QLabel *text = JunkScreenStyle::makeLabel(parent);
-    JunkScreenStyle::label(text, localized("Forced uninstall when applications are moved to Trash"), LabelStyle::KernString2,
-        face("Helvetica Neue", 12), JunkScreenStyle::textColor());
+    QLabel *text = ToolScreenStyle::makeLabel(parent);
+    ToolScreenStyle::label(text, localized("Forced uninstall when applications are moved to Trash"), LabelStyle::KernString2,
+        face("Helvetica Neue", 12), ToolScreenStyle::textColor());
     return text;
 }
 
@@ -126,13 +126,13 @@ void AppSelectViewController::build()
     root->setContentsMargins(40, 16, 40, 8);
     root->setSpacing(10);
 
-    m_titleView = JunkScreenStyle::makeLabel(this);
-    m_detailView = JunkScreenStyle::makeLabel(this);
+    m_titleView = ToolScreenStyle::makeLabel(this);
+    m_detailView = ToolScreenStyle::makeLabel(this);
     const bool ja = CommonFunction::isJa();
-    JunkScreenStyle::label(m_titleView, localized("UNINSTALLER"), LabelStyle::KernString,
-        ja ? face("Helvetica Neue UltraLight", 24) : face("Helvetica Neue Light", 26), JunkScreenStyle::titleColor());
-    JunkScreenStyle::label(m_detailView, localized("Uninstall unwanted applications correctly."), LabelStyle::KernString2,
-        ja ? face("Helvetica Neue UltraLight", 12) : face("Helvetica Neue Light", 13), JunkScreenStyle::secondaryColor());
+    ToolScreenStyle::label(m_titleView, localized("UNINSTALLER"), LabelStyle::KernString,
+        ja ? face("Helvetica Neue UltraLight", 24) : face("Helvetica Neue Light", 26), ToolScreenStyle::titleColor());
+    ToolScreenStyle::label(m_detailView, localized("Uninstall unwanted applications correctly."), LabelStyle::KernString2,
+        ja ? face("Helvetica Neue UltraLight", 12) : face("Helvetica Neue Light", 13), ToolScreenStyle::secondaryColor());
     m_titleView->setAlignment(Qt::AlignCenter);
     m_detailView->setAlignment(Qt::AlignCenter);
     root->addWidget(m_titleView);
@@ -156,22 +156,22 @@ void AppSelectViewController::build()
     m_animiImage->setGeometry(20, 20, 80, 80);
     m_imageView = static_cast<ImageView *>(m_animiImage);
     drop->addWidget(images, 0, Qt::AlignHCenter);
-    m_addText = JunkScreenStyle::makeLabel(m_dragView);
-    JunkScreenStyle::label(m_addText, localized("Drag applications here"), LabelStyle::ShadowsTitleCentre2, face("Helvetica Neue", 13),
-        JunkScreenStyle::textColor());
+    m_addText = ToolScreenStyle::makeLabel(m_dragView);
+    ToolScreenStyle::label(m_addText, localized("Drag applications here"), LabelStyle::ShadowsTitleCentre2, face("Helvetica Neue", 13),
+        ToolScreenStyle::textColor());
     m_addText->setAlignment(Qt::AlignCenter);
     drop->addWidget(m_addText);
     m_selectButton = new ImageButton(m_dragView);
     m_selectButton->setObjectName(QStringLiteral("selectButton"));
     m_selectButton->setCursor(Qt::PointingHandCursor);
-    JunkScreenStyle::button(m_selectButton, localized("Select Applications"), ButtonStyle::TitleWithColorTextColor,
-        face("Helvetica Neue", 13), JunkScreenStyle::accentColor());
+    ToolScreenStyle::button(m_selectButton, localized("Select Applications"), ButtonStyle::TitleWithColorTextColor,
+        face("Helvetica Neue", 13), ToolScreenStyle::accentColor());
     m_selectButton->setFixedSize(m_selectButton->sizeHint().width() + 12, 28);
     connect(m_selectButton, &QAbstractButton::clicked, this, &AppSelectViewController::onSelectFile);
     drop->addWidget(m_selectButton, 0, Qt::AlignHCenter);
-    m_pathLabel = JunkScreenStyle::makeLabel(m_dragView);
-    JunkScreenStyle::label(
-        m_pathLabel, QString(), LabelStyle::ShadowsTitle2, face("Helvetica Neue", 11), JunkScreenStyle::secondaryColor());
+    m_pathLabel = ToolScreenStyle::makeLabel(m_dragView);
+    ToolScreenStyle::label(
+        m_pathLabel, QString(), LabelStyle::ShadowsTitle2, face("Helvetica Neue", 11), ToolScreenStyle::secondaryColor());
     m_pathLabel->setObjectName(QStringLiteral("pathLabel"));
     m_pathLabel->setAlignment(Qt::AlignCenter);
     m_pathLabel->setMinimumWidth(0);
@@ -190,8 +190,8 @@ void AppSelectViewController::build()
     warningIcon->setImageNamed(QStringLiteral("check-problem"));
     warningIcon->setFixedSize(16, 16);
     warning->addWidget(warningIcon);
-    m_warningText = JunkScreenStyle::makeLabel(m_warningView);
-    JunkScreenStyle::label(m_warningText, localized("Please select an application."), LabelStyle::ShadowsTitle2, face("Helvetica Neue", 12),
+    m_warningText = ToolScreenStyle::makeLabel(m_warningView);
+    ToolScreenStyle::label(m_warningText, localized("Please select an application."), LabelStyle::ShadowsTitle2, face("Helvetica Neue", 12),
         QColor(240, 138, 36));
     warning->addWidget(m_warningText);
     warning->addStretch();
@@ -217,7 +217,7 @@ void AppSelectViewController::refreshSwitch()
 
 void AppSelectViewController::setPathText(const QString &text)
 {
-    JunkScreenStyle::elideOnResize(m_pathLabel, text);
+    ToolScreenStyle::elideOnResize(m_pathLabel, text);
 }
 
 // Animation

@@ -24,12 +24,12 @@
 #include "public/ui/ImageButton.h"
 #include "public/ui/ImageView.h"
 #include "public/ui/NamedImage.h"
+#include "toolscreen/FileInfoWindow.h"
+#include "toolscreen/ToolScreenStyle.h"
 #include "uninstaller/SearchApplications.h"
 #include "uninstaller/ui/AppDetailFileViewController.h"
 #include "uninstaller/ui/ExtensionShowVC.h"
 #include "uninstaller/ui/FileRowHover.h"
-#include "vc/systemjunk/FileInfoWindow.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
 
 namespace {
 
@@ -46,12 +46,12 @@ constexpr int sortDescendItem = 5;
 
 QString localized(const char *key)
 {
-    return JunkScreenStyle::localized(key);
+    return ToolScreenStyle::localized(key);
 }
 
 QFont face(const char *name, qreal size)
 {
-    return JunkScreenStyle::face(QString::fromLatin1(name), size);
+    return ToolScreenStyle::face(QString::fromLatin1(name), size);
 }
 
 const QColor paneColor(60, 60, 67);
@@ -89,7 +89,7 @@ QWidget *ExtensionDetailFileViewController::loadView()
         return m_root;
     m_root = new QWidget;
     m_root->setObjectName(QStringLiteral("ExtensionDetailFileViewController"));
-    JunkScreenStyle::fillBackground(m_root, paneColor);
+    ToolScreenStyle::fillBackground(m_root, paneColor);
     m_root->installEventFilter(this);
 
     m_dataShowView = new QWidget(m_root);
@@ -103,10 +103,10 @@ QWidget *ExtensionDetailFileViewController::loadView()
     m_noDataView->setObjectName(QStringLiteral("noDataView"));
     auto *empty = new QVBoxLayout(m_noDataView);
     empty->addStretch();
-    m_noDataText = JunkScreenStyle::makeLabel(m_noDataView);
+    m_noDataText = ToolScreenStyle::makeLabel(m_noDataView);
     m_noDataText->setObjectName(QStringLiteral("noDataText"));
-    JunkScreenStyle::label(m_noDataText, localized("No unneeded item to be removed"), LabelStyle::KernStringWithCenter,
-        face("Helvetica Neue Light", 15), JunkScreenStyle::titleColor());
+    ToolScreenStyle::label(m_noDataText, localized("No unneeded item to be removed"), LabelStyle::KernStringWithCenter,
+        face("Helvetica Neue Light", 15), ToolScreenStyle::titleColor());
     m_noDataText->setAlignment(Qt::AlignCenter);
     m_noDataText->setWordWrap(true);
     empty->addWidget(m_noDataText);
@@ -134,7 +134,7 @@ void ExtensionDetailFileViewController::buildTop()
 {
     m_topView = new QWidget(m_dataShowView);
     m_topView->setObjectName(QStringLiteral("topView"));
-    JunkScreenStyle::fillBackground(m_topView, QColor(52, 52, 58));
+    ToolScreenStyle::fillBackground(m_topView, QColor(52, 52, 58));
     auto *layout = new QHBoxLayout(m_topView);
     layout->setContentsMargins(16, 0, 12, 0);
     layout->setSpacing(6);
@@ -145,9 +145,9 @@ void ExtensionDetailFileViewController::buildTop()
         view->setObjectName(QString::fromLatin1(name));
         auto *viewLayout = new QHBoxLayout(view);
         viewLayout->setContentsMargins(0, 0, 0, 0);
-        *text = JunkScreenStyle::makeLabel(view);
-        JunkScreenStyle::label(
-            *text, localized(title), LabelStyle::ShadowsTitle2, face("Helvetica Neue", 12), JunkScreenStyle::textColor());
+        *text = ToolScreenStyle::makeLabel(view);
+        ToolScreenStyle::label(
+            *text, localized(title), LabelStyle::ShadowsTitle2, face("Helvetica Neue", 12), ToolScreenStyle::textColor());
         viewLayout->addWidget(*text);
         return view;
     };
@@ -176,7 +176,7 @@ void ExtensionDetailFileViewController::buildTop()
 
 void ExtensionDetailFileViewController::buildSortMenu()
 {
-    m_sortText = JunkScreenStyle::makeLabel(m_topView);
+    m_sortText = ToolScreenStyle::makeLabel(m_topView);
     m_sortText->setObjectName(QStringLiteral("sortText"));
     m_sortMenuImage = new ImageView(m_topView);
     m_sortMenuImage->setFixedSize(16, 16);
@@ -211,26 +211,26 @@ void ExtensionDetailFileViewController::buildSortMenu()
     connect(m_sortPopupButton, &QAbstractButton::clicked, this,
         [this] { m_sortMenu->popup(m_sortPopupButton->mapToGlobal(QPoint(0, m_sortPopupButton->height()))); });
     // The order a fresh pane has: by size.
-    JunkScreenStyle::label(
-        m_sortText, localized("Sort By Size"), LabelStyle::ShadowsTitleWithSort, face("Helvetica Neue", 12), JunkScreenStyle::textColor());
+    ToolScreenStyle::label(
+        m_sortText, localized("Sort By Size"), LabelStyle::ShadowsTitleWithSort, face("Helvetica Neue", 12), ToolScreenStyle::textColor());
 }
 
 void ExtensionDetailFileViewController::buildTip()
 {
     m_tipView = new QWidget(m_dataShowView);
     m_tipView->setObjectName(QStringLiteral("tipView"));
-    JunkScreenStyle::fillBackground(m_tipView, QColor(70, 70, 78));
+    ToolScreenStyle::fillBackground(m_tipView, QColor(70, 70, 78));
     auto *layout = new QVBoxLayout(m_tipView);
     layout->setContentsMargins(16, 10, 16, 10);
     layout->setSpacing(6);
-    m_moduleNameText = JunkScreenStyle::makeLabel(m_tipView);
+    m_moduleNameText = ToolScreenStyle::makeLabel(m_tipView);
     m_moduleNameText->setObjectName(QStringLiteral("moduleNameText"));
-    JunkScreenStyle::label(m_moduleNameText, m_name, LabelStyle::ShadowsTitle, face("Helvetica Neue", 14), JunkScreenStyle::titleColor());
+    ToolScreenStyle::label(m_moduleNameText, m_name, LabelStyle::ShadowsTitle, face("Helvetica Neue", 14), ToolScreenStyle::titleColor());
     layout->addWidget(m_moduleNameText);
-    m_moduleInfoText = JunkScreenStyle::makeLabel(m_tipView);
+    m_moduleInfoText = ToolScreenStyle::makeLabel(m_tipView);
     m_moduleInfoText->setObjectName(QStringLiteral("moduleInfoText"));
-    JunkScreenStyle::label(
-        m_moduleInfoText, m_dest, LabelStyle::ShadowsTitle2, face("Helvetica Neue", 12), JunkScreenStyle::secondaryColor());
+    ToolScreenStyle::label(
+        m_moduleInfoText, m_dest, LabelStyle::ShadowsTitle2, face("Helvetica Neue", 12), ToolScreenStyle::secondaryColor());
     m_moduleInfoText->setWordWrap(true);
     layout->addWidget(m_moduleInfoText);
     auto *notice = new QWidget(m_tipView);
@@ -240,10 +240,10 @@ void ExtensionDetailFileViewController::buildTip()
     m_removeNoticeImage->setFixedSize(16, 16);
     m_removeNoticeImage->setImageNamed(QStringLiteral("introduce-warning-icon"));
     noticeLayout->addWidget(m_removeNoticeImage, 0, Qt::AlignTop);
-    m_removeNoticeInfo = JunkScreenStyle::makeLabel(notice);
+    m_removeNoticeInfo = ToolScreenStyle::makeLabel(notice);
     m_removeNoticeInfo->setObjectName(QStringLiteral("removeNoticeInfo"));
-    JunkScreenStyle::label(
-        m_removeNoticeInfo, m_dest2, LabelStyle::ShadowsTitle2, face("Helvetica Neue", 12), JunkScreenStyle::textColor());
+    ToolScreenStyle::label(
+        m_removeNoticeInfo, m_dest2, LabelStyle::ShadowsTitle2, face("Helvetica Neue", 12), ToolScreenStyle::textColor());
     m_removeNoticeInfo->setWordWrap(true);
     noticeLayout->addWidget(m_removeNoticeInfo, 1);
     layout->addWidget(notice);
@@ -271,14 +271,14 @@ void ExtensionDetailFileViewController::buildOutline()
     QPalette palette = m_tableView->palette();
     palette.setColor(QPalette::Base, paneColor);
     palette.setColor(QPalette::Window, paneColor);
-    palette.setColor(QPalette::Text, JunkScreenStyle::textColor());
-    palette.setColor(QPalette::WindowText, JunkScreenStyle::textColor());
+    palette.setColor(QPalette::Text, ToolScreenStyle::textColor());
+    palette.setColor(QPalette::WindowText, ToolScreenStyle::textColor());
     m_tableView->setPalette(palette);
     m_tableView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_tableView, &QTreeWidget::itemExpanded, this, &ExtensionDetailFileViewController::fitOutline);
     connect(m_tableView, &QTreeWidget::itemCollapsed, this, &ExtensionDetailFileViewController::fitOutline);
     auto *holder = new QWidget;
-    JunkScreenStyle::fillBackground(holder, paneColor);
+    ToolScreenStyle::fillBackground(holder, paneColor);
     auto *holderLayout = new QVBoxLayout(holder);
     holderLayout->setContentsMargins(0, 0, 0, 0);
     holderLayout->setSpacing(0);
@@ -479,11 +479,11 @@ CustomTableCellView *ExtensionDetailFileViewController::makeCell(const Line &lin
     normal->setObjectName(QStringLiteral("normal"));
     auto *normalLayout = new QHBoxLayout(normal);
     normalLayout->setContentsMargins(0, 0, 0, 0);
-    QLabel *name = JunkScreenStyle::makeLabel(normal);
+    QLabel *name = ToolScreenStyle::makeLabel(normal);
     name->setObjectName(QStringLiteral("name"));
     name->setMinimumWidth(0);
     normalLayout->addWidget(name, 1);
-    QLabel *size = JunkScreenStyle::makeLabel(normal);
+    QLabel *size = ToolScreenStyle::makeLabel(normal);
     size->setObjectName(QStringLiteral("size"));
     normalLayout->addWidget(size);
     layout->addWidget(normal, 1);
@@ -528,11 +528,11 @@ void ExtensionDetailFileViewController::fillCell(CustomTableCellView *cell, cons
         icon->setImage(AppDetailFileViewController::iconOf(line.item->image(), line.item->path(), 28));
         setCheckImage(box, checkImageOf(line.item), line.item->checkStatus() != AppItem::None);
     }
-    JunkScreenStyle::label(name, QString(), LabelStyle::ShadowsTitle2, face("Helvetica Neue", line.row ? 12 : 13),
-        line.row ? JunkScreenStyle::textColor() : JunkScreenStyle::titleColor());
-    JunkScreenStyle::elideOnResize(name, text);
-    JunkScreenStyle::label(size, bytes != 0 ? CommonFunction::getSizeString(bytes) : QString(), LabelStyle::ShadowsTitle2,
-        face("Helvetica Neue", 11), JunkScreenStyle::secondaryColor());
+    ToolScreenStyle::label(name, QString(), LabelStyle::ShadowsTitle2, face("Helvetica Neue", line.row ? 12 : 13),
+        line.row ? ToolScreenStyle::textColor() : ToolScreenStyle::titleColor());
+    ToolScreenStyle::elideOnResize(name, text);
+    ToolScreenStyle::label(size, bytes != 0 ? CommonFunction::getSizeString(bytes) : QString(), LabelStyle::ShadowsTitle2,
+        face("Helvetica Neue", 11), ToolScreenStyle::secondaryColor());
 }
 
 void ExtensionDetailFileViewController::reloadItem(const AppItemPtr &item)
@@ -652,8 +652,8 @@ void ExtensionDetailFileViewController::sortAndReload(QAction *chosen, int from,
 void ExtensionDetailFileViewController::onSortByName()
 {
     m_ascData->setType(DataSource::Name);
-    JunkScreenStyle::label(
-        m_sortText, localized("Sort By Name"), LabelStyle::ShadowsTitleWithSort, face("Helvetica Neue", 12), JunkScreenStyle::textColor());
+    ToolScreenStyle::label(
+        m_sortText, localized("Sort By Name"), LabelStyle::ShadowsTitleWithSort, face("Helvetica Neue", 12), ToolScreenStyle::textColor());
     sortAndReload(m_sortItems[sortNameItem], 0, sortDateItem + 1);
     layoutData();
 }
@@ -661,8 +661,8 @@ void ExtensionDetailFileViewController::onSortByName()
 void ExtensionDetailFileViewController::onSortBySize()
 {
     m_ascData->setType(DataSource::Size);
-    JunkScreenStyle::label(
-        m_sortText, localized("Sort By Size"), LabelStyle::ShadowsTitleWithSort, face("Helvetica Neue", 12), JunkScreenStyle::textColor());
+    ToolScreenStyle::label(
+        m_sortText, localized("Sort By Size"), LabelStyle::ShadowsTitleWithSort, face("Helvetica Neue", 12), ToolScreenStyle::textColor());
     sortAndReload(m_sortItems[sortSizeItem], 0, sortDateItem + 1);
     layoutData();
 }

@@ -7,10 +7,10 @@
 
 #include "public/LanguageSetting.h"
 #include "public/ui/ImageView.h"
+#include "toolscreen/ToolScreenStyle.h"
 #include "uninstaller/SearchApplications.h"
 #include "uninstaller/ui/ExtensionDetailFileViewController.h"
 #include "uninstaller/ui/ExtensionViewController.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
 
 namespace {
 
@@ -142,16 +142,16 @@ void ExtensionShowVC::build()
 
     auto *left = new QWidget(this);
     left->setFixedWidth(listWidth);
-    JunkScreenStyle::fillBackground(left, QColor(44, 44, 50));
+    ToolScreenStyle::fillBackground(left, QColor(44, 44, 50));
     auto *leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->setSpacing(0);
-    m_itemText = JunkScreenStyle::makeLabel(left);
+    m_itemText = ToolScreenStyle::makeLabel(left);
     m_itemText->setObjectName(QStringLiteral("itemText"));
     m_itemText->setFixedHeight(ExtensionDetailFileViewController::topHeight);
     m_itemText->setContentsMargins(16, 0, 8, 0);
-    JunkScreenStyle::label(m_itemText, localized("Items"), LabelStyle::ShadowsTitle2,
-        JunkScreenStyle::face(QStringLiteral("Helvetica Neue"), 12), JunkScreenStyle::secondaryColor());
+    ToolScreenStyle::label(m_itemText, localized("Items"), LabelStyle::ShadowsTitle2,
+        ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 12), ToolScreenStyle::secondaryColor());
     leftLayout->addWidget(m_itemText);
 
     m_tableView = new QListWidget(left);
@@ -171,7 +171,7 @@ void ExtensionShowVC::build()
     connect(m_tableView, &QListWidget::currentRowChanged, this, [this](int row) { selectRow(row); });
     leftLayout->addWidget(m_tableView, 1);
     root->addWidget(left);
-    root->addWidget(JunkScreenStyle::makeLine(this, JunkScreenStyle::lineColor()));
+    root->addWidget(ToolScreenStyle::makeLine(this, ToolScreenStyle::lineColor()));
 
     m_rightParentView = new QWidget(this);
     m_rightParentView->setObjectName(QStringLiteral("rightParentView"));
@@ -191,12 +191,12 @@ QWidget *ExtensionShowVC::makeCell(int row)
     icon->setFixedSize(28, 28);
     icon->setImageNamed(imageWithIndex(row));
     layout->addWidget(icon);
-    QLabel *name = JunkScreenStyle::makeLabel(cell);
+    QLabel *name = ToolScreenStyle::makeLabel(cell);
     name->setObjectName(QStringLiteral("name"));
     name->setMinimumWidth(0);
-    JunkScreenStyle::label(name, QString(), LabelStyle::ShadowsTitle2, JunkScreenStyle::face(QStringLiteral("Helvetica Neue"), 13),
-        JunkScreenStyle::titleColor());
-    JunkScreenStyle::elideOnResize(name, nameWithIndex(row));
+    ToolScreenStyle::label(name, QString(), LabelStyle::ShadowsTitle2, ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 13),
+        ToolScreenStyle::titleColor());
+    ToolScreenStyle::elideOnResize(name, nameWithIndex(row));
     layout->addWidget(name, 1);
     return cell;
 }

@@ -19,11 +19,11 @@
 #include "public/ui/ProgressView.h"
 #include "public/ui/ScrollProgressView.h"
 #include "public/ui/WuzSheet.h"
+#include "toolscreen/PageAnimator.h"
+#include "toolscreen/ToolScreenDelegate.h"
+#include "toolscreen/ToolScreenStyle.h"
 #include "uninstaller/SearchApplications.h"
 #include "uninstaller/ui/ExtensionShowVC.h"
-#include "vc/ToolScreenDelegate.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
-#include "vc/systemjunk/PageAnimator.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ QString localized(const char *key)
 
 QFont face(const char *name, qreal size)
 {
-    return JunkScreenStyle::face(QString::fromLatin1(name), size);
+    return ToolScreenStyle::face(QString::fromLatin1(name), size);
 }
 
 SearchApplications &engine()
@@ -47,10 +47,10 @@ SearchApplications &engine()
 
 ImageButton *primaryButton(QWidget *parent, const char *title, const char *name)
 {
-    ImageButton *button = JunkScreenStyle::makePrimaryButton(parent);
+    ImageButton *button = ToolScreenStyle::makePrimaryButton(parent);
     button->setObjectName(QString::fromLatin1(name));
-    JunkScreenStyle::button(
-        button, localized(title), ButtonStyle::ShadowsTitleWithCentre, face("Helvetica Neue", 14), JunkScreenStyle::titleColor());
+    ToolScreenStyle::button(
+        button, localized(title), ButtonStyle::ShadowsTitleWithCentre, face("Helvetica Neue", 14), ToolScreenStyle::titleColor());
     return button;
 }
 
@@ -95,11 +95,11 @@ QWidget *ExtensionViewController::loadView()
 {
     m_page = new QWidget;
     m_page->setObjectName(QStringLiteral("ExtensionViewController"));
-    JunkScreenStyle::fillBackground(m_page, QColor(30, 30, 34));
+    ToolScreenStyle::fillBackground(m_page, QColor(30, 30, 34));
     m_page->installEventFilter(this);
     m_noCleanView = new QWidget(m_page);
     m_noCleanView->setObjectName(QStringLiteral("noCleanView"));
-    JunkScreenStyle::fillBackground(m_noCleanView, QColor(30, 30, 34));
+    ToolScreenStyle::fillBackground(m_noCleanView, QColor(30, 30, 34));
     buildStart();
     buildResults();
     buildRemoval();
@@ -125,17 +125,17 @@ void ExtensionViewController::buildStart()
     m_iconImage->setImageNamed(QStringLiteral("extension-icon"));
     layout->addWidget(m_iconImage, 0, Qt::AlignHCenter);
     const bool ja = CommonFunction::isJa();
-    m_titleLabel = JunkScreenStyle::makeLabel(m_destView);
+    m_titleLabel = ToolScreenStyle::makeLabel(m_destView);
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
-    JunkScreenStyle::label(m_titleLabel, localized("Extensions"), LabelStyle::KernStringWithCenter,
-        ja ? face("Helvetica Neue UltraLight", 24) : face("Helvetica Neue Light", 24), JunkScreenStyle::titleColor());
+    ToolScreenStyle::label(m_titleLabel, localized("Extensions"), LabelStyle::KernStringWithCenter,
+        ja ? face("Helvetica Neue UltraLight", 24) : face("Helvetica Neue Light", 24), ToolScreenStyle::titleColor());
     m_titleLabel->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_titleLabel);
-    m_destLabel = JunkScreenStyle::makeLabel(m_destView);
+    m_destLabel = ToolScreenStyle::makeLabel(m_destView);
     m_destLabel->setObjectName(QStringLiteral("destLabel"));
-    JunkScreenStyle::label(m_destLabel, localized("Manage widgets, plugins, and extensions installed on your Mac."),
+    ToolScreenStyle::label(m_destLabel, localized("Manage widgets, plugins, and extensions installed on your Mac."),
         LabelStyle::KernStringWithCenter2, ja ? face("Helvetica Neue UltraLight", 12) : face("Helvetica Neue Light", 13),
-        JunkScreenStyle::secondaryColor());
+        ToolScreenStyle::secondaryColor());
     m_destLabel->setAlignment(Qt::AlignCenter);
     m_destLabel->setWordWrap(true);
     layout->addWidget(m_destLabel);
@@ -155,10 +155,10 @@ void ExtensionViewController::buildResults()
 {
     m_topView = new QWidget(m_noCleanView);
     m_topView->setObjectName(QStringLiteral("topView"));
-    JunkScreenStyle::fillBackground(m_topView, QColor(40, 40, 46));
+    ToolScreenStyle::fillBackground(m_topView, QColor(40, 40, 46));
     auto *top = new QHBoxLayout(m_topView);
     top->setContentsMargins(20, 0, 20, 0);
-    m_titleName = JunkScreenStyle::makeLabel(m_topView);
+    m_titleName = ToolScreenStyle::makeLabel(m_topView);
     m_titleName->setObjectName(QStringLiteral("titleName"));
     top->addWidget(m_titleName);
     top->addStretch(1);
@@ -167,10 +167,10 @@ void ExtensionViewController::buildResults()
 
     m_twoView = new QWidget(m_noCleanView);
     m_twoView->setObjectName(QStringLiteral("twoView"));
-    JunkScreenStyle::fillBackground(m_twoView, QColor(40, 40, 46));
+    ToolScreenStyle::fillBackground(m_twoView, QColor(40, 40, 46));
     auto *bar = new QHBoxLayout(m_twoView);
     bar->setContentsMargins(20, 0, 20, 0);
-    m_selectCount = JunkScreenStyle::makeLabel(m_twoView);
+    m_selectCount = ToolScreenStyle::makeLabel(m_twoView);
     m_selectCount->setObjectName(QStringLiteral("selectCount"));
     bar->addWidget(m_selectCount, 1);
     m_disableButton = primaryButton(m_twoView, "REMOVE", "disableButton");
@@ -183,7 +183,7 @@ void ExtensionViewController::buildResults()
 void ExtensionViewController::buildRemoval()
 {
     m_cleanParentView = fillHost(m_page, "cleanParentView");
-    JunkScreenStyle::fillBackground(m_cleanParentView, QColor(30, 30, 34));
+    ToolScreenStyle::fillBackground(m_cleanParentView, QColor(30, 30, 34));
 
     m_progressView = new QWidget(m_page);
     m_progressView->setObjectName(QStringLiteral("progressView"));
@@ -252,7 +252,7 @@ void ExtensionViewController::setSelectText()
     const float grey = 191.0f / 255.0f;
     const AttributedText styled = StringAddition::getAttrStr2(text, highlight, QString(), AttributedText::Color{grey, grey, grey, 1},
         AttributedText::Font{QStringLiteral("Helvetica Neue Thin"), 12, 200});
-    JunkScreenStyle::setAttributedText(m_selectCount, styled);
+    ToolScreenStyle::setAttributedText(m_selectCount, styled);
 }
 
 // Scan
@@ -296,8 +296,8 @@ void ExtensionViewController::scanFinished()
 
 void ExtensionViewController::showResults()
 {
-    JunkScreenStyle::label(
-        m_titleName, localized("EXTENSIONS"), LabelStyle::ShadowsTitle, face("Helvetica Neue Light", 16), JunkScreenStyle::titleColor());
+    ToolScreenStyle::label(
+        m_titleName, localized("EXTENSIONS"), LabelStyle::ShadowsTitle, face("Helvetica Neue Light", 16), ToolScreenStyle::titleColor());
     setSelectText();
     if (delegate())
         delegate()->resetCell(index());

@@ -6,8 +6,8 @@
 #include "public/CleanReportDelegate.h"
 #include "public/CleanResult.h"
 #include "public/ui/WuzSheetDelegate.h"
+#include "toolscreen/ToolBaseViewController.h"
 #include "uninstaller/ui/UninstallerReportViewController.h"
-#include "vc/ToolBaseViewController.h"
 
 class CleanReportVC;
 class ExtensionShowVC;

@@ -15,15 +15,15 @@
 #include "public/ui/ImageView.h"
 #include "public/ui/IndexButton.h"
 #include "public/ui/NamedImage.h"
+#include "toolscreen/ToolScreenStyle.h"
 #include "uninstaller/SearchApplications.h"
 #include "uninstaller/ui/AppDetailFileViewController.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
 
 namespace {
 
 QFont face(const char *name, qreal size)
 {
-    return JunkScreenStyle::face(QString::fromLatin1(name), size);
+    return ToolScreenStyle::face(QString::fromLatin1(name), size);
 }
 
 // The uninstaller's and the extensions page's lists.
@@ -65,7 +65,7 @@ QWidget *makeList(QWidget *parent, DisableScrollView **scroll, QVBoxLayout **lay
     (*scroll)->setWidgetResizable(true);
     (*scroll)->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *list = new QWidget;
-    JunkScreenStyle::fillBackground(list, QColor(53, 53, 59));
+    ToolScreenStyle::fillBackground(list, QColor(53, 53, 59));
     *layout = new QVBoxLayout(list);
     (*layout)->setContentsMargins(0, 0, 0, 0);
     (*layout)->setSpacing(0);
@@ -98,14 +98,14 @@ void fitList(DisableScrollView *scroll, int rows)
 
 QLabel *label(QWidget *parent, const QString &text, LabelStyle style, const QFont &font, const QColor &color)
 {
-    QLabel *view = JunkScreenStyle::makeLabel(parent);
-    JunkScreenStyle::label(view, text, style, font, color);
+    QLabel *view = ToolScreenStyle::makeLabel(parent);
+    ToolScreenStyle::label(view, text, style, font, color);
     return view;
 }
 
 QWidget *line(QWidget *parent)
 {
-    QWidget *rule = JunkScreenStyle::makeLine(parent, JunkScreenStyle::lineColor());
+    QWidget *rule = ToolScreenStyle::makeLine(parent, ToolScreenStyle::lineColor());
     rule->setFixedHeight(1);
     return rule;
 }
@@ -122,7 +122,7 @@ UninstallerReportViewController::UninstallerReportViewController(QWidget *parent
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("UninstallerReportViewController"));
-    JunkScreenStyle::fillBackground(this, QColor(53, 53, 59));
+    ToolScreenStyle::fillBackground(this, QColor(53, 53, 59));
     build();
     applyMode();
 }
@@ -168,7 +168,7 @@ void UninstallerReportViewController::build()
     m_imageView->setFixedSize(64, 64);
     heading->addWidget(m_imageView);
     m_cleaningText
-        = label(m_cleaningView, QString(), LabelStyle::KernString, face("Helvetica Neue UltraLight", 24), JunkScreenStyle::titleColor());
+        = label(m_cleaningView, QString(), LabelStyle::KernString, face("Helvetica Neue UltraLight", 24), ToolScreenStyle::titleColor());
     heading->addWidget(m_cleaningText, 1);
     cleaning->addLayout(heading);
     m_cleaningList = makeList(m_cleaningView, &m_scrollView2, &m_cleaningLayout);
@@ -187,11 +187,11 @@ void UninstallerReportViewController::build()
     auto *noItem = new QVBoxLayout(m_noItemView);
     noItem->setContentsMargins(0, 0, 0, 0);
     m_noItemTitle = label(
-        m_noItemView, localized("Clean Complete"), LabelStyle::KernString, face("Helvetica Neue Light", 20), JunkScreenStyle::titleColor());
+        m_noItemView, localized("Clean Complete"), LabelStyle::KernString, face("Helvetica Neue Light", 20), ToolScreenStyle::titleColor());
     noItem->addWidget(m_noItemTitle);
     auto *noItemSizes = new QHBoxLayout;
-    m_noItemSize = JunkScreenStyle::makeLabel(m_noItemView);
-    m_noItemSize2 = JunkScreenStyle::makeLabel(m_noItemView);
+    m_noItemSize = ToolScreenStyle::makeLabel(m_noItemView);
+    m_noItemSize2 = ToolScreenStyle::makeLabel(m_noItemView);
     noItemSizes->addWidget(m_noItemSize);
     noItemSizes->addWidget(m_noItemSize2);
     noItemSizes->addStretch();
@@ -202,13 +202,13 @@ void UninstallerReportViewController::build()
     auto *item = new QVBoxLayout(m_itemView);
     item->setContentsMargins(0, 0, 0, 0);
     auto *sizes = new QHBoxLayout;
-    m_reportSizeText = JunkScreenStyle::makeLabel(m_itemView);
-    m_reportSize2 = JunkScreenStyle::makeLabel(m_itemView);
+    m_reportSizeText = ToolScreenStyle::makeLabel(m_itemView);
+    m_reportSize2 = ToolScreenStyle::makeLabel(m_itemView);
     sizes->addWidget(m_reportSizeText);
     sizes->addWidget(m_reportSize2);
     sizes->addStretch();
     item->addLayout(sizes);
-    m_reportCountText = JunkScreenStyle::makeLabel(m_itemView);
+    m_reportCountText = ToolScreenStyle::makeLabel(m_itemView);
     m_reportCountText->setWordWrap(true);
     item->addWidget(m_reportCountText);
     m_reportLine1 = line(m_itemView);
@@ -222,8 +222,8 @@ void UninstallerReportViewController::build()
         auto *button = new ImageButton(m_cleandView);
         button->setObjectName(QString::fromLatin1(name));
         button->setCursor(Qt::PointingHandCursor);
-        JunkScreenStyle::button(
-            button, title, ButtonStyle::TitleWithColorTextColor, face("Helvetica Neue", 12), JunkScreenStyle::accentColor());
+        ToolScreenStyle::button(
+            button, title, ButtonStyle::TitleWithColorTextColor, face("Helvetica Neue", 12), ToolScreenStyle::accentColor());
         button->setFixedSize(button->sizeHint().width() + 8, 28);
         return button;
     };
@@ -244,10 +244,10 @@ void UninstallerReportViewController::build()
     m_topView = new QWidget(m_cleandView);
     auto *top = new QVBoxLayout(m_topView);
     top->setContentsMargins(0, 0, 0, 0);
-    m_topText = label(m_topView, QString(), LabelStyle::ShadowsTitle, face("Helvetica Neue", 13), JunkScreenStyle::titleColor());
+    m_topText = label(m_topView, QString(), LabelStyle::ShadowsTitle, face("Helvetica Neue", 13), ToolScreenStyle::titleColor());
     top->addWidget(m_topText);
     m_topNoItem = label(m_topView, localized("No items were removed"), LabelStyle::ShadowsTitle2, face("Helvetica Neue", 12),
-        JunkScreenStyle::secondaryColor());
+        ToolScreenStyle::secondaryColor());
     top->addWidget(m_topNoItem);
     m_removedList = new QWidget(m_topView);
     m_removedLayout = new QVBoxLayout(m_removedList);
@@ -262,16 +262,16 @@ void UninstallerReportViewController::build()
     auto *bottom = new QVBoxLayout(m_bottonView);
     bottom->setContentsMargins(0, 0, 0, 0);
     m_bottomTitleText = label(m_bottonView, localized("Items required to be manually removed"), LabelStyle::ShadowsTitle,
-        face("Helvetica Neue", 13), JunkScreenStyle::titleColor());
+        face("Helvetica Neue", 13), ToolScreenStyle::titleColor());
     bottom->addWidget(m_bottomTitleText);
     m_noticeText = label(m_bottonView,
         localized("Due to we not having system permissions. These items require your manual removal using the OS X Finder. Click "
                   "magnifying glass button to reveal them in Finder."),
-        LabelStyle::ShadowsTitle2, face("Helvetica Neue", 11), JunkScreenStyle::secondaryColor());
+        LabelStyle::ShadowsTitle2, face("Helvetica Neue", 11), ToolScreenStyle::secondaryColor());
     m_noticeText->setWordWrap(true);
     bottom->addWidget(m_noticeText);
     m_bottomNoItem = label(m_bottonView, localized("No items were removed"), LabelStyle::ShadowsTitle2, face("Helvetica Neue", 12),
-        JunkScreenStyle::secondaryColor());
+        ToolScreenStyle::secondaryColor());
     m_bottomNoItem->hide();
     bottom->addWidget(m_bottomNoItem);
     m_leftList = makeList(m_bottonView, &m_scrollView3, &m_leftLayout);
@@ -282,9 +282,9 @@ void UninstallerReportViewController::build()
 
     auto *back = new QHBoxLayout;
     back->addStretch();
-    m_backButton = JunkScreenStyle::makeSecondaryButton(m_cleandView);
-    JunkScreenStyle::button(m_backButton, localized("Detail"), ButtonStyle::ShadowsTitleWithCentre, face("Helvetica Neue Thin", 12),
-        JunkScreenStyle::titleColor());
+    m_backButton = ToolScreenStyle::makeSecondaryButton(m_cleandView);
+    ToolScreenStyle::button(m_backButton, localized("Detail"), ButtonStyle::ShadowsTitleWithCentre, face("Helvetica Neue Thin", 12),
+        ToolScreenStyle::titleColor());
     m_backButton->setObjectName(QStringLiteral("reportBackButton"));
     connect(m_backButton, &QAbstractButton::clicked, this, &UninstallerReportViewController::onBack);
     back->addWidget(m_backButton);
@@ -299,7 +299,7 @@ void UninstallerReportViewController::applyMode()
     if (CommonFunction::isJa())
         m_cleaningText->setFont(face("Helvetica Neue UltraLight", 24));
     const char *text = m_adware ? "Cleaning adware files..." : (m_extensions ? "Uninstall extensions..." : "Uninstall applications...");
-    JunkScreenStyle::label(m_cleaningText, localized(text), LabelStyle::KernString, m_cleaningText->font(), JunkScreenStyle::titleColor());
+    ToolScreenStyle::label(m_cleaningText, localized(text), LabelStyle::KernString, m_cleaningText->font(), ToolScreenStyle::titleColor());
     m_imageView->setImageNamed(
         m_adware ? QStringLiteral("malware-icon") : (m_extensions ? QStringLiteral("extension-icon") : QStringLiteral("uninstall-icon")));
     // The extensions page words its report as the uninstaller does.
@@ -372,8 +372,8 @@ void UninstallerReportViewController::reloadCleaning()
         icon->setImage(m_adware ? NamedImage::pixmap(QStringLiteral("malware_icon"))
                                 : AppDetailFileViewController::iconOf(rows.at(i).image, QString(), 28));
         layout->addWidget(icon);
-        QLabel *name = label(row, QString(), LabelStyle::ShadowsTitle2, face("Helvetica Neue", 13), JunkScreenStyle::titleColor());
-        JunkScreenStyle::elideOnResize(name, rows.at(i).name);
+        QLabel *name = label(row, QString(), LabelStyle::ShadowsTitle2, face("Helvetica Neue", 13), ToolScreenStyle::titleColor());
+        ToolScreenStyle::elideOnResize(name, rows.at(i).name);
         name->setMinimumWidth(0);
         layout->addWidget(name, 1);
         if (m_isCleaning)
@@ -393,10 +393,10 @@ void UninstallerReportViewController::reloadRemoved()
     }
     const QList<CleaningRow> rows = cleanData();
     for (int i = 0; i < rows.size() && !m_datas.isEmpty(); ++i) {
-        QLabel *name = label(m_removedList, QString(), LabelStyle::ShadowsTitle2, face("Helvetica Neue", 12), JunkScreenStyle::textColor());
+        QLabel *name = label(m_removedList, QString(), LabelStyle::ShadowsTitle2, face("Helvetica Neue", 12), ToolScreenStyle::textColor());
         name->setFixedHeight(rowHeight / 2);
         name->setMinimumWidth(0);
-        JunkScreenStyle::elideOnResize(name, rows.at(i).name);
+        ToolScreenStyle::elideOnResize(name, rows.at(i).name);
         m_removedLayout->insertWidget(i, name);
     }
 }
@@ -417,15 +417,15 @@ void UninstallerReportViewController::endClean()
     sizeStyle.color = AttributedText::Color{65 / 255.0, 154 / 255.0, 244 / 255.0, 1};
     sizeStyle.kern = 2;
     sizeStyle.alignment = AttributedText::Alignment::Left;
-    JunkScreenStyle::setAttributedText(m_reportSizeText, AttributedText(sizeString, sizeStyle));
-    JunkScreenStyle::setAttributedText(m_noItemSize, AttributedText(sizeString, sizeStyle));
+    ToolScreenStyle::setAttributedText(m_reportSizeText, AttributedText(sizeString, sizeStyle));
+    ToolScreenStyle::setAttributedText(m_noItemSize, AttributedText(sizeString, sizeStyle));
     AttributedText::Attributes savedStyle;
     savedStyle.font = AttributedText::Font{QStringLiteral("Helvetica Neue UltraLight"), 14, 200};
     savedStyle.color = AttributedText::Color{132 / 255.0, 135 / 255.0, 138 / 255.0, 1};
     savedStyle.kern = 2;
     savedStyle.alignment = AttributedText::Alignment::Right;
-    JunkScreenStyle::setAttributedText(m_noItemSize2, AttributedText(localized("   saved"), savedStyle));
-    JunkScreenStyle::setAttributedText(m_reportSize2, AttributedText(localized("   saved"), savedStyle));
+    ToolScreenStyle::setAttributedText(m_noItemSize2, AttributedText(localized("   saved"), savedStyle));
+    ToolScreenStyle::setAttributedText(m_reportSize2, AttributedText(localized("   saved"), savedStyle));
 
     const qint64 left = cannotObjs().size();
     const QString number = QString::number(left);
@@ -443,7 +443,7 @@ void UninstallerReportViewController::endClean()
         digit.font = AttributedText::Font{QStringLiteral("Helvetica Neue UltraLight"), 13, 200};
         countText.setAttributes(at, number.size(), digit);
     }
-    JunkScreenStyle::setAttributedText(m_reportCountText, countText);
+    ToolScreenStyle::setAttributedText(m_reportCountText, countText);
     reloadLeft();
 
     if (left > 0) {
@@ -478,12 +478,12 @@ void UninstallerReportViewController::reloadLeft()
         icon->setFixedSize(28, 28);
         icon->setImage(AppDetailFileViewController::iconOf(left.icon, left.path, 28));
         layout->addWidget(icon);
-        QLabel *name = label(row, QString(), LabelStyle::ShadowsTitle2, face("Helvetica Neue", 13), JunkScreenStyle::titleColor());
+        QLabel *name = label(row, QString(), LabelStyle::ShadowsTitle2, face("Helvetica Neue", 13), ToolScreenStyle::titleColor());
         name->setMinimumWidth(0);
-        JunkScreenStyle::elideOnResize(name, m_adware ? left.name : StringAddition::lastPathComponent(left.path));
+        ToolScreenStyle::elideOnResize(name, m_adware ? left.name : StringAddition::lastPathComponent(left.path));
         layout->addWidget(name, 1);
         QLabel *sizeText = label(row, CommonFunction::getSizeString(left.size), LabelStyle::ShadowsTitle2, face("Helvetica Neue", 11),
-            JunkScreenStyle::secondaryColor());
+            ToolScreenStyle::secondaryColor());
         layout->addWidget(sizeText);
         auto *reveal = new IndexButton(row);
         reveal->setObjectName(QStringLiteral("revealButton"));

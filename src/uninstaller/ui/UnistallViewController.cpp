@@ -33,16 +33,22 @@
 #include "public/ui/UninstallHomeViewController.h"
 #include "public/ui/WuzSheet.h"
 #include "shell/UserBehavior.h"
+#include "toolscreen/GuideViewController.h"
+#include "toolscreen/LayoutView.h"
+#include "toolscreen/PageAnimator.h"
+#include "toolscreen/ToolScreenDelegate.h"
+#include "toolscreen/ToolScreenStyle.h"
 #include "uninstaller/ApplicationCatalog.h"
 #include "uninstaller/SearchApplications.h"
 #include "uninstaller/SystemRoot.h"
 #include "uninstaller/ui/AppDetailViewController.h"
+#include "uninstaller/ui/AppKindBar.h"
 #include "uninstaller/ui/AppSelectViewController.h"
-#include "vc/GuideViewController.h"
-#include "vc/ToolScreenDelegate.h"
-#include "vc/systemjunk/JunkScreenStyle.h"
-#include "vc/systemjunk/LayoutView.h"
-#include "vc/systemjunk/PageAnimator.h"
+#include "uninstaller/ui/UninstallCleaningPane.h"
+#include "uninstaller/ui/UninstallListBar.h"
+#include "uninstaller/ui/UninstallPageParts.h"
+#include "uninstaller/ui/UninstallResultPane.h"
+#include "uninstaller/ui/UninstallSummaryStrip.h"
 
 namespace {
 
@@ -55,9 +61,7 @@ const QString locationKey = QStringLiteral("searchLocationKey");
 const QString fileSelectNote = QStringLiteral("fileSelectNotfication");
 
 constexpr int scanBarHeight = 72;
-constexpr int bottomBarHeight = 56;
-constexpr int typeBarHeight = 40;
-constexpr int progressWidth = 340;
+constexpr int progressWidth = UninstallPageParts::progressWidth;
 
 QString localized(const char *key)
 {
@@ -66,7 +70,7 @@ QString localized(const char *key)
 
 QFont face(const char *name, qreal size)
 {
-    return JunkScreenStyle::face(QString::fromLatin1(name), size);
+    return ToolScreenStyle::face(QString::fromLatin1(name), size);
 }
 
 SearchApplications &engine()
@@ -77,43 +81,6 @@ SearchApplications &engine()
 void count(const char *key)
 {
     UserBehavior::VtqUserAddBehaviorCountByKey2(QString::fromLatin1(key));
-}
-
-// A pill as wide as its title needs: the pill images stretch to the width.
-void fitPill(ImageButton *button, const QString &image)
-{
-    const int width = qMax(button->width(), button->sizeHint().width() + 24);
-    if (width == button->width())
-        return;
-    const auto stretched = [width, button](const QString &name) {
-        const QPixmap pill = NamedImage::pixmap(name);
-        const qreal ratio = pill.devicePixelRatio();
-        QPixmap wide
-            = pill.scaled(qRound(width * ratio), qRound(button->height() * ratio), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        wide.setDevicePixelRatio(ratio);
-        return wide;
-    };
-    button->setImage(stretched(image));
-    button->setAlternateImage(stretched(image + QStringLiteral("-click")));
-    button->setFixedSize(width, button->height());
-}
-
-ImageButton *primaryButton(QWidget *parent, const QString &title, const char *name)
-{
-    ImageButton *button = JunkScreenStyle::makePrimaryButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    JunkScreenStyle::button(button, title, ButtonStyle::ShadowsTitleWithCentre, face("Helvetica Neue", 14), JunkScreenStyle::titleColor());
-    fitPill(button, QStringLiteral("bottom-button-primary"));
-    return button;
-}
-
-ImageButton *secondaryButton(QWidget *parent, const QString &title, const char *name)
-{
-    ImageButton *button = JunkScreenStyle::makeSecondaryButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    JunkScreenStyle::button(button, title, ButtonStyle::ShadowsTitleWithCentre, face("Helvetica Neue", 12), JunkScreenStyle::titleColor());
-    fitPill(button, QStringLiteral("bottom-button-secondary"));
-    return button;
 }
 
 } // namespace
@@ -187,7 +154,7 @@ void UnistallViewController::buildPage()
 {
     m_page = new LayoutView(nullptr, [this] { layoutPage(); });
     m_page->setObjectName(QStringLiteral("UnistallViewController"));
-    JunkScreenStyle::fillBackground(m_page, QColor(53, 53, 59));
+    ToolScreenStyle::fillBackground(m_page, QColor(53, 53, 59));
     m_fileSelectView2 = new QWidget(m_page);
     buildStartArea();
     buildList();
@@ -215,17 +182,17 @@ void UnistallViewController::buildStartArea()
 
     m_warningView = new QWidget(m_reportParentView);
     auto *warning = new QHBoxLayout(m_warningView);
-    QLabel *warningText = JunkScreenStyle::makeLabel(m_warningView);
-    JunkScreenStyle::label(
+    QLabel *warningText = ToolScreenStyle::makeLabel(m_warningView);
+    ToolScreenStyle::label(
         warningText, localized("Please Select Macintosh HD"), LabelStyle::ShadowsTitle2, face("Helvetica Neue", 12), QColor(240, 138, 36));
     warning->addWidget(warningText, 0, Qt::AlignCenter);
     m_warningView->hide();
 
     m_scanBottomView = new QWidget(m_reportParentView);
-    m_scanBottomButton = primaryButton(m_scanBottomView, localized("SCAN"), "scanButton");
+    m_scanBottomButton = UninstallPageParts::primaryButton(m_scanBottomView, localized("SCAN"), "scanButton");
     connect(m_scanBottomButton, &QAbstractButton::clicked, this, &UnistallViewController::onScan);
     m_scanBottomProgressView = new QWidget(m_scanBottomView);
-    JunkScreenStyle::fillBackground(m_scanBottomProgressView, QColor(38, 38, 44));
+    ToolScreenStyle::fillBackground(m_scanBottomProgressView, QColor(38, 38, 44));
     m_scanBottomProgress = new ProgereeParentView(m_scanBottomProgressView);
     m_scanBottomProgressView->hide();
 }
@@ -238,47 +205,21 @@ void UnistallViewController::buildList()
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
 
-    m_typeView = new QWidget(m_appParentView);
-    m_typeView->setFixedHeight(typeBarHeight);
-    JunkScreenStyle::fillBackground(m_typeView, QColor(45, 45, 51));
-    auto *types = new QHBoxLayout(m_typeView);
-    types->setContentsMargins(12, 0, 12, 0);
-    m_backHomeButton = JunkScreenStyle::makeImageButton(m_typeView, QStringLiteral("leftbutton-home-normal"), QString());
-    m_backHomeButton->setFixedSize(22, 22);
+    auto *kinds = new AppKindBar(m_appParentView);
+    m_typeView = kinds;
+    m_backHomeButton = kinds->backHomeButton;
+    m_typeButtons = kinds->typeButtons;
+    m_searchTextFeild = kinds->searchTextFeild;
+    m_searchCleanButton = kinds->searchCleanButton;
     connect(m_backHomeButton, &QAbstractButton::clicked, this, &UnistallViewController::onBackHome);
-    m_backHomeButton->hide();
-    types->addWidget(m_backHomeButton);
-    int kind = 0;
-    for (const char *title : {"Application", "Widget", "Plugin", "Preference"}) {
-        auto *button = new TrackingButton(m_typeView);
-        button->setObjectName(QStringLiteral("typeButton%1").arg(kind));
-        button->setTitleStr(localized(title));
-        button->setSelected(kind == 0);
-        button->setCursor(Qt::PointingHandCursor);
-        button->setFixedSize(qMax(90, button->fontMetrics().horizontalAdvance(localized(title)) + 28), 28);
-        connect(button, &QAbstractButton::clicked, this, [this, kind] { switchType(kind); });
-        m_typeButtons.append(button);
-        types->addWidget(button);
-        ++kind;
-    }
-    types->addStretch();
-    m_searchTextFeild = new QLineEdit(m_typeView);
-    m_searchTextFeild->setObjectName(QStringLiteral("searchTextFeild"));
-    m_searchTextFeild->setPlaceholderText(localized("Search"));
-    m_searchTextFeild->setFont(face("Helvetica Light", 13));
-    m_searchTextFeild->setFixedWidth(180);
+    for (int kind = 0; kind < m_typeButtons.size(); ++kind)
+        connect(m_typeButtons[kind], &QAbstractButton::clicked, this, [this, kind] { switchType(kind); });
     connect(m_searchTextFeild, &QLineEdit::textChanged, this, [this](const QString &text) {
         if (m_appVC)
             m_appVC->reloadData(text);
         m_searchCleanButton->setVisible(!text.isEmpty());
     });
-    types->addWidget(m_searchTextFeild);
-    m_searchCleanButton = JunkScreenStyle::makeImageButton(m_typeView, QStringLiteral("list-ignore"), QStringLiteral("list-ignore-click"));
-    m_searchCleanButton->setObjectName(QStringLiteral("searchCleanButton"));
-    m_searchCleanButton->setFixedSize(22, 22);
-    m_searchCleanButton->hide();
     connect(m_searchCleanButton, &QAbstractButton::clicked, this, &UnistallViewController::onCleanSearch);
-    types->addWidget(m_searchCleanButton);
     root->addWidget(m_typeView);
 
     m_appHolder = new QWidget(m_appParentView);
@@ -287,79 +228,30 @@ void UnistallViewController::buildList()
     root->addWidget(m_appHolder, 1);
 
     // The summary of what is checked, in a strip of its own above the buttons.
-    auto *summary = new QWidget(m_appParentView);
-    summary->setFixedHeight(26);
-    JunkScreenStyle::fillBackground(summary, QColor(45, 45, 51));
-    auto *summaryLayout = new QHBoxLayout(summary);
-    summaryLayout->setContentsMargins(16, 0, 16, 0);
-    m_titleDesText = JunkScreenStyle::makeLabel(summary);
-    m_titleDesText->setObjectName(QStringLiteral("titleDesText"));
-    m_titleDesText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    summaryLayout->addWidget(m_titleDesText, 1);
-    root->addWidget(summary);
+    m_summaryStrip = new UninstallSummaryStrip(m_appParentView);
+    m_titleDesText = m_summaryStrip->text;
+    root->addWidget(m_summaryStrip);
 
-    m_bottomView = new QWidget(m_appParentView);
-    m_bottomView->setFixedHeight(bottomBarHeight);
-    JunkScreenStyle::fillBackground(m_bottomView, QColor(45, 45, 51));
-    auto *bottom = new QHBoxLayout(m_bottomView);
-    bottom->setContentsMargins(16, 0, 16, 0);
-    bottom->setSpacing(12);
-    m_bottomButtonView = new QWidget(m_bottomView);
-    auto *buttons = new QHBoxLayout(m_bottomButtonView);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    m_restartButton = secondaryButton(m_bottomButtonView, localized("RESTART"), "restartButton");
+    auto *bar = new UninstallListBar(m_appParentView);
+    m_bottomView = bar;
+    m_bottomButtonView = bar->bottomButtonView;
+    m_restartButton = bar->restartButton;
+    m_addFileButton = bar->addFileButton;
+    m_addLoadingView = bar->addLoadingView;
+    m_addLoading = bar->addLoading;
+    m_removeSettingView = bar->removeSettingView;
+    m_removeSettingImage = bar->removeSettingImage;
+    m_removeTypeText = bar->removeTypeText;
+    m_removeSettingButton = bar->removeSettingButton;
+    m_removeSettingMenu = bar->removeSettingMenu;
+    m_unistallButton = bar->unistallButton;
     connect(m_restartButton, &QAbstractButton::clicked, this, &UnistallViewController::onRestart);
-    buttons->addWidget(m_restartButton);
-    m_addFileButton = secondaryButton(m_bottomButtonView, localized("Add"), "addFileButton");
     connect(m_addFileButton, &QAbstractButton::clicked, this, &UnistallViewController::onAddApp);
-    buttons->addWidget(m_addFileButton);
-    bottom->addWidget(m_bottomButtonView);
-    m_addLoadingView = new QWidget(m_bottomView);
-    auto *loading = new QHBoxLayout(m_addLoadingView);
-    loading->setContentsMargins(0, 0, 0, 0);
-    m_addLoading = new ImageAnimiView(m_addLoadingView);
-    m_addLoading->setBusyImageName(QStringLiteral("wait－000"));
-    m_addLoading->setImageNamed(QStringLiteral("wait－000"));
-    m_addLoading->setStep(4);
-    m_addLoading->setFixedSize(20, 20);
-    loading->addWidget(m_addLoading);
-    QLabel *loadingText = JunkScreenStyle::makeLabel(m_addLoadingView);
-    JunkScreenStyle::label(loadingText, localized("Please waiting..."), LabelStyle::ShadowsTitleWithCentre5, face("Helvetica Neue", 12),
-        JunkScreenStyle::textColor());
-    loading->addWidget(loadingText);
-    m_addLoadingView->hide();
-    bottom->addWidget(m_addLoadingView);
-
-    bottom->addStretch(1);
-
-    m_removeSettingView = new QWidget(m_bottomView);
-    auto *mode = new QHBoxLayout(m_removeSettingView);
-    mode->setContentsMargins(0, 0, 0, 0);
-    mode->setSpacing(4);
-    m_removeSettingImage = new ImageView(m_removeSettingView);
-    m_removeSettingImage->setFixedSize(16, 16);
-    mode->addWidget(m_removeSettingImage);
-    m_removeTypeText = JunkScreenStyle::makeLabel(m_removeSettingView);
-    mode->addWidget(m_removeTypeText);
-    m_removeSettingButton
-        = JunkScreenStyle::makeImageButton(m_removeSettingView, QStringLiteral("sortby-normal"), QStringLiteral("sortby-click"));
-    m_removeSettingButton->setObjectName(QStringLiteral("removeSettingButton"));
-    m_removeSettingButton->setFixedSize(16, 16);
-    mode->addWidget(m_removeSettingButton);
-    m_removeSettingMenu = new QMenu(m_removeSettingButton);
-    QAction *trash = m_removeSettingMenu->addAction(localized("Move to Trash"));
-    trash->setCheckable(true);
-    connect(trash, &QAction::triggered, this, &UnistallViewController::onRemoveTrash);
-    QAction *immediate = m_removeSettingMenu->addAction(localized("Remove Immediately"));
-    immediate->setCheckable(true);
-    connect(immediate, &QAction::triggered, this, &UnistallViewController::onRemoveImmeddiate);
+    connect(bar->trashAction, &QAction::triggered, this, &UnistallViewController::onRemoveTrash);
+    connect(bar->immediateAction, &QAction::triggered, this, &UnistallViewController::onRemoveImmeddiate);
     connect(m_removeSettingButton, &QAbstractButton::clicked, this,
         [this] { m_removeSettingMenu->popup(m_removeSettingButton->mapToGlobal(QPoint(0, -m_removeSettingMenu->sizeHint().height()))); });
-    bottom->addWidget(m_removeSettingView);
-
-    m_unistallButton = primaryButton(m_bottomView, localized("REMOVE"), "removeButton");
     connect(m_unistallButton, &QAbstractButton::clicked, this, &UnistallViewController::onClean);
-    bottom->addWidget(m_unistallButton);
     root->addWidget(m_bottomView);
 }
 
@@ -369,78 +261,28 @@ void UnistallViewController::buildRemoval()
     m_cleanParentView->hide();
 
     // The result pane: title, summary and the removal report.
-    m_noCleanView = new QWidget(m_cleanParentView);
-    JunkScreenStyle::fillBackground(m_noCleanView, QColor(53, 53, 59));
-    auto *result = new QVBoxLayout(m_noCleanView);
-    result->setContentsMargins(0, 16, 0, 0);
-    result->setSpacing(6);
-    m_unintsallText = JunkScreenStyle::makeLabel(m_noCleanView);
-    JunkScreenStyle::label(m_unintsallText, localized("UNINSTALLER"), LabelStyle::ShadowsTitleWithCentre, face("Helvetica Neue Light", 20),
-        JunkScreenStyle::titleColor());
-    m_unintsallText->setAlignment(Qt::AlignCenter);
-    result->addWidget(m_unintsallText);
-    m_cleanDetail4 = JunkScreenStyle::makeLabel(m_noCleanView);
-    m_cleanDetail4->setObjectName(QStringLiteral("cleanDetail4"));
-    m_cleanDetail4->setWordWrap(true);
-    m_cleanDetail4->setAlignment(Qt::AlignCenter);
-    JunkScreenStyle::label(m_cleanDetail4, localized("Uninstall unwanted applications correctly."), LabelStyle::ShadowsTitleCentre2,
-        face("Helvetica Neue", 12), JunkScreenStyle::textColor());
-    result->addWidget(m_cleanDetail4);
-    m_cleanListParentView = new QWidget(m_noCleanView);
-    auto *list = new QVBoxLayout(m_cleanListParentView);
-    list->setContentsMargins(0, 0, 0, 0);
-    result->addWidget(m_cleanListParentView, 1);
-    m_showLogView = new QWidget(m_noCleanView);
-    m_showLogView->setFixedHeight(bottomBarHeight);
-    JunkScreenStyle::fillBackground(m_showLogView, QColor(45, 45, 51));
-    auto *logBar = new QHBoxLayout(m_showLogView);
-    logBar->setContentsMargins(16, 0, 16, 0);
-    m_showLogButton = secondaryButton(m_showLogView, localized("Show Log"), "showLogButton");
+    auto *noCleanView = new UninstallResultPane(m_cleanParentView);
+    m_noCleanView = m_resultPane = noCleanView;
+    m_unintsallText = noCleanView->unintsallText;
+    m_cleanDetail4 = noCleanView->cleanDetail4;
+    m_cleanListParentView = noCleanView->cleanListParentView;
+    m_showLogView = noCleanView->showLogView;
+    m_showLogButton = noCleanView->showLogButton;
+    m_doneButton = noCleanView->doneButton;
     connect(m_showLogButton, &QAbstractButton::clicked, this, &UnistallViewController::onShowLog);
-    logBar->addWidget(m_showLogButton);
-    logBar->addStretch();
-    m_doneButton = primaryButton(m_showLogView, localized("Continue"), "doneButton");
     connect(m_doneButton, &QAbstractButton::clicked, this, &UnistallViewController::onDone);
-    logBar->addWidget(m_doneButton);
-    result->addWidget(m_showLogView);
 
     // The cleaning screen, with the removal's progress and STOP, later the log.
-    m_cleanView = new QWidget(m_cleanParentView);
-    JunkScreenStyle::fillBackground(m_cleanView, QColor(53, 53, 59));
-    auto *clean = new QVBoxLayout(m_cleanView);
-    clean->setContentsMargins(0, 0, 0, 0);
-    clean->setSpacing(0);
-    m_cleanHolder = new QWidget(m_cleanView);
-    auto *cleanHolder = new QVBoxLayout(m_cleanHolder);
-    cleanHolder->setContentsMargins(0, 0, 0, 0);
-    clean->addWidget(m_cleanHolder, 1);
-    auto *cleanBar = new QWidget(m_cleanView);
-    cleanBar->setFixedHeight(bottomBarHeight);
-    JunkScreenStyle::fillBackground(cleanBar, QColor(45, 45, 51));
-    auto *bar = new QHBoxLayout(cleanBar);
-    bar->setContentsMargins(16, 0, 16, 0);
-    bar->addStretch();
-    m_progressParentView = new QWidget(cleanBar);
-    auto *progress = new QHBoxLayout(m_progressParentView);
-    progress->setContentsMargins(0, 0, 0, 0);
-    progress->setSpacing(20);
-    m_progressView = new ProgereeParentView(m_progressParentView);
-    m_progressView->setFixedSize(progressWidth, 6);
-    progress->addWidget(m_progressView);
-    m_stopButton = secondaryButton(m_progressParentView, localized("STOP"), "stopButton");
+    auto *cleanView = new UninstallCleaningPane(m_cleanParentView);
+    m_cleanView = cleanView;
+    m_cleanHolder = cleanView->cleanHolder;
+    m_progressParentView = cleanView->progressParentView;
+    m_progressView = cleanView->progressView;
+    m_stopButton = cleanView->stopButton;
+    m_doneView = cleanView->doneView;
+    m_hideLogButton = cleanView->hideLogButton;
     connect(m_stopButton, &QAbstractButton::clicked, this, &UnistallViewController::onStop);
-    progress->addWidget(m_stopButton);
-    bar->addWidget(m_progressParentView);
-    m_doneView = new QWidget(cleanBar);
-    auto *done = new QHBoxLayout(m_doneView);
-    done->setContentsMargins(0, 0, 0, 0);
-    m_hideLogButton = primaryButton(m_doneView, localized("Hide Log"), "hideLogButton");
     connect(m_hideLogButton, &QAbstractButton::clicked, this, &UnistallViewController::onDone2);
-    done->addWidget(m_hideLogButton);
-    m_doneView->hide();
-    bar->addWidget(m_doneView);
-    bar->addStretch();
-    clean->addWidget(cleanBar);
 }
 
 void UnistallViewController::buildGuide()
@@ -789,8 +631,8 @@ void UnistallViewController::showRemoveMode()
     const QList<QAction *> items = m_removeSettingMenu->actions();
     items[0]->setChecked(!immediate);
     items[1]->setChecked(immediate);
-    JunkScreenStyle::label(m_removeTypeText, localized(immediate ? "Remove Immediately" : "Move to Trash"),
-        LabelStyle::KernStringWithCenter, face("Helvetica Neue", 12), JunkScreenStyle::textColor());
+    ToolScreenStyle::label(m_removeTypeText, localized(immediate ? "Remove Immediately" : "Move to Trash"),
+        LabelStyle::KernStringWithCenter, face("Helvetica Neue", 12), ToolScreenStyle::textColor());
     m_removeSettingImage->setImageNamed(immediate ? QStringLiteral("remove－type2－icon") : QStringLiteral("remove－type－icon"));
 }
 
@@ -817,24 +659,7 @@ void UnistallViewController::setUnistallButtonEnable(bool enable)
 
 void UnistallViewController::setSelectSizeString()
 {
-    m_titleDesText->setFont(face("Helvetica Neue Light", 13));
-    const qint64 size = engine().allCheckAppSize();
-    QString text;
-    QString highlight;
-    if (size > 0) {
-        highlight = CommonFunction::getSizeString(size);
-        text = StringAddition::stringWithFormat(localized("%@   unneeded files can be removed safe"), {highlight});
-    } else {
-        const qint64 apps = engine().allApplicationsForUninstall().size();
-        highlight = QString::number(apps);
-        text = localized(apps < 2 ? "%ld   application was found" : "%ld   applications were found");
-        text.replace(QStringLiteral("%ld"), highlight);
-    }
-    const AttributedText styled
-        = StringAddition::getAttrStr2(text, highlight, QString(), AttributedText::Color{239 / 255.0, 239 / 255.0, 239 / 255.0, 1},
-            AttributedText::Font{QStringLiteral("Helvetica Neue Light"), 12, 300});
-    JunkScreenStyle::setAttributedText(m_titleDesText, styled);
-    m_titleDesText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_summaryStrip->showSummary(engine().allCheckAppSize(), engine().allApplicationsForUninstall().size());
 }
 
 void UnistallViewController::onRestart()
@@ -982,8 +807,8 @@ void UnistallViewController::reallyClean()
     m_progressParentView->show();
     m_doneView->hide();
     m_showLogView->hide();
-    JunkScreenStyle::label(m_unintsallText, localized("UNINSTALLER"), LabelStyle::ShadowsTitleWithCentre, face("Helvetica Neue Light", 20),
-        JunkScreenStyle::titleColor());
+    ToolScreenStyle::label(m_unintsallText, localized("UNINSTALLER"), LabelStyle::ShadowsTitleWithCentre, face("Helvetica Neue Light", 20),
+        ToolScreenStyle::titleColor());
     m_isAnimil = true;
 
     delete m_uninstallProgressVC.data();
@@ -1081,26 +906,8 @@ void UnistallViewController::onDone3(bool fromLog)
     PageAnimator::slide(m_cleanView, width, [this] {
         m_isAnimil = false;
         m_cleanView->hide();
-        JunkScreenStyle::label(m_unintsallText, localized("Uninstallation Complete"), LabelStyle::ShadowsTitleWithCentre,
-            face("Helvetica Neue Light", 20), JunkScreenStyle::titleColor());
         const CleanResultPtr result = cleanResult() ? cleanResult() : CleanResult::create();
-        const QString size = CommonFunction::getSizeString(result->totleSize());
-        QString summary = localized(
-            "%ld of unneeded items were removed from your system. Total saved %@.\n%ld items can not be removed. There require your manual "
-            "removal.");
-        // Filled in order: removed, size, left.
-        summary.replace(summary.indexOf(QStringLiteral("%ld")), 3, QString::number(result->fileCount()));
-        summary.replace(summary.indexOf(QStringLiteral("%@")), 2, size);
-        const qsizetype last = summary.indexOf(QStringLiteral("%ld"));
-        if (last >= 0)
-            summary.replace(last, 3, QString::number(engine().cannotObjs().size()));
-        const AttributedText styled
-            = StringAddition::getAttrStrWithCentre(summary, size, QString(), AttributedText::Color{84 / 255.0, 193 / 255.0, 255 / 255.0, 1},
-                AttributedText::Font{QStringLiteral("Helvetica Neue UltraLight"), 15, 200});
-        JunkScreenStyle::setAttributedText(m_cleanDetail4, styled);
-        // The second sentence goes on a line of its own.
-        m_cleanDetail4->setText(m_cleanDetail4->text().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
-        m_cleanDetail4->setAlignment(Qt::AlignCenter);
+        m_resultPane->showComplete(result->fileCount(), result->totleSize(), engine().cannotObjs().size());
 
         // The completion counts once per removal; the log's way back does not count again.
         if (m_resultShown)
@@ -1150,8 +957,8 @@ void UnistallViewController::onDone()
     if (m_isAnimil || m_doing)
         return;
     SoundPlayer::player().playClikSelectSound();
-    JunkScreenStyle::label(m_unintsallText, localized("UNINSTALLER"), LabelStyle::ShadowsTitleWithCentre, face("Helvetica Neue Light", 20),
-        JunkScreenStyle::titleColor());
+    ToolScreenStyle::label(m_unintsallText, localized("UNINSTALLER"), LabelStyle::ShadowsTitleWithCentre, face("Helvetica Neue Light", 20),
+        ToolScreenStyle::titleColor());
     m_backHomeButton->setVisible(comeHome());
     m_appParentView->show();
     m_appParentView->raise();

@@ -10,10 +10,10 @@
 #include "public/ui/CleanReportVC.h"
 #include "public/ui/UninstallHomeDelegate.h"
 #include "public/ui/WuzSheetDelegate.h"
+#include "toolscreen/GuideDelegate.h"
+#include "toolscreen/GuideViewController.h"
+#include "toolscreen/ToolBaseViewController.h"
 #include "uninstaller/ui/UninstallerReportViewController.h"
-#include "vc/GuideDelegate.h"
-#include "vc/GuideViewController.h"
-#include "vc/ToolBaseViewController.h"
 
 class AppDetailViewController;
 class AppSelectViewController;
@@ -22,6 +22,8 @@ class ImageButton;
 class ImageView;
 class ProgereeParentView;
 class QLabel;
+class UninstallResultPane;
+class UninstallSummaryStrip;
 class QLineEdit;
 class QMenu;
 class TrackingButton;
@@ -230,6 +232,8 @@ private:
 
     QWidget *m_cleanParentView = nullptr;
     QWidget *m_noCleanView = nullptr;
+    UninstallResultPane *m_resultPane = nullptr;
+    UninstallSummaryStrip *m_summaryStrip = nullptr;
     QLabel *m_unintsallText = nullptr;
     QLabel *m_cleanDetail4 = nullptr;
     QWidget *m_cleanListParentView = nullptr;

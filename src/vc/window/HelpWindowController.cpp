@@ -17,7 +17,7 @@
 #include "public/ui/ImageAnimiView.h"
 #include "public/ui/NamedImage.h"
 #include "public/ui/StyleTable.h"
-#include "vc/window/SettingsStyle.h"
+#include "toolscreen/SettingsStyle.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QPainter>
 
 #include "public/ui/NamedImage.h"
-#include "vc/window/SettingsStyle.h"
+#include "toolscreen/SettingsStyle.h"
 
 SettingsTabButton::SettingsTabButton(const QString &iconKey, const QString &title, QWidget *parent)
     : QAbstractButton(parent)

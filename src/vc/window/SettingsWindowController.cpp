@@ -31,11 +31,11 @@
 #include "shell/DuplicateSizeSetting.h"
 #include "shell/KeepLanguageList.h"
 #include "startup/ui/RestoreViewController.h"
+#include "toolscreen/SettingsRowList.h"
+#include "toolscreen/SettingsStyle.h"
 #include "vc/LanuageSheet.h"
 #include "vc/ScanSettingViewController.h"
 #include "vc/WhiteList.h"
-#include "vc/window/SettingsRowList.h"
-#include "vc/window/SettingsStyle.h"
 #include "vc/window/SettingsTabButton.h"
 #include "vc/window/SettingsWindowDelegate.h"
 

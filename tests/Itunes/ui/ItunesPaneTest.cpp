@@ -26,8 +26,8 @@
 #include "public/ui/SelectFilleViewController.h"
 #include "support/PainterWarnings.h"
 #include "support/TestEnvironment.h"
+#include "toolscreen/FileInfoWindow.h"
 #include "vc/AppDelegate.h"
-#include "vc/systemjunk/FileInfoWindow.h"
 
 // The result panes' own controls: sort drop-down, hover path bar and row
 // buttons, context menu, description panel; and the tool screen's stop,

@@ -5,11 +5,11 @@
 #include <QTreeWidget>
 
 #include "browser/BroswerManager.h"
-#include "browser/BrowserProcesses.h"
 #include "browser/ui/BrowserDetailFileViewController.h"
 #include "browser/ui/BrowserDetailViewController.h"
 #include "browser/ui/BrowserViewController.h"
 #include "platform/Bookmark.h"
+#include "platform/BrowserProcesses.h"
 #include "platform/Dispatch.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"

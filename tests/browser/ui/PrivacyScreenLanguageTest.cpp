@@ -4,10 +4,10 @@
 
 #include "PrivacyScreenFixture.h"
 #include "browser/BroswerManager.h"
-#include "browser/BrowserProcesses.h"
 #include "browser/ui/BrowserDetailFileViewController.h"
 #include "browser/ui/BrowserDetailViewController.h"
 #include "browser/ui/BrowserViewController.h"
+#include "platform/BrowserProcesses.h"
 #include "platform/UserDefaults.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/WuzSheet.h"

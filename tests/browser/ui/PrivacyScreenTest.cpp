@@ -8,11 +8,11 @@
 
 #include "PrivacyScreenFixture.h"
 #include "browser/BroswerManager.h"
-#include "browser/BrowserProcesses.h"
 #include "browser/ui/BrowserDetailFileViewController.h"
 #include "browser/ui/BrowserDetailViewController.h"
 #include "browser/ui/BrowserScanProgressViewController.h"
 #include "browser/ui/BrowserViewController.h"
+#include "platform/BrowserProcesses.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PlistCodec.h"
 #include "platform/UserDefaults.h"

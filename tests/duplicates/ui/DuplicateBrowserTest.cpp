@@ -23,7 +23,7 @@
 #include "public/ui/NamedImage.h"
 #include "public/ui/PathControl.h"
 #include "public/ui/PathView.h"
-#include "vc/systemjunk/FileInfoWindow.h"
+#include "toolscreen/FileInfoWindow.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "support/PainterWarnings.h"
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
-#include "vc/systemjunk/FileInfoWindow.h"
+#include "toolscreen/FileInfoWindow.h"
 #include "vc/window/MainWindow.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "public/ui/TableRowView.h"
 #include "support/PainterWarnings.h"
 #include "support/TextFit.h"
-#include "vc/window/SettingsRowList.h"
+#include "toolscreen/SettingsRowList.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/ui/AlertPanel.h"
 #include "public/ui/IndexButton.h"
 #include "public/ui/TableRowView.h"
-#include "vc/window/SettingsRowList.h"
+#include "toolscreen/SettingsRowList.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "public/ui/ScrollProgressView.h"
 #include "shell/UserBehavior.h"
 #include "support/PainterWarnings.h"
-#include "vc/ToolScreenDelegate.h"
+#include "toolscreen/ToolScreenDelegate.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "public/ui/TableRowView.h"
 #include "startup/StartupTestHome.h"
 #include "startup/ui/RestoreViewController.h"
-#include "vc/window/SettingsRowList.h"
+#include "toolscreen/SettingsRowList.h"
 
 using namespace StartupTestHome;
 

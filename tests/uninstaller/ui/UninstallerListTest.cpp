@@ -24,12 +24,12 @@
 #include "public/ui/UninstallHomeViewController.h"
 #include "support/PainterWarnings.h"
 #include "support/TextFit.h"
+#include "toolscreen/FileInfoWindow.h"
 #include "uninstaller/SearchApplications.h"
 #include "uninstaller/ui/AppDetailFileViewController.h"
 #include "uninstaller/ui/AppDetailViewController.h"
 #include "uninstaller/ui/AppSelectViewController.h"
 #include "uninstaller/ui/UnistallViewController.h"
-#include "vc/systemjunk/FileInfoWindow.h"
 #include "vc/window/MainWindow.h"
 
 namespace {

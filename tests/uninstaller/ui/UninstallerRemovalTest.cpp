@@ -24,13 +24,13 @@
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 #include "support/TextFit.h"
+#include "toolscreen/ToolScreenDelegate.h"
 #include "uninstaller/SearchApplications.h"
 #include "uninstaller/ui/AppDetailFileViewController.h"
 #include "uninstaller/ui/AppDetailViewController.h"
 #include "uninstaller/ui/AppSelectViewController.h"
 #include "uninstaller/ui/UninstallerReportViewController.h"
 #include "uninstaller/ui/UnistallViewController.h"
-#include "vc/ToolScreenDelegate.h"
 #include "vc/window/MainWindow.h"
 #include <QDir>
 

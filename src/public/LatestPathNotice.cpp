@@ -1,0 +1,30 @@
+#include "public/LatestPathNotice.h"
+
+#include "platform/Dispatch.h"
+#include "platform/NotificationCenter.h"
+
+LatestPathNotice::LatestPathNotice(const QString &name)
+    : m_name(name)
+    , m_state(std::make_shared<State>())
+{ }
+
+void LatestPathNotice::offer(const QString &path)
+{
+    // Another walker is updating: its path is as new as this one.
+    if (!m_state->lock.tryLock())
+        return;
+    m_state->latest = path;
+    m_state->lock.unlock();
+    if (m_state->waiting.exchange(true))
+        return;
+    Dispatch::mainAsync([state = m_state, name = m_name] {
+        // Cleared first, so a path offered from here on queues the next notice.
+        state->waiting = false;
+        QString latest;
+        {
+            QMutexLocker locker(&state->lock);
+            latest = state->latest;
+        }
+        NotificationCenter::defaultCenter().post(name, latest);
+    });
+}

@@ -1,0 +1,16 @@
+#include "toolscreen/SettingTableRowView.h"
+
+#include <QPainter>
+
+SettingTableRowView::SettingTableRowView(QWidget *parent)
+    : TableRowView(parent)
+{ }
+
+void SettingTableRowView::drawSelection(QPainter &painter, const QRect &dirty)
+{
+    if (highlightStyle() != HighlightStyle::Regular) {
+        TableRowView::drawSelection(painter, dirty);
+        return;
+    }
+    painter.fillRect(rect(), QColor(54, 148, 255));
+}

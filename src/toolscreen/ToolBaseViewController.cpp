@@ -1,0 +1,63 @@
+#include "toolscreen/ToolBaseViewController.h"
+
+#include <QWidget>
+
+#include "platform/ui/AlertPanel.h"
+#include "public/ui/NamedImage.h"
+
+ToolBaseViewController::ToolBaseViewController(QObject *parent)
+    : QObject(parent)
+{ }
+
+ToolBaseViewController::~ToolBaseViewController()
+{
+    // Views outlive their areas' parents only through us; the installed ones
+    // may already be gone with the window.
+    for (const QPointer<QWidget> &view : std::as_const(m_adopted))
+        delete view.data();
+    delete m_view.data();
+}
+
+QWidget *ToolBaseViewController::view()
+{
+    if (!m_view) {
+        m_view = loadView();
+        m_hasLoadView = true;
+        viewDidLoad();
+    }
+    return m_view;
+}
+
+QWidget *ToolBaseViewController::loadView()
+{
+    return new QWidget;
+}
+
+QWidget *ToolBaseViewController::adoptView(QWidget *view)
+{
+    if (view)
+        m_adopted.append(view);
+    return view;
+}
+
+void ToolBaseViewController::showMemoryAlert()
+{
+    showAlert(QStringLiteral("Memeory is freeing, do other task will become every slow"), QStringLiteral("Notice"));
+}
+
+void ToolBaseViewController::showScanAlert()
+{
+    showAlert(QStringLiteral("File is scaning or cleaning, memory free will make app become every slow"), QStringLiteral("Notice"));
+}
+
+void ToolBaseViewController::showAlert(const QString &message, const QString &title)
+{
+    // Shown as they stand: these texts are not looked up in the interface language.
+    AlertRequest request;
+    request.messageText = title;
+    request.informativeText = message;
+    request.buttons = {QStringLiteral("Cancel")};
+    request.icon = NamedImage::pixmap(QStringLiteral("iconWarning"));
+    QWidget *window = m_view ? m_view->window() : nullptr;
+    AlertPanel::runSheet(window, request, {});
+}

@@ -1,0 +1,357 @@
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+#include <QTextDocument>
+
+#include "ScanCode/KypCleanManager.h"
+#include "ScanCode/ui/FileItemCell.h"
+#include "ScanCode/ui/ModuleCell.h"
+#include "ScanCode/ui/ScanProgressViewController.h"
+#include "ScanCode/ui/SystemClearViewController.h"
+#include "ScanCode/ui/SystemDetailFileViewController.h"
+#include "ScanCode/ui/SystemDetailViewController.h"
+#include "platform/UserDefaults.h"
+#include "platform/ui/AlertPanel.h"
+#include "platform/ui/Workspace.h"
+#include "public/CommonFunction.h"
+#include "public/ui/CellEnterView.h"
+#include "public/ui/CellView.h"
+#include "public/ui/DisableScrollView.h"
+#include "public/ui/ImageButton.h"
+#include "public/ui/ImageView.h"
+#include "public/ui/IndexButton.h"
+#include "public/ui/PathControl.h"
+#include "support/TestEnvironment.h"
+#include "toolscreen/FileInfoWindow.h"
+#include "toolscreen/PageAnimator.h"
+#include "vc/JunkScreenFixture.h"
+
+namespace {
+
+QStringList shownNames(SystemDetailFileViewController *pane)
+{
+    QStringList out;
+    for (FileItemCell *cell : pane->cells())
+        out.append(cell->item()->name());
+    return out;
+}
+
+FileItemCell *cellNamed(SystemDetailFileViewController *pane, const QString &name)
+{
+    for (FileItemCell *cell : pane->cells()) {
+        if (cell->item()->name() == name)
+            return cell;
+    }
+    return nullptr;
+}
+
+// What a label shows, as plain text.
+QString plain(const QLabel *label)
+{
+    QTextDocument document;
+    document.setHtml(label->text());
+    return document.toPlainText().replace(QChar(0xA0), QLatin1Char(' '));
+}
+
+// The size the results page shows for a category, -1 without a row.
+qint64 shownSize(const ScanProgressViewController *progress, int module)
+{
+    for (const ScanModuleDataPtr &row : progress->scanData()) {
+        if (row->module() == module)
+            return row->size();
+    }
+    return -1;
+}
+
+void hover(FileItemCell *cell)
+{
+    QTest::mouseMove(cell, QPoint(cell->width() / 3, cell->height() / 2));
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+class CategoryListTest : public JunkScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        JunkScreenTest::SetUp();
+        launch();
+        scanToResults();
+        openCategoryList();
+        ASSERT_NE(shownPane(), nullptr);
+    }
+
+    ModuleCell *category(int module) const { return categoryList()->cellForModule(module); }
+    // Picks a category in the list as a person would.
+    void choose(int module)
+    {
+        ModuleCell *cell = category(module);
+        ASSERT_NE(cell, nullptr);
+        QTest::mouseClick(cell, Qt::LeftButton, Qt::NoModifier, QPoint(cell->width() - 20, cell->height() / 2));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(shownPane()->category(), module);
+    }
+    void ignoreVia(FileItemCell *cell)
+    {
+        hover(cell);
+        ASSERT_TRUE(cell->ignoreButton()->isVisible());
+        click(cell->ignoreButton());
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(CategoryListTest, CategoriesComeLargestFirstAndEachListLargestFirst)
+{
+    QList<int> order;
+    for (ModuleCell *cell : categoryList()->cells())
+        order.append(cell->module());
+    // Categories that found nothing follow in the engine's order.
+    EXPECT_EQ(order, QList<int>({0, 2, 1, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(shownPane()->category(), 0);
+    EXPECT_EQ(shownNames(shownPane()), QStringList({"com.example.browser", "com.example.editor", "com.example.mail"}));
+    EXPECT_EQ(category(0)->sizeText()->text(), CommonFunction::getSizeString(17'000'000));
+    EXPECT_TRUE(category(3)->tickImage()->isVisible());
+    EXPECT_FALSE(category(3)->checkBox()->isEnabled());
+    EXPECT_FALSE(category(3)->sizeText()->isVisible());
+
+    // The middle row hovered: its path bar, its buttons.
+    FileItemCell *row = shownPane()->cellAt(1);
+    hover(row);
+    saveScreenshot("systemjunk-category-list.png");
+    ASSERT_NE(shownPane()->pathVC(), nullptr);
+    EXPECT_EQ(shownPane()->currentRow(), 1);
+    EXPECT_TRUE(row->hoverContent()->isVisible());
+    EXPECT_FALSE(row->normalContent()->isVisible());
+
+    // Straight on to the next row: one hovered row, one path bar, its own path.
+    FileItemCell *next = shownPane()->cellAt(2);
+    hover(next);
+    EXPECT_EQ(shownPane()->currentRow(), 2);
+    EXPECT_FALSE(row->hoverContent()->isVisible());
+    EXPECT_TRUE(next->hoverContent()->isVisible());
+    QCoreApplication::processEvents();
+    QList<PathControl *> bars;
+    for (FileItemCell *cell : shownPane()->cells())
+        bars += cell->findChildren<PathControl *>();
+    bars.removeIf([](PathControl *bar) { return !bar->isVisible(); });
+    ASSERT_EQ(bars.size(), 1);
+    EXPECT_EQ(bars[0]->index(), 2);
+}
+
+TEST_F(CategoryListTest, TickingUpdatesTheThreeStateBoxesAndTheRemoveButton)
+{
+    SystemDetailFileViewController *pane = shownPane();
+    ModuleCell *cache = category(0);
+    EXPECT_EQ(cache->checkState(), Qt::Checked);
+    EXPECT_TRUE(categoryList()->allDecheckButton()->isVisible());
+    EXPECT_FALSE(categoryList()->refreshFlag());
+
+    // One item off: its category and the whole page are partly checked.
+    click(pane->cellAt(0)->checkBox());
+    EXPECT_FALSE(pane->cellAt(0)->item()->isCheck());
+    EXPECT_EQ(cache->checkState(), Qt::PartiallyChecked);
+    EXPECT_TRUE(pane->halfSelectButton()->isVisible());
+    EXPECT_FALSE(pane->allDecheckButton()->isVisible());
+    EXPECT_TRUE(categoryList()->halfSelectButton()->isVisible());
+    EXPECT_FALSE(categoryList()->allDecheckButton()->isVisible());
+    EXPECT_TRUE(categoryList()->refreshFlag());
+    EXPECT_TRUE(screen()->cleanDetailButton()->isEnabled());
+    EXPECT_TRUE(plain(screen()->topdesText()).contains(CommonFunction::getSizeString(JunkScreenTest::junkTotal() - 9'400'000 - 2'600'000)));
+
+    // The category box of a partly checked category checks all of it.
+    click(cache->checkBox());
+    EXPECT_EQ(cache->checkState(), Qt::Checked);
+    EXPECT_TRUE(pane->cellAt(0)->isChecked());
+    EXPECT_TRUE(categoryList()->allDecheckButton()->isVisible());
+
+    // Everything off: nothing to remove.
+    click(categoryList()->allDecheckButton());
+    for (ModuleCell *cell : categoryList()->cells())
+        EXPECT_NE(cell->checkState(), Qt::Checked) << cell->module();
+    EXPECT_EQ(category(2)->checkState(), Qt::Unchecked);
+    for (FileItemCell *cell : pane->cells())
+        EXPECT_FALSE(cell->isChecked());
+    EXPECT_TRUE(categoryList()->allCheckButton()->isVisible());
+    EXPECT_FALSE(screen()->cleanDetailButton()->isEnabled());
+    EXPECT_EQ(PageAnimator::opacity(screen()->cleanDetailButton()->parentWidget()), 0.5);
+    EXPECT_TRUE(plain(screen()->topdesText()).contains("junk files were found"));
+    EXPECT_EQ(KypCleanManager::shareKypCLean()->totleSizeAllModule(), 0);
+
+    // One item back on from the empty state: partly checked, removable again.
+    choose(2);
+    click(shownPane()->cellAt(0)->checkBox());
+    EXPECT_EQ(category(2)->checkState(), Qt::PartiallyChecked);
+    EXPECT_TRUE(categoryList()->halfSelectButton()->isVisible());
+    EXPECT_TRUE(screen()->cleanDetailButton()->isEnabled());
+    EXPECT_TRUE(plain(screen()->topdesText()).contains("unneeded files can be removed safe"));
+
+    // Back on the results page the totals still show everything found.
+    click(screen()->backButton());
+    ASSERT_TRUE(waitFor([this] { return !screen()->isAniming() && screen()->restartButton()->isVisible(); }));
+    EXPECT_TRUE(screen()->cleanButton()->isEnabled());
+    EXPECT_EQ(screen()->scanProgressVC()->resultRows().size(), 3);
+}
+
+TEST_F(CategoryListTest, IgnoringAnItemTakesItOutAndListsItsPathOnce)
+{
+    QList<AlertRequest> asked;
+    AlertPanel::setResponder([&asked](const AlertRequest &request) {
+        asked.append(request);
+        return AlertResult{0, true};
+    });
+    SystemDetailFileViewController *pane = shownPane();
+    const QString editor = homePath("Library/Caches/com.example.editor");
+    ignoreVia(cellNamed(pane, "com.example.editor"));
+    ASSERT_TRUE(waitFor([pane] { return pane->cells().size() == 2; }, 3000));
+
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].messageText, "A project is added to the ignore list");
+    EXPECT_EQ(asked[0].buttons, QStringList({"YES", "NO"}));
+    EXPECT_TRUE(asked[0].showsSuppressionButton);
+    EXPECT_EQ(asked[0].suppressionText, "Do not show this warning again");
+    EXPECT_EQ(shownNames(pane), QStringList({"com.example.browser", "com.example.mail"}));
+    EXPECT_EQ(UserDefaults::standard().stringArrayForKey("SystemIgnoreList"), QStringList({editor}));
+    EXPECT_TRUE(UserDefaults::standard().boolForKey("IgnoreWarningHidden"));
+    EXPECT_EQ(category(0)->sizeText()->text(), CommonFunction::getSizeString(17'000'000 - 4'200'000));
+    int updates
+        = int(std::count_if(posted.begin(), posted.end(), [](const Notification &n) { return n.name == "SystemIgnoreListUpdate"; }));
+    EXPECT_EQ(updates, 1);
+    // The results page follows.
+    EXPECT_EQ(shownSize(screen()->scanProgressVC(), 0), 17'000'000 - 4'200'000);
+
+    // A path that is already on the list is not added again; with the
+    // warning switched off the row goes without a question.
+    const QString mail = homePath("Library/Caches/com.example.mail");
+    UserDefaults::standard().setValue("SystemIgnoreList", QStringList({editor, mail}));
+    ignoreVia(cellNamed(pane, "com.example.mail"));
+    ASSERT_TRUE(waitFor([pane] { return pane->cells().size() == 1; }, 3000));
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(UserDefaults::standard().stringArrayForKey("SystemIgnoreList"), QStringList({editor, mail}));
+    updates = int(std::count_if(posted.begin(), posted.end(), [](const Notification &n) { return n.name == "SystemIgnoreListUpdate"; }));
+    EXPECT_EQ(updates, 1);
+
+    // The next scan does not find them, and they are still on the disk.
+    click(screen()->backButton());
+    ASSERT_TRUE(waitFor([this] { return !screen()->isAniming() && screen()->restartButton()->isVisible(); }));
+    click(screen()->restartButton());
+    scanToResults();
+    EXPECT_EQ(shownSize(screen()->scanProgressVC(), 0), 9'400'000 + 2'600'000);
+    EXPECT_TRUE(QFile::exists(editor + "/thumbnails.db"));
+    EXPECT_TRUE(QFile::exists(mail + "/index"));
+}
+
+TEST_F(CategoryListTest, AnsweringNoKeepsTheItemButRemembersTheChoice)
+{
+    AlertPanel::setResponder([](const AlertRequest &) { return AlertResult{1, true}; });
+    SystemDetailFileViewController *pane = shownPane();
+    ignoreVia(pane->cellAt(0));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pane->cells().size(), 3);
+    EXPECT_TRUE(UserDefaults::standard().stringArrayForKey("SystemIgnoreList").isEmpty());
+    EXPECT_TRUE(UserDefaults::standard().boolForKey("IgnoreWarningHidden"));
+}
+
+TEST_F(CategoryListTest, TheSortPopUpOrdersTheList)
+{
+    SystemDetailFileViewController *pane = shownPane();
+    choose(2);
+    pane = shownPane();
+    EXPECT_EQ(shownNames(pane), QStringList({"Holiday backup", "old-report.pdf"}));
+    EXPECT_EQ(pane->sortText()->text(), "Size");
+
+    click(pane->sortButton());
+    ASSERT_TRUE(waitFor([pane] { return pane->sortMenu()->isVisible(); }, 2000));
+    EXPECT_EQ(pane->sortMenuImage()->imageName(), "sortby-click");
+    pane->sortMenu()->actions()[1]->trigger(); // Name
+    pane->sortMenu()->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pane->sortMenuImage()->imageName(), "sortby-normal");
+    EXPECT_EQ(pane->sortText()->text(), "Name");
+    EXPECT_EQ(shownNames(pane), QStringList({"Holiday backup", "old-report.pdf"}));
+    EXPECT_TRUE(pane->sortMenu()->actions()[1]->isChecked());
+    EXPECT_FALSE(pane->sortMenu()->actions()[0]->isChecked());
+
+    pane->sortMenu()->actions()[5]->trigger(); // Descending
+    EXPECT_EQ(shownNames(pane), QStringList({"old-report.pdf", "Holiday backup"}));
+    EXPECT_TRUE(pane->sortMenu()->actions()[5]->isChecked());
+    EXPECT_FALSE(pane->sortMenu()->actions()[4]->isChecked());
+
+    // A new scan puts the controls back; the choice itself stays with the pane.
+    pane->resetUI();
+    EXPECT_EQ(pane->sortText()->text(), "Size");
+    EXPECT_TRUE(pane->sortMenu()->actions()[0]->isChecked());
+    EXPECT_TRUE(pane->sortMenu()->actions()[4]->isChecked());
+    EXPECT_EQ(shownNames(pane), QStringList({"old-report.pdf", "Holiday backup"}));
+}
+
+TEST_F(CategoryListTest, ShowInFinderAndGetInfoOpenTheItem)
+{
+    QList<QUrl> opened;
+    Workspace::setOpener([&opened](const QUrl &url) {
+        opened.append(url);
+        return true;
+    });
+    SystemDetailFileViewController *pane = shownPane();
+    FileItemCell *row = cellNamed(pane, "com.example.editor");
+    hover(row);
+    click(row->finderButton());
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].toLocalFile(), homePath("Library/Caches"));
+    // Revealing ends the hover.
+    EXPECT_EQ(pane->currentRow(), -1);
+
+    QTest::mouseMove(pane->scrollView()->viewport(), QPoint(5, pane->scrollView()->viewport()->height() - 5));
+    hover(row);
+    click(row->viewerButton());
+    FileInfoWindow *info = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *candidate = qobject_cast<FileInfoWindow *>(window); candidate && candidate->isVisible())
+            info = candidate;
+    }
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->path(), homePath("Library/Caches/com.example.editor"));
+    EXPECT_EQ(info->valueOf("Where"), homePath("Library/Caches"));
+    EXPECT_EQ(info->valueOf("Kind"), "Folder");
+    ASSERT_TRUE(waitFor([info] { return info->valueOf("Size") == CommonFunction::getSizeString(4'200'000); }, 3000));
+    info->grab().save(TestEnvironment::artifactDir() + "/systemjunk-info-window.png");
+    info->close();
+
+    // The context menu of a row offers the same; outside every row it is empty.
+    QMenu *menu = pane->contextMenuForRow(0);
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions()[0]->text(), "Finder");
+    menu->actions()[0]->trigger();
+    EXPECT_EQ(opened.size(), 2);
+    EXPECT_TRUE(pane->contextMenuForRow(-1)->actions().isEmpty());
+}
+
+TEST_F(CategoryListTest, ACategoryThatFoundNothingSaysSo)
+{
+    choose(3);
+    SystemDetailFileViewController *pane = shownPane();
+    EXPECT_TRUE(pane->okImage()->isVisible());
+    EXPECT_FALSE(pane->dataShowView()->isVisible());
+    EXPECT_EQ(pane->okTitleView()->text(), "No unneeded item to be removed");
+    EXPECT_EQ(pane->okDetailView()->text(), "There are no unneeded Files to removed");
+    EXPECT_EQ(pane->okImageView2()->imageName(), "complete-icon");
+    EXPECT_FALSE(pane->allCheckButton()->isVisible());
+    EXPECT_FALSE(pane->allDecheckButton()->isVisible());
+}
+
+TEST_F(CategoryListTest, TheHelpTipOpensAndClosesAndIsRemembered)
+{
+    SystemDetailFileViewController *pane = shownPane();
+    EXPECT_TRUE(pane->tipView()->isVisible());
+    click(pane->helpTipButton());
+    ASSERT_TRUE(waitFor([pane] { return !pane->animi() && !pane->tipView()->isVisible(); }, 3000));
+    EXPECT_TRUE(UserDefaults::standard().boolForKey("SystemTipShow"));
+    // Another category's pane opens with the tip closed too.
+    choose(2);
+    EXPECT_FALSE(shownPane()->tipView()->isVisible());
+    click(shownPane()->helpTipButton());
+    ASSERT_TRUE(waitFor([this] { return !shownPane()->animi() && shownPane()->tipView()->isVisible(); }, 3000));
+    EXPECT_FALSE(UserDefaults::standard().boolForKey("SystemTipShow"));
+}
