@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "ScanCode/KypCleanManager.h"
+#include "platform/JunkFolderWalk.h"
 #include "platform/RealHome.h"
 
 namespace {
@@ -111,8 +112,21 @@ int main(int argc, char **argv)
 
     std::printf("files: %lld, items: %lld, junk size: %lld bytes\n", count, engine->totleIssueNoCheckAllModule(),
         engine->totleSizeWithoutCheckAllModule());
+    // The same items and sizes as one thread summing each folder gives.
+    qint64 items = 0;
+    qint64 differing = 0;
+    for (const ScaneOuputObjectList &module : engine->discData()) {
+        for (const ScaneOuputObjectPtr &item : module) {
+            ++items;
+            JunkFolderWalk::Entry entry;
+            if (JunkFolderWalk::entryAt(item->path(), &entry) && entry.isDir && !entry.isLink
+                && JunkFolderWalk::directorySize(item->path()) != item->fileSize())
+                ++differing;
+        }
+    }
+    std::printf("items whose size differs from the serial sum: %lld of %lld\n", differing, items);
     std::printf("engine full scan: %.1f ms (best of %d)\n", bestEngine, rounds);
     std::printf("du -s:            %.1f ms (best of %d)\n", bestDu, rounds);
-    std::printf("ratio engine/du:  %.2f\n", bestEngine / bestDu);
+    std::printf("ratio engine/du:  %.2f (goal at most 0.50)\n", bestEngine / bestDu);
     return 0;
 }

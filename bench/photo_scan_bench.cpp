@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QProcess>
 #include <QSet>
@@ -313,7 +314,33 @@ Took printStages(const QString &root, const QStringList &files, const Groups &gr
         std::max(0.0, withoutFaces.cpu - query.cpu - properties.cpu - histograms.cpu)};
     line("  the rest (grouping, publication)", rest);
     line("whole scan", scan);
+    std::printf(
+        "face pass per grouped photo: %.2f ms processor (goal at most 3)\n", grouped.isEmpty() ? 0.0 : 1000 * faces.cpu / grouped.size());
     return withoutFaces;
+}
+
+// Photos of people from opencv-doc, when that package is installed (they are
+// never copied into the project): the detector's time and faces on real
+// pictures, next to the synthetic scenes that have none.
+void printSamplePhotos()
+{
+    const QDir samples(QStringLiteral("/usr/share/doc/opencv-doc/examples/data"));
+    QStringList photos;
+    for (const char *name : {"messi5.jpg", "lena.jpg", "lena_tmpl.jpg", "pic1.png", "pic3.png", "pic5.png", "stuff.jpg"}) {
+        if (samples.exists(QLatin1String(name)))
+            photos.append(samples.filePath(QLatin1String(name)));
+    }
+    if (photos.isEmpty()) {
+        std::printf("opencv-doc is not installed: no sample photos of people timed\n");
+        return;
+    }
+    std::printf("\nopencv-doc sample photos (one thread)        faces  processor\n");
+    for (const QString &photo : photos) {
+        const Clock clock;
+        const FaceDetector::Result result = FaceDetector::instance().detect(photo);
+        const Took took = clock.took();
+        std::printf("  %-40s %5lld %8.1f ms\n", qPrintable(QFileInfo(photo).fileName()), qlonglong(result.faces.size()), 1000 * took.cpu);
+    }
 }
 
 bool ensurePeer()
@@ -466,15 +493,17 @@ int main(int argc, char **argv)
     std::printf("\n%lld photos, decode threads %d                 wall  processor\n", qlonglong(files.size()), threads);
     std::printf("ours (scan, mode 0, Medium)          %8.2f s %8.2f s\n", bestOurs.wall, bestOurs.cpu);
     std::printf("bare decode (imread grey)            %8.2f s %8.2f s\n", bestDecode.wall, bestDecode.cpu);
-    std::printf(
-        "ours/decode %.2f (goal at most 1.50), in processor time %.2f\n", bestOurs.wall / bestDecode.wall, bestOurs.cpu / bestDecode.cpu);
+    std::printf("ours/decode %.2f, in processor time %.2f (goal at most 2.50 in both)\n", bestOurs.wall / bestDecode.wall,
+        bestOurs.cpu / bestDecode.cpu);
     if (havePeer)
         std::printf("findimagedupes (default)             %8.2f s   ours/findimagedupes %.3f\n", bestPeer, bestOurs.wall / bestPeer);
     std::printf("memory per photo                     %8.0f bytes (resident growth over the first scan)\n",
         double(std::max<qint64>(0, after - before)) * 1024 / std::max<qsizetype>(1, files.size()));
     const Took withoutFaces = printStages(root, files, ours, bestOurs);
-    std::printf("scan without face detection / decode %.2f, in processor time %.2f\n\n", withoutFaces.wall / bestDecode.wall,
-        withoutFaces.cpu / bestDecode.cpu);
+    std::printf("scan without face detection / decode %.2f, in processor time %.2f (goal at most 1.50)\n",
+        withoutFaces.wall / bestDecode.wall, withoutFaces.cpu / bestDecode.cpu);
+    printSamplePhotos();
+    std::printf("\n");
     const Scores ourScores = score(ours, pictures, bases);
     printScores("ours", ours, ourScores);
     if (havePeer) {

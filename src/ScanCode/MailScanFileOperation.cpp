@@ -50,8 +50,11 @@ ScaneOuputObjectList MailScanFileOperation::scanFileWithDeep(const QString &fold
     return items;
 }
 
-qint64 MailScanFileOperation::folderSize(const QString &path)
+QList<qint64> MailScanFileOperation::folderSizes(const QStringList &paths)
 {
     // Mail downloads are few; links count by their own size here.
-    return CommonFunction::directorySize(path);
+    QList<qint64> sizes;
+    for (const QString &path : paths)
+        sizes.append(isCancelled() ? 0 : CommonFunction::directorySize(path));
+    return sizes;
 }

@@ -15,5 +15,5 @@ public:
     ScaneOuputObjectList scanFileWithDeep(const QString &folder);
 
 protected:
-    qint64 folderSize(const QString &path) override;
+    QList<qint64> folderSizes(const QStringList &paths) override;
 };

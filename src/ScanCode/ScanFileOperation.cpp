@@ -29,6 +29,7 @@ void ScanFileOperation::scanFiles()
 bool ScanFileOperation::scanRoots(ScaneOuputObjectList &list, const QSet<QString> &ignore)
 {
     const QString home = FileManagerAddation::homePath();
+    QList<Found> found;
     for (const ScanInputObject &root : m_inputObjs) {
         if (isCancelled())
             break;
@@ -42,7 +43,7 @@ bool ScanFileOperation::scanRoots(ScaneOuputObjectList &list, const QSet<QString
             // named like the photo library is no photo cache.
             if (!root.key().isNull() && !rootEntry.name.contains(root.key()))
                 continue;
-            addScanObj(list, root.path(), rootEntry.name, rootEntry.size, root.isCheck());
+            found.append({root.path(), rootEntry.name, false, rootEntry.size, root.isCheck()});
             continue;
         }
         // A root reached through a linked folder lies outside the home tree.
@@ -60,11 +61,25 @@ bool ScanFileOperation::scanRoots(ScaneOuputObjectList &list, const QSet<QString
             postOnMain(QStringLiteral("PathUpdate"), path);
             if (!root.key().isNull() && !entry.name.contains(root.key()))
                 continue;
-            const qint64 size = entry.isDir ? folderSize(path) : entry.size;
-            addScanObj(list, path, entry.name, size, root.isCheck());
+            found.append({path, entry.name, entry.isDir, entry.size, root.isCheck()});
         }
     }
+    addFound(list, found);
     return true;
+}
+
+void ScanFileOperation::addFound(ScaneOuputObjectList &list, const QList<Found> &found)
+{
+    // The folders are summed together, on several threads.
+    QStringList folders;
+    for (const Found &item : found) {
+        if (item.isDir)
+            folders.append(item.path);
+    }
+    const QList<qint64> sums = folderSizes(folders);
+    qsizetype next = 0;
+    for (const Found &item : found)
+        addScanObj(list, item.path, item.name, item.isDir ? sums.value(next++) : item.size, item.isCheck);
 }
 
 void ScanFileOperation::addContainerCaches(ScaneOuputObjectList &list, const QSet<QString> &ignore)
@@ -73,6 +88,7 @@ void ScanFileOperation::addContainerCaches(ScaneOuputObjectList &list, const QSe
     const QString containers = home + QStringLiteral("/Library/Containers");
     if (!JunkFolderWalk::isRealFolder(containers, home))
         return;
+    QList<Found> found;
     for (const JunkFolderWalk::Entry &container : JunkFolderWalk::list(containers)) {
         if (isCancelled())
             return;
@@ -88,14 +104,15 @@ void ScanFileOperation::addContainerCaches(ScaneOuputObjectList &list, const QSe
             const QString path = caches + QLatin1Char('/') + entry.name;
             if (ignore.contains(path))
                 continue;
-            addScanObj(list, path, entry.name, entry.isDir ? folderSize(path) : entry.size, true);
+            found.append({path, entry.name, entry.isDir, entry.size, true});
         }
     }
+    addFound(list, found);
 }
 
-qint64 ScanFileOperation::folderSize(const QString &path)
+QList<qint64> ScanFileOperation::folderSizes(const QStringList &paths)
 {
-    return JunkFolderWalk::directorySize(path, cancelFlag());
+    return JunkFolderWalk::directorySizes(paths, cancelFlag());
 }
 
 void ScanFileOperation::addScanObj(ScaneOuputObjectList &list, const QString &path, const QString &name, qint64 fileSize, bool isCheck)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 
 #include "ScanCode/ScanInputObject.h"
 #include "ScanCode/ScanOperation.h"
@@ -23,8 +24,19 @@ protected:
     // Walks the roots into the list; false when the task must end without
     // reporting (cancelled at a root that is a file).
     bool scanRoots(ScaneOuputObjectList &list, const QSet<QString> &ignore);
-    // The size of a folder entry.
-    virtual qint64 folderSize(const QString &path);
+    // An entry of a root, waiting for its folder's sum.
+    struct Found
+    {
+        QString path;
+        QString name;
+        bool isDir = false;
+        qint64 size = 0;
+        bool isCheck = false;
+    };
+    // The sizes of folder entries, in the same order.
+    virtual QList<qint64> folderSizes(const QStringList &paths);
+    // One item per entry, in order, folders with their sums.
+    void addFound(ScaneOuputObjectList &list, const QList<Found> &found);
     void addScanObj(ScaneOuputObjectList &list, const QString &path, const QString &name, qint64 fileSize, bool isCheck);
     static void sortItems(ScaneOuputObjectList &list);
 

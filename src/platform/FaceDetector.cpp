@@ -19,19 +19,23 @@ FaceDetector *installed = nullptr;
 
 struct Cascades
 {
+    // A quick pass finds where faces may be; the frontal-face cascade then
+    // decides there, at the detail it always had.
+    cv::CascadeClassifier candidates;
     cv::CascadeClassifier faces;
     cv::CascadeClassifier eyes;
     bool loaded = false;
 };
 
-// One pair per thread, so several photos are looked at in parallel.
+// One set per thread, so several photos are looked at in parallel.
 Cascades &cascades()
 {
     thread_local Cascades c = [] {
         Cascades loaded;
         const std::string dir = MORAVEL_OPENCV_DATA_DIR;
         try {
-            loaded.loaded = loaded.faces.load(dir + "/haarcascade_frontalface_alt2.xml")
+            loaded.loaded = loaded.candidates.load(dir + "/../lbpcascades/lbpcascade_frontalface.xml")
+                && loaded.faces.load(dir + "/haarcascade_frontalface_alt2.xml")
                 && loaded.eyes.load(dir + "/haarcascade_eye_tree_eyeglasses.xml");
         } catch (const cv::Exception &) {
             loaded.loaded = false;
@@ -44,8 +48,76 @@ Cascades &cascades()
     return c;
 }
 
-// Faces are looked for on a copy at most this many pixels long.
-constexpr int kDetectionSide = 1024;
+// Faces are decided and eyes looked for on a copy at most this many pixels long.
+constexpr int kDetailSide = 1024;
+// The quick pass looks at a copy this long, at a coarse scale step: it costs
+// about what decoding the picture costs.
+constexpr int kCandidateSide = 320;
+constexpr double kCandidateStep = 1.3;
+// A face the quick pass points at is looked for around its place, between
+// these fractions and multiples of its size.
+constexpr double kAround = 1.6;
+
+// A grey copy at most `side` pixels long, its histogram equalised, and the scale it was made at.
+std::pair<cv::Mat, double> equalisedCopy(const cv::Mat &grey, int side)
+{
+    const double scale = std::min(1.0, double(side) / std::max(grey.cols, grey.rows));
+    cv::Mat copy;
+    if (scale < 1.0)
+        cv::resize(grey, copy, cv::Size(), scale, scale, cv::INTER_AREA);
+    else
+        copy = grey.clone();
+    cv::equalizeHist(copy, copy);
+    return {copy, scale};
+}
+
+// Faces smaller than a tenth of the picture's short side cannot be the
+// well-placed face the selection looks for; skipping them keeps the pass quick.
+int smallestFace(const cv::Mat &image)
+{
+    return std::max(24, std::min(image.cols, image.rows) / 10);
+}
+
+// Faces on the detail copy: the frontal-face cascade at the fine step, only
+// around the places the quick pass found on the small copy.
+std::vector<cv::Rect> facesAround(Cascades &c, const cv::Mat &detail, const std::vector<cv::Rect> &places, double ratio)
+{
+    struct Searched
+    {
+        cv::Rect region;
+        int smallest;
+        int largest;
+    };
+    std::vector<Searched> searched;
+    std::vector<cv::Rect> faces;
+    const int smallest = smallestFace(detail);
+    const cv::Rect whole(0, 0, detail.cols, detail.rows);
+    for (const cv::Rect &place : places) {
+        const cv::Rect at(cvRound(place.x * ratio), cvRound(place.y * ratio), cvRound(place.width * ratio), cvRound(place.height * ratio));
+        // The quick pass answers many overlapping windows for one face.
+        const bool seen = std::any_of(searched.begin(), searched.end(),
+            [&at](const Searched &s) { return (s.region & at) == at && at.width >= s.smallest && at.width <= s.largest; });
+        if (seen)
+            continue;
+        const cv::Rect region = cv::Rect(at.x - at.width / 2, at.y - at.height / 2, at.width * 2, at.height * 2) & whole;
+        const int low = std::max(smallest, int(at.width / kAround));
+        const int high = std::max(low, int(at.width * kAround));
+        searched.push_back({region, low, high});
+        if (region.width < low || region.height < low)
+            continue;
+        std::vector<cv::Rect> found;
+        c.faces.detectMultiScale(detail(region), found, 1.2, 3, 0, cv::Size(low, low), cv::Size(high, high));
+        for (cv::Rect face : found) {
+            face.x += region.x;
+            face.y += region.y;
+            const bool twice = std::any_of(faces.begin(), faces.end(),
+                [&face](const cv::Rect &known) { return (known & face).area() * 2 > std::min(known.area(), face.area()); });
+            if (!twice)
+                faces.push_back(face);
+        }
+    }
+    return faces;
+}
 
 // Dots per inch the file records across and down; 72 where none.
 std::pair<double, double> recordedResolution(const QString &path)
@@ -107,22 +179,19 @@ FaceDetector::Result FaceDetector::detect(const QString &path)
     Cascades &c = cascades();
     if (!c.loaded)
         return result;
-    const double scale = std::min(1.0, double(kDetectionSide) / std::max(grey.cols, grey.rows));
-    cv::Mat small;
-    if (scale < 1.0)
-        cv::resize(grey, small, cv::Size(), scale, scale, cv::INTER_AREA);
-    else
-        small = grey;
-    cv::equalizeHist(small, small);
-    std::vector<cv::Rect> faces;
-    // Faces smaller than a tenth of the picture's short side cannot be the
-    // well-placed face the selection looks for; skipping them keeps the pass quick.
-    const int smallest = std::max(24, std::min(small.cols, small.rows) / 10);
-    c.faces.detectMultiScale(small, faces, 1.2, 3, 0, cv::Size(smallest, smallest));
-    for (const cv::Rect &bounds : faces) {
+    const auto [small, smallScale] = equalisedCopy(grey, kCandidateSide);
+    const int smallest = smallestFace(small);
+    std::vector<cv::Rect> places;
+    // Every window the quick cascade accepts, ungrouped: a face it sees only
+    // once is still looked at closely.
+    c.candidates.detectMultiScale(small, places, kCandidateStep, 0, 0, cv::Size(smallest, smallest));
+    if (places.empty())
+        return result;
+    const auto [detail, scale] = equalisedCopy(grey, kDetailSide);
+    for (const cv::Rect &bounds : facesAround(c, detail, places, scale / smallScale)) {
         const cv::Rect upper(bounds.x, bounds.y, bounds.width, bounds.height / 2);
         std::vector<cv::Rect> eyes;
-        c.eyes.detectMultiScale(small(upper), eyes, 1.1, 3, 0, cv::Size(bounds.width / 10 + 1, bounds.height / 10 + 1));
+        c.eyes.detectMultiScale(detail(upper), eyes, 1.1, 3, 0, cv::Size(bounds.width / 10 + 1, bounds.height / 10 + 1));
         Face face;
         face.x = bounds.x / scale;
         face.y = grey.rows - (bounds.y + bounds.height) / scale;

@@ -4,12 +4,14 @@
 #include <QString>
 
 // Faces in a picture, with closed eyes: OpenCV cascades stand in for the
-// desktop's face detector. Faces come from the frontal-face cascade; an eye
-// cascade looks for open eyes in the upper half of each face, and a face
-// with fewer than two open eyes counts as blinking. Large pictures are
-// looked at on a copy at most 1,024 pixels long, and faces smaller than a
-// tenth of its short side are not looked for; bounds come back in the
-// picture's own pixels.
+// desktop's face detector. A quick LBP cascade looks over a grey copy 320
+// pixels long at a coarse scale step for places that may hold a face; only
+// there the frontal-face cascade decides, on a copy at most 1,024 pixels
+// long, and an eye cascade looks for open eyes in the upper half of each
+// face found. A face with fewer than two open eyes counts as blinking. Faces
+// smaller than a tenth of the picture's short side are not looked for;
+// bounds come back in the picture's own pixels. Most photos hold no face, so
+// the pass costs about what decoding the picture costs.
 //
 // Threads: any; each thread has its own cascades, so detections run in parallel.
 class FaceDetector

@@ -1,6 +1,7 @@
 #include "platform/JunkFolderWalk.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSet>
 #include <QThread>
 #include <condition_variable>
@@ -319,4 +320,53 @@ void JunkFolderWalk::walkTree(const QStringList &roots, const WalkOptions &optio
     }
     const int threads = options.threads > 0 ? options.threads : std::max(1, QThread::idealThreadCount());
     Dispatch::apply(threads, [&walk](int) { walk.work(); });
+}
+
+QList<qint64> JunkFolderWalk::directorySizes(const QStringList &folders, const std::atomic<bool> *cancelled)
+{
+    QHash<QString, qsizetype> index;
+    for (qsizetype i = 0; i < folders.size(); ++i)
+        index.insert(folders.at(i), i);
+    std::vector<std::atomic<qint64>> sums(size_t(folders.size()));
+    // Calls for one folder's entries come one after another on one thread:
+    // the folder a path belongs to is looked up once per listing.
+    struct Owner
+    {
+        quint64 walk = 0;
+        QString prefix;
+        qsizetype index = -1;
+    };
+    thread_local Owner owner;
+    static std::atomic<quint64> walks{0};
+    const quint64 walkId = ++walks;
+    const auto ownerOf = [&](const QString &path) -> qsizetype {
+        if (owner.walk == walkId && path.startsWith(owner.prefix))
+            return owner.index;
+        for (qsizetype slash = path.indexOf(QLatin1Char('/'), 1); slash > 0; slash = path.indexOf(QLatin1Char('/'), slash + 1)) {
+            const auto found = index.constFind(path.left(slash));
+            if (found != index.constEnd()) {
+                owner = Owner{walkId, path.left(slash + 1), found.value()};
+                return found.value();
+            }
+        }
+        return -1;
+    };
+    WalkOptions options;
+    options.cancelled = cancelled;
+    walkTree(folders, options, [&](const QString &path, const Entry &entry) {
+        if (entry.isLink)
+            return Visit::Skip;
+        if (entry.isDir)
+            return Visit::Enter;
+        const qsizetype at = ownerOf(path);
+        if (at >= 0)
+            sums[size_t(at)].fetch_add(countedSize(entry.size), std::memory_order_relaxed);
+        return Visit::Skip;
+    });
+    owner = Owner{};
+    QList<qint64> out;
+    out.reserve(folders.size());
+    for (const std::atomic<qint64> &sum : sums)
+        out.append(sum.load());
+    return out;
 }
