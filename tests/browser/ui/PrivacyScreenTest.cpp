@@ -401,7 +401,8 @@ TEST_F(PrivacyScreenTest, TheItemListShowsBrowsersDaysAndVisitsAndSortsOnlyTheDa
             titles << action->text();
         return titles;
     }();
-    EXPECT_EQ(menu, (QStringList{"Finder", "Viewer"}));
+    // A visit is a web address: it opens in the browser, with no file viewer.
+    EXPECT_EQ(menu, QStringList{"Finder"});
     EXPECT_TRUE(history->menuFor(chrome->child(0))->isEmpty()) << "a day has no actions";
     saveScreenshot("privacy-results-history-en.png");
 
