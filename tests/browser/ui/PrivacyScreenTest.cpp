@@ -488,17 +488,7 @@ TEST_F(PrivacyScreenTest, ClicksDuringATransitionDoNothing)
 
 TEST_F(PrivacyScreenTest, ACleanRemovesOnlyTheCheckedItemsAndCountsWhatLeft)
 {
-    writeEveryStore();
-    launch();
-    scan();
-    engine().setBrowserCheck(0, false);
-    for (const ScaneOuputObjectPtr &item : engine().moduleData("Chrom Cookie"))
-        item->setIsCheck(item->name() == "x.com");
-    engine().setCheck("Firefox History", true);
-    engine().setCheck("Safari Topsite", true);
-    engine().setCheck("Chrom Cache", true);
-    engine().setCheck("Chrom Session", true);
-    screen()->allHasCheck();
+    scanAndCheckOnly("x.com", {"Firefox History", "Safari Topsite", "Chrom Cache", "Chrom Session"});
     removeFromHome();
     EXPECT_EQ(screen()->removedCount(), 5);
     ASSERT_FALSE(cleanFinished.isEmpty());

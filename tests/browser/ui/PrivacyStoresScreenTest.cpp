@@ -76,14 +76,7 @@ TEST_F(PrivacyScreenTest, AStoreHeldDuringTheScanIsNamedOnTheResultsPage)
 // their store, listed and checked, and says why on the results page.
 TEST_F(PrivacyScreenTest, ARunningBrowserIsAskedToQuitBeforeACleanAndKeepsItsCookies)
 {
-    writeEveryStore();
-    launch();
-    scan();
-    engine().setBrowserCheck(0, false);
-    for (const ScaneOuputObjectPtr &item : engine().moduleData("Chrom Cookie"))
-        item->setIsCheck(item->name() == "x.com");
-    engine().setCheck("Firefox History", true);
-    screen()->allHasCheck();
+    scanAndCheckOnly("x.com", {"Firefox History"});
     const QStringList hostsBefore = chromeCookieHosts();
     BrowserProcesses::setSource([] { return QList<RunningApplication>{{77, "chromium", "/usr/lib/chromium/chromium", "", ""}}; });
     click(screen()->removeButton());
