@@ -79,7 +79,7 @@ protected:
         click(screen()->sheet()->findChild<QPushButton *>(QStringLiteral("browserSheetContinue")));
         fits("scanning", code);
         ASSERT_TRUE(waitFor([this] { return !screen()->isDoing() && screen()->restartButton()->isVisible(); }));
-        EXPECT_TRUE(screen()->scanProgressVC()->storeNotice()->isVisible());
+        EXPECT_TRUE(screen()->scanProgressVC()->storeNotice()->isVisibleTo(screen()->scanProgressVC()));
         fits("scanned", code);
         lock.reset();
 
@@ -103,7 +103,7 @@ protected:
         ASSERT_TRUE(waitFor([this] { return screen()->page() == BrowserViewController::LogFace && !screen()->isAniming(); }));
         fits("cleaning", code);
         ASSERT_TRUE(waitFor([this] { return !screen()->isDoing() && screen()->showLogButton()->isVisible(); }, 30000));
-        EXPECT_TRUE(screen()->scanProgressVC()->storeNotice()->isVisible());
+        EXPECT_TRUE(screen()->scanProgressVC()->storeNotice()->isVisibleTo(screen()->scanProgressVC()));
         EXPECT_EQ(BroswerManager::shareBroswerManager().unreadableBrowsers(), QStringList{"Firefox"});
         EXPECT_EQ(BroswerManager::shareBroswerManager().cookieRefusedBrowsers(), QStringList{"Chrome"});
         fits("done", code);

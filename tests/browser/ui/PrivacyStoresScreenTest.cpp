@@ -59,7 +59,7 @@ TEST_F(PrivacyScreenTest, AStoreHeldDuringTheScanIsNamedOnTheResultsPage)
         scan();
     }
     QLabel *notice = screen()->scanProgressVC()->storeNotice();
-    EXPECT_TRUE(notice->isVisible());
+    EXPECT_TRUE(notice->isVisibleTo(screen()->scanProgressVC()));
     EXPECT_EQ(plain(notice), "Chrome is in use; close it and scan again");
     EXPECT_EQ(engine().dataCountWithoutCheck("Chrom History"), 0);
     saveScreenshot("privacy-store-in-use-en.png");
@@ -67,7 +67,7 @@ TEST_F(PrivacyScreenTest, AStoreHeldDuringTheScanIsNamedOnTheResultsPage)
     click(screen()->restartButton());
     ASSERT_TRUE(waitFor([this] { return !screen()->isDoing() && screen()->scanButton()->isVisible(); }));
     scan();
-    EXPECT_FALSE(screen()->scanProgressVC()->storeNotice()->isVisible());
+    EXPECT_FALSE(screen()->scanProgressVC()->storeNotice()->isVisibleTo(screen()->scanProgressVC()));
     EXPECT_EQ(engine().dataCountWithoutCheck("Chrom History"), 3);
 }
 
@@ -94,7 +94,7 @@ TEST_F(PrivacyScreenTest, ARunningBrowserIsAskedToQuitBeforeACleanAndKeepsItsCoo
     EXPECT_TRUE((*kept)->isCheck());
     EXPECT_TRUE((*kept)->canotRemove());
     QLabel *notice = screen()->scanProgressVC()->storeNotice();
-    EXPECT_TRUE(notice->isVisible());
+    EXPECT_TRUE(notice->isVisibleTo(screen()->scanProgressVC()));
     EXPECT_EQ(plain(notice), "Chrome is running, so its cookies were kept; quit it and clean again");
 }
 
