@@ -14,6 +14,8 @@ QString KypTopsitDBManager::sitesTable()
 {
     for (const QString &table : {QStringLiteral("top_sites"), QStringLiteral("urls")}) {
         const QStringList columns = columnsOf(table);
+        if (m_db.hadError())
+            return QString(); // a store that cannot be read is asked once
         if (columns.contains(QLatin1String("url")) && columns.contains(QLatin1String("title")))
             return table;
     }

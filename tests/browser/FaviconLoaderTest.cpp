@@ -47,7 +47,7 @@ TEST(FaviconLoaderTest, FirefoxIconsComeFromPlacesOrFromTheFaviconsStoreBesideIt
         EXPECT_NE(icon, "language-icon") << olderLayout;
         EXPECT_EQ(TestFiles::read(icon), fx::pngBytes()) << olderLayout;
         // Neither layout is taken for a damaged store.
-        EXPECT_TRUE(console.lines().filter("SQLite").isEmpty()) << console.lines().join("\n").toStdString();
+        EXPECT_EQ(console.count(fx::firefoxProfile()), 0) << console.lines().join("\n").toStdString();
     }
 }
 
