@@ -85,6 +85,16 @@ void setCheckDeep(const ScaneOuputObjectPtr &item, bool check)
         setCheckDeep(child, check);
 }
 
+QStringList inBrowserOrder(const QSet<QString> &browsers)
+{
+    QStringList names;
+    for (const char *name : {"Safari", "Chrome", "Firefox"}) {
+        if (browsers.contains(QLatin1String(name)))
+            names.append(QString::fromLatin1(name));
+    }
+    return names;
+}
+
 // Runs the tasks side by side on the global queue and waits for all of them.
 void runGroup(const QList<std::function<void()>> &tasks)
 {
@@ -142,6 +152,8 @@ bool BroswerManager::scan()
     {
         QMutexLocker locker(&m_lock);
         m_data.clear();
+        m_unreadable.clear();
+        m_cookieRefused.clear();
     }
     CookieManager &cookies = CookieManager::shareCookie();
     cookies.loadBadCookie();
@@ -198,6 +210,12 @@ bool BroswerManager::scan()
         lister(10),
         lister(13),
     });
+    const QSet<QString> unreadable = cookies.unreadableBrowsers() + history.unreadableBrowsers()
+        + (topsites.chromeUnreadable() ? QSet<QString>{QStringLiteral("Chrome")} : QSet<QString>());
+    {
+        QMutexLocker locker(&m_lock);
+        m_unreadable = inBrowserOrder(unreadable);
+    }
     m_isScanning = false;
     return true;
 }
@@ -232,6 +250,10 @@ bool BroswerManager::clean()
         }
         m_isCleaning = true;
         m_cleanStop = false;
+    }
+    {
+        QMutexLocker locker(&m_lock);
+        m_cookieRefused.clear();
     }
     m_cleanRemoved = 0;
     {
@@ -283,6 +305,10 @@ void BroswerManager::cleanCookies()
     for (int module : modules)
         items += moduleData(QLatin1String(kModules[module].key));
     m_cleanRemoved += CookieManager::shareCookie().removeCookie(items);
+    {
+        QMutexLocker locker(&m_lock);
+        m_cookieRefused = inBrowserOrder(CookieManager::shareCookie().refusedBrowsers());
+    }
     keepOnly(modules, items);
     finishGroup(QStringLiteral("Cookie"));
     finishGroup(QStringLiteral("Malicious Cookie"));
@@ -368,6 +394,18 @@ void BroswerManager::postCleanFinish(const QList<int> &modules) const
     for (int module : modules)
         NotificationCenter::defaultCenter().postOnMain(
             QStringLiteral("broswerCleanModuleFinish"), QString::fromLatin1(kModules[module].key));
+}
+
+QStringList BroswerManager::unreadableBrowsers() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_unreadable;
+}
+
+QStringList BroswerManager::cookieRefusedBrowsers() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_cookieRefused;
 }
 
 QSet<QString> BroswerManager::failedGroups() const

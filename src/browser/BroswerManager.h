@@ -58,6 +58,12 @@ public:
     // leaf stayed.
     int cleanRemovedCount() const { return m_cleanRemoved.load(); }
     QSet<QString> failedGroups() const;
+    // The browsers ("Safari", "Chrome", "Firefox", in that order) with a
+    // cookie, history or top-site store the last scan found but could not
+    // read (held by the running browser, or damaged).
+    QStringList unreadableBrowsers() const;
+    // The browsers whose cookies the last clean left alone because they ran.
+    QStringList cookieRefusedBrowsers() const;
 
     // The bytes of removed cache and session items go here, on the main
     // thread; the screen sets it (the application's clean total).
@@ -140,6 +146,8 @@ private:
     QMap<int, ScaneOuputObjectList> m_data;
     CleanDataList m_cleanData;
     QSet<QString> m_failedGroups;
+    QStringList m_unreadable;
+    QStringList m_cookieRefused;
     std::function<void(qint64)> m_addCleanTotle;
     std::unique_ptr<BrowserFileScan> m_listers[6];
 };

@@ -3,9 +3,10 @@
 #include <QFile>
 #include <QSet>
 
+#include "platform/BrowserProcesses.h"
+#include "browser/HTTPCookieStorage.h"
 #include "platform/AppPaths.h"
 #include "platform/ConsoleLog.h"
-#include "browser/HTTPCookieStorage.h"
 #include "public/EncryptManager.h"
 #include "public/SettingModel.h"
 
@@ -141,27 +142,74 @@ QStringList CookieManager::allCookies()
 int CookieManager::removeCookie(ScaneOuputObjectList &items)
 {
     const QStringList keepList = SettingModel::shareSettingModel().keepCookiesRecord();
+    // A running browser writes its cookies back from memory: its store is left alone.
+    const QSet<QString> running = BrowserProcesses::runningBrowsers();
+    QSet<QString> refused;
     HTTPCookieStorage storage = HTTPCookieStorage::sharedHTTPCookieStorage();
-    // One connection per store for the whole removal, opened when first needed.
+    // One transaction per store for the whole removal, opened when first needed.
     KypDBManager::WriteBatch chrome(m_chromeCookieDB);
     KypDBManager::WriteBatch firefox(m_firefoxCookieDB);
-    QSet<const ScaneOuputObject *> handled;
+    QSet<const ScaneOuputObject *> removed;
+    QSet<const ScaneOuputObject *> pending[3];
     for (const ScaneOuputObjectPtr &item : std::as_const(items)) {
         if (!item->isCheck())
             continue;
         const QString browser = item->countryName();
-        bool gone = false;
-        if (browser == QLatin1String("Safari"))
-            gone = keepList.contains(item->name()) || storage.deleteCookiesForDomain(item->name());
-        else if (browser == QLatin1String("Chrome"))
-            gone = chrome.run([&] { return m_chromeCookieDB.deleteCookie(item->name(), QStringLiteral("chrome")); });
-        else if (browser == QLatin1String("Firefox"))
-            gone = firefox.run([&] { return m_firefoxCookieDB.deleteCookie(item->name(), QStringLiteral("firefox")); });
-        if (gone)
-            handled.insert(item.get());
+        int rows = -1;
+        if (cookieNeedKeep(item->name(), keepList) != kNotFound) {
+            // Kept since the scan: stays in the store, so it is no removal.
+            ConsoleLog::log(QStringLiteral("%1 cookies: a checked domain is now kept; left in the store").arg(browser));
+        } else if (running.contains(browser)) {
+            refused.insert(browser);
+        } else if (browser == QLatin1String("Safari")) {
+            rows = storage.deleteCookiesForDomain(item->name());
+            if (rows > 0)
+                removed.insert(item.get());
+        } else if (browser == QLatin1String("Chrome")) {
+            rows = chrome.run([&] { return m_chromeCookieDB.deleteCookie(item->name(), QStringLiteral("chrome")); });
+            if (rows > 0)
+                pending[Chrome].insert(item.get());
+        } else if (browser == QLatin1String("Firefox")) {
+            rows = firefox.run([&] { return m_firefoxCookieDB.deleteCookie(item->name(), QStringLiteral("firefox")); });
+            if (rows > 0)
+                pending[Firefox].insert(item.get());
+        }
+        if (rows == 0)
+            ConsoleLog::log(QStringLiteral("%1 cookies: a checked domain has no cookie left in the store").arg(browser));
     }
-    items.removeIf([&handled](const ScaneOuputObjectPtr &item) { return handled.contains(item.get()); });
-    return int(handled.size());
+    if (chrome.commit())
+        removed.unite(pending[Chrome]);
+    if (firefox.commit())
+        removed.unite(pending[Firefox]);
+    for (const QString &browser : std::as_const(refused))
+        ConsoleLog::log(QStringLiteral("%1 is running: its cookies were not removed").arg(browser));
+    {
+        QMutexLocker locker(&m_lock);
+        m_refused = refused;
+    }
+    // What stays stays listed and checked, marked as not removed.
+    for (const ScaneOuputObjectPtr &item : std::as_const(items)) {
+        if (item->isCheck() && !removed.contains(item.get()))
+            item->setCanotRemove(true);
+    }
+    items.removeIf([&removed](const ScaneOuputObjectPtr &item) { return removed.contains(item.get()); });
+    return int(removed.size());
+}
+
+QSet<QString> CookieManager::refusedBrowsers() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_refused;
+}
+
+QSet<QString> CookieManager::unreadableBrowsers() const
+{
+    QSet<QString> names;
+    if (m_chromeCookieDB.readFailed())
+        names.insert(QStringLiteral("Chrome"));
+    if (m_firefoxCookieDB.readFailed())
+        names.insert(QStringLiteral("Firefox"));
+    return names;
 }
 
 QString CookieManager::deleteFirstDot(const QString &domain)

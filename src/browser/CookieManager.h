@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMutex>
+#include <QSet>
 #include <QStringList>
 #include <atomic>
 
@@ -43,10 +44,16 @@ public:
     QStringList allCookies();
 
     // Removes the cookies of the checked items and takes the items whose
-    // cookies left their store out of the list. A checked Safari item now
-    // exactly on the keep list leaves the list untouched in the store.
-    // Returns how many items left the list.
+    // cookies left their store out of the list; returns how many. A checked
+    // item whose domain is now kept, whose browser runs, or whose store
+    // deleted nothing stays listed and checked, marked as not removed. Each
+    // database store's removals are one transaction.
     int removeCookie(ScaneOuputObjectList &items);
+    // The browsers ("Safari", "Chrome", "Firefox") whose cookies the last
+    // removal left alone because they were running.
+    QSet<QString> refusedBrowsers() const;
+    // The browsers whose cookie store the last listing found but could not read.
+    QSet<QString> unreadableBrowsers() const;
 
     static QString deleteFirstDot(const QString &domain);
     // The index of the first keep entry inside the domain or holding it,
@@ -68,4 +75,5 @@ private:
     mutable QMutex m_lock; // guards the domain lists and the malicious list
     QStringList m_domains[3];
     QStringList m_badCookie;
+    QSet<QString> m_refused;
 };

@@ -1,5 +1,6 @@
 #include "browser/FaviconLoader.h"
 
+#include <QFileInfo>
 #include <QUrl>
 
 #include "browser/KypDBManager.h"
@@ -66,6 +67,27 @@ std::shared_ptr<const FaviconLoader::Tables> FaviconLoader::readTables(
     return tables;
 }
 
+std::shared_ptr<const FaviconLoader::Tables> FaviconLoader::readFirefox(const QString &placesPath)
+{
+    // Older Firefox kept the icons in places.sqlite; current Firefox has a
+    // favicons.sqlite beside it and no moz_places.favicon_id.
+    bool older = false;
+    if (!placesPath.isEmpty() && QFileInfo::exists(placesPath)) {
+        SqliteDatabase places(placesPath);
+        older = places.open(SqliteDatabase::ReadOnly) && places.columns(QStringLiteral("moz_places")).contains(QLatin1String("favicon_id"));
+    }
+    if (older)
+        return readTables(placesPath, QStringLiteral("select distinct url, id, favicon_id from %1").arg(QStringLiteral("moz_places")), true,
+            QStringLiteral("select distinct data, id from %1").arg(QStringLiteral("moz_favicons")));
+    const QString favicons = placesPath.isEmpty() ? QString() : QFileInfo(placesPath).absolutePath() + QStringLiteral("/favicons.sqlite");
+    if (favicons.isEmpty() || !QFileInfo::exists(favicons))
+        return std::make_shared<Tables>();
+    return readTables(favicons,
+        QStringLiteral("select distinct %1.page_url, %2.icon_id from %1 join %2 on %2.page_id = %1.id")
+            .arg(QStringLiteral("moz_pages_w_icons"), QStringLiteral("moz_icons_to_pages")),
+        false, QStringLiteral("select distinct data, id from %1").arg(QStringLiteral("moz_icons")));
+}
+
 void FaviconLoader::loadData()
 {
     std::shared_ptr<const Tables> read[3];
@@ -82,9 +104,7 @@ void FaviconLoader::loadData()
                     false, QStringLiteral("select distinct image_data, icon_id from %1").arg(QStringLiteral("favicon_bitmaps")));
             break;
         case Firefox:
-            read[Firefox]
-                = readTables(m_firefoxPath, QStringLiteral("select distinct url, id, favicon_id from %1").arg(QStringLiteral("moz_places")),
-                    true, QStringLiteral("select distinct data, id from %1").arg(QStringLiteral("moz_favicons")));
+            read[Firefox] = readFirefox(m_firefoxPath);
             break;
         }
     });

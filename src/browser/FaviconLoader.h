@@ -10,7 +10,8 @@
 #include "platform/SqliteDatabase.h"
 
 // The site icon of a web address, from the icon stores of Safari
-// ("WebpageIcons.db"), Chrome ("Favicons") and Firefox ("places.sqlite").
+// ("WebpageIcons.db"), Chrome ("Favicons") and Firefox ("places.sqlite", or
+// "favicons.sqlite" beside it for current Firefox).
 // loadData() reads every page-to-icon link and every icon of the three
 // stores at the start of a scan; lookups then never touch a store. An
 // address without an icon, or a store that cannot be read, gives the stock
@@ -61,6 +62,8 @@ private:
     // select gives the data and the icon id.
     static std::shared_ptr<const Tables> readTables(
         const QString &path, const QString &linkSQL, bool linkIDMayBeNull, const QString &iconSQL);
+    // Firefox's tables from places.sqlite or the favicons.sqlite beside it.
+    static std::shared_ptr<const Tables> readFirefox(const QString &placesPath);
     std::shared_ptr<const Tables> tables(int browser) const;
 
     QString m_safariPath;

@@ -159,28 +159,28 @@ QStringList HTTPCookieStorage::cookieDomains() const
     return domains;
 }
 
-bool HTTPCookieStorage::deleteCookiesForDomain(const QString &domain)
+int HTTPCookieStorage::deleteCookiesForDomain(const QString &domain)
 {
     QByteArray trailer;
     const auto cookies = read(&trailer);
     if (!cookies)
-        return false;
+        return -1;
     QList<Cookie> kept;
     for (const Cookie &cookie : *cookies) {
         if (withoutLeadingDot(cookie.domain) != domain)
             kept.append(cookie);
     }
     if (kept.size() == cookies->size())
-        return true;
+        return 0;
     // QSaveFile would replace the link's target, which may lie anywhere.
     if (QFileInfo(m_path).isSymLink()) {
         ConsoleLog::log(QStringLiteral("Cookie storage %1 is a symbolic link; not rewritten").arg(m_path));
-        return false;
+        return -1;
     }
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly) || file.write(encode(kept, trailer)) < 0 || !file.commit()) {
         ConsoleLog::log(QStringLiteral("Cookie storage %1 could not be rewritten").arg(m_path));
-        return false;
+        return -1;
     }
-    return true;
+    return int(cookies->size() - kept.size());
 }

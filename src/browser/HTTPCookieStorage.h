@@ -35,10 +35,10 @@ public:
     // missing or of another shape.
     QStringList cookieDomains() const;
     // Removes every cookie whose domain, without one leading dot, equals the
-    // domain. False when the file could not be read or rewritten (a file that
-    // is a symbolic link is never rewritten); true when nothing matched or the
-    // rewrite succeeded.
-    bool deleteCookiesForDomain(const QString &domain);
+    // domain: how many left the file (0 when none matched), or -1 when the
+    // file could not be read or rewritten (a file that is a symbolic link is
+    // never rewritten).
+    int deleteCookiesForDomain(const QString &domain);
 
     // The cookies of a file's bytes, or nothing when the bytes are not of the format.
     static std::optional<QList<Cookie>> decode(const QByteArray &bytes, QByteArray *trailer = nullptr);

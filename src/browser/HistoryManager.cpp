@@ -131,6 +131,8 @@ void HistoryManager::addRows(ScaneOuputObjectList &days, const ScaneOuputObjectL
         } else {
             visit->setCountryName(QStringLiteral("Firefox"));
             visit->setPlace_id(row->place_id());
+            // The latest visit as listed: a visit after it keeps the place.
+            visit->setLastDate(row->lastDate());
         }
         addVisit(days, index, row->dateStr(), visit);
         icons.add(visit, FaviconLoader::searchText(url));
@@ -151,34 +153,59 @@ int HistoryManager::removeHistory(ScaneOuputObjectList &days, QRecursiveMutex *l
     }
     // Safari goes first: its visits leave their days only when the file lost them.
     QSet<const ScaneOuputObject *> removed;
-    if (!safariEntries.isEmpty() && SafariPlistList::removeEntries(safariHistoryPath(), kHistoryKey, safariEntries)) {
-        for (const ScaneOuputObjectPtr &visit : std::as_const(safariVisits))
-            removed.insert(visit.get());
+    if (!safariEntries.isEmpty()) {
+        for (const qsizetype at : SafariPlistList::removeEntries(safariHistoryPath(), kHistoryKey, safariEntries))
+            removed.insert(safariVisits.at(at).get());
     }
+    // One transaction per store: a visit leaves its day only once the store kept the removal.
     KypDBManager::WriteBatch chrome(m_chromeHistoryDB);
     KypDBManager::WriteBatch firefox(m_firefoxCookieDB);
+    QSet<const ScaneOuputObject *> pending[3];
     for (const ScaneOuputObjectPtr &day : std::as_const(days)) {
         for (const ScaneOuputObjectPtr &visit : day->subObjects()) {
             if (!visit->isCheck())
                 continue;
             const QString browser = visit->countryName();
-            bool gone = false;
-            if (browser == QLatin1String("Chrome"))
-                gone = chrome.run([&] {
-                    return m_chromeHistoryDB.deleteHistory(visit->path(), visit->name(), visit->lastDate(), QStringLiteral("chrome"));
-                });
-            else if (browser == QLatin1String("Firefox"))
-                gone = firefox.run([&] { return m_firefoxCookieDB.deleteHistoryWithID(visit->place_id(), QStringLiteral("firefox")); });
-            if (gone)
-                removed.insert(visit.get());
+            if (browser == QLatin1String("Chrome")) {
+                if (chrome.run([&] {
+                        return m_chromeHistoryDB.deleteHistory(visit->path(), visit->name(), visit->lastDate(), QStringLiteral("chrome"));
+                    })
+                    > 0)
+                    pending[Chrome].insert(visit.get());
+            } else if (browser == QLatin1String("Firefox")) {
+                if (firefox.run([&] {
+                        return m_firefoxCookieDB.deleteHistoryWithID(visit->place_id(), visit->lastDate(), QStringLiteral("firefox"));
+                    })
+                    > 0)
+                    pending[Firefox].insert(visit.get());
+            }
         }
     }
+    if (chrome.commit())
+        removed.unite(pending[Chrome]);
+    if (firefox.commit())
+        removed.unite(pending[Firefox]);
     const auto wasRemoved = [&removed](const ScaneOuputObjectPtr &visit) { return removed.contains(visit.get()); };
     QMutexLocker<QRecursiveMutex> locker(listLock);
     for (const ScaneOuputObjectPtr &day : std::as_const(days)) {
+        // What stays stays checked, marked as not removed.
+        for (const ScaneOuputObjectPtr &visit : day->subObjects()) {
+            if (visit->isCheck() && !wasRemoved(visit))
+                visit->setCanotRemove(true);
+        }
         if (ScaneOuputObjectList *visits = day->mutableSubObjects())
             visits->removeIf(wasRemoved);
     }
     days.removeIf([](const ScaneOuputObjectPtr &day) { return day->subObjects().isEmpty(); });
     return int(removed.size());
+}
+
+QSet<QString> HistoryManager::unreadableBrowsers() const
+{
+    QSet<QString> names;
+    if (m_chromeHistoryDB.readFailed())
+        names.insert(QStringLiteral("Chrome"));
+    if (m_firefoxCookieDB.readFailed())
+        names.insert(QStringLiteral("Firefox"));
+    return names;
 }

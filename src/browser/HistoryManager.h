@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRecursiveMutex>
+#include <QSet>
 #include <QVariantList>
 #include <atomic>
 
@@ -31,6 +32,8 @@ public:
 
     // Removes the checked visits that left their store from their days, takes
     // out the days left without a visit, and returns how many visits left.
+    // A visit that stays (visited again since the scan, store busy) stays
+    // checked, marked as not removed. Each database store is one transaction.
     // Safari's file loses only the entries equal to checked visits as read;
     // everything else in it stays, in its form, and it is never deleted.
     // The days' visit lists are changed under `listLock` when given.
@@ -41,6 +44,9 @@ public:
     // The day of a Safari "lastVisitedDate" (seconds since 2001-01-01, as text).
     // A listing passes its cache of days.
     static QString safariDay(const QVariant &lastVisitedDate, LocalDayCache *days = nullptr);
+
+    // The browsers whose history store the last listing found but could not read.
+    QSet<QString> unreadableBrowsers() const;
 
     KypHistoryDBManager &chromeHistoryDB() { return m_chromeHistoryDB; }
     KypHistoryDBManager &firefoxCookieDB() { return m_firefoxCookieDB; }

@@ -1,66 +1,98 @@
 #include "browser/KypCookieDBManager.h"
 
+#include <QFileInfo>
+
 #include "platform/ConsoleLog.h"
 
 namespace {
 
-struct CookieTable
-{
-    QString table;
-    QString column;
-};
-
-std::optional<CookieTable> tableOf(const QString &type)
+QString tableOf(const QString &type)
 {
     if (type == QLatin1String("chrome"))
-        return CookieTable{QStringLiteral("cookies"), QStringLiteral("host_key")};
+        return QStringLiteral("cookies");
     if (type == QLatin1String("firefox"))
-        return CookieTable{QStringLiteral("moz_cookies"), QStringLiteral("baseDomain")};
-    return std::nullopt;
+        return QStringLiteral("moz_cookies");
+    return QString();
 }
 
 } // namespace
 
+QString KypCookieDBManager::chromeCookiesPath()
+{
+    const QString network = formatterPath(QStringLiteral("~/Library/Application Support/Google/Chrome/Default/Network/Cookies"));
+    if (QFileInfo::exists(network))
+        return network;
+    return formatterPath(QStringLiteral("~/Library/Application Support/Google/Chrome/Default/Cookies"));
+}
+
 void KypCookieDBManager::connectDatabase(const QString &type)
 {
     if (type == QLatin1String("chrome"))
-        setDatabasePath(formatterPath(QStringLiteral("~/Library/Application Support/Google/Chrome/Default/Cookies")));
+        setDatabasePath(chromeCookiesPath());
     else if (type == QLatin1String("firefox"))
         setDatabasePath(pathOfDatabase(
             formatterPath(QStringLiteral("~/Library/Application Support/Firefox/Profiles")), QStringLiteral("cookies.sqlite")));
 }
 
-QStringList KypCookieDBManager::getData(const QString &type)
+QString KypCookieDBManager::domainColumn(const QString &type)
 {
-    const auto table = tableOf(type);
-    if (!table)
-        return {};
-    return parseDataByDic(getDataBySQL(QStringLiteral("select %1 from %2").arg(table->column, table->table)), type);
+    if (type == QLatin1String("chrome"))
+        return QStringLiteral("host_key");
+    if (type != QLatin1String("firefox"))
+        return QString();
+    const QStringList columns = columnsOf(tableOf(type));
+    if (columns.contains(QLatin1String("basedomain")))
+        return QStringLiteral("baseDomain");
+    if (columns.contains(QLatin1String("host")))
+        return QStringLiteral("host");
+    return QString();
 }
 
-bool KypCookieDBManager::deleteCookie(const QString &domain, const QString &type)
+QStringList KypCookieDBManager::getData(const QString &type)
 {
-    const auto table = tableOf(type);
-    if (!table)
-        return false;
+    const QString table = tableOf(type);
+    if (table.isEmpty())
+        return {};
+    startListing();
+    if (type == QLatin1String("chrome") && chromeCookiesPath() != databasePath())
+        setDatabasePath(chromeCookiesPath());
+    if (!QFileInfo::exists(databasePath()))
+        return {};
+    const QString column = domainColumn(type);
+    if (column.isEmpty()) {
+        if (!readFailed())
+            ConsoleLog::log(QStringLiteral("%1 cookies: the store has no cookie table of a known layout").arg(type));
+        noteReadFailure();
+        return {};
+    }
+    const QList<QVariantMap> rows = getDataBySQL(QStringLiteral("select %1 as domain from %2").arg(column, table));
+    return parseDataByDic(rows, type);
+}
+
+int KypCookieDBManager::deleteCookie(const QString &domain, const QString &type)
+{
+    const QString table = tableOf(type);
+    if (table.isEmpty())
+        return -1;
     SqliteDatabase::Session session(m_db, SqliteDatabase::ReadWrite);
-    const QString sql = QStringLiteral("delete from %1 where %2 = ?").arg(table->table, table->column);
-    const bool plain = deleteDataBySQL(sql, {domain});
-    const bool dotted = deleteDataBySQL(sql, {QLatin1Char('.') + domain});
-    return plain && dotted;
+    const QString column = domainColumn(type);
+    if (column.isEmpty())
+        return -1;
+    if (!deleteDataBySQL(QStringLiteral("delete from %1 where %2 in (?, ?)").arg(table, column), {domain, QLatin1Char('.') + domain}))
+        return -1;
+    return changedRows();
 }
 
 QStringList KypCookieDBManager::parseDataByDic(const QList<QVariantMap> &rows, const QString &type)
 {
-    const auto table = tableOf(type);
-    if (!table)
+    if (tableOf(type).isEmpty())
         return {};
-    const QString key = table->column.toLower();
-    ConsoleLog::log(QStringLiteral("%1").arg(rows.size()));
+    // Only the number: the domains are the user's browsing.
+    ConsoleLog::log(QStringLiteral("%1 cookies: %2 rows").arg(type).arg(rows.size()));
     QStringList domains;
     domains.reserve(rows.size());
     for (const QVariantMap &row : rows) {
-        const QVariant value = row.value(key);
+        const QVariant value = row.value(QStringLiteral("domain"));
         if (!value.isNull())
             domains.append(value.toString());
     }

@@ -1,5 +1,7 @@
 #include "browser/KypDBManager.h"
 
+#include <QFileInfo>
+
 #include "platform/ConsoleLog.h"
 #include "platform/JunkFolderWalk.h"
 #include "public/CommonFunction.h"
@@ -37,20 +39,50 @@ QString KypDBManager::pathOfDatabase(const QString &folder, const QString &name)
 QList<QVariantMap> KypDBManager::getDataBySQL(const QString &sql, const QVariantList &arguments)
 {
     SqliteDatabase::Session session(m_db, SqliteDatabase::ReadOnly);
-    if (!session.isOpen())
+    if (!session.isOpen()) {
+        noteReadFailure();
         return {};
+    }
     m_db.setShouldCacheStatements(true);
-    return m_db.executeQuery(sql, arguments).value_or(QList<QVariantMap>());
+    const auto rows = m_db.executeQuery(sql, arguments);
+    if (!rows)
+        noteReadFailure();
+    return rows.value_or(QList<QVariantMap>());
 }
 
 bool KypDBManager::forEachRowBySQL(
     const QString &sql, const QVariantList &arguments, const std::function<bool(const QVariantList &values)> &row)
 {
     SqliteDatabase::Session session(m_db, SqliteDatabase::ReadOnly);
-    if (!session.isOpen())
+    if (!session.isOpen()) {
+        noteReadFailure();
         return false;
+    }
     m_db.setShouldCacheStatements(true);
-    return m_db.forEachRow(sql, arguments, row);
+    if (m_db.forEachRow(sql, arguments, row))
+        return true;
+    noteReadFailure();
+    return false;
+}
+
+QStringList KypDBManager::columnsOf(const QString &table)
+{
+    SqliteDatabase::Session session(m_db, SqliteDatabase::ReadOnly);
+    if (!session.isOpen()) {
+        noteReadFailure();
+        return {};
+    }
+    const QStringList columns = m_db.columns(table);
+    if (m_db.hadError())
+        noteReadFailure();
+    return columns;
+}
+
+void KypDBManager::noteReadFailure()
+{
+    const QFileInfo info(m_db.databasePath());
+    if (info.exists())
+        m_readFailed = true;
 }
 
 bool KypDBManager::deleteDataBySQL(const QString &sql, const QVariantList &arguments)

@@ -2,8 +2,10 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
+#include <atomic>
 #include <optional>
 
 #include "platform/SqliteDatabase.h"
@@ -39,29 +41,58 @@ public:
     // false when the store could not be opened or the query failed (both logged).
     bool forEachRowBySQL(const QString &sql, const QVariantList &arguments, const std::function<bool(const QVariantList &values)> &row);
     // True when the update ran; false when the store could not be opened or
-    // the update failed ("Err %d: %@" logged).
+    // the update failed ("Err %d: %@" logged). changedRows() tells how many
+    // rows it took out.
     bool deleteDataBySQL(const QString &sql, const QVariantList &arguments = {});
+    int changedRows() const { return m_db.changes(); }
+    // The table's column names in lower case; none without such a table (or store).
+    QStringList columnsOf(const QString &table);
 
-    // The removals of one clean on one store: the store is opened read-write
-    // on the first removal and closed with the batch. Once a removal failed
-    // (busy, damaged, missing) the batch asks the store nothing more, so a
-    // store held by a running browser is waited on only once.
+    // Whether the last listing found the store but could not read it (held
+    // by a running browser, damaged, of a layout not known). A missing store
+    // is no failure.
+    bool readFailed() const { return m_readFailed.load(); }
+
+    // The removals of one clean on one store, in one transaction: the store is
+    // opened read-write on the first removal, and commit() keeps them all.
+    // Once a removal failed (busy, damaged, missing) the whole batch is rolled
+    // back and the store is asked nothing more, so a store held by a running
+    // browser is waited on only once and never left half cleaned.
     class WriteBatch
     {
     public:
         explicit WriteBatch(KypDBManager &store)
             : m_store(store)
         { }
-        // Runs the removal; false when it failed or the store failed before.
-        template <typename Removal> bool run(Removal removal)
+        ~WriteBatch() { m_store.db().rollback(); }
+        WriteBatch(const WriteBatch &) = delete;
+        WriteBatch &operator=(const WriteBatch &) = delete;
+        // Runs the removal, which answers the rows it deleted or -1 on
+        // failure; -1 when it failed or the batch failed before.
+        template <typename Removal> int run(Removal removal)
         {
             if (!m_usable)
-                return false;
+                return -1;
             if (!m_session) {
                 m_session.emplace(m_store.db(), SqliteDatabase::ReadWrite);
-                m_usable = m_session->isOpen();
+                m_usable = m_session->isOpen() && m_store.db().beginTransaction();
+                if (!m_usable)
+                    return -1;
             }
-            m_usable = m_usable && removal();
+            const int rows = removal();
+            if (rows < 0) {
+                m_usable = false;
+                m_store.db().rollback();
+            }
+            return rows;
+        }
+        // Keeps every removal of the batch; false when one failed or the
+        // store refused the commit (nothing kept then). True for an unused batch.
+        bool commit()
+        {
+            if (!m_session)
+                return true;
+            m_usable = m_usable && m_store.db().commit();
             return m_usable;
         }
 
@@ -72,5 +103,12 @@ public:
     };
 
 protected:
+    // A listing starts with this, so readFailed() tells of that listing only.
+    void startListing() { m_readFailed = false; }
+    // Notes a failed read of a store that is there.
+    void noteReadFailure();
+
+protected:
     SqliteDatabase m_db;
+    std::atomic<bool> m_readFailed{false};
 };

@@ -35,6 +35,7 @@ QString KypHistoryDBManager::firefoxDay(qint64 time, LocalDayCache *days)
 
 ScaneOuputObjectList KypHistoryDBManager::getData(const QString &type, const std::atomic<bool> *stop)
 {
+    startListing();
     if (type == QLatin1String("chrome")) {
         ScaneOuputObjectList items;
         LocalDayCache days;
@@ -46,7 +47,7 @@ ScaneOuputObjectList KypHistoryDBManager::getData(const QString &type, const std
                     return true;
                 });
         if (!read) {
-            ConsoleLog::log(QStringLiteral("close chrom history table"));
+            ConsoleLog::log(QStringLiteral("Chrome history: the store could not be read"));
             items.clear();
         }
         return items;
@@ -140,20 +141,138 @@ ScaneOuputObjectList KypHistoryDBManager::firefoxVisits(const std::atomic<bool> 
     return items;
 }
 
-bool KypHistoryDBManager::deleteHistory(const QString &url, const QString &title, const QString &lastDate, const QString &type)
+bool KypHistoryDBManager::hasTable(const QString &table)
+{
+    return !columnsOf(table).isEmpty();
+}
+
+int KypHistoryDBManager::deleteIfTable(const QString &table, const QString &sql, const QVariantList &arguments)
+{
+    if (!hasTable(table))
+        return 0;
+    return deleteDataBySQL(sql.arg(table), arguments) ? changedRows() : -1;
+}
+
+int KypHistoryDBManager::deleteHistory(const QString &url, const QString &title, const QString &lastDate, const QString &type)
 {
     Q_UNUSED(title);
     if (type != QLatin1String("chrome"))
-        return false;
+        return -1;
+    SqliteDatabase::Session session(m_db, SqliteDatabase::ReadWrite);
+    if (!session.isOpen())
+        return -1;
     bool isNumber = false;
     const qint64 time = lastDate.toLongLong(&isNumber);
-    return deleteDataBySQL(QStringLiteral("delete from %1 where url = ? and last_visit_time = ?").arg(QStringLiteral("urls")),
-        {url, isNumber ? QVariant(time) : QVariant(lastDate)});
+    const auto ids = m_db.executeQuery(
+        QStringLiteral("select id from urls where url = ? and last_visit_time = ?"), {url, isNumber ? QVariant(time) : QVariant(lastDate)});
+    if (!ids)
+        return -1;
+    // What refers to the page's visits goes before the visits, what refers to
+    // its segments before the segments.
+    static const QList<QPair<QString, QString>> kRows{
+        {QStringLiteral("visit_source"), QStringLiteral("delete from %1 where id in (select id from visits where url = ?)")},
+        {QStringLiteral("content_annotations"), QStringLiteral("delete from %1 where visit_id in (select id from visits where url = ?)")},
+        {QStringLiteral("context_annotations"), QStringLiteral("delete from %1 where visit_id in (select id from visits where url = ?)")},
+        {QStringLiteral("clusters_and_visits"), QStringLiteral("delete from %1 where visit_id in (select id from visits where url = ?)")},
+        {QStringLiteral("visits"), QStringLiteral("delete from %1 where url = ?")},
+        {QStringLiteral("segment_usage"), QStringLiteral("delete from %1 where segment_id in (select id from segments where url_id = ?)")},
+        {QStringLiteral("segments"), QStringLiteral("delete from %1 where url_id = ?")},
+        {QStringLiteral("keyword_search_terms"), QStringLiteral("delete from %1 where url_id = ?")},
+        {QStringLiteral("visited_links"), QStringLiteral("delete from %1 where link_url_id = ?")},
+        {QStringLiteral("urls"), QStringLiteral("delete from %1 where id = ?")},
+    };
+    int pages = 0;
+    for (const QVariantMap &row : *ids) {
+        const QVariant id = row.value(QStringLiteral("id"));
+        for (const auto &[table, sql] : kRows) {
+            const int rows = deleteIfTable(table, sql, {id});
+            if (rows < 0)
+                return -1;
+            if (table == QLatin1String("urls"))
+                pages += rows;
+        }
+    }
+    return pages;
 }
 
-bool KypHistoryDBManager::deleteHistoryWithID(qint64 placeID, const QString &type)
+int KypHistoryDBManager::deleteHistoryWithID(qint64 placeID, const QString &lastDate, const QString &type)
 {
     if (type != QLatin1String("firefox"))
-        return false;
-    return deleteDataBySQL(QStringLiteral("delete from %1 where place_id = ?").arg(QStringLiteral("moz_historyvisits")), {placeID});
+        return -1;
+    SqliteDatabase::Session session(m_db, SqliteDatabase::ReadWrite);
+    if (!session.isOpen())
+        return -1;
+    const QVariant place(placeID);
+    bool isNumber = false;
+    const qint64 listed = lastDate.toLongLong(&isNumber);
+    if (isNumber) {
+        const auto newer = m_db.executeQuery(
+            QStringLiteral("select count(*) as n from moz_historyvisits where place_id = ? and visit_date > ?"), {place, listed});
+        if (!newer)
+            return -1;
+        if (newer->value(0).value(QStringLiteral("n")).toLongLong() > 0) {
+            ConsoleLog::log(QStringLiteral("Firefox history: a checked page was visited again since the scan; left in the store"));
+            return 0;
+        }
+    }
+    const QStringList placeColumns = columnsOf(QStringLiteral("moz_places"));
+    const bool hasOrigins = placeColumns.contains(QLatin1String("origin_id")) && hasTable(QStringLiteral("moz_origins"));
+    QVariant origin;
+    if (hasOrigins) {
+        const auto rows = m_db.executeQuery(QStringLiteral("select origin_id from moz_places where id = ?"), {place});
+        if (!rows)
+            return -1;
+        if (!rows->isEmpty())
+            origin = rows->first().value(QStringLiteral("origin_id"));
+    }
+    if (deleteIfTable(QStringLiteral("moz_historyvisits_extra"),
+            QStringLiteral("delete from %1 where visit_id in (select id from moz_historyvisits where place_id = ?)"), {place})
+        < 0)
+        return -1;
+    const int visits = deleteIfTable(QStringLiteral("moz_historyvisits"), QStringLiteral("delete from %1 where place_id = ?"), {place});
+    if (visits <= 0)
+        return visits;
+    // What the user typed to reach the page is history too.
+    for (const QString &table : {QStringLiteral("moz_inputhistory"), QStringLiteral("moz_places_metadata")}) {
+        if (deleteIfTable(table, QStringLiteral("delete from %1 where place_id = ?"), {place}) < 0)
+            return -1;
+    }
+    // A bookmark, keyword or annotation keeps the place itself.
+    QStringList keepers;
+    if (hasTable(QStringLiteral("moz_bookmarks")))
+        keepers << QStringLiteral("exists (select 1 from moz_bookmarks where fk = ?1)");
+    if (hasTable(QStringLiteral("moz_keywords")))
+        keepers << QStringLiteral("exists (select 1 from moz_keywords where place_id = ?1)");
+    if (hasTable(QStringLiteral("moz_annos")))
+        keepers << QStringLiteral("exists (select 1 from moz_annos where place_id = ?1)");
+    if (placeColumns.contains(QLatin1String("foreign_count")))
+        keepers << QStringLiteral("(select foreign_count from moz_places where id = ?1) > 0");
+    bool kept = false;
+    if (!keepers.isEmpty()) {
+        const auto rows = m_db.executeQuery(QStringLiteral("select (%1) as kept").arg(keepers.join(QStringLiteral(" or "))), {place});
+        if (!rows)
+            return -1;
+        kept = !rows->isEmpty() && rows->first().value(QStringLiteral("kept")).toLongLong() != 0;
+    }
+    if (kept) {
+        QString reset = QStringLiteral("visit_count = 0, last_visit_date = NULL, frecency = -1");
+        if (placeColumns.contains(QLatin1String("recalc_frecency")))
+            reset += QStringLiteral(", recalc_frecency = 1");
+        if (placeColumns.contains(QLatin1String("alt_frecency")))
+            reset += QStringLiteral(", alt_frecency = NULL");
+        if (placeColumns.contains(QLatin1String("recalc_alt_frecency")))
+            reset += QStringLiteral(", recalc_alt_frecency = 1");
+        if (!deleteDataBySQL(QStringLiteral("update moz_places set %1 where id = ?").arg(reset), {place}))
+            return -1;
+        return visits;
+    }
+    if (deleteIfTable(QStringLiteral("moz_places_extra"), QStringLiteral("delete from %1 where place_id = ?"), {place}) < 0
+        || !deleteDataBySQL(QStringLiteral("delete from moz_places where id = ?"), {place}))
+        return -1;
+    if (hasOrigins && !origin.isNull()
+        && !deleteDataBySQL(
+            QStringLiteral("delete from moz_origins where id = ?1 and not exists (select 1 from moz_places where origin_id = ?1)"),
+            {origin}))
+        return -1;
+    return visits;
 }

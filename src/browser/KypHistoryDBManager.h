@@ -20,11 +20,18 @@ public:
     ScaneOuputObjectList getData(const QString &type, const std::atomic<bool> *stop = nullptr);
     // Chrome rows to items.
     static ScaneOuputObjectList parseDataByDic(const QList<QVariantMap> &rows, const QString &type);
-    // Deletes the Chrome row of that address and last visit time; the title
-    // plays no part. False when the delete failed.
-    bool deleteHistory(const QString &url, const QString &title, const QString &lastDate, const QString &type);
-    // Deletes the Firefox visits of the place; the place stays. "chrome" does nothing.
-    bool deleteHistoryWithID(qint64 placeID, const QString &type);
+    // Deletes the Chrome page of that address and last visit time with all
+    // its history: its visits (and their sources and annotations), segments
+    // and their use, search terms and visited links. The title plays no part.
+    // The pages deleted (0 when the page was visited again since), or -1
+    // when a delete failed. Runs inside the caller's transaction when one is open.
+    int deleteHistory(const QString &url, const QString &title, const QString &lastDate, const QString &type);
+    // Deletes the Firefox visits of the place, and the place itself unless a
+    // bookmark, keyword or annotation keeps it; a kept place is left unvisited
+    // (no visit count, no last visit, frecency to be computed again). Origins
+    // no place uses go too. The visits deleted: 0 when the place was visited
+    // after `lastDate` (as listed) or has none, -1 when a delete failed.
+    int deleteHistoryWithID(qint64 placeID, const QString &lastDate, const QString &type);
 
     // The day text ("yyyy-MM-dd", local time) of a Chrome time (microseconds
     // since 1601) and of a Firefox time (microseconds since 1970).
@@ -33,6 +40,10 @@ public:
     static QString firefoxDay(qint64 time, LocalDayCache *days = nullptr);
 
 private:
+    // Whether the store has the table.
+    bool hasTable(const QString &table);
+    // Runs the delete when its table is there; the rows deleted, -1 on failure.
+    int deleteIfTable(const QString &table, const QString &sql, const QVariantList &arguments);
     static ScaneOuputObjectPtr chromeItem(const QVariant &url, const QVariant &title, const QVariant &time, LocalDayCache &days);
     ScaneOuputObjectList firefoxVisits(const std::atomic<bool> *stop);
 };

@@ -1,5 +1,7 @@
 #include "browser/KypTopsitDBManager.h"
 
+#include <QFileInfo>
+
 #include "platform/ConsoleLog.h"
 
 void KypTopsitDBManager::connectDatabase(const QString &type)
@@ -8,11 +10,34 @@ void KypTopsitDBManager::connectDatabase(const QString &type)
         setDatabasePath(formatterPath(QStringLiteral("~/Library/Application Support/Google/Chrome/Default/Top Sites")));
 }
 
+QString KypTopsitDBManager::sitesTable()
+{
+    for (const QString &table : {QStringLiteral("top_sites"), QStringLiteral("urls")}) {
+        const QStringList columns = columnsOf(table);
+        if (m_db.hadError())
+            return QString(); // a store that cannot be read is asked once
+        if (columns.contains(QLatin1String("url")) && columns.contains(QLatin1String("title")))
+            return table;
+    }
+    return QString();
+}
+
 ScaneOuputObjectList KypTopsitDBManager::getData(const QString &type)
 {
     if (type != QLatin1String("chrome"))
         return {};
-    const QList<QVariantMap> rows = getDataBySQL(QStringLiteral("select distinct url, title from %1").arg(QStringLiteral("urls")));
+    startListing();
+    if (!QFileInfo::exists(databasePath()))
+        return {};
+    SqliteDatabase::Session session(m_db, SqliteDatabase::ReadOnly);
+    const QString table = sitesTable();
+    if (table.isEmpty()) {
+        if (!readFailed())
+            ConsoleLog::log(QStringLiteral("Chrome top sites: the store has no table of a known layout"));
+        noteReadFailure();
+        return {};
+    }
+    const QList<QVariantMap> rows = getDataBySQL(QStringLiteral("select distinct url, title from %1").arg(table));
     return parseDataByDic(rows, type);
 }
 
@@ -35,10 +60,14 @@ ScaneOuputObjectList KypTopsitDBManager::parseDataByDic(const QList<QVariantMap>
     return items;
 }
 
-bool KypTopsitDBManager::deleteTopsite(const QString &url, const QString &title, const QString &type)
+int KypTopsitDBManager::deleteTopsite(const QString &url, const QString &title, const QString &type)
 {
     if (type != QLatin1String("chrome"))
-        return false;
-    return deleteDataBySQL(
-        QStringLiteral("delete from %1 where url = ? and ifnull(title, '') = ?").arg(QStringLiteral("urls")), {url, title});
+        return -1;
+    SqliteDatabase::Session session(m_db, SqliteDatabase::ReadWrite);
+    const QString table = sitesTable();
+    if (table.isEmpty()
+        || !deleteDataBySQL(QStringLiteral("delete from %1 where url = ? and ifnull(title, '') = ?").arg(table), {url, title}))
+        return -1;
+    return changedRows();
 }

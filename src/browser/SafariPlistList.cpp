@@ -18,33 +18,35 @@ QVariantList SafariPlistList::entries(const QString &path, const QString &key)
     return list.toList();
 }
 
-bool SafariPlistList::removeEntries(const QString &path, const QString &key, const QVariantList &removed)
+QList<qsizetype> SafariPlistList::removeEntries(const QString &path, const QString &key, const QVariantList &removed)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         ConsoleLog::log(QStringLiteral("%1 cannot be read; nothing removed").arg(path));
-        return false;
+        return {};
     }
     const QByteArray bytes = file.readAll();
     file.close();
     QVariantMap root = PlistCodec::fromData(bytes).toMap();
     if (root.value(key).typeId() != QMetaType::QVariantList) {
         ConsoleLog::log(QStringLiteral("%1 holds no list under %2; nothing removed").arg(path, key));
-        return false;
+        return {};
     }
     QVariantList current = root.value(key).toList();
-    const qsizetype before = current.size();
-    for (const QVariant &entry : removed) {
-        const qsizetype at = current.indexOf(entry);
-        if (at >= 0)
+    QList<qsizetype> taken;
+    for (qsizetype i = 0; i < removed.size(); ++i) {
+        const qsizetype at = current.indexOf(removed.at(i));
+        if (at >= 0) {
             current.removeAt(at);
+            taken.append(i);
+        }
     }
-    if (current.size() == before)
-        return true;
+    if (taken.isEmpty())
+        return taken;
     root.insert(key, current);
     if (!PlistCodec::writeFile(path, root, PlistCodec::isBinary(bytes))) {
         ConsoleLog::log(QStringLiteral("%1 could not be written").arg(path));
-        return false;
+        return {};
     }
-    return true;
+    return taken;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QVariantList>
 
@@ -14,6 +15,8 @@ public:
     // Takes one equal entry out of the file's list for each given entry, as the
     // file is now, and writes it back atomically in its own form (binary or
     // XML) with every other key and entry kept. The file is never deleted.
-    // False (logged) when it could not be read or written.
-    static bool removeEntries(const QString &path, const QString &key, const QVariantList &removed);
+    // The positions in `removed` of the entries taken out: an entry that
+    // changed since it was read stays. None (logged) when the file could not
+    // be read or written.
+    static QList<qsizetype> removeEntries(const QString &path, const QString &key, const QVariantList &removed);
 };

@@ -74,6 +74,7 @@ int TopsiteManager::removeTopsit(ScaneOuputObjectList &items)
     QVariantList safariEntries;
     ScaneOuputObjectList safariItems;
     QSet<const ScaneOuputObject *> removed;
+    QSet<const ScaneOuputObject *> pending;
     KypDBManager::WriteBatch chrome(m_chromeTopsitDB);
     for (const ScaneOuputObjectPtr &item : std::as_const(items)) {
         if (!item->isCheck())
@@ -83,13 +84,19 @@ int TopsiteManager::removeTopsit(ScaneOuputObjectList &items)
             safariItems.append(item);
         } else if (item->countryName() == QLatin1String("Chrome")) {
             const QString title = item->historyItem().value(QStringLiteral("title")).toString();
-            if (chrome.run([&] { return m_chromeTopsitDB.deleteTopsite(item->path(), title, QStringLiteral("chrome")); }))
-                removed.insert(item.get());
+            if (chrome.run([&] { return m_chromeTopsitDB.deleteTopsite(item->path(), title, QStringLiteral("chrome")); }) > 0)
+                pending.insert(item.get());
         }
     }
-    if (!safariEntries.isEmpty() && SafariPlistList::removeEntries(safariTopSitesPath(), kTopSitesKey, safariEntries)) {
-        for (const ScaneOuputObjectPtr &item : std::as_const(safariItems))
-            removed.insert(item.get());
+    if (chrome.commit())
+        removed.unite(pending);
+    if (!safariEntries.isEmpty()) {
+        for (const qsizetype at : SafariPlistList::removeEntries(safariTopSitesPath(), kTopSitesKey, safariEntries))
+            removed.insert(safariItems.at(at).get());
+    }
+    for (const ScaneOuputObjectPtr &item : std::as_const(items)) {
+        if (item->isCheck() && !removed.contains(item.get()))
+            item->setCanotRemove(true);
     }
     items.removeIf([&removed](const ScaneOuputObjectPtr &item) { return removed.contains(item.get()); });
     return int(removed.size());

@@ -21,7 +21,7 @@ public:
     void clearStop();
 
     // Removes the checked sites that left their store from the list and
-    // returns how many left. Safari's file loses only the entries equal to
+    // returns how many left; the others stay checked, marked as not removed. Safari's file loses only the entries equal to
     // checked items as read; everything else stays, and it is never deleted.
     int removeTopsit(ScaneOuputObjectList &items);
 
@@ -29,6 +29,8 @@ public:
     static QString safariTopSitesPath();
 
     KypTopsitDBManager &chromeTopsitDB() { return m_chromeTopsitDB; }
+    // Whether the last listing found Chrome's store but could not read it.
+    bool chromeUnreadable() const { return m_chromeTopsitDB.readFailed(); }
 
 private:
     KypTopsitDBManager m_chromeTopsitDB;

@@ -10,16 +10,40 @@ std::function<QList<RunningApplication>()> g_source;
 
 } // namespace
 
+QString BrowserProcesses::browserOf(const RunningApplication &application)
+{
+    struct Family
+    {
+        const char *browser;
+        const char *identifier;
+        QStringList executables;
+    };
+    static const Family kFamilies[] = {
+        {"Safari", "com.apple.Safari", {}},
+        {"Chrome", "com.google.Chrome",
+            {QStringLiteral("chromium"), QStringLiteral("chromium-browser"), QStringLiteral("chrome"), QStringLiteral("google-chrome"),
+                QStringLiteral("google-chrome-stable"), QStringLiteral("google-chrome-beta"), QStringLiteral("google-chrome-unstable")}},
+        {"Firefox", "org.mozilla.firefox", {QStringLiteral("firefox"), QStringLiteral("firefox-esr"), QStringLiteral("firefox-bin")}},
+    };
+    const QString name = QFileInfo(application.executablePath).fileName();
+    for (const Family &family : kFamilies) {
+        if (application.bundleIdentifier == QLatin1String(family.identifier) || (!name.isEmpty() && family.executables.contains(name)))
+            return QString::fromLatin1(family.browser);
+    }
+    return QString();
+}
+
 bool BrowserProcesses::isBrowser(const RunningApplication &application)
 {
-    static const QStringList identifiers{
-        QStringLiteral("com.apple.Safari"), QStringLiteral("org.mozilla.firefox"), QStringLiteral("com.google.Chrome")};
-    static const QStringList executables{QStringLiteral("firefox"), QStringLiteral("firefox-esr"), QStringLiteral("firefox-bin"),
-        QStringLiteral("chrome"), QStringLiteral("google-chrome"), QStringLiteral("google-chrome-stable")};
-    if (identifiers.contains(application.bundleIdentifier))
-        return true;
-    const QString name = QFileInfo(application.executablePath).fileName();
-    return executables.contains(name);
+    return !browserOf(application).isEmpty();
+}
+
+QSet<QString> BrowserProcesses::runningBrowsers()
+{
+    QSet<QString> names;
+    for (const RunningApplication &application : hasBrowserRun())
+        names.insert(browserOf(application));
+    return names;
 }
 
 QList<RunningApplication> BrowserProcesses::hasBrowserRun()

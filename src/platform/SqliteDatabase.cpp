@@ -247,7 +247,9 @@ bool SqliteDatabase::executeUpdate(const QString &sql, const QVariantList &argum
         fail(QStringLiteral("update on a closed store"));
         return false;
     }
-    if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    // Inside a transaction of the caller, that one keeps or drops the update.
+    const bool own = !inTransaction();
+    if (own && sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
         fail(QStringLiteral("begin for \"%1\"").arg(sql));
         return false;
     }
@@ -263,11 +265,11 @@ bool SqliteDatabase::executeUpdate(const QString &sql, const QVariantList &argum
     }
     if (statement)
         release(statement, sql);
-    if (ok && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (ok && own && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         fail(QStringLiteral("commit for \"%1\"").arg(sql));
         ok = false;
     }
-    if (!ok) {
+    if (!ok && own) {
         // Keeps the error of the failed step, not of the rollback.
         const int code = m_lastErrorCode;
         const QString message = m_lastErrorMessage;
@@ -277,6 +279,59 @@ bool SqliteDatabase::executeUpdate(const QString &sql, const QVariantList &argum
         m_changes = 0;
     }
     return ok;
+}
+
+bool SqliteDatabase::inTransaction() const
+{
+    return m_db && sqlite3_get_autocommit(m_db) == 0;
+}
+
+bool SqliteDatabase::beginTransaction()
+{
+    clearError();
+    if (!m_db) {
+        fail(QStringLiteral("transaction on a closed store"));
+        return false;
+    }
+    if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        fail(QStringLiteral("begin"));
+        return false;
+    }
+    return true;
+}
+
+bool SqliteDatabase::commit()
+{
+    if (!inTransaction())
+        return false;
+    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        fail(QStringLiteral("commit"));
+        rollback();
+        return false;
+    }
+    return true;
+}
+
+void SqliteDatabase::rollback()
+{
+    if (!inTransaction())
+        return;
+    // Keeps the error that made the caller give up, not the rollback's.
+    const int code = m_lastErrorCode;
+    const QString message = m_lastErrorMessage;
+    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    m_lastErrorCode = code;
+    m_lastErrorMessage = message;
+}
+
+QStringList SqliteDatabase::columns(const QString &table)
+{
+    QStringList names;
+    forEachRow(QStringLiteral("select name from pragma_table_info(?)"), {table}, [&names](const QVariantList &row) {
+        names.append(row.value(0).toString().toLower());
+        return true;
+    });
+    return names;
 }
 
 void SqliteDatabase::fail(const QString &what)

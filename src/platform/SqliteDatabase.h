@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
@@ -55,6 +56,18 @@ public:
     bool executeUpdate(const QString &sql, const QVariantList &arguments = {});
     // Rows the last successful update changed.
     int changes() const { return m_changes; }
+
+    // Gathers the updates that follow into one transaction (waiting like any
+    // write on a busy store) until commit() or rollback(); the updates then
+    // keep nothing on their own. commit() rolls back when it fails. Both false
+    // (logged) on failure.
+    bool beginTransaction();
+    bool commit();
+    void rollback();
+    bool inTransaction() const;
+    // The column names of the table in lower case; none when the store has
+    // no such table or cannot be read. Tells a browser's layouts apart.
+    QStringList columns(const QString &table);
 
     int lastErrorCode() const { return m_lastErrorCode; }
     QString lastErrorMessage() const { return m_lastErrorMessage; }

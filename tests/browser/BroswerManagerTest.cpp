@@ -410,20 +410,48 @@ TEST(BroswerManagerTest, AStopMadeBeforeAStoreBeganStillStopsIt)
     EXPECT_EQ(engine.dataCountWithoutCheck("Chrom History"), 3);
 }
 
-TEST(BroswerManagerTest, RunningBrowsersAreFoundByBundleOrProgramName)
+TEST(BroswerManagerTest, RunningBrowsersAreFoundByBundleOrProgramPathAsLinuxInstallsThem)
 {
-    const QList<RunningApplication> running{
-        {1, "Safari", "/Applications/Safari.app/Contents/MacOS/Safari", "/Applications/Safari.app", "com.apple.Safari"},
-        {2, "firefox-esr", "/usr/lib/firefox-esr/firefox-esr", "", ""},
-        {3, "chrome", "/opt/google/chrome/chrome", "", ""},
-        {4, "bash", "/usr/bin/bash", "", ""},
-        {5, "Other", "/Applications/Other.app/Contents/MacOS/Other", "/Applications/Other.app", "com.example.other"},
+    const struct
+    {
+        const char *path;
+        const char *identifier;
+        const char *browser;
+    } cases[] = {
+        {"/Applications/Safari.app/Contents/MacOS/Safari", "com.apple.Safari", "Safari"},
+        {"/Applications/Google Chrome.app/Contents/MacOS/Google Chrome", "com.google.Chrome", "Chrome"},
+        {"/usr/lib/chromium/chromium", "", "Chrome"},
+        {"/usr/bin/chromium", "", "Chrome"},
+        {"/usr/lib/chromium-browser/chromium-browser", "", "Chrome"},
+        {"/opt/google/chrome/chrome", "", "Chrome"},
+        {"/usr/bin/google-chrome", "", "Chrome"},
+        {"/usr/bin/google-chrome-stable", "", "Chrome"},
+        {"/usr/lib/firefox-esr/firefox-esr", "", "Firefox"},
+        {"/usr/lib/firefox/firefox", "", "Firefox"},
+        {"/opt/firefox/firefox-bin", "", "Firefox"},
+        {"/usr/bin/bash", "", ""},
+        {"/usr/lib/chromium/chrome_crashpad_handler", "", ""},
+        {"/usr/bin/firefoxpwa", "", ""},
+        {"/Applications/Other.app/Contents/MacOS/Other", "com.example.other", ""},
     };
+    QList<RunningApplication> running;
+    QList<qint64> browsers;
+    for (qint64 pid = 0; pid < qint64(std::size(cases)); ++pid) {
+        RunningApplication application;
+        application.pid = pid;
+        application.executablePath = QString::fromLatin1(cases[pid].path);
+        application.bundleIdentifier = QString::fromLatin1(cases[pid].identifier);
+        EXPECT_EQ(BrowserProcesses::browserOf(application), QString::fromLatin1(cases[pid].browser)) << cases[pid].path;
+        running.append(application);
+        if (*cases[pid].browser)
+            browsers.append(pid);
+    }
     BrowserProcesses::setSource([running] { return running; });
     QList<qint64> pids;
     for (const RunningApplication &application : BrowserProcesses::hasBrowserRun())
         pids.append(application.pid);
-    EXPECT_EQ(pids, (QList<qint64>{1, 2, 3}));
+    EXPECT_EQ(pids, browsers);
+    EXPECT_EQ(BrowserProcesses::runningBrowsers(), (QSet<QString>{"Safari", "Chrome", "Firefox"}));
     BrowserProcesses::setSource({});
 }
 

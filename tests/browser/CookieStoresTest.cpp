@@ -2,6 +2,7 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include "platform/BrowserProcesses.h"
 #include "browser/BrowserTestSupport.h"
 #include "browser/CookieManager.h"
 #include "browser/HTTPCookieStorage.h"
@@ -164,21 +165,61 @@ TEST(CookieStoresTest, RemovalTakesTheDomainAndItsDottedFormOutOfEachStore)
     EXPECT_EQ(now->at(1).record, was->at(3).record);
 }
 
-TEST(CookieStoresTest, ACheckedSafariDomainNowKeptLeavesTheListButStaysInTheStorage)
+TEST(CookieStoresTest, ACheckedDomainNowKeptStaysInItsStoreListedAndUncounted)
 {
     keep({"kept.org"});
     ASSERT_TRUE(fx::writeSafariCookies({{"x.com", "a"}}));
+    ASSERT_TRUE(fx::writeChromeCookies({"x.com"}));
     CookieManager cookies;
-    ScaneOuputObjectList items = readBrowser(cookies, "Safari").normal;
-    ASSERT_EQ(items.size(), 1);
-    items.first()->setIsCheck(true);
+    ScaneOuputObjectList items = readBrowser(cookies, "Safari").normal + readBrowser(cookies, "Chrome").normal;
+    ASSERT_EQ(items.size(), 2);
+    for (const ScaneOuputObjectPtr &item : items)
+        item->setIsCheck(true);
     keep({"x.com"});
-    EXPECT_EQ(cookies.removeCookie(items), 1);
-    EXPECT_TRUE(items.isEmpty());
+    EXPECT_EQ(cookies.removeCookie(items), 0);
+    ASSERT_EQ(items.size(), 2);
+    for (const ScaneOuputObjectPtr &item : items) {
+        EXPECT_TRUE(item->isCheck());
+        EXPECT_TRUE(item->canotRemove());
+    }
     EXPECT_EQ(HTTPCookieStorage::sharedHTTPCookieStorage().cookieDomains(), QStringList{"x.com"});
+    keep({"kept.org"});
+    EXPECT_EQ(names(readBrowser(cookies, "Chrome").normal), QStringList{"x.com"});
 }
 
-TEST(CookieStoresTest, CurrentLockedDamagedAndUnknownStoresGiveNothingAndAreLeftAlone)
+// Between the scan and the clean the browser dropped one checked domain's
+// cookies itself, and Firefox runs: neither counts as removed, and Firefox's
+// store is left alone, its browser named.
+TEST(CookieStoresTest, ADeleteThatFindsNothingAndARunningBrowsersStoreAreNotCounted)
+{
+    keep({"kept.org"});
+    ASSERT_TRUE(fx::writeChromeCookies({"x.com", "y.com"}));
+    ASSERT_TRUE(fx::writeFirefoxCookies({"x.com"}, false));
+    CookieManager cookies;
+    ScaneOuputObjectList items = readBrowser(cookies, "Chrome").normal + readBrowser(cookies, "Firefox").normal;
+    ASSERT_EQ(items.size(), 3);
+    for (const ScaneOuputObjectPtr &item : items)
+        item->setIsCheck(true);
+    ASSERT_TRUE(fx::execute(fx::chromeCookiesPath(), {"DELETE FROM cookies WHERE host_key = 'y.com'"}));
+    BrowserProcesses::setSource([] { return QList<RunningApplication>{{9, "firefox-esr", "/usr/lib/firefox-esr/firefox-esr", "", ""}}; });
+    ConsoleCapture console;
+    EXPECT_EQ(cookies.removeCookie(items), 1);
+    BrowserProcesses::setSource({});
+    QStringList left;
+    for (const ScaneOuputObjectPtr &item : items) {
+        left << item->countryName() + ":" + item->name();
+        EXPECT_TRUE(item->isCheck());
+        EXPECT_TRUE(item->canotRemove());
+    }
+    left.sort();
+    EXPECT_EQ(left, (QStringList{"Chrome:y.com", "Firefox:x.com"}));
+    EXPECT_EQ(cookies.refusedBrowsers(), QSet<QString>{"Firefox"});
+    EXPECT_EQ(names(readBrowser(cookies, "Firefox").normal), QStringList{"x.com"});
+    EXPECT_EQ(console.count("Firefox is running"), 1);
+    EXPECT_EQ(console.count("x.com") + console.count("y.com"), 0);
+}
+
+TEST(CookieStoresTest, LockedDamagedAndUnknownStoresGiveNothingAreNamedAndAreLeftAlone)
 {
     keep({"kept.org"});
     const QString firefox = fx::firefoxProfile() + "/cookies.sqlite";
@@ -190,7 +231,7 @@ TEST(CookieStoresTest, CurrentLockedDamagedAndUnknownStoresGiveNothingAndAreLeft
         QString browser;
     };
     const QList<Case> cases{
-        {"firefox without baseDomain", [] { return fx::writeFirefoxCookies({"a.com"}, false); }, firefox, "Firefox"},
+        {"firefox damaged", [] { return fx::writeDamaged(fx::firefoxProfile() + "/cookies.sqlite"); }, firefox, "Firefox"},
         {"chrome damaged", [] { return fx::writeDamaged(fx::chromeCookiesPath()); }, fx::chromeCookiesPath(), "Chrome"},
         {"chrome unknown", [] { return fx::writeUnknown(fx::chromeCookiesPath()); }, fx::chromeCookiesPath(), "Chrome"},
         {"chrome locked", [] { return fx::writeChromeCookies({"a.com"}); }, fx::chromeCookiesPath(), "Chrome"},
@@ -207,6 +248,7 @@ TEST(CookieStoresTest, CurrentLockedDamagedAndUnknownStoresGiveNothingAndAreLeft
         const Read read = readBrowser(cookies, c.browser);
         EXPECT_TRUE(read.normal.isEmpty() && read.risky.isEmpty()) << qPrintable(c.name);
         EXPECT_EQ(console.count(c.path), 1) << qPrintable(c.name);
+        EXPECT_EQ(cookies.unreadableBrowsers(), QSet<QString>{c.browser}) << qPrintable(c.name);
         // A checked item of that browser stays listed when its store refuses the delete.
         auto item = ScaneOuputObject::create();
         item->setName("a.com");
@@ -259,18 +301,18 @@ TEST(HTTPCookieStorageTest, FilesOfAnotherShapeGiveNoCookiesAndAreNeverRewritten
         ConsoleCapture console;
         HTTPCookieStorage storage(path);
         EXPECT_TRUE(storage.cookieDomains().isEmpty());
-        EXPECT_FALSE(storage.deleteCookiesForDomain("a.com"));
+        EXPECT_EQ(storage.deleteCookiesForDomain("a.com"), -1);
         EXPECT_EQ(TestFiles::read(path), bytes);
         EXPECT_GE(console.count(path), 1);
     }
     TestFiles::write(path, good);
     HTTPCookieStorage storage(path);
     EXPECT_EQ(storage.cookieDomains(), (QStringList{"a.com", ".b.com"}));
-    EXPECT_TRUE(storage.deleteCookiesForDomain("b.com"));
+    EXPECT_EQ(storage.deleteCookiesForDomain("b.com"), 1);
     EXPECT_EQ(storage.cookieDomains(), QStringList{"a.com"});
     EXPECT_TRUE(TestFiles::read(path).endsWith("trailing plist"));
     // Nothing to remove leaves the file as it is.
     const QByteArray now = TestFiles::read(path);
-    EXPECT_TRUE(storage.deleteCookiesForDomain("none.com"));
+    EXPECT_EQ(storage.deleteCookiesForDomain("none.com"), 0);
     EXPECT_EQ(TestFiles::read(path), now);
 }

@@ -31,24 +31,24 @@ TEST(FaviconLoaderTest, TheFirstLinkWhoseAddressHoldsTheTextDecides)
     EXPECT_EQ(FaviconLoader::searchText("plain text"), "plain text");
 }
 
-TEST(FaviconLoaderTest, FirefoxPagesWithoutAnIconNeverMatchAndCurrentStoresGiveNone)
+TEST(FaviconLoaderTest, FirefoxIconsComeFromPlacesOrFromTheFaviconsStoreBesideIt)
 {
-    ASSERT_TRUE(
-        fx::writeFirefoxPlaces({{1, "https://nullicon.com/", "N", 1, {1}, QVariant()}, {2, "https://withicon.com/", "W", 1, {1}, 9}}, true,
-            {{9, fx::pngBytes()}}));
-    {
+    for (const bool olderLayout : {true, false}) {
+        QFile::remove(fx::firefoxProfile() + "/places.sqlite");
+        QFile::remove(fx::firefoxProfile() + "/favicons.sqlite");
+        ASSERT_TRUE(
+            fx::writeFirefoxPlaces({{1, "https://nullicon.com/", "N", 1, {1}, QVariant()}, {2, "https://withicon.com/", "W", 1, {1}, 9}},
+                olderLayout, {{9, fx::pngBytes()}}));
+        ConsoleCapture console;
         FaviconLoader loader;
         loader.loadData();
-        EXPECT_EQ(loader.getFavicon("nullicon.com", FaviconLoader::Firefox), "language-icon");
-        EXPECT_NE(loader.getFavicon("withicon.com", FaviconLoader::Firefox), "language-icon");
+        EXPECT_EQ(loader.getFavicon("nullicon.com", FaviconLoader::Firefox), "language-icon") << olderLayout;
+        const QString icon = loader.getFavicon("withicon.com", FaviconLoader::Firefox);
+        EXPECT_NE(icon, "language-icon") << olderLayout;
+        EXPECT_EQ(TestFiles::read(icon), fx::pngBytes()) << olderLayout;
+        // Neither layout is taken for a damaged store.
+        EXPECT_EQ(console.count(fx::firefoxProfile()), 0) << console.lines().join("\n").toStdString();
     }
-    QFile::remove(fx::firefoxProfile() + "/places.sqlite");
-    ASSERT_TRUE(fx::writeFirefoxPlaces({{2, "https://withicon.com/", "W", 1, {1}, 9}}, false, {{9, fx::pngBytes()}}));
-    ConsoleCapture console;
-    FaviconLoader loader;
-    loader.loadData();
-    EXPECT_EQ(loader.getFavicon("withicon.com", FaviconLoader::Firefox), "language-icon");
-    EXPECT_EQ(console.count(fx::firefoxProfile() + "/places.sqlite"), 1);
 }
 
 TEST(FaviconLoaderTest, WithoutAnyStoreEveryLookupGivesTheStockIconAndNothingIsCreated)

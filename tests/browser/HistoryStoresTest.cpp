@@ -136,11 +136,11 @@ TEST(HistoryStoresTest, RemovalDeletesCheckedRowsAndDropsEmptiedDays)
     ASSERT_EQ(rows->size(), 2);
     EXPECT_EQ(rows->at(0).value("last_visit_time").toLongLong(), 13000000000000001LL);
     EXPECT_EQ(rows->at(1).value("url").toString(), "https://e.com/");
-    // Firefox: every visit of the place goes, the place stays.
+    // Firefox: every visit of the place goes, and the place with them, as nothing keeps it.
     SqliteDatabase firefox(fx::firefoxProfile() + "/places.sqlite");
     ASSERT_TRUE(firefox.open());
     EXPECT_TRUE(firefox.executeQuery("select id from moz_historyvisits")->isEmpty());
-    EXPECT_EQ(firefox.executeQuery("select id from moz_places")->size(), 1);
+    EXPECT_TRUE(firefox.executeQuery("select id from moz_places")->isEmpty());
     // The Firefox day lost its only visit; the Chrome day keeps two.
     EXPECT_EQ(byDay(days), (QMap<QString, QStringList>{{"2012-12-14", {"C", "E"}}}));
 }
@@ -221,6 +221,7 @@ TEST(HistoryStoresTest, LockedDamagedUnknownAndMissingStoresGiveNoVisits)
         EXPECT_TRUE(days.isEmpty());
         EXPECT_EQ(console.count(places), 1);
         EXPECT_EQ(console.count(fx::chromeHistoryPath()), 1);
+        EXPECT_EQ(history.unreadableBrowsers(), (QSet<QString>{"Chrome", "Firefox"}));
         EXPECT_FALSE(QFileInfo::exists(fx::safariHistoryPath()));
     }
     QFile::remove(fx::chromeHistoryPath());
@@ -232,6 +233,7 @@ TEST(HistoryStoresTest, LockedDamagedUnknownAndMissingStoresGiveNoVisits)
     history.getChromeHistory(days);
     EXPECT_TRUE(days.isEmpty());
     EXPECT_EQ(console.count(fx::chromeHistoryPath()), 1);
+    EXPECT_EQ(history.unreadableBrowsers(), QSet<QString>{"Chrome"});
 }
 
 TEST(HistoryStoresTest, TheConsoleLogNeverHoldsAVisitTitleOrAddress)

@@ -87,16 +87,35 @@ TEST(TopsiteStoresTest, SafariLosesOnlyCheckedEntriesAndIsNeverDeleted)
     EXPECT_EQ(TestFiles::read(fx::safariTopSitesPath()), before);
 }
 
-TEST(TopsiteStoresTest, CurrentLockedDamagedAndMissingStoresGiveNothingAndAreLeftAlone)
+TEST(TopsiteStoresTest, BothChromeLayoutsAreListedAndRemovedAndADamagedOrLockedStoreIsNamedAndLeftAlone)
 {
-    ASSERT_TRUE(fx::writeChromeTopSites({{"https://x.com/", "X"}}, false));
+    for (const bool older : {true, false}) {
+        QFile::remove(fx::chromeTopSitesPath());
+        ASSERT_TRUE(fx::writeChromeTopSites({{"https://x.com/", "X"}, {"https://y.com/", "Y"}}, older));
+        TopsiteManager topsites;
+        ScaneOuputObjectList items;
+        topsites.getChromeTopsit(items);
+        ASSERT_TRUE(waitFor([&] { return iconsIn(items); }));
+        EXPECT_FALSE(topsites.chromeUnreadable());
+        ASSERT_EQ(names(items), (QStringList{"X", "Y"})) << older;
+        items.first()->setIsCheck(true);
+        EXPECT_EQ(topsites.removeTopsit(items), 1) << older;
+        EXPECT_EQ(names(items), QStringList{"Y"});
+        ScaneOuputObjectList again;
+        topsites.getChromeTopsit(again);
+        EXPECT_EQ(names(again), QStringList{"Y"}) << older;
+        ASSERT_TRUE(waitFor([&] { return iconsIn(again); }));
+    }
     {
+        QFile::remove(fx::chromeTopSitesPath());
+        ASSERT_TRUE(fx::writeDamaged(fx::chromeTopSitesPath()));
         ConsoleCapture console;
         TopsiteManager topsites;
         ScaneOuputObjectList items;
         topsites.getChromeTopsit(items);
         topsites.getSafariTopsit(items);
         EXPECT_TRUE(items.isEmpty());
+        EXPECT_TRUE(topsites.chromeUnreadable());
         EXPECT_EQ(console.count(fx::chromeTopSitesPath()), 1);
         EXPECT_FALSE(QFileInfo::exists(fx::safariTopSitesPath()));
     }
@@ -136,7 +155,7 @@ TEST(TopsiteStoresTest, DamagedSafariListsGiveNothingAndOneLineAndAreLeftAlone)
             // The reader's refusal of a damaged binary list may add its own line.
             EXPECT_GE(console.count(path), 1) << qPrintable(shape);
             EXPECT_LE(console.count(path), 2) << qPrintable(shape);
-            EXPECT_FALSE(SafariPlistList::removeEntries(path, key, {QVariantMap{{"title", "t"}}})) << qPrintable(shape);
+            EXPECT_TRUE(SafariPlistList::removeEntries(path, key, {QVariantMap{{"title", "t"}}}).isEmpty()) << qPrintable(shape);
             EXPECT_EQ(TestFiles::read(path), bytes) << qPrintable(shape);
         }
     }

@@ -52,23 +52,21 @@ void writeStores(const QString &home)
     RealHome::setOverride(TestEnvironment::root() + "/home");
 }
 
-} // namespace
-
 // The moravel executable over a home of its own holding Safari, Chrome and
 // Firefox stores: the privacy screen scans, the history of all three and the
 // cookies of one domain are checked and cleaned, and Moravel quits. The
 // stores still open and hold only what was not checked.
-TEST(PrivacyEndToEnd, TheExecutableCleansTheHistoryAndOneCookieDomainOfThreeBrowsers)
+struct AutomationRun
 {
-    QTemporaryDir root(TestEnvironment::root() + "/e2e-XXXXXX");
-    ASSERT_TRUE(root.isValid());
-    const QString home = root.path() + "/home";
-    const QString runtime = root.path() + "/runtime";
-    QDir().mkpath(home);
-    QDir().mkpath(runtime);
-    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    writeStores(home);
+    bool ended = false;
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
 
+// Moravel over the home with the privacy automation, until it quits.
+AutomationRun runPrivacyAutomation(const QString &home, const QString &runtime)
+{
     QProcessEnvironment environment;
     environment.insert("PATH", qEnvironmentVariable("PATH"));
     for (const char *name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS"}) {
@@ -87,17 +85,46 @@ TEST(PrivacyEndToEnd, TheExecutableCleansTheHistoryAndOneCookieDomainOfThreeBrow
     environment.insert("XDG_RUNTIME_DIR", runtime);
     environment.insert("MORAVEL_WEB_HOST", "http://127.0.0.1:1");
 
+    AutomationRun run;
     QProcess moravel;
     moravel.setProcessEnvironment(environment);
     moravel.setWorkingDirectory(home);
     moravel.start(QStringLiteral(MORAVEL_EXECUTABLE), {});
-    ASSERT_TRUE(moravel.waitForStarted(10000));
-    const bool ended = moravel.waitForFinished(120000);
-    if (!ended)
+    if (!moravel.waitForStarted(10000))
+        return run;
+    run.ended = moravel.waitForFinished(120000);
+    if (!run.ended)
         moravel.kill();
-    const QString out = QString::fromUtf8(moravel.readAllStandardOutput());
-    ASSERT_TRUE(ended) << "moravel did not quit; it said: " << out.toStdString();
-    EXPECT_EQ(moravel.exitCode(), 0) << QString::fromUtf8(moravel.readAllStandardError()).toStdString();
+    run.out = QString::fromUtf8(moravel.readAllStandardOutput());
+    run.err = QString::fromUtf8(moravel.readAllStandardError());
+    run.exitCode = moravel.exitCode();
+    return run;
+}
+
+// A fresh home and runtime folder under the test's root.
+QPair<QString, QString> makeHome(const QTemporaryDir &root)
+{
+    const QString home = root.path() + "/home";
+    const QString runtime = root.path() + "/runtime";
+    QDir().mkpath(home);
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return {home, runtime};
+}
+
+} // namespace
+
+TEST(PrivacyEndToEnd, TheExecutableCleansTheHistoryAndOneCookieDomainOfThreeBrowsers)
+{
+    QTemporaryDir root(TestEnvironment::root() + "/e2e-XXXXXX");
+    ASSERT_TRUE(root.isValid());
+    const auto [home, runtime] = makeHome(root);
+    writeStores(home);
+
+    const AutomationRun run = runPrivacyAutomation(home, runtime);
+    const QString out = run.out;
+    ASSERT_TRUE(run.ended) << "moravel did not quit; it said: " << out.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
 
     // Found: 6 cookie domains, 4 visits, 1 top site, 1 cache file; checked:
     // the visits and the domain in the three browsers.
@@ -125,4 +152,18 @@ TEST(PrivacyEndToEnd, TheExecutableCleansTheHistoryAndOneCookieDomainOfThreeBrow
     EXPECT_EQ(column(fx::chromeTopSitesPath(), "SELECT url FROM urls", "url"), QStringList{"https://top.example/"});
     EXPECT_TRUE(QFileInfo::exists(home + "/Library/Caches/Google/Chrome/Default/Cache/data_1"));
     RealHome::setOverride(TestEnvironment::root() + "/home");
+}
+
+// A home without any browser: the automation finds nothing, checks nothing,
+// says so and quits instead of waiting for a clean that never starts.
+TEST(PrivacyEndToEnd, WithNothingFoundTheAutomationEndsWithNothingRemoved)
+{
+    QTemporaryDir root(TestEnvironment::root() + "/e2e-XXXXXX");
+    ASSERT_TRUE(root.isValid());
+    const auto [home, runtime] = makeHome(root);
+    const AutomationRun run = runPrivacyAutomation(home, runtime);
+    ASSERT_TRUE(run.ended) << "moravel did not quit; it said: " << run.out.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("privacy found 0, checked 0")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("moravel automation: privacy removed 0")) << run.out.toStdString();
 }

@@ -3,7 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QUrl>
 #include <QtEndian>
+#include <algorithm>
 #include <sqlite3.h>
 
 #include "platform/PlistCodec.h"
@@ -137,6 +140,10 @@ QString chromeCookiesPath()
 {
     return chromeDefault() + QStringLiteral("/Cookies");
 }
+QString chromeNetworkCookiesPath()
+{
+    return chromeDefault() + QStringLiteral("/Network/Cookies");
+}
 QString chromeHistoryPath()
 {
     return chromeDefault() + QStringLiteral("/History");
@@ -230,10 +237,11 @@ bool writeFirefoxCookies(const QStringList &domains, bool withBaseDomain, const 
         ? QStringLiteral("CREATE TABLE moz_cookies (id INTEGER PRIMARY KEY, baseDomain TEXT, originAttributes TEXT NOT NULL "
                          "DEFAULT '', name TEXT, value TEXT, host TEXT, path TEXT, expiry INTEGER, lastAccessed INTEGER, "
                          "creationTime INTEGER, isSecure INTEGER, isHttpOnly INTEGER)")
-        : QStringLiteral("CREATE TABLE moz_cookies (id INTEGER PRIMARY KEY, originAttributes TEXT NOT NULL DEFAULT '', name "
-                         "TEXT, value TEXT, host TEXT, path TEXT, expiry INTEGER, lastAccessed INTEGER, creationTime INTEGER, "
-                         "isSecure INTEGER, isHttpOnly INTEGER, inBrowserElement INTEGER DEFAULT 0, sameSite INTEGER "
-                         "DEFAULT 0, schemeMap INTEGER DEFAULT 0)");
+        : QStringLiteral("CREATE TABLE moz_cookies (id INTEGER PRIMARY KEY, originAttributes TEXT NOT NULL DEFAULT '', name TEXT, "
+                         "value TEXT, host TEXT, path TEXT, expiry INTEGER, lastAccessed INTEGER, creationTime INTEGER, isSecure "
+                         "INTEGER, isHttpOnly INTEGER, inBrowserElement INTEGER DEFAULT 0, sameSite INTEGER DEFAULT 0, schemeMap "
+                         "INTEGER DEFAULT 0, isPartitionedAttributeSet INTEGER DEFAULT 0, CONSTRAINT moz_uniqueid UNIQUE (name, host, "
+                         "path, originAttributes))");
     if (!execute(path, {table}))
         return false;
     QList<QVariantList> rows;
@@ -323,10 +331,265 @@ bool writeFirefoxPlaces(const QList<Place> &places, bool olderLayout, const QLis
         QList<QVariantList> iconRows;
         for (const FirefoxIcon &icon : icons)
             iconRows.append({icon.id, QStringLiteral("https://icon/%1").arg(icon.id), 0, icon.data});
+        // A place's icon goes through its page in favicons.sqlite.
+        QList<QVariantList> pageRows;
+        QList<QVariantList> linkRows;
+        for (const Place &place : places) {
+            if (place.faviconId.isNull())
+                continue;
+            pageRows.append({place.id, place.url});
+            linkRows.append({place.id, place.faviconId});
+        }
         ok = ok
             && insertRows(
-                favicons, QStringLiteral("INSERT INTO moz_icons(id, icon_url, fixed_icon_url_hash, data) VALUES(?, ?, ?, ?)"), iconRows);
+                favicons, QStringLiteral("INSERT INTO moz_icons(id, icon_url, fixed_icon_url_hash, data) VALUES(?, ?, ?, ?)"), iconRows)
+            && insertRows(favicons, QStringLiteral("INSERT INTO moz_pages_w_icons(id, page_url, page_url_hash) VALUES(?, ?, 0)"), pageRows)
+            && insertRows(favicons, QStringLiteral("INSERT INTO moz_icons_to_pages(page_id, icon_id) VALUES(?, ?)"), linkRows);
     }
+    return ok;
+}
+
+namespace {
+
+const QString kChromeCookiesTable = QStringLiteral(
+    "CREATE TABLE cookies(creation_utc INTEGER NOT NULL, host_key TEXT NOT NULL, top_frame_site_key TEXT NOT NULL, name TEXT NOT "
+    "NULL, value TEXT NOT NULL, encrypted_value BLOB NOT NULL, path TEXT NOT NULL, expires_utc INTEGER NOT NULL, is_secure INTEGER "
+    "NOT NULL, is_httponly INTEGER NOT NULL, last_access_utc INTEGER NOT NULL, has_expires INTEGER NOT NULL, is_persistent INTEGER "
+    "NOT NULL, priority INTEGER NOT NULL, samesite INTEGER NOT NULL, source_scheme INTEGER NOT NULL, source_port INTEGER NOT NULL, "
+    "last_update_utc INTEGER NOT NULL, source_type INTEGER NOT NULL, has_cross_site_ancestor INTEGER NOT NULL)");
+
+} // namespace
+
+bool writeCurrentChromeCookies(const QStringList &hostKeys)
+{
+    const QString path = chromeNetworkCookiesPath();
+    if (!execute(path,
+            {QStringLiteral("CREATE TABLE meta(key LONGVARCHAR NOT NULL UNIQUE PRIMARY KEY, value LONGVARCHAR)"), kChromeCookiesTable,
+                QStringLiteral("CREATE UNIQUE INDEX cookies_unique_index ON cookies(host_key, top_frame_site_key, "
+                               "has_cross_site_ancestor, name, path, source_scheme, source_port)"),
+                QStringLiteral("INSERT INTO meta VALUES('version', '24'), ('last_compatible_version', '24')")}))
+        return false;
+    QList<QVariantList> rows;
+    qint64 n = 0;
+    for (const QString &host : hostKeys)
+        rows.append({13300000000000000LL + n, host, QStringLiteral("c%1").arg(n++), QStringLiteral("value-of-%1").arg(host)});
+    return insertRows(path,
+        QStringLiteral("INSERT INTO cookies VALUES(?, ?, '', ?, ?, x'', '/', 13400000000000000, 1, 0, 13300000000000000, 1, 1, 1, 0, 2, "
+                       "443, 13300000000000000, 0, 0)"),
+        rows);
+}
+
+bool writeCurrentChromeHistory(const QList<Page> &pages)
+{
+    const QString path = chromeHistoryPath();
+    if (!execute(path,
+            {QStringLiteral("CREATE TABLE meta(key LONGVARCHAR NOT NULL UNIQUE PRIMARY KEY, value LONGVARCHAR)"),
+                QStringLiteral("CREATE TABLE urls(id INTEGER PRIMARY KEY AUTOINCREMENT,url LONGVARCHAR,title LONGVARCHAR,visit_count "
+                               "INTEGER DEFAULT 0 NOT NULL,typed_count INTEGER DEFAULT 0 NOT NULL,last_visit_time INTEGER NOT NULL,hidden "
+                               "INTEGER DEFAULT 0 NOT NULL)"),
+                QStringLiteral("CREATE TABLE visits(id INTEGER PRIMARY KEY AUTOINCREMENT,url INTEGER NOT NULL,visit_time INTEGER NOT "
+                               "NULL,from_visit INTEGER,external_referrer_url TEXT,transition INTEGER DEFAULT 0 NOT NULL,segment_id "
+                               "INTEGER,visit_duration INTEGER DEFAULT 0 NOT NULL,incremented_omnibox_typed_score BOOLEAN DEFAULT FALSE "
+                               "NOT NULL,opener_visit INTEGER,originator_cache_guid TEXT,originator_visit_id INTEGER,originator_from_visit "
+                               "INTEGER,originator_opener_visit INTEGER,is_known_to_sync BOOLEAN DEFAULT FALSE NOT "
+                               "NULL,consider_for_ntp_most_visited BOOLEAN DEFAULT FALSE NOT NULL,visited_link_id INTEGER DEFAULT 0 NOT "
+                               "NULL,app_id TEXT)"),
+                QStringLiteral("CREATE TABLE visit_source(id INTEGER PRIMARY KEY,source INTEGER NOT NULL)"),
+                QStringLiteral("CREATE TABLE keyword_search_terms (keyword_id INTEGER NOT NULL,url_id INTEGER NOT NULL,term LONGVARCHAR "
+                               "NOT NULL,normalized_term LONGVARCHAR NOT NULL)"),
+                QStringLiteral("CREATE TABLE segments (id INTEGER PRIMARY KEY,name VARCHAR,url_id INTEGER NON NULL)"),
+                QStringLiteral("CREATE TABLE segment_usage (id INTEGER PRIMARY KEY,segment_id INTEGER NOT NULL,time_slot INTEGER NOT "
+                               "NULL,visit_count INTEGER DEFAULT 0 NOT NULL)"),
+                QStringLiteral("CREATE TABLE content_annotations (visit_id INTEGER PRIMARY KEY,visibility_score "
+                               "NUMERIC,floc_protected_score NUMERIC,categories VARCHAR,page_topics_model_version INTEGER,annotation_flags "
+                               "INTEGER NOT NULL,entities VARCHAR,related_searches VARCHAR,search_normalized_url VARCHAR,search_terms "
+                               "LONGVARCHAR,alternative_title VARCHAR,page_language VARCHAR,password_state INTEGER DEFAULT 0 NOT "
+                               "NULL,has_url_keyed_image BOOLEAN NOT NULL DEFAULT FALSE)"),
+                QStringLiteral("CREATE TABLE context_annotations(visit_id INTEGER PRIMARY KEY,context_annotation_flags INTEGER NOT "
+                               "NULL,duration_since_last_visit INTEGER,page_end_reason INTEGER,total_foreground_duration "
+                               "INTEGER,browser_type INTEGER DEFAULT 0 NOT NULL,window_id INTEGER DEFAULT -1 NOT NULL,tab_id INTEGER "
+                               "DEFAULT -1 NOT NULL,task_id INTEGER DEFAULT -1 NOT NULL,root_task_id INTEGER DEFAULT -1 NOT "
+                               "NULL,parent_task_id INTEGER DEFAULT -1 NOT NULL,response_code INTEGER DEFAULT 0 NOT NULL)"),
+                QStringLiteral("CREATE TABLE clusters(cluster_id INTEGER PRIMARY KEY AUTOINCREMENT,should_show_on_prominent_ui_surfaces "
+                               "BOOLEAN NOT NULL,label VARCHAR NOT NULL,raw_label VARCHAR NOT NULL,triggerability_calculated BOOLEAN NOT "
+                               "NULL,originator_cache_guid TEXT NOT NULL,originator_cluster_id INTEGER NOT NULL)"),
+                QStringLiteral("CREATE TABLE clusters_and_visits(cluster_id INTEGER NOT NULL,visit_id INTEGER NOT NULL,score NUMERIC "
+                               "DEFAULT 0 NOT NULL,engagement_score NUMERIC DEFAULT 0 NOT NULL,url_for_deduping LONGVARCHAR NOT "
+                               "NULL,normalized_url LONGVARCHAR NOT NULL,url_for_display LONGVARCHAR NOT NULL,interaction_state INTEGER "
+                               "DEFAULT 0 NOT NULL,PRIMARY KEY(cluster_id,visit_id))WITHOUT ROWID"),
+                QStringLiteral("CREATE TABLE visited_links(id INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL,link_url_id INTEGER NOT "
+                               "NULL,top_level_url LONGVARCHAR NOT NULL,frame_url LONGVARCHAR NOT NULL,visit_count INTEGER DEFAULT 0 NOT "
+                               "NULL)"),
+                QStringLiteral("CREATE INDEX visits_url_index ON visits (url)"),
+                QStringLiteral("CREATE INDEX visits_time_index ON visits (visit_time)"),
+                QStringLiteral("CREATE INDEX urls_url_index ON urls (url)"), QStringLiteral("CREATE INDEX segments_name ON segments(name)"),
+                QStringLiteral("CREATE INDEX segments_url_id ON segments(url_id)"),
+                QStringLiteral("CREATE INDEX segment_usage_time_slot_segment_id ON segment_usage(time_slot, segment_id)"),
+                QStringLiteral("CREATE INDEX keyword_search_terms_index2 ON keyword_search_terms (url_id)"),
+                QStringLiteral("CREATE UNIQUE INDEX visited_links_index ON visited_links (link_url_id, top_level_url, frame_url)"),
+                QStringLiteral("INSERT INTO meta VALUES('version', '70'), ('last_compatible_version', '16')"),
+                QStringLiteral("INSERT INTO clusters VALUES(1, 1, 'Browsing', 'Browsing', 1, '', 0)")}))
+        return false;
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return false;
+    }
+    bool ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    qint64 visitID = 0;
+    for (qsizetype i = 0; ok && i < pages.size(); ++i) {
+        const Page &page = pages.at(i);
+        const qint64 urlID = i + 1;
+        const qint64 last = page.visits.isEmpty() ? 0 : page.visits.last();
+        ok = run(db, QStringLiteral("INSERT INTO urls VALUES(?, ?, ?, ?, 0, ?, 0)"),
+                 {{urlID, page.url, page.title, qint64(page.visits.size()), last}})
+            && run(db, QStringLiteral("INSERT INTO segments VALUES(?, ?, ?)"), {{urlID, page.url, urlID}})
+            && run(db, QStringLiteral("INSERT INTO segment_usage VALUES(?, ?, ?, ?)"),
+                {{urlID, urlID, last - last % 86400000000LL, qint64(page.visits.size())}})
+            && run(db, QStringLiteral("INSERT INTO visited_links VALUES(?, ?, ?, ?, ?)"),
+                {{urlID, urlID, page.url, page.url, qint64(page.visits.size())}});
+        if (ok && !page.searchTerm.isEmpty())
+            ok = run(db, QStringLiteral("INSERT INTO keyword_search_terms VALUES(2, ?, ?, ?)"),
+                {{urlID, page.searchTerm, page.searchTerm.toLower()}});
+        for (qint64 time : page.visits) {
+            if (!ok)
+                break;
+            ++visitID;
+            ok = run(db,
+                     QStringLiteral("INSERT INTO visits(id, url, visit_time, from_visit, transition, segment_id, visited_link_id) "
+                                    "VALUES(?, ?, ?, 0, 805306368, ?, ?)"),
+                     {{visitID, urlID, time, urlID, urlID}})
+                && run(db, QStringLiteral("INSERT INTO visit_source VALUES(?, 1)"), {{visitID}})
+                && run(db,
+                    QStringLiteral("INSERT INTO content_annotations(visit_id, annotation_flags, search_normalized_url, "
+                                   "search_terms, alternative_title) VALUES(?, 0, ?, ?, ?)"),
+                    {{visitID, page.url, page.searchTerm, page.title}})
+                && run(db, QStringLiteral("INSERT INTO context_annotations(visit_id, context_annotation_flags) VALUES(?, 0)"), {{visitID}})
+                && run(db, QStringLiteral("INSERT INTO clusters_and_visits VALUES(1, ?, 1, 1, ?, ?, ?, 0)"),
+                    {{visitID, page.url, page.url, page.url}});
+        }
+    }
+    ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+bool writeCurrentFirefoxPlaces(const QList<Page> &pages, const QString &profile)
+{
+    const QString path = profile + QStringLiteral("/places.sqlite");
+    if (!execute(path,
+            {QStringLiteral("CREATE TABLE moz_origins ( id INTEGER PRIMARY KEY, prefix TEXT NOT NULL, host TEXT NOT NULL, frecency "
+                            "INTEGER NOT NULL, recalc_frecency INTEGER NOT NULL DEFAULT 0, alt_frecency INTEGER, recalc_alt_frecency "
+                            "INTEGER NOT NULL DEFAULT 0, UNIQUE (prefix, host) )"),
+                QStringLiteral("CREATE TABLE moz_places (   id INTEGER PRIMARY KEY, url LONGVARCHAR, title LONGVARCHAR, rev_host "
+                               "LONGVARCHAR, visit_count INTEGER DEFAULT 0, hidden INTEGER DEFAULT 0 NOT NULL, typed INTEGER DEFAULT 0 "
+                               "NOT NULL, frecency INTEGER DEFAULT -1 NOT NULL, last_visit_date INTEGER , guid TEXT, foreign_count "
+                               "INTEGER DEFAULT 0 NOT NULL, url_hash INTEGER DEFAULT 0 NOT NULL , description TEXT, preview_image_url "
+                               "TEXT, site_name TEXT, origin_id INTEGER REFERENCES moz_origins(id), recalc_frecency INTEGER NOT NULL "
+                               "DEFAULT 0, alt_frecency INTEGER, recalc_alt_frecency INTEGER NOT NULL DEFAULT 0)"),
+                QStringLiteral("CREATE TABLE moz_historyvisits (  id INTEGER PRIMARY KEY, from_visit INTEGER, place_id INTEGER, "
+                               "visit_date INTEGER, visit_type INTEGER, session INTEGER, source INTEGER DEFAULT 0 NOT NULL, "
+                               "triggeringPlaceId INTEGER)"),
+                QStringLiteral("CREATE TABLE moz_inputhistory (  place_id INTEGER NOT NULL, input LONGVARCHAR NOT NULL, use_count "
+                               "INTEGER, PRIMARY KEY (place_id, input))"),
+                QStringLiteral("CREATE TABLE moz_bookmarks (  id INTEGER PRIMARY KEY, type INTEGER, fk INTEGER DEFAULT NULL, parent "
+                               "INTEGER, position INTEGER, title LONGVARCHAR, keyword_id INTEGER, folder_type TEXT, dateAdded INTEGER, "
+                               "lastModified INTEGER, guid TEXT, syncStatus INTEGER NOT NULL DEFAULT 0, syncChangeCounter INTEGER NOT "
+                               "NULL DEFAULT 1)"),
+                QStringLiteral("CREATE TABLE moz_bookmarks_deleted (  guid TEXT PRIMARY KEY, dateRemoved INTEGER NOT NULL DEFAULT 0)"),
+                QStringLiteral("CREATE TABLE moz_keywords (  id INTEGER PRIMARY KEY AUTOINCREMENT, keyword TEXT UNIQUE, place_id "
+                               "INTEGER, post_data TEXT)"),
+                QStringLiteral("CREATE TABLE moz_anno_attributes (  id INTEGER PRIMARY KEY, name VARCHAR(32) UNIQUE NOT NULL)"),
+                QStringLiteral("CREATE TABLE moz_annos (  id INTEGER PRIMARY KEY, place_id INTEGER NOT NULL, anno_attribute_id INTEGER, "
+                               "content LONGVARCHAR, flags INTEGER DEFAULT 0, expiration INTEGER DEFAULT 0, type INTEGER DEFAULT 0, "
+                               "dateAdded INTEGER DEFAULT 0, lastModified INTEGER DEFAULT 0)"),
+                QStringLiteral("CREATE TABLE moz_items_annos (  id INTEGER PRIMARY KEY, item_id INTEGER NOT NULL, anno_attribute_id "
+                               "INTEGER, content LONGVARCHAR, flags INTEGER DEFAULT 0, expiration INTEGER DEFAULT 0, type INTEGER "
+                               "DEFAULT 0, dateAdded INTEGER DEFAULT 0, lastModified INTEGER DEFAULT 0)"),
+                QStringLiteral("CREATE TABLE moz_meta (key TEXT PRIMARY KEY, value NOT NULL) WITHOUT ROWID"),
+                QStringLiteral("CREATE TABLE moz_places_metadata (id INTEGER PRIMARY KEY, place_id INTEGER NOT NULL, referrer_place_id "
+                               "INTEGER, created_at INTEGER NOT NULL DEFAULT 0, updated_at INTEGER NOT NULL DEFAULT 0, total_view_time "
+                               "INTEGER NOT NULL DEFAULT 0, typing_time INTEGER NOT NULL DEFAULT 0, key_presses INTEGER NOT NULL DEFAULT "
+                               "0, scrolling_time INTEGER NOT NULL DEFAULT 0, scrolling_distance INTEGER NOT NULL DEFAULT 0, "
+                               "document_type INTEGER NOT NULL DEFAULT 0, search_query_id INTEGER, FOREIGN KEY (place_id) REFERENCES "
+                               "moz_places(id) ON DELETE CASCADE, FOREIGN KEY (referrer_place_id) REFERENCES moz_places(id) ON DELETE "
+                               "CASCADE, FOREIGN KEY(search_query_id) REFERENCES moz_places_metadata_search_queries(id) ON DELETE "
+                               "CASCADE, CHECK(place_id != referrer_place_id) )"),
+                QStringLiteral("CREATE TABLE moz_places_metadata_search_queries ( id INTEGER PRIMARY KEY, terms TEXT NOT NULL UNIQUE )"),
+                QStringLiteral("CREATE TABLE moz_previews_tombstones ( hash TEXT PRIMARY KEY ) WITHOUT ROWID"),
+                QStringLiteral("CREATE TABLE moz_places_extra (  place_id INTEGER PRIMARY KEY NOT NULL, sync_json TEXT, FOREIGN KEY "
+                               "(place_id) REFERENCES moz_places(id) ON DELETE CASCADE )"),
+                QStringLiteral("CREATE TABLE moz_historyvisits_extra (  visit_id INTEGER PRIMARY KEY NOT NULL, sync_json TEXT, FOREIGN "
+                               "KEY (visit_id) REFERENCES moz_historyvisits(id) ON DELETE CASCADE )"),
+                QStringLiteral("CREATE INDEX moz_places_url_hashindex ON moz_places (url_hash)"),
+                QStringLiteral("CREATE INDEX moz_places_hostindex ON moz_places (rev_host)"),
+                QStringLiteral("CREATE INDEX moz_places_visitcount ON moz_places (visit_count)"),
+                QStringLiteral("CREATE INDEX moz_places_frecencyindex ON moz_places (frecency)"),
+                QStringLiteral("CREATE INDEX moz_places_lastvisitdateindex ON moz_places (last_visit_date)"),
+                QStringLiteral("CREATE UNIQUE INDEX moz_places_guid_uniqueindex ON moz_places (guid)"),
+                QStringLiteral("CREATE INDEX moz_places_originidindex ON moz_places (origin_id)"),
+                QStringLiteral("CREATE INDEX moz_historyvisits_placedateindex ON moz_historyvisits (place_id, visit_date)"),
+                QStringLiteral("CREATE INDEX moz_historyvisits_fromindex ON moz_historyvisits (from_visit)"),
+                QStringLiteral("CREATE INDEX moz_historyvisits_dateindex ON moz_historyvisits (visit_date)"),
+                QStringLiteral("CREATE INDEX moz_bookmarks_itemindex ON moz_bookmarks (fk, type)"),
+                QStringLiteral("CREATE INDEX moz_bookmarks_parentindex ON moz_bookmarks (parent, position)"),
+                QStringLiteral("CREATE UNIQUE INDEX moz_bookmarks_guid_uniqueindex ON moz_bookmarks (guid)"),
+                QStringLiteral("CREATE UNIQUE INDEX moz_annos_placeattributeindex ON moz_annos (place_id, anno_attribute_id)"),
+                QStringLiteral("INSERT INTO moz_meta VALUES('origin_frecency_count', 0)"),
+                QStringLiteral("INSERT INTO moz_bookmarks(id, type, fk, parent, position, title, guid) VALUES(1, 2, NULL, 0, 0, '', "
+                               "'root________'), (2, 2, NULL, 1, 0, 'menu', 'menu________')")}))
+        return false;
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return false;
+    }
+    bool ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    qint64 visitID = 0;
+    QHash<QString, qint64> origins;
+    for (qsizetype i = 0; ok && i < pages.size(); ++i) {
+        const Page &page = pages.at(i);
+        const qint64 placeID = i + 1;
+        const QUrl url(page.url);
+        const QString prefix = url.scheme() + QStringLiteral("://");
+        qint64 &origin = origins[prefix + url.host()];
+        if (origin == 0) {
+            origin = origins.size();
+            ok = run(db, QStringLiteral("INSERT INTO moz_origins(id, prefix, host, frecency) VALUES(?, ?, ?, 100)"),
+                {{origin, prefix, url.host()}});
+        }
+        QString reversed = url.host();
+        std::reverse(reversed.begin(), reversed.end());
+        const QVariant last = page.visits.isEmpty() ? QVariant() : QVariant(page.visits.last());
+        ok = ok
+            && run(db,
+                QStringLiteral(
+                    "INSERT INTO moz_places(id, url, title, rev_host, visit_count, frecency, last_visit_date, guid, "
+                    "foreign_count, url_hash, description, site_name, origin_id) VALUES(?, ?, ?, ?, ?, 100, ?, ?, ?, ?, ?, ?, ?)"),
+                {{placeID, page.url, page.title, reversed + QLatin1Char('.'), qint64(page.visits.size()), last,
+                    QStringLiteral("guid%1").arg(placeID, 8, 10, QLatin1Char('0')), page.bookmarked ? 1 : 0,
+                    qint64(qHash(page.url) & 0x7fffffff), page.title, url.host(), origin}})
+            && run(db, QStringLiteral("INSERT INTO moz_places_extra VALUES(?, ?)"), {{placeID, page.url}})
+            && run(db, QStringLiteral("INSERT INTO moz_places_metadata(place_id, created_at, updated_at) VALUES(?, ?, ?)"),
+                {{placeID, last, last}});
+        if (ok && page.bookmarked)
+            ok = run(db, QStringLiteral("INSERT INTO moz_bookmarks(type, fk, parent, position, title, guid) VALUES(1, ?, 2, ?, ?, ?)"),
+                {{placeID, placeID, page.title, QStringLiteral("bookmark%1").arg(placeID, 4, 10, QLatin1Char('0'))}});
+        if (ok && !page.searchTerm.isEmpty())
+            ok = run(db, QStringLiteral("INSERT INTO moz_inputhistory VALUES(?, ?, 1)"), {{placeID, page.searchTerm}});
+        for (qint64 time : page.visits) {
+            if (!ok)
+                break;
+            ++visitID;
+            ok = run(db,
+                     QStringLiteral("INSERT INTO moz_historyvisits(id, from_visit, place_id, visit_date, visit_type, source) "
+                                    "VALUES(?, 0, ?, ?, 1, 0)"),
+                     {{visitID, placeID, time}})
+                && run(db, QStringLiteral("INSERT INTO moz_historyvisits_extra VALUES(?, ?)"), {{visitID, page.url}});
+        }
+    }
+    ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
     return ok;
 }
 

@@ -21,6 +21,8 @@ namespace BrowserFixtures {
 // The stores' paths under the home folder.
 QString chromeDefault();
 QString chromeCookiesPath();
+// Where current Chrome keeps its cookies.
+QString chromeNetworkCookiesPath();
 QString chromeHistoryPath();
 QString chromeTopSitesPath();
 QString chromeFaviconsPath();
@@ -104,6 +106,32 @@ bool writeSafariTopSites(const QVariantList &entries, bool binary = true, const 
 // Cookies.binarycookies holding one cookie per (domain, name), in two pages.
 QByteArray binaryCookies(const QList<QPair<QString, QString>> &cookies, const QByteArray &trailer = QByteArray());
 bool writeSafariCookies(const QList<QPair<QString, QString>> &cookies);
+
+// A page of the current-layout stores, with what current browsers keep of
+// a visit besides the page itself.
+struct Page
+{
+    QString url;
+    QString title;
+    // Visit times in the browser's own count (Chrome: microseconds since
+    // 1601; Firefox: microseconds since 1970), oldest first.
+    QList<qint64> visits;
+    // Firefox: a bookmark keeps the page; Chrome: ignored.
+    bool bookmarked = false;
+    // A search typed for the page (Chrome keyword_search_terms, Firefox
+    // moz_inputhistory) and the title the browser's annotations keep.
+    QString searchTerm;
+};
+// Current Chromium "History" (urls, visits, visit_source, segments,
+// segment_usage, keyword_search_terms, content and context annotations,
+// clusters, visited links).
+bool writeCurrentChromeHistory(const QList<Page> &pages);
+// Current Firefox places.sqlite (moz_origins, moz_places with origin_id and
+// the frecency columns, visits, input history, bookmarks, keywords,
+// annotations, page metadata and their extras).
+bool writeCurrentFirefoxPlaces(const QList<Page> &pages, const QString &profile = firefoxProfile());
+// Current Chromium "Cookies" at Default/Network/Cookies.
+bool writeCurrentChromeCookies(const QStringList &hostKeys);
 
 // A 1x1 PNG, and bytes that are no image.
 QByteArray pngBytes();

@@ -69,7 +69,8 @@ int actionsOf(const QString &module)
 {
     if (module == QLatin1String("Cookie") || module == QLatin1String("Malicious Cookie"))
         return 0;
-    return module == QLatin1String("Topsite") ? 1 : 2;
+    // Visits and top sites are web addresses, not files: they open, never reveal.
+    return module == QLatin1String("Topsite") || module == QLatin1String("History") ? 1 : 2;
 }
 
 } // namespace
@@ -299,6 +300,19 @@ void BrowserDetailFileViewController::fillRow(QTreeWidgetItem *row, const ScaneO
     row->setData(0, Qt::UserRole, int(stateOf(item)));
 }
 
+void BrowserDetailFileViewController::refreshChecks()
+{
+    const bool reloading = m_reloading;
+    m_reloading = true;
+    for (auto it = m_items.cbegin(); it != m_items.cend(); ++it) {
+        const Qt::CheckState state = stateOf(it.value());
+        if (it.key()->checkState(0) != state)
+            it.key()->setCheckState(0, state);
+        it.key()->setData(0, Qt::UserRole, int(state));
+    }
+    m_reloading = reloading;
+}
+
 QTreeWidgetItem *BrowserDetailFileViewController::rowOf(const ScaneOuputObjectPtr &item) const
 {
     for (auto it = m_items.cbegin(); it != m_items.cend(); ++it) {
@@ -322,7 +336,9 @@ void BrowserDetailFileViewController::onCheck(QTreeWidgetItem *row)
 
 void BrowserDetailFileViewController::checksChanged()
 {
-    reloadData();
+    // The rows change in place: the clicked row is still inside its own
+    // setData() and must outlive this handler.
+    refreshChecks();
     if (delegate())
         delegate()->updateModueSize(module());
     setCheckButtons();
@@ -441,7 +457,7 @@ void BrowserDetailFileViewController::onFinder(const ScaneOuputObjectPtr &item)
         if (url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")))
             Workspace::openUrl(url);
         else
-            ConsoleLog::log(QStringLiteral("privacy: not opening %1, it is no web address").arg(item->path()));
+            ConsoleLog::log(QStringLiteral("privacy: a %1 item that is no web address was not opened").arg(module()));
         return;
     }
     Workspace::revealPath(item->path());

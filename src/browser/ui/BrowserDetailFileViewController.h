@@ -83,6 +83,8 @@ private:
     void fillRow(QTreeWidgetItem *row, const ScaneOuputObjectPtr &item);
     void setCheckButtons();
     void checksChanged();
+    // Every row's box from its item's checks, without rebuilding a row.
+    void refreshChecks();
     void hover(QTreeWidgetItem *row);
     void layoutView();
     void showTip(bool show);

@@ -154,6 +154,11 @@ BrowserScanProgressViewController::BrowserScanProgressViewController(QWidget *pa
     m_pathLabel->setWordWrap(true);
     m_pathLabel->hide();
     scanning->addWidget(m_pathLabel);
+    m_storeNotice = ToolScreenStyle::makeLabel(m_scanningView);
+    m_storeNotice->setObjectName(QStringLiteral("browserStoreNotice"));
+    m_storeNotice->setWordWrap(true);
+    m_storeNotice->hide();
+    scanning->addWidget(m_storeNotice);
     scanning->addStretch();
     root->addWidget(m_scanningView, 1);
 
@@ -271,6 +276,7 @@ void BrowserScanProgressViewController::updateData()
     m_sizeText->clear();
     m_scanData.clear();
     m_pathLabel->hide();
+    m_storeNotice->hide();
     showState(Idle);
     tableViewReloadData();
 }
@@ -290,6 +296,7 @@ void BrowserScanProgressViewController::startScan()
     m_detailButton->hide();
     m_detailInfoText->hide();
     m_pathLabel->hide();
+    m_storeNotice->hide();
     tableViewReloadData();
 }
 
@@ -321,9 +328,26 @@ void BrowserScanProgressViewController::updateModuleSize(int module)
     tableViewReloadData();
 }
 
+void BrowserScanProgressViewController::showStoreNotice()
+{
+    QStringList lines;
+    for (const QString &browser : engine().unreadableBrowsers())
+        lines.append(localized("%@ is in use; close it and scan again").replace(QLatin1String("%@"), browser));
+    for (const QString &browser : engine().cookieRefusedBrowsers())
+        lines.append(localized("%@ is running, so its cookies were kept; quit it and clean again").replace(QLatin1String("%@"), browser));
+    if (lines.isEmpty()) {
+        m_storeNotice->hide();
+        return;
+    }
+    ToolScreenStyle::label(
+        m_storeNotice, lines.join(QLatin1Char('\n')), LabelStyle::KernString2, face("Helvetica Neue Light", 12), QColor(240, 138, 36));
+    m_storeNotice->show();
+}
+
 void BrowserScanProgressViewController::endScan()
 {
     showState(Scanned);
+    showStoreNotice();
     if (engine().allDataCountWithNOCheck() != 0) {
         m_noContentView->hide();
         m_detailButton->show();
@@ -380,6 +404,7 @@ void BrowserScanProgressViewController::endClean(const AttributedText &count, co
         ToolScreenStyle::titleColor());
     ToolScreenStyle::setAttributedText(m_resultText, count);
     ToolScreenStyle::setAttributedText(m_resultText2, cleaned);
+    showStoreNotice();
 }
 
 void BrowserScanProgressViewController::updateCleanData()

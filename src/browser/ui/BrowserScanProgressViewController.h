@@ -54,6 +54,9 @@ public:
     QList<int> cleaningData() const { return m_cleaningData; }
     QLabel *sizeText() const { return m_sizeText; }
     QLabel *pathLabel() const { return m_pathLabel; }
+    // One line per browser whose stores the scan could not read or whose
+    // cookies the clean left alone; hidden when there is none.
+    QLabel *storeNotice() const { return m_storeNotice; }
     QLabel *noContentTitle() const { return m_noContentTitle; }
     QLabel *noContentSize() const { return m_noContentSize; }
     QLabel *resultTitleText() const { return m_resultTitleText; }
@@ -69,6 +72,7 @@ private:
     void tableViewReloadData();
     void reloadCleaningList();
     void showState(State state);
+    void showStoreNotice();
 
     State m_state = Idle;
     QList<ScanModuleDataPtr> m_scanData;
@@ -93,6 +97,7 @@ private:
     ImageButton *m_detailButton;
     QLabel *m_detailInfoText;
     QLabel *m_pathLabel;
+    QLabel *m_storeNotice;
     QLabel *m_cleaningText;
     QWidget *m_cleaningHost;
     QVBoxLayout *m_cleaningRows;

@@ -426,15 +426,20 @@ void BrowserViewController::onScan()
         reallyScan();
         return;
     }
+    m_pendingClean = NoClean;
+    askBrowsersToQuit(browsers, localized("Some application should be closed for complete scan."));
+}
+
+void BrowserViewController::askBrowsersToQuit(const QList<RunningApplication> &browsers, const QString &why)
+{
     if (!m_sheet) {
         m_sheet = new WuzSheet;
         m_sheet->setObjectName(QStringLiteral("browserSheet"));
-        m_sheet->messageText()->setText(localized("Some application should be closed for complete scan.") + QLatin1Char('\n')
-            + localized("Please quit the following applications by manually."));
         QPushButton *goOn = m_sheet->addButton(localized("Continue"));
         goOn->setObjectName(QStringLiteral("browserSheetContinue"));
         connect(goOn, &QPushButton::clicked, this, &BrowserViewController::onIgnore);
     }
+    m_sheet->messageText()->setText(why + QLatin1Char('\n') + localized("Please quit the following applications by manually."));
     m_sheet->setApps(browsers);
     m_sheet->setExtendDelegate(this);
     m_sheet->beginOnWindow(m_root->window());
@@ -450,7 +455,14 @@ void BrowserViewController::onIgnore()
 
 void BrowserViewController::sheetDisappear()
 {
-    reallyScan();
+    if (m_pendingClean == NoClean) {
+        reallyScan();
+        return;
+    }
+    const bool fromHome = m_pendingClean == CleanFromHome;
+    m_pendingClean = NoClean;
+    // A browser still running keeps its cookies; the engine refuses them and says so.
+    startClean(fromHome);
 }
 
 void BrowserViewController::reallyScan()
@@ -640,6 +652,20 @@ void BrowserViewController::onClean(bool fromHome)
         showMemoryAlert();
         return;
     }
+    if (isDoing() || m_cleanRunning || m_isAniming || engine().allDataCount() < 1)
+        return;
+    // A running browser rewrites its stores from memory: ask first, as before a scan.
+    const QList<RunningApplication> browsers = SearchApplications::hasBrowserRun();
+    if (!browsers.isEmpty()) {
+        m_pendingClean = fromHome ? CleanFromHome : CleanFromDetail;
+        askBrowsersToQuit(browsers, localized("Some application should be closed for complete cleanup."));
+        return;
+    }
+    startClean(fromHome);
+}
+
+void BrowserViewController::startClean(bool fromHome)
+{
     if (isDoing() || m_cleanRunning || m_isAniming || engine().allDataCount() < 1)
         return;
     UserDefaults::standard().setValue(QStringLiteral("browserLastCleanDateKey"), QDateTime::currentDateTime());

@@ -21,6 +21,7 @@ class QStackedWidget;
 class TrackingButton;
 class UninstallHomeViewController;
 class WuzSheet;
+struct RunningApplication;
 
 // The browser-privacy tool screen (tool 2): the home-folder grant while
 // access is missing, the sheet of running browsers, the scan with its panel,
@@ -56,6 +57,8 @@ public:
     // From the home panel's REMOVE (immediately) or the results' (after the log slid in).
     void onClean(bool fromHome = true);
     void onCleanOnDetail() { onClean(false); }
+    // The clean itself, once no browser is asked to quit any more.
+    void startClean(bool fromHome);
     void onStopClean();
     void onRestart();
     void onShowLog();
@@ -148,6 +151,10 @@ private:
     QPointer<GuideViewController> m_guideVC;
     QPointer<ImageButton> m_guideButton;
     WuzSheet *m_sheet = nullptr;
+    // What the sheet of running browsers stands before.
+    enum PendingClean { NoClean, CleanFromHome, CleanFromDetail };
+    PendingClean m_pendingClean = NoClean;
+    void askBrowsersToQuit(const QList<RunningApplication> &browsers, const QString &why);
 
     QWidget *m_fileSelectView = nullptr;
     QWidget *m_scanProgressListParent = nullptr;

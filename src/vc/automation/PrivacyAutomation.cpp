@@ -1,5 +1,7 @@
 #include "vc/automation/PrivacyAutomation.h"
 
+#include <QCoreApplication>
+
 #include "browser/BroswerManager.h"
 #include "browser/ui/BrowserViewController.h"
 #include "platform/BrowserProcesses.h"
@@ -45,5 +47,11 @@ void PrivacyAutomation::cleanChosen()
             .arg(engine.allDataCountWithNOCheck())
             .arg(engine.allDataCount()));
     screen->allHasCheck();
+    // With nothing checked no clean starts, so no clean will finish the run.
+    if (engine.allDataCount() < 1) {
+        say(QStringLiteral("moravel automation: privacy removed 0"));
+        QCoreApplication::exit(0);
+        return;
+    }
     screen->onClean(true);
 }

@@ -132,6 +132,20 @@ BrowserDetailFileViewController *PrivacyScreenTest::showGroup(const QString &gro
     return results->currentList();
 }
 
+void PrivacyScreenTest::scanAndCheckOnly(const QString &chromeCookie, const QStringList &modules)
+{
+    writeEveryStore();
+    launch();
+    scan();
+    BroswerManager &engine = BroswerManager::shareBroswerManager();
+    engine.setBrowserCheck(0, false);
+    for (const ScaneOuputObjectPtr &item : engine.moduleData("Chrom Cookie"))
+        item->setIsCheck(item->name() == chromeCookie);
+    for (const QString &module : modules)
+        engine.setCheck(module, true);
+    screen()->allHasCheck();
+}
+
 void PrivacyScreenTest::removeFromHome()
 {
     click(screen()->removeButton());

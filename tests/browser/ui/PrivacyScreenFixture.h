@@ -37,6 +37,9 @@ protected:
     void openResults();
     // Selects the group's row in the results and answers its item list.
     BrowserDetailFileViewController *showGroup(const QString &group);
+    // Fills every store, launches and scans, then checks only the Chrome
+    // cookies of that domain and the whole modules named.
+    void scanAndCheckOnly(const QString &chromeCookie, const QStringList &modules);
     // REMOVE on the home panel, then waits for the done panel.
     void removeFromHome();
 

@@ -1,3 +1,4 @@
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -6,11 +7,13 @@
 #include "browser/BroswerManager.h"
 #include "browser/ui/BrowserDetailFileViewController.h"
 #include "browser/ui/BrowserDetailViewController.h"
+#include "browser/ui/BrowserScanProgressViewController.h"
 #include "browser/ui/BrowserViewController.h"
 #include "platform/BrowserProcesses.h"
 #include "platform/UserDefaults.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/WuzSheet.h"
+#include "support/BrowserFixtures.h"
 #include "support/PainterWarnings.h"
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
@@ -66,6 +69,8 @@ protected:
             chrome.bundleIdentifier = QStringLiteral("com.google.Chrome");
             return QList<RunningApplication>{chrome};
         });
+        // Firefox holds its history while the scan runs: the results name it.
+        auto lock = std::make_unique<BrowserFixtures::StoreLock>(BrowserFixtures::firefoxProfile() + "/places.sqlite");
         click(screen()->scanButton());
         ASSERT_TRUE(waitFor([this] { return screen()->sheet() && screen()->sheet()->isVisible(); }));
         QTest::qWait(50);
@@ -74,7 +79,9 @@ protected:
         click(screen()->sheet()->findChild<QPushButton *>(QStringLiteral("browserSheetContinue")));
         fits("scanning", code);
         ASSERT_TRUE(waitFor([this] { return !screen()->isDoing() && screen()->restartButton()->isVisible(); }));
+        EXPECT_TRUE(screen()->scanProgressVC()->storeNotice()->isVisibleTo(screen()->scanProgressVC()));
         fits("scanned", code);
+        lock.reset();
 
         openResults();
         showGroup("Cookie");
@@ -85,11 +92,20 @@ protected:
         painter.expectNone("browsing");
 
         BroswerManager::shareBroswerManager().setCheck("Firefox Cookie", true);
+        BroswerManager::shareBroswerManager().setCheck("Chrom Cookie", true);
         screen()->allHasCheck();
+        // Chrome still runs: asked to quit before the clean, its cookies then kept and named.
         click(screen()->removeButtonOnDetail());
+        ASSERT_TRUE(waitFor([this] { return screen()->sheet()->isVisible(); }));
+        QTest::qWait(50);
+        TextFit::expectFits(screen()->sheet(), "privacy clean sheet, " + code);
+        click(screen()->sheet()->findChild<QPushButton *>(QStringLiteral("browserSheetContinue")));
         ASSERT_TRUE(waitFor([this] { return screen()->page() == BrowserViewController::LogFace && !screen()->isAniming(); }));
         fits("cleaning", code);
         ASSERT_TRUE(waitFor([this] { return !screen()->isDoing() && screen()->showLogButton()->isVisible(); }, 30000));
+        EXPECT_TRUE(screen()->scanProgressVC()->storeNotice()->isVisibleTo(screen()->scanProgressVC()));
+        EXPECT_EQ(BroswerManager::shareBroswerManager().unreadableBrowsers(), QStringList{"Firefox"});
+        EXPECT_EQ(BroswerManager::shareBroswerManager().cookieRefusedBrowsers(), QStringList{"Chrome"});
         fits("done", code);
         click(screen()->showLogButton());
         ASSERT_TRUE(waitFor([this] { return screen()->page() == BrowserViewController::LogFace && !screen()->isAniming(); }));

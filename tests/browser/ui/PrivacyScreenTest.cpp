@@ -401,7 +401,8 @@ TEST_F(PrivacyScreenTest, TheItemListShowsBrowsersDaysAndVisitsAndSortsOnlyTheDa
             titles << action->text();
         return titles;
     }();
-    EXPECT_EQ(menu, (QStringList{"Finder", "Viewer"}));
+    // A visit is a web address: it opens in the browser, with no file viewer.
+    EXPECT_EQ(menu, QStringList{"Finder"});
     EXPECT_TRUE(history->menuFor(chrome->child(0))->isEmpty()) << "a day has no actions";
     saveScreenshot("privacy-results-history-en.png");
 
@@ -487,17 +488,7 @@ TEST_F(PrivacyScreenTest, ClicksDuringATransitionDoNothing)
 
 TEST_F(PrivacyScreenTest, ACleanRemovesOnlyTheCheckedItemsAndCountsWhatLeft)
 {
-    writeEveryStore();
-    launch();
-    scan();
-    engine().setBrowserCheck(0, false);
-    for (const ScaneOuputObjectPtr &item : engine().moduleData("Chrom Cookie"))
-        item->setIsCheck(item->name() == "x.com");
-    engine().setCheck("Firefox History", true);
-    engine().setCheck("Safari Topsite", true);
-    engine().setCheck("Chrom Cache", true);
-    engine().setCheck("Chrom Session", true);
-    screen()->allHasCheck();
+    scanAndCheckOnly("x.com", {"Firefox History", "Safari Topsite", "Chrom Cache", "Chrom Session"});
     removeFromHome();
     EXPECT_EQ(screen()->removedCount(), 5);
     ASSERT_FALSE(cleanFinished.isEmpty());
