@@ -19,11 +19,6 @@
 
 namespace {
 
-bool lstatPath(const QString &path, struct stat *st)
-{
-    return ::lstat(FileName::encode(path).constData(), st) == 0;
-}
-
 // Removes an entry that is not a regular file or folder (a link, FIFO,
 // socket or device) as itself; the remover's answer.
 bool removeAsItself(const QString &path)

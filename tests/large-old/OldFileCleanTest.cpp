@@ -45,25 +45,26 @@ public:
     int calls = 0;
 };
 
-// A query that answers a given list once `release` lets it.
+// A query that answers a given list at once, or only when the test calls
+// answer() (a scan then runs until it does).
 class HeldQuery : public MetadataQuery
 {
 public:
-    HeldQuery(const QList<Item> &answer, QSemaphore *release)
+    HeldQuery(const QList<Item> &answer, bool held)
         : m_answer(answer)
-        , m_release(release)
+        , m_held(held)
     { }
     bool start() override
     {
-        if (m_release)
-            m_release->acquire();
-        finishGathering(m_answer);
+        if (!m_held)
+            finishGathering(m_answer);
         return true;
     }
+    void answer() { finishGathering(m_answer); }
 
 private:
     QList<Item> m_answer;
-    QSemaphore *m_release;
+    bool m_held;
 };
 
 class OldFileCleanTest : public ::testing::Test
@@ -289,7 +290,7 @@ TEST_F(OldFileCleanTest, APlainFolderIsNeverAnItemABundleIs)
         MetadataQuery::Item(bigdir, 8564736, changed, QDateTime(), QStringList(), true),
         MetadataQuery::Item(bundle, 9000000, changed, QDateTime(), QStringList(), true),
     };
-    MetadataQuery::setFactory([answer] { return std::make_shared<HeldQuery>(answer, nullptr); });
+    MetadataQuery::setFactory([answer] { return std::make_shared<HeldQuery>(answer, false); });
     runOnWorker([] { OldFileScan::shareOldFileScan()->scanOldFile_New({path("Downloads")}); });
     EXPECT_EQ(record(bigdir), nullptr);
     ASSERT_TRUE(record(bundle));
@@ -305,8 +306,11 @@ TEST_F(OldFileCleanTest, EveryLineOfARefusedCleanFails)
     const CleanDataList rows = engine()->oldCleanData();
     const CustomFileInfoPtr recordA = record(a);
 
-    QSemaphore release;
-    MetadataQuery::setFactory([&release] { return std::make_shared<HeldQuery>(QList<MetadataQuery::Item>(), &release); });
+    std::shared_ptr<HeldQuery> held;
+    MetadataQuery::setFactory([&held] {
+        held = std::make_shared<HeldQuery>(QList<MetadataQuery::Item>(), true);
+        return held;
+    });
     QSemaphore scanEnded;
     Dispatch::async([&scanEnded] {
         OldFileScan::shareOldFileScan()->scanOldFile_New({path("home")});
@@ -316,7 +320,8 @@ TEST_F(OldFileCleanTest, EveryLineOfARefusedCleanFails)
         QThread::msleep(2);
     ASSERT_TRUE(engine()->isScanning());
     const CleanResultPtr result = clean();
-    release.release();
+    ASSERT_TRUE(held);
+    held->answer();
     while (!scanEnded.tryAcquire(1, 10))
         QCoreApplication::processEvents();
 

@@ -60,8 +60,8 @@ INSTANTIATE_TEST_SUITE_P(Changes, VirusChangedSinceScan, ::testing::ValuesIn(Cha
 TEST_F(VirusFindingFixture, AFileWhoseNameIsNotTextIsFoundAndRemovable)
 {
     QDir().mkpath(home() + "/scan");
-    const QByteArray raw = QFile::encodeName(home() + "/scan") + "/\xff-eicar.com";
-    TestFiles::writeRaw(raw, VirusTestRecord::eicarText());
+    const QByteArray raw = QFile::encodeName(home() + "/scan") + "/\xff-trojan";
+    TestFiles::writeRaw(raw, "TROJzz");
 
     scan.startSearchVirus({home() + "/scan"});
     drain();

@@ -38,6 +38,7 @@ ChangeSinceScan::ChangeSinceScan(Kind kind, const QString &item, const QString &
     , m_item(item)
 {
     const QByteArray at = QFile::encodeName(item);
+    QDir().mkpath(spare);
     switch (kind) {
     case Edited: {
         QFile file(item);
