@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/ZipArchiveReader.h"
 #include "platform/AppPaths.h"
 #include "platform/ConsoleLog.h"
 #include "platform/Dispatch.h"
@@ -20,9 +21,9 @@
 #include "platform/JunkFolderWalk.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PlistCodec.h"
+#include "platform/ScannedIdentity.h"
 #include "platform/UserDefaults.h"
 #include "platform/UtiTypes.h"
-#include "platform/ZipArchiveReader.h"
 #include "public/CommonFunction.h"
 #include "public/FileManagerAddation.h"
 #include "public/ItemSort.h"
@@ -559,6 +560,11 @@ const ScaneOuputObjectList *ItunesScanner::listFor(int module) const
 
 void ItunesScanner::store(int module, const ScaneOuputObjectList &items)
 {
+    // What each listed item is now is what a clean may remove later.
+    forEachLeaf(items, [](const ScaneOuputObjectPtr &leaf) {
+        if (!leaf->scanned().isValid() && !leaf->path().isEmpty())
+            leaf->setScanned(ScannedIdentity::of(leaf->path()));
+    });
     QMutexLocker locker(&m_lock);
     if (ScaneOuputObjectList *list = listFor(module))
         *list = items;
@@ -742,10 +748,8 @@ CleanResultPtr ItunesScanner::clearData()
 bool ItunesScanner::removeLeaf(const ScaneOuputObjectPtr &leaf, const CleanDataList &rows, CleanResult &result) const
 {
     const QString path = leaf->path();
-    if (!path.isEmpty())
-        FileRemover::instance().removeItem(path);
-    // Judged by looking again, whatever the remover answered.
-    const bool gone = !path.isEmpty() && !exists(path);
+    // The remover's answer is the result; an item that changed since the scan stays.
+    const bool gone = !path.isEmpty() && FileRemover::instance().removeScanned(path, leaf->scanned());
     if (gone) {
         result.setTotleSize(result.totleSize() + leaf->fileSize());
         result.setFileCount(result.fileCount() + 1);

@@ -3,11 +3,12 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include "platform/JunkFolderWalk.h"
 #include "ScanCode/LoginItem.h"
 #include "ScanCode/LoginItemManager.h"
 #include "platform/ConsoleLog.h"
+#include "platform/JunkFolderWalk.h"
 #include "platform/PlistCodec.h"
+#include "platform/ScannedIdentity.h"
 #include "public/FileManagerAddation.h"
 #include "public/ItemSort.h"
 
@@ -253,6 +254,7 @@ void BrokenLoginItemOperation::scanBrokenLoginItems()
             }
             ScaneOuputObjectPtr item = ScaneOuputObject::create();
             item->setPath(path);
+            item->setScanned(ScannedIdentity::fromEntry(entry));
             item->setName(name);
             item->setFileSize(entry.size);
             item->setIsCheck(true);

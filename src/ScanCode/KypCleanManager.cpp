@@ -4,11 +4,11 @@
 #include <QSet>
 
 #include "ScanCode/BrokenLoginItemOperation.h"
-#include "platform/JunkFolderWalk.h"
 #include "ScanCode/LoginItemManager.h"
 #include "platform/ConsoleLog.h"
 #include "platform/Dispatch.h"
 #include "platform/FileRemover.h"
+#include "platform/JunkFolderWalk.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "public/FileManagerAddation.h"
@@ -436,9 +436,8 @@ void KypCleanManager::cleanModule(int module, ScaneOuputObjectList &list, CleanR
             report.addCanotRemove(item->path());
             continue;
         }
-        FileRemover::instance().removeItem(item->path());
-        // Judged by looking again, whatever the remover said.
-        if (pathExists(item->path())) {
+        // The remover's answer is the result; an item that changed since the scan stays.
+        if (!FileRemover::instance().removeScanned(item->path(), item->scanned())) {
             item->setCanotRemove(true);
             report.addCanotRemove(item->path());
         } else {

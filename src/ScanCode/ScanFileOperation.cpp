@@ -1,6 +1,8 @@
 #include "ScanCode/ScanFileOperation.h"
 
+#include "platform/FileName.h"
 #include "platform/JunkFolderWalk.h"
+#include "platform/ScannedIdentity.h"
 #include "public/FileManagerAddation.h"
 #include "public/ItemSort.h"
 
@@ -120,7 +122,8 @@ void ScanFileOperation::addScanObj(ScaneOuputObjectList &list, const QString &pa
     ScaneOuputObjectPtr item = ScaneOuputObject::create();
     item->setFileSize(fileSize);
     item->setPath(path);
-    item->setName(name);
+    item->setScanned(ScannedIdentity::of(path));
+    item->setName(FileName::display(name));
     item->setIsCheck(isCheck);
     list.append(item);
     postSize(fileSize);

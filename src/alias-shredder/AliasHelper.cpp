@@ -2,10 +2,12 @@
 
 #include "platform/AliasFile.h"
 #include "platform/AliasRecord.h"
+#include "platform/FileName.h"
 #include "platform/FileRemover.h"
 #include "platform/JunkFolderWalk.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RealHome.h"
+#include "platform/ScannedIdentity.h"
 #include "platform/UtiTypes.h"
 #include "public/CommonFunction.h"
 
@@ -33,7 +35,7 @@ int listIndex(bool broken)
 bool existsNoFollow(const QString &path)
 {
     struct stat st;
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+    return ::lstat(FileName::encode(path).constData(), &st) == 0;
 }
 
 // Whether a regular file of a record's size begins with the record magic.
@@ -41,7 +43,7 @@ bool existsNoFollow(const QString &path)
 // was swapped for a FIFO after the listing.
 bool hasAliasMagic(const QString &path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(FileName::encode(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
     const QByteArray magic = AliasRecord::magic();
@@ -63,7 +65,7 @@ bool hasAliasMagic(const QString &path)
 QDateTime creationDate(const QString &path, qint64 modified)
 {
     struct statx stx;
-    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &stx) == 0 && (stx.stx_mask & STATX_BTIME))
+    if (::statx(AT_FDCWD, FileName::encode(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &stx) == 0 && (stx.stx_mask & STATX_BTIME))
         return QDateTime::fromSecsSinceEpoch(stx.stx_btime.tv_sec);
     return QDateTime::fromSecsSinceEpoch(modified);
 }
@@ -74,7 +76,7 @@ QString linkTarget(const QString &path)
     const QString target = QFile::symLinkTarget(path);
     if (!target.isEmpty())
         return target;
-    const QByteArray encoded = QFile::encodeName(path);
+    const QByteArray encoded = FileName::encode(path);
     QByteArray buffer(4096, '\0');
     const ssize_t length = ::readlink(encoded.constData(), buffer.data(), buffer.size());
     if (length <= 0)
@@ -167,7 +169,8 @@ AliasObjList AliasHelper::useQueueScanApp(const QStringList &paths)
             if (entry.isLink) {
                 // A link whose target exists is not listed and never entered.
                 isLink = true;
-                isAlias = !QFileInfo::exists(path);
+                struct stat target;
+                isAlias = ::stat(FileName::encode(path).constData(), &target) != 0;
             } else if (entry.isRegular && entry.size >= AliasRecord::HeaderSize && entry.size <= largestRecord) {
                 isAlias = hasAliasMagic(path);
             }
@@ -176,7 +179,8 @@ AliasObjList AliasHelper::useQueueScanApp(const QStringList &paths)
 
             AliasObjPtr alias = AliasObj::create();
             alias->setPath(path);
-            alias->setName(entry.name);
+            alias->setScanned(ScannedIdentity::fromEntry(entry));
+            alias->setName(FileName::display(entry.name));
             alias->setIsLink(isLink);
             alias->setCreateDate(creationDate(path, entry.modified));
             alias->setSize(CommonFunction::getDiskFileSize(entry.size));
@@ -204,13 +208,9 @@ CleanResultPtr AliasHelper::clearAlias()
             if (!entry->isCheck())
                 continue;
             const QString path = entry->path();
-            struct stat st;
-            const bool present = ::lstat(QFile::encodeName(path).constData(), &st) == 0;
-            // An entry swapped for a folder since the scan is not what the
-            // user checked: it is left and reported.
-            bool gone = !present;
-            if (present && !S_ISDIR(st.st_mode))
-                gone = FileRemover::instance().removeItem(path) || !existsNoFollow(path);
+            // An entry swapped for a folder, a link or another file since the
+            // scan is not what the user checked: it is left and reported.
+            const bool gone = FileRemover::instance().removeScanned(path, entry->scanned());
             if (!gone) {
                 entry->setCannotRemoved(true);
                 result->addCannotRemovePath(path);
@@ -312,7 +312,7 @@ bool AliasHelper::fixAlias(const QString &aliasPath, const QString &destPath)
         return false;
 
     struct stat st;
-    const QByteArray encodedAlias = QFile::encodeName(aliasPath);
+    const QByteArray encodedAlias = FileName::encode(aliasPath);
     if (::lstat(encodedAlias.constData(), &st) != 0)
         return false;
     if (!S_ISLNK(st.st_mode))
@@ -321,10 +321,10 @@ bool AliasHelper::fixAlias(const QString &aliasPath, const QString &destPath)
     // A new link made beside the old one and renamed over it: the name stays
     // and there is never a moment without a link there.
     const QFileInfo info(aliasPath);
-    const QByteArray encodedTarget = QFile::encodeName(target);
+    const QByteArray encodedTarget = FileName::encode(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString temporary = info.absolutePath() + QStringLiteral("/.%1.moravel-%2").arg(info.fileName()).arg(::getpid() + attempt);
-        const QByteArray encodedTemporary = QFile::encodeName(temporary);
+        const QByteArray encodedTemporary = FileName::encode(temporary);
         if (::symlink(encodedTarget.constData(), encodedTemporary.constData()) != 0) {
             if (errno == EEXIST)
                 continue;

@@ -6,6 +6,8 @@
 #include <QString>
 #include <memory>
 
+#include "platform/ScannedIdentity.h"
+
 class AliasObj;
 class DataSource;
 using AliasObjPtr = std::shared_ptr<AliasObj>;
@@ -26,6 +28,10 @@ public:
     bool isCheck() const { return m_isCheck; }
     void setIsCheck(bool value) { m_isCheck = value; }
     // The last removal failed and the entry is still on disk.
+    // What the entry was when the scan listed it.
+    const ScannedIdentity &scanned() const { return m_scanned; }
+    void setScanned(const ScannedIdentity &scanned) { m_scanned = scanned; }
+
     bool cannotRemoved() const { return m_cannotRemoved; }
     void setCannotRemoved(bool value) { m_cannotRemoved = value; }
     // A symbolic link rather than an alias file.
@@ -57,6 +63,7 @@ private:
     bool m_isInvalid = false;
     bool m_isCheck = false;
     bool m_cannotRemoved = false;
+    ScannedIdentity m_scanned;
     bool m_isLink = false;
     mutable QMutex m_lock;
     QString m_path;

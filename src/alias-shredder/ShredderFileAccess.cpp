@@ -1,10 +1,11 @@
 #include "alias-shredder/ShredderFileAccess.h"
 
-#include <QFile>
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include "platform/FileRemover.h"
 
 namespace {
 
@@ -26,10 +27,18 @@ void ShredderFileAccess::setInstance(ShredderFileAccess *access)
 
 int ShredderFileAccess::openForWriting(const QString &path)
 {
+    // Through the parent the removal uses: no link on the way is followed.
+    QByteArray name;
+    const int parent = FileRemover::openParent(path, &name);
+    if (parent < 0)
+        return -1;
     int fd = -1;
     do {
-        fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        fd = ::openat(parent, name.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
+    const int saved = errno;
+    ::close(parent);
+    errno = saved;
     return fd;
 }
 

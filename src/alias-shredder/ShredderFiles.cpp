@@ -1,14 +1,16 @@
 #include "alias-shredder/ShredderFiles.h"
 
 #include "alias-shredder/ShredderFileAccess.h"
+#include "platform/ConsoleLog.h"
 #include "platform/Dispatch.h"
+#include "platform/FileName.h"
 #include "platform/FileRemover.h"
 #include "platform/JunkFolderWalk.h"
 #include "platform/NotificationCenter.h"
+#include "platform/ScannedIdentity.h"
 #include "public/CommonFunction.h"
 #include "public/LanguageSetting.h"
 
-#include <QFile>
 #include <QMutexLocker>
 #include <QSemaphore>
 
@@ -17,17 +19,11 @@
 
 namespace {
 
-bool lstatPath(const QString &path, struct stat *st)
-{
-    return ::lstat(QFile::encodeName(path).constData(), st) == 0;
-}
-
 // Removes an entry that is not a regular file or folder (a link, FIFO,
-// socket or device) as itself; false when it is still there.
+// socket or device) as itself; the remover's answer.
 bool removeAsItself(const QString &path)
 {
-    struct stat st;
-    return FileRemover::instance().removeItem(path) || !lstatPath(path, &st);
+    return FileRemover::instance().removeItem(path);
 }
 
 void merge(CleanResult &into, const CleanResult &from)
@@ -35,10 +31,38 @@ void merge(CleanResult &into, const CleanResult &from)
     into.setFileCount(into.fileCount() + from.fileCount());
     into.setTotleSize(into.totleSize() + from.totleSize());
     for (const QString &path : from.cannotRemovePaths())
-        into.addCannotRemovePath(path);
+        into.addCannotRemovePath(path, from.cannotRemoveReason(path));
+}
+
+QString tr(const char *text)
+{
+    return LanguageSetting::localizedString(QString::fromUtf8(text));
 }
 
 } // namespace
+
+QString ShredderFiles::reasonText(Reason reason)
+{
+    switch (reason) {
+    case Reason::None:
+        break;
+    case Reason::OtherName:
+        return tr("Another name (hard link) shares its data");
+    case Reason::NotWritable:
+        return tr("It cannot be written");
+    case Reason::Stopped:
+        return tr("Stopped before it was shredded");
+    case Reason::Changed:
+        return tr("It changed after it was chosen");
+    case Reason::NotListed:
+        return tr("Some of its contents cannot be read");
+    case Reason::NotRemoved:
+        return tr("It was overwritten but could not be removed");
+    case Reason::ContentsStayed:
+        return tr("Some of its contents were not shredded");
+    }
+    return QString();
+}
 
 ShredderFiles::ShredderFiles()
     : m_data(kBufferSize, '\x01')
@@ -54,12 +78,14 @@ ShredderFiles *ShredderFiles::shareShredder()
 void ShredderFiles::creatCleanData(const QStringList &paths)
 {
     QList<CleanDataPtr> rows;
+    QHash<QString, ScannedIdentity> chosen;
     for (const QString &path : paths) {
         CleanDataPtr row = CleanData::create();
         row->setPath(path);
         row->setIcon(path);
-        struct stat st;
-        row->setSize(lstatPath(path, &st) ? qint64(st.st_size) : 0);
+        const ScannedIdentity identity = ScannedIdentity::of(path);
+        chosen.insert(path, identity);
+        row->setSize(identity.size());
         row->setObj(path);
         if (rows.isEmpty()) {
             row->setModuleName(LanguageSetting::localizedString(QStringLiteral("Eraser")));
@@ -69,6 +95,7 @@ void ShredderFiles::creatCleanData(const QStringList &paths)
     }
     QMutexLocker locker(&m_lock);
     m_cleanDatas = rows;
+    m_chosen = chosen;
 }
 
 QList<CleanDataPtr> ShredderFiles::cleanDatas() const
@@ -79,31 +106,58 @@ QList<CleanDataPtr> ShredderFiles::cleanDatas() const
 
 bool ShredderFiles::shredderFile(const QString &path, bool one)
 {
+    return overwrite(path, one, nullptr) == Reason::None;
+}
+
+ShredderFiles::Reason ShredderFiles::overwrite(const QString &path, bool one, const ScannedIdentity *expected)
+{
     ShredderFileAccess &access = ShredderFileAccess::instance();
     const int fd = access.openForWriting(path);
     if (fd < 0)
-        return false;
+        return expected && !expected->changeAt(path).isEmpty() ? Reason::Changed : Reason::NotWritable;
     struct stat st;
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    Reason reason = Reason::None;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        reason = Reason::Changed;
+    // The very file that was chosen or listed, checked on the open descriptor.
+    else if (expected && !expected->changeFrom(ScannedIdentity::fromStat(st)).isEmpty())
+        reason = Reason::Changed;
     // A file with further hard links keeps its bytes under names outside the
     // chosen item; overwriting it would destroy those too.
-    ok = ok && st.st_nlink <= 1;
-    if (ok && st.st_size > 0) {
+    else if (st.st_nlink > 1)
+        reason = Reason::OtherName;
+    if (reason == Reason::None && st.st_size > 0) {
         const QByteArray &pattern = one ? m_data : m_data0;
         qint64 offset = 0;
-        while (ok && offset < st.st_size) {
+        while (reason == Reason::None && offset < st.st_size) {
             if (m_stop.load()) {
-                ok = false; // cut short: the file was not overwritten whole
+                reason = Reason::Stopped; // cut short: the file was not overwritten whole
                 break;
             }
             const qint64 piece = qMin<qint64>(kBufferSize, st.st_size - offset);
-            ok = access.writeAt(fd, pattern.constData(), piece, offset);
+            if (!access.writeAt(fd, pattern.constData(), piece, offset))
+                reason = Reason::NotWritable;
             offset += piece;
         }
-        ok = ok && access.sync(fd);
+        if (reason == Reason::None && !access.sync(fd))
+            reason = Reason::NotWritable;
     }
     access.close(fd);
-    return ok;
+    return reason;
+}
+
+ShredderFiles::Reason ShredderFiles::shredListedFile(const QString &path, const ScannedIdentity &listed, int passes)
+{
+    Reason reason = overwrite(path, true, &listed);
+    if (reason == Reason::None && passes > 1) {
+        // The first pass changed its time: the second checks the same inode.
+        const ScannedIdentity afterFirst = ScannedIdentity::of(path);
+        reason = afterFirst.device() == listed.device() && afterFirst.inode() == listed.inode() ? overwrite(path, false, &afterFirst)
+                                                                                                : Reason::Changed;
+    }
+    if (reason == Reason::None && !removeAsItself(path))
+        reason = Reason::NotRemoved;
+    return reason;
 }
 
 CleanResultPtr ShredderFiles::shredderDir(const QString &folder)
@@ -113,6 +167,10 @@ CleanResultPtr ShredderFiles::shredderDir(const QString &folder)
     bool complete = true;
     qint64 count = 0;
     qint64 size = 0;
+    const auto fail = [&result](const QString &path, Reason reason) {
+        ConsoleLog::log(QStringLiteral("Not shredded, %1: %2").arg(reasonText(reason), FileName::display(path)));
+        result->addCannotRemovePath(path, reasonText(reason));
+    };
 
     while (!stack.isEmpty()) {
         if (m_stop.load()) {
@@ -121,7 +179,12 @@ CleanResultPtr ShredderFiles::shredderDir(const QString &folder)
         }
         const QString current = stack.takeLast();
         const QString prefix = current + QLatin1Char('/');
-        for (const JunkFolderWalk::Entry &entry : JunkFolderWalk::list(current)) {
+        bool listed = false;
+        const QList<JunkFolderWalk::Entry> entries = JunkFolderWalk::list(current, &listed);
+        // What could not be listed is never removed unseen: its folder stays.
+        if (!listed)
+            fail(current, Reason::NotListed);
+        for (const JunkFolderWalk::Entry &entry : entries) {
             if (m_stop.load()) {
                 complete = false;
                 break;
@@ -132,50 +195,61 @@ CleanResultPtr ShredderFiles::shredderDir(const QString &folder)
             } else if (entry.isRegular) {
                 // Two passes, as files inside folders always had; both must
                 // succeed before the file goes.
-                if (shredderFile(path, true) && shredderFile(path, false) && removeAsItself(path)) {
+                const Reason reason = shredListedFile(path, ScannedIdentity::fromEntry(entry), 2);
+                if (reason == Reason::None) {
                     ++count;
                     size += CommonFunction::getDiskFileSize(entry.size);
                 } else {
-                    result->addCannotRemovePath(path);
+                    fail(path, reason);
                 }
-            } else if (!removeAsItself(path)) {
+            } else if (!FileRemover::instance().removeScanned(path, ScannedIdentity::fromEntry(entry))) {
                 // Links, FIFOs, sockets and devices go without being opened.
-                result->addCannotRemovePath(path);
+                fail(path, Reason::NotRemoved);
             }
         }
     }
 
     // The folder goes only once everything in it was shredded; after a stop
     // what was not reached yet stays.
-    if (complete && result->cannotRemovePaths().isEmpty() && removeAsItself(folder))
+    if (!complete)
+        fail(folder, Reason::Stopped);
+    else if (!result->cannotRemovePaths().isEmpty())
+        fail(folder, Reason::ContentsStayed);
+    else if (removeAsItself(folder))
         ++count;
-    else if (result->cannotRemovePaths().isEmpty())
-        result->addCannotRemovePath(folder);
+    else
+        fail(folder, Reason::NotRemoved);
     result->setFileCount(count);
     result->setTotleSize(size);
     return result;
 }
 
-void ShredderFiles::shredItem(const QString &path, const CleanResultPtr &result, const QList<CleanDataPtr> &rows)
+void ShredderFiles::shredItem(
+    const QString &path, const ScannedIdentity &chosen, const CleanResultPtr &result, const QList<CleanDataPtr> &rows)
 {
     CleanResult own;
-    struct stat st;
-    if (lstatPath(path, &st)) {
-        if (S_ISDIR(st.st_mode)) {
-            merge(own, *shredderDir(path));
-        } else if (S_ISREG(st.st_mode)) {
-            if (shredderFile(path, true) && removeAsItself(path)) {
-                own.setFileCount(1);
-                own.setTotleSize(st.st_size);
-            } else {
-                own.addCannotRemovePath(path);
-            }
-        } else if (removeAsItself(path)) {
-            // A link goes as a link, its target untouched.
+    const QString change = chosen.changeAt(path);
+    if (!chosen.isValid() && !ScannedIdentity::of(path).isValid()) {
+        // Nothing was there to shred, and nothing is.
+    } else if (!change.isEmpty()) {
+        ConsoleLog::log(QStringLiteral("Not shredded, %1 since it was chosen: %2").arg(change, FileName::display(path)));
+        own.addCannotRemovePath(path, reasonText(Reason::Changed));
+    } else if (chosen.kind() == ScannedIdentity::Kind::Folder) {
+        merge(own, *shredderDir(path));
+    } else if (chosen.kind() == ScannedIdentity::Kind::File) {
+        const Reason reason = shredListedFile(path, chosen, 1);
+        if (reason == Reason::None) {
             own.setFileCount(1);
+            own.setTotleSize(chosen.size());
         } else {
-            own.addCannotRemovePath(path);
+            ConsoleLog::log(QStringLiteral("Not shredded, %1: %2").arg(reasonText(reason), FileName::display(path)));
+            own.addCannotRemovePath(path, reasonText(reason));
         }
+    } else if (FileRemover::instance().removeScanned(path, chosen)) {
+        // A link goes as a link, its target untouched.
+        own.setFileCount(1);
+    } else {
+        own.addCannotRemovePath(path, reasonText(Reason::NotRemoved));
     }
     {
         QMutexLocker locker(&m_lock);
@@ -197,21 +271,34 @@ CleanResultPtr ShredderFiles::shredderFiles(const QStringList &paths)
     CleanResultPtr result = CleanResult::create();
     m_stop.store(false);
     const QList<CleanDataPtr> rows = cleanDatas();
+    QHash<QString, ScannedIdentity> chosen;
+    {
+        QMutexLocker locker(&m_lock);
+        chosen = m_chosen;
+    }
 
     QSemaphore done;
     int dispatched = 0;
     for (const QString &path : paths) {
-        if (m_stop.load())
-            break;
+        if (m_stop.load()) {
+            QMutexLocker locker(&m_lock);
+            result->addCannotRemovePath(path, reasonText(Reason::Stopped));
+            continue;
+        }
         ++dispatched;
-        Dispatch::async([this, path, result, rows, &done] {
-            shredItem(path, result, rows);
+        // What the cleaning rows showed; a job without rows takes the items as they are now.
+        const ScannedIdentity identity = chosen.contains(path) ? chosen.value(path) : ScannedIdentity::of(path);
+        Dispatch::async([this, path, identity, result, rows, &done] {
+            shredItem(path, identity, result, rows);
             done.release();
         });
     }
     done.acquire(dispatched);
 
-    for (const CleanDataPtr &row : rows)
+    for (const CleanDataPtr &row : rows) {
+        if (result->cannotRemovePaths().contains(row->obj().toString()))
+            row->setFailed(true);
         row->setFinish(true);
+    }
     return result;
 }

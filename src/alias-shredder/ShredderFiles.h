@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/ScannedIdentity.h"
 #include "public/CleanData.h"
 #include "public/CleanResult.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QStringList>
@@ -15,7 +17,9 @@
 // folders too, and FIFOs, sockets and devices are unlinked unopened. A file
 // that could not be overwritten completely (open, write or sync failed, a
 // hard-linked file whose bytes other names share, Stop during its passes)
-// stays on disk and is reported, and so does the folder holding it.
+// stays on disk and is reported with its reason, and so does the folder
+// holding it. Items are shredded only while they are what was chosen (see
+// ScannedIdentity); a folder with entries that cannot be listed stays.
 class ShredderFiles
 {
 public:
@@ -23,8 +27,12 @@ public:
 
     static ShredderFiles *shareShredder();
 
+    // Why an item was not shredded.
+    enum class Reason { None, OtherName, NotWritable, Stopped, Changed, NotListed, NotRemoved, ContentsStayed };
+    static QString reasonText(Reason reason);
+
     // Rows for the cleaning screen, one per path; the first carries the
-    // tool's name and icon.
+    // tool's name and icon. What each item is now is what the job shreds.
     void creatCleanData(const QStringList &paths);
     QList<CleanDataPtr> cleanDatas() const;
 
@@ -43,11 +51,15 @@ public:
 
 private:
     ShredderFiles();
-    void shredItem(const QString &path, const CleanResultPtr &result, const QList<CleanDataPtr> &rows);
+    void shredItem(const QString &path, const ScannedIdentity &chosen, const CleanResultPtr &result, const QList<CleanDataPtr> &rows);
+    Reason overwrite(const QString &path, bool one, const ScannedIdentity *expected);
+    // Overwrites a file `passes` times (1 or 2), then removes it.
+    Reason shredListedFile(const QString &path, const ScannedIdentity &listed, int passes);
 
     QByteArray m_data;
     QByteArray m_data0;
     std::atomic<bool> m_stop{false};
     mutable QMutex m_lock;
     QList<CleanDataPtr> m_cleanDatas;
+    QHash<QString, ScannedIdentity> m_chosen;
 };

@@ -6,6 +6,8 @@
 #include <QString>
 #include <memory>
 
+#include "platform/ScannedIdentity.h"
+
 class CustomFileInfo;
 using CustomFileInfoPtr = std::shared_ptr<CustomFileInfo>;
 using CustomFileInfoList = QList<CustomFileInfoPtr>;
@@ -35,6 +37,10 @@ public:
     QDateTime lastDate() const { return m_lastDate; }
     void setLastDate(const QDateTime &date) { m_lastDate = date; }
 
+    // What the item was when the scan listed it.
+    const ScannedIdentity &scanned() const { return m_scanned; }
+    void setScanned(const ScannedIdentity &scanned) { m_scanned = scanned; }
+
     // The item was still there after the clean tried to remove it.
     bool cannotRemoved() const { return m_cannotRemoved; }
     void setCannotRemoved(bool stayed) { m_cannotRemoved = stayed; }
@@ -57,6 +63,7 @@ private:
     QDateTime m_lastDate;
     bool m_cannotRemoved = false;
     int m_kind = 0;
+    ScannedIdentity m_scanned;
 };
 
 Q_DECLARE_METATYPE(CustomFileInfoPtr)

@@ -6,11 +6,13 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include "platform/JunkFolderWalk.h"
 #include "platform/ConsoleLog.h"
 #include "platform/Dispatch.h"
+#include "platform/FileName.h"
 #include "platform/FileRemover.h"
+#include "platform/JunkFolderWalk.h"
 #include "platform/NotificationCenter.h"
+#include "platform/ScannedIdentity.h"
 #include "platform/UserDefaults.h"
 #include "platform/UtiTypes.h"
 #include "public/CommonFunction.h"
@@ -96,7 +98,11 @@ void OldFileScan::scanOldFile_New(const QStringList &paths)
     QMutexLocker serial(&m_scanSerial);
     beginScan();
     // Application bundles of any size, anything else above the floor.
+    // A plain folder is no item: its own size is only the size of its
+    // listing, and removing it would take everything in it.
     const MetadataQuery::Filter predicate = [](const MetadataQuery::Item &item) {
+        if (item.isDirectory() && !UtiTypes::isPackageName(StringAddition::lastPathComponent(item.path())))
+            return false;
         return item.fsSize() > kQuerySizeFloor || item.conformsTo(MetadataQuery::kApplicationBundle);
     };
     search(paths, predicate, MetadataQuery::SortDescriptor{MetadataQuery::kDisplayName, true});
@@ -197,6 +203,8 @@ void OldFileScan::fileResults(const QList<MetadataQuery::Item> &results)
         if (m_bStop.load())
             break;
         const QString path = item.path();
+        if (item.isDirectory() && !UtiTypes::isPackageName(StringAddition::lastPathComponent(path)))
+            continue;
         if (extensions.contains(StringAddition::pathExtension(path).toUpper()) || ignored.contains(path))
             continue;
         const QDateTime date = item.lastUsedDate().isValid() ? item.lastUsedDate() : item.contentChangeDate();
@@ -278,6 +286,7 @@ void OldFileScan::addRecord(const OldSizeFileInfoPtr &bucket, const QString &pat
 {
     CustomFileInfoPtr info = CustomFileInfo::create();
     info->setPath(path);
+    info->setScanned(ScannedIdentity::of(path));
     info->setSize(size);
     info->setLastDate(date);
     info->setKind(fileType(path));
@@ -517,7 +526,15 @@ CleanResultPtr OldFileScan::clean()
             row->setFinish(true);
     };
     if (m_isScanning.load()) {
+        // Nothing was removed: every checked item stays and says so.
         ConsoleLog::log(QStringLiteral("The large and old files clean was refused: a scan is running"));
+        for (const CleanDataPtr &row : rows) {
+            if (const CustomFileInfoPtr file = row->obj().value<CustomFileInfoPtr>()) {
+                file->setCannotRemoved(true);
+                result->addCannotRemovePath(file->path());
+            }
+            row->setFailed(true);
+        }
         finishAll();
         return result;
     }
@@ -543,12 +560,9 @@ CleanResultPtr OldFileScan::clean()
                 if (!file->isCheck())
                     continue;
                 const QString path = file->path();
-                if (immediate)
-                    remover.removeItem(path);
-                else
-                    remover.moveToTrash(path);
-                // Judged by the disk, whatever the remover answered.
-                const bool stayed = JunkFolderWalk::entryAt(path, nullptr);
+                // The remover's answer is the result; an item that changed since the scan stays.
+                const bool stayed
+                    = immediate ? !remover.removeScanned(path, file->scanned()) : !remover.moveScannedToTrash(path, file->scanned());
                 const CleanDataPtr row = rowOf.value(file.get());
                 if (stayed) {
                     file->setCannotRemoved(true);
@@ -577,7 +591,7 @@ CleanResultPtr OldFileScan::clean()
 int OldFileScan::fileType(const QString &path)
 {
     struct stat st;
-    const bool isDir = ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    const bool isDir = ::lstat(FileName::encode(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
     const QStringList tree = MetadataQuery::contentTypeTree(path, isDir);
     if (tree.contains(QStringLiteral("public.image")))
         return kPicture;
@@ -606,7 +620,7 @@ OldTypePtr OldFileScan::findOldType(const QDateTime &date) const
 QDateTime OldFileScan::lastOpenDate(const QString &path)
 {
     struct statx st;
-    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_MTIME | STATX_BTIME, &st) != 0)
+    if (::statx(AT_FDCWD, FileName::encode(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_MTIME | STATX_BTIME, &st) != 0)
         return {};
     if (st.stx_mask & STATX_MTIME)
         return QDateTime::fromSecsSinceEpoch(st.stx_mtime.tv_sec, Qt::UTC);

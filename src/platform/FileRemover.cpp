@@ -11,13 +11,16 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/time.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
 
 #include "platform/ConsoleLog.h"
+#include "platform/FileName.h"
 #include "platform/RealHome.h"
+#include "platform/ScannedIdentity.h"
 
 namespace {
 
@@ -25,7 +28,7 @@ std::atomic<FileRemover *> g_instance{nullptr};
 
 QByteArray encoded(const QString &path)
 {
-    return QFile::encodeName(path);
+    return FileName::encode(path);
 }
 
 // Trailing separators would make lstat look through a link to a folder.
@@ -241,7 +244,7 @@ void removeEntryAt(int parent, const QByteArray &name)
 // may be a link), every folder below it without following a link. A path
 // outside the real home has its parent looked up as the system does. On
 // failure *error holds errno of the step that failed.
-int openParent(const QString &path, QByteArray *name, int *error = nullptr)
+int openParentOf(const QString &path, QByteArray *name, int *error = nullptr)
 {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     *name = encoded(path.mid(slash + 1));
@@ -284,27 +287,74 @@ bool copyTimes(const QByteArray &to, const struct stat &st)
     return ::utimensat(AT_FDCWD, to.constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-bool copyContents(int in, int out)
+bool writeAll(int out, const char *data, ssize_t n)
 {
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(in, buffer, sizeof buffer);
-        if (n == 0)
-            return true;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
+    for (ssize_t done = 0; done < n;) {
+        const ssize_t w = ::write(out, data + done, static_cast<size_t>(n - done));
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
             return false;
-        }
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::write(out, buffer + done, static_cast<size_t>(n - done));
-            if (w < 0 && errno == EINTR)
+        done += w;
+    }
+    return true;
+}
+
+// Copies [from, to) of in to the same place in out: copy_file_range where
+// the file systems allow it, else reads and writes.
+bool copyRange(int in, int out, off_t from, off_t to)
+{
+    off_t inAt = from;
+    off_t outAt = from;
+    while (inAt < to) {
+        const ssize_t n = ::copy_file_range(in, &inAt, out, &outAt, static_cast<size_t>(to - inAt), 0);
+        if (n > 0)
+            continue;
+        if (n == 0)
+            return true; // the file became shorter
+        if (errno == EINTR)
+            continue;
+        if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+            return false;
+        char buffer[65536];
+        while (inAt < to) {
+            const ssize_t r = ::pread(in, buffer, static_cast<size_t>(std::min<off_t>(sizeof buffer, to - inAt)), inAt);
+            if (r < 0 && errno == EINTR)
                 continue;
-            if (w <= 0)
+            if (r < 0)
                 return false;
-            done += w;
+            if (r == 0)
+                return true;
+            if (::lseek(out, outAt, SEEK_SET) < 0 || !writeAll(out, buffer, r))
+                return false;
+            inAt += r;
+            outAt += r;
         }
     }
+    return true;
+}
+
+// Copies the data of a file and keeps its holes: only the data ranges
+// (SEEK_DATA/SEEK_HOLE) are copied, the length is set at the end.
+bool copyContents(int in, int out, off_t length)
+{
+    off_t at = 0;
+    while (at < length) {
+        const off_t data = ::lseek(in, at, SEEK_DATA);
+        if (data < 0) {
+            if (errno == ENXIO)
+                break; // only a hole is left
+            // No hole information: copy everything.
+            return copyRange(in, out, at, length) && ::ftruncate(out, length) == 0;
+        }
+        off_t hole = ::lseek(in, data, SEEK_HOLE);
+        if (hole < 0)
+            hole = length;
+        if (!copyRange(in, out, data, std::min(hole, length)))
+            return false;
+        at = hole;
+    }
+    return ::ftruncate(out, length) == 0;
 }
 
 // Creates one entry at `to` like the one at `from`: a folder (empty), a link
@@ -328,7 +378,7 @@ bool copyEntry(const QByteArray &from, const QByteArray &to, const struct stat &
             return false;
         }
         const int in = ::open(from.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        bool ok = in >= 0 && copyContents(in, out);
+        bool ok = in >= 0 && copyContents(in, out, st.st_size);
         if (in >= 0)
             ::close(in);
         ok = ::close(out) == 0 && ok;
@@ -342,6 +392,40 @@ bool copyEntry(const QByteArray &from, const QByteArray &to, const struct stat &
     }
     *error = errno;
     return false;
+}
+
+// The blocks a tree takes on disk, links not followed; false when part of
+// it cannot be read (the copy would fail there anyway).
+bool treeBlocks(const QByteArray &from, qint64 *bytes)
+{
+    struct stat st;
+    if (::lstat(from.constData(), &st) != 0)
+        return false;
+    *bytes += qint64(st.st_blocks) * 512;
+    if (!S_ISDIR(st.st_mode))
+        return true;
+    bool ok = true;
+    for (const QByteArray &name : listNames(from, &ok))
+        ok = treeBlocks(from + '/' + name, bytes) && ok;
+    return ok;
+}
+
+// True when the Trash's file system has room for the tree; *why otherwise.
+bool roomFor(const QByteArray &from, int trashFd, QString *why)
+{
+    qint64 needed = 0;
+    treeBlocks(from, &needed);
+    struct statvfs vfs;
+    if (::fstatvfs(trashFd, &vfs) != 0) {
+        *why = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    const qint64 free = qint64(vfs.f_bavail) * qint64(vfs.f_frsize);
+    if (needed > free) {
+        *why = QStringLiteral("the Trash's disk has %1 bytes free, the item needs %2").arg(free).arg(needed);
+        return false;
+    }
+    return true;
 }
 
 enum class CopyOutcome { Copied, NameTaken, Failed };
@@ -394,7 +478,7 @@ bool removePath(const QString &path)
         return false;
     QByteArray name;
     int error = 0;
-    const int parent = openParent(path, &name, &error);
+    const int parent = openParentOf(path, &name, &error);
     if (parent < 0) {
         // A folder missing on the way: the item is not there. A link (or a
         // file) on the way is never passed, and whatever lies behind it is not
@@ -483,6 +567,54 @@ bool FileRemover::removeItem(const QString &path)
     return false;
 }
 
+int FileRemover::openParent(const QString &path, QByteArray *name, int *error)
+{
+    if (!namesItemPlainly(path)) {
+        if (error)
+            *error = EINVAL;
+        return -1;
+    }
+    const QString clean = normalised(path);
+    if (clean == QLatin1String("/")) {
+        if (error)
+            *error = EINVAL;
+        return -1;
+    }
+    return openParentOf(clean, name, error);
+}
+
+bool FileRemover::removeScanned(const QString &path, const ScannedIdentity &scanned, QString *why)
+{
+    const QString change = scanned.changeAt(path);
+    if (!change.isEmpty()) {
+        ConsoleLog::log(QStringLiteral("Not removed, %1 since the scan: %2").arg(change, FileName::display(path)));
+        if (why)
+            *why = change;
+        return false;
+    }
+    if (removeItem(path))
+        return true;
+    if (why)
+        *why = QStringLiteral("it could not be removed");
+    return false;
+}
+
+bool FileRemover::moveScannedToTrash(const QString &path, const ScannedIdentity &scanned, QString *trashedPath, QString *why)
+{
+    const QString change = scanned.changeAt(path);
+    if (!change.isEmpty()) {
+        ConsoleLog::log(QStringLiteral("Not moved to the Trash, %1 since the scan: %2").arg(change, FileName::display(path)));
+        if (why)
+            *why = change;
+        return false;
+    }
+    if (moveToTrash(path, trashedPath))
+        return true;
+    if (why)
+        *why = QStringLiteral("it could not be moved to the Trash");
+    return false;
+}
+
 QString FileRemover::trashPath()
 {
     return RealHome::path() + QStringLiteral("/.Trash");
@@ -512,7 +644,7 @@ bool FileRemover::moveToTrash(const QString &path, QString *trashedPath)
         return false;
     QByteArray name;
     int error = 0;
-    const int parent = openParent(source, &name, &error);
+    const int parent = openParentOf(source, &name, &error);
     if (parent < 0) {
         if (error != ENOENT)
             ConsoleLog::log(
@@ -537,7 +669,7 @@ bool FileRemover::moveToTrash(const QString &path, QString *trashedPath)
         ::close(parent);
         return ok;
     };
-    const QString fileName = QFile::decodeName(name);
+    const QString fileName = FileName::decode(name);
     // A clash only costs one more try; stop somewhere all the same.
     for (int attempt = 1; attempt < 10000; ++attempt) {
         const QString destinationName = trashName(fileName, attempt);
@@ -554,6 +686,10 @@ bool FileRemover::moveToTrash(const QString &path, QString *trashedPath)
             return finish(false);
         }
         // Another file system: the copy reserves the name by creating it.
+        if (QString room; !roomFor(throughHandle(parent, name), trashFd, &room)) {
+            ConsoleLog::log(QStringLiteral("Could not copy %1 to the Trash: %2").arg(path, room));
+            return finish(false);
+        }
         const CopyOutcome outcome = copyTree(throughHandle(parent, name), throughHandle(trashFd, destination));
         if (outcome == CopyOutcome::NameTaken)
             continue;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+
+class ScannedIdentity;
 
 // Removes files for good or moves them to the Trash. Every removal in Moravel
 // goes through the one instance, so tests can put a remover in its place that
@@ -36,10 +39,23 @@ public:
     // missing; never through a link). The item is named as for removeItem: a
     // relative path or one with ".." moves nothing. On a name clash the item gets the first free name of
     // "name 2.ext", "name 3.ext", ... (see trashName()). A rename is tried
-    // first; across file systems the item is copied and the original removed.
+    // first; across file systems the item is copied (holes kept, after a
+    // check that the Trash's disk has room) and the original removed.
     // True only when the path no longer exists afterwards; *trashedPath then
     // holds where the item went.
     virtual bool moveToTrash(const QString &path, QString *trashedPath = nullptr);
+
+    // The same, but only while the item is still what the scan saw (see
+    // ScannedIdentity); otherwise it stays and *why says what changed. The
+    // answer is the remover's.
+    bool removeScanned(const QString &path, const ScannedIdentity &scanned, QString *why = nullptr);
+    bool moveScannedToTrash(const QString &path, const ScannedIdentity &scanned, QString *trashedPath = nullptr, QString *why = nullptr);
+
+    // Opens the folder that holds the item, the way every removal does: the
+    // real home as it is, each folder below it without following a link.
+    // *name is the item's last component as bytes. -1 on failure, *error then
+    // holds errno (EINVAL for a path that does not name the item plainly).
+    static int openParent(const QString &path, QByteArray *name, int *error = nullptr);
 
     // RealHome::path() + "/.Trash".
     static QString trashPath();

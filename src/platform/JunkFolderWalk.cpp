@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QSet>
 #include <QThread>
+#include <cerrno>
 #include <condition_variable>
 #include <cstring>
 #include <dirent.h>
@@ -16,6 +17,7 @@
 
 #include "platform/ConsoleLog.h"
 #include "platform/Dispatch.h"
+#include "platform/FileName.h"
 #include "platform/LongPath.h"
 
 namespace {
@@ -52,43 +54,53 @@ void fillEntry(const struct stat &st, JunkFolderWalk::Entry *entry)
     entry->device = static_cast<quint64>(st.st_dev);
     entry->inode = static_cast<quint64>(st.st_ino);
     entry->modified = static_cast<qint64>(st.st_mtim.tv_sec);
+    entry->modifiedNsec = static_cast<qint64>(st.st_mtim.tv_nsec);
     entry->links = static_cast<quint64>(st.st_nlink);
 }
 } // namespace
 
-QList<JunkFolderWalk::Entry> JunkFolderWalk::list(const QString &folder)
+QList<JunkFolderWalk::Entry> JunkFolderWalk::list(const QString &folder, bool *complete)
 {
     QList<Entry> entries;
-    DIR *dir = openFolder(QFile::encodeName(folder).constData());
+    if (complete)
+        *complete = false;
+    DIR *dir = openFolder(FileName::encode(folder).constData());
     if (!dir)
         return entries;
+    bool whole = true;
     const int fd = ::dirfd(dir);
-    while (const dirent *item = ::readdir(dir)) {
+    for (;;) {
+        errno = 0;
+        const dirent *item = ::readdir(dir);
+        if (!item) {
+            whole = whole && errno == 0;
+            break;
+        }
         if (isDotOrDotDot(item->d_name))
             continue;
-        // A name that does not survive as text would make the item's path
-        // name nothing (or something else): such an entry is not offered.
-        const QString name = QFile::decodeName(item->d_name);
-        if (QFile::encodeName(name) != item->d_name) {
-            ConsoleLog::log(QStringLiteral("Left out an entry of %1 whose name is not readable text").arg(folder));
+        struct stat st;
+        if (::fstatat(fd, item->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            // Gone meanwhile is no loss; anything else is an entry nobody saw.
+            whole = whole && errno == ENOENT;
             continue;
         }
-        struct stat st;
-        if (::fstatat(fd, item->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
         Entry entry;
-        entry.name = name;
+        entry.name = FileName::decode(item->d_name, qsizetype(std::strlen(item->d_name)));
         fillEntry(st, &entry);
         entries.append(entry);
     }
     ::closedir(dir);
+    if (complete)
+        *complete = whole;
+    else if (!whole)
+        ConsoleLog::log(QStringLiteral("Some entries of %1 could not be read").arg(FileName::display(folder)));
     return entries;
 }
 
 bool JunkFolderWalk::entryAt(const QString &path, Entry *entry)
 {
     struct stat st;
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+    if (::lstat(FileName::encode(path).constData(), &st) != 0)
         return false;
     if (entry) {
         const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
@@ -102,7 +114,7 @@ bool JunkFolderWalk::isRealFolder(const QString &path, const QString &base)
 {
     const auto isFolder = [](const QString &p) {
         struct stat st;
-        return ::lstat(QFile::encodeName(p).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+        return ::lstat(FileName::encode(p).constData(), &st) == 0 && S_ISDIR(st.st_mode);
     };
     qsizetype start = 0;
     if (!base.isEmpty() && path.startsWith(base) && (path.size() == base.size() || path.at(base.size()) == QLatin1Char('/')))
@@ -121,7 +133,7 @@ qint64 treeSize(const QString &folder, const std::atomic<bool> *cancelled, bool 
     qint64 total = 0;
     std::vector<std::string> stack;
     stack.reserve(100);
-    stack.push_back(QFile::encodeName(folder).toStdString());
+    stack.push_back(FileName::encode(folder).toStdString());
     std::string child;
     while (!stack.empty() && !isCancelled()) {
         const std::string path = std::move(stack.back());
@@ -248,7 +260,7 @@ private:
     // Shows the visitor every entry of the folder and collects the folders to enter.
     void list(const QString &folder, QList<QString> *found, QList<std::pair<quint64, quint64>> *ids)
     {
-        DIR *dir = openFolder(QFile::encodeName(folder).constData());
+        DIR *dir = openFolder(FileName::encode(folder).constData());
         if (!dir)
             return;
         const int fd = ::dirfd(dir);
@@ -261,10 +273,7 @@ private:
             if (isDotOrDotDot(name) || (m_options.skipDotNames && name[0] == '.'))
                 continue;
             QString path;
-            if (!appendName(prefix, name, &path)) {
-                ConsoleLog::log(QStringLiteral("Left out an entry of %1 whose name is not readable text").arg(folder));
-                continue;
-            }
+            appendName(prefix, name, &path);
             struct stat st;
             if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
                 continue;
@@ -278,8 +287,8 @@ private:
         ::closedir(dir);
     }
 
-    // prefix + name, when the name survives as text; plain ASCII always does.
-    static bool appendName(const QString &prefix, const char *name, QString *path)
+    // prefix + name, the name's bytes kept (see FileName).
+    static void appendName(const QString &prefix, const char *name, QString *path)
     {
         const size_t length = std::strlen(name);
         bool ascii = true;
@@ -289,13 +298,9 @@ private:
             path->reserve(prefix.size() + qsizetype(length));
             path->append(prefix);
             path->append(QLatin1StringView(name, qsizetype(length)));
-            return true;
+            return;
         }
-        const QString decoded = QFile::decodeName(name);
-        if (QFile::encodeName(decoded) != name)
-            return false;
-        *path = prefix + decoded;
-        return true;
+        *path = prefix + FileName::decode(name, qsizetype(length));
     }
 
     const JunkFolderWalk::WalkOptions &m_options;

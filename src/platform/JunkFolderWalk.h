@@ -26,15 +26,18 @@ public:
         quint64 device = 0;
         quint64 inode = 0;
         qint64 modified = 0;
+        qint64 modifiedNsec = 0;
         // Names the inode has; a file with one has no other name to meet.
         quint64 links = 1;
     };
 
     // The entries of one folder level in listing order, "." and ".." left
     // out; nothing when the folder cannot be listed or is a symbolic link.
-    // Entries whose attributes cannot be read are left out, and so are
-    // entries whose names are not valid text in the file-name encoding.
-    static QList<Entry> list(const QString &folder);
+    // Names keep their bytes (see FileName), text or not. Entries whose
+    // attributes cannot be read are left out: *complete is then false (also
+    // when the folder cannot be listed), so a caller that must see everything
+    // can leave the folder alone; without `complete` the log says so.
+    static QList<Entry> list(const QString &folder, bool *complete = nullptr);
 
     // The entry itself, without following a link; false when it does not exist.
     static bool entryAt(const QString &path, Entry *entry);

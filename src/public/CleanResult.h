@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QStringList>
 #include <QVariantList>
 #include <memory>
@@ -19,6 +20,13 @@ public:
     QStringList cannotRemovePaths() const { return m_cannotRemovePaths; }
     void setCannotRemovePaths(const QStringList &paths) { m_cannotRemovePaths = paths; }
     void addCannotRemovePath(const QString &path) { m_cannotRemovePaths.append(path); }
+    // The same with the reason it stayed, for reports that show it.
+    void addCannotRemovePath(const QString &path, const QString &reason)
+    {
+        m_cannotRemovePaths.append(path);
+        m_reasons.insert(path, reason);
+    }
+    QString cannotRemoveReason(const QString &path) const { return m_reasons.value(path); }
 
     // Bytes removed.
     qint64 totleSize() const { return m_totleSize; }
@@ -36,6 +44,7 @@ public:
 
 private:
     QStringList m_cannotRemovePaths;
+    QHash<QString, QString> m_reasons;
     qint64 m_totleSize = 0;
     qint64 m_fileCount = 0;
     QVariantList m_removeObjs;

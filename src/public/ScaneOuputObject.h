@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 
+#include "platform/ScannedIdentity.h"
+
 class DataSource;
 class ScaneOuputObject;
 
@@ -90,6 +92,11 @@ public:
     QVariantMap historyItem() const { return m_historyItem; }
     void setHistoryItem(const QVariantMap &item) { m_historyItem = item; }
 
+    // What the item was when the scan listed it; a clean removes it only
+    // while it still is that.
+    const ScannedIdentity &scanned() const { return m_scanned; }
+    void setScanned(const ScannedIdentity &scanned) { m_scanned = scanned; }
+
     // Set by a clean when the item's path still exists afterwards.
     bool canotRemove() const { return m_canotRemove; }
     void setCanotRemove(bool canot) { m_canotRemove = canot; }
@@ -148,6 +155,7 @@ private:
     bool m_isLogin = false;
     QVariantMap m_historyItem;
     bool m_canotRemove = false;
+    ScannedIdentity m_scanned;
     QString m_lastDate;
     QString m_dateStr;
     qint64 m_placeId = 0;

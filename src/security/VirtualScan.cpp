@@ -11,8 +11,10 @@
 
 #include "platform/AppPaths.h"
 #include "platform/ConsoleLog.h"
+#include "platform/FileName.h"
 #include "platform/FileRemover.h"
 #include "platform/NotificationCenter.h"
+#include "platform/ScannedIdentity.h"
 #include "public/EncryptManager.h"
 #include "public/ItemSort.h"
 #include "public/LanguageSetting.h"
@@ -49,7 +51,7 @@ private:
 // special file; -1 for anything else. The size comes from the same descriptor.
 int openRegularFile(const QString &path, qint64 *size)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(FileName::encode(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return -1;
     struct stat info;
@@ -81,12 +83,6 @@ QByteArray readSlice(int fd, qint64 offset, qint64 length)
     }
     slice.truncate(done);
     return slice;
-}
-
-bool lexists(const QString &path)
-{
-    struct stat info;
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
 }
 
 } // namespace
@@ -234,7 +230,7 @@ void VirtualScan::startSearchVirus(const QStringList &roots)
 
 void VirtualScan::walkFolder(const QString &folder, QStringList &stack)
 {
-    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    DIR *dir = ::opendir(FileName::encode(folder).constData());
     if (!dir)
         return;
     const int dirFd = ::dirfd(dir);
@@ -246,7 +242,8 @@ void VirtualScan::walkFolder(const QString &folder, QStringList &stack)
             break;
         if (qstrcmp(entry->d_name, ".") == 0 || qstrcmp(entry->d_name, "..") == 0)
             continue;
-        const QString path = base + QFile::decodeName(entry->d_name);
+        // The name's bytes are kept: a name that is not text is tested too.
+        const QString path = base + FileName::decode(entry->d_name, qsizetype(qstrlen(entry->d_name)));
         ++m_scanCount;
         NotificationCenter::defaultCenter().postOnMain(QStringLiteral("VirPathUpdate"), path);
         if (path.startsWith(QLatin1String("/Volumes")) || isOutsideDiskPath(path))
@@ -277,8 +274,12 @@ void VirtualScan::checkVirus(const QString &path, ScaneOuputObjectList &result)
         const QString name = verdictForFile(fd.get(), size);
         if (name.isEmpty())
             return;
+        struct stat info;
+        if (::fstat(fd.get(), &info) != 0)
+            return;
         const ScaneOuputObjectPtr finding = ScaneOuputObject::create();
         finding->setPath(path);
+        finding->setScanned(ScannedIdentity::fromStat(info));
         finding->setName(name);
         finding->setFileSize(size);
         finding->setIsCheck(true);
@@ -445,8 +446,9 @@ qint64 VirtualScan::cleanVir()
             kept.append(finding);
             continue;
         }
-        // For good, never to the Trash.
-        if (!FileRemover::instance().removeItem(finding->path()) && lexists(finding->path())) {
+        // For good, never to the Trash, and only the file that was tested:
+        // whatever took its place (a folder, a link, an edited file) stays.
+        if (!FileRemover::instance().removeScanned(finding->path(), finding->scanned())) {
             finding->setCanotRemove(true);
             kept.append(finding);
             continue;

@@ -5,6 +5,7 @@
 #include "Itunes/ItunesScanner.h"
 #include "ItunesTestHome.h"
 #include "platform/FileRemover.h"
+#include "support/ChangeSinceScan.h"
 
 using namespace ItunesTestHome;
 
@@ -266,3 +267,38 @@ TEST_F(ItunesCleanTest, ALinkedDownloadIsRemovedAsALink)
 }
 
 } // namespace
+
+class ItunesChangedSinceScanTest : public ItunesCleanTest, public ::testing::WithParamInterface<ChangeSinceScan::Kind>
+{
+};
+
+// Between the scan and Remove a listed download changes: it stays, with what
+// took its place; its row fails and only the other download counts.
+TEST_P(ItunesChangedSinceScanTest, ADownloadThatChangedStaysAndOnlyWhatLeftCounts)
+{
+    const QString changed = file(kDownloads + "/one.download", QByteArray(10, 'd'));
+    const QString plain = file(kUpdates + "/iPhone Software Updates/two.ipsw", QByteArray(40, 'u'));
+    engine().startScan();
+    ASSERT_TRUE(leafAt(changed));
+    ASSERT_TRUE(leafAt(plain));
+    leafAt(changed)->setIsCheck(true);
+    leafAt(plain)->setIsCheck(true);
+    const ScaneOuputObjectPtr changedLeaf = leafAt(changed);
+    const CleanDataList rows = engine().createCleanData();
+
+    const ChangeSinceScan change(GetParam(), changed, folder("outside"));
+    const CleanResultPtr result = engine().clearData();
+
+    EXPECT_TRUE(change.untouched());
+    EXPECT_EQ(result->fileCount(), 1);
+    EXPECT_EQ(result->totleSize(), 40);
+    EXPECT_EQ(result->cannotRemovePaths(), QStringList{changed});
+    EXPECT_TRUE(changedLeaf->canotRemove());
+    for (const CleanDataPtr &row : rows)
+        EXPECT_EQ(row->failed(), row->path() == changed) << qPrintable(row->path());
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, ItunesChangedSinceScanTest, ::testing::ValuesIn(ChangeSinceScan::all()),
+    [](const ::testing::TestParamInfo<ChangeSinceScan::Kind> &info) {
+        return QString::fromLatin1(ChangeSinceScan::name(info.param)).replace(' ', '_').toStdString();
+    });

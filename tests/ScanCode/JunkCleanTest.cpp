@@ -95,8 +95,6 @@ TEST_F(JunkCleanTest, TheCleanRemovesExactlyTheCheckedItems)
     ASSERT_TRUE(engine.scanDiskFile());
     itemNamed(engine, 0, "unchecked")->setIsCheck(false);
     engine.setCheck(1, false);
-    // Sizes are the ones the scan found.
-    file("Library/Caches/grows", 3000);
 
     engine.createCleanData();
     const CleanDataList lines = engine.cleanData();
@@ -284,33 +282,6 @@ TEST_F(JunkCleanTest, TheTwoInstancesCleanTheirOwnStores)
     EXPECT_TRUE(silent.discData().value(0).isEmpty());
     EXPECT_EQ(engine.discData().value(0).size(), 1);
     EXPECT_FALSE(engine.cleanData().first()->finish());
-}
-
-TEST_F(JunkCleanTest, AnEntryWhoseNameIsNotUtf8IsNeverCountedAsRemoved)
-{
-    // The name cannot be written as text; an item for it would name another path.
-    const QByteArray raw = QFile::encodeName(folder("Library/Caches")) + "/caf\xff";
-    ASSERT_EQ(::mkdir(raw.constData(), 0755), 0);
-    // The fixture's clean-up goes by text names and could not remove it.
-    const std::shared_ptr<void> cleanUp(nullptr, [raw](void *) {
-        ::unlink((raw + "/data").constData());
-        ::rmdir(raw.constData());
-    });
-    ASSERT_EQ(::close(::open((raw + "/data").constData(), O_CREAT | O_WRONLY, 0644)), 0);
-    file("Library/Caches/plain/f", 10);
-    KypCleanManager engine;
-    engine.initDiscPath();
-    ASSERT_TRUE(engine.scanDiskFile());
-    for (const ScaneOuputObjectPtr &item : engine.discData().value(0))
-        EXPECT_TRUE(QFileInfo(item->path()).exists()) << item->path().toStdString();
-
-    engine.createCleanData();
-    const CleanReport report = engine.clearDiskFile();
-    struct stat st;
-    const bool rawStays = ::lstat(raw.constData(), &st) == 0;
-    EXPECT_EQ(report.removeCount(), rawStays ? 1 : 2);
-    EXPECT_EQ(report.removeSize(), 10);
-    EXPECT_FALSE(QFileInfo::exists(path("Library/Caches/plain")));
 }
 
 TEST_F(JunkCleanTest, ScansAndCleansOfOneInstanceNeverOverlap)

@@ -280,7 +280,8 @@ TEST_F(ShredderFilesTest, FailuresKeepTheFileAndFolderAndFailTheRow)
         const CleanResultPtr result = shred({folder, chosenBad});
 
         const QStringList failed = result->cannotRemovePaths();
-        EXPECT_EQ(QSet<QString>(failed.begin(), failed.end()), (QSet<QString>{bad, chosenBad})) << c.name;
+        // The folder stays too, because of what stayed in it.
+        EXPECT_EQ(QSet<QString>(failed.begin(), failed.end()), (QSet<QString>{bad, folder, chosenBad})) << c.name;
         EXPECT_TRUE(existsNoFollow(bad)) << c.name;
         EXPECT_TRUE(existsNoFollow(chosenBad)) << c.name;
         EXPECT_FALSE(existsNoFollow(folder + "/good.txt")) << c.name;
@@ -328,7 +329,9 @@ TEST_F(ShredderFilesTest, HardLinkedFileIsLeftAndReported)
     TestFiles::write(home("Folder/linked"), "shared bytes");
     ASSERT_EQ(::link(QFile::encodeName(home("Folder/linked")).constData(), QFile::encodeName(home("other-name")).constData()), 0);
     const CleanResultPtr result = shred({home("Folder")});
-    EXPECT_EQ(result->cannotRemovePaths(), QStringList{home("Folder/linked")});
+    EXPECT_EQ(result->cannotRemovePaths(), (QStringList{home("Folder/linked"), home("Folder")}));
+    EXPECT_EQ(result->cannotRemoveReason(home("Folder/linked")), ShredderFiles::reasonText(ShredderFiles::Reason::OtherName));
+    EXPECT_EQ(result->cannotRemoveReason(home("Folder")), ShredderFiles::reasonText(ShredderFiles::Reason::ContentsStayed));
     EXPECT_EQ(TestFiles::read(home("other-name")), "shared bytes");
     EXPECT_TRUE(m_access.writes.isEmpty());
 }

@@ -1,11 +1,16 @@
+#include <QDir>
+#include <QSemaphore>
 #include <QSet>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include "large-old/LargeOldFixture.h"
 #include "large-old/OldFileScan.h"
+#include "platform/FileName.h"
 #include "platform/FileRemover.h"
 #include "platform/MetadataQuery.h"
 #include "platform/UserDefaults.h"
+#include "support/ChangeSinceScan.h"
 
 using namespace LargeOldFixture;
 
@@ -40,11 +45,37 @@ public:
     int calls = 0;
 };
 
+// A query that answers a given list at once, or only when the test calls
+// answer() (a scan then runs until it does).
+class HeldQuery : public MetadataQuery
+{
+public:
+    HeldQuery(const QList<Item> &answer, bool held)
+        : m_answer(answer)
+        , m_held(held)
+    { }
+    bool start() override
+    {
+        if (!m_held)
+            finishGathering(m_answer);
+        return true;
+    }
+    void answer() { finishGathering(m_answer); }
+
+private:
+    QList<Item> m_answer;
+    bool m_held;
+};
+
 class OldFileCleanTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
+        // What an earlier test changed on disk does not carry over.
+        for (const char *name : {"home", "spare", ".Trash"})
+            QDir(path(name)).removeRecursively();
+        UserDefaults::standard().clear();
         // The real folder walk, so the records point at real files.
         MetadataQuery::setFactory([] {
             class Refusing : public MetadataQuery
@@ -209,4 +240,118 @@ TEST_F(OldFileCleanTest, NothingCheckedRemovesNothingAndFinishesEveryRow)
         EXPECT_TRUE(row->finish());
     EXPECT_EQ(engine()->allCount(), 4);
     EXPECT_TRUE(exists(a));
+}
+
+class OldFileChangedSinceScanTest : public OldFileCleanTest, public ::testing::WithParamInterface<std::tuple<ChangeSinceScan::Kind, bool>>
+{
+};
+
+// Between the scan and Remove a checked file changes: in either removal mode
+// it stays, with what took its place; only the other file counts.
+TEST_P(OldFileChangedSinceScanTest, AFileThatChangedStaysAndOnlyWhatLeftCounts)
+{
+    const auto [kind, immediate] = GetParam();
+    UserDefaults::standard().setBool("REMOVE_IMMEDIATE3", immediate);
+    check({d, b});
+    engine()->createCleanData();
+    const CustomFileInfoPtr changedRecord = record(d);
+
+    const ChangeSinceScan change(kind, d, path("spare"));
+    const CleanResultPtr result = clean();
+
+    EXPECT_TRUE(change.untouched());
+    EXPECT_EQ(result->fileCount(), 1);
+    EXPECT_EQ(result->totleSize(), 7000000);
+    EXPECT_EQ(result->cannotRemovePaths(), QStringList{d});
+    EXPECT_TRUE(changedRecord->cannotRemoved());
+    EXPECT_FALSE(exists(b));
+    EXPECT_FALSE(exists(path(".Trash/d.zip")));
+    EXPECT_FALSE(exists(path(".Trash/sub")));
+    for (const CleanDataPtr &row : engine()->oldCleanData())
+        EXPECT_EQ(row->failed(), row->path() == d) << qPrintable(row->path());
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, OldFileChangedSinceScanTest,
+    ::testing::Combine(::testing::ValuesIn(ChangeSinceScan::all()), ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<ChangeSinceScan::Kind, bool>> &info) {
+        return QString::fromLatin1(ChangeSinceScan::name(std::get<0>(info.param))).replace(' ', '_').toStdString()
+            + (std::get<1>(info.param) ? "_immediately" : "_to_the_Trash");
+    });
+
+// A folder's own size is the size of its listing; a folder that once held
+// many names keeps a large one. It is no large file: only bundles are items.
+TEST_F(OldFileCleanTest, APlainFolderIsNeverAnItemABundleIs)
+{
+    const QString bigdir = folder("Downloads/bigdir", 40 * kDay);
+    const QString keep = file("Downloads/bigdir/keep.txt", 10, 40 * kDay);
+    const QString bundle = folder("Downloads/Big.app", 40 * kDay);
+    const QDateTime changed = QDateTime::currentDateTime().addSecs(-40 * kDay);
+    const QList<MetadataQuery::Item> answer{
+        MetadataQuery::Item(bigdir, 8564736, changed, QDateTime(), QStringList(), true),
+        MetadataQuery::Item(bundle, 9000000, changed, QDateTime(), QStringList(), true),
+    };
+    MetadataQuery::setFactory([answer] { return std::make_shared<HeldQuery>(answer, false); });
+    runOnWorker([] { OldFileScan::shareOldFileScan()->scanOldFile_New({path("Downloads")}); });
+    EXPECT_EQ(record(bigdir), nullptr);
+    ASSERT_TRUE(record(bundle));
+    EXPECT_TRUE(exists(keep));
+}
+
+// A clean refused because a scan runs removes nothing and says so on every line.
+TEST_F(OldFileCleanTest, EveryLineOfARefusedCleanFails)
+{
+    ASSERT_TRUE(record(a));
+    record(a)->setIsCheck(true);
+    engine()->createCleanData();
+    const CleanDataList rows = engine()->oldCleanData();
+    const CustomFileInfoPtr recordA = record(a);
+
+    std::shared_ptr<HeldQuery> held;
+    MetadataQuery::setFactory([&held] {
+        held = std::make_shared<HeldQuery>(QList<MetadataQuery::Item>(), true);
+        return held;
+    });
+    QSemaphore scanEnded;
+    Dispatch::async([&scanEnded] {
+        OldFileScan::shareOldFileScan()->scanOldFile_New({path("home")});
+        scanEnded.release();
+    });
+    for (int waited = 0; waited < 5000 && !engine()->isScanning(); waited += 2)
+        QThread::msleep(2);
+    ASSERT_TRUE(engine()->isScanning());
+    const CleanResultPtr result = clean();
+    ASSERT_TRUE(held);
+    held->answer();
+    while (!scanEnded.tryAcquire(1, 10))
+        QCoreApplication::processEvents();
+
+    EXPECT_TRUE(exists(a));
+    EXPECT_EQ(result->fileCount(), 0);
+    EXPECT_EQ(result->totleSize(), 0);
+    EXPECT_EQ(result->cannotRemovePaths(), QStringList{a});
+    EXPECT_TRUE(recordA->cannotRemoved());
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_TRUE(rows.first()->finish());
+    EXPECT_TRUE(rows.first()->failed());
+}
+
+// A file whose name is not valid text is listed, by its bytes.
+TEST_F(OldFileCleanTest, AFileWhoseNameIsNotTextIsListed)
+{
+    const QByteArray raw = QFile::encodeName(path("home")) + "/\xff\xfe-big.bin";
+    const int fd = ::open(raw.constData(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, 6000000), 0);
+    ::close(fd);
+    struct timespec times[2];
+    times[0].tv_sec = QDateTime::currentSecsSinceEpoch() - 2 * kDay;
+    times[0].tv_nsec = 0;
+    times[1] = times[0];
+    ASSERT_EQ(::utimensat(AT_FDCWD, raw.constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+    runOnWorker([] { OldFileScan::shareOldFileScan()->scanOldFile_New({path("home")}); });
+    QList<QByteArray> listed;
+    for (const CustomFileInfoPtr &file : allRecords())
+        listed << FileName::encode(file->path());
+    EXPECT_TRUE(listed.contains(raw));
+    ::unlink(raw.constData());
 }

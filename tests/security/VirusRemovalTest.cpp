@@ -2,6 +2,7 @@
 
 #include "VirusScanFixture.h"
 #include "platform/FileRemover.h"
+#include "platform/ScannedIdentity.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ ScaneOuputObjectPtr finding(const QString &path, bool checked)
     TestFiles::write(path, "TROJzz");
     ScaneOuputObjectPtr item = ScaneOuputObject::create();
     item->setPath(path);
+    item->setScanned(ScannedIdentity::of(path));
     item->setName("Trojan.Flash");
     item->setFileSize(6);
     item->setIsCheck(checked);
@@ -60,10 +62,11 @@ TEST_F(VirusRemoval, RemovesCheckedFindingsAndKeepsWhatStays)
     FileRemover::setInstance(&remover);
     scan.setVirs({removable, stuck, unchecked, goneAnyway});
 
-    EXPECT_EQ(scan.cleanVir(), 2);
+    // The remover's answer counts: what it said it could not remove stays listed.
+    EXPECT_EQ(scan.cleanVir(), 1);
     drain();
 
-    EXPECT_EQ(scan.virs(), ScaneOuputObjectList({stuck, unchecked}));
+    EXPECT_EQ(scan.virs(), ScaneOuputObjectList({stuck, unchecked, goneAnyway}));
     EXPECT_TRUE(stuck->canotRemove());
     EXPECT_FALSE(unchecked->canotRemove());
     EXPECT_TRUE(QFileInfo::exists(unchecked->path()));

@@ -394,7 +394,9 @@ void iTunesViewController::scanFinish()
             QStringLiteral("iTunes Junk"));
         guard->m_selectFileVC->endScan(size, localized("  iTunes junk files"));
         guard->m_newRestartButton->show();
-        guard->m_removeButton->show();
+        // No REMOVE on the summary: backups are checked before anyone saw
+        // them listed. The detail page offers it; so does this page again
+        // once a clean has ended (handleDone).
         guard->allHasCheck(engine().selectCount() > 0);
         if (guard->delegate()) {
             guard->delegate()->reduceScanningModule();

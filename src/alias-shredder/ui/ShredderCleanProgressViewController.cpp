@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "alias-shredder/ui/ShredderCleanProgressDelegate.h"
+#include "platform/FileName.h"
 #include "platform/ui/Workspace.h"
 #include "public/AttributedText.h"
 #include "public/CommonFunction.h"
@@ -73,6 +74,7 @@ void ShredderCleanProgressViewController::startClean(const QStringList &paths)
 {
     m_isCleaning = true;
     m_datas = paths;
+    m_reasons.clear();
     m_cleaningView->show();
     m_cleanedView->hide();
     m_detailButton->hide();
@@ -87,15 +89,28 @@ void ShredderCleanProgressViewController::startClean(const QStringList &paths)
     layoutParts();
 }
 
-void ShredderCleanProgressViewController::endClean(qint64 bytes)
+void ShredderCleanProgressViewController::endClean(qint64 bytes, const QHash<QString, QString> &notShredded)
 {
     m_isCleaning = false;
+    m_reasons = notShredded;
+    // Items inside a chosen folder that stayed get rows of their own.
+    QStringList inner = notShredded.keys();
+    inner.sort();
+    for (const QString &path : std::as_const(inner)) {
+        if (!m_datas.contains(path))
+            m_datas.append(path);
+    }
     reloadRows();
+    const int full = rowHeight * int(m_datas.size());
+    m_scrollView->setEnable(full > maxListHeight);
+    m_listHeight = full > maxListHeight ? maxListHeight : full;
+    m_scrollView->setVerticalScrollBarPolicy(full > maxListHeight ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     m_cleaningView->hide();
     m_cleanedView->show();
     m_detailButton->show();
-    ToolScreenStyle::label(
-        m_titleText, ToolScreenStyle::localized("Clean Complete"), LabelStyle::KernString, titleFont(), ToolScreenStyle::titleColor());
+    ToolScreenStyle::label(m_titleText,
+        notShredded.isEmpty() ? ToolScreenStyle::localized("Clean Complete") : ToolScreenStyle::localized("Some items were not shredded"),
+        LabelStyle::KernString, titleFont(), ToolScreenStyle::titleColor());
 
     AttributedText::Attributes sizeStyle;
     sizeStyle.font = AttributedText::Font{QStringLiteral("Helvetica Neue UltraLight"), 28, 200};
@@ -143,8 +158,17 @@ void ShredderCleanProgressViewController::reloadRows()
         m_rows.append(row);
         m_spinners.append(spinner);
         row->show();
-        ToolScreenStyle::elide(name, QFileInfo(path).fileName());
+        if (m_reasons.contains(path))
+            name->setToolTip(m_reasons.value(path));
+        ToolScreenStyle::elide(name, rowText(path));
     }
+}
+
+QString ShredderCleanProgressViewController::rowText(const QString &path) const
+{
+    const QString name = FileName::display(QFileInfo(path).fileName());
+    const QString reason = m_reasons.value(path);
+    return reason.isEmpty() ? name : name + QStringLiteral(" \u2014 ") + reason;
 }
 
 void ShredderCleanProgressViewController::resizeEvent(QResizeEvent *event)
@@ -166,7 +190,7 @@ void ShredderCleanProgressViewController::layoutParts()
         row->setGeometry(0, i * rowHeight, rowWidth, rowHeight);
         auto *name = row->findChild<QLabel *>(QStringLiteral("name"));
         name->setGeometry(30, 0, qMax(0, rowWidth - 64), rowHeight);
-        ToolScreenStyle::elide(name, QFileInfo(m_datas.at(i)).fileName());
+        ToolScreenStyle::elide(name, rowText(m_datas.at(i)));
         m_spinners.at(i)->setGeometry(rowWidth - 24, (rowHeight - 20) / 2, 20, 20);
     }
     const int below = listTop + m_listHeight + 10;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <QWidget>
@@ -29,11 +30,16 @@ public:
     void setDelegate(ShredderCleanProgressDelegate *delegate) { m_delegate = delegate; }
 
     void startClean(const QStringList &paths);
-    void endClean(qint64 bytes);
+    // `notShredded` maps each item that stayed (a chosen one or one inside a
+    // chosen folder) to why; they are listed with their reasons, and the
+    // title says "Clean Complete" only when there are none.
+    void endClean(qint64 bytes, const QHash<QString, QString> &notShredded = {});
     void onDetail();
 
     bool isCleaning() const { return m_isCleaning; }
     QStringList datas() const { return m_datas; }
+    // The reason shown on the row of a path that stayed; empty for the others.
+    QString reasonFor(const QString &path) const { return m_reasons.value(path); }
     int listHeight() const { return m_listHeight; }
 
     // Parts, for tests.
@@ -53,10 +59,13 @@ protected:
 private:
     void reloadRows();
     void layoutParts();
+    // The row's name, with the reason when the item stayed.
+    QString rowText(const QString &path) const;
 
     bool m_isCleaning = false;
     ShredderCleanProgressDelegate *m_delegate = nullptr;
     QStringList m_datas;
+    QHash<QString, QString> m_reasons;
     int m_listHeight = 0;
 
     ImageView *m_imageView;

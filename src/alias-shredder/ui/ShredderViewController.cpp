@@ -331,7 +331,10 @@ void ShredderViewController::endRun()
     const int width = pageWidth();
     m_noCleanView->show();
     m_noCleanView->move(-width, 0);
-    m_cleanVC->endClean(destroyed);
+    QHash<QString, QString> notShredded;
+    for (const QString &path : m_cleanResult->cannotRemovePaths())
+        notShredded.insert(path, m_cleanResult->cannotRemoveReason(path));
+    m_cleanVC->endClean(destroyed, notShredded);
     m_stopButton->hide();
     const quint64 run = m_run;
     QPointer<ShredderViewController> guard(this);

@@ -67,9 +67,9 @@ TEST_F(ItunesScreenTest, ScanShowsTheSummaryAfterTheBarRunsOutAndNotifies)
     ASSERT_EQ(notifier.delivered.size(), 1);
     EXPECT_EQ(notifier.delivered[0].second, sizeText(total) + " iTunes junk files can be cleaned");
     EXPECT_TRUE(screen()->selectFileVC()->detailButton()->isVisible());
-    EXPECT_TRUE(screen()->removeButton()->isVisible());
-    // The older backup, the broken one and the rest are checked; the newest backup is kept.
-    EXPECT_TRUE(screen()->removeButton()->isEnabled());
+    // The older backup and the broken one are checked before anyone saw them
+    // listed: the summary offers the detail, not REMOVE.
+    EXPECT_FALSE(screen()->removeButton()->isVisible());
     EXPECT_FALSE(itemAt(newerBackup())->isCheck());
     EXPECT_TRUE(itemAt(olderBackup())->isCheck());
     saveScreenshot("itunes-summary-en.png");
@@ -245,14 +245,16 @@ TEST_F(ItunesScreenTest, ArchiveIconsShowOnceTheEngineHasThem)
     painter.expectNone("detail page");
 }
 
-TEST_F(ItunesScreenTest, CleanFromTheSummaryRemovesWhatIsCheckedAndShowsWhatLeft)
+TEST_F(ItunesScreenTest, CleanRemovesWhatIsCheckedShowsWhatLeftAndOnlyThenOffersRemoveOnTheSummary)
 {
     PainterWarnings painter;
     launch();
     scanToSummary();
+    ASSERT_FALSE(screen()->removeButton()->isVisible());
+    openDetail();
     const qint64 selected = engine().selectSize();
     EXPECT_EQ(selected, itemAt(olderBackup())->fileSize() + itemAt(brokenBackup())->fileSize());
-    click(screen()->removeButton());
+    click(screen()->removeButtonOnDetail());
     EXPECT_EQ(screen()->uiMode(), iTunesViewController::Cleaning);
     EXPECT_TRUE(UserDefaults::standard().value("oldLastCleanDateKey").isValid());
     ASSERT_NE(screen()->cleanReportVC(), nullptr);
@@ -281,11 +283,11 @@ TEST_F(ItunesScreenTest, CleanFromTheSummaryRemovesWhatIsCheckedAndShowsWhatLeft
     TextFit::expectFits(delegate->window(), "iTunes clean done, en");
     painter.expectNone("clean");
 
-    // Leaving the page: a new detail page is made but the start page stays.
+    // Leaving the page: a new detail page is made and shown again; the
+    // summary offers REMOVE from now on.
     click(screen()->doneButton());
-    EXPECT_EQ(screen()->currentPage(), screen()->parentView());
     EXPECT_NE(screen()->detailVC(), nullptr);
-    EXPECT_FALSE(screen()->cleanOnDetail());
+    EXPECT_FALSE(screen()->removeButton()->isHidden());
 }
 
 TEST_F(ItunesScreenTest, ARefusedDeletionCountsOnlyWhatLeftTheDisk)
@@ -321,8 +323,9 @@ TEST_F(ItunesScreenTest, AStoppedCleanReportsOnlyWhatLeftTheDisk)
             screen(), [this] { screen()->onCleanStop(); }, Qt::BlockingQueuedConnection);
     };
     FileRemover::setInstance(&remover);
+    openDetail();
     const qint64 selected = engine().selectSize();
-    click(screen()->removeButton());
+    click(screen()->removeButtonOnDetail());
     waitForCleanEnd();
     const qint64 cleaned = screen()->cleanResult()->totleSize();
     EXPECT_LT(cleaned, selected);

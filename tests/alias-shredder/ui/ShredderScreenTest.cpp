@@ -5,9 +5,11 @@
 #include <QPainter>
 #include <QSemaphore>
 #include <QTest>
+#include <unistd.h>
 
 #include "AliasShredderScreenFixture.h"
 #include "alias-shredder/ShredderFileAccess.h"
+#include "alias-shredder/ShredderFiles.h"
 #include "alias-shredder/ui/ShredderCleanProgressViewController.h"
 #include "alias-shredder/ui/ShredderViewController.h"
 #include "platform/UserDefaults.h"
@@ -209,6 +211,33 @@ TEST_F(ShredderScreen, TheEndWaitsForTheWorkersResultAndPathsHandedInMeanwhileAr
     click(screen->doneButton());
     screen->addFiles({late});
     EXPECT_EQ(screen->files(), QStringList{late});
+}
+
+// A folder holding a file with a second name stays: the end page says the
+// clean was not complete and lists what stayed with why; only the shredded
+// file counts.
+TEST_F(ShredderScreen, TheEndListsWhatStayedWithItsReason)
+{
+    skipQuestion();
+    launch();
+    ShredderViewController *screen = openShredder();
+    const QString folder = place("linked");
+    const QString linked = folder + "/linked.txt";
+    TestFiles::write(linked, "shared bytes");
+    TestFiles::write(folder + "/other.txt", QByteArray(3000, 'o'));
+    ASSERT_EQ(::link(QFile::encodeName(linked).constData(), QFile::encodeName(place("second-name")).constData()), 0);
+    screen->addFiles({folder});
+    click(screen->shredderButton());
+    ASSERT_TRUE(waitForShredderEnd(screen));
+
+    EXPECT_TRUE(QFileInfo::exists(linked));
+    EXPECT_EQ(screen->cleanResult()->totleSize(), 3000);
+    ShredderCleanProgressViewController *end = screen->cleanVC();
+    EXPECT_NE(end->titleText()->text(), LanguageSetting::localizedString("Clean Complete"));
+    EXPECT_TRUE(end->titleText()->text().contains("not shredded"));
+    EXPECT_EQ(end->reasonFor(linked), ShredderFiles::reasonText(ShredderFiles::Reason::OtherName));
+    EXPECT_EQ(end->reasonFor(folder), ShredderFiles::reasonText(ShredderFiles::Reason::ContentsStayed));
+    EXPECT_TRUE(end->datas().contains(linked));
 }
 
 // The question and the end in each interface language: every text fits at
