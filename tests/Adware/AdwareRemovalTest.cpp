@@ -407,10 +407,11 @@ TEST_F(AdwareRemoval, AFindingChangedAfterTheScanStaysAndItsLineFails)
         QDir(elsewhere).removeRecursively();
         QFile::remove(folder());
         QDir(folder()).removeRecursively();
-        TestFiles::write(path, QByteArray(30, 'a'));
-        TestFiles::write(home() + "/other/ok", QByteArray(20, 'o'));
-        const AdwarePtr changed = AdwareScanner::finding(path, "thing");
-        const AdwarePtr untouched = AdwareScanner::finding(home() + "/other/ok", "ok");
+        // Stamped as the scan stamps its findings.
+        const AdwarePtr changed = findingAt(path, true, 30);
+        changed->setScanned(ScanStamp::of(path));
+        const AdwarePtr untouched = findingAt(home() + "/other/ok", true, 20);
+        untouched->setScanned(ScanStamp::of(untouched->path()));
         scanner.setAdwares({group("Family", {changed, untouched})});
         scanner.createCleanData();
         c.apply();
