@@ -7,6 +7,8 @@
 #include <atomic>
 #include <memory>
 
+#include "uninstaller/ScanStamp.h"
+
 class Adware;
 using AdwarePtr = std::shared_ptr<Adware>;
 using AdwareList = QList<AdwarePtr>;
@@ -53,6 +55,9 @@ public:
 
     qint64 size() const { return m_size; }
     void setSize(qint64 size) { m_size = size; }
+    // What the finding's path held at the scan; removal needs it unchanged.
+    ScanStamp scanned() const { return m_scanned; }
+    void setScanned(const ScanStamp &stamp) { m_scanned = stamp; }
 
     // Without findings its own size, else the sum of the findings' sizes.
     qint64 allSize() const;
@@ -72,6 +77,7 @@ private:
     bool m_firefoxExtension = false;
     QString m_icon;
     qint64 m_size = 0;
+    ScanStamp m_scanned;
 };
 
 Q_DECLARE_METATYPE(AdwarePtr)

@@ -134,7 +134,10 @@ AdwarePtr AdwareScanner::finding(const QString &path, const QString &name)
     item->setIsCheck(true);
     item->setIcon(path);
     JunkFolderWalk::Entry entry;
-    item->setSize(JunkFolderWalk::entryAt(path, &entry) ? entry.size : 0);
+    const bool exists = JunkFolderWalk::entryAt(path, &entry);
+    item->setSize(exists ? entry.size : 0);
+    if (exists)
+        item->setScanned(ScanStamp::of(entry));
     return item;
 }
 
@@ -590,14 +593,20 @@ AdwareList AdwareScanner::clearData()
                 break;
             const QString path = item->path();
             const bool first = !attempted.contains(path);
-            if (first) {
-                attempted.insert(path);
+            attempted.insert(path);
+            const bool present = !path.isEmpty() && existsAt(path);
+            bool gone = !path.isEmpty() && !present;
+            bool removedNow = false;
+            if (first && present && !item->scanned().stillAt(path)) {
+                ConsoleLog::log(QStringLiteral("Adware: \"%1\" is not what the scan found; left in place").arg(path));
+            } else if (first && !path.isEmpty()) {
                 if (item->chromExtension())
                     cleanChromExtension(lastComponent(path));
-                FileRemover::instance().removeItem(path);
+                if (present)
+                    gone = removedNow = FileRemover::instance().removeItem(path);
             }
-            const bool gone = !path.isEmpty() && !existsAt(path);
-            if (gone && first)
+            // Only what this removal took off the disk counts.
+            if (removedNow)
                 removed.append(item);
             else if (!gone)
                 recordCannotRemove(item);

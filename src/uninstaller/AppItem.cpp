@@ -5,10 +5,19 @@
 #include "public/CommonFunction.h"
 #include "public/DataSource.h"
 #include "public/SettingModel.h"
+#include "public/StringAddition.h"
 
 QString AppItem::nameWithoutExtension() const
 {
     const QString full = name();
+    // Some names are already bare ("draw.io" of draw.io.app): the bundle's
+    // extension is taken off once, and only while the name still has it.
+    if (!m_path.isEmpty()) {
+        const QString extension = QLatin1Char('.') + StringAddition::pathExtension(m_path);
+        if (extension.size() > 1 && full.size() > extension.size() && full.endsWith(extension, Qt::CaseInsensitive))
+            return full.chopped(extension.size());
+        return full;
+    }
     const qsizetype dot = full.lastIndexOf(QLatin1Char('.'));
     return dot > 0 ? full.left(dot) : full;
 }

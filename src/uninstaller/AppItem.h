@@ -48,7 +48,8 @@ public:
     QString executableString() const { return nonNull(m_executableString); }
     void setExecutableString(const QString &text) { m_executableString = text; }
 
-    // The name without its ".app" (or other) extension.
+    // The name without the extension of the item's path (".app"), taken off
+    // once; without a path, the name up to its last dot.
     QString nameWithoutExtension() const;
 
     // Icon name or path.

@@ -1,5 +1,6 @@
 #include "uninstaller/LeftoverMatch.h"
 
+#include <QDir>
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
@@ -103,7 +104,7 @@ bool longEnough(const QString &needle)
 
 bool matchesWordTests(const QString &entry, const QString &bundleID, const QString &word)
 {
-    if (LeftoverMatch::containsNeedle(entry, bundleID))
+    if (LeftoverMatch::namesIdentifier(entry, bundleID))
         return true;
     if (longEnough(word) && entry.contains(word + QLatin1Char('_')))
         return true;
@@ -130,6 +131,49 @@ bool LeftoverMatch::containsWord(const QString &name, const QString &word)
             return true;
     }
     return false;
+}
+
+bool LeftoverMatch::namesIdentifier(const QString &name, const QString &bundleID, Qt::CaseSensitivity cs)
+{
+    if (!longEnough(bundleID) || !name.startsWith(bundleID, cs))
+        return false;
+    const qsizetype end = bundleID.size();
+    return name.size() == end || (name.at(end) == QLatin1Char('.') && name.size() > end + 1);
+}
+
+bool LeftoverMatch::namesApplication(const QString &name, const QString &appName)
+{
+    if (appName.isEmpty())
+        return false;
+    return name == appName || (longEnough(appName) && name.contains(appName + QLatin1Char('_'))) || containsWord(name, appName);
+}
+
+bool LeftoverMatch::claimedByOther(const QString &entry, const QString &bundleID, const QStringList &names, const QString &ownPath,
+    const QList<InstalledApp> &installed, Qt::CaseSensitivity cs)
+{
+    const auto longerFormOf = [](const QString &longer, const QString &shorter, Qt::CaseSensitivity sensitivity) {
+        return !shorter.isEmpty() && longer.size() > shorter.size() && longer.contains(shorter, sensitivity);
+    };
+    const QString own = QDir::cleanPath(ownPath);
+    for (const InstalledApp &other : installed) {
+        if (!ownPath.isEmpty() && QDir::cleanPath(other.path) == own)
+            continue;
+        if (longerFormOf(other.bundleID, bundleID, cs) && namesIdentifier(entry, other.bundleID, cs))
+            return true;
+        for (const QString &name : names) {
+            if (longerFormOf(other.name, name, Qt::CaseSensitive) && namesApplication(entry, other.name))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool LeftoverMatch::installedElsewhere(const QString &bundleID, const QString &ownPath, const QList<InstalledApp> &installed)
+{
+    const QString own = QDir::cleanPath(ownPath);
+    return !bundleID.isEmpty() && std::any_of(installed.begin(), installed.end(), [&](const InstalledApp &other) {
+        return other.bundleID == bundleID && QDir::cleanPath(other.path) != own;
+    });
 }
 
 bool LeftoverMatch::matchesCommon(const QString &entry, const QString &bundleID, const QString &word)
@@ -159,7 +203,7 @@ bool LeftoverMatch::isVendorFolder(const QString &entry, const QString &bundleID
 
 bool LeftoverMatch::matchesPrivate(const QString &entry, const QString &bundleID)
 {
-    return !isWellKnownFolderName(entry) && containsNeedle(entry, bundleID);
+    return !isWellKnownFolderName(entry) && namesIdentifier(entry, bundleID);
 }
 
 bool LeftoverMatch::matchesInstaller(const QString &fileName, const QString &appName)
@@ -214,7 +258,7 @@ bool LeftoverMatch::agentBelongsByProgram(const QString &program, const QString 
 
 bool LeftoverMatch::agentBelongsByName(const QString &fileName, const QString &bundleID)
 {
-    return !bundleID.isEmpty() && fileName.contains(bundleID, Qt::CaseInsensitive);
+    return namesIdentifier(fileName, bundleID, Qt::CaseInsensitive);
 }
 
 QString LeftoverMatch::vendorOf(const QString &identifier)

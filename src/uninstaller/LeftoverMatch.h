@@ -12,7 +12,11 @@
 // - an empty needle matches nothing, and a needle shorter than
 //   kMinimumLooseLength only matches a name that equals it;
 // - an entry named like one of the Library's own folders never matches;
-// - short keys and installer names match as whole words only.
+// - an identifier matches a name that is the identifier or the identifier
+//   followed by "." and more, never a longer identifier;
+// - short keys and installer names match as whole words only;
+// - an entry that a longer identifier or name of another installed
+//   application names is that application's (claimedByOther).
 // Matching is case-sensitive unless a rule says otherwise.
 class LeftoverMatch
 {
@@ -27,7 +31,15 @@ public:
     // by a character that is neither a letter nor a digit; long enough only.
     static bool containsWord(const QString &name, const QString &word);
 
-    // The common Library folders: the name holds the identifier, or the word
+    // The one rule for identifiers: the name is the identifier, or the
+    // identifier followed by "." and more ("org.mozilla.firefox.plist");
+    // identifiers shorter than kMinimumLooseLength match nothing.
+    static bool namesIdentifier(const QString &name, const QString &bundleID, Qt::CaseSensitivity cs = Qt::CaseSensitive);
+    // The name is the application's name, or holds it as a whole word or
+    // followed by "_".
+    static bool namesApplication(const QString &name, const QString &appName);
+
+    // The common Library folders: the name is the identifier's (namesIdentifier), or the word
     // followed by "_", or equals the word.
     static bool matchesCommon(const QString &entry, const QString &bundleID, const QString &word);
     // Application Support: as matchesCommon, or the short key as a whole word.
@@ -38,7 +50,7 @@ public:
     // A vendor folder of Application Support worth one level of search: its
     // name occurs in the identifier, ignoring case.
     static bool isVendorFolder(const QString &entry, const QString &bundleID);
-    // The temporary folders: the name holds the identifier.
+    // The temporary folders: the name is the identifier's (namesIdentifier).
     static bool matchesPrivate(const QString &entry, const QString &bundleID);
     // An installer file whose name holds the application's name as a whole word.
     static bool matchesInstaller(const QString &fileName, const QString &appName);
@@ -52,15 +64,27 @@ public:
     // The program lies directly in the application: its folder, cut after the
     // first path component ending in ".app", is the application's path.
     static bool agentBelongsByProgram(const QString &program, const QString &appPath);
-    // The property list's file name holds the identifier, ignoring case.
+    // The property list's file name is the identifier's (namesIdentifier), ignoring case.
     static bool agentBelongsByName(const QString &fileName, const QString &bundleID);
 
-    // An application found installed: its name and its vendor (vendorOf its identifier).
+    // An application found installed: its name (without ".app"), its vendor
+    // (vendorOf its identifier), its identifier and its bundle.
     struct InstalledApp
     {
         QString name;
         QString company;
+        QString bundleID;
+        QString path;
     };
+    // The entry is another installed application's: that one's identifier
+    // is a longer form of `bundleID` and names the entry, or its name holds
+    // one of `names` and is longer and names the entry (namesApplication).
+    // Applications at `ownPath` are the application itself.
+    static bool claimedByOther(const QString &entry, const QString &bundleID, const QStringList &names, const QString &ownPath,
+        const QList<InstalledApp> &installed, Qt::CaseSensitivity cs = Qt::CaseSensitive);
+    // Another installed application (not at `ownPath`) has the same
+    // identifier: a second copy, whose leftovers are shared.
+    static bool installedElsewhere(const QString &bundleID, const QString &ownPath, const QList<InstalledApp> &installed);
     // The second dot-separated part of an identifier of three parts or more
     // ("com.vendor.app" -> "vendor"); empty otherwise.
     static QString vendorOf(const QString &identifier);

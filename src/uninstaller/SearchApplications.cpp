@@ -28,6 +28,7 @@
 #include "uninstaller/ApplicationCatalog.h"
 #include "uninstaller/InstallerScaner.h"
 #include "uninstaller/LeftoverMatch.h"
+#include "uninstaller/OwnTrashMoves.h"
 #include "uninstaller/SystemRoot.h"
 
 namespace {
@@ -59,7 +60,14 @@ SubAppFileObjPtr fileRow(const QString &path, qint64 size, bool noFile)
     row->setSize(size);
     row->setNoFile(noFile);
     row->setIcon(path);
+    row->setScanned(ScanStamp::of(path));
     return row;
+}
+
+// The keys an application is matched by, for claimedByOther.
+QStringList ownNames(const AppItemPtr &item, const QString &word)
+{
+    return {word, item->nameWithoutExtension(), LeftoverMatch::shortKey(item->bundleID())};
 }
 
 // A property list as a dictionary, with whether it was binary; false when
@@ -266,9 +274,10 @@ void SearchApplications::searchApplications(const QStringList &paths)
         QMutexLocker locker(&m_listLock);
         chosen = m_apps;
     }
+    const LeftoverRules rules = uninstallerRules();
     for (const AppItemPtr &item : chosen) {
         if (!item->hasFileDatas())
-            item->setFileDatas(deleteFiles(item));
+            item->setFileDatas(leftoverRows(item, rules));
     }
     setDone();
 }
@@ -546,6 +555,9 @@ SubAppFileObjList SearchApplications::searchAppServer(const AppItemPtr &item, co
         if (entry.isDir || !LeftoverMatch::isAgentFile(entry.name))
             continue;
         const QString plist = folder + QLatin1Char('/') + entry.name;
+        if (LeftoverMatch::claimedByOther(
+                entry.name, item->bundleID(), ownNames(item, item->executableString()), item->path(), rules.installed, Qt::CaseInsensitive))
+            continue;
         const QVariant value = PlistCodec::fromFile(plist);
         if (value.typeId() != QMetaType::QVariantMap)
             continue;
@@ -557,8 +569,11 @@ SubAppFileObjList SearchApplications::searchAppServer(const AppItemPtr &item, co
         const QString label = agent.value(QStringLiteral("Label")).toString();
         row->setIdentifier(label);
         row->setNoFile(true);
+        // The row counts its property list; a program inside the bundle is
+        // counted by the bundle's row.
+        row->setSize(entry.size);
+        row->setScanned(ScanStamp::of(entry));
         if (LeftoverMatch::agentBelongsByProgram(program, item->path())) {
-            row->setSize(existsAt(program) ? sizeOfPath(program) : entry.size);
             row->setIcon(program);
         } else if (LeftoverMatch::agentBelongsByName(entry.name, item->bundleID())
             || (rules.vendorAgents
@@ -566,9 +581,6 @@ SubAppFileObjList SearchApplications::searchAppServer(const AppItemPtr &item, co
             const QString appPath = LeftoverMatch::getAppPathFromExe(program);
             row->setAppPath(appPath);
             row->setIcon(appPath);
-            // Only a program inside the bundle goes with the agent, so only it counts.
-            const bool goesWithAgent = LeftoverMatch::programInsideBundle(appPath, item->path()) && existsAt(appPath);
-            row->setSize(goesWithAgent ? sizeOfPath(appPath) : entry.size);
         } else {
             continue;
         }
@@ -612,9 +624,39 @@ QVariant SearchApplications::hasDickIcon(const QString &key) const
 
 SubAppFileObjList SearchApplications::deleteFiles(const AppItemPtr &item) const
 {
+    return leftoverRows(item, uninstallerRules());
+}
+
+LeftoverRules SearchApplications::uninstallerRules() const
+{
     LeftoverRules rules = LeftoverRules::uninstaller();
     rules.dockApps = dockApps();
-    return leftoverRows(item, rules);
+    rules.installed = installedApps();
+    return rules;
+}
+
+QList<LeftoverMatch::InstalledApp> SearchApplications::installedApps() const
+{
+    // The catalog, not the inventory: ignored applications are installed too.
+    QList<LeftoverMatch::InstalledApp> installed;
+    QStringList seen;
+    const QStringList roots = {SystemRoot::applicationsPath(), RealHome::path() + QStringLiteral("/Applications")};
+    for (const ApplicationCatalog::Entry &entry : ApplicationCatalog::findApplications(roots)) {
+        installed.append({entry.displayName, LeftoverMatch::vendorOf(entry.bundleID), entry.bundleID, entry.path});
+        seen.append(entry.path);
+    }
+    AppItemList listed = allApplications();
+    {
+        QMutexLocker locker(&m_listLock);
+        listed += m_apps;
+    }
+    for (const AppItemPtr &item : listed) {
+        if (seen.contains(item->path()))
+            continue;
+        seen.append(item->path());
+        installed.append({item->nameWithoutExtension(), LeftoverMatch::vendorOf(item->bundleID()), item->bundleID(), item->path()});
+    }
+    return installed;
 }
 
 SubAppFileObjList SearchApplications::leftoverRows(const AppItemPtr &item, const LeftoverRules &rules)
@@ -631,17 +673,34 @@ SubAppFileObjList SearchApplications::leftoverRows(const AppItemPtr &item, const
     }
 
     const QString bundleID = item->bundleID();
+    if (LeftoverMatch::installedElsewhere(bundleID, item->path(), rules.installed)) {
+        // Another copy stays installed and uses the same settings.
+        if (!rules.bundleRows)
+            return {};
+        SubAppFileObjList own = {bundleRow};
+        if (!item->aliasPath().isEmpty())
+            own.append(fileRow(item->aliasPath(), sizeOfPath(item->aliasPath()), false));
+        for (const SubAppFileObjPtr &row : own)
+            row->setIsCheck(checked);
+        return own;
+    }
+    const QStringList names = ownNames(item, word);
+    const auto othersOwn = [&](const QString &path) {
+        return LeftoverMatch::claimedByOther(QFileInfo(path).fileName(), bundleID, names, item->path(), rules.installed);
+    };
     QStringList matches = getCommonFilesByBundleAndKeyWords(bundleID, word, rules.systemFolders ? commonFolders() : homeCommonFolders());
     matches += getSupportFilesByBundleAndKeyWords(bundleID, word, supportFolder(), true);
     if (rules.temporaryFolders)
         matches += getPrivateByBundleAndKeyWords(bundleID, privateFolders());
+    matches.removeIf(othersOwn);
 
     QStringList seen = {item->path()};
     if (!item->aliasPath().isEmpty())
         seen.append(item->aliasPath());
     if (rules.installerFiles) {
         for (const QString &installer : InstallerScaner::shareInstance()->installPaths()) {
-            if (!seen.contains(installer) && LeftoverMatch::matchesInstaller(QFileInfo(installer).fileName(), bareName)) {
+            if (!seen.contains(installer) && LeftoverMatch::matchesInstaller(QFileInfo(installer).fileName(), bareName)
+                && !othersOwn(installer)) {
                 seen.append(installer);
                 rows.append(fileRow(installer, sizeOfPath(installer), true));
             }
@@ -856,6 +915,7 @@ bool SearchApplications::removeAppItem(const AppItemPtr &item, AppItemList *remo
         if (!row->isCheck())
             continue;
         bool gone = false;
+        bool agentPresent = false;
         switch (row->type()) {
         case SubAppFileObj::LoginItem:
             gone = removeItem(item);
@@ -864,17 +924,16 @@ bool SearchApplications::removeAppItem(const AppItemPtr &item, AppItemList *remo
             gone = removeAppsFromDock(item->bundleID());
             break;
         case SubAppFileObj::LaunchAgent:
+            agentPresent = existsAt(row->path());
             gone = removeServer(row, item->path());
             break;
         case SubAppFileObj::File: {
-            FileRemover &remover = FileRemover::instance();
-            if (immediate)
-                remover.removeItem(row->path());
-            else
-                remover.moveToTrash(row->path());
-            gone = !existsAt(row->path());
+            // A file gone before the removal is not counted as removed here.
+            const bool present = existsAt(row->path());
+            gone = !present || removeFileRow(row, item, immediate);
             if (gone) {
-                result->setTotleSize(result->totleSize() + row->size());
+                if (present)
+                    result->setTotleSize(result->totleSize() + row->size());
             } else {
                 handled.append(row);
                 row->setCannotRemoved(true);
@@ -890,6 +949,8 @@ bool SearchApplications::removeAppItem(const AppItemPtr &item, AppItemList *remo
         }
         if (gone) {
             handled.append(row);
+            if (agentPresent)
+                result->setTotleSize(result->totleSize() + row->size());
             result->addRemoveObj(tokenOf(row));
             result->setFileCount(result->fileCount() + 1);
         } else if (row->type() != SubAppFileObj::File) {
@@ -904,6 +965,26 @@ bool SearchApplications::removeAppItem(const AppItemPtr &item, AppItemList *remo
         removed->append(item);
     item->setIsSelected(AppItem::None);
     return filesGone && entriesGone;
+}
+
+bool SearchApplications::removeFileRow(const SubAppFileObjPtr &row, const AppItemPtr &item, bool immediate)
+{
+    if (!row->stillAsScanned()) {
+        ConsoleLog::log(QStringLiteral("Uninstaller: \"%1\" is not what was found when it was listed; left in place").arg(row->path()));
+        return false;
+    }
+    FileRemover &remover = FileRemover::instance();
+    if (immediate)
+        return remover.removeItem(row->path());
+    // The Trash watcher leaves alone what the user just chose to keep of it.
+    const bool bundle = row->path() == item->path();
+    if (bundle)
+        OwnTrashMoves::shared().noteBefore(row->path());
+    QString trashed;
+    const bool moved = remover.moveToTrash(row->path(), &trashed);
+    if (bundle && moved)
+        OwnTrashMoves::shared().noteAfter(trashed);
+    return moved;
 }
 
 bool SearchApplications::removeItem(const AppItemPtr &item)
@@ -989,15 +1070,18 @@ bool SearchApplications::removeDockEntry(const QString &key)
 bool SearchApplications::removeServer(const SubAppFileObjPtr &row, const QString &bundlePath)
 {
     FileRemover &remover = FileRemover::instance();
-    if (existsAt(row->path()))
-        remover.removeItem(row->path());
-    if (existsAt(row->path()))
-        return false;
-    const QString program = row->appPath();
-    if (!program.isEmpty() && LeftoverMatch::programInsideBundle(program, bundlePath) && existsAt(program)) {
-        remover.removeItem(program);
-        return !existsAt(program);
+    if (existsAt(row->path())) {
+        if (!row->stillAsScanned()) {
+            ConsoleLog::log(
+                QStringLiteral("Uninstaller: the agent \"%1\" is not what was found when it was listed; left in place").arg(row->path()));
+            return false;
+        }
+        if (!remover.removeItem(row->path()))
+            return false;
     }
+    const QString program = row->appPath();
+    if (!program.isEmpty() && LeftoverMatch::programInsideBundle(program, bundlePath) && existsAt(program))
+        return remover.removeItem(program);
     return true;
 }
 
@@ -1142,8 +1226,9 @@ QString SearchApplications::firefoxIconCacheFolder()
 void SearchApplications::fillRows(ExtensionList list, const AppItemList &items)
 {
     setExtensionList(list, items);
+    const LeftoverRules rules = uninstallerRules();
     for (const AppItemPtr &item : items)
-        item->setFileDatas(deleteFiles(item));
+        item->setFileDatas(leftoverRows(item, rules));
 }
 
 void SearchApplications::searchApplicationsOther()
@@ -1281,7 +1366,15 @@ AppItemList SearchApplications::parseSetting(const QString &profile)
         if (!descriptorValue.isString())
             continue;
         const QString descriptor = descriptorValue.toString();
-        if (descriptor.isEmpty() || !existsAt(descriptor))
+        if (descriptor.isEmpty())
+            continue;
+        // The file names the add-on's path; removal follows it, so only a
+        // path inside the profile is believed.
+        if (!descriptorInside(profile, descriptor)) {
+            ConsoleLog::log(QStringLiteral("Extensions: Firefox add-on path \"%1\" lies outside the profile; skipped").arg(descriptor));
+            continue;
+        }
+        if (!existsAt(descriptor))
             continue;
         AppItemPtr item = AppItem::create();
         item->setPath(descriptor);
@@ -1309,6 +1402,16 @@ void SearchApplications::searchFirefoxExtension()
 {
     const QString profile = firefoxSettingPath();
     fillRows(FirefoxExtension, profile.isEmpty() ? AppItemList() : parseSetting(profile));
+}
+
+bool SearchApplications::descriptorInside(const QString &profile, const QString &descriptor)
+{
+    const QString folder = QDir::cleanPath(profile);
+    if (folder.isEmpty() || !QDir::isAbsolutePath(descriptor) || !CommonFunction::isSubPath2(descriptor, folder))
+        return false;
+    const QString relative = descriptor.mid(folder.size() + 1);
+    return !pathInside(folder, relative).isEmpty() && QDir::cleanPath(folder + QLatin1Char('/') + relative) == QDir::cleanPath(descriptor)
+        && !relative.split(QLatin1Char('/')).contains(QStringLiteral(".."));
 }
 
 QString SearchApplications::pathInside(const QString &folder, const QString &relative)

@@ -99,7 +99,14 @@ public:
     static AppItemPtr appItem(const QString &bundlePath);
     // Every leftover row of the item, checked when its isSelected is 2.
     SubAppFileObjList deleteFiles(const AppItemPtr &item) const;
+    // The uninstaller's rules with the Dock list and the installed applications now.
+    LeftoverRules uninstallerRules() const;
+    // The applications of the catalog walk over "/Applications" and the home's
+    // Applications folder, and those listed here.
+    QList<LeftoverMatch::InstalledApp> installedApps() const;
     // The item's leftover rows under the rules (the Dock entries among them).
+    // Nothing another installed application owns (rules.installed); only the
+    // bundle's own rows when another copy with the identifier is installed.
     static SubAppFileObjList leftoverRows(const AppItemPtr &item, const LeftoverRules &rules);
     static QStringList getCommonFilesByBundleAndKeyWords(const QString &bundleID, const QString &word, const QStringList &folders);
     static QStringList getSupportFilesByBundleAndKeyWords(const QString &bundleID, const QString &word, const QString &folder, bool roop);
@@ -185,6 +192,9 @@ public:
     static AppItemList search(const QStringList &folders, const QString &key);
     static AppItemPtr commonAppitem(const QString &bundlePath);
     static bool isSymbolLink(const QString &path);
+    // An add-on path of extensions.json that lies below the profile folder,
+    // with no ".." and no link on the way from the profile to it.
+    static bool descriptorInside(const QString &profile, const QString &descriptor);
     // The relative path lexically inside the folder, through no link; empty
     // for an absolute path, a ".." that leads out, or a link on the way.
     static QString pathInside(const QString &folder, const QString &relative);
@@ -219,6 +229,9 @@ public:
     // Removes the checked rows of one item. False when a checked row could
     // not be removed. `removed` receives the item when it is gone as a whole.
     bool removeAppItem(const AppItemPtr &item, AppItemList *removed, const CleanResultPtr &result);
+    // Removes or trashes a file row, only while it is what was listed; the
+    // remover's answer. A bundle trashed here is noted in OwnTrashMoves.
+    static bool removeFileRow(const SubAppFileObjPtr &row, const AppItemPtr &item, bool immediate);
     // Takes the item out of the session login items (by name) and out of
     // "loginwindow.plist" (by path). True when no entry is left.
     bool removeItem(const AppItemPtr &item);

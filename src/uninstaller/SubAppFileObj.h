@@ -6,6 +6,8 @@
 #include <atomic>
 #include <memory>
 
+#include "uninstaller/ScanStamp.h"
+
 class SubAppFileObj;
 using SubAppFileObjPtr = std::shared_ptr<SubAppFileObj>;
 using SubAppFileObjList = QList<SubAppFileObjPtr>;
@@ -67,6 +69,13 @@ public:
     bool noFile() const { return m_noFile; }
     void setNoFile(bool noFile) { m_noFile = noFile; }
 
+    // What the row's file or folder was when it was found (unset for rows
+    // without a file).
+    ScanStamp scanned() const { return m_scanned; }
+    void setScanned(const ScanStamp &stamp) { m_scanned = stamp; }
+    // The path still holds what was found; true when nothing was recorded.
+    bool stillAsScanned() const { return m_scanned.stillAt(m_path); }
+
     // Display order of an application's rows: a row whose path ends in ".app"
     // first (the receiver wins when both do, so this is no strict order: sort
     // with ItemSort), then the larger size first. -1, 0 or 1.
@@ -83,6 +92,7 @@ private:
     QString m_name;
     QString m_icon;
     bool m_noFile = false;
+    ScanStamp m_scanned;
 };
 
 Q_DECLARE_METATYPE(SubAppFileObjPtr)

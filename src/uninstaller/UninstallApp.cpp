@@ -10,6 +10,7 @@
 #include "public/StringAddition.h"
 #include "uninstaller/ApplicationCatalog.h"
 #include "uninstaller/LeftoverRules.h"
+#include "uninstaller/OwnTrashMoves.h"
 #include "uninstaller/SearchApplications.h"
 #include "uninstaller/SystemRoot.h"
 
@@ -94,10 +95,9 @@ void UninstallApp::searchAllCompareAppInfos()
     const QStringList roots = {SystemRoot::applicationsPath(), RealHome::path() + QStringLiteral("/Applications")};
     QList<LeftoverMatch::InstalledApp> installed;
     for (const ApplicationCatalog::Entry &entry : ApplicationCatalog::findApplications(roots)) {
-        const QString company = LeftoverMatch::vendorOf(entry.bundleID);
-        if (company.isEmpty() || CommonFunction::isSubPath2(entry.path, trash))
+        if (CommonFunction::isSubPath2(entry.path, trash))
             continue;
-        installed.append({entry.displayName, company});
+        installed.append({entry.displayName, LeftoverMatch::vendorOf(entry.bundleID), entry.bundleID, entry.path});
     }
     QMutexLocker locker(&m_lock);
     m_compareAppInfos = installed;
@@ -107,6 +107,9 @@ AppItemList UninstallApp::scanTrashApps()
 {
     AppItemList records;
     for (const QString &path : allApps()) {
+        // The uninstaller offered this bundle's leftovers already.
+        if (OwnTrashMoves::shared().contains(path))
+            continue;
         if (AppItemPtr record = scanFileWithApp(path))
             records.append(record);
     }
@@ -177,8 +180,11 @@ qint64 UninstallApp::removeAppItem(const AppItemList &records)
         for (const SubAppFileObjPtr &row : record->fileDatas()) {
             if (!row->isCheck())
                 continue;
+            // A file gone before the removal is not counted as removed here.
+            const bool present = row->type() != SubAppFileObj::File || existsAt(row->path());
             if (removeRow(record, row)) {
-                removed += row->size();
+                if (present)
+                    removed += row->size();
             } else {
                 row->setCannotRemoved(true);
                 ConsoleLog::log(QStringLiteral("Trash watcher: could not remove the %1 \"%2\" of %3")
@@ -193,9 +199,13 @@ bool UninstallApp::removeRow(const AppItemPtr &record, const SubAppFileObjPtr &r
 {
     switch (row->type()) {
     case SubAppFileObj::File:
-        if (existsAt(row->path()))
-            FileRemover::instance().removeItem(row->path());
-        return !existsAt(row->path());
+        if (!existsAt(row->path()))
+            return true;
+        if (!row->stillAsScanned()) {
+            ConsoleLog::log(QStringLiteral("Trash watcher: \"%1\" is not what was found when it was offered").arg(row->path()));
+            return false;
+        }
+        return FileRemover::instance().removeItem(row->path());
     case SubAppFileObj::LoginItem:
         return removeItem2(record);
     case SubAppFileObj::DockIcon:

@@ -40,10 +40,12 @@ public:
     // changed entry count refreshes what is remembered; an unchanged one
     // changes nothing. A Trash that cannot be listed counts as empty.
     virtual bool chechNewApp();
-    // The remembered Trash applications that have leftover rows, in order.
+    // The remembered Trash applications that have leftover rows, in order;
+    // none for a bundle the uninstaller trashed (OwnTrashMoves) or one whose
+    // identifier is still installed (LeftoverRules::installed).
     virtual AppItemList scanTrashApps();
-    // Fills the comparison list with the name and vendor of every
-    // application the catalog walk finds outside the Trash.
+    // Fills the comparison list with the name, vendor, identifier and path
+    // of every application the catalog walk finds outside the Trash.
     void searchAllCompareAppInfos();
     // The sum of the rows' sizes.
     static qint64 totalSize(const SubAppFileObjList &rows);

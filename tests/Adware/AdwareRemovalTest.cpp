@@ -369,3 +369,57 @@ TEST_F(AdwareRemoval, AnItemFoundTwiceIsRemovedAndCountedOnce)
         EXPECT_EQ(row->failed(), row->path() == stuckPath);
     }
 }
+
+TEST_F(AdwareRemoval, AFindingChangedAfterTheScanStaysAndItsLineFails)
+{
+    const QString path = folder() + "/thing";
+    const QString elsewhere = home() + "/elsewhere";
+    const struct
+    {
+        const char *change;
+        std::function<void()> apply;
+        QString kept;
+    } cases[] = {
+        {"edited", [&] { TestFiles::write(path, QByteArray(900, 'e')); }, path},
+        {"replaced by a folder",
+            [&] {
+                QFile::remove(path);
+                TestFiles::write(path + "/document.txt", "doc");
+            },
+            path + "/document.txt"},
+        {"replaced by a link",
+            [&] {
+                TestFiles::write(elsewhere + "/target.txt", QByteArray(30, 't'));
+                QFile::remove(path);
+                ASSERT_TRUE(QFile::link(elsewhere + "/target.txt", path));
+            },
+            elsewhere + "/target.txt"},
+        {"its parent became a link",
+            [&] {
+                QDir().mkpath(elsewhere);
+                ASSERT_TRUE(QDir().rename(folder(), elsewhere + "/found"));
+                ASSERT_TRUE(QFile::link(elsewhere + "/found", folder()));
+            },
+            elsewhere + "/found/thing"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.change);
+        QDir(elsewhere).removeRecursively();
+        QFile::remove(folder());
+        QDir(folder()).removeRecursively();
+        // Stamped as the scan stamps its findings.
+        const AdwarePtr changed = findingAt(path, true, 30);
+        changed->setScanned(ScanStamp::of(path));
+        const AdwarePtr untouched = findingAt(home() + "/other/ok", true, 20);
+        untouched->setScanned(ScanStamp::of(untouched->path()));
+        scanner.setAdwares({group("Family", {changed, untouched})});
+        scanner.createCleanData();
+        c.apply();
+        const AdwareList removed = scanner.clearData();
+        EXPECT_EQ(removed, AdwareList{untouched}) << "only what left the disk counts";
+        EXPECT_TRUE(QFileInfo::exists(c.kept));
+        EXPECT_FALSE(QFileInfo::exists(home() + "/other/ok"));
+        for (const CleanDataPtr &line : scanner.adwareCleanData())
+            EXPECT_EQ(line->failed(), line->obj().value<AdwarePtr>() == changed) << line->path().toStdString();
+    }
+}

@@ -112,6 +112,15 @@ TEST(AppRecordsTest, NameWithoutExtension)
         item.setName(c.first);
         EXPECT_EQ(item.nameWithoutExtension(), c.second) << c.first.toStdString();
     }
+    // With a path, only the bundle's extension goes, and only once.
+    const QList<std::tuple<QString, QString, QString>> withPath = {{"draw.io.app", "/A/draw.io.app", "draw.io"},
+        {"draw.io", "/Trash/draw.io.app", "draw.io"}, {"Clock", "/W/Clock.wdgt", "Clock"}, {"Notes 1.5", "/p/notes@x.xpi", "Notes 1.5"}};
+    for (const auto &[name, path, expected] : withPath) {
+        AppItem item;
+        item.setName(name);
+        item.setPath(path);
+        EXPECT_EQ(item.nameWithoutExtension(), expected) << path.toStdString();
+    }
 }
 
 TEST(AppRecordsTest, SortKeysAndDirections)

@@ -197,12 +197,15 @@ TEST_F(ExtensionInventory, FirefoxReadsOneDefaultProfileAndSkipsMissingDescripto
     const QString first = firefoxProfile("one.default");
     const QString second = firefoxProfile("two.default");
     firefoxProfile("three.default-release");
-    const QString unpacked = home() + "/addons/unpacked";
-    TestFiles::write(unpacked + "/icon.png", "PNG-unpacked");
-    writeAddons(first, QJsonArray{addon("First", unpacked, QJsonValue::Null), addon("Gone", home() + "/addons/gone.xpi", "x.png")});
-    writeAddons(second, QJsonArray{addon("Second", unpacked, QJsonValue::Null, QJsonValue::Null)});
+    for (const QString &folder : {first, second})
+        TestFiles::write(folder + "/extensions/unpacked/icon.png", "PNG-unpacked");
+    writeAddons(first,
+        QJsonArray{
+            addon("First", first + "/extensions/unpacked", QJsonValue::Null), addon("Gone", first + "/extensions/gone.xpi", "x.png")});
+    writeAddons(second, QJsonArray{addon("Second", second + "/extensions/unpacked", QJsonValue::Null, QJsonValue::Null)});
     const QString profile = SearchApplications::firefoxSettingPath();
     ASSERT_TRUE(profile == first || profile == second);
+    const QString unpacked = profile + "/extensions/unpacked";
 
     extensions->searchFirefoxExtension();
     const AppItemList items = extensions->allFirefoxExtensions();
@@ -216,10 +219,49 @@ TEST_F(ExtensionInventory, FirefoxReadsOneDefaultProfileAndSkipsMissingDescripto
     EXPECT_EQ(TestFiles::read(cached), "PNG-unpacked");
 }
 
+TEST_F(ExtensionInventory, FirefoxAddOnPathsAreBelievedOnlyInsideTheProfile)
+{
+    const QString profile = firefoxProfile("p.default");
+    const QString keep = home() + "/Documents/keep";
+    TestFiles::write(keep + "/letter.txt", "mine");
+    TestFiles::write(profile + "/extensions/inside@x/manifest.json", "{}");
+    QDir().mkpath(profile + "/extensions");
+    ASSERT_TRUE(QFile::link(home() + "/Documents", profile + "/extensions/linked"));
+    ASSERT_TRUE(QFile::link(keep, profile + "/extensions/self@x"));
+    const struct
+    {
+        const char *name;
+        QString descriptor;
+    } cases[] = {
+        {"Inside", profile + "/extensions/inside@x"},
+        {"Elsewhere", keep},
+        {"Climbing out", profile + "/extensions/../../../../Documents/keep"},
+        {"Through a link", profile + "/extensions/linked/keep"},
+        {"A link itself", profile + "/extensions/self@x"},
+        {"Relative", "extensions/inside@x"},
+        {"The profile", profile},
+    };
+    QJsonArray addons;
+    for (const auto &c : cases)
+        addons.append(addon(c.name, c.descriptor, QJsonValue::Null));
+    writeAddons(profile, addons);
+
+    extensions->searchFirefoxExtension();
+    const AppItemList items = extensions->allFirefoxExtensions();
+    EXPECT_EQ(namesOf(items), QStringList{"Inside"});
+    for (const AppItemPtr &item : items)
+        item->setItemEnable(true);
+    extensions->createExtensionCleanData();
+    extensions->cleanExtension();
+    EXPECT_FALSE(QFileInfo::exists(profile + "/extensions/inside@x"));
+    EXPECT_EQ(TestFiles::read(keep + "/letter.txt"), "mine");
+    EXPECT_TRUE(QFileInfo::exists(profile + "/extensions.json"));
+}
+
 TEST_F(ExtensionInventory, FirefoxArchiveIconIsUnpackedOnceIntoATemporaryFolderAndCached)
 {
     const QString profile = firefoxProfile("p.default");
-    const QString archive = home() + "/addons/Tool.XPI";
+    const QString archive = profile + "/extensions/Tool.XPI";
     ItunesTestHome::writeZip(archive,
         {{"manifest.json", "{}"}, {"skin/logo.png", "PNG-logo"}, {"skin/other/logo.png", "PNG-other"}, {"big.bin", QByteArray(5000, 'z')}});
     writeAddons(profile, QJsonArray{addon("Tool", archive, "chrome://tool/skin/logo.png")});
@@ -258,7 +300,7 @@ TEST_F(ExtensionInventory, FirefoxArchiveWithUnsafeEntriesWritesNothingAnywhere)
     QJsonArray addons;
     int index = 0;
     for (const QString &name : {QString(""), QString("../x"), QString("Plain")}) {
-        const QString archive = home() + QString("/addons/bad%1.xpi").arg(index);
+        const QString archive = profile + QString("/extensions/bad%1.xpi").arg(index);
         ItunesTestHome::writeZip(archive, archives.at(index));
         addons.append(addon(name, archive, "icon.png"));
         ++index;

@@ -204,7 +204,8 @@ TEST_F(LeftoverDiscoveryTest, AliasLoginDockAndAgentRowsComeInOrder)
     EXPECT_EQ(labels, (QStringList{"a", "b", "c", "d"}));
     const QString agents_ = SearchApplications::launchAgentsFolder();
     const SubAppFileObjPtr byProgram = rowAt(agents, agents_ + "/a.byprogram.plist");
-    EXPECT_EQ(byProgram->size(), QFileInfo(bundle + "/Contents/MacOS/Product").size());
+    // Every agent row counts its property list: a program in the bundle is the bundle row's.
+    EXPECT_EQ(byProgram->size(), QFileInfo(byProgram->path()).size());
     EXPECT_TRUE(byProgram->appPath().isEmpty());
     // A program outside the bundle is named but counted by its property list.
     const SubAppFileObjPtr outside = rowAt(agents, agents_ + "/com.vendor.Product.outside.plist");
@@ -213,7 +214,7 @@ TEST_F(LeftoverDiscoveryTest, AliasLoginDockAndAgentRowsComeInOrder)
     // A program anywhere in the bundle makes the agent the bundle's by its program.
     const SubAppFileObjPtr helper = rowAt(agents, agents_ + "/com.vendor.Product.helper.plist");
     EXPECT_TRUE(helper->appPath().isEmpty());
-    EXPECT_EQ(helper->size(), 4000);
+    EXPECT_EQ(helper->size(), QFileInfo(helper->path()).size());
     const SubAppFileObjPtr noProgram = rowAt(agents, agents_ + "/com.vendor.Product.updater.plist");
     EXPECT_EQ(noProgram->appPath(), "/Library/Application Support/x");
     EXPECT_EQ(noProgram->size(), QFileInfo(noProgram->path()).size());

@@ -171,3 +171,45 @@ TEST(LeftoverMatchTest, DockLookUp)
     EXPECT_EQ(LeftoverMatch::dockEntryIndex(apps, "com.vendor.product"), 4);
     EXPECT_EQ(LeftoverMatch::dockEntryIndex(apps, "missing"), -1);
 }
+
+TEST(LeftoverMatchTest, AnIdentifierNamesItselfAndWhatFollowsADotOnly)
+{
+    const QList<std::tuple<const char *, const char *, bool>> cases = {
+        {"org.mozilla.firefox", "org.mozilla.firefox", true},
+        {"org.mozilla.firefox.plist", "org.mozilla.firefox", true},
+        {"org.mozilla.firefox.helper", "org.mozilla.firefox", true},
+        {"org.mozilla.firefoxdeveloperedition.plist", "org.mozilla.firefox", false},
+        {"org.mozilla.firefox.", "org.mozilla.firefox", false},
+        {"x.org.mozilla.firefox", "org.mozilla.firefox", false},
+        {"ab", "ab", false},
+        {"anything", "", false},
+    };
+    for (const auto &[name, identifier, expected] : cases)
+        EXPECT_EQ(LeftoverMatch::namesIdentifier(name, identifier), expected) << name << " / " << identifier;
+    EXPECT_FALSE(LeftoverMatch::matchesCommon("org.mozilla.firefoxdeveloperedition.plist", "org.mozilla.firefox", "firefox"));
+    EXPECT_FALSE(LeftoverMatch::matchesPrivate("com.vendor.Productivity", "com.vendor.Product"));
+    EXPECT_FALSE(LeftoverMatch::agentBelongsByName("com.vendor.productivity.agent.plist", "com.vendor.Product"));
+}
+
+TEST(LeftoverMatchTest, AnEntryALongerIdentifierOrNameOfAnotherApplicationNamesIsThatOnes)
+{
+    const QList<LeftoverMatch::InstalledApp> installed = {
+        {"Foo Pro", "acme", "com.acme.Foo.Pro", "/Applications/Foo Pro.app"},
+        {"acme", "other", "com.other.acme", "/Applications/acme.app"},
+        {"Foo", "acme", "com.acme.Foo", "/Applications/Foo.app"},
+    };
+    const QStringList names = {"Foo", "Foo", "Foo"};
+    const QList<std::tuple<const char *, bool>> cases = {
+        {"com.acme.Foo.Pro.plist", true},
+        {"Foo Pro", true},
+        {"Foo Pro_cache", true},
+        {"com.acme.Foo.plist", false},
+        {"Foo", false},
+        {"Foo Backup", false},
+    };
+    for (const auto &[entry, claimed] : cases)
+        EXPECT_EQ(LeftoverMatch::claimedByOther(entry, "com.acme.Foo", names, "/Applications/Foo.app", installed), claimed) << entry;
+    EXPECT_TRUE(LeftoverMatch::installedElsewhere("com.acme.Foo", "/Downloads/Foo.app", installed));
+    EXPECT_FALSE(LeftoverMatch::installedElsewhere("com.acme.Foo", "/Applications/Foo.app/", installed));
+    EXPECT_FALSE(LeftoverMatch::installedElsewhere("", "/Downloads/x.app", installed));
+}

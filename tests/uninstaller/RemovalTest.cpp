@@ -4,6 +4,7 @@
 #include "UninstallerTestHome.h"
 #include "platform/FileRemover.h"
 #include "platform/LoginItemStore.h"
+#include "public/CommonFunction.h"
 
 using namespace UninstallerTestHome;
 
@@ -386,4 +387,91 @@ TEST_F(RemovalTest, RunningApplicationsByIdentifierAndName)
     EXPECT_TRUE(SearchApplications::hasBrowserRun().isEmpty());
     process.kill();
     process.waitForFinished();
+}
+
+TEST_F(RemovalTest, RowSizesCountEachFileOnceBeforeAndAfter)
+{
+    // An agent whose program lies in the bundle: the bundle row counts the
+    // program, the agent row its property list.
+    const QString agents = SearchApplications::launchAgentsFolder();
+    QDir().mkpath(agents);
+    const QString agent = agents + "/com.vendor.Product.helper.plist";
+    ASSERT_TRUE(PlistCodec::writeFile(agent, QVariantMap{{"Label", "h"}, {"Program", product + "/Contents/MacOS/Product"}}, false));
+    const qint64 onDisk
+        = CommonFunction::directorySize(product) + QFileInfo(cache).size() + QFileInfo(prefs).size() + QFileInfo(agent).size();
+
+    const AppItemList apps = choose({product});
+    ASSERT_EQ(apps.size(), 1);
+    const SubAppFileObjPtr agentRow = rowOfType(apps[0], SubAppFileObj::LaunchAgent);
+    ASSERT_TRUE(agentRow);
+    EXPECT_EQ(agentRow->size(), QFileInfo(agent).size());
+    EXPECT_EQ(SearchApplications::appCheckCount(apps[0]), onDisk);
+    UserDefaults::standard().setValue("REMOVE_IMMEDIATE4", true);
+    search->createCleanData();
+    EXPECT_EQ(search->unClceanData().first()->size(), onDisk);
+    const CleanResultPtr result = search->cleanApps();
+    UserDefaults::standard().removeObjectForKey("REMOVE_IMMEDIATE4");
+    EXPECT_EQ(result->totleSize(), onDisk);
+    for (const QString &path : {product, cache, prefs, agent})
+        EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+}
+
+TEST_F(RemovalTest, ARowChangedAfterTheScanStaysAndItsLineFails)
+{
+    const QString elsewhere = home() + "/elsewhere";
+    const struct
+    {
+        const char *change;
+        std::function<void()> apply;
+        // What must still be there afterwards.
+        QString kept;
+    } cases[] = {
+        {"edited", [&] { TestFiles::write(cache, QByteArray(900, 'e')); }, cache},
+        {"replaced by a folder",
+            [&] {
+                QFile::remove(cache);
+                TestFiles::write(cache + "/document.txt", "doc");
+            },
+            cache + "/document.txt"},
+        {"replaced by a link",
+            [&] {
+                TestFiles::write(elsewhere + "/target.txt", QByteArray(300, 't'));
+                QFile::remove(cache);
+                ASSERT_TRUE(QFile::link(elsewhere + "/target.txt", cache));
+            },
+            elsewhere + "/target.txt"},
+        {"its parent became a link",
+            [&] {
+                const QString caches = home() + "/Library/Caches";
+                QDir().mkpath(elsewhere);
+                ASSERT_TRUE(QDir().rename(caches, elsewhere + "/Caches"));
+                ASSERT_TRUE(QFile::link(elsewhere + "/Caches", caches));
+            },
+            elsewhere + "/Caches/Product_cache"},
+    };
+    UserDefaults::standard().setValue("REMOVE_IMMEDIATE4", true);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.change);
+        QDir(elsewhere).removeRecursively();
+        QFile::remove(home() + "/Library/Caches");
+        QDir(cache).removeRecursively();
+        QFile::remove(cache);
+        QDir().mkpath(home() + "/Library/Caches");
+        TestFiles::write(cache, QByteArray(300, 'c'));
+        TestFiles::write(prefs, QByteArray(200, 'p'));
+        search = engine();
+        const AppItemList apps = choose({product});
+        ASSERT_EQ(apps.size(), 1);
+        // The bundle stays: only the cache and the preferences are removed.
+        apps[0]->fileDatas().first()->setIsCheck(false);
+        c.apply();
+        const CleanResultPtr result = remove();
+        EXPECT_TRUE(QFileInfo::exists(c.kept));
+        EXPECT_FALSE(QFileInfo::exists(prefs));
+        EXPECT_EQ(result->totleSize(), 200) << "only what left the disk counts";
+        ASSERT_EQ(search->unClceanData().size(), 1);
+        EXPECT_TRUE(search->unClceanData().first()->failed());
+        EXPECT_TRUE(QFileInfo::exists(product));
+    }
+    UserDefaults::standard().removeObjectForKey("REMOVE_IMMEDIATE4");
 }

@@ -1,5 +1,6 @@
 #include "uninstaller/ui/AppSelectViewController.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -10,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "platform/UserDefaults.h"
+#include "platform/UtiTypes.h"
 #include "platform/ui/OpenPanel.h"
 #include "public/CommonFunction.h"
 #include "public/LanguageSetting.h"
@@ -76,11 +78,15 @@ void AppSelectViewController::switchTrashWatcher(bool on, const std::function<vo
 QStringList AppSelectViewController::chooseApplications(QWidget *window)
 {
     OpenPanelOptions options;
+    // Bundles are folders here: a folder is chosen when it is an
+    // application and stepped into otherwise; files (aliases, links,
+    // desktop entries) are handed over as they are.
     options.canChooseFiles = true;
-    options.canChooseDirectories = false;
+    options.canChooseDirectories = true;
     options.allowsMultipleSelection = true;
     options.directory = SystemRoot::applicationsPath();
     options.prompt = localized("Add");
+    options.shouldEnable = [](const QString &path) { return !QFileInfo(path).isDir() || UtiTypes::isApplication(path); };
     return OpenPanel::run(window, options);
 }
 
