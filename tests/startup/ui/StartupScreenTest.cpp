@@ -17,6 +17,7 @@
 #include "public/ui/ImageView.h"
 #include "public/ui/IndexButton.h"
 #include "public/ui/NSSwitch.h"
+#include "public/ui/TableRowView.h"
 #include "shell/UserBehavior.h"
 #include "startup/StartupTestHome.h"
 #include "startup/ui/RestoreViewController.h"
