@@ -85,12 +85,18 @@ public:
         QPointer<OneScanVC> page = m_page;
         const quint64 scan = m_scan;
         std::weak_ptr<OneScanWorker> worker = m_worker;
-        Dispatch::after(afterMilliseconds, [page, scan, worker, module] {
+        // The worker's own order of modules: a pause may not let an earlier
+        // module replace a later one, nor show a scan that already returned.
+        const int step = ++m_reportedSteps;
+        Dispatch::after(afterMilliseconds, [page, scan, worker, module, step] {
             if (module == OneScanModules::Duplicates)
                 if (auto running = worker.lock())
                     running->setFinish();
-            if (!page || scan != page->m_scanNumber)
+            if (!page || scan != page->m_scanNumber || step < page->m_shownStep)
                 return;
+            if (module == OneScanModules::Adware && page->m_adwareReturned)
+                return;
+            page->m_shownStep = step;
             if (module == OneScanModules::Adware) {
                 page->m_pointCount = 0;
                 if (!page->m_timer) {
@@ -105,7 +111,10 @@ public:
 
     void adwareScanReturned() override
     {
-        onPage([](OneScanVC *page) { page->stopDots(); });
+        onPage([](OneScanVC *page) {
+            page->m_adwareReturned = true;
+            page->stopDots();
+        });
     }
 
     void scanReturned() override
@@ -128,6 +137,8 @@ private:
     QPointer<OneScanVC> m_page;
     quint64 m_scan;
     std::weak_ptr<OneScanWorker> m_worker;
+    // Only the worker's thread counts its steps.
+    int m_reportedSteps = 0;
 };
 
 OneScanVC::OneScanVC(OneScanShell shell, std::shared_ptr<OneScanEngines> engines, QWidget *parent)
@@ -354,6 +365,8 @@ void OneScanVC::onScan()
     auto worker = std::make_shared<OneScanWorker>(*m_engines, m_delay);
     m_worker = worker;
     const quint64 scan = ++m_scanNumber;
+    m_shownStep = 0;
+    m_adwareReturned = false;
     auto listener = std::make_shared<OneScanPageListener>(this, scan, worker);
     const OneScanModules::Switches on = m_scanSwitches;
     std::shared_ptr<OneScanEngines> engines = m_engines;

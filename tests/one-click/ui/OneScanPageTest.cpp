@@ -122,6 +122,29 @@ TEST_F(OneScanPageTest, StopDuringTheJunkModuleCancelsAndStillShowsResults)
     EXPECT_TRUE(shown(page->rowView(0)->sizeLabel()).contains("2 items"));
 }
 
+TEST_F(OneScanPageTest, TheModuleShownIsTheOneTheWorkerRuns)
+{
+    // The page's pauses, shortened; the adware scan returns within its pause.
+    class ShortPauses : public OneScanDelay
+    {
+    public:
+        int pause(int milliseconds) const override { return milliseconds / 20; }
+        void sleep(int) override { QThread::yieldCurrentThread(); }
+    };
+    holdScan(OneScanModules::LargeOld);
+    makePage();
+    page->setDelay(std::make_shared<ShortPauses>());
+    click(page->scanButton());
+    ASSERT_TRUE(waitFor([this] { return engines->calls().contains("scan 3"); }));
+    ASSERT_TRUE(waitFor([this] { return shown(page->scanModuleLabel()).contains("SCANNING LARGE&OLD FILES..."); }));
+    // Well past the adware module's pause: it must not come back.
+    QTest::qWait(4 * 1000 / 20);
+    EXPECT_TRUE(shown(page->scanModuleLabel()).contains("SCANNING LARGE&OLD FILES...")) << shown(page->scanModuleLabel()).toStdString();
+    EXPECT_FALSE(page->isAnalyzing());
+    release = true;
+    ASSERT_TRUE(waitFor([this] { return !page->isScanRunning() && page->resultView()->isVisible(); }));
+}
+
 TEST_F(OneScanPageTest, NothingFoundWithJunkAndAdwareOffShowsNoRowAndDone)
 {
     UserDefaults::standard().setBool("OneScanSystemJunk", false);
