@@ -16,6 +16,7 @@
 #include "one-click/ui/OneScanResultRow.h"
 #include "one-click/ui/ScanProgressView.h"
 #include "platform/Dispatch.h"
+#include "platform/ui/AlertPanel.h"
 #include "platform/NotificationCenter.h"
 #include "public/AttributedText.h"
 #include "public/CommonFunction.h"
@@ -336,7 +337,7 @@ bool OneScanVC::eventFilter(QObject *watched, QEvent *event)
 
 void OneScanVC::onScan()
 {
-    if (m_scanning || m_cleaning)
+    if (m_scanning || m_cleaning || refusedAsBusy())
         return;
     m_clean = false;
     m_pathLabel->clear();
@@ -371,6 +372,20 @@ void OneScanVC::onScan()
     const OneScanModules::Switches on = m_scanSwitches;
     std::shared_ptr<OneScanEngines> engines = m_engines;
     Dispatch::async([worker, listener, engines, on] { worker->runScan(on, *listener); });
+}
+
+bool OneScanVC::refusedAsBusy()
+{
+    // A tool's own scan or clean changes the very lists this page would use.
+    if (!m_engines->isBusy() && !(m_shell.toolsBusy && m_shell.toolsBusy()))
+        return false;
+    AlertRequest request;
+    request.messageText = localized("Notice");
+    request.informativeText = localized("Another tool is scanning or cleaning. Try again when it has finished.");
+    request.buttons = {localized("OK")};
+    request.icon = NamedImage::pixmap(QStringLiteral("iconWarning"));
+    AlertPanel::runSheet(window(), request, {});
+    return true;
 }
 
 void OneScanVC::setBar(float speed, float target)
@@ -655,7 +670,7 @@ void OneScanVC::onReset()
 
 void OneScanVC::onCleaner()
 {
-    if (m_cleaning || m_scanning)
+    if (m_cleaning || m_scanning || refusedAsBusy())
         return;
     m_clean = true;
     m_cleaning = true;

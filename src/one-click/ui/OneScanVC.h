@@ -103,6 +103,8 @@ private:
     void updatePath();
     void pathUpdate(const QString &path);
     void stopDots();
+    // Shows the busy notice when an engine or a tool screen scans or cleans.
+    bool refusedAsBusy();
     void setBar(float speed, float target);
     void scanReturned(quint64 scan);
     void endScan(quint64 scan);
