@@ -5,6 +5,7 @@
 #include "one-click/ui/OneScanResultRow.h"
 #include "one-click/ui/ScanProgressView.h"
 #include "platform/UserDefaults.h"
+#include "platform/ui/AlertPanel.h"
 #include "public/CommonFunction.h"
 #include "public/ui/CleanReportVC.h"
 #include "public/ui/CommonFunctionUi.h"
@@ -143,6 +144,46 @@ TEST_F(OneScanPageTest, TheModuleShownIsTheOneTheWorkerRuns)
     EXPECT_FALSE(page->isAnalyzing());
     release = true;
     ASSERT_TRUE(waitFor([this] { return !page->isScanRunning() && page->resultView()->isVisible(); }));
+}
+
+TEST_F(OneScanPageTest, ScanAndCleanAreRefusedWithANoticeWhileAToolIsBusy)
+{
+    QStringList notices;
+    AlertPanel::setResponder([&](const AlertRequest &request) {
+        notices << request.informativeText;
+        return AlertResult{0, false};
+    });
+    engines->checked = {1000, 0, 0, 0, 0};
+    engines->all = {1000, 0, 0, 0, 0};
+    makePage();
+    // An engine busy (the junk screen cleans), then a tool screen busy.
+    for (int source = 0; source < 2; ++source) {
+        engines->busy = source == 0;
+        toolsBusy = source == 1;
+        click(page->scanButton());
+        ASSERT_TRUE(waitFor([&] { return notices.size() == source + 1; }));
+        EXPECT_TRUE(page->scanButton()->isVisible());
+        EXPECT_FALSE(page->isScanRunning());
+        EXPECT_TRUE(engines->calls().isEmpty());
+    }
+    engines->busy = false;
+    toolsBusy = false;
+    scan();
+    for (int source = 0; source < 2; ++source) {
+        engines->busy = source == 0;
+        toolsBusy = source == 1;
+        click(page->cleanButton());
+        ASSERT_TRUE(waitFor([&] { return notices.size() == source + 3; }));
+        EXPECT_FALSE(page->cleaning());
+        EXPECT_TRUE(page->cleanButton()->isVisible());
+        EXPECT_FALSE(engines->calls().contains("cleanData 0"));
+    }
+    EXPECT_EQ(notices.first(), "Another tool is scanning or cleaning. Try again when it has finished.");
+    engines->busy = false;
+    toolsBusy = false;
+    clean();
+    EXPECT_TRUE(engines->calls().contains("clean 0"));
+    AlertPanel::setResponder(nullptr);
 }
 
 TEST_F(OneScanPageTest, NothingFoundWithJunkAndAdwareOffShowsNoRowAndDone)
