@@ -154,6 +154,8 @@ void SweepImageScanner::startScan(const QStringList &paths, int sweepMode)
         QMutexLocker locker(&m_lock);
         m_query = query;
         m_scanPaths = paths;
+        // A stopped scan shows only what it found, never the previous scan's groups.
+        m_imageArrays.clear();
     }
     NotificationCenter::defaultCenter().post(kScanNotice, QStringLiteral("Loading photos..."));
     query->setDidFinishGathering([this, id] {
