@@ -234,6 +234,47 @@ TEST_F(PhotoBrowserTest, LargeCleansLeaveTheMainThread)
     }
 }
 
+// While the browser's worker removes, the engine counts as cleaning: its own
+// clean and a scan are refused, and the browser going away does not leave
+// records of photos that are gone.
+TEST_F(PhotoBrowserTest, TheBrowsersCleanIsTheEnginesBusyStateAndOutlivesTheBrowser)
+{
+    scanGroups({101});
+    UserDefaults::standard().setBool(SweepCommonFunction::kRemoveImmediateKey, true);
+    openBrowser();
+    QList<std::function<void()>> queued;
+    SweepImageShowVC::setCleanExecutor([&queued](std::function<void()> block) { queued << block; });
+    for (const CustomerImagePtr &p : browser->showImage())
+        p->setIsCheck(true);
+    browser->onClean();
+    ASSERT_EQ(queued.size(), 1);
+    EXPECT_TRUE(engine()->isCleaning());
+
+    // The screen's REMOVE meanwhile: refused, its lines failed, nothing removed.
+    engine()->createCleanData();
+    const CleanResultPtr refused = engine()->cleanData();
+    EXPECT_EQ(refused->fileCount(), 0);
+    for (const CleanDataPtr &line : engine()->sweepCleanData()) {
+        EXPECT_TRUE(line->finish());
+        EXPECT_TRUE(line->failed());
+    }
+    EXPECT_EQ(QDir(path("photos")).entryList(QDir::Files).size(), 101);
+    FinishCounter finished;
+    engine()->startScan({path(QStringLiteral("photos"))}, 1);
+    ASSERT_TRUE(finished.waitFor());
+    EXPECT_EQ(engine()->imageArrays().size(), 1);
+
+    // Back or RESTART drops the browser while its worker runs.
+    browser.reset();
+    queued.takeFirst()();
+    process(50);
+    EXPECT_FALSE(engine()->isCleaning());
+    EXPECT_EQ(QDir(path("photos")).entryList(QDir::Files).size(), 1);
+    ASSERT_EQ(engine()->imageArrays().size(), 1);
+    EXPECT_EQ(engine()->imageArrays().first()->count(), 1);
+    EXPECT_EQ(SweepImageScanner::imageCountWithGroup(engine()->imageArrays()), 0);
+}
+
 // The remove mode is stored at once.
 TEST_F(PhotoBrowserTest, RemoveModeMenuStoresTheChoice)
 {
