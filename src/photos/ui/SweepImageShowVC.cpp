@@ -29,6 +29,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/RealHome.h"
 #include "platform/UserDefaults.h"
+#include "platform/ui/AlertPanel.h"
 #include "platform/ui/OpenPanel.h"
 #include "platform/ui/Workspace.h"
 #include "public/CommonFunction.h"
@@ -1399,8 +1400,16 @@ void SweepImageShowVC::onMove()
     const QString folder = chooseFolder();
     if (folder.isEmpty())
         return;
-    if (!photo->move(folder))
-        ConsoleLog::log(QStringLiteral("The photo %1 could not be moved to %2").arg(photo->path(), folder));
+    QString why;
+    if (photo->move(folder, &why))
+        return;
+    ConsoleLog::log(QStringLiteral("The photo %1 could not be moved to %2: %3").arg(photo->path(), folder, why));
+    // The photo stays where it was, and listed: say so.
+    AlertRequest request;
+    request.messageText = localized("The photo could not be moved");
+    request.informativeText = QStringLiteral("%1 → %2\n%3").arg(photo->name(), folder, why);
+    request.buttons = {localized("OK")};
+    AlertPanel::runSheet(window(), request, {});
 }
 
 void SweepImageShowVC::onCopy()

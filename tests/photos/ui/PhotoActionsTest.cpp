@@ -4,8 +4,10 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QTextDocument>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "PhotoBrowserFixture.h"
 #include "photos/PhotoFixture.h"
@@ -15,6 +17,7 @@
 #include "photos/ui/SweepImageShowVC.h"
 #include "platform/FileRemover.h"
 #include "platform/UserDefaults.h"
+#include "platform/ui/AlertPanel.h"
 #include "platform/ui/OpenPanel.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
@@ -114,6 +117,56 @@ TEST_F(PhotoBrowserTest, MoveAndCopyFromThePhotoMenu)
     browser->onMove();
     EXPECT_EQ(copied->path(), copiedFrom);
     EXPECT_TRUE(QFileInfo::exists(copiedFrom));
+}
+
+// "Move to..." onto another file system (a tmpfs): the photo is copied under
+// a free name and the original removed; when the original cannot go, the copy
+// goes again, the record stays and a sheet says so.
+TEST_F(PhotoBrowserTest, AMoveAcrossFileSystemsCopiesThenRemovesOrSaysWhyNot)
+{
+    QTemporaryDir other(QStringLiteral("/dev/shm/moravel-move-XXXXXX"));
+    struct stat home = {};
+    struct stat there = {};
+    if (!other.isValid() || ::stat(QFile::encodeName(TestEnvironment::home()).constData(), &home) != 0
+        || ::stat(QFile::encodeName(other.path()).constData(), &there) != 0 || home.st_dev == there.st_dev)
+        GTEST_SKIP() << "no second file system to move to";
+    scanGroups({3});
+    openBrowser();
+    QStringList sheets;
+    AlertPanel::setResponder([&sheets](const AlertRequest &request) {
+        sheets << request.messageText;
+        return AlertResult{0, false};
+    });
+    OpenPanel::setResponder([&other](const OpenPanelOptions &) { return QStringList{other.path()}; });
+
+    clickGrid(tileCentre(0));
+    const CustomerImagePtr moved = browser->showImage().at(0);
+    const QString original = moved->path();
+    const QByteArray bytes = TestFiles::read(original);
+    TestFiles::write(other.path() + "/g0.jpg", "taken");
+    browser->onMove();
+    process(20);
+    EXPECT_TRUE(sheets.isEmpty());
+    EXPECT_EQ(moved->path(), other.path() + "/g0 1.jpg");
+    EXPECT_EQ(moved->name(), "g0 1.jpg");
+    EXPECT_EQ(TestFiles::read(moved->path()), bytes);
+    EXPECT_FALSE(QFileInfo::exists(original));
+    EXPECT_EQ(TestFiles::read(other.path() + "/g0.jpg"), "taken");
+
+    clickGrid(tileCentre(1));
+    const CustomerImagePtr kept = browser->showImage().at(1);
+    const QString keptPath = kept->path();
+    RefusingRemover refusing({keptPath});
+    FileRemover::setInstance(&refusing);
+    browser->onMove();
+    process(20);
+    EXPECT_EQ(kept->path(), keptPath);
+    EXPECT_TRUE(QFileInfo::exists(keptPath));
+    EXPECT_FALSE(QFileInfo::exists(other.path() + "/" + kept->name()));
+    ASSERT_EQ(sheets.size(), 1);
+    EXPECT_EQ(sheets[0], "The photo could not be moved");
+    FileRemover::setInstance(nullptr);
+    AlertPanel::setResponder(nullptr);
 }
 
 // Remove takes one photo out at once, but never a group's last one.
