@@ -4,11 +4,11 @@
 #include <QSet>
 
 #include "ScanCode/BrokenLoginItemOperation.h"
-#include "platform/JunkFolderWalk.h"
 #include "ScanCode/LoginItemManager.h"
 #include "platform/ConsoleLog.h"
 #include "platform/Dispatch.h"
 #include "platform/FileRemover.h"
+#include "platform/JunkFolderWalk.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "public/FileManagerAddation.h"

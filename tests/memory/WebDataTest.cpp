@@ -1,8 +1,8 @@
 #include <QFile>
 #include <atomic>
 #include <cstring>
-#include <limits>
 #include <gtest/gtest.h>
+#include <limits>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <thread>

@@ -3,8 +3,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QTextDocument>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
