@@ -103,6 +103,7 @@ void Function::runHelper(const QString &name, bool remember)
     if (!startAndWait(path, started, ended) && remember) {
         QMutexLocker locker(&m_lock);
         m_localTask = LocalTask{path, 0, false};
+        m_stopPending = false;
     }
 }
 

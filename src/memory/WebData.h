@@ -7,9 +7,9 @@
 
 // Network rates from the byte counters of every interface: each sample after
 // the priming one turns the differences into bytes per second, number and unit
-// texts, a common graph scale (half the peak the histories show) and two histories. The PPP controller's status
-// adds the counts of a running PPP link. Not thread-safe: one owner samples it,
-// on the main thread.
+// texts, a common graph scale (half the peak the histories show) and two
+// histories. The PPP controller's status adds the counts of a running PPP
+// link. Not thread-safe: one owner samples it, on the main thread.
 class WebData
 {
 public:
