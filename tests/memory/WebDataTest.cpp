@@ -174,15 +174,15 @@ TEST(WebData, ACounterThatGoesDownIsAResetAndCountsNothing)
 TEST(WebData, AResetInterfaceShowsNoTrafficAndRatesNeverOverflow)
 {
     CountersFixture fixture;
-    fixture.writeInterfaces({{"ppp0", 4000000000ULL, 4000000000ULL}});
+    fixture.writeInterfaces({{"tun0", 4000000000ULL, 4000000000ULL}});
     WebData web;
     web.setRefreshRate(0.5f);
-    fixture.writeInterfaces({{"ppp0", 100, 100}});
+    fixture.writeInterfaces({{"tun0", 100, 100}});
     web.setCurrentBandwidth();
     EXPECT_EQ(web.recvBytes(), 0);
     EXPECT_EQ(web.sendBytes(), 0);
     // 4 GB in half a second is more than an int holds: the rate stops at its largest value.
-    fixture.writeInterfaces({{"ppp0", 100 + 4000000000ULL, 100 + 4000000000ULL}});
+    fixture.writeInterfaces({{"tun0", 100 + 4000000000ULL, 100 + 4000000000ULL}});
     web.setCurrentBandwidth();
     EXPECT_EQ(web.recvBytes(), std::numeric_limits<int>::max());
     EXPECT_EQ(web.sendBytes(), std::numeric_limits<int>::max());
