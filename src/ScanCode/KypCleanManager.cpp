@@ -344,13 +344,22 @@ void KypCleanManager::createCleanData()
     // A clean begins here, on the screen's thread: a stop pressed from now on,
     // even before the clean's worker has started, must hold.
     m_stopClear = false;
+    // Each list copied on its own: a clean's removal then leaves these copies alone.
+    QList<std::pair<int, ScaneOuputObjectList>> store;
+    {
+        QMutexLocker locker(&m_storeLock);
+        const CacheScanner::Store &live = discData();
+        for (auto it = live.cbegin(); it != live.cend(); ++it)
+            store.append({it.key(), it.value()});
+    }
     CleanDataList lines;
-    for (int module : discData().keys()) {
-        if (!hasCheck(module))
+    for (const auto &[module, list] : std::as_const(store)) {
+        const Totals checked = totals(list, true);
+        if (checked.count == 0)
             continue;
         CleanDataPtr line = CleanData::create();
         line->setPath(convertModule(module));
-        line->setSize(totleSize(module));
+        line->setSize(checked.size);
         line->setIcon(convertImageModule(module));
         line->setObj(module);
         if (lines.isEmpty()) {
@@ -358,7 +367,7 @@ void KypCleanManager::createCleanData()
             line->setModuleIcon(QStringLiteral("leftbutton-sys-normal"));
         }
         QStringList paths;
-        forEachLeaf(*listFor(module), [&paths](const ScaneOuputObject &leaf) {
+        forEachLeaf(list, [&paths](const ScaneOuputObject &leaf) {
             if (leaf.isCheck())
                 paths.append(leaf.path());
         });
@@ -381,6 +390,14 @@ CleanReport KypCleanManager::clearDiskFile()
         QMutexLocker locker(&m_busyLock);
         if (m_isScanning || m_isCleaning) {
             ConsoleLog::log(QStringLiteral("Junk clean refused: a scan or another clean of this engine is running"));
+            // The refused clean's lines end failed; the running clean keeps its own.
+            QMutexLocker lines(&m_cleanDataLock);
+            for (const CleanDataPtr &line : std::as_const(m_cleanData)) {
+                if (m_runningLines.contains(line))
+                    continue;
+                line->setFailed(true);
+                line->setFinish(true);
+            }
             return CleanReport();
         }
         m_isCleaning = true;
@@ -400,10 +417,17 @@ CleanReport KypCleanManager::cleanStore()
     // Each iteration touches only its own list: take their addresses here,
     // on one thread, so no iteration ever changes the map.
     QList<ScaneOuputObjectList *> lists;
-    for (int module : modules)
-        lists.append(&store[module]);
+    {
+        QMutexLocker locker(&m_storeLock);
+        for (int module : modules)
+            lists.append(&store[module]);
+    }
     QList<CleanReport> reports(modules.size());
     const CleanDataList lines = cleanData();
+    {
+        QMutexLocker locker(&m_cleanDataLock);
+        m_runningLines = lines;
+    }
     Dispatch::apply(int(modules.size()), [&](int i) { cleanModule(modules[i], *lists[i], reports[i], lines); });
     for (const CleanReport &part : std::as_const(reports))
         report.merge(part);
@@ -411,6 +435,8 @@ CleanReport KypCleanManager::cleanStore()
         line->setFinish(true);
     // The stop was for this clean only.
     m_stopClear = false;
+    QMutexLocker locker(&m_cleanDataLock);
+    m_runningLines.clear();
     return report;
 }
 
@@ -461,7 +487,10 @@ void KypCleanManager::cleanModule(int module, ScaneOuputObjectList &list, CleanR
             }
         }
     }
-    list.removeIf([&removed](const ScaneOuputObjectPtr &item) { return removed.contains(item.get()); });
+    {
+        QMutexLocker locker(&m_storeLock);
+        list.removeIf([&removed](const ScaneOuputObjectPtr &item) { return removed.contains(item.get()); });
+    }
     // The line shows as cleaned only when nothing checked is left: a removal
     // that failed and a stop that came first both leave checked items behind.
     const bool incomplete = totals(list, true).count > 0;

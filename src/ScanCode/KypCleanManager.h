@@ -46,6 +46,7 @@ public:
     // this instance runs, and before initDiscPath.
     bool scanDiskFile();
     bool isScanning() const { return m_isScanning.load(); }
+    bool isCleaning() const { return m_isCleaning.load(); }
     void stopDiskScan();
 
     // The category's scan switch, stored under its localised name; on when absent.
@@ -83,13 +84,16 @@ public:
     void ignoreData(const ScaneOuputObjectPtr &item, int module);
 
     // One line per category with a checked item, for the cleaning screen.
+    // Reads a copy of the lists taken under the store lock: a running clean
+    // changes them on its worker.
     void createCleanData();
     CleanDataList cleanData() const;
     // Removes every checked item for good, one category per parallel
     // iteration, and returns the totals. What still exists afterwards stays
     // in its list, marked, and is reported. While a scan or another clean of
     // this instance runs it removes nothing and returns an empty report: the
-    // lists are not the ones the user checked.
+    // lists are not the ones the user checked. The lines of a refused clean
+    // are marked failed and finished, so that its cleaning screen ends.
     CleanReport clearDiskFile();
     // The running clean stops before its next item in every category.
     void clearStop() { m_stopClear = true; }
@@ -130,5 +134,9 @@ private:
     QMutex m_busyLock;
     QMutex m_initLock;
     mutable QMutex m_cleanDataLock;
+    // Held while a clean takes items out of the lists and while a copy of them is taken.
+    mutable QMutex m_storeLock;
     CleanDataList m_cleanData;
+    // The lines of the clean that runs, which a refused one leaves alone.
+    CleanDataList m_runningLines;
 };

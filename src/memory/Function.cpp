@@ -13,6 +13,12 @@ const QString Function::PurgeliteName = QStringLiteral("purgelite");
 
 namespace {
 
+std::function<void()> &startedHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
 // Starts the helper with no arguments and no shell, with our environment and
 // standard streams, and waits for it in a local event loop. `started` gets the
 // process once it runs; false when it could not be started.
@@ -33,6 +39,8 @@ bool startAndWait(const QString &path, const std::function<void(QProcess *)> &st
         ConsoleLog::log(QStringLiteral("Could not start the memory helper %1: %2").arg(path, process.errorString()));
         return false;
     }
+    if (const auto &hook = startedHook())
+        hook();
     started(&process);
     if (process.state() != QProcess::NotRunning)
         loop.exec();
@@ -65,10 +73,22 @@ std::optional<MemoryData> Function::memoryData() const
 void Function::runHelper(const QString &name, bool remember)
 {
     const QString path = AppPaths::helperExecutablePath(name);
+    if (remember) {
+        // Remembered before it starts, so that a Stop during the start is kept.
+        QMutexLocker locker(&m_lock);
+        m_localTask = LocalTask{path, 0, true};
+        m_process.clear();
+        m_stopPending = false;
+    }
     const auto started = [&](QProcess *process) {
         if (!remember)
             return;
         QMutexLocker locker(&m_lock);
+        if (m_stopPending) {
+            m_stopPending = false;
+            process->terminate();
+            return;
+        }
         m_localTask = LocalTask{path, process->processId(), true};
         m_process = process;
     };
@@ -83,6 +103,7 @@ void Function::runHelper(const QString &name, bool remember)
     if (!startAndWait(path, started, ended) && remember) {
         QMutexLocker locker(&m_lock);
         m_localTask = LocalTask{path, 0, false};
+        m_stopPending = false;
     }
 }
 
@@ -118,8 +139,15 @@ void Function::stopClean()
         // The process belongs to the waiting thread: terminate it there (at
         // once when that is this thread, as with a timer of the wait).
         QMetaObject::invokeMethod(process, [process] { process->terminate(); });
+    } else if (m_localTask->running) {
+        m_stopPending = true;
     }
     m_localTask.reset();
+}
+
+void Function::setStartedHookForTests(std::function<void()> hook)
+{
+    startedHook() = std::move(hook);
 }
 
 std::optional<Function::LocalTask> Function::localTask() const

@@ -50,6 +50,10 @@ public:
 
     std::optional<LocalTask> localTask() const;
 
+    // Tests: runs on the waiting thread after the helper has started and
+    // before the task is recorded as running; empty clears it.
+    static void setStartedHookForTests(std::function<void()> hook);
+
     static const QString PurgewellName; // "Purgewell"
     static const QString PurgeliteName; // "purgelite"
 
@@ -63,4 +67,7 @@ private:
     mutable QMutex m_lock;
     std::optional<LocalTask> m_localTask;
     QPointer<QProcess> m_process;
+    // A stop that came while the remembered helper was being started: it is
+    // ended as soon as it runs.
+    bool m_stopPending = false;
 };

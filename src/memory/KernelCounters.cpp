@@ -135,7 +135,7 @@ std::optional<QList<KernelCounters::Interface>> KernelCounters::upInterfaces()
         const QList<QByteArray> columns = fields(line.mid(colon + 1));
         if (name.isEmpty() || columns.size() < 9 || !isUp(name))
             continue;
-        out.append({name, columns.at(0).toULongLong() & kCounterMask, columns.at(8).toULongLong() & kCounterMask});
+        out.append({name, columns.at(0).toULongLong(), columns.at(8).toULongLong()});
     }
     return out;
 }

@@ -31,7 +31,7 @@ public:
         quint32 nice = 0;
     };
 
-    // One interface of /proc/net/dev, byte counters modulo 2^32.
+    // One interface of /proc/net/dev, byte counters as the kernel keeps them (64 bits).
     struct Interface
     {
         QByteArray name;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -18,7 +19,6 @@ namespace {
 QMutex g_lock;
 QString g_pppSocketPath;
 
-constexpr quint64 kCounterMask = 0xffffffffULL;
 constexpr int kNameLength = 31;
 constexpr quint32 kPppStatusRunning = 8;
 constexpr quint32 kPppBodyLength = 36;
@@ -74,9 +74,21 @@ void addDelta(WebData::io_stats &stats, quint64 counter, bool zeroReading)
 {
     stats.bsd_bytes_prev = stats.bsd_bytes;
     stats.bsd_bytes = counter;
-    stats.bytes_delta = zeroReading ? 0 : ((counter - stats.bsd_bytes_prev) & kCounterMask);
+    // The kernel's counters are 64 bits wide and never wrap in practice: one
+    // that goes down was reset (a VPN or PPP link reconnected under its name).
+    const bool reset = counter < stats.bsd_bytes_prev;
+    stats.bytes_delta = zeroReading || reset ? 0 : counter - stats.bsd_bytes_prev;
     stats.bytes_prev = stats.bytes;
     stats.bytes += stats.bytes_delta;
+}
+
+// Bytes per second, clamped to what an int holds before the cast.
+int ratePerSecond(quint64 bytes, float seconds)
+{
+    const double rate = double(bytes) / double(seconds);
+    if (!(rate > 0))
+        return 0;
+    return rate >= double(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max() : int(rate);
 }
 
 } // namespace
@@ -115,8 +127,6 @@ void WebData::getInterfacesBandwidth()
 void WebData::setInterfaceBandwidth(const char *name, quint64 inBytes, quint64 outBytes)
 {
     const QByteArray key = QByteArray(name).left(kNameLength);
-    inBytes &= kCounterMask;
-    outBytes &= kCounterMask;
     const bool zeroReading = inBytes == 0 || outBytes == 0;
     for (network_interface_stats &entry : m_interfaceStats) {
         if (entry.name == key) {
@@ -149,15 +159,13 @@ void WebData::setCurrentBandwidth()
         m_oNet.bytes += entry.out.bytes;
     }
     if (m_refreshRate != 0) {
-        m_sendBytes = int(float(m_oNet.bytes_delta) / m_refreshRate);
-        m_recvBytes = int(float(m_iNet.bytes_delta) / m_refreshRate);
+        m_sendBytes = ratePerSecond(m_oNet.bytes_delta, m_refreshRate);
+        m_recvBytes = ratePerSecond(m_iNet.bytes_delta, m_refreshRate);
     }
     if (m_firstTimeStats) {
         m_firstTimeStats = false;
         return;
     }
-    m_recvMax = std::max(m_recvMax, long(m_recvBytes * 0.5));
-    m_recvMax = std::max(m_recvMax, long(m_sendBytes * 0.5));
     m_sendInfo = getSizeString1(m_sendBytes);
     m_recvInfo = getSizeString1(m_recvBytes);
     m_sendInfo2 = getSizeString2(m_sendBytes);
@@ -168,6 +176,13 @@ void WebData::setCurrentBandwidth()
     if (m_recvHistory.size() >= kHistorySize)
         m_recvHistory.removeFirst();
     m_recvHistory.append(m_recvBytes);
+    // The scale follows what the graphs show, so it comes down when a peak leaves them.
+    int peak = 0;
+    for (const int value : std::as_const(m_sendHistory))
+        peak = std::max(peak, value);
+    for (const int value : std::as_const(m_recvHistory))
+        peak = std::max(peak, value);
+    m_recvMax = std::max(kInitialMax, long(peak / 2));
 }
 
 void WebData::reportPppFailure(const QString &message)

@@ -7,9 +7,9 @@
 
 // Network rates from the byte counters of every interface: each sample after
 // the priming one turns the differences into bytes per second, number and unit
-// texts, a common graph scale and two histories. The PPP controller's status
-// adds the counts of a running PPP link. Not thread-safe: one owner samples it,
-// on the main thread.
+// texts, a common graph scale (half the peak the histories show) and two
+// histories. The PPP controller's status adds the counts of a running PPP
+// link. Not thread-safe: one owner samples it, on the main thread.
 class WebData
 {
 public:
@@ -19,7 +19,7 @@ public:
         quint64 bytes_prev = 0; // `bytes` before the latest sample
         quint64 bytes = 0; // running total since first seen
         quint64 bsd_bytes_prev = 0; // previous raw counter
-        quint64 bsd_bytes = 0; // latest raw counter (32 bits wide)
+        quint64 bsd_bytes = 0; // latest raw counter
     };
 
     struct network_interface_stats
@@ -36,7 +36,7 @@ public:
     void setCurrentBandwidth();
     // Reads the interface counters once and updates every interface that is up.
     void getInterfacesBandwidth();
-    // Updates or adds the interface's entry; counters are taken modulo 2^32.
+    // Updates or adds the interface's entry; a counter that went down counts nothing.
     void setInterfaceBandwidth(const char *name, quint64 inBytes, quint64 outBytes);
 
     static AttributedText getSizeString1(long bytesPerSecond);

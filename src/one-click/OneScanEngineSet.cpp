@@ -44,6 +44,11 @@ bool OneScanEngineSet::isScanning() const
         || BroswerManager::shareBroswerManager().isScanning();
 }
 
+bool OneScanEngineSet::isBusy() const
+{
+    return isScanning() || junk().isCleaning() || BroswerManager::shareBroswerManager().isCleaning();
+}
+
 void OneScanEngineSet::stopScanWithOne()
 {
     junk().stopDiskScan();
@@ -159,7 +164,8 @@ CleanDataList OneScanEngineSet::createCleanData(int module)
     switch (module) {
     case OneScanModules::SystemJunk:
         junk().createCleanData();
-        return junk().cleanData();
+        m_junkLines = junk().cleanData();
+        return m_junkLines;
     case OneScanModules::Adware:
         adware().createCleanData();
         return adware().adwareCleanData();
@@ -177,8 +183,19 @@ CleanDataList OneScanEngineSet::createCleanData(int module)
 qint64 OneScanEngineSet::clean(int module)
 {
     switch (module) {
-    case OneScanModules::SystemJunk:
-        return junk().clearDiskFile().removeSize();
+    case OneScanModules::SystemJunk: {
+        const qint64 removed = junk().clearDiskFile().removeSize();
+        // A clean the engine refused (a tool screen cleans) touched none of
+        // them: they end failed, so the cleaning screen still finishes.
+        for (const CleanDataPtr &line : std::as_const(m_junkLines)) {
+            if (!line->finish()) {
+                line->setFailed(true);
+                line->setFinish(true);
+            }
+        }
+        m_junkLines.clear();
+        return removed;
+    }
     case OneScanModules::Adware: {
         qint64 removed = 0;
         for (const AdwarePtr &finding : adware().clearData())

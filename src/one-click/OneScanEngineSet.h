@@ -8,6 +8,7 @@ class OneScanEngineSet : public OneScanEngines
 {
 public:
     bool isScanning() const override;
+    bool isBusy() const override;
     void stopScanWithOne() override;
     void scan(int module, const QStringList &folders) override;
     void createEmptyData(int module) override;
@@ -16,4 +17,8 @@ public:
     qint64 allMeasure(int module) const override;
     CleanDataList createCleanData(int module) override;
     qint64 clean(int module) override;
+
+private:
+    // The junk lines of the cleaning screen: they end even when the engine refuses.
+    CleanDataList m_junkLines;
 };

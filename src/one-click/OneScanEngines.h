@@ -15,6 +15,9 @@ public:
 
     // A scan of the junk, adware, duplicate, large-and-old or privacy engine runs.
     virtual bool isScanning() const = 0;
+    // One of those engines scans, or the junk or privacy engine cleans: the
+    // one-click page refuses its Scan and Clean meanwhile.
+    virtual bool isBusy() const { return isScanning(); }
     // Asks every one of those engines to stop, leaving the duplicate results as they were.
     virtual void stopScanWithOne() = 0;
 

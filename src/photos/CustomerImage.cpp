@@ -1,7 +1,9 @@
 #include "photos/CustomerImage.h"
 
 #include <QFile>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
@@ -25,6 +27,42 @@ CustomerImagePtr CustomerImage::create(const QString &path)
     return photo;
 }
 
+QString CustomerImage::path() const
+{
+    QMutexLocker locker(&m_pathLock);
+    return m_path;
+}
+
+void CustomerImage::setPath(const QString &path)
+{
+    QMutexLocker locker(&m_pathLock);
+    m_path = path;
+}
+
+QString CustomerImage::name() const
+{
+    QMutexLocker locker(&m_pathLock);
+    return m_name;
+}
+
+void CustomerImage::setName(const QString &name)
+{
+    QMutexLocker locker(&m_pathLock);
+    m_name = name;
+}
+
+QString CustomerImage::previewPath() const
+{
+    QMutexLocker locker(&m_pathLock);
+    return m_previewPath;
+}
+
+void CustomerImage::setPreviewPath(const QString &path)
+{
+    QMutexLocker locker(&m_pathLock);
+    m_previewPath = path;
+}
+
 std::shared_ptr<ImageArray> CustomerImage::array() const
 {
     QMutexLocker locker(&m_lock);
@@ -39,6 +77,7 @@ void CustomerImage::setArray(const std::shared_ptr<ImageArray> &group)
 
 QString CustomerImage::imagePath() const
 {
+    QMutexLocker locker(&m_pathLock);
     return m_previewPath.isEmpty() ? m_path : m_previewPath;
 }
 
@@ -123,7 +162,7 @@ qint64 CustomerImage::fileSize()
 {
     if (m_size == 0) {
         struct stat st;
-        if (::stat(QFile::encodeName(m_path).constData(), &st) == 0)
+        if (::stat(QFile::encodeName(path()).constData(), &st) == 0)
             m_size = st.st_size;
     }
     return m_size;
@@ -133,7 +172,7 @@ QDateTime CustomerImage::fileCreateDate()
 {
     if (!m_createDateRead) {
         struct statx st;
-        if (::statx(AT_FDCWD, QFile::encodeName(m_path).constData(), 0, STATX_BTIME | STATX_MTIME, &st) == 0) {
+        if (::statx(AT_FDCWD, QFile::encodeName(path()).constData(), 0, STATX_BTIME | STATX_MTIME, &st) == 0) {
             if (st.stx_mask & STATX_BTIME)
                 m_createDate = QDateTime::fromSecsSinceEpoch(st.stx_btime.tv_sec, Qt::UTC).addMSecs(st.stx_btime.tv_nsec / 1000000);
             else if (st.stx_mask & STATX_MTIME)
@@ -182,41 +221,65 @@ std::pair<qint64, qint64> CustomerImage::pixelSize()
 bool CustomerImage::remove(bool toTrash)
 {
     FileRemover &remover = FileRemover::instance();
-    if (!m_previewPath.isEmpty())
-        remover.removeItem(m_previewPath);
-    return toTrash ? remover.moveToTrash(m_path) : remover.removeItem(m_path);
+    const QString preview = previewPath();
+    if (!preview.isEmpty())
+        remover.removeItem(preview);
+    const QString file = path();
+    return toTrash ? remover.moveToTrash(file) : remover.removeItem(file);
 }
 
-bool CustomerImage::moveTo(const QString &folder, const QString &name)
+bool CustomerImage::moveTo(const QString &folder, const QString &name, QString *why)
 {
+    const QString source = path();
     const QString target = folder + QLatin1Char('/') + name;
-    // Never over an existing file: a name taken meanwhile fails the move.
-    if (::renameat2(AT_FDCWD, QFile::encodeName(m_path).constData(), AT_FDCWD, QFile::encodeName(target).constData(), RENAME_NOREPLACE)
-        != 0)
+    const auto fail = [why](int error) {
+        if (why)
+            *why = QString::fromLocal8Bit(std::strerror(error));
         return false;
+    };
+    // Never over an existing file: a name taken meanwhile fails the move.
+    if (::renameat2(AT_FDCWD, QFile::encodeName(source).constData(), AT_FDCWD, QFile::encodeName(target).constData(), RENAME_NOREPLACE)
+        != 0) {
+        const int error = errno;
+        if (error != EXDEV)
+            return fail(error);
+        // Another file system: a copy under the new name, then the original goes.
+        int copyError = 0;
+        if (!FileRemover::copyFileNoReplace(source, target, &copyError))
+            return fail(copyError);
+        if (!FileRemover::instance().removeItem(source)) {
+            // Two copies would be worse than none moved: the new one goes again.
+            FileRemover::instance().removeItem(target);
+            if (why)
+                *why = QStringLiteral("the original could not be removed");
+            return false;
+        }
+    }
+    QMutexLocker locker(&m_pathLock);
     m_path = target;
     m_name = name;
     return true;
 }
 
-bool CustomerImage::move(const QString &folder)
+bool CustomerImage::move(const QString &folder, QString *why)
 {
     if (folder.isEmpty())
         return false;
-    return moveTo(folder, SweepCommonFunction::extendName(m_name, folder));
+    return moveTo(folder, SweepCommonFunction::extendName(name(), folder), why);
 }
 
 bool CustomerImage::rename(const QString &newName)
 {
     if (newName.isEmpty() || newName.contains(QLatin1Char('/')))
         return false;
-    const QString extension = StringAddition::pathExtension(m_path);
+    const QString current = path();
+    const QString extension = StringAddition::pathExtension(current);
     QString name = newName;
     if (!name.endsWith(extension))
         name = QStringLiteral("%1.%2").arg(newName, extension);
-    const qsizetype slash = m_path.lastIndexOf(QLatin1Char('/'));
-    const QString folder = slash <= 0 ? QStringLiteral("/") : m_path.left(slash);
-    return moveTo(folder, SweepCommonFunction::extendName(name, folder));
+    const qsizetype slash = current.lastIndexOf(QLatin1Char('/'));
+    const QString folder = slash <= 0 ? QStringLiteral("/") : current.left(slash);
+    return moveTo(folder, SweepCommonFunction::extendName(name, folder), nullptr);
 }
 
 bool CustomerImage::sortByName(const CustomerImagePtr &a, const CustomerImagePtr &b)

@@ -23,9 +23,11 @@ using CustomerImageList = QList<CustomerImagePtr>;
 // check it on the main thread. A raw photo reads its pixels, sizes, dates and
 // faces through its cached preview (imagePath()).
 //
-// Threads: isCheck, isShow, the thumbnail, the loading flag and the group are
-// safe from any thread; the other fields are written by the scan before the
-// photo is published and by the screens afterwards.
+// Threads: isCheck, isShow, the thumbnail, the loading flag, the group, the
+// path, the name and the preview path are safe from any thread (thumbnail
+// loads and totals read the path while a rename or move changes it on the
+// main thread); the other fields are written by the scan before the photo is
+// published and by the screens afterwards.
 class CustomerImage : public std::enable_shared_from_this<CustomerImage>
 {
 public:
@@ -39,10 +41,10 @@ public:
     CustomerImage(const CustomerImage &) = delete;
     CustomerImage &operator=(const CustomerImage &) = delete;
 
-    QString path() const { return m_path; }
-    void setPath(const QString &path) { m_path = path; }
-    QString name() const { return m_name; }
-    void setName(const QString &name) { m_name = name; }
+    QString path() const;
+    void setPath(const QString &path);
+    QString name() const;
+    void setName(const QString &name);
     // 0 until known; fileSize() fills it.
     qint64 size() const { return m_size; }
     void setSize(qint64 size) { m_size = size; }
@@ -51,8 +53,8 @@ public:
     // Distance to its group's first photo when it joined by similarity.
     float hisValue() const { return m_hisValue; }
     void setHisValue(float value) { m_hisValue = value; }
-    QString previewPath() const { return m_previewPath; }
-    void setPreviewPath(const QString &path) { m_previewPath = path; }
+    QString previewPath() const;
+    void setPreviewPath(const QString &path);
     // Invalid when the photo records none (or it was not read yet).
     QDateTime capDate() const { return m_capDate; }
     void setCapDate(const QDateTime &date) { m_capDate = date; }
@@ -86,7 +88,7 @@ public:
 
     // previewPath when set, else path.
     QString imagePath() const;
-    QString imageUID() const { return m_path; }
+    QString imageUID() const { return path(); }
 
     // The image properties of imagePath(), read once.
     QVariantMap exif();
@@ -115,8 +117,10 @@ public:
     // deletes it, through FileRemover. True when the photo left the disk.
     bool remove(bool toTrash);
     // Moves the file into the folder under the first free variant of its
-    // name. The record changes only when the move succeeded.
-    bool move(const QString &folder);
+    // name; across file systems it is copied (never over a name) and the
+    // original removed. The record changes only when the move succeeded;
+    // otherwise *why says what failed and the file stays where it was.
+    bool move(const QString &folder, QString *why = nullptr);
     // Renames the file in its folder (the old extension is added unless the
     // name already ends with it; a taken name gets a number). The record
     // changes only when the rename succeeded.
@@ -138,7 +142,7 @@ public:
     static OperationQueue &imageLoadQueue();
 
 private:
-    bool moveTo(const QString &folder, const QString &name);
+    bool moveTo(const QString &folder, const QString &name, QString *why);
 
     QString m_path;
     QString m_name;
@@ -163,6 +167,8 @@ private:
     std::pair<qint64, qint64> m_pixelSize{0, 0};
     bool m_pixelSizeRead = false;
 
+    // The path, the name and the preview path; never held while m_lock is taken.
+    mutable QMutex m_pathLock;
     mutable QMutex m_lock; // the group, the thumbnail and the loading flag
     std::weak_ptr<ImageArray> m_array;
     cv::Mat m_thumbnail;

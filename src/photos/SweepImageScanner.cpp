@@ -154,6 +154,8 @@ void SweepImageScanner::startScan(const QStringList &paths, int sweepMode)
         QMutexLocker locker(&m_lock);
         m_query = query;
         m_scanPaths = paths;
+        // A stopped scan shows only what it found, never the previous scan's groups.
+        m_imageArrays.clear();
     }
     NotificationCenter::defaultCenter().post(kScanNotice, QStringLiteral("Loading photos..."));
     query->setDidFinishGathering([this, id] {
@@ -785,6 +787,9 @@ CleanResultPtr SweepImageScanner::cleanData()
     };
     if (m_scanning.load() || m_cleaning.exchange(true)) {
         ConsoleLog::log(QStringLiteral("The similar photos clean was refused: a scan or a clean is running"));
+        // Nothing of it was removed: its lines end failed.
+        for (const CleanDataPtr &row : rows)
+            row->setFailed(true);
         finishAll();
         return result;
     }
@@ -849,6 +854,27 @@ CleanResultPtr SweepImageScanner::cleanData()
     }
     m_cleaning = false;
     return result;
+}
+
+bool SweepImageScanner::beginBrowserClean()
+{
+    if (m_scanning.load() || m_cleaning.exchange(true)) {
+        ConsoleLog::log(QStringLiteral("The similar photos clean was refused: a scan or a clean is running"));
+        return false;
+    }
+    return true;
+}
+
+void SweepImageScanner::endBrowserClean(const CustomerImageList &removed)
+{
+    for (const CustomerImagePtr &photo : removed) {
+        if (const ImageArrayPtr group = photo->array())
+            group->removeImage(photo);
+    }
+    // The library clean-up gets no paths: it stays dormant.
+    KypPhotoController::shareInstance()->removeImage(QStringList());
+    updateDataFromClean();
+    m_cleaning = false;
 }
 
 void SweepImageScanner::ignoreImage(const CustomerImagePtr &photo)

@@ -125,6 +125,12 @@ public:
     // the disk. Refused while a scan runs.
     CleanResultPtr cleanData();
     void stopClean() { m_cstop = true; }
+    // The results browser's own clean (main thread): while it runs the engine
+    // counts as cleaning, so scans, the screen's clean and its edits are
+    // refused. False, and nothing begins, while a scan or a clean runs.
+    bool beginBrowserClean();
+    // Ends it: the removed photos leave their groups and the totals follow.
+    void endBrowserClean(const CustomerImageList &removed);
     // The result of the last clean (nullptr before the first).
     CleanResultPtr lastCleanResult() const;
     // Takes the photo out of its group, then drops emptied groups.

@@ -710,3 +710,23 @@ bool FileRemover::moveToTrash(const QString &path, QString *trashedPath)
     ConsoleLog::log(QStringLiteral("No free name in the Trash for %1").arg(path));
     return finish(false);
 }
+
+bool FileRemover::copyFileNoReplace(const QString &from, const QString &to, int *error)
+{
+    const QByteArray source = encoded(from);
+    const QByteArray target = encoded(to);
+    int failure = 0;
+    struct stat st;
+    if (::lstat(source.constData(), &st) != 0) {
+        failure = errno;
+    } else if (!S_ISREG(st.st_mode)) {
+        failure = ENOTSUP;
+    } else if (!copyEntry(source, target, st, &failure) && failure == 0) {
+        // The new file was made, its contents were not: it goes again.
+        ::unlink(target.constData());
+        failure = EIO;
+    }
+    if (error)
+        *error = failure;
+    return failure == 0;
+}

@@ -63,4 +63,9 @@ public:
     // the name itself, attempt n > 1 puts " n" before the extension (the part
     // from the last dot; names that begin with their only dot have none).
     static QString trashName(const QString &name, int attempt);
+
+    // Copies a regular file (not through a link) to a new name, with its mode
+    // and times; never replaces anything. A copy that failed halfway is taken
+    // away again. False with *error set to the errno of the failure.
+    static bool copyFileNoReplace(const QString &from, const QString &to, int *error);
 };

@@ -152,6 +152,7 @@ QWidget *ToolScreens::createOneScanPage(AppDelegate *delegate)
         if (shell)
             shell->setCanEnterModule(on);
     };
+    calls.toolsBusy = [shell] { return shell && shell->isDoingWork(); };
     calls.stopRotateAnimi = [shell](qint64 index, qint64 size) {
         if (shell)
             shell->stopRotateAnimi(index, size);

@@ -3,6 +3,7 @@
 #include <QMutex>
 #include <QSemaphore>
 #include <QThread>
+#include <atomic>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <memory>
@@ -33,6 +34,8 @@ public:
             if (onFirst && m_asked.size() == 1)
                 onFirst();
         }
+        if (onEach)
+            onEach();
         if (refused.contains(path))
             return false;
         return FileRemover::removeItem(path);
@@ -44,6 +47,7 @@ public:
     }
     QStringList refused;
     std::function<void()> onFirst;
+    std::function<void()> onEach;
 
 private:
     QMutex m_lock;
@@ -328,6 +332,79 @@ TEST_F(JunkCleanTest, ScansAndCleansOfOneInstanceNeverOverlap)
     EXPECT_EQ(first.removeCount(), 2);
     EXPECT_EQ(first.removeSize(), 15);
     EXPECT_EQ(m_remover.asked().size(), 2);
+}
+
+TEST_F(JunkCleanTest, ARefusedCleanEndsItsOwnLinesFailedAndLeavesTheRunningOnes)
+{
+    file("Library/Caches/a", 10);
+    file(".Trash/t", 5);
+    KypCleanManager engine;
+    engine.initDiscPath();
+    ASSERT_TRUE(engine.scanDiskFile());
+    QSemaphore reached;
+    QSemaphore proceed;
+    m_remover.onFirst = [&] {
+        reached.release();
+        proceed.acquire();
+    };
+    engine.createCleanData();
+    const CleanDataList running = engine.cleanData();
+    QThread *clean = QThread::create([&] { engine.clearDiskFile(); });
+    clean->start();
+    ASSERT_TRUE(reached.tryAcquire(1, 5000));
+    // Another screen (the one-click page) makes its lines and is refused: its
+    // cleaning screen must still hear that every line ended.
+    engine.createCleanData();
+    const CleanDataList refused = engine.cleanData();
+    ASSERT_FALSE(refused.isEmpty());
+    EXPECT_EQ(engine.clearDiskFile().removeCount(), 0);
+    for (const CleanDataPtr &line : refused) {
+        EXPECT_TRUE(line->finish());
+        EXPECT_TRUE(line->failed());
+    }
+    for (const CleanDataPtr &line : running)
+        EXPECT_FALSE(line->failed());
+    proceed.release();
+    clean->wait();
+    delete clean;
+    for (const CleanDataPtr &line : running) {
+        EXPECT_TRUE(line->finish());
+        EXPECT_FALSE(line->failed());
+    }
+}
+
+TEST_F(JunkCleanTest, CleanLinesMadeWhileACleanEmptiesTheListsReadAWholeCopy)
+{
+    for (int round = 0; round < 12; ++round) {
+        reset();
+        for (int i = 0; i < 150; ++i)
+            file(QStringLiteral("Library/Caches/c%1").arg(i), 1);
+        KypCleanManager engine;
+        engine.initDiscPath();
+        ASSERT_TRUE(engine.scanDiskFile());
+        engine.createCleanData();
+        // Slow enough removals that the page's reads overlap them.
+        m_remover.onEach = [] { QThread::usleep(40); };
+        std::atomic<bool> done{false};
+        QThread *clean = QThread::create([&] {
+            engine.clearDiskFile();
+            done = true;
+        });
+        clean->start();
+        // The page reads the lists on its thread while the worker takes items out.
+        int made = 0;
+        while (!done.load()) {
+            engine.createCleanData();
+            for (const CleanDataPtr &line : engine.cleanData())
+                EXPECT_EQ(line->cleanPaths().size(), line->size()) << round;
+            ++made;
+        }
+        clean->wait();
+        delete clean;
+        EXPECT_GT(made, 0);
+        EXPECT_TRUE(engine.discData().value(0).isEmpty()) << round;
+        m_remover.onEach = {};
+    }
 }
 
 TEST_F(JunkCleanTest, ALaunchAgentThatWorksAgainByTheCleanStays)

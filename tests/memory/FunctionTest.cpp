@@ -61,6 +61,30 @@ TEST(Function, StopCleanDuringTheFullFreeEndsTheHelperAndTheWait)
     EXPECT_FALSE(function.localTask().has_value());
 }
 
+TEST(Function, AStopWhileTheHelperStartsEndsIt)
+{
+    HelperFolder helpers;
+    helpers.add("Purgewell", HelperFolder::sleeper());
+    helpers.add("purgelite", HelperFolder::sleeper());
+    Function &function = Function::shareMemoryFunction();
+    // The stop lands after the helper runs and before the wait hears of it.
+    Function::setStartedHookForTests([&] { function.stopClean(); });
+    for (int round = 0; round < 6; ++round) {
+        std::atomic<bool> returned{false};
+        Dispatch::async([&, round] {
+            if (round % 2 == 0)
+                function.clearMemory();
+            else
+                function.clearPurgelite({});
+            returned = true;
+        });
+        // The sleeper would hold the wait for 30 s.
+        ASSERT_TRUE(waitUntil([&] { return returned.load(); })) << round;
+        EXPECT_FALSE(function.localTask().has_value()) << round;
+    }
+    Function::setStartedHookForTests({});
+}
+
 TEST(Function, TheLightFreeKeepsItsFinishedTaskUntilStopClean)
 {
     HelperFolder helpers;

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <limits>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <thread>
@@ -152,21 +153,40 @@ TEST(WebData, RatesAreDeltasOverTheRefreshRateAndHistoriesKeep33)
     EXPECT_EQ(text(web.recvInfo()), "3.4");
 }
 
-TEST(WebData, AWrappedCounterGivesTheTrueDelta)
+TEST(WebData, ACounterThatGoesDownIsAResetAndCountsNothing)
 {
     CountersFixture fixture;
     WebData web;
-    const quint64 wrap = 1ULL << 32;
-    web.setInterfaceBandwidth("en9", wrap - 296, 1000);
-    web.setInterfaceBandwidth("en9", 200, 1500);
+    const quint64 high = (1ULL << 32) - 296;
+    web.setInterfaceBandwidth("tun0", high, 1000);
+    // A reconnect restarts the counters under the same name.
+    web.setInterfaceBandwidth("tun0", 200, 1500);
     const auto &entry = web.interfaceStats().last();
-    EXPECT_EQ(entry.in.bytes_delta, 496u);
-    EXPECT_EQ(entry.in.bsd_bytes_prev, wrap - 296);
-    EXPECT_EQ(entry.in.bytes, wrap - 296 + 496);
+    EXPECT_EQ(entry.in.bytes_delta, 0u);
+    EXPECT_EQ(entry.in.bsd_bytes_prev, high);
+    EXPECT_EQ(entry.in.bytes, high);
     EXPECT_EQ(entry.out.bytes_delta, 500u);
-    // A kernel counter above 32 bits is taken modulo 2^32, as the arithmetic expects.
-    web.setInterfaceBandwidth("en9", wrap + 300, 1600);
-    EXPECT_EQ(web.interfaceStats().last().in.bytes_delta, 100u);
+    // Counting goes on from the new start, past 32 bits too.
+    web.setInterfaceBandwidth("tun0", (1ULL << 32) + 300, 1600);
+    EXPECT_EQ(web.interfaceStats().last().in.bytes_delta, (1ULL << 32) + 100);
+}
+
+TEST(WebData, AResetInterfaceShowsNoTrafficAndRatesNeverOverflow)
+{
+    CountersFixture fixture;
+    fixture.writeInterfaces({{"tun0", 4000000000ULL, 4000000000ULL}});
+    WebData web;
+    web.setRefreshRate(0.5f);
+    fixture.writeInterfaces({{"tun0", 100, 100}});
+    web.setCurrentBandwidth();
+    EXPECT_EQ(web.recvBytes(), 0);
+    EXPECT_EQ(web.sendBytes(), 0);
+    // 4 GB in half a second is more than an int holds: the rate stops at its largest value.
+    fixture.writeInterfaces({{"tun0", 100 + 4000000000ULL, 100 + 4000000000ULL}});
+    web.setCurrentBandwidth();
+    EXPECT_EQ(web.recvBytes(), std::numeric_limits<int>::max());
+    EXPECT_EQ(web.sendBytes(), std::numeric_limits<int>::max());
+    EXPECT_EQ(text(web.sendInfo()), "2.1");
 }
 
 TEST(WebData, AZeroCounterGivesNoDeltaInEitherDirection)
@@ -210,7 +230,7 @@ TEST(WebData, AnInterfaceFirstSeenLaterCountsItsWholeCounter)
     EXPECT_EQ(web.sendBytes(), 4000);
 }
 
-TEST(WebData, ScaleRisesToHalfThePeakAndNeverFalls)
+TEST(WebData, ScaleIsHalfThePeakShownAndComesDownWhenItLeaves)
 {
     CountersFixture fixture;
     quint64 received = 1000;
@@ -232,6 +252,18 @@ TEST(WebData, ScaleRisesToHalfThePeakAndNeverFalls)
         EXPECT_EQ(web.maxRecv(), step.max);
         EXPECT_EQ(web.maxSend(), step.max);
     }
+    // Once the peak has scrolled out of both graphs the scale follows what is left.
+    for (int i = 0; i < WebData::kHistorySize; ++i) {
+        received += 3000;
+        sent += 100;
+        fixture.writeInterfaces({{"eth0", received, sent}});
+        web.setCurrentBandwidth();
+    }
+    EXPECT_EQ(web.maxRecv(), 10000);
+    received += 40000;
+    fixture.writeInterfaces({{"eth0", received, sent}});
+    web.setCurrentBandwidth();
+    EXPECT_EQ(web.maxSend(), 20000);
 }
 
 TEST(WebData, AFailingInterfaceReadSumsThePreviousDeltasAgain)

@@ -23,6 +23,7 @@ public:
         --busyPolls;
         return true;
     }
+    bool isBusy() const override { return busy.load(); }
     void stopScanWithOne() override { record("stopScanWithOne"); }
     void scan(int module, const QStringList &folders) override
     {
@@ -73,6 +74,8 @@ public:
     std::array<qint64, 5> checked{};
     std::array<qint64, 5> all{};
     mutable std::atomic<int> busyPolls{0};
+    // A tool screen's own scan or clean, as isBusy() reports it.
+    std::atomic<bool> busy{false};
     std::function<void(int)> onScan;
     std::function<void(int)> onClean;
 

@@ -193,6 +193,26 @@ TEST_F(PhotoDiscoveryTest, StopDuringGatheringEndsWithOneFinish)
     EXPECT_EQ(finished.count, 1);
 }
 
+TEST_F(PhotoDiscoveryTest, AScanStoppedWhileGatheringShowsNoEarlierGroups)
+{
+    QStringList files;
+    for (int i = 0; i < 3; ++i)
+        files.append(write(QStringLiteral("old/%1.png").arg(i), noise(32, 32, 5)));
+    answer(files);
+    ASSERT_TRUE(scan({path(QStringLiteral("old"))}, 1));
+    ASSERT_EQ(engine()->imageArrays().size(), 1);
+
+    std::shared_ptr<FakeQuery> held;
+    holdGathering(&held);
+    FinishCounter finished;
+    engine()->startScan({path(QStringLiteral("old"))}, 1);
+    EXPECT_TRUE(engine()->imageArrays().isEmpty());
+    engine()->stopScan();
+    ASSERT_TRUE(finished.waitFor());
+    EXPECT_TRUE(engine()->imageArrays().isEmpty());
+    EXPECT_EQ(engine()->selectCount(), 0);
+}
+
 TEST_F(PhotoDiscoveryTest, StopDuringTheWalkEndsWithOneFinish)
 {
     // The first raw photo the walk meets asks for the stop.

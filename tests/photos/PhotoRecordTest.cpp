@@ -1,6 +1,7 @@
 #include <QFile>
 #include <QObject>
 #include <QThread>
+#include <atomic>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -86,6 +87,38 @@ TEST(PhotoRecord, MoveTakesAFreeNameAndAFailureLeavesTheRecord)
     EXPECT_EQ(gone->path(), path(QStringLiteral("m/gone.jpg")));
     EXPECT_EQ(gone->name(), QStringLiteral("gone.jpg"));
     EXPECT_FALSE(photo->rename(QStringLiteral("a/b")));
+}
+
+TEST(PhotoRecord, ThePathReadOnOtherThreadsWhileRenamesWriteItIsAlwaysWhole)
+{
+    const QString folder = path(QStringLiteral("race"));
+    TestFiles::write(folder + QStringLiteral("/IMG_0.jpg"), "photo");
+    CustomerImagePtr photo = photoAt(folder + QStringLiteral("/IMG_0.jpg"));
+    std::atomic<bool> done{false};
+    std::atomic<int> bad{0};
+    // Thumbnail loads and the "Found" total read the path and the name meanwhile.
+    const auto reader = [&] {
+        while (!done.load()) {
+            const QString seen = photo->imagePath();
+            const QString name = photo->name();
+            if (!seen.startsWith(folder + QStringLiteral("/IMG_")) || !name.startsWith(QStringLiteral("IMG_")))
+                ++bad;
+            photo->fileSize();
+        }
+    };
+    QThread *first = QThread::create(reader);
+    QThread *second = QThread::create(reader);
+    first->start();
+    second->start();
+    for (int i = 1; i <= 400; ++i)
+        ASSERT_TRUE(photo->rename(QStringLiteral("IMG_%1").arg(i % 2 ? QStringLiteral("odd-name-%1").arg(i) : QString::number(i))));
+    done = true;
+    first->wait();
+    second->wait();
+    delete first;
+    delete second;
+    EXPECT_EQ(bad.load(), 0);
+    EXPECT_EQ(photo->path(), folder + QStringLiteral("/IMG_400.jpg"));
 }
 
 TEST(PhotoRecord, CopyNamingRule)

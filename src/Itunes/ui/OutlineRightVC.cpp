@@ -613,8 +613,9 @@ void OutlineRightVC::onViewer(const ScaneOuputObjectPtr &item)
 
 QMenu *OutlineRightVC::menuFor(QTreeWidgetItem *row)
 {
-    m_clickedRow = row;
+    // The item, not the row: "LoadingImageFinish" rebuilds the rows while the menu is open.
     const ScaneOuputObjectPtr item = itemOf(row);
+    m_clickedItem = item;
     // Reveal and info are for items; a group row offers only Ignore.
     const bool forItem = item && (isFlat() || !item->hasSubObjects());
     const QList<QAction *> actions = m_menu->actions();
@@ -625,7 +626,7 @@ QMenu *OutlineRightVC::menuFor(QTreeWidgetItem *row)
 
 ScaneOuputObjectPtr OutlineRightVC::clickedItem() const
 {
-    return itemOf(m_clickedRow);
+    return m_clickedItem;
 }
 
 void OutlineRightVC::onFinderOnRight()

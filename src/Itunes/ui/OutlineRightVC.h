@@ -160,7 +160,7 @@ private:
     QList<Row> m_rows;
     ScaneOuputObjectList m_shown;
     int m_currentRow = -1;
-    QTreeWidgetItem *m_clickedRow = nullptr;
+    ScaneOuputObjectPtr m_clickedItem;
     bool m_animi = false;
     bool m_filling = false;
 };

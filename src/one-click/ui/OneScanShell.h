@@ -11,6 +11,8 @@ struct OneScanShell
     std::function<void(bool)> setHasScan;
     // A scan or a clean runs: the shell's view menu item and services rest.
     std::function<void(bool)> setCanEnterModule;
+    // A tool screen scans or cleans: the page refuses its Scan and Clean.
+    std::function<bool()> toolsBusy;
     // A tool's scan ended (screen index, what it found).
     std::function<void(qint64, qint64)> stopRotateAnimi;
     // Shows the tool with that id; without one, the tool area as it was.

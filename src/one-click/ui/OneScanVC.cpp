@@ -17,6 +17,7 @@
 #include "one-click/ui/ScanProgressView.h"
 #include "platform/Dispatch.h"
 #include "platform/NotificationCenter.h"
+#include "platform/ui/AlertPanel.h"
 #include "public/AttributedText.h"
 #include "public/CommonFunction.h"
 #include "public/StringAddition.h"
@@ -85,12 +86,18 @@ public:
         QPointer<OneScanVC> page = m_page;
         const quint64 scan = m_scan;
         std::weak_ptr<OneScanWorker> worker = m_worker;
-        Dispatch::after(afterMilliseconds, [page, scan, worker, module] {
+        // The worker's own order of modules: a pause may not let an earlier
+        // module replace a later one, nor show a scan that already returned.
+        const int step = ++m_reportedSteps;
+        Dispatch::after(afterMilliseconds, [page, scan, worker, module, step] {
             if (module == OneScanModules::Duplicates)
                 if (auto running = worker.lock())
                     running->setFinish();
-            if (!page || scan != page->m_scanNumber)
+            if (!page || scan != page->m_scanNumber || step < page->m_shownStep)
                 return;
+            if (module == OneScanModules::Adware && page->m_adwareReturned)
+                return;
+            page->m_shownStep = step;
             if (module == OneScanModules::Adware) {
                 page->m_pointCount = 0;
                 if (!page->m_timer) {
@@ -105,7 +112,10 @@ public:
 
     void adwareScanReturned() override
     {
-        onPage([](OneScanVC *page) { page->stopDots(); });
+        onPage([](OneScanVC *page) {
+            page->m_adwareReturned = true;
+            page->stopDots();
+        });
     }
 
     void scanReturned() override
@@ -128,6 +138,8 @@ private:
     QPointer<OneScanVC> m_page;
     quint64 m_scan;
     std::weak_ptr<OneScanWorker> m_worker;
+    // Only the worker's thread counts its steps.
+    int m_reportedSteps = 0;
 };
 
 OneScanVC::OneScanVC(OneScanShell shell, std::shared_ptr<OneScanEngines> engines, QWidget *parent)
@@ -325,7 +337,7 @@ bool OneScanVC::eventFilter(QObject *watched, QEvent *event)
 
 void OneScanVC::onScan()
 {
-    if (m_scanning || m_cleaning)
+    if (m_scanning || m_cleaning || refusedAsBusy())
         return;
     m_clean = false;
     m_pathLabel->clear();
@@ -354,10 +366,26 @@ void OneScanVC::onScan()
     auto worker = std::make_shared<OneScanWorker>(*m_engines, m_delay);
     m_worker = worker;
     const quint64 scan = ++m_scanNumber;
+    m_shownStep = 0;
+    m_adwareReturned = false;
     auto listener = std::make_shared<OneScanPageListener>(this, scan, worker);
     const OneScanModules::Switches on = m_scanSwitches;
     std::shared_ptr<OneScanEngines> engines = m_engines;
     Dispatch::async([worker, listener, engines, on] { worker->runScan(on, *listener); });
+}
+
+bool OneScanVC::refusedAsBusy()
+{
+    // A tool's own scan or clean changes the very lists this page would use.
+    if (!m_engines->isBusy() && !(m_shell.toolsBusy && m_shell.toolsBusy()))
+        return false;
+    AlertRequest request;
+    request.messageText = localized("Notice");
+    request.informativeText = localized("Another tool is scanning or cleaning. Try again when it has finished.");
+    request.buttons = {localized("OK")};
+    request.icon = NamedImage::pixmap(QStringLiteral("iconWarning"));
+    AlertPanel::runSheet(window(), request, {});
+    return true;
 }
 
 void OneScanVC::setBar(float speed, float target)
@@ -642,7 +670,7 @@ void OneScanVC::onReset()
 
 void OneScanVC::onCleaner()
 {
-    if (m_cleaning || m_scanning)
+    if (m_cleaning || m_scanning || refusedAsBusy())
         return;
     m_clean = true;
     m_cleaning = true;

@@ -80,6 +80,8 @@ public:
     QLabel *desLabel() const { return m_desLabel; }
     QLabel *scanModuleLabel() const { return m_scanModuleLabel; }
     QLabel *pathLabel() const { return m_pathLabel; }
+    // The adware module's "Analyzing" dots run.
+    bool isAnalyzing() const { return m_timer; }
     QLabel *totalSize() const { return m_totalSize; }
     QLabel *totalCountLabel() const { return m_totalCountLabel; }
     QLabel *reportImageView() const { return m_reportImageView; }
@@ -101,6 +103,8 @@ private:
     void updatePath();
     void pathUpdate(const QString &path);
     void stopDots();
+    // Shows the busy notice when an engine or a tool screen scans or cleans.
+    bool refusedAsBusy();
     void setBar(float speed, float target);
     void scanReturned(quint64 scan);
     void endScan(quint64 scan);
@@ -131,6 +135,9 @@ private:
     // Each scan and clean has its number: late hops of an earlier one are dropped.
     quint64 m_scanNumber = 0;
     quint64 m_cleanNumber = 0;
+    // The worker's latest module step shown; an earlier one arriving late is dropped.
+    int m_shownStep = 0;
+    bool m_adwareReturned = false;
     bool m_cleanFinishCalled = false;
     bool m_cleanWorkerDone = false;
     QList<int> m_showDatas;

@@ -510,6 +510,7 @@ void PhotoSweepVC::makeBrowser()
     m_detailVC->setDelegate(this);
     m_detailVC->setIzoom(zoom());
     m_detailVC->setScanner(&engine());
+    connect(m_detailVC, &SweepImageShowVC::cleaningChanged, this, &PhotoSweepVC::browserCleaningChanged);
     m_detailVC->setGeometry(m_detailParentView->rect());
     m_detailVC->show();
 }
@@ -559,8 +560,19 @@ void PhotoSweepVC::onDetailAnimi(bool animi, bool start)
         arrived();
 }
 
+void PhotoSweepVC::browserCleaningChanged(bool cleaning)
+{
+    // The browser's clean works on these very results: nothing may drop or change them meanwhile.
+    for (QWidget *control : {static_cast<QWidget *>(m_backButton), static_cast<QWidget *>(m_restartButton),
+             static_cast<QWidget *>(m_ignoreButton), static_cast<QWidget *>(m_autoSelectButton)})
+        control->setEnabled(!cleaning);
+    allHasCheck(engine().selectCount() > 0);
+}
+
 void PhotoSweepVC::onBack()
 {
+    if (engine().isCleaning())
+        return;
     m_newRestartButton->show();
     m_uiMode = 0;
     m_startPage->show();
@@ -573,6 +585,8 @@ void PhotoSweepVC::onBack()
 
 void PhotoSweepVC::onRestart()
 {
+    if (engine().isCleaning())
+        return;
     m_uiMode = 0;
     if (delegate())
         delegate()->resetCell(index());
@@ -634,6 +648,8 @@ void PhotoSweepVC::onZoom()
 
 void PhotoSweepVC::onAutoSelect()
 {
+    if (engine().isCleaning())
+        return;
     engine().setSmartSelelct();
     if (m_detailVC)
         m_detailVC->reloadData();
@@ -693,8 +709,9 @@ void PhotoSweepVC::setSelectString(const QString &text, const CustomerImagePtr &
 void PhotoSweepVC::allHasCheck(bool hasCheck)
 {
     setSelectSizeString();
-    m_removeButtonOnDetail->setEnabled(hasCheck);
-    OpacityEffect::setOpacity(m_removeButtonOnDetail, hasCheck ? 1.0 : 0.5);
+    const bool on = hasCheck && !engine().isCleaning();
+    m_removeButtonOnDetail->setEnabled(on);
+    OpacityEffect::setOpacity(m_removeButtonOnDetail, on ? 1.0 : 0.5);
 }
 
 void PhotoSweepVC::onIgnore()
@@ -704,7 +721,7 @@ void PhotoSweepVC::onIgnore()
 
 void PhotoSweepVC::handleIgnore(const CustomerImagePtr &photo)
 {
-    if (!photo)
+    if (!photo || engine().isCleaning())
         return;
     if (UserDefaults::standard().boolForKey(kIgnoreWarningKey)) {
         addIgnore(photo);
@@ -736,7 +753,7 @@ void PhotoSweepVC::handleIgnore(const CustomerImagePtr &photo)
 
 void PhotoSweepVC::addIgnore(const CustomerImagePtr &photo)
 {
-    if (!photo)
+    if (!photo || engine().isCleaning())
         return;
     // Posts "SweeperIgnoreListUpdate" only for a path it did not hold.
     IgnoreListStore().addFromResultPane(SweepCommonFunction::kIgnoreListKey, photo->path());
@@ -785,7 +802,7 @@ void PhotoSweepVC::onRemoveImmeddiate()
 
 void PhotoSweepVC::onCleanOnDetail()
 {
-    if (isDoing())
+    if (isDoing() || engine().isCleaning())
         return;
     count("sweep_clean");
     if (UserDefaults::standard().boolForKey(kWarningKey)) {

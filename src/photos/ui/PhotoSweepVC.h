@@ -66,6 +66,8 @@ public:
     // Results page.
     void onDetailAnimi(bool animi, bool start);
     void onBack();
+    // The browser's clean of many photos began or ended.
+    void browserCleaningChanged(bool cleaning);
     void onRestart();
     void onNewRestart();
     void onZoomOut();

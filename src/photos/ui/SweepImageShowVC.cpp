@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "photos/KypPhotoController.h"
 #include "photos/SweepCommonFunction.h"
 #include "photos/SweepImageScanner.h"
 #include "photos/ui/CustomerPreviewView.h"
@@ -30,6 +29,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/RealHome.h"
 #include "platform/UserDefaults.h"
+#include "platform/ui/AlertPanel.h"
 #include "platform/ui/OpenPanel.h"
 #include "platform/ui/Workspace.h"
 #include "public/CommonFunction.h"
@@ -1400,8 +1400,16 @@ void SweepImageShowVC::onMove()
     const QString folder = chooseFolder();
     if (folder.isEmpty())
         return;
-    if (!photo->move(folder))
-        ConsoleLog::log(QStringLiteral("The photo %1 could not be moved to %2").arg(photo->path(), folder));
+    QString why;
+    if (photo->move(folder, &why))
+        return;
+    ConsoleLog::log(QStringLiteral("The photo %1 could not be moved to %2: %3").arg(photo->path(), folder, why));
+    // The photo stays where it was, and listed: say so.
+    AlertRequest request;
+    request.messageText = localized("The photo could not be moved");
+    request.informativeText = QStringLiteral("%1 → %2\n%3").arg(photo->name(), folder, why);
+    request.buttons = {localized("OK")};
+    AlertPanel::runSheet(window(), request, {});
 }
 
 void SweepImageShowVC::onCopy()
@@ -1497,6 +1505,9 @@ void SweepImageShowVC::onClean()
 {
     if (m_cleaning || selectImagesCount() == 0)
         return;
+    // The engine's busy state is the screen's too: one clean at a time.
+    if (m_scanner && !m_scanner->beginBrowserClean())
+        return;
     // The plan is made here; the worker only removes files. A fully checked
     // group keeps its first photo.
     CustomerImageList planned;
@@ -1538,12 +1549,17 @@ void SweepImageShowVC::onClean()
     }
     m_cleaning = true;
     setInputEnabled(false);
+    emit cleaningChanged(true);
     QPointer<SweepImageShowVC> self(this);
-    cleanExecutor()([work, self] {
+    SweepImageScanner *scanner = m_scanner;
+    cleanExecutor()([work, self, scanner] {
         const CleanOutcome outcome = work();
-        Dispatch::mainAsync([self, outcome] {
+        Dispatch::mainAsync([self, scanner, outcome] {
             if (self)
                 self->finishClean(outcome);
+            else if (scanner)
+                // The browser went meanwhile: the engine still drops the photos that are gone.
+                scanner->endBrowserClean(outcome.removed);
         });
     });
 }
@@ -1551,16 +1567,22 @@ void SweepImageShowVC::onClean()
 void SweepImageShowVC::finishClean(const CleanOutcome &outcome)
 {
     for (const CustomerImagePtr &photo : outcome.removed) {
-        if (const ImageArrayPtr group = photo->array())
-            group->removeImage(photo);
         if (m_infoWC && m_infoWC->image() == photo)
             m_infoWC->updateImage(nullptr);
     }
-    // The library clean-up gets no paths: it stays dormant.
-    KypPhotoController::shareInstance()->removeImage(QStringList());
-    m_scanner->updateDataFromClean();
+    if (m_scanner) {
+        m_scanner->endBrowserClean(outcome.removed);
+    } else {
+        for (const CustomerImagePtr &photo : outcome.removed) {
+            if (const ImageArrayPtr group = photo->array())
+                group->removeImage(photo);
+        }
+    }
+    const bool wasBackground = m_cleaning;
     m_cleaning = false;
     setInputEnabled(true);
+    if (wasBackground)
+        emit cleaningChanged(false);
     searchImages();
     showCleanReport(outcome.removed.size(), outcome.size);
 }

@@ -197,6 +197,8 @@ public:
 signals:
     // The back button, or Home on the completion sheet.
     void backRequested();
+    // A clean of 100 photos or more began or ended on its worker.
+    void cleaningChanged(bool cleaning);
 
 protected:
     void showEvent(QShowEvent *event) override;

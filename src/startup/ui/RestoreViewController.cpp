@@ -41,8 +41,10 @@ QLabel *cellText(QWidget *row, const QString &name, const QString &text, int tag
 class RestoreRow : public SettingTableRowView
 {
 public:
-    explicit RestoreRow(const StartObject &item)
+    explicit RestoreRow(const StartObjectPtr &shown)
+        : m_item(shown)
     {
+        const StartObject &item = *shown;
         m_icon = new QLabel(this);
         m_icon->setScaledContents(true);
         m_icon->setPixmap(StartupItemCell::itemIcon(item, iconSide, QStringLiteral("leftbutton-startup-click")));
@@ -50,6 +52,8 @@ public:
             cellText(this, QStringLiteral("type"), item.isLogin() ? QStringLiteral("Application") : QStringLiteral("Server"), 101)};
         paint(false);
     }
+
+    const StartObjectPtr &item() const { return m_item; }
 
     // The blue of a selected row wants white text.
     void paint(bool selected)
@@ -88,6 +92,7 @@ private:
         label->setToolTip(shown == text ? QString() : text);
     }
 
+    StartObjectPtr m_item;
     QLabel *m_icon = nullptr;
     QList<QLabel *> m_texts;
 };
@@ -158,7 +163,7 @@ void RestoreViewController::reloadData()
 {
     m_tableView->clear();
     for (const StartObjectPtr &item : StartupFunction::shareStartupFunction()->disableObjs())
-        m_tableView->addRow(new RestoreRow(*item));
+        m_tableView->addRow(new RestoreRow(item));
 }
 
 void RestoreViewController::showCount()
@@ -185,13 +190,14 @@ void RestoreViewController::tableViewSelectionDidChange()
 
 void RestoreViewController::onRestore()
 {
-    const int row = m_tableView->selectedRow();
-    StartupFunction *engine = StartupFunction::shareStartupFunction();
-    const StartObjectList off = engine->disableObjs();
-    if (row < 0 || row >= off.size())
+    // The row's own item: the engine's list may have changed since the rows were made.
+    const auto *line = dynamic_cast<RestoreRow *>(m_tableView->row(m_tableView->selectedRow()));
+    if (!line)
         return;
+    const StartObjectPtr item = line->item();
     // A write that failed leaves the item off and listed; the console log says why.
-    engine->setObjEnable(off.at(row), false);
+    if (item->disable())
+        StartupFunction::shareStartupFunction()->setObjEnable(item, false);
     reloadData();
     showCount();
     NotificationCenter::defaultCenter().post(kStartupUpdate, QVariant::fromValue<QObject *>(this));

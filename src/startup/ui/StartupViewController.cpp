@@ -61,6 +61,7 @@ constexpr int actionRowHeight = 96;
 constexpr int reportRowsShown = 4;
 constexpr int grantFadeDuration = 2000;
 const QString kDesktopKey = QStringLiteral("DestopPathKey");
+const QString kStartupUpdate = QStringLiteral("startupUpdate");
 
 ImageButton *makeCheckBox(QWidget *parent)
 {
@@ -103,6 +104,13 @@ StartupFunction &StartupViewController::engine()
 
 QWidget *StartupViewController::loadView()
 {
+    // The restore page switches items back on: show its changes at once.
+    NotificationCenter::defaultCenter().addObserver(this, kStartupUpdate, [this](const Notification &note) {
+        // Before access is granted the page shows no list.
+        if (note.object.value<QObject *>() == this || !m_page || !m_fileSelectView->isHidden())
+            return;
+        tableViewReloadData();
+    });
     m_page = new LayoutView(nullptr, [this] { layoutPage(); });
     m_noCleanView = new QWidget(m_page);
     m_cleanParentView = new QWidget(m_page);
@@ -419,6 +427,12 @@ void StartupViewController::onSwitch(NSSwitch *control)
     if (!engine().setObjEnable(item, !control->state()))
         control->setState(!item->disable());
     setSelectSizeString();
+    postUpdate();
+}
+
+void StartupViewController::postUpdate()
+{
+    NotificationCenter::defaultCenter().post(kStartupUpdate, QVariant::fromValue<QObject *>(this));
 }
 
 void StartupViewController::onCheck(qint64 row, bool checked)
@@ -452,6 +466,7 @@ void StartupViewController::onRemove(qint64 row)
     data.removeAll(item);
     engine().setData(data);
     tableViewReloadData();
+    postUpdate();
 }
 
 void StartupViewController::onRemoveServers()
@@ -467,6 +482,7 @@ void StartupViewController::onRemoveServers()
     engine().setData(data);
     tableViewReloadData();
     setDisableButtonStatus(false);
+    postUpdate();
 }
 
 // Hover
@@ -553,6 +569,7 @@ void StartupViewController::onDisable()
         setReportData(off);
         m_currentRow = -1;
         tableViewReloadData();
+        postUpdate();
         if (m_cleanFinishPending)
             cleanFinish();
     });

@@ -115,6 +115,8 @@ protected:
     QWidget *loadView() override;
 
 private:
+    // Tells the restore page that items went on or off.
+    void postUpdate();
     void buildTopView();
     void buildListPage();
     void buildDonePage();

@@ -266,6 +266,29 @@ TEST_F(ItunesPaneTest, TheContextMenuRevealsShowsInfoAndIgnores)
     NotificationCenter::defaultCenter().removeObserver(&observer);
 }
 
+TEST_F(ItunesPaneTest, TheContextMenuActsOnItsItemAfterTheRowsAreRebuilt)
+{
+    launch();
+    scanToSummary();
+    openDetail();
+    selectCategory(ItunesScanner::Applications);
+    ASSERT_TRUE(waitFor([] { return !engine().loading(); }));
+    QCoreApplication::processEvents();
+    OutlineRightVC *apps = pane();
+    for (int round = 0; round < 4; ++round) {
+        for (const QString &archive : {iconArchive(), plainArchive()}) {
+            QMenu *menu = apps->menuFor(apps->rowOf(itemAt(archive)));
+            // Archive icons arriving while the menu is open rebuild every row.
+            NotificationCenter::defaultCenter().post(QStringLiteral("LoadingImageFinish"));
+            QCoreApplication::processEvents();
+            menu->actions()[1]->trigger();
+            ASSERT_NE(infoWindow(), nullptr) << round;
+            EXPECT_EQ(infoWindow()->path(), archive) << round;
+            infoWindow()->close();
+        }
+    }
+}
+
 TEST_F(ItunesPaneTest, TheDescriptionPanelSlidesAndShowsItsWarningWhereItShould)
 {
     launch();

@@ -61,6 +61,7 @@ protected:
         shell.stopRotateAnimi = [this](qint64 index, qint64 size) { calls.rotations << std::make_pair(index, size); };
         shell.toDetailViewWithId = [this](int id) { calls.detailIds << id; };
         shell.toDetailView = [this] { ++calls.toolArea; };
+        shell.toolsBusy = [this] { return toolsBusy; };
         page = std::make_unique<OneScanVC>(shell, engines);
         page->setDelay(OneScanDelay::instant());
         page->resize(880, 540);
@@ -115,6 +116,7 @@ protected:
     std::shared_ptr<RecordingEngines> engines = std::make_shared<RecordingEngines>();
     std::unique_ptr<OneScanVC> page;
     ShellCalls calls;
+    bool toolsBusy = false;
     RecordingNotifier notifier;
     QObject observer;
     QStringList posted;

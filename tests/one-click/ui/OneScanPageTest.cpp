@@ -5,6 +5,7 @@
 #include "one-click/ui/OneScanResultRow.h"
 #include "one-click/ui/ScanProgressView.h"
 #include "platform/UserDefaults.h"
+#include "platform/ui/AlertPanel.h"
 #include "public/CommonFunction.h"
 #include "public/ui/CleanReportVC.h"
 #include "public/ui/CommonFunctionUi.h"
@@ -120,6 +121,69 @@ TEST_F(OneScanPageTest, StopDuringTheJunkModuleCancelsAndStillShowsResults)
     EXPECT_EQ(engines->calls(), QStringList({"scan 0", "stop 0", "stop 1", "stop 2", "stop 3", "empty 1", "empty 3", "scan 4", "empty 2"}));
     EXPECT_EQ(page->showDatas(), QList<int>({OneScanModules::Startup}));
     EXPECT_TRUE(shown(page->rowView(0)->sizeLabel()).contains("2 items"));
+}
+
+TEST_F(OneScanPageTest, TheModuleShownIsTheOneTheWorkerRuns)
+{
+    // The page's pauses, shortened; the adware scan returns within its pause.
+    class ShortPauses : public OneScanDelay
+    {
+    public:
+        int pause(int milliseconds) const override { return milliseconds / 20; }
+        void sleep(int) override { QThread::yieldCurrentThread(); }
+    };
+    holdScan(OneScanModules::LargeOld);
+    makePage();
+    page->setDelay(std::make_shared<ShortPauses>());
+    click(page->scanButton());
+    ASSERT_TRUE(waitFor([this] { return engines->calls().contains("scan 3"); }));
+    ASSERT_TRUE(waitFor([this] { return shown(page->scanModuleLabel()).contains("SCANNING LARGE&OLD FILES..."); }));
+    // Well past the adware module's pause: it must not come back.
+    QTest::qWait(4 * 1000 / 20);
+    EXPECT_TRUE(shown(page->scanModuleLabel()).contains("SCANNING LARGE&OLD FILES...")) << shown(page->scanModuleLabel()).toStdString();
+    EXPECT_FALSE(page->isAnalyzing());
+    release = true;
+    ASSERT_TRUE(waitFor([this] { return !page->isScanRunning() && page->resultView()->isVisible(); }));
+}
+
+TEST_F(OneScanPageTest, ScanAndCleanAreRefusedWithANoticeWhileAToolIsBusy)
+{
+    QStringList notices;
+    AlertPanel::setResponder([&](const AlertRequest &request) {
+        notices << request.informativeText;
+        return AlertResult{0, false};
+    });
+    engines->checked = {1000, 0, 0, 0, 0};
+    engines->all = {1000, 0, 0, 0, 0};
+    makePage();
+    // An engine busy (the junk screen cleans), then a tool screen busy.
+    for (int source = 0; source < 2; ++source) {
+        engines->busy = source == 0;
+        toolsBusy = source == 1;
+        click(page->scanButton());
+        ASSERT_TRUE(waitFor([&] { return notices.size() == source + 1; }));
+        EXPECT_TRUE(page->scanButton()->isVisible());
+        EXPECT_FALSE(page->isScanRunning());
+        EXPECT_TRUE(engines->calls().isEmpty());
+    }
+    engines->busy = false;
+    toolsBusy = false;
+    scan();
+    for (int source = 0; source < 2; ++source) {
+        engines->busy = source == 0;
+        toolsBusy = source == 1;
+        click(page->cleanButton());
+        ASSERT_TRUE(waitFor([&] { return notices.size() == source + 3; }));
+        EXPECT_FALSE(page->cleaning());
+        EXPECT_TRUE(page->cleanButton()->isVisible());
+        EXPECT_FALSE(engines->calls().contains("cleanData 0"));
+    }
+    EXPECT_EQ(notices.first(), "Another tool is scanning or cleaning. Try again when it has finished.");
+    engines->busy = false;
+    toolsBusy = false;
+    clean();
+    EXPECT_TRUE(engines->calls().contains("clean 0"));
+    AlertPanel::setResponder(nullptr);
 }
 
 TEST_F(OneScanPageTest, NothingFoundWithJunkAndAdwareOffShowsNoRowAndDone)

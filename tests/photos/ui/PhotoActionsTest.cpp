@@ -3,9 +3,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "PhotoBrowserFixture.h"
 #include "photos/PhotoFixture.h"
@@ -15,6 +17,7 @@
 #include "photos/ui/SweepImageShowVC.h"
 #include "platform/FileRemover.h"
 #include "platform/UserDefaults.h"
+#include "platform/ui/AlertPanel.h"
 #include "platform/ui/OpenPanel.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
@@ -114,6 +117,56 @@ TEST_F(PhotoBrowserTest, MoveAndCopyFromThePhotoMenu)
     browser->onMove();
     EXPECT_EQ(copied->path(), copiedFrom);
     EXPECT_TRUE(QFileInfo::exists(copiedFrom));
+}
+
+// "Move to..." onto another file system (a tmpfs): the photo is copied under
+// a free name and the original removed; when the original cannot go, the copy
+// goes again, the record stays and a sheet says so.
+TEST_F(PhotoBrowserTest, AMoveAcrossFileSystemsCopiesThenRemovesOrSaysWhyNot)
+{
+    QTemporaryDir other(QStringLiteral("/dev/shm/moravel-move-XXXXXX"));
+    struct stat home = {};
+    struct stat there = {};
+    if (!other.isValid() || ::stat(QFile::encodeName(TestEnvironment::home()).constData(), &home) != 0
+        || ::stat(QFile::encodeName(other.path()).constData(), &there) != 0 || home.st_dev == there.st_dev)
+        GTEST_SKIP() << "no second file system to move to";
+    scanGroups({3});
+    openBrowser();
+    QStringList sheets;
+    AlertPanel::setResponder([&sheets](const AlertRequest &request) {
+        sheets << request.messageText;
+        return AlertResult{0, false};
+    });
+    OpenPanel::setResponder([&other](const OpenPanelOptions &) { return QStringList{other.path()}; });
+
+    clickGrid(tileCentre(0));
+    const CustomerImagePtr moved = browser->showImage().at(0);
+    const QString original = moved->path();
+    const QByteArray bytes = TestFiles::read(original);
+    TestFiles::write(other.path() + "/g0.jpg", "taken");
+    browser->onMove();
+    process(20);
+    EXPECT_TRUE(sheets.isEmpty());
+    EXPECT_EQ(moved->path(), other.path() + "/g0 1.jpg");
+    EXPECT_EQ(moved->name(), "g0 1.jpg");
+    EXPECT_EQ(TestFiles::read(moved->path()), bytes);
+    EXPECT_FALSE(QFileInfo::exists(original));
+    EXPECT_EQ(TestFiles::read(other.path() + "/g0.jpg"), "taken");
+
+    clickGrid(tileCentre(1));
+    const CustomerImagePtr kept = browser->showImage().at(1);
+    const QString keptPath = kept->path();
+    RefusingRemover refusing({keptPath});
+    FileRemover::setInstance(&refusing);
+    browser->onMove();
+    process(20);
+    EXPECT_EQ(kept->path(), keptPath);
+    EXPECT_TRUE(QFileInfo::exists(keptPath));
+    EXPECT_FALSE(QFileInfo::exists(other.path() + "/" + kept->name()));
+    ASSERT_EQ(sheets.size(), 1);
+    EXPECT_EQ(sheets[0], "The photo could not be moved");
+    FileRemover::setInstance(nullptr);
+    AlertPanel::setResponder(nullptr);
 }
 
 // Remove takes one photo out at once, but never a group's last one.
@@ -232,6 +285,47 @@ TEST_F(PhotoBrowserTest, LargeCleansLeaveTheMainThread)
         EXPECT_EQ(QDir(path("photos")).entryList(QDir::Files).size(), 1);
         EXPECT_EQ(trashCount(), c.immediate ? 0 : c.copies - 1);
     }
+}
+
+// While the browser's worker removes, the engine counts as cleaning: its own
+// clean and a scan are refused, and the browser going away does not leave
+// records of photos that are gone.
+TEST_F(PhotoBrowserTest, TheBrowsersCleanIsTheEnginesBusyStateAndOutlivesTheBrowser)
+{
+    scanGroups({101});
+    UserDefaults::standard().setBool(SweepCommonFunction::kRemoveImmediateKey, true);
+    openBrowser();
+    QList<std::function<void()>> queued;
+    SweepImageShowVC::setCleanExecutor([&queued](std::function<void()> block) { queued << block; });
+    for (const CustomerImagePtr &p : browser->showImage())
+        p->setIsCheck(true);
+    browser->onClean();
+    ASSERT_EQ(queued.size(), 1);
+    EXPECT_TRUE(engine()->isCleaning());
+
+    // The screen's REMOVE meanwhile: refused, its lines failed, nothing removed.
+    engine()->createCleanData();
+    const CleanResultPtr refused = engine()->cleanData();
+    EXPECT_EQ(refused->fileCount(), 0);
+    for (const CleanDataPtr &line : engine()->sweepCleanData()) {
+        EXPECT_TRUE(line->finish());
+        EXPECT_TRUE(line->failed());
+    }
+    EXPECT_EQ(QDir(path("photos")).entryList(QDir::Files).size(), 101);
+    FinishCounter finished;
+    engine()->startScan({path(QStringLiteral("photos"))}, 1);
+    ASSERT_TRUE(finished.waitFor());
+    EXPECT_EQ(engine()->imageArrays().size(), 1);
+
+    // Back or RESTART drops the browser while its worker runs.
+    browser.reset();
+    queued.takeFirst()();
+    process(50);
+    EXPECT_FALSE(engine()->isCleaning());
+    EXPECT_EQ(QDir(path("photos")).entryList(QDir::Files).size(), 1);
+    ASSERT_EQ(engine()->imageArrays().size(), 1);
+    EXPECT_EQ(engine()->imageArrays().first()->count(), 1);
+    EXPECT_EQ(SweepImageScanner::imageCountWithGroup(engine()->imageArrays()), 0);
 }
 
 // The remove mode is stored at once.

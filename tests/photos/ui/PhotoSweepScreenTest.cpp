@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QFileInfo>
 #include <QLabel>
 #include <QSlider>
 #include <QTest>
@@ -273,6 +274,40 @@ TEST_F(PhotoSweepScreenTest, AutoMarkChecksWhatTheSmartSelectionSays)
     EXPECT_EQ(engine()->selectCount(), 2);
     EXPECT_TRUE(screen()->removeButtonOnDetail()->isEnabled());
     EXPECT_TRUE(shown(screen()->detailTopDes()).contains("unneeded files can be removed safe"));
+}
+
+TEST_F(PhotoSweepScreenTest, WhileTheBrowserCleansNothingDropsOrChangesItsResults)
+{
+    makePictures();
+    launch();
+    scan();
+    openResults();
+    checkCopies();
+    SweepImageShowVC *browser = screen()->detailVC();
+    ASSERT_NE(browser, nullptr);
+    // The browser's clean of many photos begins on its worker.
+    ASSERT_TRUE(engine()->beginBrowserClean());
+    emit browser->cleaningChanged(true);
+    const QList<QWidget *> controls = {screen()->backButton(), screen()->restartButton(), screen()->ignoreButton(),
+        screen()->autoSelectButton(), screen()->removeButtonOnDetail()};
+    for (QWidget *control : controls)
+        EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+    // Whatever still reaches the page is refused.
+    const qint64 checked = engine()->selectCount();
+    screen()->onAutoSelect();
+    screen()->onCleanOnDetail();
+    screen()->onBack();
+    screen()->onRestart();
+    EXPECT_EQ(screen()->detailVC(), browser);
+    EXPECT_EQ(screen()->UIMode(), 1);
+    EXPECT_TRUE(alerts.isEmpty());
+    EXPECT_EQ(engine()->selectCount(), checked);
+    EXPECT_TRUE(QFileInfo::exists(photoNamed("beach copy.jpg")->path()));
+
+    engine()->endBrowserClean({});
+    emit browser->cleaningChanged(false);
+    for (QWidget *control : controls)
+        EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
 }
 
 TEST_F(PhotoSweepScreenTest, ThePhotoUnderThePointerNamesItselfWithTheIgnoreButtonAfterIt)

@@ -110,6 +110,27 @@ TEST_F(RestorePage, RestoringTheSelectedItemPutsItBackAndTheLastOneEmptiesThePag
     NotificationCenter::defaultCenter().removeObserver(&other);
 }
 
+TEST_F(RestorePage, RestoreActsOnTheItemItsRowShowsWhenTheListChangedBehindIt)
+{
+    RestoreViewController page;
+    page.resize(640, 340);
+    page.show();
+    ASSERT_EQ(rowNames(page), QStringList({"Player", "Notes", "sync"}));
+    // Another window switches Player back on and tells nobody.
+    StartupFunction *engine = StartupFunction::shareStartupFunction();
+    ASSERT_TRUE(engine->setObjEnable(StartupTestHome::find(engine->data(), "Player"), false));
+
+    select(page, 1);
+    page.restoreButton()->click();
+    QStringList names;
+    for (const QVariant &entry : loginItems())
+        names << entry.toMap().value("Name").toString();
+    EXPECT_TRUE(names.contains("Notes")) << names.join(",").toStdString();
+    // The agent on the next row of the engine's list stays off.
+    EXPECT_NE(readPlist(syncAgent).value("ProgramArguments").toList(), QVariantList({"/opt/sync", "-d"}));
+    EXPECT_EQ(rowNames(page), QStringList({"sync"}));
+}
+
 TEST_F(RestorePage, OnlyOtherPagesUpdatesRedrawIt)
 {
     RestoreViewController page;

@@ -17,6 +17,7 @@
 #include "public/ui/ImageView.h"
 #include "public/ui/IndexButton.h"
 #include "public/ui/NSSwitch.h"
+#include "public/ui/TableRowView.h"
 #include "shell/UserBehavior.h"
 #include "startup/StartupTestHome.h"
 #include "startup/ui/RestoreViewController.h"
@@ -25,6 +26,7 @@
 #include "startup/ui/StartupViewController.h"
 #include "support/FailingWrites.h"
 #include "support/TestEnvironment.h"
+#include "vc/window/SettingsRowList.h"
 
 namespace {
 
@@ -255,6 +257,33 @@ TEST_F(StartupScreenTest, RestoreOpensTheSettingsWindowOnItsRestorePage)
     ASSERT_NE(restorePage(), nullptr);
     EXPECT_TRUE(restorePage()->isVisible());
     EXPECT_EQ(restorePage()->numberOfRows(), 1);
+}
+
+TEST_F(StartupScreenTest, SwitchesAndRestoresShowOnTheOtherPageAtOnce)
+{
+    launch();
+    RestoreViewController restore;
+    restore.resize(640, 340);
+    restore.show();
+    ASSERT_EQ(restore.tableView()->count(), 0);
+    QObject other;
+    QList<QObject *> senders;
+    NotificationCenter::defaultCenter().addObserver(
+        &other, "startupUpdate", [&](const Notification &note) { senders << note.object.value<QObject *>(); });
+
+    // A switch here lists the item there.
+    click(cell("Notes")->switchButton()->clickArea());
+    EXPECT_EQ(senders, QList<QObject *>({screen()}));
+    ASSERT_EQ(restore.tableView()->count(), 1);
+
+    // A restore there turns the switch on here.
+    QTest::mouseClick(restore.tableView()->row(0), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    restore.restoreButton()->click();
+    EXPECT_EQ(loginItemNames(), QStringList({"Player", "Notes"}));
+    ASSERT_NE(cell("Notes"), nullptr);
+    EXPECT_TRUE(cell("Notes")->switchButton()->state());
+    EXPECT_EQ(plain(screen()->detailTopDes()), "0    startup item was turned off");
+    NotificationCenter::defaultCenter().removeObserver(&other);
 }
 
 TEST_F(StartupScreenTest, AnEmptyListSaysSoAndHidesRestore)
