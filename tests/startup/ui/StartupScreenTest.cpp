@@ -26,7 +26,7 @@
 #include "startup/ui/StartupViewController.h"
 #include "support/FailingWrites.h"
 #include "support/TestEnvironment.h"
-#include "vc/window/SettingsRowList.h"
+#include "toolscreen/SettingsRowList.h"
 
 namespace {
 
