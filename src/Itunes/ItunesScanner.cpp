@@ -14,13 +14,14 @@
 #include <unistd.h>
 
 #include "Itunes/ZipArchiveReader.h"
-#include "platform/JunkFolderWalk.h"
 #include "platform/AppPaths.h"
 #include "platform/ConsoleLog.h"
 #include "platform/Dispatch.h"
 #include "platform/FileRemover.h"
+#include "platform/JunkFolderWalk.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PlistCodec.h"
+#include "platform/SharedInstance.h"
 #include "platform/UserDefaults.h"
 #include "platform/UtiTypes.h"
 #include "public/CommonFunction.h"
@@ -181,8 +182,8 @@ QString withPngExtension(const QString &name)
 
 ItunesScanner *ItunesScanner::shareInstance()
 {
-    static ItunesScanner *instance = new ItunesScanner();
-    return instance;
+    static SharedInstance<ItunesScanner> shared([] { return new ItunesScanner(); });
+    return shared.get();
 }
 
 // ---- Scan -----------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "platform/JunkFolderWalk.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RealHome.h"
+#include "platform/SharedInstance.h"
 #include "platform/UtiTypes.h"
 #include "public/CommonFunction.h"
 
@@ -96,8 +97,8 @@ AliasHelper::AliasHelper()
 
 AliasHelper *AliasHelper::shareAliasHelper()
 {
-    static AliasHelper helper;
-    return &helper;
+    static SharedInstance<AliasHelper> shared([] { return new AliasHelper; });
+    return shared.get();
 }
 
 void AliasHelper::startSearch(const QStringList &paths)

@@ -5,6 +5,7 @@
 #include "platform/FileRemover.h"
 #include "platform/JunkFolderWalk.h"
 #include "platform/NotificationCenter.h"
+#include "platform/SharedInstance.h"
 #include "public/CommonFunction.h"
 #include "public/LanguageSetting.h"
 
@@ -47,8 +48,8 @@ ShredderFiles::ShredderFiles()
 
 ShredderFiles *ShredderFiles::shareShredder()
 {
-    static ShredderFiles shredder;
-    return &shredder;
+    static SharedInstance<ShredderFiles> shared([] { return new ShredderFiles; });
+    return shared.get();
 }
 
 void ShredderFiles::creatCleanData(const QStringList &paths)

@@ -6,11 +6,12 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include "platform/JunkFolderWalk.h"
 #include "platform/ConsoleLog.h"
 #include "platform/Dispatch.h"
 #include "platform/FileRemover.h"
+#include "platform/JunkFolderWalk.h"
 #include "platform/NotificationCenter.h"
+#include "platform/SharedInstance.h"
 #include "platform/UserDefaults.h"
 #include "platform/UtiTypes.h"
 #include "public/CommonFunction.h"
@@ -78,8 +79,8 @@ void dropEmptySizeBuckets(const OldTypePtr &age)
 
 OldFileScan *OldFileScan::shareOldFileScan()
 {
-    static OldFileScan *engine = new OldFileScan();
-    return engine;
+    static SharedInstance<OldFileScan> shared([] { return new OldFileScan(); });
+    return shared.get();
 }
 
 OldFileScan::OldFileScan()
