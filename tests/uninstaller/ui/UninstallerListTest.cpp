@@ -430,13 +430,11 @@ TEST_P(UninstallerScreenLanguage, StartPageAndListFitTheirTextsAndPaintCleanly)
     PainterWarnings painter;
     launch();
     delegate->window()->resize(delegate->window()->minimumSize());
-    QTest::qWait(100);
-    TextFit::expectFits(delegate->window(), QStringLiteral("uninstaller start page, %1").arg(language));
+    TextFit::expectFitsWhenSettled(delegate->window(), QStringLiteral("uninstaller start page, %1").arg(language));
     saveScreenshot(QStringLiteral("uninstaller-start-%1.png").arg(language));
     scanToList();
     selectApp("Editor.app");
-    QTest::qWait(500);
-    TextFit::expectFits(delegate->window(), QStringLiteral("uninstaller list, %1").arg(language));
+    TextFit::expectFitsWhenSettled(delegate->window(), QStringLiteral("uninstaller list, %1").arg(language));
     saveScreenshot(QStringLiteral("uninstaller-list-%1.png").arg(language));
     painter.expectNone("uninstaller start page and list");
 }
