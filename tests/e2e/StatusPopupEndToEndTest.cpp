@@ -62,7 +62,6 @@ TEST(StatusPopupEndToEnd, ThePopupFreesMemoryAndCleansTheDiskJunk)
     helpers.isolateProcesses();
     const QString lightRuns = helpers.path() + "/light-runs";
     const QString fullRuns = helpers.path() + "/full-runs";
-    helpers.add("purgelite", "echo run >> \"" + lightRuns.toUtf8() + "\"");
 
     // Known readings: the counters come from a folder laid out like /proc.
     const QString proc = TestEnvironment::root() + "/popup-proc";
@@ -74,8 +73,10 @@ TEST(StatusPopupEndToEnd, ThePopupFreesMemoryAndCleansTheDiskJunk)
         TestFiles::write(proc + "/" + name, real.readAll());
     }
     KernelCounters::setProcRoot(proc);
-    // The full free gains 400,000 kB (100,000 pages) with the caches dropped.
-    helpers.add("Purgewell", freeingHelper(meminfoPath, fullRuns, 1'400'000, Function::droppedCachesStatus));
+    // The light free gains 200,000 kB (50,000 pages), the full one then
+    // 400,000 kB (100,000 pages), each with the caches dropped.
+    helpers.add("purgelite", freeingHelper(meminfoPath, lightRuns, 1'200'000, Function::droppedCachesStatus));
+    helpers.add("Purgewell", freeingHelper(meminfoPath, fullRuns, 1'600'000, Function::droppedCachesStatus));
 
     const QString home = TestEnvironment::home();
     const QStringList junk = {"Library/Caches/com.example.app/cache.db", "Library/Caches/com.example.app/blobs/b1", "Library/Logs/app.log"};
@@ -115,6 +116,7 @@ TEST(StatusPopupEndToEnd, ThePopupFreesMemoryAndCleansTheDiskJunk)
     EXPECT_TRUE(content->isWorking());
     ASSERT_TRUE(QTest::qWaitFor([content] { return !content->isWorking(); }, 30000));
     EXPECT_EQ(lines(lightRuns), 1);
+    EXPECT_DOUBLE_EQ(content->freeValue(), 50'000);
 
     // CLEAN removes the junk from the disk, and nothing else.
     content->mouseEnter(content->findChild<TrackView *>("trackView2"));
@@ -145,7 +147,7 @@ TEST(StatusPopupEndToEnd, ThePopupFreesMemoryAndCleansTheDiskJunk)
 
     // An ordinary user's free: the dirty pages are written, the caches stay. Free
     // memory rose meanwhile all the same, but Moravel freed none of it.
-    helpers.add("Purgewell", freeingHelper(meminfoPath, fullRuns, 1'900'000, Function::syncedOnlyStatus));
+    helpers.add("Purgewell", freeingHelper(meminfoPath, fullRuns, 2'100'000, Function::syncedOnlyStatus));
     screen->onClean();
     ASSERT_TRUE(QTest::qWaitFor([screen] { return !screen->isDoing(); }, 60000));
     EXPECT_EQ(lines(fullRuns), 2);

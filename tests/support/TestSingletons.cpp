@@ -17,6 +17,10 @@
 #include "platform/ui/AlertPanel.h"
 #include "platform/ui/OpenPanel.h"
 #include "platform/ui/Workspace.h"
+#include "public/LanguageSetting.h"
+#include "public/ui/FontMapping.h"
+#include "public/ui/ToolsMenu.h"
+#include "public/ui/UninstallHomeViewController.h"
 #include "uninstaller/InstallerScaner.h"
 #include "uninstaller/SystemRoot.h"
 
@@ -44,4 +48,10 @@ void TestSingletons::reset()
     AlertPanel::setResponder(nullptr);
     OpenPanel::setResponder(nullptr);
     Workspace::setOpener(nullptr);
+    LanguageSetting::setLauncher({});
+    LanguageSetting::setTerminator({});
+    LanguageSetting::setRelaunchHandOver({});
+    FontMapping::setInterfaceLanguage(QString());
+    ToolsMenu::setMenuItemHandler({});
+    UninstallHomeViewController::setUrlStrHandler({});
 }

@@ -171,8 +171,13 @@ TEST_F(UninstallerScreenTest, SearchTypeSwitchAndSortMenu)
     EXPECT_EQ(shownNames(list()).size(), 3);
 
     // Size order: the largest bundle first, then reversed.
-    ASSERT_TRUE(waitFor([this] { return SearchApplications::shareSearchApplications()->allApplicationsForUninstall()[0]->size() > 0; }));
-    QTest::qWait(300);
+    ASSERT_TRUE(waitFor([] {
+        for (const AppItemPtr &app : SearchApplications::shareSearchApplications()->allApplicationsForUninstall()) {
+            if (app->size() <= 0)
+                return false;
+        }
+        return true;
+    }));
     list()->sortMenu()->actions()[0]->trigger();
     EXPECT_EQ(list()->ascData()->type(), DataSource::Size);
     EXPECT_EQ(list()->sortText()->text(), "Size");
