@@ -2,10 +2,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QMap>
 #include <QProcessEnvironment>
 #include <ctime>
+#include <sys/stat.h>
 
 #include "platform/Dispatch.h"
 #include "platform/RealHome.h"
@@ -56,11 +58,31 @@ void settle()
     QCoreApplication::processEvents();
 }
 
+// A test may leave folders it took the rights of: give them back first.
+void makeRemovable(const QString &path)
+{
+    struct stat info;
+    const QByteArray name = QFile::encodeName(path);
+    if (::lstat(name.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return;
+    ::chmod(name.constData(), 0700);
+    const QStringList entries = QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries)
+        makeRemovable(path + QLatin1Char('/') + entry);
+}
+
 void emptyHome()
 {
     const QString home = TestEnvironment::root() + QStringLiteral("/home");
+    makeRemovable(home);
     QDir(home).removeRecursively();
     QDir().mkpath(home);
+}
+
+QLocale &startLocale()
+{
+    static QLocale locale;
+    return locale;
 }
 
 } // namespace
@@ -68,6 +90,7 @@ void emptyHome()
 FreshStateListener::FreshStateListener()
 {
     startEnvironment() = currentEnvironment();
+    startLocale() = QLocale();
 }
 
 void FreshStateListener::OnTestStart(const ::testing::TestInfo &)
@@ -88,7 +111,8 @@ void FreshStateListener::reset()
     emptyHome();
     UserDefaults::standard().clear();
     UserDefaults::standard().synchronize();
-    // The interface language follows the defaults, else the locale: English.
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // With no language in the defaults, the interface follows the locale of
+    // the start (English where tests run).
+    QLocale::setDefault(startLocale());
     TestSingletons::reset();
 }
