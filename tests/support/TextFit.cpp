@@ -197,7 +197,8 @@ void expectFitsWhenSettled(const QWidget *root, const QString &where, int ms)
     // Pending layouts first, so a text is never judged at a stale size.
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
-    QTest::qWaitFor([root] { return overflows(root).isEmpty(); }, ms);
+    if (QTest::qWaitFor([root] { return overflows(root).isEmpty(); }, ms))
+        return;
     expectFits(root, where);
 }
 
