@@ -14,6 +14,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/PlistCodec.h"
 #include "platform/RealHome.h"
+#include "platform/SharedInstance.h"
 #include "platform/UserDefaults.h"
 #include "public/CommonFunction.h"
 #include "public/LanguageSetting.h"
@@ -87,8 +88,8 @@ AdwareScanner::AdwareScanner()
 
 AdwareScanner *AdwareScanner::shareInstance()
 {
-    static AdwareScanner *instance = new AdwareScanner;
-    return instance;
+    static SharedInstance<AdwareScanner> shared([] { return new AdwareScanner; });
+    return shared.get();
 }
 
 QString AdwareScanner::definitionPath() const

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "platform/ZipArchiveReader.h"
+#include "platform/ZipArchiveReader.h"
 #include "platform/AppPaths.h"
 #include "platform/ConsoleLog.h"
 #include "platform/Dispatch.h"
@@ -22,6 +23,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/PlistCodec.h"
 #include "platform/ScannedIdentity.h"
+#include "platform/SharedInstance.h"
 #include "platform/UserDefaults.h"
 #include "platform/UtiTypes.h"
 #include "public/CommonFunction.h"
@@ -182,8 +184,8 @@ QString withPngExtension(const QString &name)
 
 ItunesScanner *ItunesScanner::shareInstance()
 {
-    static ItunesScanner *instance = new ItunesScanner();
-    return instance;
+    static SharedInstance<ItunesScanner> shared([] { return new ItunesScanner(); });
+    return shared.get();
 }
 
 // ---- Scan -----------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "platform/FileRemover.h"
 #include "platform/JunkFolderWalk.h"
 #include "platform/NotificationCenter.h"
+#include "platform/SharedInstance.h"
 #include "platform/UserDefaults.h"
 #include "public/FileManagerAddation.h"
 #include "public/LanguageSetting.h"
@@ -103,14 +104,14 @@ KypCleanManager::~KypCleanManager() = default;
 
 KypCleanManager *KypCleanManager::shareKypCLean()
 {
-    static KypCleanManager *instance = new KypCleanManager(false);
-    return instance;
+    static SharedInstance<KypCleanManager> shared([] { return new KypCleanManager(false); });
+    return shared.get();
 }
 
 KypCleanManager *KypCleanManager::shareKypCLeanForMenu()
 {
-    static KypCleanManager *instance = new KypCleanManager(true);
-    return instance;
+    static SharedInstance<KypCleanManager> shared([] { return new KypCleanManager(true); });
+    return shared.get();
 }
 
 void KypCleanManager::initDiscPath()

@@ -4,15 +4,16 @@
 #include <QMutexLocker>
 
 #include "platform/NotificationCenter.h"
+#include "platform/SharedInstance.h"
 
 LoginItemManager *LoginItemManager::share()
 {
-    static LoginItemManager *instance = [] {
+    static SharedInstance<LoginItemManager> shared([] {
         auto *manager = new LoginItemManager();
         manager->loadData();
         return manager;
-    }();
-    return instance;
+    });
+    return shared.get();
 }
 
 LoginItemManager::LoginItemManager()

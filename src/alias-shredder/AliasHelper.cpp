@@ -8,6 +8,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/RealHome.h"
 #include "platform/ScannedIdentity.h"
+#include "platform/SharedInstance.h"
 #include "platform/UtiTypes.h"
 #include "public/CommonFunction.h"
 
@@ -98,8 +99,8 @@ AliasHelper::AliasHelper()
 
 AliasHelper *AliasHelper::shareAliasHelper()
 {
-    static AliasHelper helper;
-    return &helper;
+    static SharedInstance<AliasHelper> shared([] { return new AliasHelper; });
+    return shared.get();
 }
 
 void AliasHelper::startSearch(const QStringList &paths)

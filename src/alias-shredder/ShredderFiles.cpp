@@ -8,6 +8,7 @@
 #include "platform/JunkFolderWalk.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ScannedIdentity.h"
+#include "platform/SharedInstance.h"
 #include "public/CommonFunction.h"
 #include "public/LanguageSetting.h"
 
@@ -71,8 +72,8 @@ ShredderFiles::ShredderFiles()
 
 ShredderFiles *ShredderFiles::shareShredder()
 {
-    static ShredderFiles shredder;
-    return &shredder;
+    static SharedInstance<ShredderFiles> shared([] { return new ShredderFiles; });
+    return shared.get();
 }
 
 void ShredderFiles::creatCleanData(const QStringList &paths)

@@ -1,9 +1,11 @@
 #include "alias-shredder/SortMode.h"
 
+#include "platform/SharedInstance.h"
+
 SortMode &SortMode::shareSortMode()
 {
-    static SortMode mode;
-    return mode;
+    static SharedInstance<SortMode> shared([] { return new SortMode; });
+    return *shared.get();
 }
 
 void SortMode::reset()

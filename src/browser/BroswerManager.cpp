@@ -10,6 +10,7 @@
 #include "platform/Dispatch.h"
 #include "platform/FileRemover.h"
 #include "platform/NotificationCenter.h"
+#include "platform/SharedInstance.h"
 #include "public/ItemSort.h"
 #include "public/LanguageSetting.h"
 #include "public/SettingModel.h"
@@ -112,13 +113,13 @@ void runGroup(const QList<std::function<void()>> &tasks)
 
 BroswerManager &BroswerManager::shareBroswerManager()
 {
-    static BroswerManager *instance = [] {
+    static SharedInstance<BroswerManager> shared([] {
         CookieManager::shareCookie();
         HistoryManager::shareHistory();
         TopsiteManager::shareTopsite();
         return new BroswerManager;
-    }();
-    return *instance;
+    });
+    return *shared.get();
 }
 
 BroswerManager::BroswerManager()

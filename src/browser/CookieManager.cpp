@@ -7,6 +7,10 @@
 #include "browser/HTTPCookieStorage.h"
 #include "platform/AppPaths.h"
 #include "platform/ConsoleLog.h"
+#include "browser/HTTPCookieStorage.h"
+#include "platform/AppPaths.h"
+#include "platform/ConsoleLog.h"
+#include "platform/SharedInstance.h"
 #include "public/EncryptManager.h"
 #include "public/SettingModel.h"
 
@@ -16,11 +20,11 @@ const char *const kBrowserNames[] = {"Safari", "Chrome", "Firefox"};
 
 CookieManager &CookieManager::shareCookie()
 {
-    static CookieManager *instance = [] {
+    static SharedInstance<CookieManager> shared([] {
         ConsoleLog::log(QStringLiteral("shareCookie"));
         return new CookieManager;
-    }();
-    return *instance;
+    });
+    return *shared.get();
 }
 
 CookieManager::CookieManager()

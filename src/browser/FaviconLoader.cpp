@@ -5,6 +5,7 @@
 
 #include "browser/KypDBManager.h"
 #include "platform/Dispatch.h"
+#include "platform/SharedInstance.h"
 #include "public/FileManagerAddation.h"
 
 namespace {
@@ -13,8 +14,8 @@ const QString kStockIcon = QStringLiteral("language-icon");
 
 FaviconLoader &FaviconLoader::loader()
 {
-    static FaviconLoader *instance = new FaviconLoader;
-    return *instance;
+    static SharedInstance<FaviconLoader> shared([] { return new FaviconLoader; });
+    return *shared.get();
 }
 
 FaviconLoader::FaviconLoader()

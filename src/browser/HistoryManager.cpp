@@ -8,6 +8,7 @@
 #include "browser/LocalDayCache.h"
 #include "browser/SafariPlistList.h"
 #include "platform/ConsoleLog.h"
+#include "platform/SharedInstance.h"
 #include "public/CommonFunction.h"
 #include "public/FileManagerAddation.h"
 
@@ -17,8 +18,8 @@ const QString kHistoryKey = QStringLiteral("WebHistoryDates");
 
 HistoryManager &HistoryManager::shareHistory()
 {
-    static HistoryManager *instance = new HistoryManager;
-    return *instance;
+    static SharedInstance<HistoryManager> shared([] { return new HistoryManager; });
+    return *shared.get();
 }
 
 HistoryManager::HistoryManager()

@@ -5,6 +5,7 @@
 #include "browser/FaviconBatch.h"
 #include "browser/FaviconLoader.h"
 #include "browser/SafariPlistList.h"
+#include "platform/SharedInstance.h"
 #include "public/FileManagerAddation.h"
 
 namespace {
@@ -13,8 +14,8 @@ const QString kTopSitesKey = QStringLiteral("TopSites");
 
 TopsiteManager &TopsiteManager::shareTopsite()
 {
-    static TopsiteManager *instance = new TopsiteManager;
-    return *instance;
+    static SharedInstance<TopsiteManager> shared([] { return new TopsiteManager; });
+    return *shared.get();
 }
 
 TopsiteManager::TopsiteManager()

@@ -16,6 +16,7 @@
 #include "platform/Dispatch.h"
 #include "platform/FileRemover.h"
 #include "platform/NotificationCenter.h"
+#include "platform/SharedInstance.h"
 #include "platform/UserDefaults.h"
 #include "platform/UtiTypes.h"
 #include "public/CommonFunction.h"
@@ -80,8 +81,8 @@ bool isDocument(const QMimeType &type)
 
 DuplicateFile *DuplicateFile::shareDuplicateFile()
 {
-    static DuplicateFile *engine = new DuplicateFile;
-    return engine;
+    static SharedInstance<DuplicateFile> shared([] { return new DuplicateFile; });
+    return shared.get();
 }
 
 bool DuplicateFile::scanStopped() const

@@ -13,6 +13,7 @@
 #include "platform/JunkFolderWalk.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ScannedIdentity.h"
+#include "platform/SharedInstance.h"
 #include "platform/UserDefaults.h"
 #include "platform/UtiTypes.h"
 #include "public/CommonFunction.h"
@@ -80,8 +81,8 @@ void dropEmptySizeBuckets(const OldTypePtr &age)
 
 OldFileScan *OldFileScan::shareOldFileScan()
 {
-    static OldFileScan *engine = new OldFileScan();
-    return engine;
+    static SharedInstance<OldFileScan> shared([] { return new OldFileScan(); });
+    return shared.get();
 }
 
 OldFileScan::OldFileScan()

@@ -7,6 +7,7 @@
 #include "platform/AppPaths.h"
 #include "platform/ConsoleLog.h"
 #include "platform/Dispatch.h"
+#include "platform/SharedInstance.h"
 
 const QString Function::PurgewellName = QStringLiteral("Purgewell");
 const QString Function::PurgeliteName = QStringLiteral("purgelite");
@@ -19,10 +20,24 @@ std::function<void()> &startedHook()
     return hook;
 }
 
+Function::Outcome outcomeOf(const QProcess &process)
+{
+    if (process.exitStatus() != QProcess::NormalExit)
+        return Function::Outcome::Stopped;
+    switch (process.exitCode()) {
+    case Function::droppedCachesStatus:
+        return Function::Outcome::DroppedCaches;
+    case Function::syncedOnlyStatus:
+        return Function::Outcome::SyncedOnly;
+    default:
+        return Function::Outcome::Failed;
+    }
+}
+
 // Starts the helper with no arguments and no shell, with our environment and
 // standard streams, and waits for it in a local event loop. `started` gets the
-// process once it runs; false when it could not be started.
-bool startAndWait(const QString &path, const std::function<void(QProcess *)> &started, const std::function<void()> &ended)
+// process once it runs.
+Function::Outcome startAndWait(const QString &path, const std::function<void(QProcess *)> &started, const std::function<void()> &ended)
 {
     QProcess process;
     process.setProgram(path);
@@ -37,22 +52,25 @@ bool startAndWait(const QString &path, const std::function<void(QProcess *)> &st
     process.start();
     if (!process.waitForStarted(-1)) {
         ConsoleLog::log(QStringLiteral("Could not start the memory helper %1: %2").arg(path, process.errorString()));
-        return false;
+        return Function::Outcome::NotStarted;
     }
     if (const auto &hook = startedHook())
         hook();
     started(&process);
     if (process.state() != QProcess::NotRunning)
         loop.exec();
-    return true;
+    const Function::Outcome outcome = outcomeOf(process);
+    if (outcome == Function::Outcome::Failed)
+        ConsoleLog::log(QStringLiteral("The memory helper %1 ended with status %2").arg(path).arg(process.exitCode()));
+    return outcome;
 }
 
 } // namespace
 
 Function &Function::shareMemoryFunction()
 {
-    static Function *instance = new Function;
-    return *instance;
+    static SharedInstance<Function> shared([] { return new Function; });
+    return *shared.get();
 }
 
 std::optional<MemoryData> Function::memoryData() const
@@ -70,7 +88,7 @@ std::optional<MemoryData> Function::memoryData() const
     return data;
 }
 
-void Function::runHelper(const QString &name, bool remember)
+Function::Outcome Function::runHelper(const QString &name, bool remember)
 {
     const QString path = AppPaths::helperExecutablePath(name);
     if (remember) {
@@ -100,25 +118,29 @@ void Function::runHelper(const QString &name, bool remember)
             m_localTask->running = false;
         m_process.clear();
     };
-    if (!startAndWait(path, started, ended) && remember) {
+    const Outcome outcome = startAndWait(path, started, ended);
+    if (outcome == Outcome::NotStarted && remember) {
         QMutexLocker locker(&m_lock);
         m_localTask = LocalTask{path, 0, false};
         m_stopPending = false;
     }
+    return outcome;
 }
 
-void Function::clearMemory()
+Function::Outcome Function::clearMemory()
 {
-    runHelper(PurgewellName, true);
+    const Outcome outcome = runHelper(PurgewellName, true);
     QMutexLocker locker(&m_lock);
     m_localTask.reset();
+    return outcome;
 }
 
-void Function::clearPurgelite(const std::function<void()> &block)
+Function::Outcome Function::clearPurgelite(const std::function<void()> &block)
 {
-    runHelper(PurgeliteName, true);
+    const Outcome outcome = runHelper(PurgeliteName, true);
     if (block)
         block();
+    return outcome;
 }
 
 void Function::clearMemory(std::function<void()> block)

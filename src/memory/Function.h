@@ -30,6 +30,19 @@ public:
         bool running = false;
     };
 
+    // What a helper could do, from how it ended. The helpers end with 0 when
+    // they dropped the clean page cache and with 3 when they could only write
+    // the dirty pages out (dropping caches needs root).
+    enum class Outcome {
+        NotStarted, // missing or not executable
+        Stopped, // terminated, or crashed
+        Failed, // ended with another status
+        SyncedOnly,
+        DroppedCaches,
+    };
+    static constexpr int droppedCachesStatus = 0;
+    static constexpr int syncedOnlyStatus = 3;
+
     static Function &shareMemoryFunction();
 
     // Nothing when the counters cannot be read.
@@ -38,10 +51,10 @@ public:
     QStringList memoryApps() const { return {}; }
 
     // The full free: runs "Purgewell" and waits; forgets the task afterwards.
-    void clearMemory();
+    Outcome clearMemory();
     // The light free: runs "purgelite", waits, then calls the block on this
     // thread. The finished task is remembered until stopClean().
-    void clearPurgelite(const std::function<void()> &block);
+    Outcome clearPurgelite(const std::function<void()> &block);
     // The light free without waiting: the block runs on a worker thread once
     // the helper has ended. The task is not remembered.
     static void clearMemory(std::function<void()> block);
@@ -61,7 +74,7 @@ private:
     Function() = default;
     // Runs the helper and waits for it; a helper that cannot be started
     // counts as ended (and is logged). Remembers it when `remember` is set.
-    void runHelper(const QString &name, bool remember);
+    Outcome runHelper(const QString &name, bool remember);
 
     // Guards the remembered task: stopClean() comes from other threads.
     mutable QMutex m_lock;

@@ -5,6 +5,7 @@
 #include "photos/KypPhotoSqlite.h"
 #include "platform/ConsoleLog.h"
 #include "platform/NotificationCenter.h"
+#include "platform/SharedInstance.h"
 #include "public/StringAddition.h"
 
 const QString KypPhotoController::kCleanFinish = QStringLiteral("photo_clean_finish");
@@ -26,8 +27,8 @@ QString databasePath(const QString &root, const char *name)
 
 KypPhotoController *KypPhotoController::shareInstance()
 {
-    static KypPhotoController *controller = new KypPhotoController();
-    return controller;
+    static SharedInstance<KypPhotoController> shared([] { return new KypPhotoController(); });
+    return shared.get();
 }
 
 bool KypPhotoController::isBusy() const

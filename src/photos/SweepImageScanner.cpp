@@ -20,6 +20,7 @@
 #include "platform/FileRemover.h"
 #include "platform/JunkFolderWalk.h"
 #include "platform/NotificationCenter.h"
+#include "platform/SharedInstance.h"
 #include "platform/UserDefaults.h"
 #include "platform/UtiTypes.h"
 #include "public/CommonFunction.h"
@@ -81,8 +82,8 @@ struct SweepImageScanner::Grouping
 
 SweepImageScanner *SweepImageScanner::shareInstance()
 {
-    static SweepImageScanner *engine = new SweepImageScanner();
-    return engine;
+    static SharedInstance<SweepImageScanner> shared([] { return new SweepImageScanner(); });
+    return shared.get();
 }
 
 SweepImageScanner::SweepImageScanner()

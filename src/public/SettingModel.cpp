@@ -6,6 +6,7 @@
 #include "platform/AppPaths.h"
 #include "platform/ConsoleLog.h"
 #include "platform/PlistCodec.h"
+#include "platform/SharedInstance.h"
 #include "platform/UserDefaults.h"
 #include "public/CommonFunction.h"
 #include "public/ItemSort.h"
@@ -34,8 +35,8 @@ QStringList stringsOf(const QVariant &value)
 
 SettingModel &SettingModel::shareSettingModel()
 {
-    static SettingModel *model = new SettingModel();
-    return *model;
+    static SharedInstance<SettingModel> shared([] { return new SettingModel(); });
+    return *shared.get();
 }
 
 SettingModel::SettingModel()

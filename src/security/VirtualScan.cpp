@@ -15,6 +15,7 @@
 #include "platform/FileRemover.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ScannedIdentity.h"
+#include "platform/SharedInstance.h"
 #include "public/EncryptManager.h"
 #include "public/ItemSort.h"
 #include "public/LanguageSetting.h"
@@ -93,8 +94,8 @@ VirtualScan::VirtualScan()
 
 VirtualScan &VirtualScan::shareVirtualScan()
 {
-    static VirtualScan *instance = new VirtualScan;
-    return *instance;
+    static SharedInstance<VirtualScan> shared([] { return new VirtualScan; });
+    return *shared.get();
 }
 
 QString VirtualScan::typeNameWithName(const QString &name)

@@ -9,6 +9,7 @@
 #include "platform/FileRemover.h"
 #include "platform/LoginItemStore.h"
 #include "platform/PlistCodec.h"
+#include "platform/SharedInstance.h"
 #include "platform/UserDefaults.h"
 #include "public/CommonFunction.h"
 #include "public/LanguageSetting.h"
@@ -117,8 +118,8 @@ bool writeDictionary(const QString &path, const PlistFile &file)
 
 StartupFunction *StartupFunction::shareStartupFunction()
 {
-    static StartupFunction engine;
-    return &engine;
+    static SharedInstance<StartupFunction> shared([] { return new StartupFunction; });
+    return shared.get();
 }
 
 QString StartupFunction::loginItemsPath()

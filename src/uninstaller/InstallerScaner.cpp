@@ -9,6 +9,7 @@
 
 #include "platform/Dispatch.h"
 #include "platform/RealHome.h"
+#include "platform/SharedInstance.h"
 #include "public/QueueAddition.h"
 
 namespace {
@@ -25,8 +26,8 @@ InstallerScaner *InstallerScaner::shareInstance()
 {
     if (InstallerScaner *installed = g_shared.load())
         return installed;
-    static InstallerScaner *instance = new InstallerScaner();
-    return instance;
+    static SharedInstance<InstallerScaner> shared([] { return new InstallerScaner(); });
+    return shared.get();
 }
 
 void InstallerScaner::setShared(InstallerScaner *scaner)

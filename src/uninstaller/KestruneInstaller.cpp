@@ -7,13 +7,14 @@
 
 #include "platform/ConsoleLog.h"
 #include "platform/Dispatch.h"
+#include "platform/SharedInstance.h"
 #include "uninstaller/KestruneNotice.h"
 #include "uninstaller/UninstallApp.h"
 
 KestruneInstaller *KestruneInstaller::shareKestrune()
 {
-    static KestruneInstaller *shared = new KestruneInstaller(UninstallApp::shareUninstallApp());
-    return shared;
+    static SharedInstance<KestruneInstaller> shared([] { return new KestruneInstaller(UninstallApp::shareUninstallApp()); });
+    return shared.get();
 }
 
 KestruneInstaller::KestruneInstaller(UninstallApp *engine, QObject *parent)

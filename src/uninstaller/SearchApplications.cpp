@@ -1,6 +1,8 @@
 #include "uninstaller/SearchApplications.h"
 
 #include "platform/BrowserProcesses.h"
+#include "platform/BrowserProcesses.h"
+#include "platform/SharedInstance.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -112,20 +114,20 @@ QVariant tokenOf(const SubAppFileObjPtr &row)
 
 SearchApplications *SearchApplications::shareSearchApplications()
 {
-    static SearchApplications *instance = new SearchApplications(QStringLiteral("SAVEPATH"), false);
-    return instance;
+    static SharedInstance<SearchApplications> shared([] { return new SearchApplications(QStringLiteral("SAVEPATH"), false); });
+    return shared.get();
 }
 
 SearchApplications *SearchApplications::shareSearchApplicationsForExtesion()
 {
-    static SearchApplications *instance = new SearchApplications(QStringLiteral("SAVEPATH2"), true);
-    return instance;
+    static SharedInstance<SearchApplications> shared([] { return new SearchApplications(QStringLiteral("SAVEPATH2"), true); });
+    return shared.get();
 }
 
 SearchApplications *SearchApplications::shareSearchApplicationsForAdware()
 {
-    static SearchApplications *instance = new SearchApplications(QStringLiteral("SAVEPATH"), true);
-    return instance;
+    static SharedInstance<SearchApplications> shared([] { return new SearchApplications(QStringLiteral("SAVEPATH"), true); });
+    return shared.get();
 }
 
 SearchApplications::SearchApplications(const QString &key, bool forAdware)

@@ -6,6 +6,7 @@
 #include "platform/FileRemover.h"
 #include "platform/PlistCodec.h"
 #include "platform/RealHome.h"
+#include "platform/SharedInstance.h"
 #include "public/CommonFunction.h"
 #include "public/StringAddition.h"
 #include "uninstaller/ApplicationCatalog.h"
@@ -38,12 +39,12 @@ QString typeText(qint64 type)
 
 UninstallApp *UninstallApp::shareUninstallApp()
 {
-    static UninstallApp *shared = [] {
+    static SharedInstance<UninstallApp> shared([] {
         auto *engine = new UninstallApp;
         engine->initData();
         return engine;
-    }();
-    return shared;
+    });
+    return shared.get();
 }
 
 QStringList UninstallApp::scanApps(const QString &trash, const QList<JunkFolderWalk::Entry> &entries)

@@ -13,6 +13,7 @@
 #include "public/ui/ImageButton.h"
 #include "public/ui/SelectFilleViewController.h"
 #include "shell/InstanceMessage.h"
+#include "support/DiskSnapshot.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 
@@ -41,6 +42,7 @@ TEST_F(AliasShredderEndToEnd, TheServiceHandsInItemsThatTheShredderErases)
     auto *screen = qobject_cast<ShredderViewController *>(delegate->currentVC());
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->files(), (QStringList{folder, file}));
+    const DiskSnapshot disk(TestEnvironment::home());
     click(screen->shredderButton());
     ASSERT_TRUE(waitForShredderEnd(screen));
 
@@ -48,7 +50,9 @@ TEST_F(AliasShredderEndToEnd, TheServiceHandsInItemsThatTheShredderErases)
     EXPECT_FALSE(QFileInfo::exists(file));
     EXPECT_EQ(TestFiles::read(outside), QByteArray("precious bytes"));
     EXPECT_TRUE(screen->cleanResult()->cannotRemovePaths().isEmpty());
-    EXPECT_GE(screen->cleanResult()->totleSize(), 50'000 + 120'000 + 30'000);
+    // What was overwritten and removed, to the byte; the link counts nothing.
+    EXPECT_EQ(disk.goneBytes(), 50'000 + 6 + 120'000 + 30'000) << disk.gone().join(", ").toStdString();
+    EXPECT_EQ(screen->cleanResult()->totleSize(), disk.goneBytes());
     saveScreenshot("e2e-shredder-end.png");
 }
 

@@ -22,6 +22,7 @@
 #include "public/ui/ImageButton.h"
 #include "startup/StartupFunction.h"
 #include "startup/StartupTestHome.h"
+#include "support/DiskSnapshot.h"
 #include "support/LaunchState.h"
 #include "support/TestEnvironment.h"
 #include "vc/AppDelegate.h"
@@ -120,9 +121,13 @@ TEST(OneClickEndToEnd, ScanAndCleanEverythingCheckedInOnePass)
     page->updateTable();
     ASSERT_EQ(page->showDatas(), QList<int>({0, 1, 2, 3, 4}));
 
+    const qint64 agentSize = QFileInfo(agent).size();
+    const DiskSnapshot disk(TestEnvironment::home());
     QTest::mouseClick(page->cleanButton(), Qt::LeftButton, Qt::NoModifier, page->cleanButton()->rect().center());
     ASSERT_TRUE(QTest::qWaitFor([page] { return !page->cleaning() && !page->cleanView()->isVisible(); }, 60000)) << "the clean never ended";
-    EXPECT_GT(page->cleanSize(), 90'000'000 + 300'000 + 600'000);
+    // The total is what left the home: the caches, the log, the agent, the installer and the copy.
+    EXPECT_EQ(page->cleanSize(), disk.goneBytes()) << disk.gone().join(", ").toStdString();
+    EXPECT_EQ(disk.goneBytes(), 600'000 + 40'000 + agentSize + 90'000'000 + 300'000);
 
     EXPECT_FALSE(QFileInfo::exists(home("Library/Caches/com.example.app")));
     EXPECT_FALSE(QFileInfo::exists(home("Library/Logs/app.log")));

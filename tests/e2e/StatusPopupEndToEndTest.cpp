@@ -5,10 +5,13 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "memory/Function.h"
+#include "memory/KernelCounters.h"
 #include "memory/ui/ContentViewController.h"
 #include "memory/ui/MemoryCleanViewController.h"
 #include "platform/Bookmark.h"
 #include "platform/UserDefaults.h"
+#include "public/CommonFunction.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/TrackView.h"
 #include "support/HelperFolder.h"
@@ -31,6 +34,20 @@ int lines(const QString &path)
     return file.open(QIODevice::ReadOnly) ? int(file.readAll().count('\n')) : 0;
 }
 
+// A memory reading in the kernel's words, free memory in kB.
+QByteArray meminfo(int freeKb)
+{
+    return "MemTotal: 8000000 kB\nMemFree: " + QByteArray::number(freeKb) + " kB\nActive: 3000000 kB\nInactive: 1000000 kB\nZswap: 0 kB\n";
+}
+
+// A stand-in helper that leaves `freeKb` free, as the kernel would show it
+// after a free, and ends with `status`.
+QByteArray freeingHelper(const QString &meminfoPath, const QString &runs, int freeKb, int status)
+{
+    return "echo run >> \"" + runs.toUtf8() + "\"\nprintf '" + meminfo(freeKb).replace("\n", "\\n") + "' > \"" + meminfoPath.toUtf8()
+        + "\"\nexit " + QByteArray::number(status);
+}
+
 } // namespace
 
 // The real application delegate over a home with junk caches and a folder
@@ -45,8 +62,21 @@ TEST(StatusPopupEndToEnd, ThePopupFreesMemoryAndCleansTheDiskJunk)
     helpers.isolateProcesses();
     const QString lightRuns = helpers.path() + "/light-runs";
     const QString fullRuns = helpers.path() + "/full-runs";
-    helpers.add("purgelite", "echo run >> \"" + lightRuns.toUtf8() + "\"");
-    helpers.add("Purgewell", "echo run >> \"" + fullRuns.toUtf8() + "\"");
+
+    // Known readings: the counters come from a folder laid out like /proc.
+    const QString proc = TestEnvironment::root() + "/popup-proc";
+    const QString meminfoPath = proc + "/meminfo";
+    TestFiles::write(meminfoPath, meminfo(1'000'000));
+    for (const char *name : {"stat", "net/dev"}) {
+        QFile real(QStringLiteral("/proc/") + name);
+        ASSERT_TRUE(real.open(QIODevice::ReadOnly));
+        TestFiles::write(proc + "/" + name, real.readAll());
+    }
+    KernelCounters::setProcRoot(proc);
+    // The light free gains 200,000 kB (50,000 pages), the full one then
+    // 400,000 kB (100,000 pages), each with the caches dropped.
+    helpers.add("purgelite", freeingHelper(meminfoPath, lightRuns, 1'200'000, Function::droppedCachesStatus));
+    helpers.add("Purgewell", freeingHelper(meminfoPath, fullRuns, 1'600'000, Function::droppedCachesStatus));
 
     const QString home = TestEnvironment::home();
     const QStringList junk = {"Library/Caches/com.example.app/cache.db", "Library/Caches/com.example.app/blobs/b1", "Library/Logs/app.log"};
@@ -86,6 +116,7 @@ TEST(StatusPopupEndToEnd, ThePopupFreesMemoryAndCleansTheDiskJunk)
     EXPECT_TRUE(content->isWorking());
     ASSERT_TRUE(QTest::qWaitFor([content] { return !content->isWorking(); }, 30000));
     EXPECT_EQ(lines(lightRuns), 1);
+    EXPECT_DOUBLE_EQ(content->freeValue(), 50'000);
 
     // CLEAN removes the junk from the disk, and nothing else.
     content->mouseEnter(content->findChild<TrackView *>("trackView2"));
@@ -108,8 +139,22 @@ TEST(StatusPopupEndToEnd, ThePopupFreesMemoryAndCleansTheDiskJunk)
     EXPECT_TRUE(delegate->isDoingMemory());
     ASSERT_TRUE(QTest::qWaitFor([screen] { return !screen->isDoing(); }, 60000));
     EXPECT_EQ(lines(fullRuns), 1);
-    const QString outcome = screen->view()->findChild<QLabel *>("detailText")->text();
-    EXPECT_TRUE(outcome == "MEMORY IS OPTIMIZED, SYSEM WILL NOW RUN FASTER" || outcome == "MEMORY IS THE BEST, NO OPTIMIZATION IS NEEDED")
-        << outcome.toStdString();
+    auto screenLabel = [screen](const char *name) { return screen->view()->findChild<QLabel *>(QString::fromLatin1(name)); };
+    EXPECT_EQ(screenLabel("detailText")->text(), "MEMORY IS OPTIMIZED, SYSEM WILL NOW RUN FASTER");
+    EXPECT_TRUE(screenLabel("freeSizeText")->isVisibleTo(screen->view()));
+    EXPECT_EQ(screenLabel("freeSizeText")->text(), CommonFunction::getMemorySizeString(100'000));
+    EXPECT_EQ(screen->lastResult(), 100'000);
+
+    // An ordinary user's free: the dirty pages are written, the caches stay. Free
+    // memory rose meanwhile all the same, but Moravel freed none of it.
+    helpers.add("Purgewell", freeingHelper(meminfoPath, fullRuns, 2'100'000, Function::syncedOnlyStatus));
+    screen->onClean();
+    ASSERT_TRUE(QTest::qWaitFor([screen] { return !screen->isDoing(); }, 60000));
+    EXPECT_EQ(lines(fullRuns), 2);
+    EXPECT_EQ(screenLabel("detailText")->text(), "MEMORY IS THE BEST, NO OPTIMIZATION IS NEEDED");
+    EXPECT_FALSE(screenLabel("freeSizeText")->isVisibleTo(screen->view()));
+    EXPECT_TRUE(screenLabel("okImage")->isVisibleTo(screen->view()));
+    EXPECT_EQ(screen->lastResult(), 0);
     delegate.reset();
+    KernelCounters::setProcRoot(QString());
 }

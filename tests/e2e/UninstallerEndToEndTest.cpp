@@ -12,6 +12,8 @@
 #include "public/ui/IndexButton.h"
 #include "public/ui/UninstallHomeViewController.h"
 #include "shell/ToolCatalog.h"
+#include "support/DiskSnapshot.h"
+#include "support/TestEnvironment.h"
 #include "uninstaller/SearchApplications.h"
 #include "uninstaller/ui/AppDetailViewController.h"
 #include "uninstaller/ui/UninstallerReportViewController.h"
@@ -67,6 +69,7 @@ TEST_F(UninstallerEndToEnd, FromTheGrantToTheReportTheCheckedApplicationAndOnlyI
         asked.append(request);
         return AlertResult{0, false};
     });
+    const DiskSnapshot disk(TestEnvironment::root());
     click(screen()->unistallButton());
     waitForResult();
     ASSERT_EQ(asked.size(), 1);
@@ -98,7 +101,9 @@ TEST_F(UninstallerEndToEnd, FromTheGrantToTheReportTheCheckedApplicationAndOnlyI
     ASSERT_TRUE(report);
     EXPECT_TRUE(report->noItemView()->isVisible());
     EXPECT_TRUE(report->cannotObjs().isEmpty());
-    EXPECT_GT(screen()->cleanResult()->totleSize(), 2'500'000);
+    // Saved: the bytes of the files that left their place (the lists edited in place count nothing).
+    EXPECT_GT(disk.goneBytes(), 2'500'000);
+    EXPECT_EQ(screen()->cleanResult()->totleSize(), disk.goneBytes()) << disk.gone().join(", ").toStdString();
     saveScreenshot("uninstaller-e2e-report.png");
 
     // Back to the list: Editor is gone from it.

@@ -208,11 +208,56 @@ TEST(PurgeHelpers, DropTheCleanCacheOnlyThroughAControlTheyMayWrite)
             process.start(builtHelper(helper), {});
             ASSERT_TRUE(process.waitForFinished(10000)) << helper.toStdString();
             EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-            EXPECT_EQ(process.exitCode(), 0) << helper.toStdString() << " " << c.path.toStdString();
+            // The status says whether caches were dropped or only dirty pages written.
+            EXPECT_EQ(process.exitCode(), c.written ? Function::droppedCachesStatus : Function::syncedOnlyStatus)
+                << helper.toStdString() << " " << c.path.toStdString();
             EXPECT_EQ(TestFiles::read(control), c.written ? "1" : "0") << helper.toStdString() << " " << c.path.toStdString();
             EXPECT_FALSE(QFileInfo::exists(TestEnvironment::root() + QStringLiteral("/missing")));
         }
     }
+}
+
+// What the caller learns of a free: the real helpers under an ordinary user
+// (a control they may not write) and stand-ins that fail or crash.
+TEST(Function, TheOutcomeSaysWhetherTheHelperDroppedCaches)
+{
+    HelperFolder helpers;
+    const QString control = TestEnvironment::root() + QStringLiteral("/drop_caches_control");
+    TestFiles::write(control, "0");
+    const QString unwritable = TestEnvironment::root() + QStringLiteral("/no-such-folder/drop_caches");
+    const struct
+    {
+        const char *name;
+        QString helper; // copied from the build, or a script body
+        bool script;
+        QString dropControl;
+        Function::Outcome outcome;
+    } cases[] = {
+        {"real helper, writable control", builtHelper(QStringLiteral("Purgewell")), false, control, Function::Outcome::DroppedCaches},
+        {"real helper, ordinary user", builtHelper(QStringLiteral("Purgewell")), false, unwritable, Function::Outcome::SyncedOnly},
+        {"failing helper", QStringLiteral("exit 1"), true, control, Function::Outcome::Failed},
+        {"crashing helper", QStringLiteral("kill -KILL $$"), true, control, Function::Outcome::Stopped},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(helpers.path() + QStringLiteral("/Purgewell"));
+        if (c.script)
+            helpers.add(QStringLiteral("Purgewell"), c.helper.toUtf8());
+        else
+            ASSERT_TRUE(QFile::copy(c.helper, helpers.path() + QStringLiteral("/Purgewell")));
+        qputenv("MORAVEL_DROP_CACHES_FILE", c.dropControl.toUtf8());
+        Function::Outcome outcome = Function::Outcome::NotStarted;
+        std::atomic<bool> returned{false};
+        Dispatch::async([&] {
+            outcome = Function::shareMemoryFunction().clearMemory();
+            returned = true;
+        });
+        ASSERT_TRUE(waitUntil([&] { return returned.load(); }, 10000));
+        EXPECT_EQ(int(outcome), int(c.outcome));
+    }
+    qunsetenv("MORAVEL_DROP_CACHES_FILE");
+    QFile::remove(helpers.path() + QStringLiteral("/Purgewell"));
+    EXPECT_EQ(int(Function::shareMemoryFunction().clearMemory()), int(Function::Outcome::NotStarted));
 }
 
 TEST(PurgeHelpers, EndOnTerminate)

@@ -1,7 +1,10 @@
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QMutex>
 #include <QSet>
+#include <QThread>
 #include <QThreadPool>
+#include <atomic>
 #include <gtest/gtest.h>
 
 #include "photos/PhotoFixture.h"
@@ -172,12 +175,23 @@ public:
             QMutexLocker locker(&lock);
             seen.insert(path);
         }
-        if (path == stopAt)
+        if (path == stopAt) {
             SweepImageScanner::shareInstance()->stopScan();
+            stopped = true;
+        } else if (heldUntilStop.contains(path)) {
+            // However slow the thread that meets the stop photo, the others
+            // cannot race past it: each holds at most one later photo.
+            QDeadlineTimer deadline(20000);
+            while (!stopped.load() && !deadline.hasExpired())
+                QThread::msleep(1);
+        }
         return results.value(path);
     }
     QHash<QString, Result> results;
     QString stopAt;
+    // Photos whose look waits until the stop was asked for.
+    QSet<QString> heldUntilStop;
+    std::atomic<bool> stopped{false};
     QMutex lock;
     QSet<QString> seen;
 };
@@ -266,9 +280,12 @@ TEST_F(EyePassTest, AStopMidPassLeavesTheLaterPhotosUnflagged)
     // The pass takes the photos in group order: p0-0, p0-1, ... p3-2.
     constexpr int stopAt = 4;
     detector.stopAt = files.at(stopAt);
+    for (int i = stopAt + 1; i < files.size(); ++i)
+        detector.heldUntilStop.insert(files.at(i));
     for (const int threads : {1, 4}) {
         QThreadPool::globalInstance()->setMaxThreadCount(threads);
         detector.seen.clear();
+        detector.stopped = false;
         ASSERT_TRUE(scan({path(QStringLiteral("eyes"))}, 1)) << threads;
         const CustomerImageList photos = inPassOrder();
         ASSERT_EQ(photos.size(), files.size());

@@ -102,7 +102,8 @@ TEST(OverlayFade, ScrollingDuringTheWaitRestartsIt)
     EXPECT_EQ(fade.opacity(2000), 1.0);
 }
 
-TEST(SoundPlayer, EveryHookIsSilentAndTheInstanceIsShared)
+// Sounds are silent by design; what can be shown is that every hook returns.
+TEST(SoundPlayer, TheInstanceIsSharedAndEveryHookReturns)
 {
     SoundPlayer &player = SoundPlayer::player();
     EXPECT_EQ(&player, &SoundPlayer::player());

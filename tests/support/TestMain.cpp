@@ -5,6 +5,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
+#include "support/FreshStateListener.h"
 #include "support/TestEnvironment.h"
 
 int main(int argc, char **argv)
@@ -31,5 +32,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName("Moravel");
     QApplication::setOrganizationName("Moravel");
+    // Every test starts from a clean process, whatever ran before it.
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshStateListener);
     return RUN_ALL_TESTS();
 }

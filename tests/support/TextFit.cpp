@@ -2,9 +2,11 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QWidget>
@@ -188,6 +190,16 @@ void expectFits(const QWidget *root, const QString &where)
         ADD_FAILURE() << where.toStdString() << ": \"" << o.text.toStdString() << "\" needs " << o.needed << " px, has " << o.available
                       << " px in " << o.widget.toStdString();
     }
+}
+
+void expectFitsWhenSettled(const QWidget *root, const QString &where, int ms)
+{
+    // Pending layouts first, so a text is never judged at a stale size.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    if (QTest::qWaitFor([root] { return overflows(root).isEmpty(); }, ms))
+        return;
+    expectFits(root, where);
 }
 
 } // namespace TextFit

@@ -33,5 +33,8 @@ struct Overflow
 QList<Overflow> overflows(const QWidget *root);
 // One test failure per overflow, each naming `where`.
 void expectFits(const QWidget *root, const QString &where);
+// The same once a screen's animations had the time to end: waits, up to the
+// deadline, until every text fits, then reports what still does not.
+void expectFitsWhenSettled(const QWidget *root, const QString &where, int ms = 5000);
 
 } // namespace TextFit

@@ -54,9 +54,8 @@ void ToolScreenTest::TearDown()
     Workspace::setOpener(nullptr);
 }
 
-void ToolScreenTest::launchTool(int tool, bool granted)
+void ToolScreenTest::launch(bool granted)
 {
-    m_tool = tool;
     if (granted)
         UserDefaults::standard().setValue(QStringLiteral("searchLocationKey"), Bookmark::create(TestEnvironment::home()));
     delegate = std::make_unique<AppDelegate>();
@@ -64,6 +63,12 @@ void ToolScreenTest::launchTool(int tool, bool granted)
     delegate->applicationDidFinishLaunching();
     Dispatch::globalQueue()->waitForDone(10000);
     QCoreApplication::processEvents();
+}
+
+void ToolScreenTest::launchTool(int tool, bool granted)
+{
+    m_tool = tool;
+    launch(granted);
     ToolListCell *row = delegate->window()->tableView()->cell(tool);
     ASSERT_NE(row, nullptr);
     QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, QPoint(row->width() / 2, row->height() - 30));

@@ -29,8 +29,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Starts the application, with the home folder granted or not, and
-    // opens the tool's row in the tool list.
+    // Starts the application, with the home folder granted or not.
+    void launch(bool granted = true);
+    // The same, then opens the tool's row in the tool list.
     void launchTool(int tool, bool granted = true);
     ToolBaseViewController *toolScreen() const;
     void saveScreenshot(const QString &name) const;

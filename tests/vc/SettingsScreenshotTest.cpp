@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QSet>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "support/TestEnvironment.h"
 #include "toolscreen/SettingsRowList.h"
 #include "vc/WhiteList.h"
+#include "vc/IgnoreListVC.h"
 #include "vc/window/SettingsTabButton.h"
 #include "vc/window/SettingsWindowController.h"
 
@@ -58,12 +60,21 @@ TEST(SettingsScreenshotTest, EveryPage)
         EXPECT_EQ(window.height(), SettingsWindowController::pageHeight(p.page)) << p.name;
         window.grab().save(dir + QStringLiteral("/settings-%1.png").arg(p.name));
     }
+    // The ignore list of each tool row shows what the user stored for that tool.
     WhiteList *page = window.whiteListVC();
     QTest::mouseClick(page->tableView()->row(2), Qt::LeftButton);
-    QTest::qWait(30);
+    ASSERT_TRUE(QTest::qWaitFor([page] { return page->currentVC() && page->currentVC()->row() == 2; }, 5000));
+    EXPECT_EQ(page->currentVC()->saveKey(), "DuplicateIgnoreList");
+    EXPECT_EQ(QSet<QString>(page->currentVC()->datas().cbegin(), page->currentVC()->datas().cend()),
+        QSet<QString>({TestEnvironment::home() + "/Pictures/Exports", TestEnvironment::home() + "/Music"}));
+    EXPECT_EQ(page->currentVC()->topTable()->count(), 2);
+    EXPECT_EQ(page->currentVC()->extension().size(), 8);
     window.grab().save(dir + "/settings-ignore-duplicates.png");
     QTest::mouseClick(page->tableView()->row(4), Qt::LeftButton);
-    QTest::qWait(30);
+    ASSERT_TRUE(QTest::qWaitFor([page] { return page->currentVC() && page->currentVC()->row() == 4; }, 5000));
+    EXPECT_EQ(page->currentVC()->saveKey(), "UninstallerIgnoreList");
+    EXPECT_TRUE(page->currentVC()->datas().isEmpty());
+    EXPECT_EQ(page->currentVC()->topTable()->count(), 0);
     window.grab().save(dir + "/settings-ignore-uninstaller.png");
 }
 

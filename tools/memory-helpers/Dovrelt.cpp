@@ -1,5 +1,5 @@
 // The memory tool's login item: runs "purgelite" from its own folder once,
-// waits for it and ends.
+// waits for it and ends with its exit status.
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -31,5 +31,5 @@ int main()
     }
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
-    return 0;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }

@@ -14,12 +14,12 @@ int purgeMemory()
     // No O_CREAT: a control that is not there is not made.
     const int fd = ::open(control, O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
-        return 0;
+        return purgeSyncedOnly;
     // "1": the clean page cache only; dentries and inodes stay.
     ssize_t written;
     do {
         written = ::write(fd, "1", 1);
     } while (written < 0 && errno == EINTR);
     ::close(fd);
-    return 0;
+    return written == 1 ? purgeDroppedCaches : purgeSyncedOnly;
 }

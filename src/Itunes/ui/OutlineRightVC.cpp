@@ -66,6 +66,18 @@ OutlineRightVC::OutlineRightVC(QObject *parent)
 
 OutlineRightVC::~OutlineRightVC()
 {
+    // The pane's widgets go before this object does; the filters go first, so
+    // their destruction never calls back into a half-destroyed pane.
+    if (m_root) {
+        m_root->removeEventFilter(this);
+        if (m_tree)
+            m_viewport->removeEventFilter(this);
+        for (const Row &row : std::as_const(m_rows))
+            row.tail->removeEventFilter(this);
+        m_rows.clear();
+        m_tree = nullptr;
+        m_viewport = nullptr;
+    }
     delete m_root;
 }
 
@@ -183,7 +195,8 @@ QWidget *OutlineRightVC::loadView()
     });
     connect(m_tree, &QTreeWidget::itemEntered, this, [this](QTreeWidgetItem *row) { enterCell(row); });
     connect(m_tree->verticalScrollBar(), &QScrollBar::valueChanged, this, &OutlineRightVC::tableClipBoundsChanged);
-    m_tree->viewport()->installEventFilter(this);
+    m_viewport = m_tree->viewport();
+    m_viewport->installEventFilter(this);
     connect(m_tree, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         if (QTreeWidgetItem *row = m_tree->itemAt(at))
             menuFor(row)->popup(m_tree->viewport()->mapToGlobal(at));
@@ -225,15 +238,17 @@ QWidget *OutlineRightVC::loadView()
 
 bool OutlineRightVC::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_root && event->type() == QEvent::Resize) {
+    // Only pointers are compared before the event's type is known: the
+    // watched widgets may be in the middle of their destruction.
+    if (event->type() == QEvent::Resize && watched == m_root) {
         layoutDropList();
-    } else if (m_tree && watched == m_tree->viewport() && event->type() == QEvent::Leave) {
+    } else if (event->type() == QEvent::Leave && m_viewport && watched == m_viewport) {
         // Leaving the list, not for one of its row parts.
-        if (!m_tree->viewport()->underMouse())
+        if (!m_viewport->underMouse())
             leaveHover();
     } else if (event->type() == QEvent::Enter) {
         for (const Row &row : std::as_const(m_rows)) {
-            if (row.idle && watched == row.idle->parentWidget()) {
+            if (watched == row.tail) {
                 enterCell(row.row);
                 break;
             }
@@ -348,6 +363,7 @@ QTreeWidgetItem *OutlineRightVC::makeRow(const ScaneOuputObjectPtr &item, QTreeW
 QWidget *OutlineRightVC::makeTail(Row &row, bool hoverable)
 {
     auto *tail = new QWidget(m_tree);
+    row.tail = tail;
     auto *layout = new QHBoxLayout(tail);
     layout->setContentsMargins(4, 0, 4, 0);
     row.idle = new QWidget(tail);
@@ -398,8 +414,9 @@ void OutlineRightVC::reloadRows()
         return;
     m_currentRow = -1;
     m_filling = true;
-    m_tree->clear();
+    // The rows' widgets go with the tree: forget them first.
     m_rows.clear();
+    m_tree->clear();
     m_shown = data();
     // Only the top level is sorted; a group keeps its members in the engine's order.
     const DataSource source = m_ascData ? *m_ascData : DataSource();

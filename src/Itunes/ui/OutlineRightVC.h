@@ -120,6 +120,8 @@ private:
     {
         QTreeWidgetItem *row = nullptr;
         ScaneOuputObjectPtr item;
+        // The row's widget in the second column; the pane filters its events.
+        QWidget *tail = nullptr;
         QWidget *idle = nullptr;
         QWidget *hover = nullptr;
         QWidget *pathHost = nullptr;
@@ -143,6 +145,8 @@ private:
     QPointer<QWidget> m_root;
     QWidget *m_dataShowView = nullptr;
     QTreeWidget *m_tree = nullptr;
+    // The list's viewport, whose events the pane filters; compared, never used.
+    QWidget *m_viewport = nullptr;
     QWidget *m_tipPanel = nullptr;
     QLabel *m_warningIcon = nullptr;
     ImageButton *m_tipButton = nullptr;

@@ -1,5 +1,7 @@
 #include "memory/ui/ContentViewController.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -583,6 +585,7 @@ void ContentViewController::reallyFreeMemory()
     std::weak_ptr<bool> alive = m_alive;
     const float limit = calSpeed();
     Dispatch::async([this, alive, limit, freeBefore] {
+        bool dropped = false;
         if (!CommonFunction::hasMemoryCleaning()) {
             // The limit fires on this thread while the helper is awaited.
             QTimer stopTimer;
@@ -593,17 +596,17 @@ void ContentViewController::reallyFreeMemory()
                 Function::shareMemoryFunction().stopClean();
             });
             stopTimer.start(int(limit * 1000));
-            Function::shareMemoryFunction().clearPurgelite([] {});
+            dropped = Function::shareMemoryFunction().clearPurgelite([] {}) == Function::Outcome::DroppedCaches;
             stopTimer.stop();
         }
-        Dispatch::mainAsync([this, alive, freeBefore] {
+        Dispatch::mainAsync([this, alive, freeBefore, dropped] {
             if (!alive.expired())
-                complete(freeBefore);
+                complete(freeBefore, dropped);
         });
     });
 }
 
-void ContentViewController::complete(double freeBefore)
+void ContentViewController::complete(double freeBefore, bool dropped)
 {
     m_progressView->endAnimi();
     m_progressView->hide();
@@ -611,7 +614,9 @@ void ContentViewController::complete(double freeBefore)
     m_memoryHover = true;
     const MemoryData data = reading();
     updateMemoryInfo(true, data);
-    m_freeValue = data.free() - freeBefore;
+    // Only memory the helper freed counts; a helper that could not drop
+    // caches freed nothing, whatever the reading did meanwhile.
+    m_freeValue = dropped ? std::max(0.0, data.free() - freeBefore) : 0.0;
     m_freeButton->show();
     m_stopButton->hide();
     m_progressView->reset();

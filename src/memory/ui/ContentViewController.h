@@ -142,7 +142,7 @@ signals:
 private:
     MemoryData reading() const;
     QLabel *label(const char *name, qreal size, const QColor &color, Qt::Alignment alignment);
-    void complete(double freeBefore);
+    void complete(double freeBefore, bool dropped);
     QWidget *buildReadings();
     QWidget *buildSettings();
     QWidget *buildBottomRow();

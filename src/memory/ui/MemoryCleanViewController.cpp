@@ -327,11 +327,11 @@ void MemoryCleanViewController::onClean()
     const double freeBefore = reading().free();
     std::weak_ptr<bool> alive = m_alive;
     Dispatch::async([this, alive, allowed, freeBefore] {
+        // Only a helper that dropped caches freed anything; writing dirty
+        // pages out (all an ordinary user may do) frees nothing to report.
         bool ran = false;
-        if (allowed && !CommonFunction::hasMemoryCleaning()) {
-            Function::shareMemoryFunction().clearMemory();
-            ran = true;
-        }
+        if (allowed && !CommonFunction::hasMemoryCleaning())
+            ran = Function::shareMemoryFunction().clearMemory() == Function::Outcome::DroppedCaches;
         Dispatch::mainAsync([this, alive, allowed, ran, freeBefore] {
             if (alive.expired())
                 return;
@@ -359,7 +359,8 @@ void MemoryCleanViewController::complete(bool allowed, bool ran, double freeBefo
     if (m_cleanCount >= freeLimit && !m_cleanTimer)
         m_cleanTimer = m_clock.once(limitResetMs, [this] { resetCleanFlag(); });
 
-    // Only a helper that ran and left more memory free counts as a free.
+    // Only a helper that ran, ended normally and dropped caches, and left more
+    // memory free, counts as a free.
     const double freeAfter = reading().free();
     const bool freed = ran && freeAfter > freeBefore;
     m_lastResult = freed ? qint64(freeAfter - freeBefore) : 0;

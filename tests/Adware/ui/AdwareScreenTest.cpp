@@ -256,6 +256,10 @@ TEST_F(AdwareScreenTest, TheRefreshScansOffTheMainThreadAndReloadsWhenItReturns)
     launch();
     scanToSummary();
     openResults();
+    const int rowBefore = groupIndex("Gloom");
+    ASSERT_GE(rowBefore, 0);
+    const qint64 sizeBefore = engine().adwares().at(rowBefore)->allSize();
+    EXPECT_EQ(detail()->sizeLabel(rowBefore)->text(), CommonFunction::getSizeString(sizeBefore));
     // The inventory is not complete: a scan on the main thread would hang here.
     inventory.isDone = false;
     detail()->onRefresh();
@@ -265,9 +269,11 @@ TEST_F(AdwareScreenTest, TheRefreshScansOffTheMainThreadAndReloadsWhenItReturns)
     TestFiles::write(gloom() + "/more", QByteArray(7000, 'm'));
     inventory.isDone = true;
     ASSERT_TRUE(waitFor([this] { return !detail()->isRefreshing(); }));
+    // A refresh that never rescanned would still show the size before.
     const int gloomRow = groupIndex("Gloom");
     ASSERT_GE(gloomRow, 0);
-    EXPECT_EQ(detail()->sizeLabel(gloomRow)->text(), CommonFunction::getSizeString(engine().adwares().at(gloomRow)->allSize()));
+    EXPECT_EQ(engine().adwares().at(gloomRow)->allSize(), sizeBefore + 7000);
+    EXPECT_EQ(detail()->sizeLabel(gloomRow)->text(), CommonFunction::getSizeString(sizeBefore + 7000));
 }
 
 TEST_F(AdwareScreenTest, NothingStartsWhileMemoryIsBeingFreed)

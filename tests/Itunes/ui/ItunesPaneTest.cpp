@@ -379,8 +379,7 @@ TEST_F(ItunesPaneTest, PagesSlideInAndTheMainButtonsPulse)
         click(detail()->allDecheckButton());
     EXPECT_EQ(detail()->cleanButtonImage(), "clean-disable");
     // Nothing to remove: the remove button's pulse is hidden.
-    QTest::qWait(250);
-    EXPECT_FALSE(screen()->secondCleanImage()->isVisible());
+    EXPECT_TRUE(waitFor([this] { return !screen()->secondCleanImage()->isVisible(); }));
 
     // Back: the start page comes in from the left.
     click(screen()->backButton());

@@ -47,7 +47,13 @@ bool ItunesScreenTest::ScriptedRemover::removeItem(const QString &path)
         before();
     if (refused.contains(path))
         return false;
-    return FileRemover::removeItem(path);
+    const qint64 size = sizeOnDisk(path);
+    const bool gone = FileRemover::removeItem(path);
+    if (gone && !QFileInfo::exists(path)) {
+        removed.append(path);
+        removedBytes += size;
+    }
+    return gone;
 }
 
 QString ItunesScreenTest::olderBackup()

@@ -39,6 +39,9 @@ public:
         bool removeItem(const QString &path) override;
         QStringList refused;
         std::function<void()> before;
+        // What left the disk, measured before each removal that happened.
+        QStringList removed;
+        qint64 removedBytes = 0;
     };
 
     static QString olderBackup();

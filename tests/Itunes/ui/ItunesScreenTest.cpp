@@ -328,8 +328,12 @@ TEST_F(ItunesScreenTest, AStoppedCleanReportsOnlyWhatLeftTheDisk)
     click(screen()->removeButtonOnDetail());
     waitForCleanEnd();
     const qint64 cleaned = screen()->cleanResult()->totleSize();
+    // The one removal under way when Stop came went, and it alone counts.
+    ASSERT_EQ(remover.removed.size(), 1) << remover.removed.join(", ").toStdString();
+    EXPECT_GT(remover.removedBytes, 0);
+    EXPECT_EQ(cleaned, remover.removedBytes);
     EXPECT_LT(cleaned, selected);
-    EXPECT_EQ(plain(screen()->cleanProgressVC()->cleanSizeText()), sizeText(cleaned));
+    EXPECT_EQ(plain(screen()->cleanProgressVC()->cleanSizeText()), sizeText(remover.removedBytes));
 }
 
 TEST_F(ItunesScreenTest, ThePagesInJapanese)

@@ -401,21 +401,17 @@ TEST_P(AliasLanguages, TheResultsAndTheReportFit)
     window->resize(window->minimumSize());
     const QString lang = QString::fromLatin1(GetParam());
     AliasViewController *screen = openAlias();
-    QTest::qWait(100);
-    TextFit::expectFits(window, "alias folders, " + lang);
+    TextFit::expectFitsWhenSettled(window, "alias folders, " + lang);
     scanToEnd(screen);
-    QTest::qWait(100);
-    TextFit::expectFits(window, "alias scan end, " + lang);
+    TextFit::expectFitsWhenSettled(window, "alias scan end, " + lang);
     saveScreenshot("alias-scan-end-" + lang + ".png");
     openResults(screen);
     AliasDetailFileViewController *pane = screen->detailVC()->shownPane();
     pane->enterCell(pane->cells().first());
-    QTest::qWait(100);
-    TextFit::expectFits(window, "alias results, " + lang);
+    TextFit::expectFitsWhenSettled(window, "alias results, " + lang);
     saveScreenshot("alias-results-" + lang + ".png");
     click(screen->detailVC()->categoryCells()[1]);
-    QTest::qWait(100);
-    TextFit::expectFits(window, "alias valid list, " + lang);
+    TextFit::expectFitsWhenSettled(window, "alias valid list, " + lang);
     click(screen->backButton());
     ASSERT_TRUE(waitFor([screen] { return !screen->isAniming(); }));
     click(screen->removeButton());
@@ -424,8 +420,7 @@ TEST_P(AliasLanguages, TheResultsAndTheReportFit)
     saveScreenshot("alias-clean-end-" + lang + ".png");
     click(screen->doneButton());
     ASSERT_TRUE(waitFor([screen] { return !screen->isAniming(); }));
-    QTest::qWait(100);
-    TextFit::expectFits(window, "alias report, " + lang);
+    TextFit::expectFitsWhenSettled(window, "alias report, " + lang);
     saveScreenshot("alias-report-" + lang + ".png");
     painter.expectNone("alias finder");
 }

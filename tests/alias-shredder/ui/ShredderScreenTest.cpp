@@ -262,8 +262,7 @@ TEST_P(ShredderLanguages, TheQuestionAndTheEndFit)
     files << place("lang/photos");
     screen->addFiles(files);
     // The list grows in an animation.
-    QTest::qWait(700);
-    TextFit::expectFits(window, "shredder list, " + lang);
+    TextFit::expectFitsWhenSettled(window, "shredder list, " + lang);
     saveScreenshot("shredder-list-" + lang + ".png");
 
     click(screen->shredderButton());
@@ -282,8 +281,7 @@ TEST_P(ShredderLanguages, TheQuestionAndTheEndFit)
     ASSERT_TRUE(waitForShredderEnd(screen));
     for (const QString &file : files)
         EXPECT_FALSE(QFileInfo::exists(file));
-    QTest::qWait(100);
-    TextFit::expectFits(window, "shredder end, " + lang);
+    TextFit::expectFitsWhenSettled(window, "shredder end, " + lang);
     saveScreenshot("shredder-end-" + lang + ".png");
     painter.expectNone("shredder");
 }

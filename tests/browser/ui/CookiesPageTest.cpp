@@ -215,8 +215,7 @@ TEST_F(CookiesPageTest, TheTextsFitInEveryLanguage)
         model().setKeepCookies({"kept.org", defaults.at(0)});
         auto cookies = page({"a-very-long-domain-name-of-some-advertiser.example.com", "b.com"});
         cookies->addMannual();
-        QTest::qWait(30);
-        TextFit::expectFits(cookies.get(), QStringLiteral("cookies page, ") + code);
+        TextFit::expectFitsWhenSettled(cookies.get(), QStringLiteral("cookies page, ") + code);
         cookies->grab().save(TestEnvironment::artifactDir() + QStringLiteral("/privacy-cookies-page-%1.png").arg(code));
         painter.expectNone("cookies page");
     }

@@ -31,8 +31,7 @@ class PrivacyScreenLanguage : public PrivacyScreenTest
 protected:
     void fits(const QString &state, const QString &code)
     {
-        QTest::qWait(50);
-        TextFit::expectFits(delegate->window(), "privacy " + state + ", " + code);
+        TextFit::expectFitsWhenSettled(delegate->window(), "privacy " + state + ", " + code);
         saveScreenshot("privacy-" + state + "-" + code + ".png");
     }
 
@@ -47,8 +46,7 @@ protected:
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
         own.exitGuideNoAnimi();
-        QTest::qWait(50);
-        TextFit::expectFits(view, "privacy grant, " + code);
+        TextFit::expectFitsWhenSettled(view, "privacy grant, " + code);
         view->grab().save(TestEnvironment::artifactDir() + "/privacy-grant-" + code + ".png");
         painter.expectNone("grant prompt");
     }
@@ -73,8 +71,7 @@ protected:
         auto lock = std::make_unique<BrowserFixtures::StoreLock>(BrowserFixtures::firefoxProfile() + "/places.sqlite");
         click(screen()->scanButton());
         ASSERT_TRUE(waitFor([this] { return screen()->sheet() && screen()->sheet()->isVisible(); }));
-        QTest::qWait(50);
-        TextFit::expectFits(screen()->sheet(), "privacy sheet, " + code);
+        TextFit::expectFitsWhenSettled(screen()->sheet(), "privacy sheet, " + code);
         screen()->sheet()->grab().save(TestEnvironment::artifactDir() + "/privacy-sheet-" + code + ".png");
         click(screen()->sheet()->findChild<QPushButton *>(QStringLiteral("browserSheetContinue")));
         fits("scanning", code);

@@ -107,8 +107,8 @@ TEST_F(PrivacyScreenTest, WithoutAccessScanAsksForTheHomeFolderOnlyAndScansAfter
     EXPECT_EQ(fileSelected.first().value<QObject *>(), &own);
     EXPECT_TRUE(own.isAniming());
     EXPECT_FALSE(UserDefaults::standard().value(QStringLiteral("searchLocationKey")).toByteArray().isEmpty());
-    QTest::qWait(2300);
-    EXPECT_FALSE(own.fileSelectView()->isVisible());
+    // The prompt fades for two seconds; the scan starts a second after it is gone.
+    ASSERT_TRUE(waitFor([&own] { return !own.fileSelectView()->isVisible(); }, 15000));
     EXPECT_FALSE(own.isDoing()) << "the scan waits a second after the fade";
     ASSERT_TRUE(waitFor([this] { return !scanFinished.isEmpty(); }, 15000));
     ASSERT_TRUE(waitFor([&own] { return !own.isDoing(); }));

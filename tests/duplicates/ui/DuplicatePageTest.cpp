@@ -22,6 +22,7 @@
 #include "public/ui/ScrollProgressView.h"
 #include "public/ui/SelectFilleViewController.h"
 #include "shell/ToolCatalog.h"
+#include "support/DiskSnapshot.h"
 #include "support/PainterWarnings.h"
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
@@ -288,11 +289,14 @@ TEST_F(DuplicateScreenTest, StopShowsTheStoppedCleansOwnTotal)
     openResults();
     screen()->onSelectBy(FileArray::Smart);
     UserDefaults::standard().setBool("DuplicateWarningHidden", true);
+    const DiskSnapshot disk(TestEnvironment::home());
     click(screen()->removeButton());
     click(screen()->cleanStopButton());
     ASSERT_TRUE(waitFor([this] { return screen()->summaryShown(); }));
     ASSERT_TRUE(screen()->cleanResult());
-    EXPECT_EQ(screen()->cleanProgressVC()->cleanSizeText()->text(), CommonFunction::getSizeString(screen()->cleanResult()->totleSize()));
+    // The total is what the stopped clean took off the disk, no more.
+    EXPECT_EQ(screen()->cleanResult()->totleSize(), disk.goneBytes()) << disk.gone().join(", ").toStdString();
+    EXPECT_EQ(screen()->cleanProgressVC()->cleanSizeText()->text(), CommonFunction::getSizeString(disk.goneBytes()));
     EXPECT_EQ(posted("cleanFinishNotification"), 1);
 
     // Restart empties the result and keeps the page's mode.
@@ -454,8 +458,7 @@ TEST_F(DuplicateScreenTest, OneClickFinishDuringTheCleanBringsTheStartPageBackAn
 
     // The removal still ends and is counted once, behind the start page.
     ASSERT_TRUE(waitFor([this] { return posted("cleanFinishNotification") == 1 && !screen()->isDoing(); }));
-    QTest::qWait(500);
-    EXPECT_GT(delegate->cleanTotle(), before);
+    EXPECT_TRUE(waitFor([&] { return delegate->cleanTotle() > before; }));
     EXPECT_TRUE(screen()->startPage()->isVisible());
     EXPECT_FALSE(screen()->cleanPage()->isVisible());
     EXPECT_EQ(posted("cleanFinishNotification"), 1);

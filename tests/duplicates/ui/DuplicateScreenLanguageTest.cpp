@@ -32,8 +32,7 @@ protected:
         PainterWarnings painter;
         launch();
         delegate->window()->resize(delegate->window()->minimumSize());
-        QTest::qWait(50);
-        TextFit::expectFits(delegate->window(), "duplicates start, " + code);
+        TextFit::expectFitsWhenSettled(delegate->window(), "duplicates start, " + code);
         saveScreenshot("duplicates-start-" + code + ".png");
 
         scan();
@@ -45,8 +44,7 @@ protected:
         DuplicateDetailNewVC *browser = screen()->detailVC();
         ASSERT_FALSE(browser->copyRows().isEmpty());
         QTest::mouseMove(browser->copyRows().at(0), QPoint(40, 10));
-        QTest::qWait(50);
-        TextFit::expectFits(delegate->window(), "duplicates results, " + code);
+        TextFit::expectFitsWhenSettled(delegate->window(), "duplicates results, " + code);
         saveScreenshot("duplicates-results-" + code + ".png");
 
         confirmation(code);

@@ -30,8 +30,7 @@ protected:
         PainterWarnings painter;
         launch();
         delegate->window()->resize(delegate->window()->minimumSize());
-        QTest::qWait(50);
-        TextFit::expectFits(delegate->window(), "large and old start page, " + code);
+        TextFit::expectFitsWhenSettled(delegate->window(), "large and old start page, " + code);
         saveScreenshot("old-start-" + code + ".png");
 
         click(screen()->scanButton());

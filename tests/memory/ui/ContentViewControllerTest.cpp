@@ -179,6 +179,26 @@ TEST_F(PopupTest, FreeUpRunsOneFreeFreezesTheRefreshAndMeasuresWhatItFreed)
     EXPECT_TRUE(content->timerRunning());
 }
 
+// The memory rises with every run; only a helper that dropped caches may
+// count the rise as what it freed.
+TEST_F(PopupTest, OnlyAHelperThatDroppedCachesCountsWhatItFreed)
+{
+    const struct
+    {
+        QByteArray ending;
+        double freed;
+    } cases[] = {{"exit 0", 100}, {"exit 3", 0}, {"exit 1", 0}, {"kill -KILL $$", 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.ending.toStdString());
+        helpers.add(QStringLiteral("purgelite"), "echo run >> \"" + runs.toUtf8() + "\"\n" + c.ending);
+        const int before = runCount();
+        content->freeMemory();
+        ASSERT_TRUE(finish());
+        EXPECT_EQ(runCount(), before + 1);
+        EXPECT_DOUBLE_EQ(content->freeValue(), c.freed);
+    }
+}
+
 TEST_F(PopupTest, AHelperAlreadyRunningCompletesAtOnce)
 {
     growingHelper();

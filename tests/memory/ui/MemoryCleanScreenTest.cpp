@@ -229,6 +229,43 @@ TEST_F(MemoryScreenTest, StopEndsTheHelperAndAFreeThatGainedNothingSaysSo)
     EXPECT_EQ(finished[0].value("result").toLongLong(), 0);
 }
 
+// The stand-in memory rises with every run, as it may while another program
+// ends: only a helper that dropped caches may show the rise as freed.
+TEST_F(MemoryScreenTest, OnlyAHelperThatDroppedCachesShowsAnAmount)
+{
+    const struct
+    {
+        QByteArray ending;
+        bool freed;
+    } cases[] = {
+        {"exit 0", true},
+        // An ordinary user: dirty pages written, caches kept.
+        {"exit 3", false},
+        {"exit 1", false},
+        {"kill -KILL $$", false},
+    };
+    MemoryCleanViewController *screen = open();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.ending.toStdString());
+        helpers.add(QStringLiteral("Purgewell"), "echo run >> \"" + runs.toUtf8() + "\"\n" + c.ending);
+        const int before = runCount();
+        finished.clear();
+        screen->resetCleanFlag();
+        press(screen);
+        ASSERT_TRUE(finish(screen));
+        EXPECT_EQ(runCount(), before + 1);
+        EXPECT_EQ(detail(), c.freed ? "MEMORY IS OPTIMIZED, SYSEM WILL NOW RUN FASTER" : "MEMORY IS THE BEST, NO OPTIMIZATION IS NEEDED");
+        EXPECT_EQ(child<QLabel>("freeSizeText")->isVisible(), c.freed);
+        EXPECT_EQ(child<QLabel>("okImage")->isVisible(), !c.freed);
+        EXPECT_EQ(screen->lastResult(), c.freed ? 100 : 0);
+        if (c.freed)
+            EXPECT_EQ(child<QLabel>("freeSizeText")->text(), CommonFunction::getMemorySizeString(100));
+        ASSERT_EQ(finished.size(), 1);
+        EXPECT_EQ(finished[0].value("result").toLongLong(), c.freed ? 100 : 0);
+        clock.advance(10000);
+    }
+}
+
 TEST_F(MemoryScreenTest, AHelperAlreadyRunningIsNotStartedTwice)
 {
     growingHelper();

@@ -28,8 +28,7 @@ protected:
         holdScan(OneScanModules::Adware);
         click(page->scanButton());
         ASSERT_TRUE(waitFor([this] { return engines->calls().contains("scan 1"); }));
-        QTest::qWait(500);
-        TextFit::expectFits(page.get(), "one-click scan, " + code);
+        TextFit::expectFitsWhenSettled(page.get(), "one-click scan, " + code);
         saveScreenshot("oneclick-scanning-" + code + ".png");
         release = true;
         ASSERT_TRUE(waitFor([this] { return !page->isScanRunning() && page->resultView()->isVisible(); }));
@@ -41,8 +40,7 @@ protected:
         holdClean(OneScanModules::Duplicates);
         click(page->cleanButton());
         ASSERT_TRUE(waitFor([this] { return engines->calls().contains("clean 1") && page->cleanView()->pos().x() == 0; }));
-        QTest::qWait(200);
-        TextFit::expectFits(page.get(), "one-click cleaning, " + code);
+        TextFit::expectFitsWhenSettled(page.get(), "one-click cleaning, " + code);
         saveScreenshot("oneclick-cleaning-" + code + ".png");
         release = true;
         ASSERT_TRUE(waitFor([this] { return !page->cleaning() && !page->cleanView()->isVisible(); }));
@@ -55,8 +53,7 @@ protected:
         settings.show();
         QWidget *row = settings.tableView()->row(1);
         QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, QPoint(row->width() / 3, row->height() / 2));
-        QTest::qWait(60);
-        TextFit::expectFits(&settings, "one-click settings, " + code);
+        TextFit::expectFitsWhenSettled(&settings, "one-click settings, " + code);
         settings.grab().save(TestEnvironment::artifactDir() + "/oneclick-settings-" + code + ".png");
         painter.expectNone("settings");
     }

@@ -43,8 +43,7 @@ protected:
         PainterWarnings painter;
         launch();
         delegate->window()->resize(delegate->window()->minimumSize());
-        QTest::qWait(50);
-        TextFit::expectFits(delegate->window(), "photos start, " + code);
+        TextFit::expectFitsWhenSettled(delegate->window(), "photos start, " + code);
         saveScreenshot("photos-start-" + code + ".png");
 
         scan();
@@ -56,8 +55,7 @@ protected:
         const CustomerImagePtr photo = photoNamed("beach copy.jpg");
         ASSERT_TRUE(photo);
         screen()->setSelectString(photo->path(), photo);
-        QTest::qWait(50);
-        TextFit::expectFits(delegate->window(), "photos results, " + code);
+        TextFit::expectFitsWhenSettled(delegate->window(), "photos results, " + code);
         saveScreenshot("photos-results-" + code + ".png");
         screen()->setSelectString(QString(), nullptr);
         TextFit::expectFits(delegate->window(), "photos results selection, " + code);
@@ -66,8 +64,7 @@ protected:
         FileRemover::setInstance(&remover);
         click(screen()->removeButtonOnDetail());
         ASSERT_TRUE(waitFor([this] { return screen()->cleanWorkersStarted() == 1; }, 3000));
-        QTest::qWait(150);
-        TextFit::expectFits(delegate->window(), "photos cleaning, " + code);
+        TextFit::expectFitsWhenSettled(delegate->window(), "photos cleaning, " + code);
         saveScreenshot("photos-cleaning-" + code + ".png");
         ASSERT_TRUE(waitFor([this] { return screen()->summaryShown(); }));
         FileRemover::setInstance(nullptr);
@@ -93,8 +90,7 @@ protected:
         click(screen()->scanButton());
         ASSERT_TRUE(screen()->isDoing());
         NotificationCenter::defaultCenter().post(SweepImageScanner::kScanNotice, home("Pictures/Trip/holiday 2019/beach.jpg"));
-        QTest::qWait(300);
-        TextFit::expectFits(delegate->window(), "photos scanning, " + code);
+        TextFit::expectFitsWhenSettled(delegate->window(), "photos scanning, " + code);
         saveScreenshot("photos-scan-" + code + ".png");
         click(screen()->stopButton());
         ASSERT_TRUE(waitFor([this] { return !screen()->isDoing(); }, 5000));

@@ -75,7 +75,7 @@ TEST(ProgereeParentView, ItsOwnTimerCreepsTheBarAndStopsByItselfAtOne)
     bar.startAnimi();
     // Held at the target while the work runs...
     ASSERT_TRUE(QTest::qWaitFor([&] { return bar.currentProgress() > 0.04f; }, 3000));
-    QTest::qWait(250);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.currentProgress() >= 0.06f - 1e-5f; }, 5000));
     EXPECT_NEAR(bar.currentProgress(), 0.06f, 1e-5f);
     EXPECT_TRUE(bar.isAnimating());
     // ...then run out when it ends.

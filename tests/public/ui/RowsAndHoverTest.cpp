@@ -234,7 +234,15 @@ TEST(HoverCells, ADelegateThatDoesNotAnswerGetsNothing)
     cell.setDelegate(&silent);
     enter(&cell);
     leave(&cell);
-    SUCCEED();
+    // The crossings the silent delegate missed left no state behind: the next
+    // delegate gets exactly its own enter and exit.
+    HoverCounter list;
+    cell.setDelegate(&list);
+    enter(&cell);
+    leave(&cell);
+    EXPECT_EQ(list.enters, 1);
+    EXPECT_EQ(list.exits, 1);
+    EXPECT_EQ(list.lastSender, &cell);
 }
 
 TEST(HoverControls, TrackViewAndTrackButtonReportCrossings)

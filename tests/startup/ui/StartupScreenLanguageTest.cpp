@@ -43,8 +43,7 @@ protected:
         click(screen()->restoreButtonControl());
         ASSERT_NE(restorePage(), nullptr);
         SettingsWindowController *settings = delegate->settingsWindow();
-        QTest::qWait(50);
-        TextFit::expectFits(settings, "restore page, " + code);
+        TextFit::expectFitsWhenSettled(settings, "restore page, " + code);
         settings->grab().save(TestEnvironment::artifactDir() + "/startup-restore-" + code + ".png");
         painter.expectNone("restore page");
     }

@@ -32,8 +32,7 @@ protected:
         plantAll();
         launch();
         delegate->window()->resize(delegate->window()->minimumSize());
-        QTest::qWait(50);
-        TextFit::expectFits(delegate->window(), "extensions start page, " + code);
+        TextFit::expectFitsWhenSettled(delegate->window(), "extensions start page, " + code);
         saveScreenshot("extensions-start-" + code + ".png");
 
         scanToResults();
@@ -42,16 +41,14 @@ protected:
         ASSERT_NE(cell, nullptr);
         pane()->enterCell(cell);
         checkRow(itemNamed("Beta")->fileDatas().last());
-        QTest::qWait(50);
-        TextFit::expectFits(delegate->window(), "extensions results, " + code);
+        TextFit::expectFitsWhenSettled(delegate->window(), "extensions results, " + code);
         saveScreenshot("extensions-results-" + code + ".png");
         painter.expectNone("start page and results");
 
         running = {runningApp(51, "com.google.Chrome")};
         click(screen()->disableButton());
         ASSERT_TRUE(waitFor([this] { return screen()->sheet() && screen()->sheet()->isVisible(); }, 3000));
-        QTest::qWait(50);
-        TextFit::expectFits(screen()->sheet(), "extensions quit sheet, " + code);
+        TextFit::expectFitsWhenSettled(screen()->sheet(), "extensions quit sheet, " + code);
         screen()->sheet()->grab().save(TestEnvironment::artifactDir() + "/extensions-sheet-" + code + ".png");
         click(screen()->sheet()->findChild<QPushButton *>("cancelButton2"));
         running.clear();
@@ -61,8 +58,7 @@ protected:
         TextFit::expectFits(delegate->window(), "extensions cleaning, " + code);
         saveScreenshot("extensions-cleaning-" + code + ".png");
         ASSERT_TRUE(waitFor([this] { return screen()->state() == ExtensionViewController::Report && !screen()->isAnimating(); }));
-        QTest::qWait(50);
-        TextFit::expectFits(delegate->window(), "extensions report, " + code);
+        TextFit::expectFitsWhenSettled(delegate->window(), "extensions report, " + code);
         saveScreenshot("extensions-report-" + code + ".png");
         painter.expectNone("sheet, cleaning and report");
     }

@@ -171,8 +171,13 @@ TEST_F(UninstallerScreenTest, SearchTypeSwitchAndSortMenu)
     EXPECT_EQ(shownNames(list()).size(), 3);
 
     // Size order: the largest bundle first, then reversed.
-    ASSERT_TRUE(waitFor([this] { return SearchApplications::shareSearchApplications()->allApplicationsForUninstall()[0]->size() > 0; }));
-    QTest::qWait(300);
+    ASSERT_TRUE(waitFor([] {
+        for (const AppItemPtr &app : SearchApplications::shareSearchApplications()->allApplicationsForUninstall()) {
+            if (app->size() <= 0)
+                return false;
+        }
+        return true;
+    }));
     list()->sortMenu()->actions()[0]->trigger();
     EXPECT_EQ(list()->ascData()->type(), DataSource::Size);
     EXPECT_EQ(list()->sortText()->text(), "Size");
@@ -430,13 +435,11 @@ TEST_P(UninstallerScreenLanguage, StartPageAndListFitTheirTextsAndPaintCleanly)
     PainterWarnings painter;
     launch();
     delegate->window()->resize(delegate->window()->minimumSize());
-    QTest::qWait(100);
-    TextFit::expectFits(delegate->window(), QStringLiteral("uninstaller start page, %1").arg(language));
+    TextFit::expectFitsWhenSettled(delegate->window(), QStringLiteral("uninstaller start page, %1").arg(language));
     saveScreenshot(QStringLiteral("uninstaller-start-%1.png").arg(language));
     scanToList();
     selectApp("Editor.app");
-    QTest::qWait(500);
-    TextFit::expectFits(delegate->window(), QStringLiteral("uninstaller list, %1").arg(language));
+    TextFit::expectFitsWhenSettled(delegate->window(), QStringLiteral("uninstaller list, %1").arg(language));
     saveScreenshot(QStringLiteral("uninstaller-list-%1.png").arg(language));
     painter.expectNone("uninstaller start page and list");
 }

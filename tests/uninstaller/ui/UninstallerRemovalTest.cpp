@@ -495,8 +495,7 @@ TEST_P(UninstallerRemovalLanguage, ConfirmationResultAndReportFitTheirTextsAndPa
     waitForResult();
     FileRemover::setInstance(nullptr);
     delegate->window()->resize(delegate->window()->minimumSize());
-    QTest::qWait(100);
-    TextFit::expectFits(delegate->window(), QStringLiteral("uninstaller result, %1").arg(language));
+    TextFit::expectFitsWhenSettled(delegate->window(), QStringLiteral("uninstaller result, %1").arg(language));
     saveScreenshot(QStringLiteral("uninstaller-result-%1.png").arg(language));
     click(screen()->uninstallProgressVC()->bottomButton());
     TextFit::expectFits(delegate->window(), QStringLiteral("uninstaller report bottom page, %1").arg(language));

@@ -1,0 +1,118 @@
+#include "support/FreshStateListener.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QMap>
+#include <QProcessEnvironment>
+#include <ctime>
+#include <sys/stat.h>
+
+#include "platform/Dispatch.h"
+#include "platform/RealHome.h"
+#include "platform/UserDefaults.h"
+#include "support/TestEnvironment.h"
+#include "support/TestSingletons.h"
+
+namespace {
+
+// The environment as the process had it once its sandbox was installed.
+QMap<QString, QString> &startEnvironment()
+{
+    static QMap<QString, QString> variables;
+    return variables;
+}
+
+QMap<QString, QString> currentEnvironment()
+{
+    QMap<QString, QString> variables;
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString &name : environment.keys())
+        variables.insert(name, environment.value(name));
+    return variables;
+}
+
+void restoreEnvironment()
+{
+    const QMap<QString, QString> &start = startEnvironment();
+    const QMap<QString, QString> now = currentEnvironment();
+    for (auto it = now.cbegin(); it != now.cend(); ++it) {
+        if (!start.contains(it.key()))
+            qunsetenv(it.key().toLocal8Bit().constData());
+    }
+    for (auto it = start.cbegin(); it != start.cend(); ++it) {
+        if (now.value(it.key()) != it.value() || !now.contains(it.key()))
+            qputenv(it.key().toLocal8Bit().constData(), it.value().toLocal8Bit());
+    }
+    // A test that changed TZ leaves the C library's zone behind otherwise.
+    ::tzset();
+}
+
+// What background work and deferred deletions a test left is finished before
+// the next one starts, so it cannot write into the next test's home.
+void settle()
+{
+    Dispatch::globalQueue()->waitForDone(30000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+// A test may leave folders it took the rights of: give them back first.
+void makeRemovable(const QString &path)
+{
+    struct stat info;
+    const QByteArray name = QFile::encodeName(path);
+    if (::lstat(name.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return;
+    ::chmod(name.constData(), 0700);
+    const QStringList entries = QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries)
+        makeRemovable(path + QLatin1Char('/') + entry);
+}
+
+void emptyHome()
+{
+    const QString home = TestEnvironment::root() + QStringLiteral("/home");
+    makeRemovable(home);
+    QDir(home).removeRecursively();
+    QDir().mkpath(home);
+}
+
+QLocale &startLocale()
+{
+    static QLocale locale;
+    return locale;
+}
+
+} // namespace
+
+FreshStateListener::FreshStateListener()
+{
+    startEnvironment() = currentEnvironment();
+    startLocale() = QLocale();
+}
+
+void FreshStateListener::OnTestStart(const ::testing::TestInfo &)
+{
+    reset();
+}
+
+void FreshStateListener::OnTestEnd(const ::testing::TestInfo &)
+{
+    settle();
+}
+
+void FreshStateListener::reset()
+{
+    settle();
+    restoreEnvironment();
+    RealHome::setOverride(TestEnvironment::root() + QStringLiteral("/home"));
+    emptyHome();
+    UserDefaults::standard().clear();
+    UserDefaults::standard().synchronize();
+    // With no language in the defaults, the interface follows the locale of
+    // the start (English where tests run).
+    QLocale::setDefault(startLocale());
+    TestSingletons::reset();
+}

@@ -1,0 +1,57 @@
+#include "support/TestSingletons.h"
+
+#include "alias-shredder/ShredderFileAccess.h"
+#include "duplicates/FileArray.h"
+#include "memory/KernelCounters.h"
+#include "memory/WebData.h"
+#include "photos/RowFunction.h"
+#include "platform/AppPaths.h"
+#include "platform/FaceDetector.h"
+#include "platform/FileRemover.h"
+#include "platform/HardwareSerial.h"
+#include "platform/MetadataQuery.h"
+#include "platform/ProcessList.h"
+#include "platform/RunningApplications.h"
+#include "platform/SharedInstances.h"
+#include "platform/UserNotifier.h"
+#include "platform/ui/AlertPanel.h"
+#include "platform/ui/OpenPanel.h"
+#include "platform/ui/Workspace.h"
+#include "public/LanguageSetting.h"
+#include "public/ui/FontMapping.h"
+#include "public/ui/ToolsMenu.h"
+#include "public/ui/UninstallHomeViewController.h"
+#include "uninstaller/InstallerScaner.h"
+#include "uninstaller/SystemRoot.h"
+
+void TestSingletons::reset()
+{
+    // Every engine made fresh on its next use.
+    SharedInstances::dropAllForTests();
+    // The stand-ins a test put in place, as a fresh process has them.
+    FileRemover::setInstance(nullptr);
+    UserNotifier::setInstance(nullptr);
+    FaceDetector::setInstance(nullptr);
+    ShredderFileAccess::setInstance(nullptr);
+    InstallerScaner::setShared(nullptr);
+    SystemRoot::setOverride(QString());
+    RunningApplications::setProvider({});
+    MetadataQuery::setFactory({});
+    FileArray::setBirthTimeReader({});
+    RowFunction::setWriter({});
+    KernelCounters::setProcRoot(QString());
+    KernelCounters::setSysRoot(QString());
+    WebData::setPppSocketPath(QString());
+    HardwareSerial::setSourcePath(QString());
+    AppPaths::setHelperDirectoryOverride(QString());
+    ProcessList::setProcRoot(QString());
+    AlertPanel::setResponder(nullptr);
+    OpenPanel::setResponder(nullptr);
+    Workspace::setOpener(nullptr);
+    LanguageSetting::setLauncher({});
+    LanguageSetting::setTerminator({});
+    LanguageSetting::setRelaunchHandOver({});
+    FontMapping::setInterfaceLanguage(QString());
+    ToolsMenu::setMenuItemHandler({});
+    UninstallHomeViewController::setUrlStrHandler({});
+}
