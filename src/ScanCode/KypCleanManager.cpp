@@ -4,11 +4,11 @@
 #include <QSet>
 
 #include "ScanCode/BrokenLoginItemOperation.h"
-#include "platform/JunkFolderWalk.h"
 #include "ScanCode/LoginItemManager.h"
 #include "platform/ConsoleLog.h"
 #include "platform/Dispatch.h"
 #include "platform/FileRemover.h"
+#include "platform/JunkFolderWalk.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "public/FileManagerAddation.h"
@@ -146,7 +146,8 @@ bool KypCleanManager::scanDiskFile()
         m_isScanning = true;
     }
     CacheScanner *scanner = this->scanner();
-    if (!m_hasInitPath || !scanner) {
+    // A stop from here on reaches the scanner, which then runs nothing.
+    if (!m_hasInitPath || !scanner || m_stopScan.load()) {
         m_isScanning = false;
         return false;
     }
@@ -176,8 +177,16 @@ bool KypCleanManager::scanDiskFile()
     return result;
 }
 
+void KypCleanManager::askDiskScan()
+{
+    m_stopScan = false;
+    if (CacheScanner *scanner = this->scanner())
+        scanner->prepare();
+}
+
 void KypCleanManager::stopDiskScan()
 {
+    m_stopScan = true;
     if (CacheScanner *scanner = this->scanner())
         scanner->stop();
 }

@@ -6,10 +6,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include "platform/JunkFolderWalk.h"
 #include "platform/ConsoleLog.h"
 #include "platform/Dispatch.h"
 #include "platform/FileRemover.h"
+#include "platform/JunkFolderWalk.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "platform/UtiTypes.h"
@@ -109,7 +109,7 @@ void OldFileScan::beginScan()
         QMutexLocker locker(&m_doneLock);
         m_done = false;
     }
-    m_bStop = false;
+    // The stop flag is left as askScan() set it: a stop since then holds.
     m_isScanning = true;
     ++m_scanId;
     {
