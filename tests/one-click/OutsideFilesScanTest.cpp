@@ -103,6 +103,13 @@ int backupScan()
     return named;
 }
 
+// Chrome's settings, with an installed extension so that every reader looks at them.
+QString chromePreferences()
+{
+    QDir().mkpath(fx::chromeDefault() + "/Extensions/aaaa/1.0");
+    return fx::chromeDefault() + "/Preferences";
+}
+
 const QList<Row> &rows()
 {
     static const QList<Row> table{
@@ -119,10 +126,9 @@ const QList<Row> &rows()
         {"Chrome top sites", [] { return fx::chromeTopSitesPath(); }, [] { return browserScan("Chrom Topsite"); }},
         {"Firefox places", [] { return fx::firefoxProfile() + "/places.sqlite"; }, [] { return browserScan("Firefox History"); }},
         {"Firefox cookies", [] { return fx::firefoxProfile() + "/cookies.sqlite"; }, [] { return browserScan("Firefox Cookie"); }},
-        {"Chrome settings (extensions)", [] { return SearchApplications::chromeProfileFolder() + "/Preferences"; }, chromeExtensionScan},
-        {"Chrome settings (adware)", [] { return SearchApplications::chromeProfileFolder() + "/Preferences"; }, adwareScan},
-        {"Firefox add-ons (extensions)", [] { return SearchApplications::firefoxSettingPath() + "/extensions.json"; },
-            firefoxExtensionScan},
+        {"Chrome settings (extensions)", chromePreferences, chromeExtensionScan},
+        {"Chrome settings (adware)", chromePreferences, adwareScan},
+        {"Firefox add-ons (extensions)", [] { return fx::firefoxProfile() + "/extensions.json"; }, firefoxExtensionScan},
         {"adware definitions",
             [] {
                 AdwareScanner::shareInstance()->setDefinitionPath(home("outside/adware.plist"));

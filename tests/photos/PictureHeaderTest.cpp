@@ -1,8 +1,8 @@
 #include <QDir>
+#include <QFile>
 #include <QtEndian>
 #include <gtest/gtest.h>
 #include <opencv2/imgcodecs.hpp>
-#include <zlib.h>
 
 #include "photos/HistogramSimilarity.h"
 #include "platform/FaceDetector.h"
@@ -24,11 +24,22 @@ QByteArray be32(quint32 value)
     return bytes;
 }
 
+// The CRC-32 a PNG chunk ends with.
+quint32 crc32Of(const QByteArray &bytes)
+{
+    quint32 crc = 0xffffffffu;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
 QByteArray pngChunk(const QByteArray &type, const QByteArray &data)
 {
     const QByteArray body = type + data;
-    const uLong crc = crc32(0, reinterpret_cast<const Bytef *>(body.constData()), uInt(body.size()));
-    return be32(quint32(data.size())) + body + be32(quint32(crc));
+    return be32(quint32(data.size())) + body + be32(crc32Of(body));
 }
 
 // A PNG of a few dozen bytes whose header declares `width` x `height` grey pixels.
@@ -84,6 +95,7 @@ TEST(PictureHeaderTest, APictureDeclaringNineHundredMegapixelsIsNeverDecoded)
 TEST(PictureHeaderTest, AnOrdinaryPictureIsDecodedAndARawPreviewIsJudgedBySize)
 {
     const QString path = home("Pictures/small.png");
+    QDir().mkpath(home("Pictures"));
     cv::Mat grey(40, 30, CV_8UC1, cv::Scalar(120));
     ASSERT_TRUE(cv::imwrite(QFile::encodeName(path).toStdString(), grey));
     EXPECT_EQ(PictureHeader::pixelCount(path), 1200);
