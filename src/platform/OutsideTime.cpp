@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QTimeZone>
+#include <QtNumeric>
 #include <cmath>
 
 namespace {
