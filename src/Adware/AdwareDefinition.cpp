@@ -4,6 +4,7 @@
 
 #include "platform/ConsoleLog.h"
 #include "platform/KeyedArchive.h"
+#include "platform/OutsideFile.h"
 #include "public/EncryptManager.h"
 
 namespace {
@@ -56,12 +57,12 @@ QVariantList AdwareDefinition::recordsFromResource(const QByteArray &contents)
 
 QVariantList AdwareDefinition::recordsFromFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const OutsideFile::Result file = OutsideFile::read(path);
+    if (!file.ok) {
         ConsoleLog::log(QStringLiteral("Adware definitions cannot be read: %1").arg(path));
         return {};
     }
-    const QVariantList records = recordsFromResource(file.readAll());
+    const QVariantList records = recordsFromResource(file.bytes);
     if (records.isEmpty())
         ConsoleLog::log(QStringLiteral("Adware definitions hold no record: %1").arg(path));
     return records;

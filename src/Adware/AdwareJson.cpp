@@ -8,6 +8,7 @@
 
 #include "platform/ConsoleLog.h"
 #include "platform/JunkFolderWalk.h"
+#include "platform/OutsideFile.h"
 
 namespace {
 const QString kExtensions = QStringLiteral("extensions");
@@ -21,12 +22,10 @@ bool isSingleComponent(const QString &name)
 
 QJsonObject AdwareJson::readObject(const QString &path)
 {
-    if (!QFileInfo(path).isFile())
+    const OutsideFile::Result file = OutsideFile::read(path);
+    if (!file.ok)
         return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    const QJsonDocument document = QJsonDocument::fromJson(file.bytes);
     return document.isObject() ? document.object() : QJsonObject();
 }
 

@@ -14,13 +14,13 @@
 #include <unistd.h>
 
 #include "platform/ZipArchiveReader.h"
-#include "platform/ZipArchiveReader.h"
 #include "platform/AppPaths.h"
 #include "platform/ConsoleLog.h"
 #include "platform/Dispatch.h"
 #include "platform/FileRemover.h"
 #include "platform/JunkFolderWalk.h"
 #include "platform/NotificationCenter.h"
+#include "platform/OutsideFile.h"
 #include "platform/PlistCodec.h"
 #include "platform/ScannedIdentity.h"
 #include "platform/SharedInstance.h"
@@ -92,16 +92,10 @@ bool exists(const QString &path)
 // The bytes of a regular file (never a link, pipe or device), at most `cap`.
 std::optional<QByteArray> readRegularFile(const QString &path, qint64 cap)
 {
-    JunkFolderWalk::Entry entry;
-    if (!JunkFolderWalk::entryAt(path, &entry) || !entry.isRegular || entry.size > cap)
+    OutsideFile::Result file = OutsideFile::read(path, cap, OutsideFile::NoLinks);
+    if (!file.ok)
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = file.read(cap + 1);
-    if (bytes.size() > cap)
-        return std::nullopt;
-    return bytes;
+    return std::move(file.bytes);
 }
 
 // Birth time from statx, else the modification time; the entry itself, not
@@ -192,7 +186,6 @@ ItunesScanner *ItunesScanner::shareInstance()
 
 void ItunesScanner::startScan()
 {
-    m_isCancelled = false;
     scanUpdateFiles();
     scanBreakDownload();
     scanBackup();
@@ -456,8 +449,10 @@ void ItunesScanner::getOutImage(const ScaneOuputObjectPtr &item, const QString &
     const QString cached = cachedIconPath(item->path(), cacheDir);
     bool found = false;
     bool stopped = false;
-    ZipArchiveReader archive(item->path());
-    if (!archive.isOpen()) {
+    ZipArchiveReader archive(item->path(), &m_isCancelled);
+    if (m_isCancelled) {
+        stopped = true;
+    } else if (!archive.isOpen()) {
         ConsoleLog::log(QStringLiteral("Cannot read the application archive %1: %2").arg(item->path(), archive.error()));
     } else {
         if (archive.rejectedCount() > 0)
@@ -473,15 +468,8 @@ void ItunesScanner::getOutImage(const ScaneOuputObjectPtr &item, const QString &
             return bytes;
         };
         // The folders of Payload in archive order, each once.
-        QStringList applications;
         const QString payload = QStringLiteral("Payload/");
-        for (const ZipArchiveReader::Entry &entry : archive.entries()) {
-            if (!entry.name.startsWith(payload))
-                continue;
-            const QString first = entry.name.mid(payload.size()).section(QLatin1Char('/'), 0, 0);
-            if (!first.isEmpty() && !applications.contains(first))
-                applications.append(first);
-        }
+        const QStringList applications = archive.folderNamesIn(payload);
         for (const QString &application : std::as_const(applications)) {
             if (m_isCancelled) {
                 stopped = true;
@@ -505,14 +493,16 @@ void ItunesScanner::getOutImage(const ScaneOuputObjectPtr &item, const QString &
                     found = putExclusive(cached, *bytes, candidate, false);
             }
             // Files directly inside the application folder, in archive order.
-            for (const ZipArchiveReader::Entry &entry : archive.entries()) {
+            for (const ZipArchiveReader::Entry &entry : archive.entriesIn(folder)) {
                 if (found)
                     break;
-                if (entry.isFolder || !entry.name.startsWith(folder))
+                if (m_isCancelled) {
+                    stopped = true;
+                    break;
+                }
+                if (entry.isFolder)
                     continue;
                 const QString name = entry.name.mid(folder.size());
-                if (name.contains(QLatin1Char('/')))
-                    continue;
                 if (!name.contains(QLatin1String("AppIcon"), Qt::CaseInsensitive)
                     && (declared.isEmpty() || !name.contains(declared, Qt::CaseInsensitive)))
                     continue;

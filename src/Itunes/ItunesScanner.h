@@ -48,7 +48,12 @@ public:
 
     // Scan, in the order 2, 3, 0, 1, 4; each category replaces its list when
     // it ends. Posts "itunePathScanModuleFinsh" (object: the path) per entry.
+    // A stop since askScan() ends it at once.
     void startScan();
+    // Called where a scan is asked for (the screen's thread), before the
+    // worker runs startScan: forgets an earlier stop, so a stop pressed at any
+    // moment from here on ends the coming scan.
+    void askScan() { m_isCancelled = false; }
     void stopScan() { m_isCancelled = true; }
     bool isCancelled() const { return m_isCancelled.load(); }
     void scanUpdateFiles();

@@ -213,7 +213,7 @@ bool BrokenLoginItemOperation::isBrokenAgent(const QString &path, QString *progr
 bool BrokenLoginItemOperation::isStillBrokenAgent(const QString &path)
 {
     JunkFolderWalk::Entry entry;
-    return JunkFolderWalk::entryAt(path, &entry) && !entry.isDir && !entry.isLink && isBrokenAgent(path);
+    return JunkFolderWalk::entryAt(path, &entry) && entry.isRegular && isBrokenAgent(path);
 }
 
 void BrokenLoginItemOperation::scanBrokenLoginItems()
@@ -237,9 +237,16 @@ void BrokenLoginItemOperation::scanBrokenLoginItems()
                 break;
             // Only regular files are read: a linked list may well work from
             // wherever it points, and removing the link would switch it off.
-            if (!entry.name.endsWith(QLatin1String(".plist")) || entry.isDir || entry.isLink)
+            if (!entry.name.endsWith(QLatin1String(".plist")))
                 continue;
             const QString path = folder + QLatin1Char('/') + entry.name;
+            if (!entry.isRegular) {
+                const QString kind = entry.isLink ? QStringLiteral("a link")
+                    : entry.isDir                 ? QStringLiteral("a folder")
+                                                  : QStringLiteral("not a regular file");
+                ConsoleLog::log(QStringLiteral("Left the launch file %1 alone: %2").arg(path, kind));
+                continue;
+            }
             if (ignore.contains(path))
                 continue;
             QString program;

@@ -67,9 +67,8 @@ bool CacheScanner::start()
         m_scanning = true;
         for (std::atomic<bool> &flag : m_finish)
             flag = false;
-        m_stop = false;
         m_data.clear();
-        // From here on a stop cancels this batch; a stop that came first runs nothing.
+        // From here on a stop cancels this batch; a stop since prepare() runs nothing.
         if (!m_stop) {
             batch = m_operations;
             m_running = batch;

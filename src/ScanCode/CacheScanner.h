@@ -38,9 +38,12 @@ public:
     // The tasks handed over since the last run, in order.
     QList<std::shared_ptr<ScanOperation>> operations() const;
 
+    // Forgets an earlier stop; called when a scan is asked for, on the asking
+    // thread, so that a stop pressed at any moment after that ends the run.
+    void prepare() { m_stop = false; }
     // Runs every handed-over task and waits for them. True once they ran (also
-    // when stopped meanwhile); false when a stop came before they were handed
-    // to the queue. A call while a run is going returns true at once.
+    // when stopped meanwhile); false when a stop came since prepare(). A call
+    // while a run is going returns true at once.
     bool start();
     // Cancels the run: tasks not yet begun never run, running ones report
     // what they have.

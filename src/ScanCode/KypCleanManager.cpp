@@ -147,7 +147,8 @@ bool KypCleanManager::scanDiskFile()
         m_isScanning = true;
     }
     CacheScanner *scanner = this->scanner();
-    if (!m_hasInitPath || !scanner) {
+    // A stop from here on reaches the scanner, which then runs nothing.
+    if (!m_hasInitPath || !scanner || m_stopScan.load()) {
         m_isScanning = false;
         return false;
     }
@@ -177,8 +178,16 @@ bool KypCleanManager::scanDiskFile()
     return result;
 }
 
+void KypCleanManager::askDiskScan()
+{
+    m_stopScan = false;
+    if (CacheScanner *scanner = this->scanner())
+        scanner->prepare();
+}
+
 void KypCleanManager::stopDiskScan()
 {
+    m_stopScan = true;
     if (CacheScanner *scanner = this->scanner())
         scanner->stop();
 }

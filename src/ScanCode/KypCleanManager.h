@@ -44,9 +44,14 @@ public:
     void initDiscPath();
     // One full scan, synchronous. False at once when a scan or a clean of
     // this instance runs, and before initDiscPath.
+    // False at once, too, when stopped since askDiskScan().
     bool scanDiskFile();
     bool isScanning() const { return m_isScanning.load(); }
     bool isCleaning() const { return m_isCleaning.load(); }
+    // Called where a scan is asked for (the screen's thread), before the
+    // worker runs scanDiskFile: forgets an earlier stop, so a stop pressed at
+    // any moment from here on ends the coming scan.
+    void askDiskScan();
     void stopDiskScan();
 
     // The category's scan switch, stored under its localised name; on when absent.
@@ -128,6 +133,8 @@ private:
     QString m_iPhotoLibPath;
     std::atomic<bool> m_hasInitPath{false};
     std::atomic<bool> m_isScanning{false};
+    // A stop since the last askDiskScan, also before the scanner exists.
+    std::atomic<bool> m_stopScan{false};
     std::atomic<bool> m_isCleaning{false};
     std::atomic<bool> m_stopClear{false};
     // Taken to start or refuse a scan or a clean: they never overlap.

@@ -5,6 +5,7 @@
 #include <QSaveFile>
 
 #include "platform/ConsoleLog.h"
+#include "platform/OutsideFile.h"
 #include "public/FileManagerAddation.h"
 
 namespace {
@@ -138,14 +139,12 @@ QByteArray HTTPCookieStorage::encode(const QList<Cookie> &cookies, const QByteAr
 
 std::optional<QList<HTTPCookieStorage::Cookie>> HTTPCookieStorage::read(QByteArray *trailer) const
 {
-    QFile file(m_path);
-    if (!file.exists())
+    const OutsideFile::Result file = OutsideFile::read(m_path);
+    if (file.missing)
         return QList<Cookie>();
-    if (!file.open(QIODevice::ReadOnly)) {
-        ConsoleLog::log(QStringLiteral("Cookie storage %1 cannot be read").arg(m_path));
-        return std::nullopt;
-    }
-    const auto cookies = decode(file.readAll(), trailer);
+    if (!file.ok)
+        return std::nullopt; // logged by the reader
+    const auto cookies = decode(file.bytes, trailer);
     if (!cookies)
         ConsoleLog::log(QStringLiteral("Cookie storage %1 is not a cookie file; left alone").arg(m_path));
     return cookies;

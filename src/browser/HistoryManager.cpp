@@ -9,6 +9,7 @@
 #include "browser/SafariPlistList.h"
 #include "platform/ConsoleLog.h"
 #include "platform/SharedInstance.h"
+#include "platform/OutsideTime.h"
 #include "public/CommonFunction.h"
 #include "public/FileManagerAddation.h"
 
@@ -50,9 +51,7 @@ QString HistoryManager::safariDay(const QVariant &lastVisitedDate, LocalDayCache
     // Milliseconds from 1970 to 2001-01-01 UTC, where Safari counts from.
     constexpr qint64 kReference = 978307200000LL;
     // Stored as text; a number works alike.
-    const double seconds = lastVisitedDate.toDouble();
-    const qint64 msecs = kReference + qint64(seconds * 1000.0);
-    return days ? days->text(msecs) : CommonFunction::dateStr(QDateTime::fromMSecsSinceEpoch(msecs));
+    return LocalDayCache::textOf(OutsideTime::fromSeconds(lastVisitedDate.toDouble(), kReference), days);
 }
 
 QHash<QString, ScaneOuputObjectPtr> HistoryManager::dayIndex(const ScaneOuputObjectList &days)

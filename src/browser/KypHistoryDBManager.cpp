@@ -5,6 +5,7 @@
 
 #include "browser/LocalDayCache.h"
 #include "platform/ConsoleLog.h"
+#include "platform/OutsideTime.h"
 #include "public/CommonFunction.h"
 
 namespace {
@@ -23,14 +24,12 @@ void KypHistoryDBManager::connectDatabase(const QString &type)
 
 QString KypHistoryDBManager::chromeDay(qint64 time, LocalDayCache *days)
 {
-    const qint64 msecs = (time - kChromeEpochOffset) / 1000000 * 1000;
-    return days ? days->text(msecs) : CommonFunction::dateStr(QDateTime::fromMSecsSinceEpoch(msecs));
+    return LocalDayCache::textOf(OutsideTime::fromMicroseconds(time, kChromeEpochOffset), days);
 }
 
 QString KypHistoryDBManager::firefoxDay(qint64 time, LocalDayCache *days)
 {
-    const qint64 msecs = time / 1000000 * 1000;
-    return days ? days->text(msecs) : CommonFunction::dateStr(QDateTime::fromMSecsSinceEpoch(msecs));
+    return LocalDayCache::textOf(OutsideTime::fromMicroseconds(time, 0), days);
 }
 
 ScaneOuputObjectList KypHistoryDBManager::getData(const QString &type, const std::atomic<bool> *stop)

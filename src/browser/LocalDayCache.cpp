@@ -4,6 +4,13 @@
 
 #include "public/CommonFunction.h"
 
+QString LocalDayCache::textOf(std::optional<qint64> msecsSinceEpoch, LocalDayCache *days)
+{
+    if (!msecsSinceEpoch)
+        return CommonFunction::dateStr(QDateTime());
+    return days ? days->text(*msecsSinceEpoch) : CommonFunction::dateStr(QDateTime::fromMSecsSinceEpoch(*msecsSinceEpoch));
+}
+
 QString LocalDayCache::text(qint64 msecsSinceEpoch)
 {
     auto found = m_days.upperBound(msecsSinceEpoch);

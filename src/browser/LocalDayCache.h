@@ -2,6 +2,7 @@
 
 #include <QMap>
 #include <QString>
+#include <optional>
 
 // The day text ("yyyy-MM-dd", local time) of instants, as
 // CommonFunction::dateStr gives it, remembered per local day: a heavy history
@@ -16,6 +17,9 @@ class LocalDayCache
 public:
     // An empty text for an instant beyond the dates Qt can hold.
     QString text(qint64 msecsSinceEpoch);
+    // The day text of a time read from a store (through `days` when given);
+    // an unreadable time (none) gets the text of no date.
+    static QString textOf(std::optional<qint64> msecsSinceEpoch, LocalDayCache *days);
 
 private:
     struct Day

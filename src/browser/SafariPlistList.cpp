@@ -3,13 +3,15 @@
 #include <QFile>
 
 #include "platform/ConsoleLog.h"
+#include "platform/OutsideFile.h"
 #include "platform/PlistCodec.h"
 
 QVariantList SafariPlistList::entries(const QString &path, const QString &key)
 {
-    if (!QFile::exists(path))
-        return {};
-    const QVariant list = PlistCodec::fromFile(path).toMap().value(key);
+    const OutsideFile::Result file = OutsideFile::read(path);
+    if (!file.ok)
+        return {}; // absent, or refused and logged
+    const QVariant list = PlistCodec::fromData(file.bytes).toMap().value(key);
     // A damaged file, or one of a layout not known, lists nothing and says so.
     if (list.typeId() != QMetaType::QVariantList) {
         ConsoleLog::log(QStringLiteral("%1 holds no list under %2; nothing listed").arg(path, key));
@@ -20,13 +22,12 @@ QVariantList SafariPlistList::entries(const QString &path, const QString &key)
 
 QList<qsizetype> SafariPlistList::removeEntries(const QString &path, const QString &key, const QVariantList &removed)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const OutsideFile::Result file = OutsideFile::read(path);
+    if (!file.ok) {
         ConsoleLog::log(QStringLiteral("%1 cannot be read; nothing removed").arg(path));
         return {};
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
+    const QByteArray &bytes = file.bytes;
     QVariantMap root = PlistCodec::fromData(bytes).toMap();
     if (root.value(key).typeId() != QMetaType::QVariantList) {
         ConsoleLog::log(QStringLiteral("%1 holds no list under %2; nothing removed").arg(path, key));

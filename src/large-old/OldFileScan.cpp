@@ -116,7 +116,7 @@ void OldFileScan::beginScan()
         QMutexLocker locker(&m_doneLock);
         m_done = false;
     }
-    m_bStop = false;
+    // The stop flag is left as askScan() set it: a stop since then holds.
     m_isScanning = true;
     ++m_scanId;
     {

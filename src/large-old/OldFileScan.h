@@ -53,7 +53,11 @@ public:
     // sorted. Refused (logged) on the main thread. A second call waits for
     // the first to end.
     void scanOldFile_New(const QStringList &paths);
-    // The running scan ends at its next item. Any thread.
+    // Called where a scan is asked for (the screen's thread), before the
+    // worker runs scanOldFile_New: forgets an earlier stop, so a stop pressed
+    // at any moment from here on ends the coming scan.
+    void askScan() { m_bStop = false; }
+    // The running scan (or the one asked for) ends at its next item. Any thread.
     void stop();
     bool isScanning() const { return m_isScanning.load(); }
     bool done() const { return m_done.load(); }

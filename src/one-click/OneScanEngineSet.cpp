@@ -83,6 +83,14 @@ void OneScanEngineSet::scan(int module, const QStringList &folders)
     }
 }
 
+void OneScanEngineSet::askScan(int module)
+{
+    if (module == OneScanModules::SystemJunk)
+        junk().askDiskScan();
+    else if (module == OneScanModules::LargeOld)
+        largeOld().askScan();
+}
+
 void OneScanEngineSet::createEmptyData(int module)
 {
     switch (module) {

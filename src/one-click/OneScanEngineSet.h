@@ -11,6 +11,7 @@ public:
     bool isBusy() const override;
     void stopScanWithOne() override;
     void scan(int module, const QStringList &folders) override;
+    void askScan(int module) override;
     void createEmptyData(int module) override;
     void stop(int module) override;
     qint64 checkedMeasure(int module) const override;

@@ -24,6 +24,9 @@ public:
     // One module's scan of its folders (the junk engine prepares its roots
     // first; adware and startup take no folders).
     virtual void scan(int module, const QStringList &folders) = 0;
+    // Before a module's scan, where it is asked for: the engine forgets an
+    // earlier stop, so a stop from then on ends that scan.
+    virtual void askScan(int /*module*/) { }
     virtual void createEmptyData(int module) = 0;
     // The Stop button: the module's running scan ends soon. Startup has none.
     virtual void stop(int module) = 0;

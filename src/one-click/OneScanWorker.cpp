@@ -30,6 +30,8 @@ void OneScanWorker::runScan(const OneScanModules::Switches &on, OneScanWorkerLis
             m_delay->sleep(pollMilliseconds);
     }
 
+    // Asked before the stop flag is read: a stop from here on reaches the scan.
+    m_engines.askScan(M::SystemJunk);
     if (isOn(M::SystemJunk) && !stopped())
         m_engines.scan(M::SystemJunk, {});
     listener.setBar(0.005f, 0.6f);
@@ -46,6 +48,7 @@ void OneScanWorker::runScan(const OneScanModules::Switches &on, OneScanWorkerLis
     listener.setBar(-1, 0.65f);
 
     const QStringList oldFolders = M::largeOldFolders();
+    m_engines.askScan(M::LargeOld);
     if (isOn(M::LargeOld)) {
         if (stopped()) {
             m_engines.createEmptyData(M::LargeOld);

@@ -14,6 +14,7 @@
 #include "platform/FileRemover.h"
 #include "platform/NotificationCenter.h"
 #include "platform/OperationQueue.h"
+#include "platform/PictureHeader.h"
 #include "public/ImageAddation.h"
 #include "public/StringAddition.h"
 
@@ -122,7 +123,8 @@ void CustomerImage::loadImage()
     imageLoadQueue().addOperation([self] {
         cv::Mat image;
         try {
-            image = cv::imread(QFile::encodeName(self->imagePath()).toStdString(), cv::IMREAD_COLOR);
+            if (PictureHeader::allowsDecode(self->imagePath()))
+                image = cv::imread(QFile::encodeName(self->imagePath()).toStdString(), cv::IMREAD_COLOR);
         } catch (const cv::Exception &) { }
         if (image.empty())
             return; // stays loading: not tried again

@@ -6,6 +6,8 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "platform/PictureHeader.h"
+
 cv::Mat HistogramSimilarity::buildGreyHistogram(const QString &path, int *width, int *height)
 {
     if (width)
@@ -13,6 +15,8 @@ cv::Mat HistogramSimilarity::buildGreyHistogram(const QString &path, int *width,
     if (height)
         *height = 0;
     cv::Mat grey;
+    if (!PictureHeader::allowsDecode(path))
+        return {};
     try {
         grey = cv::imread(QFile::encodeName(path).toStdString(), cv::IMREAD_GRAYSCALE);
     } catch (const cv::Exception &) {

@@ -5,6 +5,8 @@
 #include <libraw/libraw.h>
 #include <memory>
 
+#include "platform/PictureHeader.h"
+
 namespace {
 
 QMutex writerLock;
@@ -29,6 +31,9 @@ bool RowFunction::saveRowWithLibRaw(const QString &path, const QString &outPath)
     const std::string in = QFile::encodeName(path).toStdString();
     const std::string out = QFile::encodeName(outPath).toStdString();
     if (raw->open_file(in.c_str(), 262144000) != LIBRAW_SUCCESS)
+        return false;
+    const libraw_thumbnail_t &preview = raw->imgdata.thumbnail;
+    if (!PictureHeader::allowsDecode(path, preview.twidth, preview.theight))
         return false;
     if (raw->unpack_thumb() != LIBRAW_SUCCESS)
         return false;

@@ -21,6 +21,7 @@
 #include "platform/JunkFolderWalk.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SharedInstance.h"
+#include "platform/PictureHeader.h"
 #include "platform/UserDefaults.h"
 #include "platform/UtiTypes.h"
 #include "public/CommonFunction.h"
@@ -412,7 +413,8 @@ bool SweepImageScanner::compareWithDuplicate(const CustomerImagePtr &photo, Imag
         if (group->thumbnail().empty()) {
             cv::Mat image;
             try {
-                image = cv::imread(QFile::encodeName(first->imagePath()).toStdString(), cv::IMREAD_COLOR);
+                if (PictureHeader::allowsDecode(first->imagePath()))
+                    image = cv::imread(QFile::encodeName(first->imagePath()).toStdString(), cv::IMREAD_COLOR);
             } catch (const cv::Exception &) { }
             if (!image.empty())
                 group->setThumbnail(ATThumbnailImageFromImage(image));

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "platform/AliasRecord.h"
+#include "platform/OutsideFile.h"
 
 namespace {
 
@@ -25,21 +26,15 @@ bool AliasFile::isAliasFile(const QString &path)
     qint64 size = 0;
     if (!isRegularFile(path, &size) || size < AliasRecord::magic().size())
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    return file.read(AliasRecord::magic().size()) == AliasRecord::magic();
+    return OutsideFile::head(path, AliasRecord::magic().size(), OutsideFile::NoLinks).bytes == AliasRecord::magic();
 }
 
 QByteArray AliasFile::read(const QString &path)
 {
     if (!isAliasFile(path))
         return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
     // One byte past the largest record is enough to tell an oversized file is malformed.
-    return file.read(AliasRecord::HeaderSize + AliasRecord::MaxPathBytes + 1);
+    return OutsideFile::head(path, AliasRecord::HeaderSize + AliasRecord::MaxPathBytes + 1, OutsideFile::NoLinks).bytes;
 }
 
 QString AliasFile::resolve(const QString &aliasPath, bool *stale, int *status)

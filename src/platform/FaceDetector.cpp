@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/ConsoleLog.h"
+#include "platform/PictureHeader.h"
 
 namespace {
 
@@ -166,6 +167,8 @@ FaceDetector::Result FaceDetector::detect(const QString &path)
 {
     Result result;
     cv::Mat grey;
+    if (!PictureHeader::allowsDecode(path))
+        return result;
     try {
         grey = cv::imread(QFile::encodeName(path).toStdString(), cv::IMREAD_GRAYSCALE);
     } catch (const cv::Exception &) {

@@ -7,6 +7,7 @@
 #include "platform/AliasRecord.h"
 #include "platform/ConsoleLog.h"
 #include "platform/NotificationCenter.h"
+#include "platform/OutsideFile.h"
 #include "platform/PlistCodec.h"
 #include "platform/RealHome.h"
 
@@ -70,14 +71,12 @@ QString LoginItemStore::changedNotification()
 bool LoginItemStore::load(Document *document, bool forWriting) const
 {
     const QString path = filePath();
-    QFile file(path);
-    if (!file.exists())
+    const OutsideFile::Result file = OutsideFile::read(path);
+    if (file.missing)
         return true; // no list yet: empty, and a write makes a binary one
-    if (!file.open(QIODevice::ReadOnly)) {
-        ConsoleLog::log(QStringLiteral("Cannot open the login items %1").arg(path));
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
+    if (!file.ok)
+        return false; // logged by the reader
+    const QByteArray &bytes = file.bytes;
     document->binary = PlistCodec::isBinary(bytes);
     const QVariant root = PlistCodec::fromData(bytes);
     const QVariant session = root.toMap().value(kSessionItems);

@@ -9,6 +9,7 @@
 
 #include "platform/AppPaths.h"
 #include "platform/ConsoleLog.h"
+#include "platform/OutsideFile.h"
 
 const QString LoginItemSwitch::QuilletIdentifier = QStringLiteral("com.drom.Quillet");
 const QString LoginItemSwitch::KestruneIdentifier = QStringLiteral("com.vantoria.Kestrune");
@@ -102,10 +103,11 @@ bool LoginItemSwitch::isEnabled(const QString &identifier)
 {
     if (!isValidIdentifier(identifier))
         return false;
-    QFile file(desktopEntryPath(identifier));
-    if (!file.open(QIODevice::ReadOnly))
+    // The desktop entry may have been edited by the desktop's own settings.
+    const OutsideFile::Result file = OutsideFile::read(desktopEntryPath(identifier), 1024 * 1024);
+    if (!file.ok)
         return false;
-    const QList<QByteArray> lines = file.readAll().split('\n');
+    const QList<QByteArray> lines = file.bytes.split('\n');
     for (const QByteArray &line : lines) {
         const QByteArray trimmed = line.trimmed();
         if (trimmed == "Hidden=true" || trimmed == "X-GNOME-Autostart-enabled=false")

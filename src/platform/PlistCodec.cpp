@@ -1,5 +1,7 @@
 #include "platform/PlistCodec.h"
 
+#include "platform/OutsideFile.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -328,10 +330,10 @@ QVariant PlistCodec::fromData(const QByteArray &bytes)
 
 QVariant PlistCodec::fromFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const OutsideFile::Result file = OutsideFile::read(path);
+    if (!file.ok)
         return {};
-    return decoded(file.readAll(), path);
+    return decoded(file.bytes, path);
 }
 
 QByteArray PlistCodec::toXml(const QVariant &value)

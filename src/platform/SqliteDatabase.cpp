@@ -1,9 +1,9 @@
 #include "platform/SqliteDatabase.h"
 
-#include <QFileInfo>
 #include <sqlite3.h>
 
 #include "platform/ConsoleLog.h"
+#include "platform/OutsideFile.h"
 
 namespace {
 // How long a statement waits on a store a running browser holds before giving up.
@@ -36,10 +36,10 @@ bool SqliteDatabase::open(Mode mode)
         return false;
     }
     // Checked first so that a missing store is never created, not even as an
-    // empty journal beside it.
-    const QFileInfo info(m_path);
-    if (!info.exists() || !info.isFile()) {
-        fail(QStringLiteral("no store at the path"));
+    // empty journal beside it, and a pipe or device is never opened.
+    QString why;
+    if (!OutsideFile::isRegularFile(m_path, OutsideFile::FollowLinks, &why)) {
+        fail(QStringLiteral("no store at the path (%1)").arg(why));
         return false;
     }
     const int flags = (mode == ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;

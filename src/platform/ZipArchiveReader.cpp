@@ -1,12 +1,23 @@
 #include "platform/ZipArchiveReader.h"
 
 #include <QFile>
+#include <QSet>
 #include <sys/stat.h>
 #include <unzip.h>
+
+#include "platform/OutsideFile.h"
 
 namespace {
 // Stored names longer than this are refused rather than cut short.
 constexpr uLong kNameBuffer = 4096;
+
+// The folder an entry is directly inside, "" for the top.
+QString folderOf(const QString &name)
+{
+    const QString relative = name.endsWith(QLatin1Char('/')) ? name.chopped(1) : name;
+    const qsizetype slash = relative.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : relative.left(slash + 1);
+}
 
 bool isLinkMode(uLong externalAttributes)
 {
@@ -15,26 +26,45 @@ bool isLinkMode(uLong externalAttributes)
 }
 } // namespace
 
-ZipArchiveReader::ZipArchiveReader(const QString &path)
+ZipArchiveReader::ZipArchiveReader(const QString &path, const std::atomic<bool> *stop)
 {
-    const QByteArray native = QFile::encodeName(path);
-    struct stat st;
     // A pipe or a device named like an archive would block or never end.
-    if (::stat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        m_error = QStringLiteral("not a regular file");
+    QString why;
+    if (!OutsideFile::isRegularFile(path, OutsideFile::FollowLinks, &why)) {
+        m_error = QStringLiteral("not a regular file (%1)").arg(why);
         return;
     }
-    unzFile zip = unzOpen64(native.constData());
+    unzFile zip = unzOpen64(QFile::encodeName(path).constData());
     if (!zip) {
         m_error = QStringLiteral("not a zip archive");
         return;
     }
-    int status = unzGoToFirstFile(zip);
-    while (status == UNZ_OK) {
+    unz_global_info64 global;
+    QString refusal;
+    int status = UNZ_BADZIPFILE;
+    if (unzGetGlobalInfo64(zip, &global) != UNZ_OK)
+        refusal = QStringLiteral("damaged central directory");
+    else if (global.number_entry > kMaxEntries)
+        refusal = QStringLiteral("%1 entries, more than the %2 read at most").arg(global.number_entry).arg(kMaxEntries);
+    else
+        status = unzGoToFirstFile(zip);
+    quint64 directoryBytes = 0;
+    quint64 walked = 0;
+    while (refusal.isEmpty() && status == UNZ_OK) {
+        if (stop && (++walked % 1024) == 0 && stop->load()) {
+            refusal = QStringLiteral("stopped");
+            break;
+        }
         unz_file_info64 info;
         char name[kNameBuffer + 1];
         if (unzGetCurrentFileInfo64(zip, &info, name, kNameBuffer, nullptr, 0, nullptr, 0) != UNZ_OK) {
             status = UNZ_BADZIPFILE;
+            break;
+        }
+        // The fixed part of a directory record and its three variable fields.
+        directoryBytes += 46 + quint64(info.size_filename) + info.size_file_extra + info.size_file_comment;
+        if (directoryBytes > kMaxDirectoryBytes) {
+            refusal = QStringLiteral("a central directory above the %1 bytes read at most").arg(kMaxDirectoryBytes);
             break;
         }
         if (info.size_filename >= kNameBuffer) {
@@ -51,16 +81,20 @@ ZipArchiveReader::ZipArchiveReader(const QString &path)
                     break;
                 }
                 m_positions.insert(text, {position.pos_in_zip_directory, position.num_of_file});
+                m_byFolder[folderOf(text)].append(m_entries.size());
                 m_entries.append({text, text.endsWith(QLatin1Char('/'))});
             }
         }
         status = unzGoToNextFile(zip);
     }
-    if (status != UNZ_END_OF_LIST_OF_FILE) {
+    if (refusal.isEmpty() && status != UNZ_END_OF_LIST_OF_FILE)
+        refusal = QStringLiteral("damaged central directory");
+    if (!refusal.isEmpty()) {
         unzClose(zip);
         m_entries.clear();
         m_positions.clear();
-        m_error = QStringLiteral("damaged central directory");
+        m_byFolder.clear();
+        m_error = refusal;
         return;
     }
     m_zip = zip;
@@ -70,6 +104,34 @@ ZipArchiveReader::~ZipArchiveReader()
 {
     if (m_zip)
         unzClose(static_cast<unzFile>(m_zip));
+}
+
+QList<ZipArchiveReader::Entry> ZipArchiveReader::entriesIn(const QString &folder) const
+{
+    QList<Entry> inside;
+    for (const qsizetype index : m_byFolder.value(folder))
+        inside.append(m_entries.at(index));
+    return inside;
+}
+
+QStringList ZipArchiveReader::folderNamesIn(const QString &folder) const
+{
+    // One pass over the names: a folder may have no entry of its own.
+    QStringList names;
+    QSet<QString> seen;
+    for (const Entry &entry : m_entries) {
+        if (!entry.name.startsWith(folder))
+            continue;
+        const qsizetype slash = entry.name.indexOf(QLatin1Char('/'), folder.size());
+        if (slash < 0)
+            continue;
+        const QString name = entry.name.mid(folder.size(), slash - folder.size());
+        if (!seen.contains(name)) {
+            seen.insert(name);
+            names.append(name);
+        }
+    }
+    return names;
 }
 
 bool ZipArchiveReader::isSafeName(const QString &name)

@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <atomic>
 #include <optional>
 
 // Reads single entries of a zip archive that comes from the user's disk (an
@@ -16,12 +18,18 @@
 // listing and cannot be read. An entry is read up to a cap whatever size its
 // header claims, and a damaged entry (bad data or checksum) reads as nothing.
 //
+// An archive of more than kMaxEntries entries or a central directory above
+// kMaxDirectoryBytes is not opened: walking and holding it would cost seconds
+// to hours of one core and its memory, for an icon.
+//
 // One reader belongs to one thread.
 class ZipArchiveReader
 {
 public:
     // Far above any icon or Info.plist of an application archive.
     static constexpr qint64 kEntryCap = 8 * 1024 * 1024;
+    static constexpr quint64 kMaxEntries = 100000;
+    static constexpr quint64 kMaxDirectoryBytes = quint64(64) * 1024 * 1024;
 
     struct Entry
     {
@@ -31,8 +39,9 @@ public:
     };
 
     // Opens a regular file (a link to one is followed) and walks its central
-    // directory once; see isOpen().
-    explicit ZipArchiveReader(const QString &path);
+    // directory once, indexing the entries by folder; see isOpen(). A true
+    // `stop` ends the walk and leaves the reader closed.
+    explicit ZipArchiveReader(const QString &path, const std::atomic<bool> *stop = nullptr);
     ~ZipArchiveReader();
     ZipArchiveReader(const ZipArchiveReader &) = delete;
     ZipArchiveReader &operator=(const ZipArchiveReader &) = delete;
@@ -47,6 +56,12 @@ public:
     // How many entries were refused for their name or mode.
     int rejectedCount() const { return m_rejected; }
     bool contains(const QString &name) const { return m_positions.contains(name); }
+    // The accepted entries directly inside a folder ("Payload/A.app/"; "" for
+    // the top), files and folders, in archive order.
+    QList<Entry> entriesIn(const QString &folder) const;
+    // The names of the folders directly inside a folder, in the order they
+    // first appear, also those that only show in their entries' names.
+    QStringList folderNamesIn(const QString &folder) const;
 
     // The bytes of an accepted file entry; nothing when the name is not one,
     // when it holds more than `cap` bytes, or when its data is damaged.
@@ -66,5 +81,7 @@ private:
     QString m_error;
     QList<Entry> m_entries;
     QHash<QString, Position> m_positions;
+    // Folder ("a/b/", "" for the top) -> indexes into m_entries of what is directly inside.
+    QHash<QString, QList<qsizetype>> m_byFolder;
     int m_rejected = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "platform/OutsideFile.h"
 #include "public/FileManagerAddation.h"
 
 QString StartupMarker::path()
@@ -11,10 +12,9 @@ QString StartupMarker::path()
 
 bool StartupMarker::startsWithoutMainWindow()
 {
-    QFile file(path());
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    return QString::fromUtf8(file.readAll()) == QStringLiteral("YES");
+    // Written by the login item; a few bytes at most.
+    const OutsideFile::Result file = OutsideFile::read(path(), 64);
+    return file.ok && QString::fromUtf8(file.bytes) == QStringLiteral("YES");
 }
 
 void StartupMarker::remove()

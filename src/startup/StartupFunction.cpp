@@ -8,6 +8,7 @@
 #include "platform/ConsoleLog.h"
 #include "platform/FileRemover.h"
 #include "platform/LoginItemStore.h"
+#include "platform/OutsideFile.h"
 #include "platform/PlistCodec.h"
 #include "platform/SharedInstance.h"
 #include "platform/UserDefaults.h"
@@ -94,10 +95,10 @@ struct PlistFile
 
 bool readDictionary(const QString &path, PlistFile *out)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const OutsideFile::Result file = OutsideFile::read(path);
+    if (!file.ok)
         return false;
-    const QByteArray bytes = file.readAll();
+    const QByteArray &bytes = file.bytes;
     const QVariant root = PlistCodec::fromData(bytes);
     if (root.typeId() != QMetaType::QVariantMap)
         return false;
@@ -291,7 +292,9 @@ void StartupFunction::scanRecords(StartObjectList *list) const
 void StartupFunction::scanAgents(StartObjectList *list) const
 {
     const QDir folder(launchAgentsPath());
-    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    // Whatever bears the name goes to the reader, which takes only regular
+    // files and says why it passed over the rest.
+    const QStringList names = folder.entryList(QDir::Files | QDir::System | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
     for (const QString &name : names) {
         if (StringAddition::pathExtension(name) != QLatin1String("plist") || name == QLatin1String("com.apple.FolderActions.folders.plist")
             || name.contains(QLatin1String("com.apple.AddressBook.ScheduledSync"), Qt::CaseInsensitive))

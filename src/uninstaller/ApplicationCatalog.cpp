@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include "platform/JunkFolderWalk.h"
+#include "platform/OutsideFile.h"
 #include "platform/PlistCodec.h"
 #include "public/CommonFunction.h"
 #include "public/QueueAddition.h"
@@ -86,13 +87,14 @@ QString ApplicationCatalog::execProgram(const QString &exec)
 
 QString ApplicationCatalog::applicationOfDesktopEntry(const QString &desktopPath)
 {
-    QFile file(desktopPath);
-    if (!QFileInfo(desktopPath).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+    // A desktop entry is a few kilobytes.
+    const OutsideFile::Result file = OutsideFile::read(desktopPath, 1024 * 1024);
+    if (!file.ok)
         return QString();
     bool inEntry = false;
     QString exec;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+    for (const QByteArray &raw : file.bytes.split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
         if (line.startsWith(QLatin1Char('['))) {
             inEntry = line == QLatin1String("[Desktop Entry]");
             continue;

@@ -19,6 +19,7 @@
 #include "platform/JunkFolderWalk.h"
 #include "platform/LoginItemStore.h"
 #include "platform/NotificationCenter.h"
+#include "platform/OutsideFile.h"
 #include "platform/PlistCodec.h"
 #include "platform/RealHome.h"
 #include "platform/UserDefaults.h"
@@ -76,10 +77,10 @@ QStringList ownNames(const AppItemPtr &item, const QString &word)
 // the file is missing, unreadable or not a dictionary.
 bool readDictionary(const QString &path, QVariantMap *dictionary, bool *binary)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const OutsideFile::Result file = OutsideFile::read(path);
+    if (!file.ok)
         return false;
-    const QByteArray bytes = file.readAll();
+    const QByteArray &bytes = file.bytes;
     const QVariant value = PlistCodec::fromData(bytes);
     if (value.typeId() != QMetaType::QVariantMap)
         return false;
@@ -1116,10 +1117,10 @@ namespace {
 // Browser files are read as ASCII: a byte above 127 makes the file unreadable.
 QJsonObject asciiJsonObject(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const OutsideFile::Result file = OutsideFile::read(path);
+    if (!file.ok)
         return {};
-    const QByteArray bytes = file.readAll();
+    const QByteArray &bytes = file.bytes;
     if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) > 127; }))
         return {};
     const QJsonDocument document = QJsonDocument::fromJson(bytes);
@@ -1673,9 +1674,9 @@ bool SearchApplications::cleanChromExtension(const QStringList &identifiers)
     QString file = profile + QStringLiteral("/Preferences");
     QJsonObject document;
     {
-        QFile in(file);
-        if (in.open(QIODevice::ReadOnly)) {
-            const QJsonDocument parsed = QJsonDocument::fromJson(in.readAll());
+        const OutsideFile::Result in = OutsideFile::read(file);
+        if (in.ok) {
+            const QJsonDocument parsed = QJsonDocument::fromJson(in.bytes);
             document = parsed.isObject() ? parsed.object() : QJsonObject();
         }
     }

@@ -376,10 +376,27 @@ TEST_F(ItunesScanTest, AStoppedScanKeepsWhatItFound)
     const ScaneOuputObjectList cache = engine().dataWithModule(ItunesScanner::ArtworkCache);
     ASSERT_EQ(cache.size(), 1);
     EXPECT_EQ(cache[0]->fileSize(), 0);
-    // The next scan starts afresh.
+    // The next scan asked for starts afresh.
+    engine().askScan();
     engine().startScan();
     EXPECT_EQ(engine().dataWithModule(ItunesScanner::Backups).size(), 1);
     EXPECT_FALSE(engine().isCancelled());
+}
+
+TEST_F(ItunesScanTest, AStopRightAfterTheScanWasAskedForEndsIt)
+{
+    file(kDownloads + "/one", QByteArray(10, '1'));
+    backup("a", device("Ann", "iPhone14,2"));
+    // The screen asks on its thread; STOP comes before the worker begins.
+    engine().askScan();
+    engine().stopScan();
+    engine().startScan();
+    EXPECT_TRUE(engine().dataWithModule(ItunesScanner::Downloads).isEmpty());
+    EXPECT_TRUE(engine().dataWithModule(ItunesScanner::Backups).isEmpty());
+    engine().askScan();
+    engine().startScan();
+    EXPECT_EQ(engine().dataWithModule(ItunesScanner::Downloads).size(), 1);
+    EXPECT_EQ(engine().dataWithModule(ItunesScanner::Backups).size(), 1);
 }
 
 } // namespace

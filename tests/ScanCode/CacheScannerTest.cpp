@@ -74,8 +74,14 @@ TEST(CacheScannerTest, StopCancelsRunningTasksAndSkipsTheRest)
     EXPECT_FALSE(held[3]->started);
     EXPECT_FALSE(scanner.data().contains(4));
 
-    // The next run starts clean: flags and store are reset, and the stop is forgotten.
+    // Until a new run is asked for, the stop holds: nothing runs.
+    addGate(scanner, 6)->released = true;
+    EXPECT_FALSE(scanner.start());
+    EXPECT_FALSE(scanner.data().contains(6));
+
+    // The next run asked for starts clean: flags and store are reset, and the stop is forgotten.
     addGate(scanner, 5)->released = true;
+    scanner.prepare();
     EXPECT_TRUE(scanner.start());
     EXPECT_EQ(scanner.data().keys(), QList<int>{5});
     EXPECT_TRUE(scanner.bScanFinsh(5));

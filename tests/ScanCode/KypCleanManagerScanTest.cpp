@@ -439,8 +439,8 @@ TEST_F(KypCleanManagerScanTest, AStopWhileTheFirstScanIsSettingUpIsSafeAndTheSca
         worker->wait();
         delete worker;
         ASSERT_NE(engine.scanDisk(), nullptr);
-        // A stop before the run begins is forgotten by the run.
-        engine.stopDiskScan();
+        // The stops above came before this scan was asked for: asking forgets them.
+        engine.askDiskScan();
         bool scanned = false;
         QThread *scan = QThread::create([&] { scanned = engine.scanDiskFile(); });
         scan->start();
@@ -470,4 +470,37 @@ TEST_F(KypCleanManagerScanTest, TheSilentInstancePostsNothing)
     drainMainQueue();
     EXPECT_EQ(recorder.count(), 0);
     EXPECT_TRUE(KypCleanManager::shareKypCLean()->discData().isEmpty());
+}
+
+TEST_F(KypCleanManagerScanTest, AStopAtAnyMomentAfterTheScanWasAskedForEndsIt)
+{
+    file("Library/Caches/c", 3);
+    // Before the worker made the scanner, and after it.
+    for (const bool madeFirst : {false, true}) {
+        SCOPED_TRACE(madeFirst);
+        KypCleanManager engine;
+        if (madeFirst)
+            engine.initDiscPath();
+        engine.askDiskScan();
+        engine.stopDiskScan();
+        bool scanned = true;
+        QThread *worker = QThread::create([&] {
+            engine.initDiscPath();
+            scanned = engine.scanDiskFile();
+        });
+        worker->start();
+        ASSERT_TRUE(waitFor([&] { return worker->isFinished(); }));
+        delete worker;
+        EXPECT_FALSE(scanned);
+        EXPECT_TRUE(engine.discData().isEmpty());
+        EXPECT_FALSE(engine.isScanning());
+        // The next scan asked for runs in full.
+        engine.askDiskScan();
+        QThread *again = QThread::create([&] { scanned = engine.scanDiskFile(); });
+        again->start();
+        ASSERT_TRUE(waitFor([&] { return again->isFinished(); }));
+        delete again;
+        EXPECT_TRUE(scanned);
+        EXPECT_EQ(engine.discData().value(0).size(), 1);
+    }
 }

@@ -52,6 +52,7 @@ protected:
     }
     void scan(const QStringList &folders)
     {
+        engine()->askScan();
         runOnWorker([&] { engine()->scanOldFile_New(folders); });
         EXPECT_TRUE(engine()->done());
         EXPECT_FALSE(engine()->isScanning());
@@ -416,6 +417,23 @@ TEST_F(OldFileScanTest, AStopWhileGatheringEndsTheScanWithAnEmptyTree)
     EXPECT_EQ(engine()->allCount(), 0);
     expectPrunedAndSorted();
     EXPECT_TRUE(engine()->query()->isStopped());
+}
+
+TEST_F(OldFileScanTest, AStopRightAfterTheScanWasAskedForEndsIt)
+{
+    answer({item("/q/a.mov", 6000000, kDay)});
+    // The screen asks on its thread; STOP comes before the worker begins.
+    engine()->askScan();
+    engine()->stop();
+    runOnWorker([&] { engine()->scanOldFile_New({"/q"}); });
+    EXPECT_TRUE(engine()->done());
+    EXPECT_FALSE(engine()->isScanning());
+    EXPECT_TRUE(engine()->bFinish());
+    EXPECT_EQ(engine()->allCount(), 0);
+    // The next scan asked for lists in full.
+    scan({"/q"});
+    EXPECT_FALSE(engine()->bFinish());
+    EXPECT_EQ(engine()->allCount(), 1);
 }
 
 TEST_F(OldFileScanTest, AStopWhileFilingReturnsAPrunedSortedTree)

@@ -350,6 +350,7 @@ void iTunesViewController::onScan()
     if (delegate())
         delegate()->addScanningModule();
     QPointer<iTunesViewController> guard(this);
+    engine().askScan();
     Dispatch::async([guard] {
         engine().startScan();
         Dispatch::mainAsync([guard] {

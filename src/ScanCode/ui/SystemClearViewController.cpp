@@ -322,6 +322,7 @@ void SystemClearViewController::reallyScane(bool)
 
     const std::shared_ptr<std::atomic<bool>> stop = m_stopScan;
     QPointer<SystemClearViewController> guard(this);
+    engine().askDiskScan();
     Dispatch::async([stop, guard] {
         KypCleanManager *junk = KypCleanManager::shareKypCLean();
         junk->initDiscPath();

@@ -10,6 +10,7 @@
 #include <exception>
 
 #include "platform/ConsoleLog.h"
+#include "platform/PictureHeader.h"
 #include "platform/ui/Workspace.h"
 
 namespace {
@@ -75,7 +76,8 @@ void DuplicatePreviewView::load(const QString &path)
     if (type.name().startsWith(QLatin1String("image/"))) {
         QImageReader reader(path);
         reader.setAutoTransform(true);
-        const QImage image = reader.read();
+        const QSize declared = reader.size();
+        const QImage image = PictureHeader::allowsDecode(path, declared.width(), declared.height()) ? reader.read() : QImage();
         if (!image.isNull()) {
             m_source = new QPixmap(QPixmap::fromImage(image));
             m_look = Image;

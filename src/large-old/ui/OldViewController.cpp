@@ -417,6 +417,7 @@ void OldViewController::onScan()
         app()->addScanningModule();
     const quint64 scan = ++m_scanNumber;
     QPointer<OldViewController> guard(this);
+    engine().askScan();
     Dispatch::async([guard, paths, scan] {
         engine().scanOldFile_New(paths);
         Dispatch::mainAsync([guard, scan] {

@@ -662,6 +662,7 @@ void ContentViewController::startDisk()
     std::weak_ptr<bool> alive = m_alive;
     std::shared_ptr<std::atomic<int>> workers = m_diskWorkers;
     ++*workers;
+    engine->askDiskScan();
     Dispatch::async([this, alive, engine, workers] {
         engine->initDiscPath();
         // An engine that cannot scan counts as one that found nothing.

@@ -3,6 +3,8 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include "platform/PictureHeader.h"
+
 CustomerPreviewView::CustomerPreviewView(QWidget *parent)
     : QWidget(parent)
 {
@@ -20,7 +22,8 @@ void CustomerPreviewView::setPreviewItem(const CustomerImagePtr &photo)
         const QSize full = reader.size();
         if (full.width() > 2000 || full.height() > 2000)
             reader.setScaledSize(full.scaled(2000, 2000, Qt::KeepAspectRatio));
-        m_image = reader.read();
+        if (PictureHeader::allowsDecode(photo->imagePath(), full.width(), full.height()))
+            m_image = reader.read();
     }
     update();
 }

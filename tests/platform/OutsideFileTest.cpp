@@ -1,0 +1,105 @@
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/OutsideFile.h"
+#include "platform/PlistCodec.h"
+#include "platform/SqliteDatabase.h"
+#include "support/HostileFiles.h"
+#include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
+
+using namespace HostileFiles;
+
+namespace {
+
+QString home(const QString &relative)
+{
+    return TestEnvironment::home() + "/" + relative;
+}
+
+} // namespace
+
+TEST(OutsideFileTest, ReadsARegularFileDirectlyOrThroughALink)
+{
+    TestFiles::write(home("a.txt"), "hello");
+    ASSERT_EQ(::symlink(QFile::encodeName(home("a.txt")).constData(), QFile::encodeName(home("l.txt")).constData()), 0);
+    const OutsideFile::Result direct = OutsideFile::read(home("a.txt"));
+    EXPECT_TRUE(direct.ok);
+    EXPECT_EQ(direct.bytes, "hello");
+    EXPECT_EQ(OutsideFile::read(home("l.txt")).bytes, "hello");
+    // Where links are not followed, the link is refused and says so.
+    testing::internal::CaptureStderr();
+    const OutsideFile::Result linked = OutsideFile::read(home("l.txt"), OutsideFile::kDefaultCap, OutsideFile::NoLinks);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(linked.ok);
+    EXPECT_EQ(linked.why, "a link");
+    EXPECT_NE(log.find("l.txt"), std::string::npos) << log;
+}
+
+TEST(OutsideFileTest, ARefusedFileIsNamedOnceInTheLogAndAMissingOneIsNot)
+{
+    for (const Kind kind : allKinds()) {
+        SCOPED_TRACE(nameOf(kind));
+        const QString path = home("Library/thing.plist");
+        place(kind, path);
+        OutsideFile::Result result;
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(endsInTime([&] { result = OutsideFile::read(path); }, {path}));
+        const QString log = QString::fromStdString(testing::internal::GetCapturedStderr());
+        EXPECT_FALSE(result.ok);
+        EXPECT_FALSE(result.missing);
+        EXPECT_TRUE(result.bytes.isEmpty());
+        EXPECT_FALSE(result.why.isEmpty());
+        EXPECT_EQ(log.count(path), 1) << log.toStdString();
+        EXPECT_TRUE(log.contains(result.why)) << log.toStdString();
+        // Only the sparse file is a regular file (refused above for its size).
+        EXPECT_EQ(OutsideFile::isRegularFile(path), kind == Sparse4GiB);
+        clear(path);
+    }
+    testing::internal::CaptureStderr();
+    const OutsideFile::Result missing = OutsideFile::read(home("nothing/here.plist"));
+    EXPECT_TRUE(testing::internal::GetCapturedStderr().empty());
+    EXPECT_FALSE(missing.ok);
+    EXPECT_TRUE(missing.missing);
+}
+
+TEST(OutsideFileTest, TheCapRefusesALargerFileAndHeadCutsIt)
+{
+    TestFiles::write(home("big.bin"), QByteArray(70000, 'b'));
+    EXPECT_TRUE(OutsideFile::read(home("big.bin"), 70000).ok);
+    const OutsideFile::Result over = OutsideFile::read(home("big.bin"), 69999);
+    EXPECT_FALSE(over.ok);
+    EXPECT_TRUE(over.bytes.isEmpty());
+    const OutsideFile::Result head = OutsideFile::head(home("big.bin"), 10);
+    EXPECT_TRUE(head.ok);
+    EXPECT_EQ(head.bytes, QByteArray(10, 'b'));
+    EXPECT_EQ(OutsideFile::head(home("big.bin"), 100000).bytes.size(), 70000);
+}
+
+TEST(OutsideFileTest, PropertyListsAndStoresAreNeverOpenedOnAPipeOrDevice)
+{
+    for (const Kind kind : allKinds()) {
+        SCOPED_TRACE(nameOf(kind));
+        const QString path = home("Library/Preferences/x.plist");
+        place(kind, path);
+        QVariant value = QVariant(1);
+        ASSERT_TRUE(endsInTime([&] { value = PlistCodec::fromFile(path); }, {path}));
+        EXPECT_FALSE(value.isValid());
+        const QString store = home("Library/Application Support/Google/Chrome/Default/History");
+        place(kind, store);
+        bool opened = true;
+        ASSERT_TRUE(endsInTime(
+            [&] {
+                SqliteDatabase db(store);
+                opened = db.open() && db.executeQuery("SELECT count(*) FROM sqlite_master").has_value();
+            },
+            {store}));
+        // A sparse file is a regular file: SQLite may open it, and finds no database in it.
+        EXPECT_FALSE(opened);
+        clear(path);
+        clear(store);
+    }
+}

@@ -1,0 +1,46 @@
+#include "support/MoravelRun.h"
+
+#include <QDir>
+#include <QFile>
+
+MoravelRun MoravelRun::start(const QString &home, const QString &runtime, const QMap<QString, QString> &extra, int timeoutMs)
+{
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcessEnvironment environment;
+    environment.insert("PATH", qEnvironmentVariable("PATH"));
+    // Sanitizer builds hand their settings on to the child.
+    for (const char *name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS"}) {
+        if (qEnvironmentVariableIsSet(name))
+            environment.insert(QString::fromLatin1(name), qEnvironmentVariable(name));
+    }
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("MORAVEL_HOME", home);
+    environment.insert("HOME", home);
+    environment.insert("XDG_DATA_HOME", home + "/.local/share");
+    environment.insert("XDG_CONFIG_HOME", home + "/.config");
+    environment.insert("XDG_CACHE_HOME", home + "/.cache");
+    environment.insert("XDG_RUNTIME_DIR", runtime);
+    // The start-up's usage report must not leave the machine.
+    environment.insert("MORAVEL_WEB_HOST", "http://127.0.0.1:1");
+    for (auto it = extra.constBegin(); it != extra.constEnd(); ++it)
+        environment.insert(it.key(), it.value());
+
+    MoravelRun run;
+    QProcess moravel;
+    moravel.setProcessEnvironment(environment);
+    moravel.setWorkingDirectory(home);
+    moravel.start(QStringLiteral(MORAVEL_EXECUTABLE), {});
+    if (!moravel.waitForStarted(10000))
+        return run;
+    run.ended = moravel.waitForFinished(timeoutMs);
+    if (!run.ended) {
+        moravel.kill();
+        moravel.waitForFinished(10000);
+    }
+    run.status = moravel.exitStatus();
+    run.exitCode = moravel.exitCode();
+    run.out = QString::fromUtf8(moravel.readAllStandardOutput());
+    run.err = QString::fromUtf8(moravel.readAllStandardError());
+    return run;
+}
