@@ -13,7 +13,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/ZipArchiveReader.h"
 #include "platform/AppPaths.h"
 #include "platform/ConsoleLog.h"
 #include "platform/Dispatch.h"
@@ -26,6 +25,7 @@
 #include "platform/SharedInstance.h"
 #include "platform/UserDefaults.h"
 #include "platform/UtiTypes.h"
+#include "platform/ZipArchiveReader.h"
 #include "public/CommonFunction.h"
 #include "public/FileManagerAddation.h"
 #include "public/ItemSort.h"

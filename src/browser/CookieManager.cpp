@@ -3,12 +3,9 @@
 #include <QFile>
 #include <QSet>
 
+#include "browser/HTTPCookieStorage.h"
+#include "platform/AppPaths.h"
 #include "platform/BrowserProcesses.h"
-#include "browser/HTTPCookieStorage.h"
-#include "platform/AppPaths.h"
-#include "platform/ConsoleLog.h"
-#include "browser/HTTPCookieStorage.h"
-#include "platform/AppPaths.h"
 #include "platform/ConsoleLog.h"
 #include "platform/SharedInstance.h"
 #include "public/EncryptManager.h"

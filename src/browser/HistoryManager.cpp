@@ -8,8 +8,8 @@
 #include "browser/LocalDayCache.h"
 #include "browser/SafariPlistList.h"
 #include "platform/ConsoleLog.h"
-#include "platform/SharedInstance.h"
 #include "platform/OutsideTime.h"
+#include "platform/SharedInstance.h"
 #include "public/CommonFunction.h"
 #include "public/FileManagerAddation.h"
 

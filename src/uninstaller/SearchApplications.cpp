@@ -1,7 +1,6 @@
 #include "uninstaller/SearchApplications.h"
 
 #include "platform/BrowserProcesses.h"
-#include "platform/BrowserProcesses.h"
 #include "platform/SharedInstance.h"
 
 #include <QDir>

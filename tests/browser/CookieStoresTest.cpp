@@ -2,10 +2,10 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
-#include "platform/BrowserProcesses.h"
 #include "browser/BrowserTestSupport.h"
 #include "browser/CookieManager.h"
 #include "browser/HTTPCookieStorage.h"
+#include "platform/BrowserProcesses.h"
 #include "public/SettingModel.h"
 #include "support/TestFiles.h"
 

@@ -11,8 +11,8 @@
 #include "public/ui/ImageButton.h"
 #include "shell/ToolCatalog.h"
 #include "support/ToolScreenTest.h"
-#include "vc/AppDelegate.h"
 #include "toolscreen/ToolBaseViewController.h"
+#include "vc/AppDelegate.h"
 
 namespace {
 

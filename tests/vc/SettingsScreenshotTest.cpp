@@ -9,8 +9,8 @@
 #include "shell/IgnoreListStore.h"
 #include "support/TestEnvironment.h"
 #include "toolscreen/SettingsRowList.h"
-#include "vc/WhiteList.h"
 #include "vc/IgnoreListVC.h"
+#include "vc/WhiteList.h"
 #include "vc/window/SettingsTabButton.h"
 #include "vc/window/SettingsWindowController.h"
 

@@ -7,11 +7,11 @@
 
 #include "PrivacyScreenFixture.h"
 #include "browser/BroswerManager.h"
-#include "platform/BrowserProcesses.h"
 #include "browser/BrowserTestSupport.h"
 #include "browser/ui/BrowserDetailFileViewController.h"
 #include "browser/ui/BrowserScanProgressViewController.h"
 #include "browser/ui/BrowserViewController.h"
+#include "platform/BrowserProcesses.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/ui/Workspace.h"
 #include "public/ui/ImageButton.h"
