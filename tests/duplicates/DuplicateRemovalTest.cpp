@@ -288,7 +288,7 @@ const QList<Change> &changes()
                 // Same size, written beside it and renamed over it: a new inode.
                 QFile file(path + ".new");
                 ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-                file.write(DuplicateTestTree::pattern(1000, 99));
+                file.write(QByteArray(1000, 'z'));
                 file.close();
                 ASSERT_EQ(::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()), 0);
             },

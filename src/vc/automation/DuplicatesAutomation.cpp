@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <QWidget>
 
 #include "duplicates/DuplicateFile.h"
 #include "duplicates/ui/DuplicateViewController.h"
