@@ -64,7 +64,11 @@ TEST_F(DuplicateScreenTest, TheSmartLinkChecksAsTheMenuDoes)
     for (int row = 0; row < browser->groupList()->count(); ++row) {
         browser->groupList()->setCurrentRow(row);
         ASSERT_TRUE(waitFor([browser, row] { return browser->groupList()->currentRow() == row; }));
-        click(smart);
+        // A person's click lands on whatever lies on top at that point.
+        QWidget *top = smart->window();
+        QWidget *hit = top->childAt(smart->mapTo(top, smart->rect().center()));
+        ASSERT_EQ(hit, smart) << "covered by " << (hit ? hit->metaObject()->className() : "nothing");
+        click(hit);
         EXPECT_TRUE(smart->isChecked());
         EXPECT_EQ(browser->highlightedRule(), FileArray::Smart);
     }
