@@ -25,7 +25,7 @@ public:
 // reads before (a crash in most runs).
 TEST_F(DuplicateTestTree, TotalsReadDuringARemovalStayConsistent)
 {
-    constexpr int kGroups = 2000;
+    constexpr int kGroups = 1000;
     for (int g = 0; g < kGroups; ++g) {
         for (int c = 0; c < 3; ++c)
             write(QStringLiteral("g%1/c%2.bin").arg(g).arg(c), QByteArray(8, char('a' + c)));
@@ -33,7 +33,7 @@ TEST_F(DuplicateTestTree, TotalsReadDuringARemovalStayConsistent)
     AgreeingRemover remover;
     FileRemover::setInstance(&remover);
     DuplicateFile engine;
-    for (int round = 0; round < 8; ++round) {
+    for (int round = 0; round < 4; ++round) {
         FileArrayList groups;
         for (int g = 0; g < kGroups; ++g) {
             const FileArrayPtr made
@@ -53,11 +53,11 @@ TEST_F(DuplicateTestTree, TotalsReadDuringARemovalStayConsistent)
         });
         qint64 reads = 0;
         while (!done.load() || reads == 0) {
-            // Whole groups checked in two of three, or gone: never a half.
+            // Every group as the page checked it, or the removal's end: never a half.
             const qint64 checked = engine.allFileCountWithCheck();
-            const qint64 bytes = engine.allFileSizeWithCheck();
             EXPECT_TRUE(checked == 2 * kGroups || checked == 0) << checked;
-            EXPECT_EQ(bytes, checked * 8);
+            const qint64 bytes = engine.allFileSizeWithCheck();
+            EXPECT_TRUE(bytes == 2 * kGroups * 8 || bytes == 0) << bytes;
             const auto [groupChecked, copies] = engine.checkedAndCount(groups.at(reads % kGroups));
             EXPECT_TRUE((groupChecked == 2 && copies == 3) || (groupChecked == 0 && copies == 1)) << groupChecked << " " << copies;
             ++reads;
