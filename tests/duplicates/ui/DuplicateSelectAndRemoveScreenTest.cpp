@@ -96,13 +96,13 @@ TEST_F(DuplicateScreenTest, TheKeptCopyShowsAsKeptAndTheSheetCountsWhatGoes)
     scan();
     openResults();
     DuplicateDetailNewVC *browser = screen()->detailVC();
-    const int row = groupRow(QStringLiteral("song.mp3"));
-    ASSERT_GE(row, 0);
-    browser->groupList()->setCurrentRow(row);
-    ASSERT_TRUE(waitFor([browser] { return browser->copyRows().size() == 3; }));
+    // The song's group is the one of three copies.
+    for (int row = 0; row < browser->groupList()->count() && browser->copyRows().size() != 3; ++row)
+        browser->groupList()->setCurrentRow(row);
+    ASSERT_EQ(browser->copyRows().size(), 3);
     for (DuplicateCopyRow *copyRow : browser->copyRows())
         click(copyRow->checkBox());
-    const FileArrayPtr song = DuplicateFile::shareDuplicateFile()->data().at(row);
+    const FileArrayPtr song = DuplicateFile::shareDuplicateFile()->data().at(groupRow(QStringLiteral("song.mp3")));
     ASSERT_EQ(song->checkCount(), 3);
 
     QString asked;
