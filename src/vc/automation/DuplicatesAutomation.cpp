@@ -59,8 +59,9 @@ void DuplicatesAutomation::step()
         m_screen->onCleanOnDetail();
         return;
     }
-    // The window may never be shown here, so the page's state speaks, not its views.
-    if (m_stage == 1 && m_screen->cleanResult() && !m_screen->isDoing()) {
+    // The window may never be shown here, so the cleaning list may never end:
+    // the removal's own result is the answer.
+    if (m_stage == 1 && m_screen->cleanResult()) {
         m_stage = 2;
         m_timer->stop();
         const CleanResultPtr result = m_screen->cleanResult();
