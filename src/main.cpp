@@ -7,6 +7,7 @@
 #include "shell/InstanceMessage.h"
 #include "shell/SingleInstance.h"
 #include "vc/AppDelegate.h"
+#include "vc/automation/DuplicatesAutomation.h"
 #include "vc/automation/OldFilesAutomation.h"
 #include "vc/automation/PhotoSweepAutomation.h"
 #include "vc/automation/PrivacyAutomation.h"
@@ -67,5 +68,7 @@ int main(int argc, char **argv)
     PrivacyAutomation::installFromEnvironment(delegate);
     // Test-only: MORAVEL_AUTOMATION=similar-photos-trash trashes the copies among similar photos and quits.
     PhotoSweepAutomation::installFromEnvironment(delegate);
+    // Test-only: MORAVEL_AUTOMATION=duplicates-trash trashes the Smart-checked copies of the listed folders and quits.
+    DuplicatesAutomation::installFromEnvironment(delegate);
     return app.exec();
 }

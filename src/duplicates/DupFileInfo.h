@@ -4,6 +4,7 @@
 #include <QString>
 #include <QUrl>
 #include <QVariant>
+#include <atomic>
 #include <memory>
 
 class DirObj;
@@ -16,9 +17,14 @@ using DupFileInfoList = QList<DupFileInfoPtr>;
 // Its group owns it; the back reference to the group does not own it, so a
 // group dropped from the results goes away with its copies.
 //
-// Threads: no lock. The scan fills a copy on its worker; afterwards the
-// screens change isCheck on the main thread and the removal reads it on its
-// worker while the screens leave the groups alone.
+// A copy also keeps what it was when the scan met it (device, inode, and
+// for a file its size and modification time): a removal takes it only while
+// it still is that.
+//
+// Threads: the scan fills a copy on its worker; afterwards the screens
+// change isCheck on the main thread. The mark is atomic, so the totals may
+// read it while a removal runs; the engine changes marks of listed copies
+// only under its lock.
 class DupFileInfo
 {
 public:
@@ -26,8 +32,8 @@ public:
 
     QString path() const { return m_path; }
     void setPath(const QString &path) { m_path = path; }
-    bool isCheck() const { return m_isCheck; }
-    void setIsCheck(bool check) { m_isCheck = check; }
+    bool isCheck() const { return m_isCheck.load(std::memory_order_relaxed); }
+    void setIsCheck(bool check) { m_isCheck.store(check, std::memory_order_relaxed); }
     // The sampled content key of a file copy (32 lower-case hex digits); null
     // for folder and application copies and for a file that could not be read.
     QString MD5Key() const { return m_md5Key; }
@@ -48,19 +54,38 @@ public:
     bool isRemove() const { return m_isRemove; }
     void setIsRemove(bool remove) { m_isRemove = remove; }
 
+    // What the scan saw: a folder copy compares kind, device and inode, a
+    // file copy also its size (fileSize) and modification time (seconds).
+    void setScanned(quint64 device, quint64 inode, qint64 modified, bool folder);
+    // Records the copy as it is on disk now (for copies whose path the scan
+    // changed, such as a bundle around a compared folder); false when it is
+    // not there.
+    bool recordFromDisk();
+    bool hasScanRecord() const { return m_scanned; }
+    quint64 device() const { return m_device; }
+    quint64 inode() const { return m_inode; }
+    bool sameItemAs(const DupFileInfo &other) const;
+    // Why the item at the path is not what the scan saw; empty while it is.
+    QString changedSinceScan() const;
+
     // What the preview shows for the copy.
     QUrl previewItemURL() const { return QUrl::fromLocalFile(m_path); }
     QString previewItemTitle() const { return m_path; }
 
 private:
     QString m_path;
-    bool m_isCheck = false;
+    std::atomic<bool> m_isCheck{false};
     QString m_md5Key;
     qint64 m_fileSize = 0;
     bool m_cannotRemoved = false;
     std::weak_ptr<FileArray> m_array;
     DirObj *m_dir = nullptr;
     bool m_isRemove = false;
+    bool m_scanned = false;
+    bool m_folder = false;
+    quint64 m_device = 0;
+    quint64 m_inode = 0;
+    qint64 m_modified = 0;
 };
 
 Q_DECLARE_METATYPE(DupFileInfoPtr)

@@ -22,31 +22,18 @@
 #include "public/CommonFunction.h"
 #include "public/LanguageSetting.h"
 #include "public/LatestPathNotice.h"
+#include "shell/DuplicateSizeSetting.h"
 
 namespace {
 
 const QString kPathNotification = QStringLiteral("duplicatePathScanModuleFinsh");
 
-bool existsNoFollow(const QString &path)
+// The copies of a group a removal takes (checked), less the last checked
+// one when every copy is checked: one copy always stays.
+int removableIn(const FileArray &group)
 {
-    struct stat st;
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
-}
-
-// Repeats and folders inside another chosen folder go; the order stays.
-QStringList reducedRoots(const QStringList &paths)
-{
-    QStringList roots;
-    for (const QString &path : paths) {
-        if (path.isEmpty())
-            continue;
-        QString root = path;
-        while (root.size() > 1 && root.endsWith(QLatin1Char('/')))
-            root.chop(1);
-        if (!roots.contains(root))
-            roots << root;
-    }
-    return CommonFunction::removePathForDuplicate(roots);
+    const int checked = group.checkCount();
+    return checked == group.count() && checked > 0 ? checked - 1 : checked;
 }
 
 bool isArchive(const QMimeType &type)
@@ -119,7 +106,8 @@ void DuplicateFile::listDupFile_new(const QStringList &paths)
     static std::once_flag typesLoaded;
     std::call_once(typesLoaded, [] { Dispatch::async([] { QMimeDatabase().mimeTypeForName(QStringLiteral("text/plain")); }); });
 
-    const QStringList roots = reducedRoots(paths);
+    const QStringList roots = DuplicateWalk::realRoots(paths);
+    const qint64 smallest = smallestGroupSize();
     const QStringList ignoreList = UserDefaults::standard().stringArrayForKey(QStringLiteral("DuplicateIgnoreList"));
     const QSet<QString> ignored(ignoreList.cbegin(), ignoreList.cend());
 
@@ -145,7 +133,7 @@ void DuplicateFile::listDupFile_new(const QStringList &paths)
     const QList<QList<int>> candidates = grouping.candidates();
     QStringList heads;
     for (const QList<int> &set : candidates) {
-        if (walk.files().at(set.first()).size >= kSmallestGroup)
+        if (walk.files().at(set.first()).size >= smallest)
             heads << walk.filePath(set.first());
     }
     KindLookAhead kinds(heads);
@@ -172,7 +160,7 @@ void DuplicateFile::listDupFile_new(const QStringList &paths)
         }
         group->removeObjectsInArray(gone);
     }
-    result.removeIf([](const FileArrayPtr &group) { return group->count() < 2 || group->objectAtIndex(0)->fileSize() < kSmallestGroup; });
+    result.removeIf([smallest](const FileArrayPtr &group) { return group->count() < 2 || group->objectAtIndex(0)->fileSize() < smallest; });
     // Most kinds were looked up during the comparison; a group whose first
     // copy changed since gets its own.
     FileArrayList unknown;
@@ -217,10 +205,22 @@ void DuplicateFile::createEmptyData()
     setData({});
 }
 
+qint64 DuplicateFile::smallestGroupSize()
+{
+    const UserDefaults &defaults = UserDefaults::standard();
+    if (!defaults.boolForKey(DuplicateSizeSetting::manualKey))
+        return kSmallestGroup;
+    const double kb = defaults.contains(DuplicateSizeSetting::sizeKey) ? defaults.doubleForKey(DuplicateSizeSetting::sizeKey)
+                                                                       : double(DuplicateSizeSetting::defaultSize);
+    // Empty files are never taken by the walk: "All" means one byte on.
+    return qMax<qint64>(1, qint64(kb * 1000.0));
+}
+
 DupFileInfoList DuplicateFile::cleanData() const
 {
     DupFileInfoList checked;
-    for (const FileArrayPtr &group : data()) {
+    QMutexLocker locker(&m_lock);
+    for (const FileArrayPtr &group : std::as_const(m_data)) {
         for (const DupFileInfoPtr &copy : group->array()) {
             if (copy->isCheck())
                 checked.append(copy);
@@ -280,7 +280,8 @@ bool DuplicateFile::compareWithDuplicate(const DupFileInfoPtr &copy, FileArrayLi
 qint64 DuplicateFile::allFileSizeWithoutCheck() const
 {
     qint64 total = 0;
-    for (const FileArrayPtr &group : data()) {
+    QMutexLocker locker(&m_lock);
+    for (const FileArrayPtr &group : std::as_const(m_data)) {
         for (const DupFileInfoPtr &copy : group->array())
             total += copy->fileSize();
     }
@@ -303,9 +304,25 @@ qint64 DuplicateFile::allFileCountWithCheck() const
 qint64 DuplicateFile::allCountWithoutCheck() const
 {
     qint64 count = 0;
-    for (const FileArrayPtr &group : data())
+    QMutexLocker locker(&m_lock);
+    for (const FileArrayPtr &group : std::as_const(m_data))
         count += group->count();
     return count;
+}
+
+qint64 DuplicateFile::removableCountWithCheck() const
+{
+    qint64 count = 0;
+    QMutexLocker locker(&m_lock);
+    for (const FileArrayPtr &group : std::as_const(m_data))
+        count += removableIn(*group);
+    return count;
+}
+
+QPair<int, int> DuplicateFile::checkedAndCount(const FileArrayPtr &group) const
+{
+    QMutexLocker locker(&m_lock);
+    return {group->checkCount(), int(group->count())};
 }
 
 QString DuplicateFile::moduleStr(int kind)
@@ -381,57 +398,103 @@ CleanResultPtr DuplicateFile::clear()
         }
     };
 
-    FileArrayList dropped;
-    for (const FileArrayPtr &group : data()) {
+    // The groups and their marks as the page showed them when the removal
+    // began; the groups themselves change only under the lock, at the end.
+    struct Planned
+    {
+        FileArrayPtr group;
+        DupFileInfoList copies;
+        QList<bool> checked;
+    };
+    QList<Planned> plan;
+    {
+        QMutexLocker locker(&m_lock);
+        for (const FileArrayPtr &group : std::as_const(m_data)) {
+            Planned planned{group, group->array(), {}};
+            for (const DupFileInfoPtr &copy : planned.copies)
+                planned.checked.append(copy->isCheck());
+            if (planned.checked.contains(true))
+                plan.append(planned);
+        }
+    }
+
+    QList<Outcome> outcomes;
+    const auto keep = [&](const DupFileInfoPtr &copy, Outcome::State state, const QString &reason) {
+        ConsoleLog::log(QStringLiteral("duplicate clean kept =%1: %2").arg(copy->path(), reason));
+        outcomes.append(Outcome{copy, state, reason});
+        finishLine(copy, true);
+    };
+    QHash<FileArray *, DupFileInfoList> handledOf;
+    DupFileInfoList kept;
+    for (const Planned &planned : std::as_const(plan)) {
         if (m_stopClear.load())
             break;
-        const DupFileInfoList copies = group->array();
-        DupFileInfoList handled;
+        const DupFileInfoList &copies = planned.copies;
+        DupFileInfoList &handled = handledOf[planned.group.get()];
         for (qsizetype i = 0; i < copies.size(); ++i) {
-            const DupFileInfoPtr &copy = copies.at(i);
-            if (!copy->isCheck())
+            if (!planned.checked.at(i))
                 continue;
-            // Some copy must stay: an unchecked one still on disk, or else
-            // the last checked one after this.
-            const bool keeper = std::any_of(copies.cbegin(), copies.cend(),
-                                    [](const DupFileInfoPtr &c) { return !c->isCheck() && existsNoFollow(c->path()); })
-                || std::any_of(copies.cbegin() + i + 1, copies.cend(),
-                    [](const DupFileInfoPtr &c) { return c->isCheck() && existsNoFollow(c->path()); });
-            if (!keeper) {
-                ConsoleLog::log(QStringLiteral("duplicate clean kept =%1: no other copy of it is left").arg(copy->path()));
-                copy->setIsCheck(false);
-                finishLine(copy, true);
-                handled.append(copy);
+            const DupFileInfoPtr &copy = copies.at(i);
+            handled.append(copy);
+            // Only what the user saw goes.
+            const QString changed = copy->changedSinceScan();
+            if (!changed.isEmpty()) {
+                copy->setCannotRemoved(true);
+                result->addCannotRemovePath(copy->path());
+                keep(copy, Outcome::Failed, changed);
                 continue;
             }
-            if (immediate)
-                FileRemover::instance().removeItem(copy->path());
-            else
-                FileRemover::instance().moveToTrash(copy->path());
+            // Some copy must stay: an unchecked one still as scanned, or else
+            // a later checked one; never the same file under another name.
+            const auto staysAsScanned
+                = [&copy](const DupFileInfoPtr &c) { return !c->sameItemAs(*copy) && c->changedSinceScan().isEmpty(); };
+            bool keeper = false;
+            for (qsizetype j = 0; j < copies.size() && !keeper; ++j) {
+                if (j != i && (!planned.checked.at(j) || j > i))
+                    keeper = staysAsScanned(copies.at(j));
+            }
+            if (!keeper) {
+                kept.append(copy);
+                keep(copy, Outcome::Kept, QStringLiteral("no other copy of it is left"));
+                continue;
+            }
+            const bool removed
+                = immediate ? FileRemover::instance().removeItem(copy->path()) : FileRemover::instance().moveToTrash(copy->path());
             ConsoleLog::log(QStringLiteral("duplicate clean =%1").arg(copy->path()));
-            const bool stays = existsNoFollow(copy->path());
-            if (stays) {
+            if (!removed) {
                 ConsoleLog::log(QStringLiteral("duplicate clean error =%1").arg(copy->path()));
                 copy->setCannotRemoved(true);
                 result->addCannotRemovePath(copy->path());
+                outcomes.append(Outcome{copy, Outcome::Failed, QStringLiteral("it could not be removed")});
             } else {
                 result->setFileCount(result->fileCount() + 1);
                 result->setTotleSize(result->totleSize() + copy->fileSize());
+                outcomes.append(Outcome{copy, Outcome::Removed, QString()});
             }
-            finishLine(copy, stays);
-            handled.append(copy);
+            finishLine(copy, !removed);
         }
-        group->removeObjectsInArray(handled);
-        if (group->count() < 2)
-            dropped.append(group);
     }
     {
         QMutexLocker locker(&m_lock);
-        m_data.removeIf([&dropped](const FileArrayPtr &group) { return dropped.contains(group); });
+        for (const DupFileInfoPtr &copy : std::as_const(kept))
+            copy->setIsCheck(false);
+        for (const FileArrayPtr &group : std::as_const(m_data)) {
+            const auto handled = handledOf.constFind(group.get());
+            if (handled != handledOf.cend())
+                group->removeObjectsInArray(*handled);
+        }
+        m_data.removeIf([&handledOf](const FileArrayPtr &group) { return handledOf.contains(group.get()) && group->count() < 2; });
+        m_outcomes = outcomes;
     }
     for (const CleanDataPtr &line : lines)
         line->setFinish(true);
     return result;
+}
+
+QList<DuplicateFile::Outcome> DuplicateFile::lastOutcomes() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_outcomes;
 }
 
 bool DuplicateFile::ignoreData(const DupFileInfoPtr &copy, const FileArrayPtr &group)

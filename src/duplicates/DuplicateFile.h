@@ -22,12 +22,25 @@
 //
 // Threads: a scan and a removal each run synchronously on their caller's
 // worker. The stop requests are atomic flags polled by the worker. `data` is
-// replaced in one step under a lock when a scan ends; the screens then read
-// and check the groups on the main thread while no removal runs.
+// replaced in one step under a lock when a scan ends. A removal reads the
+// groups and their marks under the lock when it starts, removes from that
+// picture and changes the groups under the lock once at its end; the totals
+// read under the same lock, so a screen may ask for them at any time.
 class DuplicateFile
 {
 public:
+    // The smallest group a scan shows unless the user set another size.
     static constexpr qint64 kSmallestGroup = 70000;
+
+    // What became of one checked copy in the last removal.
+    struct Outcome
+    {
+        enum State { Removed, Kept, Failed };
+        DupFileInfoPtr copy;
+        State state = Removed;
+        // Why it is still on disk (Kept and Failed).
+        QString reason;
+    };
 
     DuplicateFile() = default;
     DuplicateFile(const DuplicateFile &) = delete;
@@ -64,10 +77,20 @@ public:
     static bool compareWithDuplicate(const DupFileInfoPtr &copy, FileArrayList &groups);
     static bool addImageForGroup(const DupFileInfoPtr &copy, FileArrayList &groups) { return compareWithDuplicate(copy, groups); }
 
+    // The smallest file size a group may have: with "DuplicateSizeManual"
+    // on, "DuplicateSize" (KB, 1,000 bytes; 0 is "All", every non-empty
+    // file), else kSmallestGroup.
+    static qint64 smallestGroupSize();
+
     qint64 allFileSizeWithoutCheck() const;
     qint64 allFileSizeWithCheck() const;
     qint64 allFileCountWithCheck() const;
     qint64 allCountWithoutCheck() const;
+    // The checked copies a removal would take: in a group checked in full,
+    // one copy stays (the keep-one rule).
+    qint64 removableCountWithCheck() const;
+    // The checked and the total copies of a group, read under the lock.
+    QPair<int, int> checkedAndCount(const FileArrayPtr &group) const;
 
     // The interface text and image name of a kind; empty for any other number.
     static QString moduleStr(int kind);
@@ -78,10 +101,15 @@ public:
     void createCleanData();
     CleanDataList duplicateCleanData() const;
     // Removes the checked copies, to the Trash unless "REMOVE_IMMEDIATE2" is
-    // on. Never removes the last copy of a group: a copy goes only while an
-    // unchecked copy of its group is still on disk. Stops between groups
-    // after stopClear; every clean line ends finished.
+    // on. Never removes the last copy of a group: a copy goes only while
+    // another copy of its group (an unchecked one, or a checked one after
+    // it) is still on disk as the scan saw it; the last one stays, kept. A
+    // copy that changed since the scan stays, its line failed, and the
+    // console log says why. Counts and totals are what FileRemover answered.
+    // Stops between groups after stopClear; every clean line ends finished.
     CleanResultPtr clear();
+    // What became of each checked copy the last removal reached.
+    QList<Outcome> lastOutcomes() const;
     void stopClear() { m_stopClear.store(true); }
     // Takes the copy out of its group; true when the group went with it
     // (at most one copy left).
@@ -107,4 +135,5 @@ private:
     mutable QMutex m_lock;
     FileArrayList m_data;
     CleanDataList m_cleanData;
+    QList<Outcome> m_outcomes;
 };

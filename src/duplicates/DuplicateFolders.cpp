@@ -109,7 +109,9 @@ FileArrayList DuplicateFolders::folderGroups(
         DirObj *record = records.at(r).get();
         if (!record)
             continue;
-        const DupFileInfoPtr copy = DupFileInfo::create(walk.folders().at(recordFolder.at(int(r))), record->size());
+        const int folder = recordFolder.at(int(r));
+        const DupFileInfoPtr copy = DupFileInfo::create(walk.folders().at(folder), record->size());
+        copy->setScanned(walk.folderIds().at(folder).device, walk.folderIds().at(folder).inode, 0, true);
         copy->setDir(record);
         FileArrayList &candidates = bySizeAndCount[{record->size(), record->files().size()}];
         const auto same = std::find_if(candidates.cbegin(), candidates.cend(),
@@ -160,11 +162,18 @@ FileArrayList DuplicateFolders::folderGroups(
             allBundles = allBundles && isWholeBundle(copy->path());
         }
         if (allBundles) {
-            for (const DupFileInfoPtr &copy : group->array())
+            // The bundle is what goes: it is recorded as it is now.
+            DupFileInfoList unreadable;
+            for (const DupFileInfoPtr &copy : group->array()) {
                 copy->setPath(parentOf(copy->path()));
+                if (!copy->recordFromDisk())
+                    unreadable.append(copy);
+            }
+            group->removeObjectsInArray(unreadable);
             group->setKind(FileArray::Application);
         }
     }
+    dropSmall(groups);
     // The records go with this pass.
     for (const FileArrayPtr &group : std::as_const(groups)) {
         for (const DupFileInfoPtr &copy : group->array())

@@ -160,7 +160,9 @@ FileArrayList DuplicateGrouping::withSampledKeys(const QList<QList<int>> &sets)
             continue;
         const FileArrayPtr group = FileArray::create();
         for (int file : sets.at(s)) {
-            const DupFileInfoPtr copy = DupFileInfo::create(m_walk.filePath(file), m_walk.files().at(file).size);
+            const DuplicateWalk::File &seen = m_walk.files().at(file);
+            const DupFileInfoPtr copy = DupFileInfo::create(m_walk.filePath(file), seen.size);
+            copy->setScanned(seen.device, seen.inode, seen.modified, false);
             copy->setMD5Key(keys.at(s));
             m_walkIndex.insert(copy.get(), file);
             group->addObject(copy);

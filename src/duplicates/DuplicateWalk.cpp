@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSet>
+#include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -51,6 +52,25 @@ QString DuplicateWalk::filePath(int file) const
     return path;
 }
 
+QStringList DuplicateWalk::realRoots(const QStringList &paths)
+{
+    QStringList roots;
+    for (const QString &path : paths) {
+        if (path.isEmpty())
+            continue;
+        QString root = path;
+        if (char *real = ::realpath(QFile::encodeName(path).constData(), nullptr)) {
+            root = QFile::decodeName(real);
+            std::free(real);
+        }
+        while (root.size() > 1 && root.endsWith(QLatin1Char('/')))
+            root.chop(1);
+        if (!roots.contains(root))
+            roots << root;
+    }
+    return CommonFunction::removePathForDuplicate(roots);
+}
+
 void DuplicateWalk::markIncomplete(int folder)
 {
     while (folder >= 0 && !m_incomplete.at(folder)) {
@@ -66,6 +86,7 @@ void DuplicateWalk::run(const QStringList &roots)
     for (const QString &root : roots)
         QueueAddition::queuePush(stack, Pending{root, -1});
     QSet<QPair<quint64, quint64>> seenFiles;
+    QSet<QPair<quint64, quint64>> seenFolders;
     static const QString kOwnFiles = QStringLiteral("com.vantoria");
 
     while (!stack.isEmpty()) {
@@ -75,12 +96,25 @@ void DuplicateWalk::run(const QStringList &roots)
         }
         const Pending pending = *QueueAddition::queuePop(stack);
         JunkFolderWalk::Entry self;
-        if (!JunkFolderWalk::entryAt(pending.path, &self) || !self.isDir)
+        if (!JunkFolderWalk::entryAt(pending.path, &self) || !self.isDir) {
+            if (pending.parent >= 0)
+                markIncomplete(pending.parent);
             continue;
+        }
+        // Reached again (two roots, a bind mount): its contents are already
+        // listed, and the folder holding this second way in cannot be
+        // compared as a whole.
+        if (seenFolders.contains({self.device, self.inode})) {
+            if (pending.parent >= 0)
+                markIncomplete(pending.parent);
+            continue;
+        }
+        seenFolders.insert({self.device, self.inode});
         const int folder = static_cast<int>(m_folders.size());
         m_folders.append(pending.path);
         m_parents.append(pending.parent);
         m_incomplete.append(false);
+        m_folderIds.append(FolderId{self.device, self.inode});
 
         const QList<JunkFolderWalk::Entry> entries = JunkFolderWalk::list(pending.path);
         if (entries.isEmpty() && !canOpenFolder(pending.path))
@@ -113,7 +147,7 @@ void DuplicateWalk::run(const QStringList &roots)
                 }
                 seenFiles.insert(id);
             }
-            m_files.append(File{entry.size, m_names.size(), int(entry.name.size()), folder});
+            m_files.append(File{entry.size, m_names.size(), int(entry.name.size()), folder, entry.device, entry.inode, entry.modified});
             m_names.append(entry.name);
             if (m_onFile)
                 m_onFile(path);

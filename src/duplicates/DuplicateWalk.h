@@ -7,10 +7,14 @@
 #include <functional>
 
 // The folder walk of a duplicate scan: depth-first over an explicit stack,
-// last root first. It never follows a link and takes only regular files that
-// are not empty, not hidden, not below a "com.vantoria" path and not a
-// second name of a file already taken (hard links free no space). Packages
-// and bundles are walked like any folder.
+// last root first. A root that is a link is followed once, to the folder the
+// user meant, and walked under its real path (removals never pass through a
+// link); below the roots no link is followed. Every folder is walked once by
+// (device, inode), however many roots or mounts reach it, so one folder is
+// never its own duplicate. It takes only regular files that are not empty,
+// not hidden, not below a "com.vantoria" path and not a second name of a file
+// already taken (hard links free no space). Packages and bundles are walked
+// like any folder.
 //
 // A folder below which the walk passed something over (a hidden entry, a
 // link, an empty, special or unlistable item, a second hard link) is marked
@@ -27,14 +31,23 @@ public:
         qsizetype nameAt = 0;
         int nameLength = 0;
         int folder = 0; // index into folders
+        // What the walk saw, for the removal to compare with.
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 modified = 0;
+    };
+    struct FolderId
+    {
+        quint64 device = 0;
+        quint64 inode = 0;
     };
 
     // Polled before every folder and entry; onFile is called with the full
     // path of each file taken, just after it is taken.
     DuplicateWalk(const std::atomic<bool> &stop, std::function<void(const QString &)> onFile);
 
-    // Walks the roots (already reduced: none inside another, no repeats).
-    // A root that is not a real folder is passed over.
+    // Walks the roots. A root that is no folder (or a link to none) is
+    // passed over; a folder met again is not walked again.
     void run(const QStringList &roots);
 
     // Every folder the walk listed, in the order it took them off the stack.
@@ -42,6 +55,7 @@ public:
     // The folder each folder lies in, or -1 for a root.
     const QList<int> &parents() const { return m_parents; }
     const QList<bool> &incomplete() const { return m_incomplete; }
+    const QList<FolderId> &folderIds() const { return m_folderIds; }
     // The files taken, in walk order.
     const QList<File> &files() const { return m_files; }
     QString filePath(int file) const;
@@ -49,6 +63,10 @@ public:
     bool stopped() const { return m_stopped; }
 
     static QString join(const QString &folder, const QString &name);
+    // The roots as the walk takes them: links and "." or ".." resolved to
+    // the real path, repeats and folders inside another root left out; a
+    // root that cannot be resolved stays as given (the walk passes it over).
+    static QStringList realRoots(const QStringList &paths);
 
     // Marks the folder and every folder above it incomplete.
     void markIncomplete(int folder);
@@ -59,6 +77,7 @@ private:
     QStringList m_folders;
     QList<int> m_parents;
     QList<bool> m_incomplete;
+    QList<FolderId> m_folderIds;
     QList<File> m_files;
     QString m_names;
     bool m_stopped = false;

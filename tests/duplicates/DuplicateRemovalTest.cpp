@@ -1,9 +1,14 @@
+#include <QDir>
 #include <QFileInfo>
 #include <QMutex>
+#include <cstdio>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "DuplicateTestTree.h"
+#include "browser/BrowserTestSupport.h"
 #include "duplicates/DuplicateFile.h"
 #include "platform/FileRemover.h"
 #include "platform/UserDefaults.h"
@@ -238,4 +243,139 @@ TEST_F(DuplicateRemovalTest, IgnoringACopy)
     EXPECT_TRUE(m_engine.ignoreData(pair->objectAtIndex(1), pair));
     EXPECT_EQ(m_engine.data(), FileArrayList{triple});
     EXPECT_TRUE(exists("p1.bin"));
+}
+
+namespace {
+
+struct Change
+{
+    const char *name;
+    std::function<void(const QString &path)> apply;
+    const char *reason;
+};
+
+class DuplicateChangedCopyTest : public DuplicateRemovalTest, public ::testing::WithParamInterface<int>
+{
+};
+
+void setTime(const QString &path, qint64 seconds)
+{
+    const struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+}
+
+const QList<Change> &changes()
+{
+    static const QList<Change> table{
+        {"edited",
+            [](const QString &path) {
+                QFile file(path);
+                ASSERT_TRUE(file.open(QIODevice::Append));
+                file.write("the user's new paragraph");
+            },
+            "it was changed after the scan"},
+        {"rewritten in place, same size",
+            [](const QString &path) {
+                QFile file(path);
+                ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+                file.write("NEW");
+                file.close();
+                setTime(path, 1'000'000'000);
+            },
+            "it was changed after the scan"},
+        {"replaced by another file",
+            [](const QString &path) {
+                // Same size, written beside it and renamed over it: a new inode.
+                QFile file(path + ".new");
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write(QByteArray(1000, 'z'));
+                file.close();
+                ASSERT_EQ(::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()), 0);
+            },
+            "it was replaced by another item"},
+        {"replaced by a folder",
+            [](const QString &path) {
+                ASSERT_TRUE(QFile::remove(path));
+                ASSERT_TRUE(QDir().mkpath(path));
+                QFile file(path + "/keep.txt");
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write("keep me");
+            },
+            "it was replaced by another kind of item"},
+        {"replaced by a link",
+            [](const QString &path) {
+                ASSERT_TRUE(QFile::remove(path));
+                ASSERT_TRUE(QFile::link(path.section('/', 0, -2) + "/c1.bin", path));
+            },
+            "it was replaced by a link"},
+    };
+    return table;
+}
+
+} // namespace
+
+// Between the scan and REMOVE the checked copy changes: it stays as it now
+// is, its line fails, the log says why and nothing counts as removed.
+TEST_P(DuplicateChangedCopyTest, ACopyChangedSinceTheScanStays)
+{
+    const Change &change = changes().at(GetParam());
+    SCOPED_TRACE(change.name);
+    BrowserTestSupport::ConsoleCapture log;
+    const FileArrayPtr pair = files("c", {true, false}, 1000);
+    m_engine.setData({pair});
+    change.apply(path("c0.bin"));
+    const QFileInfo before(path("c0.bin"));
+
+    const CleanResultPtr result = clean();
+    EXPECT_TRUE(m_remover.calls.isEmpty()) << m_remover.calls.join(", ").toStdString();
+    EXPECT_EQ(result->fileCount(), 0);
+    EXPECT_EQ(result->totleSize(), 0);
+    EXPECT_EQ(result->cannotRemovePaths(), QStringList{path("c0.bin")});
+    const QFileInfo after(path("c0.bin"));
+    EXPECT_TRUE(after.exists() || after.isSymLink());
+    EXPECT_EQ(after.isDir(), before.isDir());
+    EXPECT_EQ(after.isSymLink(), before.isSymLink());
+    EXPECT_TRUE(exists("c1.bin"));
+    const CleanDataList lines = m_engine.duplicateCleanData();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.first()->failed());
+    const QList<DuplicateFile::Outcome> outcomes = m_engine.lastOutcomes();
+    ASSERT_EQ(outcomes.size(), 1);
+    EXPECT_EQ(outcomes.first().state, DuplicateFile::Outcome::Failed);
+    EXPECT_EQ(outcomes.first().reason, QString::fromLatin1(change.reason));
+    EXPECT_EQ(log.count(path("c0.bin") + ": " + change.reason), 1) << log.lines().join("\n").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, DuplicateChangedCopyTest, ::testing::Range(0, 5), [](const ::testing::TestParamInfo<int> &info) {
+    QString name = QString::fromLatin1(changes().at(info.param).name);
+    name.replace(QLatin1Char(' '), QLatin1Char('_')).remove(QLatin1Char(','));
+    return name.toStdString();
+});
+
+// The copy kept by the keep-one rule is reported as kept, never as removed,
+// and the count asked before removing is what will go.
+TEST_F(DuplicateRemovalTest, TheCopyKeptByTheKeepOneRuleIsReportedAsKept)
+{
+    const FileArrayPtr full = files("k", {true, true, true}, 300);
+    const FileArrayPtr pair = files("q", {false, true}, 200);
+    m_engine.setData({full, pair});
+    EXPECT_EQ(m_engine.allFileCountWithCheck(), 4);
+    EXPECT_EQ(m_engine.removableCountWithCheck(), 3);
+
+    const CleanResultPtr result = clean();
+    EXPECT_EQ(result->fileCount(), 3);
+    EXPECT_EQ(result->totleSize(), 800);
+    EXPECT_TRUE(exists("k2.bin"));
+    EXPECT_TRUE(exists("q0.bin"));
+    QStringList removed;
+    QStringList kept;
+    for (const DuplicateFile::Outcome &outcome : m_engine.lastOutcomes()) {
+        if (outcome.state == DuplicateFile::Outcome::Removed)
+            removed << QFileInfo(outcome.copy->path()).fileName();
+        else if (outcome.state == DuplicateFile::Outcome::Kept)
+            kept << QFileInfo(outcome.copy->path()).fileName() + ": " + outcome.reason;
+    }
+    EXPECT_EQ(removed, (QStringList{"k0.bin", "k1.bin", "q1.bin"}));
+    EXPECT_EQ(kept, QStringList{"k2.bin: no other copy of it is left"});
+    EXPECT_FALSE(m_engine.lastOutcomes().at(2).copy->isCheck());
 }

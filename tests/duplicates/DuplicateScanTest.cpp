@@ -206,10 +206,9 @@ TEST_F(DuplicateScanTest, SkipsWhatIsNoPlainVisibleFile)
     write("R/mine.bin", kBig, 2);
     write("R/in.com.vantoria.bin", kBig, 3);
     write("R/other.bin", kBig, 3);
-    link("R", "RootLink");
     EXPECT_TRUE(scan({"R"}).isEmpty());
-    // A root that is a file or a link is passed over.
-    EXPECT_TRUE(scan({"R/visible.bin", "R/other.bin", "RootLink"}).isEmpty());
+    // A root that is a file is passed over.
+    EXPECT_TRUE(scan({"R/visible.bin", "R/other.bin"}).isEmpty());
 }
 
 TEST_F(DuplicateScanTest, ARootInsideAnotherIsWalkedOnce)

@@ -74,7 +74,11 @@ QList<QStringList> DuplicateTestTree::describe(const FileArrayList &groups, bool
 FileArrayPtr DuplicateTestTree::group(const QStringList &relatives, qint64 size) const
 {
     const FileArrayPtr made = FileArray::create();
-    for (const QString &relative : relatives)
-        made->addObject(DupFileInfo::create(relative.startsWith(QLatin1Char('/')) ? relative : path(relative), size));
+    for (const QString &relative : relatives) {
+        const DupFileInfoPtr copy = DupFileInfo::create(relative.startsWith(QLatin1Char('/')) ? relative : path(relative), size);
+        // As a scan would have seen it, where it exists.
+        copy->recordFromDisk();
+        made->addObject(copy);
+    }
     return made;
 }

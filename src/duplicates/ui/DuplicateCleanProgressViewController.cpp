@@ -58,6 +58,13 @@ DuplicateCleanProgressViewController::DuplicateCleanProgressViewController(QWidg
     m_manuSIzeText->setWordWrap(true);
     setColor(m_manuSIzeText, ToolScreenStyle::textColor());
 
+    m_stayedText = JunkScreenStyle::makeLabel(this);
+    m_stayedText->setObjectName(QStringLiteral("stayedText"));
+    m_stayedText->setWordWrap(true);
+    m_stayedText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setColor(m_stayedText, QColor(220, 90, 80));
+    m_stayedText->hide();
+
     m_detailButton = new QPushButton(localized("DETAIL"), this);
     m_detailButton->setObjectName(QStringLiteral("detailButton"));
     m_detailButton->setCursor(Qt::PointingHandCursor);
@@ -80,6 +87,8 @@ void DuplicateCleanProgressViewController::startClean()
     m_detailButton->hide();
     m_titleText->clear();
     m_manuSIzeText->clear();
+    m_stayedText->clear();
+    m_stayedText->hide();
     m_cleanSizeText->clear();
     m_cleanSizeText2->clear();
     reloadRows();
@@ -88,6 +97,20 @@ void DuplicateCleanProgressViewController::startClean()
 void DuplicateCleanProgressViewController::endClean(qint64 removedBytes)
 {
     m_isCleaning = false;
+    // Only what left the disk is listed as cleaned; what stayed says why.
+    m_datas.clear();
+    QStringList stayed;
+    for (const DuplicateFile::Outcome &outcome : DuplicateFile::shareDuplicateFile()->lastOutcomes()) {
+        if (outcome.state == DuplicateFile::Outcome::Removed) {
+            m_datas.append(outcome.copy);
+            continue;
+        }
+        const QString name = outcome.copy->path().section(QLatin1Char('/'), -1);
+        const QString state = outcome.state == DuplicateFile::Outcome::Kept ? localized("Kept") : localized("Not removed");
+        stayed << QStringLiteral("%1  %2: %3").arg(state, name, localized(outcome.reason.toUtf8().constData()));
+    }
+    m_stayedText->setText(stayed.join(QLatin1Char('\n')));
+    m_stayedText->setVisible(!stayed.isEmpty());
     reloadRows();
     m_cleaningView->hide();
     m_cleanedView->show();
@@ -133,7 +156,12 @@ void DuplicateCleanProgressViewController::layoutParts()
     m_cleanSizeText2->setGeometry(sizeWidth, 8, qMax(0, m_cleanedView->width() - sizeWidth), 36);
     m_manuSIzeText->setGeometry(0, 50, m_cleanedView->width(), 50);
     m_detailButton->move((w - m_detailButton->width()) / 2, h - m_detailButton->height() - 20);
-    const int listTop = m_cleanedView->isHidden() ? 90 : 210;
+    int listTop = m_cleanedView->isHidden() ? 90 : 210;
+    if (!m_stayedText->isHidden()) {
+        const int stayedHeight = qMin(m_stayedText->heightForWidth(w - 48), qMax(0, h - listTop - 100));
+        m_stayedText->setGeometry(24, listTop, w - 48, stayedHeight);
+        listTop += stayedHeight + 6;
+    }
     m_list->setGeometry(24, listTop, w - 48, qMax(0, h - listTop - 70));
 }
 

@@ -13,8 +13,10 @@ class QPushButton;
 
 // The clean progress pane of the duplicates page: while a removal runs, the
 // copies being removed (taken from the engine once, at startClean) with a
-// spinner each; then the summary with the removed size, what is left and
-// DETAIL, which asks the page for its Done.
+// spinner each; then the summary with the removed size, the copies that
+// left the disk, each copy that stayed with why (kept as the last of its
+// group, changed since the scan, refused), what is left and DETAIL, which
+// asks the page for its Done.
 class DuplicateCleanProgressViewController : public QWidget
 {
     Q_OBJECT
@@ -36,6 +38,8 @@ public:
     QLabel *cleanSizeText() const { return m_cleanSizeText; }
     QLabel *cleanSizeText2() const { return m_cleanSizeText2; }
     QLabel *manuSIzeText() const { return m_manuSIzeText; }
+    // One line per copy that stayed: its name and why.
+    QLabel *stayedText() const { return m_stayedText; }
     QPushButton *detailButton() const { return m_detailButton; }
     QList<ImageAnimiView *> spinners() const;
 
@@ -60,6 +64,7 @@ private:
     QLabel *m_cleanSizeText;
     QLabel *m_cleanSizeText2;
     QLabel *m_manuSIzeText;
+    QLabel *m_stayedText;
     QPushButton *m_detailButton;
     CleanSpinnerList *m_list;
 };

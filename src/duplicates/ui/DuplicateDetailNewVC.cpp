@@ -385,10 +385,11 @@ QString DuplicateDetailNewVC::countText(int row) const
     const FileArrayPtr group = m_showData.value(row);
     if (!group)
         return QString();
-    if (group->checkCount() > 0)
-        return withCount(QStringLiteral("%ld"), group->checkCount()) + QStringLiteral("  |  ")
-            + withCount(QStringLiteral("%ld"), group->count());
-    return withCount(QStringLiteral("%ld"), group->count());
+    // A removal may be changing the group: the engine reads it under its lock.
+    const auto [checked, copies] = DuplicateFile::shareDuplicateFile()->checkedAndCount(group);
+    if (checked > 0)
+        return withCount(QStringLiteral("%ld"), checked) + QStringLiteral("  |  ") + withCount(QStringLiteral("%ld"), copies);
+    return withCount(QStringLiteral("%ld"), copies);
 }
 
 QLabel *DuplicateDetailNewVC::countLabel(int row) const

@@ -627,8 +627,9 @@ void DuplicateViewController::onCleanOnDetail()
         reallyClean();
         return;
     }
+    // The sheet counts what will go: in a group checked in full one copy stays.
     AlertRequest request
-        = ToolPageParts::removeConfirmation(engine().allFileCountWithCheck(), UserDefaults::standard().boolForKey(kImmediateKey));
+        = ToolPageParts::removeConfirmation(engine().removableCountWithCheck(), UserDefaults::standard().boolForKey(kImmediateKey));
     request.windowSize = QSize(420, 153);
     QPointer<DuplicateViewController> guard(this);
     AlertPanel::runSheet(m_page->window(), request, [guard](const AlertResult &result) {
