@@ -655,7 +655,7 @@ void BrowserViewController::onClean(bool fromHome)
     if (isDoing() || m_cleanRunning || m_isAniming || engine().allDataCount() < 1)
         return;
     // A running browser rewrites its stores from memory: ask first, as before a scan.
-    const QList<RunningApplication> browsers = SearchApplications::hasBrowserRun();
+    const QList<RunningApplication> browsers = BrowserProcesses::hasBrowserRun();
     if (!browsers.isEmpty()) {
         m_pendingClean = fromHome ? CleanFromHome : CleanFromDetail;
         askBrowsersToQuit(browsers, localized("Some application should be closed for complete cleanup."));

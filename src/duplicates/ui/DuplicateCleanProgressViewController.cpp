@@ -58,7 +58,7 @@ DuplicateCleanProgressViewController::DuplicateCleanProgressViewController(QWidg
     m_manuSIzeText->setWordWrap(true);
     setColor(m_manuSIzeText, ToolScreenStyle::textColor());
 
-    m_stayedText = JunkScreenStyle::makeLabel(this);
+    m_stayedText = ToolScreenStyle::makeLabel(this);
     m_stayedText->setObjectName(QStringLiteral("stayedText"));
     m_stayedText->setWordWrap(true);
     m_stayedText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
