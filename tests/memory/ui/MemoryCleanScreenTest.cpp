@@ -258,8 +258,9 @@ TEST_F(MemoryScreenTest, OnlyAHelperThatDroppedCachesShowsAnAmount)
         EXPECT_EQ(child<QLabel>("freeSizeText")->isVisible(), c.freed);
         EXPECT_EQ(child<QLabel>("okImage")->isVisible(), !c.freed);
         EXPECT_EQ(screen->lastResult(), c.freed ? 100 : 0);
-        if (c.freed)
+        if (c.freed) {
             EXPECT_EQ(child<QLabel>("freeSizeText")->text(), CommonFunction::getMemorySizeString(100));
+        }
         ASSERT_EQ(finished.size(), 1);
         EXPECT_EQ(finished[0].value("result").toLongLong(), c.freed ? 100 : 0);
         clock.advance(10000);
