@@ -51,9 +51,12 @@ TEST(Function, StopCleanDuringTheFullFreeEndsTheHelperAndTheWait)
         function.clearMemory();
         returned = true;
     });
-    ASSERT_TRUE(waitUntil([&] { return function.localTask() && function.localTask()->running; }));
+    // The task is known from before the start; its process id once it runs.
+    ASSERT_TRUE(waitUntil([&] {
+        const auto task = function.localTask();
+        return task && task->running && task->processId > 0;
+    }));
     EXPECT_EQ(function.localTask()->program, path);
-    EXPECT_GT(function.localTask()->processId, 0);
     EXPECT_FALSE(returned);
     function.stopClean();
     EXPECT_FALSE(function.localTask().has_value());
