@@ -333,9 +333,9 @@ qint64 UninstallerReportViewController::size() const
             if (const AppItemPtr app = item.value<AppItemPtr>())
                 total += app->size();
         } else if (item.canConvert<SubAppFileObjPtr>()) {
-            // Files and folders only: an agent's size is its program's, which
-            // went with the bundle, and entries in lists have none.
-            if (const SubAppFileObjPtr row = item.value<SubAppFileObjPtr>(); row && row->type() == SubAppFileObj::File)
+            // Files, folders and an agent's property list; entries in lists have no size.
+            const SubAppFileObjPtr row = item.value<SubAppFileObjPtr>();
+            if (row && (row->type() == SubAppFileObj::File || row->type() == SubAppFileObj::LaunchAgent))
                 total += row->size();
         } else {
             total += item.toMap().value(QStringLiteral("size")).toLongLong();

@@ -118,15 +118,15 @@ struct FreeingMemory : ToolScreenDelegate
 
 } // namespace
 
-// Disabled: agent rows now count their property list; the expected total is not updated yet.
-TEST_F(UninstallerRemoval, DISABLED_ARemovalLeavesTheDiskAsCheckedAndTheResultTellsTheTruth)
+TEST_F(UninstallerRemoval, ARemovalLeavesTheDiskAsCheckedAndTheResultTellsTheTruth)
 {
     listWithEditorChecked();
     answer(0);
-    // The bytes that leave the disk: the checked files and folders.
+    // The bytes that leave the disk: the checked files and folders, and the
+    // property lists of the checked launch agents.
     qint64 expected = 0;
     for (const SubAppFileObjPtr &row : itemNamed("Editor.app")->fileDatas()) {
-        if (row->isCheck() && row->type() == SubAppFileObj::File)
+        if (row->isCheck() && (row->type() == SubAppFileObj::File || row->type() == SubAppFileObj::LaunchAgent))
             expected += row->size();
     }
     click(screen()->unistallButton());
