@@ -1,3 +1,4 @@
+#include "TestBuildPaths.h"
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>

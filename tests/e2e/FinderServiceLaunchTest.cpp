@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QProcess>
 
+#include "TestBuildPaths.h"
 #include "duplicates/ui/DuplicateViewController.h"
 #include "platform/UserDefaults.h"
 #include "shell/SingleInstance.h"

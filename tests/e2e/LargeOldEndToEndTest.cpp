@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "TestBuildPaths.h"
 #include "support/TestEnvironment.h"
 
 namespace {

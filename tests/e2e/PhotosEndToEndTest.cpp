@@ -9,6 +9,7 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "TestBuildPaths.h"
 #include "support/TestEnvironment.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "TestBuildPaths.h"
 #include "browser/HTTPCookieStorage.h"
 #include "platform/PlistCodec.h"
 #include "platform/RealHome.h"

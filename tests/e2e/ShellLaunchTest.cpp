@@ -2,6 +2,7 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include "TestBuildPaths.h"
 #include "shell/SingleInstance.h"
 #include "support/TestEnvironment.h"
 

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "TestBuildPaths.h"
 #include "platform/UserDefaults.h"
 #include "support/TestEnvironment.h"
 

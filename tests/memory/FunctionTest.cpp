@@ -10,6 +10,7 @@
 #include <atomic>
 #include <gtest/gtest.h>
 
+#include "TestBuildPaths.h"
 #include "memory/Function.h"
 #include "platform/AppPaths.h"
 #include "platform/Dispatch.h"

@@ -4,6 +4,7 @@
 #include <opencv2/imgproc.hpp>
 #include <opencv2/objdetect.hpp>
 
+#include "TestBuildPaths.h"
 #include "photos/PhotoFixture.h"
 #include "platform/FaceDetector.h"
 

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "TestBuildPaths.h"
 #include "platform/AppPaths.h"
 #include "platform/LoginItemSwitch.h"
 #include "shell/LoginLauncher.h"

@@ -1,5 +1,6 @@
 #include "support/MoravelRun.h"
 
+#include "TestBuildPaths.h"
 #include <QDir>
 #include <QFile>
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "TestBuildPaths.h"
 #include "platform/RealHome.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include "TestBuildPaths.h"
 #include "platform/PlistCodec.h"
 #include "public/ui/NamedImage.h"
 #include "support/TestEnvironment.h"
