@@ -85,6 +85,8 @@ QStringList CookieManager::readDomains(Browser browser)
     case Chrome:
         return m_chromeCookieDB.getData(QStringLiteral("chrome"));
     case Firefox:
+        // Looked up at every scan: a profile made after Moravel started is found, and a clean works on the store listed.
+        m_firefoxCookieDB.connectDatabase(QStringLiteral("firefox"));
         return m_firefoxCookieDB.getData(QStringLiteral("firefox"));
     }
     return {};

@@ -107,6 +107,8 @@ void HistoryManager::getChromeHistory(ScaneOuputObjectList &days)
 
 void HistoryManager::getFirfoxHistory(ScaneOuputObjectList &days)
 {
+    // Looked up at every scan: a profile made after Moravel started is found, and a clean works on the store listed.
+    m_firefoxCookieDB.connectDatabase(QStringLiteral("firefox"));
     const ScaneOuputObjectList rows = m_firefoxCookieDB.getData(QStringLiteral("firefox"), &m_stop[Firefox]);
     // Only the number: titles and addresses of visits never go to the log.
     ConsoleLog::log(QStringLiteral("Firefox history: %1 visited places").arg(rows.size()));

@@ -143,8 +143,7 @@ const QList<Row> &rows()
 
 } // namespace
 
-// Disabled: not every refused store names its path in the log yet.
-TEST(OutsideFilesScanTest, DISABLED_EveryOutsideFileThatIsNoRegularFileIsPassedOverAndLogged)
+TEST(OutsideFilesScanTest, EveryOutsideFileThatIsNoRegularFileIsPassedOverAndLogged)
 {
     for (const Row &row : rows()) {
         for (const Kind kind : allKinds()) {
