@@ -50,9 +50,15 @@ int openFlags(OutsideFile::Links links)
 
 namespace {
 
-// With `cut`, a longer file yields its first `cap` bytes; without, it is refused.
-OutsideFile::Result readRegular(const QString &path, qint64 cap, OutsideFile::Links links, bool cut)
+enum class Part {
+    Whole, // a longer file than `cap` is refused
+    Head, // the first `cap` bytes
+    Tail, // the last `cap` bytes
+};
+
+OutsideFile::Result readRegular(const QString &path, qint64 cap, OutsideFile::Links links, Part part)
 {
+    const bool cut = part != Part::Whole;
     using Result = OutsideFile::Result;
     Result result;
     if (path.isEmpty()) {
@@ -102,6 +108,12 @@ OutsideFile::Result readRegular(const QString &path, qint64 cap, OutsideFile::Li
         refuse(&result, path, QStringLiteral("%1 bytes, more than the %2 read at most").arg(qint64(st.st_size)).arg(cap));
         return result;
     }
+    if (part == Part::Tail && st.st_size > cap && ::lseek(fd, off_t(st.st_size - cap), SEEK_SET) < 0) {
+        const int error = errno;
+        ::close(fd);
+        refuse(&result, path, QString::fromLocal8Bit(std::strerror(error)));
+        return result;
+    }
     // Read until the end rather than trusting the size: the file may grow, and
     // some regular files say 0 bytes. One byte past the cap tells it is over.
     QByteArray bytes;
@@ -140,12 +152,17 @@ OutsideFile::Result readRegular(const QString &path, qint64 cap, OutsideFile::Li
 
 OutsideFile::Result OutsideFile::read(const QString &path, qint64 cap, Links links)
 {
-    return readRegular(path, cap, links, false);
+    return readRegular(path, cap, links, Part::Whole);
 }
 
 OutsideFile::Result OutsideFile::head(const QString &path, qint64 count, Links links)
 {
-    return readRegular(path, count, links, true);
+    return readRegular(path, count, links, Part::Head);
+}
+
+OutsideFile::Result OutsideFile::tail(const QString &path, qint64 count, Links links)
+{
+    return readRegular(path, count, links, Part::Tail);
 }
 
 QByteArray OutsideFile::bytes(const QString &path, qint64 cap, Links links)

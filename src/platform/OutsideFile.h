@@ -36,6 +36,8 @@ public:
     static Result read(const QString &path, qint64 cap = kDefaultCap, Links links = FollowLinks);
     // At most the first `count` bytes of a regular file, whatever its size.
     static Result head(const QString &path, qint64 count, Links links = FollowLinks);
+    // At most the last `count` bytes of a regular file (an archive's end record).
+    static Result tail(const QString &path, qint64 count, Links links = FollowLinks);
     // The bytes, or empty when refused: for callers that treat both alike.
     static QByteArray bytes(const QString &path, qint64 cap = kDefaultCap, Links links = FollowLinks);
     // True when a regular file is at the path (through a link when followed).

@@ -19,6 +19,19 @@ QString folderOf(const QString &name)
     return slash < 0 ? QString() : relative.left(slash + 1);
 }
 
+// The central directory's size as the end record states it, or -1. The end
+// record is the last one of the archive's final 64 KiB, where its comment fits.
+qint64 recordedDirectorySize(const QString &path)
+{
+    constexpr qint64 kRecord = 22;
+    const QByteArray tail = OutsideFile::tail(path, kRecord + 0xFFFF).bytes;
+    const qsizetype at = tail.lastIndexOf(QByteArrayLiteral("PK\x05\x06"));
+    if (at < 0 || tail.size() - at < kRecord)
+        return -1;
+    const auto byte = [&](int offset) { return quint32(quint8(tail.at(at + offset))); };
+    return qint64(byte(12) | byte(13) << 8 | byte(14) << 16 | byte(15) << 24);
+}
+
 bool isLinkMode(uLong externalAttributes)
 {
     const mode_t mode = static_cast<mode_t>((externalAttributes >> 16) & 0xFFFF);
@@ -48,10 +61,20 @@ ZipArchiveReader::ZipArchiveReader(const QString &path, const std::atomic<bool> 
         refusal = QStringLiteral("%1 entries, more than the %2 read at most").arg(global.number_entry).arg(kMaxEntries);
     else
         status = unzGoToFirstFile(zip);
+    // 0xFFFF is the 16-bit count's "65,535 or more": writers that add a zip64
+    // end record only past 4 GiB (minizip 1.1) leave the real count unsaid.
+    // Such a directory is counted as it is walked, and its end shows as a
+    // record that is not one (minizip walks on until then).
+    const bool countUnsaid = global.number_entry == 0xFFFF;
     quint64 directoryBytes = 0;
     quint64 walked = 0;
     while (refusal.isEmpty() && status == UNZ_OK) {
-        if (stop && (++walked % 1024) == 0 && stop->load()) {
+        ++walked;
+        if (countUnsaid && walked > kMaxEntries) {
+            refusal = QStringLiteral("more than the %1 entries read at most").arg(kMaxEntries);
+            break;
+        }
+        if (stop && (walked % 1024) == 0 && stop->load()) {
             refusal = QStringLiteral("stopped");
             break;
         }
@@ -86,6 +109,8 @@ ZipArchiveReader::ZipArchiveReader(const QString &path, const std::atomic<bool> 
             }
         }
         status = unzGoToNextFile(zip);
+        if (status == UNZ_BADZIPFILE && countUnsaid && qint64(directoryBytes) == recordedDirectorySize(path))
+            status = UNZ_END_OF_LIST_OF_FILE; // every byte of the directory was a record
     }
     if (refusal.isEmpty() && status != UNZ_END_OF_LIST_OF_FILE)
         refusal = QStringLiteral("damaged central directory");

@@ -20,7 +20,8 @@
 //
 // An archive of more than kMaxEntries entries or a central directory above
 // kMaxDirectoryBytes is not opened: walking and holding it would cost seconds
-// to hours of one core and its memory, for an icon.
+// to hours of one core and its memory, for an icon. Where the end record gives
+// only the 16-bit "65,535 or more", the entries are counted as they are walked.
 //
 // One reader belongs to one thread.
 class ZipArchiveReader

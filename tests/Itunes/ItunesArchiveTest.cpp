@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -8,6 +9,7 @@
 #include "ScanCode/JunkTestHome.h"
 #include "platform/ZipArchiveReader.h"
 #include "public/StringAddition.h"
+#include "support/TestFiles.h"
 
 using namespace ItunesTestHome;
 using JunkTestHome::Recorder;
@@ -287,30 +289,118 @@ TEST_F(ItunesArchiveTest, AStoppedExtractionLeavesTheCacheAlone)
 
 namespace {
 
-// `count` empty entries stored without compression, so a large archive stays small and quick to make.
-void writeEmptyEntries(const QString &path, int count)
+enum class EndRecord {
+    Zip64, // a zip64 end record states the count
+    SixteenBitOnly, // only the 16-bit count, 0xFFFF past 65,534: what minizip 1.1 writes below 4 GiB
+};
+
+void putLittle(QByteArray &out, quint64 value, int bytes)
 {
-    QDir().mkpath(path.section('/', 0, -2));
-    zipFile zip = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
-    ASSERT_NE(zip, nullptr);
-    for (int i = 0; i < count; ++i) {
-        zip_fileinfo info{};
-        const QByteArray name = QByteArray("Payload/A.app/e") + QByteArray::number(i);
-        ASSERT_EQ(zipOpenNewFileInZip64(zip, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, 0, 0, 1), ZIP_OK);
-        zipCloseFileInZip(zip);
-    }
-    zipClose(zip, nullptr);
+    for (int i = 0; i < bytes; ++i)
+        out.append(char((value >> (8 * i)) & 0xFF));
 }
 
-// Disabled: the archive minizip writes with 200,000 entries reads back as damaged here; the fixture needs a look.
-TEST(ZipArchiveReaderLimits, DISABLED_AnArchiveOfTooManyEntriesIsRefusedBeforeItsDirectoryIsWalked)
+// `count` empty stored entries "Payload/A.app/e<i>", written here byte by byte so
+// that the end records are exactly as chosen. With `damagedRecord` >= 0 that
+// entry's directory record loses its signature.
+void writeEmptyEntries(const QString &path, int count, EndRecord end = EndRecord::Zip64, int damagedRecord = -1)
 {
+    QByteArray local;
+    QByteArray directory;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray name = QByteArray("Payload/A.app/e") + QByteArray::number(i);
+        const quint64 offset = quint64(local.size());
+        putLittle(local, 0x04034b50, 4);
+        putLittle(local, 20, 2); // version needed
+        putLittle(local, 0, 2 + 2 + 2 + 2 + 4 + 4 + 4); // flags, stored, time, date, crc, sizes
+        putLittle(local, quint64(name.size()), 2);
+        putLittle(local, 0, 2); // extra
+        local.append(name);
+        putLittle(directory, i == damagedRecord ? 0x0badf00d : 0x02014b50, 4);
+        putLittle(directory, 0x031e, 2); // made by Unix
+        putLittle(directory, 20, 2);
+        putLittle(directory, 0, 2 + 2 + 2 + 2 + 4 + 4 + 4);
+        putLittle(directory, quint64(name.size()), 2);
+        putLittle(directory, 0, 2 + 2 + 2 + 2); // extra, comment, disk, internal attributes
+        putLittle(directory, quint64(0100644) << 16, 4);
+        putLittle(directory, offset, 4);
+        directory.append(name);
+    }
+    QByteArray bytes = local + directory;
+    const quint64 directoryOffset = quint64(local.size());
+    const quint64 directorySize = quint64(directory.size());
+    if (end == EndRecord::Zip64) {
+        const quint64 recordOffset = quint64(bytes.size());
+        putLittle(bytes, 0x06064b50, 4);
+        putLittle(bytes, 44, 8);
+        putLittle(bytes, 45, 2);
+        putLittle(bytes, 45, 2);
+        putLittle(bytes, 0, 4 + 4);
+        putLittle(bytes, quint64(count), 8);
+        putLittle(bytes, quint64(count), 8);
+        putLittle(bytes, directorySize, 8);
+        putLittle(bytes, directoryOffset, 8);
+        putLittle(bytes, 0x07064b50, 4);
+        putLittle(bytes, 0, 4);
+        putLittle(bytes, recordOffset, 8);
+        putLittle(bytes, 1, 4);
+    }
+    const quint64 shortCount = end == EndRecord::Zip64 ? 0xFFFF : quint64(std::min(count, 0xFFFF));
+    putLittle(bytes, 0x06054b50, 4);
+    putLittle(bytes, 0, 2 + 2);
+    putLittle(bytes, shortCount, 2);
+    putLittle(bytes, shortCount, 2);
+    putLittle(bytes, directorySize, 4);
+    putLittle(bytes, directoryOffset, 4);
+    putLittle(bytes, 0, 2);
+    QDir().mkpath(path.section('/', 0, -2));
+    TestFiles::write(path, bytes);
+}
+
+TEST(ZipArchiveReaderLimits, AnArchiveOfTooManyEntriesIsRefusedBeforeItsDirectoryIsWalked)
+{
+    // The directory is damaged from its first record on: a walk would call it damaged.
     const QString path = home("outside/many.ipa");
-    writeEmptyEntries(path, 200000);
+    writeEmptyEntries(path, 200000, EndRecord::Zip64, 0);
     const ZipArchiveReader reader(path);
     EXPECT_FALSE(reader.isOpen());
     EXPECT_TRUE(reader.error().contains("200000 entries")) << reader.error().toStdString();
     EXPECT_TRUE(reader.entries().isEmpty());
+}
+
+// Where the end record says only "65,535 or more", the directory is counted as
+// it is walked: refused past the limit, read whole below it, damage still damage.
+TEST(ZipArchiveReaderLimits, ADirectoryOfUnsaidCountIsCountedAsItIsWalked)
+{
+    struct Case
+    {
+        const char *label;
+        int count;
+        int damagedRecord;
+        bool opens;
+        const char *error;
+    };
+    const Case cases[] = {
+        {"too many", 200000, -1, false, "more than the 100000 entries read at most"},
+        {"more than 16 bits hold", 70000, -1, true, ""},
+        {"a damaged record past 65,535", 70000, 69000, false, "damaged central directory"},
+        {"a damaged record before 65,535", 70000, 40000, false, "damaged central directory"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString path = home("outside/unsaid.ipa");
+        writeEmptyEntries(path, c.count, EndRecord::SixteenBitOnly, c.damagedRecord);
+        ZipArchiveReader reader(path);
+        EXPECT_EQ(reader.isOpen(), c.opens) << reader.error().toStdString();
+        EXPECT_EQ(reader.error(), QString::fromLatin1(c.error));
+        if (c.opens) {
+            EXPECT_EQ(reader.entries().size(), c.count);
+            EXPECT_EQ(reader.entries().last().name, "Payload/A.app/e69999");
+            EXPECT_EQ(reader.read("Payload/A.app/e69999"), QByteArray());
+        } else {
+            EXPECT_TRUE(reader.entries().isEmpty());
+        }
+    }
 }
 
 TEST(ZipArchiveReaderLimits, EntriesAreIndexedByFolderAndAStopEndsTheWalk)

@@ -66,9 +66,9 @@ TEST(OutsideFileTest, ARefusedFileIsNamedOnceInTheLogAndAMissingOneIsNot)
     EXPECT_TRUE(missing.missing);
 }
 
-TEST(OutsideFileTest, TheCapRefusesALargerFileAndHeadCutsIt)
+TEST(OutsideFileTest, TheCapRefusesALargerFileAndHeadAndTailCutIt)
 {
-    TestFiles::write(home("big.bin"), QByteArray(70000, 'b'));
+    TestFiles::write(home("big.bin"), QByteArray(69990, 'b') + "0123456789");
     EXPECT_TRUE(OutsideFile::read(home("big.bin"), 70000).ok);
     const OutsideFile::Result over = OutsideFile::read(home("big.bin"), 69999);
     EXPECT_FALSE(over.ok);
@@ -77,6 +77,13 @@ TEST(OutsideFileTest, TheCapRefusesALargerFileAndHeadCutsIt)
     EXPECT_TRUE(head.ok);
     EXPECT_EQ(head.bytes, QByteArray(10, 'b'));
     EXPECT_EQ(OutsideFile::head(home("big.bin"), 100000).bytes.size(), 70000);
+    EXPECT_EQ(OutsideFile::tail(home("big.bin"), 4).bytes, "6789");
+    EXPECT_EQ(OutsideFile::tail(home("big.bin"), 100000).bytes.size(), 70000);
+    // Not through a pipe: a tail of one is refused like any read.
+    place(Pipe, home("pipe.zip"));
+    const OutsideFile::Result piped = OutsideFile::tail(home("pipe.zip"), 22);
+    EXPECT_FALSE(piped.ok);
+    EXPECT_EQ(piped.why, "a named pipe");
 }
 
 TEST(OutsideFileTest, PropertyListsAndStoresAreNeverOpenedOnAPipeOrDevice)
