@@ -144,9 +144,14 @@ AdwarePtr AdwareScanner::finding(const QString &path, const QString &name)
 
 // ---- scan -------------------------------------------------------------------
 
+void AdwareScanner::askScan()
+{
+    QMutexLocker locker(&m_waitLock);
+    m_isCancelled.store(false);
+}
+
 void AdwareScanner::startScan()
 {
-    m_isCancelled.store(false);
     ConsoleLog::log(QStringLiteral("startScan ====="));
     scan();
 }
@@ -210,6 +215,8 @@ AdwarePtr AdwareScanner::getAdware(const AdwareDefinition &definition)
 void AdwareScanner::scanApp()
 {
     ConsoleLog::log(QStringLiteral("scanApp ====="));
+    if (m_isCancelled.load())
+        return; // stopped before it began: the inventory is not even asked
     AdwareInventory *applications = inventory();
     applications->searchApplications({SystemRoot::applicationsPath(), RealHome::path()});
     QMutexLocker locker(&m_waitLock);

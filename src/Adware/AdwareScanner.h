@@ -46,7 +46,11 @@ public:
 
     // ---- scan ------------------------------------------------------------
 
-    // Clears the stop flag, then scans.
+    // Called where a scan is asked for (the screen's thread), before the
+    // worker runs startScan: forgets an earlier stop, so a stop pressed at any
+    // moment from here on ends the coming scan.
+    void askScan();
+    // Scans; a stop since askScan() ends it at once.
     void startScan();
     // The running scan ends at its next look, also while it waits for the inventory.
     void stopScan();

@@ -89,6 +89,8 @@ void OneScanEngineSet::askScan(int module)
         junk().askDiskScan();
     else if (module == OneScanModules::LargeOld)
         largeOld().askScan();
+    else if (module == OneScanModules::Adware)
+        adware().askScan();
 }
 
 void OneScanEngineSet::createEmptyData(int module)

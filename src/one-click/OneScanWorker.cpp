@@ -37,6 +37,8 @@ void OneScanWorker::runScan(const OneScanModules::Switches &on, OneScanWorkerLis
     listener.setBar(0.005f, 0.6f);
 
     if (isOn(M::Adware)) {
+        // Asked only when on: a tool screen's scan stopped above stays stopped.
+        m_engines.askScan(M::Adware);
         if (stopped()) {
             m_engines.createEmptyData(M::Adware);
         } else {

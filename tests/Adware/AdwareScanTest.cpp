@@ -94,10 +94,35 @@ TEST_F(AdwareScan, AStopBetweenDefinitionsKeepsTheFinishedOnes)
     EXPECT_EQ(scanner.adwares().first()->name(), "First");
     EXPECT_EQ(inventory.reads, 2);
 
-    // A new scan clears the stop.
+    // A new scan asked for clears the stop.
     inventory.onRead = nullptr;
+    scanner.askScan();
     scanner.startScan();
     EXPECT_EQ(scanner.adwares().size(), 3);
+}
+
+TEST_F(AdwareScan, AStopRightAfterTheScanWasAskedForEndsIt)
+{
+    installApp("Nimbus.app");
+    useDefinitions({record("Nimbus", {{"app", QVariantList{"nimbus"}}})});
+    scanner.setAdwares({Adware::create()});
+    // The screen asks on its thread; STOP comes before the worker begins.
+    scanner.askScan();
+    scanner.stopScan();
+    std::unique_ptr<QThread> worker(QThread::create([this] { scanner.startScan(); }));
+    worker->start();
+    ASSERT_TRUE(worker->wait(10000));
+    EXPECT_TRUE(scanner.adwares().isEmpty());
+    EXPECT_FALSE(scanner.isScanning());
+    // Not even the inventory was asked.
+    EXPECT_EQ(inventory.searches, 0);
+    EXPECT_EQ(inventory.reads, 0);
+
+    // The next scan asked for runs in full.
+    scanner.askScan();
+    scanner.startScan();
+    ASSERT_EQ(scanner.adwares().size(), 1);
+    EXPECT_EQ(scanner.adwares().first()->name(), "Nimbus");
 }
 
 TEST_F(AdwareScan, TheInventoryWaitSleepsAndEndsAtOnceOnAStop)

@@ -71,8 +71,13 @@ void makeRemovable(const QString &path)
         makeRemovable(path + QLatin1Char('/') + entry);
 }
 
+// The home, and the stand-in system folder ("/Applications", "/Library") that
+// fixtures make as they need it: what one test installed there is not seen by the next.
 void emptyHome()
 {
+    const QString system = TestEnvironment::root() + QStringLiteral("/system");
+    makeRemovable(system);
+    QDir(system).removeRecursively();
     const QString home = TestEnvironment::root() + QStringLiteral("/home");
     makeRemovable(home);
     QDir(home).removeRecursively();

@@ -313,6 +313,7 @@ void AdwareShowVC::onRefresh()
         return;
     m_refreshing = true;
     QPointer<AdwareShowVC> guard(this);
+    engine().askScan();
     // The scan may wait for the application inventory, which needs the main
     // thread: it never runs there.
     Dispatch::async([guard] {

@@ -310,6 +310,7 @@ void AdwareViewController::onScan()
     if (delegate())
         delegate()->addScanningModule();
     QPointer<AdwareViewController> guard(this);
+    engine().askScan();
     Dispatch::async([guard] {
         ConsoleLog::log(QStringLiteral("startScan"));
         engine().startScan();
@@ -349,17 +350,6 @@ void AdwareViewController::onStop()
     m_stop = true;
     SoundPlayer::player().playClikSelectSound();
     engine().stopScan();
-    // A worker that had not started yet clears the engine's stop flag when
-    // it does: the stop is said again until the scan has ended.
-    auto *repeat = new QTimer(this);
-    connect(repeat, &QTimer::timeout, this, [this, repeat] {
-        if (!isDoing() || !m_stop || !m_scanProgressParentView->isVisible()) {
-            repeat->deleteLater();
-            return;
-        }
-        engine().stopScan();
-    });
-    repeat->start(100);
 }
 
 void AdwareViewController::scanFinish()
