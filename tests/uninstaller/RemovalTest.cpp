@@ -1,5 +1,11 @@
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "UninstallerTestHome.h"
 #include "platform/FileRemover.h"
@@ -9,14 +15,6 @@
 using namespace UninstallerTestHome;
 
 namespace {
-// Removes nothing and says so.
-class FailingRemover : public FileRemover
-{
-public:
-    bool removeItem(const QString &) override { return false; }
-    bool moveToTrash(const QString &, QString *) override { return false; }
-};
-
 // Removes as usual and asks the engine to stop at the first removal.
 class StoppingRemover : public FileRemover
 {
@@ -178,39 +176,80 @@ TEST_F(RemovalTest, TrashAndImmediateModes)
     }
 }
 
-// Disabled: two applications no longer claim one file under the identifier rule; the fixture needs another shared file.
-TEST_F(RemovalTest, DISABLED_UnremovableFilesAreRecordedOncePersistedAndRestored)
+namespace {
+// A folder whose entries this user cannot remove or move away: no write
+// permission, and for root, whom that does not stop, the immutable flag.
+// Unlocks with `lock` false. False when the file system refuses the flag.
+bool lockFolder(const QString &folder, bool lock)
 {
-    // Both applications name the preferences file.
-    const QString prod = makeBundle(systemRoot() + "/Applications/Prod.app", "com.vendor.Prod", "Prod", 100);
-    const AppItemList apps = choose({product, prod});
-    ASSERT_EQ(apps.size(), 2);
-    ASSERT_TRUE(rowPaths(apps[1]->fileDatas()).contains(prefs));
-    FailingRemover failing;
-    FileRemover::setInstance(&failing);
-    const CleanResultPtr result = remove();
-    EXPECT_EQ(result->fileCount(), 0);
-    EXPECT_EQ(result->totleSize(), 0);
-    QStringList recorded = rowPaths(search->cannotObjs());
-    EXPECT_EQ(recorded.count(prefs), 1);
-    EXPECT_EQ(recorded.size(), 4);
-    // Newest first: the second application's bundle was the last one tried.
-    EXPECT_EQ(recorded.first(), prod);
-    for (const SubAppFileObjPtr &row : search->cannotObjs()) {
-        EXPECT_TRUE(row->cannotRemoved());
-        EXPECT_FALSE(row->isCheck());
+    const QByteArray name = QFile::encodeName(folder);
+    if (::geteuid() != 0)
+        return ::chmod(name.constData(), lock ? 0555 : 0755) == 0;
+    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = lock ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
     }
-    for (const CleanDataPtr &line : search->unClceanData())
-        EXPECT_TRUE(line->finish() && line->failed());
-    // Chosen as a whole, so they leave the list all the same.
-    EXPECT_TRUE(search->allApplicationsForUninstall().isEmpty());
-    for (const AppItemPtr &item : apps) {
-        EXPECT_TRUE(item->fileDatas().isEmpty());
-        EXPECT_EQ(item->isSelected(), AppItem::None);
+    ::close(fd);
+    return ok;
+}
+} // namespace
+
+TEST_F(RemovalTest, UnremovableFilesAreRecordedOncePersistedAndRestored)
+{
+    // The cache lies in a folder that cannot be changed: neither removed nor moved to the Trash.
+    const QString caches = home() + "/Library/Caches";
+    const auto unlock = qScopeGuard([&] { lockFolder(caches, false); });
+    if (!lockFolder(caches, true))
+        GTEST_SKIP() << "this file system cannot keep a folder from being changed";
+    ASSERT_FALSE(QFile(caches + "/probe").open(QIODevice::WriteOnly)) << "the folder is still writable";
+
+    for (const int round : {1, 2}) {
+        // The second round: the application was installed again and is uninstalled again.
+        SCOPED_TRACE(round);
+        if (round == 2) {
+            makeBundle(product, "com.vendor.Product", "Product", 5000);
+            TestFiles::write(prefs, QByteArray(200, 'p'));
+            search = engine();
+        }
+        const AppItemList apps = choose({product});
+        ASSERT_EQ(apps.size(), 1);
+        ASSERT_EQ(rowPaths(apps[0]->fileDatas()), (QStringList{product, cache, prefs}));
+        qint64 removable = 0;
+        for (const SubAppFileObjPtr &row : apps[0]->fileDatas())
+            removable += row->path() == cache ? 0 : row->size();
+        const CleanResultPtr result = remove();
+        EXPECT_FALSE(QFileInfo::exists(product));
+        EXPECT_FALSE(QFileInfo::exists(prefs));
+        EXPECT_TRUE(QFileInfo::exists(cache));
+        EXPECT_FALSE(QFileInfo::exists(FileRemover::trashPath() + "/Product_cache"));
+        // Only what left the disk is counted.
+        EXPECT_EQ(result->fileCount(), 2);
+        EXPECT_EQ(result->totleSize(), removable);
+        ASSERT_EQ(search->unClceanData().size(), 1);
+        EXPECT_TRUE(search->unClceanData().first()->finish());
+        EXPECT_TRUE(search->unClceanData().first()->failed());
+        // Recorded once, however often it could not be removed; unchecked and marked.
+        ASSERT_EQ(rowPaths(search->cannotObjs()), QStringList{cache});
+        EXPECT_TRUE(search->cannotObjs().first()->cannotRemoved());
+        EXPECT_FALSE(search->cannotObjs().first()->isCheck());
+        // Chosen as a whole, so it leaves the list all the same.
+        EXPECT_TRUE(search->allApplicationsForUninstall().isEmpty());
+        EXPECT_TRUE(apps[0]->fileDatas().isEmpty());
+        EXPECT_EQ(apps[0]->isSelected(), AppItem::None);
     }
 
+    // A restarted engine shows it again, while it is there.
     SearchApplications restarted(QStringLiteral("SAVEPATH"), false);
-    EXPECT_EQ(rowPaths(restarted.cannotObjs()), recorded);
+    ASSERT_EQ(rowPaths(restarted.cannotObjs()), QStringList{cache});
+    EXPECT_TRUE(restarted.cannotObjs().first()->cannotRemoved());
+    ASSERT_TRUE(lockFolder(caches, false));
+    ASSERT_TRUE(QFile::remove(cache));
+    EXPECT_TRUE(SearchApplications(QStringLiteral("SAVEPATH"), false).cannotObjs().isEmpty());
 }
 
 TEST_F(RemovalTest, PartlyCheckedApplicationStaysWithItsUncheckedRows)
@@ -329,9 +368,12 @@ TEST_F(RemovalTest, DockFileThatIsNoDictionaryIsLeftAndTheRowFails)
     EXPECT_TRUE(search->unClceanData().first()->finish());
 }
 
-// Disabled: the helper agent is not matched to the suite's bundle under the identifier rule yet.
-TEST_F(RemovalTest, DISABLED_AgentProgramGoesOnlyWhenInsideTheBundle)
+TEST_F(RemovalTest, AgentProgramGoesOnlyWhenInsideTheBundle)
 {
+    // The suite's copy is the only one installed: beside another copy of
+    // com.vendor.Product, what is named after the identifier is that copy's
+    // too and is not offered (OtherApplicationsLeftoversTest).
+    ASSERT_TRUE(QDir(product).removeRecursively());
     // Inside a suite, so the helper's agent is the bundle's by its name.
     const QString bundle = makeBundle(systemRoot() + "/Applications/Suite.app/Product.app", "com.vendor.Product", "Product", 100);
     const QString helper = makeBundle(bundle + "/Contents/Library/Helper.app", "com.vendor.helper", "helper", 100);
