@@ -79,7 +79,7 @@ TEST(UtiTypes, TellsApplicationsAndImages)
 
 TEST(HardwareSerial, ReadsTheFirmwareSerialOrFallsBackToThePlaceholder)
 {
-    const QString source = TestEnvironment::root() + "/product_serial";
+    const QString source = TestEnvironment::home() + "/product_serial";
     HardwareSerial::setSourcePath(source);
     EXPECT_EQ(HardwareSerial::serialNumber(), HardwareSerial::PlaceholderSerial) << "unreadable";
     TestFiles::write(source, " \n");

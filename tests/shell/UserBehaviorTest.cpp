@@ -159,7 +159,7 @@ TEST(UserBehavior, TheReportReachesTheServerAsOneJsonObjectAndEmptiesTheCounters
 
 TEST(UserBehavior, TheReportCarriesTheSerialOrItsPlaceholder)
 {
-    const QString serialFile = TestEnvironment::root() + "/product_serial";
+    const QString serialFile = TestEnvironment::home() + "/product_serial";
     QFile file(serialFile);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("PF3K9XQ2\n");
