@@ -141,14 +141,8 @@ bool BroswerManager::scan()
             ConsoleLog::log(QStringLiteral("Privacy scan refused: a scan or a clean is running"));
             return false;
         }
+        // The stops are left as askScan() set them: a stop since then holds.
         m_isScanning = true;
-        // Cleared once here, never by the stores, so that a stop made before a
-        // store's listing began still reaches it.
-        CookieManager::shareCookie().clearStop();
-        HistoryManager::shareHistory().clearStop();
-        TopsiteManager::shareTopsite().clearStop();
-        for (const auto &lister : m_listers)
-            lister->clearStop();
     }
     {
         QMutexLocker locker(&m_lock);
@@ -219,6 +213,18 @@ bool BroswerManager::scan()
     }
     m_isScanning = false;
     return true;
+}
+
+void BroswerManager::askScan()
+{
+    QMutexLocker locker(&m_busyLock);
+    // Cleared here only, never by the stores, so that a stop made before a
+    // store's listing began still reaches it.
+    CookieManager::shareCookie().clearStop();
+    HistoryManager::shareHistory().clearStop();
+    TopsiteManager::shareTopsite().clearStop();
+    for (const auto &lister : m_listers)
+        lister->clearStop();
 }
 
 void BroswerManager::stopScan()

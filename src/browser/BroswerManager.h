@@ -43,7 +43,12 @@ public:
     BroswerManager(const BroswerManager &) = delete;
     BroswerManager &operator=(const BroswerManager &) = delete;
 
-    // The full scan. False, doing nothing, while a scan or a clean runs.
+    // Called where a scan is asked for (the screen's thread), before the
+    // worker runs scan(): forgets an earlier stop, so a stop pressed at any
+    // moment from here on ends the coming scan.
+    void askScan();
+    // The full scan; a stop since askScan() ends it at once. False, doing
+    // nothing, while a scan or a clean runs.
     bool scan();
     // Removes the checked leaves of every module. False, doing nothing,
     // while a scan or a clean runs.

@@ -71,8 +71,10 @@ bool onWorker(const std::function<bool()> &run)
     return result;
 }
 
+// Asked for on this thread, as the screen does, then run on a worker.
 bool scanOnWorker(BroswerManager &engine)
 {
+    engine.askScan();
     return onWorker([&engine] { return engine.scan(); });
 }
 
@@ -388,6 +390,7 @@ TEST(BroswerManagerTest, AStopMadeBeforeAStoreBeganStillStopsIt)
     // any store: holding the lock keeps every store from beginning.
     SettingModel::shareSettingModel().lock().lock();
     bool result = false;
+    engine.askScan();
     QThread *worker = QThread::create([&] { result = engine.scan(); });
     worker->start();
     ASSERT_TRUE(waitFor([&] { return engine.isScanning(); }));
@@ -407,6 +410,24 @@ TEST(BroswerManagerTest, AStopMadeBeforeAStoreBeganStillStopsIt)
     EXPECT_TRUE(scanOnWorker(engine));
     ASSERT_TRUE(waitFor([&] { return iconsInEverywhere(engine); }));
     EXPECT_EQ(engine.cacheCount(), 3);
+    EXPECT_EQ(engine.dataCountWithoutCheck("Chrom History"), 3);
+}
+
+TEST(BroswerManagerTest, AStopRightAfterTheScanWasAskedForEndsIt)
+{
+    writeEveryStore();
+    BroswerManager &engine = BroswerManager::shareBroswerManager();
+    Recorder scanned("browser_scan_size_not");
+    // The screen asks on its thread; STOP comes before the worker begins.
+    engine.askScan();
+    engine.stopScan();
+    EXPECT_TRUE(onWorker([&engine] { return engine.scan(); }));
+    ASSERT_TRUE(waitFor([&] { return scanned.objects.size() == 17; }));
+    EXPECT_FALSE(engine.isScanning());
+    for (const QString &key : allKeys())
+        EXPECT_EQ(engine.dataCountWithoutCheck(key), 0) << qPrintable(key);
+    // The next scan asked for lists in full.
+    EXPECT_TRUE(scanOnWorker(engine));
     EXPECT_EQ(engine.dataCountWithoutCheck("Chrom History"), 3);
 }
 

@@ -58,6 +58,7 @@ int startupScan()
 int browserScan(const char *module)
 {
     BroswerManager &engine = BroswerManager::shareBroswerManager();
+    engine.askScan();
     if (!engine.scan())
         return -1;
     return int(engine.moduleData(QString::fromLatin1(module)).size());

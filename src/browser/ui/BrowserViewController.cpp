@@ -488,6 +488,7 @@ void BrowserViewController::reallyScan()
         delegate()->addScanningModule();
     const quint64 scan = ++m_scanNumber;
     QPointer<BrowserViewController> guard(this);
+    engine().askScan();
     Dispatch::async([guard, scan] {
         engine().scan();
         Dispatch::mainAsync([guard, scan] {
