@@ -207,7 +207,6 @@ void VirtualScan::startSearchVirus(const QStringList &roots)
     m_scanCount = 0;
     m_scanTime = 0;
     m_virs = ScaneOuputObjectList();
-    m_stop = false;
     const qint64 startMs = QDateTime::currentMSecsSinceEpoch();
 
     try {

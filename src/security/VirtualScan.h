@@ -56,7 +56,12 @@ public:
     // The extensions (without the dot, letter case as written) never tested.
     QStringList getFilterFileSubs();
 
-    // Replaces virs with the findings under the roots; ends with "VirScanFInish".
+    // Called where a scan is asked for (the screen's thread), before the
+    // worker runs startSearchVirus: forgets an earlier stop, so a stop pressed
+    // at any moment from here on ends the coming scan.
+    void askScan() { m_stop = false; }
+    // Replaces virs with the findings under the roots (none when stopped since
+    // askScan()); ends with "VirScanFInish".
     void startSearchVirus(const QStringList &roots);
     void stopScan() { m_stop = true; }
     void stopClear() { m_stopClean = true; }

@@ -120,6 +120,26 @@ TEST_F(VirusWalk, StopEndsTheScanWithOneFinishAndSortedPartialFindings)
     }
 }
 
+TEST_F(VirusWalk, AStopRightAfterTheScanWasAskedForEndsIt)
+{
+    const QString root = home() + "/chosen";
+    TestFiles::write(root + "/infected", "TROJzz");
+    // The screen asks on its thread; STOP comes before the worker begins.
+    scan.askScan();
+    scan.stopScan();
+    std::thread worker([&] { scan.startSearchVirus({root}); });
+    worker.join();
+    drain();
+    EXPECT_TRUE(findingPaths().isEmpty());
+    EXPECT_EQ(scan.scanCount(), 0);
+    EXPECT_EQ(postedCount("VirScanFInish"), 1);
+    // The next scan asked for runs in full.
+    scan.askScan();
+    scan.startSearchVirus({root});
+    drain();
+    EXPECT_EQ(findingPaths(), QStringList({root + "/infected"}));
+}
+
 TEST_F(VirusWalk, ScanTypeTexts)
 {
     EXPECT_EQ(VirtualScan::typeName(0), "Home Scan");

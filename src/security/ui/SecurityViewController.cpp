@@ -552,6 +552,7 @@ void SecurityViewController::scanVir(qint64 type)
 
     const quint64 scan = ++m_scanNumber;
     QPointer<SecurityViewController> guard(this);
+    engine().askScan();
     Dispatch::async([guard, roots, scan] {
         engine().loadVir();
         engine().startSearchVirus(roots);
