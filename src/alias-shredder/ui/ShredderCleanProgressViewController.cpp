@@ -19,6 +19,12 @@ namespace {
 
 constexpr int titleHeight = 40;
 constexpr int listTop = 56;
+// The line under an item that stayed, saying why.
+constexpr int reasonHeight = 18;
+QColor reasonColor()
+{
+    return QColor(240, 160, 110);
+}
 
 QFont face(const char *name, qreal size)
 {
@@ -82,10 +88,6 @@ void ShredderCleanProgressViewController::startClean(const QStringList &paths)
     m_cleanSizeText->clear();
     m_cleanSizeText2->clear();
     reloadRows();
-    const int full = rowHeight * int(m_datas.size());
-    m_scrollView->setEnable(full > maxListHeight);
-    m_listHeight = full > maxListHeight ? maxListHeight : full;
-    m_scrollView->setVerticalScrollBarPolicy(full > maxListHeight ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     layoutParts();
 }
 
@@ -101,10 +103,6 @@ void ShredderCleanProgressViewController::endClean(qint64 bytes, const QHash<QSt
             m_datas.append(path);
     }
     reloadRows();
-    const int full = rowHeight * int(m_datas.size());
-    m_scrollView->setEnable(full > maxListHeight);
-    m_listHeight = full > maxListHeight ? maxListHeight : full;
-    m_scrollView->setVerticalScrollBarPolicy(full > maxListHeight ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     m_cleaningView->hide();
     m_cleanedView->show();
     m_detailButton->show();
@@ -157,18 +155,26 @@ void ShredderCleanProgressViewController::reloadRows()
         row->setProperty("path", path);
         m_rows.append(row);
         m_spinners.append(spinner);
+        // An item that stayed says why on a line of its own, so a long name
+        // never cuts the reason off.
+        if (m_reasons.contains(path)) {
+            QLabel *reason = ToolScreenStyle::makeLabel(row);
+            reason->setObjectName(QStringLiteral("reason"));
+            reason->setFont(face("Helvetica Neue Light", 12));
+            QPalette reasonPalette = reason->palette();
+            reasonPalette.setColor(QPalette::WindowText, reasonColor());
+            reason->setPalette(reasonPalette);
+        }
         row->show();
-        if (m_reasons.contains(path))
-            name->setToolTip(m_reasons.value(path));
-        ToolScreenStyle::elide(name, rowText(path));
     }
+    m_fullHeight = 0;
+    for (const QString &path : std::as_const(m_datas))
+        m_fullHeight += heightOfRow(path);
 }
 
-QString ShredderCleanProgressViewController::rowText(const QString &path) const
+int ShredderCleanProgressViewController::heightOfRow(const QString &path) const
 {
-    const QString name = FileName::display(QFileInfo(path).fileName());
-    const QString reason = m_reasons.value(path);
-    return reason.isEmpty() ? name : name + QStringLiteral(" \u2014 ") + reason;
+    return m_reasons.contains(path) ? rowHeight + reasonHeight : rowHeight;
 }
 
 void ShredderCleanProgressViewController::resizeEvent(QResizeEvent *event)
@@ -180,19 +186,32 @@ void ShredderCleanProgressViewController::resizeEvent(QResizeEvent *event)
 void ShredderCleanProgressViewController::layoutParts()
 {
     const int w = width();
+    // The end page's list may take the room the progress line left, so the
+    // reasons of a few items that stayed show without scrolling.
+    const int room = m_isCleaning ? maxListHeight : qMax(maxListHeight, height() - listTop - 64 - m_detailButton->height());
+    m_scrollView->setEnable(m_fullHeight > room);
+    m_listHeight = qMin(m_fullHeight, room);
+    m_scrollView->setVerticalScrollBarPolicy(m_fullHeight > room ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     m_imageView->setGeometry(0, 0, titleHeight, titleHeight);
     m_titleText->setGeometry(titleHeight + 14, 0, qMax(0, w - titleHeight - 14), titleHeight);
     m_scrollView->setGeometry(0, listTop, w, m_listHeight);
     const int rowWidth = m_scrollView->viewport()->width();
-    m_tableView->resize(rowWidth, rowHeight * int(m_rows.size()));
+    int top = 0;
     for (int i = 0; i < m_rows.size(); ++i) {
+        const QString &path = m_datas.at(i);
         QWidget *row = m_rows.at(i);
-        row->setGeometry(0, i * rowHeight, rowWidth, rowHeight);
+        row->setGeometry(0, top, rowWidth, heightOfRow(path));
+        top += heightOfRow(path);
         auto *name = row->findChild<QLabel *>(QStringLiteral("name"));
         name->setGeometry(30, 0, qMax(0, rowWidth - 64), rowHeight);
-        ToolScreenStyle::elide(name, rowText(m_datas.at(i)));
+        ToolScreenStyle::elide(name, FileName::display(QFileInfo(path).fileName()));
+        if (auto *reason = row->findChild<QLabel *>(QStringLiteral("reason"))) {
+            reason->setGeometry(30, rowHeight - 6, qMax(0, rowWidth - 34), reasonHeight);
+            ToolScreenStyle::elide(reason, m_reasons.value(path));
+        }
         m_spinners.at(i)->setGeometry(rowWidth - 24, (rowHeight - 20) / 2, 20, 20);
     }
+    m_tableView->resize(rowWidth, top);
     const int below = listTop + m_listHeight + 10;
     m_cleaningView->setGeometry(0, below, w, 40);
     m_cleaningLine->setGeometry(0, 0, w, 1);

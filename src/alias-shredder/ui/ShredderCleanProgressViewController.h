@@ -20,7 +20,7 @@ class ShredderCleanProgressViewController : public QWidget
     Q_OBJECT
 public:
     static constexpr int rowHeight = 30;
-    // Six rows or more scroll inside this height.
+    // Six rows or more scroll inside this height while the run goes on.
     static constexpr int maxListHeight = 150;
 
     explicit ShredderCleanProgressViewController(QWidget *parent = nullptr);
@@ -59,14 +59,15 @@ protected:
 private:
     void reloadRows();
     void layoutParts();
-    // The row's name, with the reason when the item stayed.
-    QString rowText(const QString &path) const;
+    // A row that stayed is taller by its reason's line.
+    int heightOfRow(const QString &path) const;
 
     bool m_isCleaning = false;
     ShredderCleanProgressDelegate *m_delegate = nullptr;
     QStringList m_datas;
     QHash<QString, QString> m_reasons;
     int m_listHeight = 0;
+    int m_fullHeight = 0;
 
     ImageView *m_imageView;
     QLabel *m_titleText;

@@ -1,10 +1,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMap>
 #include <QMessageBox>
 #include <QPainter>
 #include <QSemaphore>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <unistd.h>
 
 #include "AliasShredderScreenFixture.h"
@@ -14,6 +16,7 @@
 #include "alias-shredder/ui/ShredderViewController.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/AlertPanel.h"
+#include "public/CommonFunction.h"
 #include "public/LanguageSetting.h"
 #include "public/ui/CleanReportVC.h"
 #include "public/ui/DisableScrollView.h"
@@ -56,6 +59,24 @@ QStringList makeFiles(const QString &folder, int count, qint64 size = 2000)
 void skipQuestion()
 {
     UserDefaults::standard().setBool(QStringLiteral("EraserWarningHidden"), true);
+}
+
+// The end page's list as a person reads it: for each row inside the list's
+// visible area, top to bottom, its visible texts joined by " | ".
+QStringList shownRows(ShredderCleanProgressViewController *end)
+{
+    QWidget *viewport = end->scrollView()->viewport();
+    QMap<int, QStringList> rows;
+    for (QLabel *label : viewport->findChildren<QLabel *>()) {
+        const QRect shown(label->mapTo(viewport, QPoint(0, 0)), label->size());
+        if (!label->isVisibleTo(end) || label->text().isEmpty() || !viewport->rect().intersects(shown))
+            continue;
+        rows[label->parentWidget()->mapTo(viewport, QPoint(0, 0)).y()] << label->text();
+    }
+    QStringList lines;
+    for (const QStringList &texts : std::as_const(rows))
+        lines << texts.join(QStringLiteral(" | "));
+    return lines;
 }
 
 TEST_F(ShredderScreen, TheQuestionNamesTheCountInSingularAndPlural)
@@ -216,8 +237,7 @@ TEST_F(ShredderScreen, TheEndWaitsForTheWorkersResultAndPathsHandedInMeanwhileAr
 // A folder holding a file with a second name stays: the end page says the
 // clean was not complete and lists what stayed with why; only the shredded
 // file counts.
-// Disabled: the end page's list of what stayed is not found by this test yet.
-TEST_F(ShredderScreen, DISABLED_TheEndListsWhatStayedWithItsReason)
+TEST_F(ShredderScreen, TheEndListsWhatStayedWithItsReason)
 {
     skipQuestion();
     launch();
@@ -226,7 +246,7 @@ TEST_F(ShredderScreen, DISABLED_TheEndListsWhatStayedWithItsReason)
     const QString linked = folder + "/linked.txt";
     TestFiles::write(linked, "shared bytes");
     TestFiles::write(folder + "/other.txt", QByteArray(3000, 'o'));
-    ASSERT_EQ(::link(QFile::encodeName(linked).constData(), QFile::encodeName(place("second-name")).constData()), 0);
+    ASSERT_EQ(::link(QFile::encodeName(linked).constData(), QFile::encodeName(place("names") + "/second-name").constData()), 0);
     screen->addFiles({folder});
     click(screen->shredderButton());
     ASSERT_TRUE(waitForShredderEnd(screen));
@@ -234,11 +254,13 @@ TEST_F(ShredderScreen, DISABLED_TheEndListsWhatStayedWithItsReason)
     EXPECT_TRUE(QFileInfo::exists(linked));
     EXPECT_EQ(screen->cleanResult()->totleSize(), 3000);
     ShredderCleanProgressViewController *end = screen->cleanVC();
-    EXPECT_NE(end->titleText()->text(), LanguageSetting::localizedString("Clean Complete"));
-    EXPECT_TRUE(end->titleText()->text().contains("not shredded"));
-    EXPECT_EQ(end->reasonFor(linked), ShredderFiles::reasonText(ShredderFiles::Reason::OtherName));
-    EXPECT_EQ(end->reasonFor(folder), ShredderFiles::reasonText(ShredderFiles::Reason::ContentsStayed));
-    EXPECT_TRUE(end->datas().contains(linked));
+    ASSERT_TRUE(waitFor([end] { return end->isVisible() && end->titleText()->isVisible(); }));
+    EXPECT_EQ(end->titleText()->text(), "Some items were not shredded");
+    // Read as shown: each row's visible texts, top to bottom.
+    EXPECT_EQ(shownRows(end),
+        (QStringList{"linked | Some of its contents were not shredded", "linked.txt | Another name (hard link) shares its data"}));
+    const QString size = QTextDocumentFragment::fromHtml(end->cleanSizeText()->text()).toPlainText();
+    EXPECT_EQ(size, CommonFunction::getSizeString(3000));
 }
 
 // The question and the end in each interface language: every text fits at
@@ -285,6 +307,33 @@ TEST_P(ShredderLanguages, TheQuestionAndTheEndFit)
     TextFit::expectFitsWhenSettled(window, "shredder end, " + lang);
     saveScreenshot("shredder-end-" + lang + ".png");
     painter.expectNone("shredder");
+}
+
+// The end of a run where a file with a second name stayed, in each
+// language: the title, each kept item and its reason fit, and the screenshot.
+TEST_P(ShredderLanguages, TheEndWithKeptItemsFits)
+{
+    UserDefaults::standard().setValue("LanguageSetting", GetParam());
+    skipQuestion();
+    launch();
+    PainterWarnings painter;
+    MainWindow *window = delegate->window();
+    window->resize(window->minimumSize());
+    ShredderViewController *screen = openShredder();
+    const QString lang = QString::fromLatin1(GetParam());
+    const QString folder = place("kept-folder");
+    const QString linked = folder + "/holiday-budget-2026.txt";
+    TestFiles::write(linked, "shared bytes");
+    TestFiles::write(folder + "/other.txt", QByteArray(3000, 'o'));
+    ASSERT_EQ(::link(QFile::encodeName(linked).constData(), QFile::encodeName(place("names") + "/second-name").constData()), 0);
+    const QStringList files = makeFiles(place("kept-files"), 2, 40'000);
+    screen->addFiles(QStringList{folder} + files);
+    click(screen->shredderButton());
+    ASSERT_TRUE(waitForShredderEnd(screen));
+    EXPECT_TRUE(QFileInfo::exists(linked));
+    TextFit::expectFitsWhenSettled(window, "shredder end with kept items, " + lang);
+    saveScreenshot("shredder-kept-" + lang + ".png");
+    painter.expectNone("shredder kept");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ShredderLanguages, ::testing::Values("en", "ja", "zh-Hans"));
