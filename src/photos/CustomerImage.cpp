@@ -25,7 +25,21 @@ CustomerImagePtr CustomerImage::create(const QString &path)
     CustomerImagePtr photo = std::make_shared<CustomerImage>();
     photo->setPath(path);
     photo->setName(StringAddition::lastPathComponent(path));
+    if (!path.isEmpty())
+        photo->setScanned(ScannedIdentity::of(path));
     return photo;
+}
+
+ScannedIdentity CustomerImage::scanned() const
+{
+    QMutexLocker locker(&m_pathLock);
+    return m_scanned;
+}
+
+void CustomerImage::setScanned(const ScannedIdentity &scanned)
+{
+    QMutexLocker locker(&m_pathLock);
+    m_scanned = scanned;
 }
 
 QString CustomerImage::path() const
@@ -220,14 +234,17 @@ std::pair<qint64, qint64> CustomerImage::pixelSize()
     return m_pixelSize;
 }
 
-bool CustomerImage::remove(bool toTrash)
+bool CustomerImage::remove(bool toTrash, QString *why)
 {
     FileRemover &remover = FileRemover::instance();
-    const QString preview = previewPath();
-    if (!preview.isEmpty())
-        remover.removeItem(preview);
     const QString file = path();
-    return toTrash ? remover.moveToTrash(file) : remover.removeItem(file);
+    const ScannedIdentity seen = scanned();
+    const bool gone = toTrash ? remover.moveScannedToTrash(file, seen, nullptr, why) : remover.removeScanned(file, seen, why);
+    // A photo that stays keeps the preview it is shown by.
+    const QString preview = previewPath();
+    if (gone && !preview.isEmpty())
+        remover.removeItem(preview);
+    return gone;
 }
 
 bool CustomerImage::moveTo(const QString &folder, const QString &name, QString *why)
@@ -257,9 +274,12 @@ bool CustomerImage::moveTo(const QString &folder, const QString &name, QString *
             return false;
         }
     }
+    // A copy is another file: it is what a later clean may remove.
+    const ScannedIdentity moved = ScannedIdentity::of(target);
     QMutexLocker locker(&m_pathLock);
     m_path = target;
     m_name = name;
+    m_scanned = moved;
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "photos/HistogramSimilarity.h"
+#include "platform/ScannedIdentity.h"
 
 class ImageArray;
 class OperationQueue;
@@ -36,6 +37,7 @@ public:
     // Thumbnails are this many points (pixels) high.
     static constexpr int kThumbnailHeight = 100;
 
+    // A record made for a path notes what the file is now (see scanned()).
     static CustomerImagePtr create(const QString &path = QString());
     CustomerImage() = default;
     CustomerImage(const CustomerImage &) = delete;
@@ -45,6 +47,10 @@ public:
     void setPath(const QString &path);
     QString name() const;
     void setName(const QString &name);
+    // What the file was when the scan found it (kind, device, inode, size and
+    // time); a clean removes it only while it still is that.
+    ScannedIdentity scanned() const;
+    void setScanned(const ScannedIdentity &scanned);
     // 0 until known; fileSize() fills it.
     qint64 size() const { return m_size; }
     void setSize(qint64 size) { m_size = size; }
@@ -113,9 +119,10 @@ public:
     // the grouping can compare sizes without building texts.
     std::pair<qint64, qint64> pixelSize();
 
-    // Deletes the cached preview, then moves the photo to the Trash or
-    // deletes it, through FileRemover. True when the photo left the disk.
-    bool remove(bool toTrash);
+    // Moves the photo to the Trash or deletes it through FileRemover, only
+    // while it is still as scanned, then deletes its cached preview. True when
+    // the remover says the photo left the disk; otherwise *why says why not.
+    bool remove(bool toTrash, QString *why = nullptr);
     // Moves the file into the folder under the first free variant of its
     // name; across file systems it is copied (never over a name) and the
     // original removed. The record changes only when the move succeeded;
@@ -145,6 +152,7 @@ private:
     bool moveTo(const QString &folder, const QString &name, QString *why);
 
     QString m_path;
+    ScannedIdentity m_scanned;
     QString m_name;
     qint64 m_size = 0;
     QString m_md5;

@@ -826,12 +826,12 @@ CleanResultPtr SweepImageScanner::cleanData()
             const QString path = photo->path();
             ConsoleLog::log(QStringLiteral("sweep clean =%1").arg(path));
             const qint64 bytes = photo->fileSize();
-            photo->remove(!immediate);
             const CleanDataPtr row = rowOf.value(photo.get());
-            // Judged by the disk, whatever the remover answered.
-            if (JunkFolderWalk::entryAt(path, nullptr)) {
-                ConsoleLog::log(QStringLiteral("sweep clean error =%1").arg(path));
-                result->addCannotRemovePath(path);
+            // The remover's answer: a photo changed since the scan stays.
+            QString why;
+            if (!photo->remove(!immediate, &why)) {
+                ConsoleLog::log(QStringLiteral("sweep clean error =%1: %2").arg(path, why));
+                result->addCannotRemovePath(path, why);
                 if (row)
                     row->setFailed(true);
             } else {

@@ -5,6 +5,7 @@
 #include "photos/SweepCommonFunction.h"
 #include "platform/FileRemover.h"
 #include "platform/UserDefaults.h"
+#include "support/ChangeSinceScan.h"
 #include "support/TestFiles.h"
 
 using namespace PhotoFixture;
@@ -228,5 +229,59 @@ TEST_F(PhotoCleanTest, ACleanWhileAScanRunsIsRefused)
     engine()->stopScan();
     EXPECT_TRUE(finished.waitFor());
 }
+
+class PhotoChangedSinceScanTest : public PhotoCleanTest, public ::testing::WithParamInterface<std::tuple<ChangeSinceScan::Kind, bool>>
+{
+};
+
+// Between the scan and Clean a checked photo changes: in either removal mode
+// it stays with what took its place, its line fails, and only the other
+// checked photo counts.
+TEST_P(PhotoChangedSinceScanTest, APhotoThatChangedStaysAndOnlyWhatLeftCounts)
+{
+    const auto [kind, immediate] = GetParam();
+    UserDefaults::standard().setBool(SweepCommonFunction::kRemoveImmediateKey, immediate);
+    const QString first = write(QStringLiteral("clean/kept/g_0.png"), noise(40, 30, 7));
+    const QString spare = path(QStringLiteral("clean/kept/g_1.png"));
+    const QString changed = path(QStringLiteral("clean/changing/g_2.png"));
+    for (const QString &copy : {spare, changed})
+        TestFiles::write(copy, TestFiles::read(first));
+    answer({first, spare, changed});
+    ASSERT_TRUE(scan({path(QStringLiteral("clean"))}, 1));
+    ASSERT_EQ(engine()->imageArrays().size(), 1);
+    ASSERT_EQ(engine()->imageArrays().first()->count(), 3);
+    const qint64 each = QFileInfo(first).size();
+    for (int i : {1, 2})
+        photo(0, i)->setIsCheck(true);
+    engine()->createCleanData();
+
+    const ChangeSinceScan change(kind, changed, path(QStringLiteral("spare")));
+    const CleanResultPtr result = engine()->cleanData();
+
+    EXPECT_TRUE(change.untouched());
+    EXPECT_FALSE(exists(spare));
+    EXPECT_EQ(exists(FileRemover::trashPath() + QStringLiteral("/g_1.png")), !immediate);
+    EXPECT_FALSE(exists(FileRemover::trashPath() + QStringLiteral("/g_2.png")));
+    EXPECT_EQ(result->fileCount(), 1);
+    EXPECT_EQ(result->totleSize(), each);
+    EXPECT_EQ(result->cannotRemovePaths(), QStringList{changed});
+    EXPECT_FALSE(result->cannotRemoveReason(changed).isEmpty());
+    for (const CleanDataPtr &row : engine()->sweepCleanData()) {
+        EXPECT_TRUE(row->finish());
+        EXPECT_EQ(row->failed(), row->path() == changed) << qPrintable(row->path());
+    }
+    // The photo that stayed stays listed, checked.
+    const CustomerImageList left = engine()->imageArrays().first()->images();
+    ASSERT_EQ(left.size(), 2);
+    EXPECT_EQ(left.last()->path(), changed);
+    EXPECT_TRUE(left.last()->isCheck());
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, PhotoChangedSinceScanTest,
+    ::testing::Combine(::testing::ValuesIn(ChangeSinceScan::all()), ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<ChangeSinceScan::Kind, bool>> &info) {
+        return QString::fromLatin1(ChangeSinceScan::name(std::get<0>(info.param))).replace(' ', '_').toStdString()
+            + (std::get<1>(info.param) ? "_immediately" : "_to_the_Trash");
+    });
 
 } // namespace

@@ -25,7 +25,6 @@
 #include "photos/ui/SweepImageShowDelegate.h"
 #include "platform/ConsoleLog.h"
 #include "platform/Dispatch.h"
-#include "platform/JunkFolderWalk.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RealHome.h"
 #include "platform/UserDefaults.h"
@@ -1434,9 +1433,9 @@ void SweepImageShowVC::onRemove()
     if (!photo || !group || group->count() <= 1)
         return;
     const QString path = photo->path();
-    photo->remove(!UserDefaults::standard().boolForKey(SweepCommonFunction::kRemoveImmediateKey));
-    if (JunkFolderWalk::entryAt(path, nullptr)) {
-        ConsoleLog::log(QStringLiteral("The photo %1 could not be removed").arg(path));
+    QString why;
+    if (!photo->remove(!UserDefaults::standard().boolForKey(SweepCommonFunction::kRemoveImmediateKey), &why)) {
+        ConsoleLog::log(QStringLiteral("The photo %1 could not be removed: %2").arg(path, why));
         return;
     }
     if (m_infoWC && m_infoWC->image() == photo)
@@ -1531,11 +1530,11 @@ void SweepImageShowVC::onClean()
         CleanOutcome outcome;
         for (const CustomerImagePtr &photo : planned) {
             const QString path = photo->path();
-            const qint64 bytes = QFileInfo(path).size();
-            photo->remove(!immediate);
-            // Judged by the disk, whatever the remover answered.
-            if (JunkFolderWalk::entryAt(path, nullptr)) {
-                ConsoleLog::log(QStringLiteral("sweep clean error =%1").arg(path));
+            const qint64 bytes = photo->scanned().size();
+            // The remover's answer: a photo changed since the scan stays.
+            QString why;
+            if (!photo->remove(!immediate, &why)) {
+                ConsoleLog::log(QStringLiteral("sweep clean error =%1: %2").arg(path, why));
                 continue;
             }
             outcome.removed.append(photo);
