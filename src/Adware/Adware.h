@@ -7,7 +7,7 @@
 #include <atomic>
 #include <memory>
 
-#include "uninstaller/ScanStamp.h"
+#include "platform/ScannedIdentity.h"
 
 class Adware;
 using AdwarePtr = std::shared_ptr<Adware>;
@@ -56,8 +56,8 @@ public:
     qint64 size() const { return m_size; }
     void setSize(qint64 size) { m_size = size; }
     // What the finding's path held at the scan; removal needs it unchanged.
-    ScanStamp scanned() const { return m_scanned; }
-    void setScanned(const ScanStamp &stamp) { m_scanned = stamp; }
+    ScannedIdentity scanned() const { return m_scanned; }
+    void setScanned(const ScannedIdentity &scanned) { m_scanned = scanned; }
 
     // Without findings its own size, else the sum of the findings' sizes.
     qint64 allSize() const;
@@ -77,7 +77,7 @@ private:
     bool m_firefoxExtension = false;
     QString m_icon;
     qint64 m_size = 0;
-    ScanStamp m_scanned;
+    ScannedIdentity m_scanned;
 };
 
 Q_DECLARE_METATYPE(AdwarePtr)

@@ -138,7 +138,7 @@ AdwarePtr AdwareScanner::finding(const QString &path, const QString &name)
     const bool exists = JunkFolderWalk::entryAt(path, &entry);
     item->setSize(exists ? entry.size : 0);
     if (exists)
-        item->setScanned(ScanStamp::of(entry));
+        item->setScanned(ScannedIdentity::fromEntry(entry));
     return item;
 }
 
@@ -605,8 +605,8 @@ AdwareList AdwareScanner::clearData()
             const bool present = !path.isEmpty() && existsAt(path);
             bool gone = !path.isEmpty() && !present;
             bool removedNow = false;
-            if (first && present && !item->scanned().stillAt(path)) {
-                ConsoleLog::log(QStringLiteral("Adware: \"%1\" is not what the scan found; left in place").arg(path));
+            if (const QString change = first && present ? item->scanned().changeAt(path) : QString(); !change.isEmpty()) {
+                ConsoleLog::log(QStringLiteral("Adware: \"%1\" is not what the scan found (%2); left in place").arg(path, change));
             } else if (first && !path.isEmpty()) {
                 if (item->chromExtension())
                     cleanChromExtension(lastComponent(path));

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <memory>
 
+#include "platform/ScannedIdentity.h"
+
 class DirObj;
 class DupFileInfo;
 class FileArray;
@@ -55,15 +57,13 @@ public:
     void setIsRemove(bool remove) { m_isRemove = remove; }
 
     // What the scan saw: a folder copy compares kind, device and inode, a
-    // file copy also its size (fileSize) and modification time (seconds).
-    void setScanned(quint64 device, quint64 inode, qint64 modified, bool folder);
+    // file copy also its size and modification time.
+    void setScanned(const ScannedIdentity &scanned) { m_scanned = scanned; }
     // Records the copy as it is on disk now (for copies whose path the scan
     // changed, such as a bundle around a compared folder); false when it is
     // not there.
     bool recordFromDisk();
-    bool hasScanRecord() const { return m_scanned; }
-    quint64 device() const { return m_device; }
-    quint64 inode() const { return m_inode; }
+    bool hasScanRecord() const { return m_scanned.isValid(); }
     bool sameItemAs(const DupFileInfo &other) const;
     // Why the item at the path is not what the scan saw; empty while it is.
     QString changedSinceScan() const;
@@ -81,11 +81,7 @@ private:
     std::weak_ptr<FileArray> m_array;
     DirObj *m_dir = nullptr;
     bool m_isRemove = false;
-    bool m_scanned = false;
-    bool m_folder = false;
-    quint64 m_device = 0;
-    quint64 m_inode = 0;
-    qint64 m_modified = 0;
+    ScannedIdentity m_scanned;
 };
 
 Q_DECLARE_METATYPE(DupFileInfoPtr)

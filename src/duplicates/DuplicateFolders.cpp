@@ -111,7 +111,7 @@ FileArrayList DuplicateFolders::folderGroups(
             continue;
         const int folder = recordFolder.at(int(r));
         const DupFileInfoPtr copy = DupFileInfo::create(walk.folders().at(folder), record->size());
-        copy->setScanned(walk.folderIds().at(folder).device, walk.folderIds().at(folder).inode, 0, true);
+        copy->setScanned(walk.folderIdentityOf(folder));
         copy->setDir(record);
         FileArrayList &candidates = bySizeAndCount[{record->size(), record->files().size()}];
         const auto same = std::find_if(candidates.cbegin(), candidates.cend(),

@@ -160,9 +160,8 @@ FileArrayList DuplicateGrouping::withSampledKeys(const QList<QList<int>> &sets)
             continue;
         const FileArrayPtr group = FileArray::create();
         for (int file : sets.at(s)) {
-            const DuplicateWalk::File &seen = m_walk.files().at(file);
-            const DupFileInfoPtr copy = DupFileInfo::create(m_walk.filePath(file), seen.size);
-            copy->setScanned(seen.device, seen.inode, seen.modified, false);
+            const DupFileInfoPtr copy = DupFileInfo::create(m_walk.filePath(file), m_walk.files().at(file).size);
+            copy->setScanned(m_walk.identityOf(file));
             copy->setMD5Key(keys.at(s));
             m_walkIndex.insert(copy.get(), file);
             group->addObject(copy);

@@ -39,6 +39,28 @@ QString DuplicateWalk::join(const QString &folder, const QString &name)
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 
+ScannedIdentity DuplicateWalk::identityOf(int file) const
+{
+    const File &seen = m_files.at(file);
+    JunkFolderWalk::Entry entry;
+    entry.isRegular = true;
+    entry.size = seen.size;
+    entry.device = seen.device;
+    entry.inode = seen.inode;
+    entry.modified = seen.modified;
+    entry.modifiedNsec = seen.modifiedNsec;
+    return ScannedIdentity::fromEntry(entry);
+}
+
+ScannedIdentity DuplicateWalk::folderIdentityOf(int folder) const
+{
+    JunkFolderWalk::Entry entry;
+    entry.isDir = true;
+    entry.device = m_folderIds.at(folder).device;
+    entry.inode = m_folderIds.at(folder).inode;
+    return ScannedIdentity::fromEntry(entry);
+}
+
 QString DuplicateWalk::filePath(int file) const
 {
     const File &f = m_files.at(file);
@@ -147,7 +169,8 @@ void DuplicateWalk::run(const QStringList &roots)
                 }
                 seenFiles.insert(id);
             }
-            m_files.append(File{entry.size, m_names.size(), int(entry.name.size()), folder, entry.device, entry.inode, entry.modified});
+            m_files.append(File{entry.size, m_names.size(), int(entry.name.size()), folder, int(entry.modifiedNsec), entry.device,
+                entry.inode, entry.modified});
             m_names.append(entry.name);
             if (m_onFile)
                 m_onFile(path);

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <functional>
 
+#include "platform/ScannedIdentity.h"
+
 // The folder walk of a duplicate scan: depth-first over an explicit stack,
 // last root first. A root that is a link is followed once, to the folder the
 // user meant, and walked under its real path (removals never pass through a
@@ -31,7 +33,8 @@ public:
         qsizetype nameAt = 0;
         int nameLength = 0;
         int folder = 0; // index into folders
-        // What the walk saw, for the removal to compare with.
+        // What the walk saw, for the removal to compare with (identityOf).
+        int modifiedNsec = 0;
         quint64 device = 0;
         quint64 inode = 0;
         qint64 modified = 0;
@@ -59,6 +62,9 @@ public:
     // The files taken, in walk order.
     const QList<File> &files() const { return m_files; }
     QString filePath(int file) const;
+    // What the walk saw of a file or a folder, as a removal compares it.
+    ScannedIdentity identityOf(int file) const;
+    ScannedIdentity folderIdentityOf(int folder) const;
     // Ended early by the stop flag.
     bool stopped() const { return m_stopped; }
 

@@ -62,7 +62,7 @@ SubAppFileObjPtr fileRow(const QString &path, qint64 size, bool noFile)
     row->setSize(size);
     row->setNoFile(noFile);
     row->setIcon(path);
-    row->setScanned(ScanStamp::of(path));
+    row->setScanned(ScannedIdentity::of(path));
     return row;
 }
 
@@ -574,7 +574,7 @@ SubAppFileObjList SearchApplications::searchAppServer(const AppItemPtr &item, co
         // The row counts its property list; a program inside the bundle is
         // counted by the bundle's row.
         row->setSize(entry.size);
-        row->setScanned(ScanStamp::of(entry));
+        row->setScanned(ScannedIdentity::fromEntry(entry));
         if (LeftoverMatch::agentBelongsByProgram(program, item->path())) {
             row->setIcon(program);
         } else if (LeftoverMatch::agentBelongsByName(entry.name, item->bundleID())

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <memory>
 
-#include "uninstaller/ScanStamp.h"
+#include "platform/ScannedIdentity.h"
 
 class SubAppFileObj;
 using SubAppFileObjPtr = std::shared_ptr<SubAppFileObj>;
@@ -69,12 +69,12 @@ public:
     bool noFile() const { return m_noFile; }
     void setNoFile(bool noFile) { m_noFile = noFile; }
 
-    // What the row's file or folder was when it was found (unset for rows
+    // What the row's file or folder was when it was found (invalid for rows
     // without a file).
-    ScanStamp scanned() const { return m_scanned; }
-    void setScanned(const ScanStamp &stamp) { m_scanned = stamp; }
-    // The path still holds what was found; true when nothing was recorded.
-    bool stillAsScanned() const { return m_scanned.stillAt(m_path); }
+    ScannedIdentity scanned() const { return m_scanned; }
+    void setScanned(const ScannedIdentity &scanned) { m_scanned = scanned; }
+    // The path still holds what was found; never when nothing was recorded.
+    bool stillAsScanned() const { return m_scanned.changeAt(m_path).isEmpty(); }
 
     // Display order of an application's rows: a row whose path ends in ".app"
     // first (the receiver wins when both do, so this is no strict order: sort
@@ -92,7 +92,7 @@ private:
     QString m_name;
     QString m_icon;
     bool m_noFile = false;
-    ScanStamp m_scanned;
+    ScannedIdentity m_scanned;
 };
 
 Q_DECLARE_METATYPE(SubAppFileObjPtr)

@@ -3,6 +3,7 @@
 
 #include "AdwareTestHome.h"
 #include "platform/FileRemover.h"
+#include "support/ChangeSinceScan.h"
 #include "support/FailingWrites.h"
 
 using namespace AdwareTestHome;
@@ -29,15 +30,19 @@ public:
     }
 };
 
+// A finding of the file at the path (written when missing), stamped as the
+// scan stamps its findings.
 AdwarePtr findingAt(const QString &path, bool checked = true, qint64 size = 10)
 {
-    TestFiles::write(path, QByteArray(int(size), 'a'));
+    if (!QFileInfo::exists(path))
+        TestFiles::write(path, QByteArray(int(size), 'a'));
     AdwarePtr item = Adware::create();
     item->setPath(path);
     item->setName(path.section('/', -1));
     item->setIcon(path);
     item->setSize(size);
     item->setIsCheck(checked);
+    item->setScanned(ScannedIdentity::of(path));
     return item;
 }
 
@@ -166,6 +171,7 @@ TEST_F(AdwareRemoval, RemovesTheCheckedFindingsForGood)
     const AdwarePtr b = findingAt(folder() + "/b", false, 20);
     const AdwarePtr tree = findingAt(folder() + "/tree/file", true, 5);
     tree->setPath(folder() + "/tree");
+    tree->setScanned(ScannedIdentity::of(tree->path()));
     const AdwarePtr c = findingAt(folder() + "/c", true, 40);
     const AdwarePtr keptGroup = group("Kept", {a, b});
     const AdwarePtr goneGroup = group("Gone", {tree, c});
@@ -266,6 +272,7 @@ TEST_F(AdwareRemoval, AChromeExtensionLeavesTheSettingsTableAndOnlyItsEntry)
     const QString extensions = chromeProfile() + "/Extensions";
     const AdwarePtr extension = findingAt(extensions + "/aaaa/1.0/manifest.json");
     extension->setPath(extensions + "/aaaa");
+    extension->setScanned(ScannedIdentity::of(extension->path()));
     extension->setChromExtension(true);
     TestFiles::write(extensions + "/bbbb/1.0/manifest.json");
     const QJsonObject settings{{"aaaa", QJsonObject{{"manifest", QJsonObject{{"name", "Nimbus"}}}}},
@@ -334,6 +341,7 @@ TEST_F(AdwareRemoval, AFailedSettingsWriteLeavesTheFileWholeAndTheFolderStillGoe
     const QByteArray before = TestFiles::read(preferences);
     const AdwarePtr extension = findingAt(chromeProfile() + "/Extensions/aaaa/m", true, 1);
     extension->setPath(chromeProfile() + "/Extensions/aaaa");
+    extension->setScanned(ScannedIdentity::of(extension->path()));
     extension->setChromExtension(true);
     scanner.setAdwares({group("Nimbus", {extension})});
     scanner.createCleanData();
@@ -381,6 +389,7 @@ TEST_F(AdwareRemoval, AFindingChangedAfterTheScanStaysAndItsLineFails)
         QString kept;
     } cases[] = {
         {"edited", [&] { TestFiles::write(path, QByteArray(900, 'e')); }, path},
+        {"rewritten in the same second", [&] { ChangeSinceScan::rewriteInTheSameSecond(path); }, path},
         {"replaced by a folder",
             [&] {
                 QFile::remove(path);
@@ -409,9 +418,9 @@ TEST_F(AdwareRemoval, AFindingChangedAfterTheScanStaysAndItsLineFails)
         QDir(folder()).removeRecursively();
         // Stamped as the scan stamps its findings.
         const AdwarePtr changed = findingAt(path, true, 30);
-        changed->setScanned(ScanStamp::of(path));
+        changed->setScanned(ScannedIdentity::of(path));
         const AdwarePtr untouched = findingAt(home() + "/other/ok", true, 20);
-        untouched->setScanned(ScanStamp::of(untouched->path()));
+        untouched->setScanned(ScannedIdentity::of(untouched->path()));
         scanner.setAdwares({group("Family", {changed, untouched})});
         scanner.createCleanData();
         c.apply();

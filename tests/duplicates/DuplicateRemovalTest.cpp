@@ -12,6 +12,7 @@
 #include "duplicates/DuplicateFile.h"
 #include "platform/FileRemover.h"
 #include "platform/UserDefaults.h"
+#include "support/ChangeSinceScan.h"
 
 namespace {
 
@@ -283,6 +284,8 @@ const QList<Change> &changes()
                 setTime(path, 1'000'000'000);
             },
             "it was changed after the scan"},
+        {"rewritten in the same second, same size", [](const QString &path) { ChangeSinceScan::rewriteInTheSameSecond(path); },
+            "it was changed after the scan"},
         {"replaced by another file",
             [](const QString &path) {
                 // Same size, written beside it and renamed over it: a new inode.
@@ -292,7 +295,7 @@ const QList<Change> &changes()
                 file.close();
                 ASSERT_EQ(::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()), 0);
             },
-            "it was replaced by another item"},
+            "it was replaced by another file"},
         {"replaced by a folder",
             [](const QString &path) {
                 ASSERT_TRUE(QFile::remove(path));
@@ -301,13 +304,13 @@ const QList<Change> &changes()
                 ASSERT_TRUE(file.open(QIODevice::WriteOnly));
                 file.write("keep me");
             },
-            "it was replaced by another kind of item"},
+            "a file was replaced by a folder"},
         {"replaced by a link",
             [](const QString &path) {
                 ASSERT_TRUE(QFile::remove(path));
                 ASSERT_TRUE(QFile::link(path.section('/', 0, -2) + "/c1.bin", path));
             },
-            "it was replaced by a link"},
+            "a file was replaced by a link"},
     };
     return table;
 }
@@ -346,7 +349,7 @@ TEST_P(DuplicateChangedCopyTest, ACopyChangedSinceTheScanStays)
     EXPECT_EQ(log.count(path("c0.bin") + ": " + change.reason), 1) << log.lines().join("\n").toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, DuplicateChangedCopyTest, ::testing::Range(0, 5), [](const ::testing::TestParamInfo<int> &info) {
+INSTANTIATE_TEST_SUITE_P(Changes, DuplicateChangedCopyTest, ::testing::Range(0, 6), [](const ::testing::TestParamInfo<int> &info) {
     QString name = QString::fromLatin1(changes().at(info.param).name);
     name.replace(QLatin1Char(' '), QLatin1Char('_')).remove(QLatin1Char(','));
     return name.toStdString();

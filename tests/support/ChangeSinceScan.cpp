@@ -23,6 +23,8 @@ const char *ChangeSinceScan::name(Kind kind)
     switch (kind) {
     case Edited:
         return "edited";
+    case RewrittenInTheSameSecond:
+        return "rewritten in the same second";
     case ReplacedByFolder:
         return "replaced by a folder";
     case ReplacedByLink:
@@ -48,6 +50,10 @@ ChangeSinceScan::ChangeSinceScan(Kind kind, const QString &item, const QString &
         m_kept = item;
         break;
     }
+    case RewrittenInTheSameSecond:
+        rewriteInTheSameSecond(item);
+        m_kept = item;
+        break;
     case ReplacedByFolder:
         EXPECT_EQ(::unlink(at.constData()), 0);
         EXPECT_EQ(::mkdir(at.constData(), 0755), 0);
@@ -70,6 +76,28 @@ ChangeSinceScan::ChangeSinceScan(Kind kind, const QString &item, const QString &
         break;
     }
     }
+}
+
+void ChangeSinceScan::rewriteInTheSameSecond(const QString &file)
+{
+    const QByteArray at = QFile::encodeName(file);
+    struct stat before;
+    ASSERT_EQ(::lstat(at.constData(), &before), 0);
+    QFile rewrite(file);
+    ASSERT_TRUE(rewrite.open(QIODevice::ReadWrite));
+    QByteArray bytes = rewrite.readAll();
+    for (char &byte : bytes)
+        byte = char(~byte);
+    ASSERT_TRUE(rewrite.seek(0));
+    ASSERT_EQ(rewrite.write(bytes), bytes.size());
+    rewrite.close();
+    const struct timespec times[2] = {before.st_atim, {before.st_mtim.tv_sec, (before.st_mtim.tv_nsec + 1) % 1'000'000'000}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, at.constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+    struct stat after;
+    ASSERT_EQ(::lstat(at.constData(), &after), 0);
+    ASSERT_EQ(after.st_ino, before.st_ino);
+    ASSERT_EQ(after.st_size, before.st_size);
+    ASSERT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
 }
 
 ChangeSinceScan::~ChangeSinceScan()

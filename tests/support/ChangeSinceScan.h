@@ -11,10 +11,14 @@
 class ChangeSinceScan
 {
 public:
-    enum Kind { Edited, ReplacedByFolder, ReplacedByLink, ParentBecameLink };
+    enum Kind { Edited, RewrittenInTheSameSecond, ReplacedByFolder, ReplacedByLink, ParentBecameLink };
 
-    static QList<Kind> all() { return {Edited, ReplacedByFolder, ReplacedByLink, ParentBecameLink}; }
+    static QList<Kind> all() { return {Edited, RewrittenInTheSameSecond, ReplacedByFolder, ReplacedByLink, ParentBecameLink}; }
     static const char *name(Kind kind);
+    // Writes other bytes over the file, keeping its inode and size, and puts
+    // its modification time back to the same second (another fraction): only
+    // a check to the nanosecond sees the change.
+    static void rewriteInTheSameSecond(const QString &file);
 
     // Makes the change to the file at `item`; `spare` is a folder outside the
     // item's parent where a link target may be put.

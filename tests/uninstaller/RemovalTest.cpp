@@ -11,6 +11,7 @@
 #include "platform/FileRemover.h"
 #include "platform/LoginItemStore.h"
 #include "public/CommonFunction.h"
+#include "support/ChangeSinceScan.h"
 
 using namespace UninstallerTestHome;
 
@@ -471,6 +472,7 @@ TEST_F(RemovalTest, ARowChangedAfterTheScanStaysAndItsLineFails)
         QString kept;
     } cases[] = {
         {"edited", [&] { TestFiles::write(cache, QByteArray(900, 'e')); }, cache},
+        {"rewritten in the same second", [&] { ChangeSinceScan::rewriteInTheSameSecond(cache); }, cache},
         {"replaced by a folder",
             [&] {
                 QFile::remove(cache);
