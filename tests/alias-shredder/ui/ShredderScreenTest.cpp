@@ -331,6 +331,12 @@ TEST_P(ShredderLanguages, TheEndWithKeptItemsFits)
     click(screen->shredderButton());
     ASSERT_TRUE(waitForShredderEnd(screen));
     EXPECT_TRUE(QFileInfo::exists(linked));
+    const QString reason = ShredderFiles::reasonText(ShredderFiles::Reason::OtherName);
+    EXPECT_TRUE(shownRows(screen->cleanVC()).contains("holiday-budget-2026.txt | " + reason));
+    if (lang != "en") {
+        EXPECT_NE(reason, "Another name (hard link) shares its data") << "untranslated";
+        EXPECT_NE(screen->cleanVC()->titleText()->text(), "Some items were not shredded") << "untranslated";
+    }
     TextFit::expectFitsWhenSettled(window, "shredder end with kept items, " + lang);
     saveScreenshot("shredder-kept-" + lang + ".png");
     painter.expectNone("shredder kept");

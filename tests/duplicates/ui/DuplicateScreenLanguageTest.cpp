@@ -1,15 +1,20 @@
 #include <QApplication>
+#include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QTest>
 
 #include "DuplicateScreenFixture.h"
 #include "duplicates/DuplicateFile.h"
+#include "duplicates/ui/DuplicateCleanProgressViewController.h"
 #include "duplicates/ui/DuplicateCopyRow.h"
 #include "duplicates/ui/DuplicateDetailNewVC.h"
 #include "duplicates/ui/DuplicateViewController.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/AlertPanel.h"
+#include "public/LanguageSetting.h"
 #include "public/ui/ImageButton.h"
+#include "public/ui/IndexButton.h"
 #include "support/PainterWarnings.h"
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
@@ -48,8 +53,26 @@ protected:
         saveScreenshot("duplicates-results-" + code + ".png");
 
         confirmation(code);
+        // Every copy of the song checked: the keep-one rule keeps one, and
+        // the summary says so with why.
+        for (int row = 0; row < browser->groupList()->count() && browser->copyRows().size() != 3; ++row)
+            browser->groupList()->setCurrentRow(row);
+        ASSERT_EQ(browser->copyRows().size(), 3);
+        for (DuplicateCopyRow *copyRow : browser->copyRows()) {
+            if (!copyRow->copy()->isCheck())
+                click(copyRow->checkBox());
+        }
+        ASSERT_TRUE(std::all_of(
+            browser->copyRows().cbegin(), browser->copyRows().cend(), [](DuplicateCopyRow *r) { return r->copy()->isCheck(); }));
         UserDefaults::standard().setBool("DuplicateWarningHidden", true);
         removeChecked();
+        QLabel *stayed = screen()->cleanProgressVC()->stayedText();
+        EXPECT_TRUE(stayed->isVisible());
+        EXPECT_TRUE(stayed->text().startsWith(LanguageSetting::localizedString("Kept") + "  ")) << stayed->text().toStdString();
+        EXPECT_TRUE(stayed->text().endsWith(": " + LanguageSetting::localizedString("no other copy of it is left")));
+        if (code != "en") {
+            EXPECT_FALSE(stayed->text().contains("no other copy")) << "untranslated: " << stayed->text().toStdString();
+        }
         TextFit::expectFits(delegate->window(), "duplicates summary, " + code);
         saveScreenshot("duplicates-summary-" + code + ".png");
         painter.expectNone("duplicates page");
