@@ -587,7 +587,7 @@ bool FileRemover::removeScanned(const QString &path, const ScannedIdentity &scan
 {
     const QString change = scanned.changeAt(path);
     if (!change.isEmpty()) {
-        ConsoleLog::log(QStringLiteral("Not removed, %1 since the scan: %2").arg(change, FileName::display(path)));
+        ConsoleLog::log(QStringLiteral("Not removed (%1): %2").arg(change, FileName::display(path)));
         if (why)
             *why = change;
         return false;
@@ -603,7 +603,7 @@ bool FileRemover::moveScannedToTrash(const QString &path, const ScannedIdentity 
 {
     const QString change = scanned.changeAt(path);
     if (!change.isEmpty()) {
-        ConsoleLog::log(QStringLiteral("Not moved to the Trash, %1 since the scan: %2").arg(change, FileName::display(path)));
+        ConsoleLog::log(QStringLiteral("Not moved to the Trash (%1): %2").arg(change, FileName::display(path)));
         if (why)
             *why = change;
         return false;
