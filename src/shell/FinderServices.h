@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 // The Finder services of the desktop: a desktop entry for Moravel, written
@@ -11,6 +12,17 @@
 class FinderServices
 {
 public:
+    struct Service
+    {
+        // Names the action in files ("duplicates").
+        QString id;
+        // The single-instance verb (InstanceMessage).
+        QString verb;
+        // The menu text in English.
+        QString name;
+    };
+    static QList<Service> services();
+
     static QString desktopEntryPath();
     // The entry for the executable; names in English with Japanese and
     // Chinese translations. Empty when the path cannot be written into it.
@@ -20,4 +32,9 @@ public:
 
     // One argument of an Exec line, quoted and escaped as desktop entries want.
     static QString execArgument(const QString &argument);
+    // "Key=English" and the Japanese and Chinese "Key[locale]=" lines of a
+    // desktop-entry style file.
+    static QString localizedKeys(const QString &key, const QString &english);
+    // A path that no Exec line can carry (a control character in it).
+    static bool isDescribable(const QString &executable);
 };
