@@ -19,6 +19,11 @@ const QColor kText(255, 255, 255);
 
 } // namespace
 
+qreal TrayRingIcon::ringStroke(int side)
+{
+    return std::max(2.0, side / 9.0);
+}
+
 QString TrayRingIcon::freePercentText(float usedFraction)
 {
     const float used = std::clamp(usedFraction, 0.0f, 1.0f);
@@ -44,8 +49,9 @@ QImage TrayRingIcon::paint(int side, float usedFraction, bool highlighted)
     p.setBrush(highlighted ? kDiscHighlighted : kDisc);
     p.drawEllipse(disc);
 
-    // A ring thick enough to see at 22 pixels: about a seventh of the side.
-    const qreal stroke = std::max(2.5, side / 7.0);
+    // A ring thick enough to see at 22 pixels, thin enough to leave the
+    // digits room: about a ninth of the side.
+    const qreal stroke = ringStroke(side);
     const qreal inset = 1.0 + stroke / 2;
     const QRectF ring = disc.adjusted(inset, inset, -inset, -inset);
     p.setBrush(Qt::NoBrush);
@@ -66,7 +72,8 @@ QImage TrayRingIcon::paint(int side, float usedFraction, bool highlighted)
     const qreal room = ring.width() - stroke - 1.0;
     QFont font;
     font.setBold(true);
-    font.setPixelSize(std::max(6, int(room * 0.62)));
+    font.setHintingPreference(QFont::PreferFullHinting);
+    font.setPixelSize(std::max(6, int(room * 0.78)));
     while (font.pixelSize() > 6 && QFontMetricsF(font).horizontalAdvance(text) > room)
         font.setPixelSize(font.pixelSize() - 1);
     p.setFont(font);

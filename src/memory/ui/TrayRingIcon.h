@@ -17,6 +17,8 @@ public:
     static QIcon icon(float usedFraction, bool highlighted);
     // The free share shown in the middle: "25" for 0.75 in use.
     static QString freePercentText(float usedFraction);
+    // The ring's width at that size.
+    static qreal ringStroke(int side);
     // A slot this wide can hold the whole readout; square ones get the ring.
     static bool fitsWideReadout(const QSize &slot);
 };

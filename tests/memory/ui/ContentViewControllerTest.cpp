@@ -325,7 +325,7 @@ int overPanel(const QImage &icon, int x, int y, QColor panel)
 // A point on the icon's ring, at `degrees` counter-clockwise from three o'clock.
 QPoint onRing(int side, double degrees)
 {
-    const double stroke = std::max(2.5, side / 7.0);
+    const double stroke = TrayRingIcon::ringStroke(side);
     const double radius = (side - 1.0) / 2 - 1.0 - stroke / 2;
     const double centre = side / 2.0;
     const double rad = degrees * M_PI / 180;
@@ -355,9 +355,11 @@ TEST(TrayRingIconTest, TheSquareIconIsLegibleAt22And32PixelsOnLightAndDarkPanels
         const QPoint freeShare = onRing(side, 90);
         for (const QColor panel : {QColor(Qt::white), QColor(Qt::black), QColor(128, 128, 128)}) {
             SCOPED_TRACE(panel.name().toStdString());
-            // Inside the ring, left of the digits.
-            const int disc = overPanel(icon, onRing(side, 180).x() + int(std::max(2.5, side / 7.0) / 2) + 2, side / 2, panel);
-            // The disc stands apart from any panel, and the ring from the disc.
+            // Inside the ring, above the digits.
+            const double stroke = TrayRingIcon::ringStroke(side);
+            const int discY = int(side / 2.0 - ((side - 1.0) / 2 - 1.0 - stroke / 2) + stroke / 2 + 1.5);
+            const int disc = overPanel(icon, side / 2, discY, panel);
+            // The share in use stands out from the disc and from the free share.
             EXPECT_GT(overPanel(icon, used.x(), used.y(), panel) - disc, 150);
             EXPECT_GT(overPanel(icon, used2.x(), used2.y(), panel) - disc, 150);
             EXPECT_GT(overPanel(icon, used.x(), used.y(), panel) - overPanel(icon, freeShare.x(), freeShare.y(), panel), 100);
