@@ -7,7 +7,9 @@
 #include <QStandardPaths>
 
 #include "platform/ConsoleLog.h"
+#include "platform/UserDefaults.h"
 #include "public/LanguageBundle.h"
+#include "shell/FileManagerServices.h"
 #include "shell/InstanceMessage.h"
 
 namespace {
@@ -118,6 +120,13 @@ QString FinderServices::desktopEntry(const QString &executable)
 }
 
 bool FinderServices::install(const QString &executable)
+{
+    // The file managers' own menus offer the same actions.
+    const bool fileManagers = FileManagerServices::install(executable, UserDefaults::standard());
+    return installEntry(executable) && fileManagers;
+}
+
+bool FinderServices::installEntry(const QString &executable)
 {
     const QString text = desktopEntry(executable);
     const QString path = desktopEntryPath();

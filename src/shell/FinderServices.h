@@ -8,7 +8,8 @@
 // its text changed), whose four actions start Moravel with
 // "--service=<verb>" and the chosen files. A second start hands them to the
 // running Moravel (SingleInstance), which gives them to the duplicate finder,
-// large and old files, the shredder or the uninstaller.
+// large and old files, the shredder or the uninstaller. The file managers'
+// menus get the same actions (FileManagerServices).
 class FinderServices
 {
 public:
@@ -27,8 +28,11 @@ public:
     // The entry for the executable; names in English with Japanese and
     // Chinese translations. Empty when the path cannot be written into it.
     static QString desktopEntry(const QString &executable);
-    // Writes the entry when it differs; false (and a console line) on failure.
+    // Writes the entry when it differs, and the file managers' actions
+    // (FileManagerServices); false (and a console line) on failure.
     static bool install(const QString &executable);
+    // The desktop entry alone.
+    static bool installEntry(const QString &executable);
 
     // One argument of an Exec line, quoted and escaped as desktop entries want.
     static QString execArgument(const QString &argument);

@@ -25,7 +25,6 @@
 #include "public/ui/ToolsMenu.h"
 #include "public/ui/UninstallHomeViewController.h"
 #include "shell/CleanTotal.h"
-#include "shell/FileManagerServices.h"
 #include "shell/FinderServices.h"
 #include "shell/OlderVersionMigration.h"
 #include "shell/QuitPolicy.h"
@@ -170,11 +169,9 @@ void AppDelegate::startApp()
 
     settings.setPlaySound(ShellDefaults::playSound(defaults));
 
-    // The menus in the interface language, and the Finder services of the
-    // desktop and of the file managers.
+    // The menus in the interface language, and the Finder services of the desktop.
     m_menu->localize();
     FinderServices::install(QCoreApplication::applicationFilePath());
-    FileManagerServices::install(QCoreApplication::applicationFilePath(), defaults);
 
     m_window->buildWindowButtons();
     m_window->setTitle(localized("Moravel"));
