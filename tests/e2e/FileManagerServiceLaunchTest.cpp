@@ -101,8 +101,9 @@ TEST_F(FileManagerServiceLaunch, EachInstalledServiceHandsItsPathsToTheRunningMo
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         ASSERT_NE(spy(c.screen), nullptr);
         EXPECT_EQ(spy(c.screen)->added, c.expected);
-        if (service.state() != QProcess::NotRunning)
+        if (service.state() != QProcess::NotRunning) {
             ASSERT_TRUE(service.waitForFinished(10000));
+        }
         EXPECT_EQ(service.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(service.exitCode(), 0) << service.readAllStandardError().toStdString();
     }
