@@ -45,7 +45,6 @@ QString nautilusScript(const QString &executable, const FinderServices::Service 
                           "# %1 (written by Moravel; delete this folder to remove it)\n"
                           "if [ -n \"$NAUTILUS_SCRIPT_SELECTED_FILE_PATHS\" ]; then\n"
                           "    IFS='\n'\n"
-                          "'\n"
                           "    set -f\n"
                           "    set -- $NAUTILUS_SCRIPT_SELECTED_FILE_PATHS\n"
                           "fi\n"

@@ -51,8 +51,10 @@ QString quotedPath(const QString &path)
 // in as those file managers do.
 TEST_F(FileManagerServiceLaunch, EachInstalledServiceHandsItsPathsToTheRunningMoravel)
 {
-    ASSERT_TRUE(FileManagerServices::install(QStringLiteral(MORAVEL_EXECUTABLE), UserDefaults::standard()));
     launch(true);
+    // After the start, which points them at the running executable (here the
+    // test program): Moravel's own start would point them at Moravel.
+    ASSERT_TRUE(FileManagerServices::install(QStringLiteral(MORAVEL_EXECUTABLE), UserDefaults::standard()));
     SingleInstance running;
     ASSERT_TRUE(running.listen());
     QObject::connect(&running, &SingleInstance::messageReceived, delegate.get(), &AppDelegate::handleInstanceMessage);
@@ -100,7 +102,7 @@ TEST_F(FileManagerServiceLaunch, EachInstalledServiceHandsItsPathsToTheRunningMo
         while ((!spy(c.screen) || spy(c.screen)->added.size() < c.expected.size()) && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         ASSERT_NE(spy(c.screen), nullptr);
-        EXPECT_EQ(spy(c.screen)->added, c.expected);
+        EXPECT_EQ(spy(c.screen)->added, c.expected) << service.readAllStandardError().toStdString();
         if (service.state() != QProcess::NotRunning) {
             ASSERT_TRUE(service.waitForFinished(10000));
         }

@@ -349,10 +349,10 @@ TEST(TrayRingIconTest, TheSquareIconIsLegibleAt22And32PixelsOnLightAndDarkPanels
         TrayRingIcon::paint(side, 0.75f, true)
             .save(TestEnvironment::artifactDir() + QStringLiteral("/memory-tray-ring-%1-open.png").arg(side));
         // Used from nine o'clock counter-clockwise: six o'clock and three
-        // o'clock are in use, twelve o'clock is free.
+        // o'clock are in use, half past ten (the last quarter) is free.
         const QPoint used = onRing(side, 270);
         const QPoint used2 = onRing(side, 0);
-        const QPoint freeShare = onRing(side, 90);
+        const QPoint freeShare = onRing(side, 135);
         for (const QColor panel : {QColor(Qt::white), QColor(Qt::black), QColor(128, 128, 128)}) {
             SCOPED_TRACE(panel.name().toStdString());
             // Inside the ring, above the digits.
