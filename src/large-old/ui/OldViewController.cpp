@@ -151,8 +151,19 @@ void OldViewController::buildStartPage()
     m_scanDetail->setObjectName(QStringLiteral("oldScanDetail"));
     ToolScreenStyle::label(m_scanDetail, localized("Analyzing you files..."), LabelStyle::KernString2, face("Helvetica Neue", 12),
         ToolScreenStyle::titleColor());
-    // What a finished scan says, left of SCAN: done, and where to look.
-    m_completeBox = new QWidget(m_scanControls);
+    band->addStretch();
+    band->addWidget(m_scanButton);
+    band->addWidget(m_scanDetail);
+    band->addWidget(m_progressView, 1);
+    band->addWidget(m_stopButton);
+    band->addStretch();
+
+    QWidget *bar = ScreenBar::make(start);
+    m_restartButton = makeButton(bar, "RESTART", false, "oldRestartButton");
+    connect(m_restartButton, &QAbstractButton::clicked, this, &OldViewController::onNewRestart);
+    bar->layout()->addWidget(m_restartButton);
+    // What a finished scan says beside RESTART: done, and where to look.
+    m_completeBox = new QWidget(bar);
     auto *complete = new QVBoxLayout(m_completeBox);
     complete->setContentsMargins(0, 0, 0, 0);
     complete->setSpacing(0);
@@ -167,22 +178,10 @@ void OldViewController::buildStartPage()
         LabelStyle::KernString2, face("Helvetica Neue Light", 11), ToolScreenStyle::listSecondaryColor());
     complete->addWidget(m_okTitleText);
     complete->addWidget(m_detailText);
-    band->addWidget(m_completeBox, 1);
-    band->addStretch();
-    band->addWidget(m_scanButton);
-    band->addWidget(m_scanDetail);
-    band->addWidget(m_progressView, 1);
-    band->addWidget(m_stopButton);
-    band->addStretch();
-    setScanTexts(false, false);
-
-    QWidget *bar = ScreenBar::make(start);
-    m_restartButton = makeButton(bar, "RESTART", false, "oldRestartButton");
-    connect(m_restartButton, &QAbstractButton::clicked, this, &OldViewController::onNewRestart);
-    bar->layout()->addWidget(m_restartButton);
+    static_cast<QHBoxLayout *>(bar->layout())->addWidget(m_completeBox, 1);
     m_restartBar = bar;
     setRestartShown(false);
-    static_cast<QHBoxLayout *>(bar->layout())->addStretch();
+    setScanTexts(false, false);
     layout->addWidget(bar);
     m_pages->addWidget(start);
 }
@@ -295,13 +294,12 @@ void OldViewController::buildDonePage()
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     m_donePanelHost = new QWidget(done);
-    // The tool's faint clock behind the summary.
+    // The tool's faint clock beside the summary.
     m_largeImage = new ImageView(m_donePanelHost);
     m_largeImage->setObjectName(QStringLiteral("oldLargeImage"));
     m_largeImage->setImageNamed(QStringLiteral("old-background"));
     m_largeImage->setFixedSize(280, 180);
     m_largeImage->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_largeImage->lower();
     m_donePanelHost->installEventFilter(this);
     auto *host = new QVBoxLayout(m_donePanelHost);
     host->setContentsMargins(40, 0, 40, 0);
@@ -338,7 +336,9 @@ bool OldViewController::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_donePanelHost && event->type() == QEvent::Resize) {
         const QSize size = m_largeImage->size();
-        m_largeImage->move((m_donePanelHost->width() - size.width()) / 2, (m_donePanelHost->height() - size.height()) / 2);
+        // In the free corner under the summary, clear of its texts and list.
+        m_largeImage->move(m_donePanelHost->width() - size.width() - 20, m_donePanelHost->height() - size.height() - 10);
+        m_largeImage->raise();
     }
     return ToolBaseViewController::eventFilter(watched, event);
 }
