@@ -145,6 +145,8 @@ OldDetailViewController::OldDetailViewController(QWidget *parent)
     m_selectText = ToolScreenStyle::makeLabel(left);
     m_selectText->setObjectName(QStringLiteral("oldSelectText"));
     FileListParts::colour(m_selectText, QColor(202, 202, 202), 12);
+    m_selectText->setCursor(Qt::PointingHandCursor);
+    m_selectText->installEventFilter(this);
     buttons->addWidget(m_selectText, 1);
     leftLayout->addLayout(buttons);
 
@@ -377,6 +379,20 @@ void OldDetailViewController::refreshChecks()
     m_halfSelect->setVisible(any && status == 1);
     m_selectText->setVisible(any);
     m_selectText->setText(localized(status == 2 ? "Deselect All" : "Select All"));
+}
+
+bool OldDetailViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_selectText && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        for (QAbstractButton *box : {m_allCheck, m_allDecheck, m_halfSelect}) {
+            if (box->isVisible()) {
+                box->click();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void OldDetailViewController::checksChanged()

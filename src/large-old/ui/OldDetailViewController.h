@@ -64,6 +64,10 @@ public:
 
     static QString kindName(int kind);
 
+protected:
+    // A click on the select text acts as a click on the box shown beside it.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void rebuildKindBar();
     void rebuildRows();

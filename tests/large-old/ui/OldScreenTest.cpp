@@ -271,6 +271,12 @@ TEST_F(OldScreenTest, TheGroupListsSelectButtonsFollowTheChecksAndCheckEveryGrou
     click(results->halfSelectButton());
     EXPECT_EQ(OldFileScan::shareOldFileScan()->allCheckCount(), 3);
     EXPECT_EQ(shown(), (QList<bool>{false, true, false}));
+    // The text beside the box answers a click too.
+    click(results->selectText());
+    EXPECT_EQ(OldFileScan::shareOldFileScan()->allCheckCount(), 0);
+    EXPECT_EQ(shown(), (QList<bool>{true, false, false}));
+    click(results->selectText());
+    EXPECT_EQ(OldFileScan::shareOldFileScan()->allCheckCount(), 3);
     click(results->allDecheckButton());
     EXPECT_EQ(OldFileScan::shareOldFileScan()->allCheckCount(), 0);
     EXPECT_EQ(shown(), (QList<bool>{true, false, false}));
