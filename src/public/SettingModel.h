@@ -43,6 +43,10 @@ public:
     void setPlaySound(bool play) { m_playSound.store(play); }
     bool showGuide() const { return m_showGuide.load(); }
     void setShowGuide(bool show) { m_showGuide.store(show); }
+    // A first-run guide is still to be shown: on until the user dismisses
+    // one, for the rest of the run.
+    bool firstRun() const { return m_firstRun.load(); }
+    void setFirstRun(bool first) { m_firstRun.store(first); }
 
     // The sort choice of the list about to be sorted. Not owned: the list
     // controller owns it, and once it is gone the choice reads as a fresh
@@ -108,6 +112,7 @@ private:
     std::atomic<bool> m_selectFile{false};
     std::atomic<bool> m_playSound{false};
     std::atomic<bool> m_showGuide{false};
+    std::atomic<bool> m_firstRun{true};
     // Its own lock: comparators on any thread read it, and must not wait
     // for a page that holds lock() over a list edit.
     mutable QMutex m_sourceLock;

@@ -7,7 +7,9 @@
 #include <QStandardPaths>
 
 #include "platform/ConsoleLog.h"
+#include "platform/UserDefaults.h"
 #include "public/LanguageBundle.h"
+#include "shell/FileManagerServices.h"
 #include "shell/InstanceMessage.h"
 
 namespace {
@@ -19,7 +21,7 @@ struct Action
     const char *name;
 };
 
-const Action actions[] = {
+const Action kActions[] = {
     {"duplicates", &InstanceMessage::duplicatesVerb, "Find Duplicates with Moravel"},
     {"large-old", &InstanceMessage::largeAndOldVerb, "Find Large & Old Files with Moravel"},
     {"shredder", &InstanceMessage::shredderVerb, "Shred with Moravel"},
@@ -44,9 +46,19 @@ QString entryValue(const QString &text)
     return out;
 }
 
-void appendName(QString &text, const QString &key, const QString &english)
+} // namespace
+
+QList<FinderServices::Service> FinderServices::services()
 {
-    text += key + QLatin1Char('=') + entryValue(english) + QLatin1Char('\n');
+    QList<Service> out;
+    for (const Action &a : kActions)
+        out.append({QString::fromLatin1(a.id), *a.verb, QString::fromUtf8(a.name)});
+    return out;
+}
+
+QString FinderServices::localizedKeys(const QString &key, const QString &english)
+{
+    QString text = key + QLatin1Char('=') + entryValue(english) + QLatin1Char('\n');
     for (const auto &t : translations) {
         const auto bundle = LanguageBundle::forLanguage(QString::fromLatin1(t.code));
         if (!bundle || !bundle->contains(english))
@@ -54,9 +66,17 @@ void appendName(QString &text, const QString &key, const QString &english)
         text += key + QLatin1Char('[') + QString::fromLatin1(t.locale) + QStringLiteral("]=")
             + entryValue(bundle->localizedStringForKey(english)) + QLatin1Char('\n');
     }
+    return text;
 }
 
-} // namespace
+bool FinderServices::isDescribable(const QString &executable)
+{
+    for (const QChar c : executable) {
+        if (c.category() == QChar::Other_Control)
+            return false;
+    }
+    return !executable.isEmpty();
+}
 
 QString FinderServices::desktopEntryPath()
 {
@@ -80,28 +100,33 @@ QString FinderServices::execArgument(const QString &argument)
 
 QString FinderServices::desktopEntry(const QString &executable)
 {
-    for (const QChar c : executable) {
-        if (c.category() == QChar::Other_Control)
-            return {};
-    }
+    if (!isDescribable(executable))
+        return {};
     const QString exec = execArgument(executable);
     QString text = QStringLiteral("[Desktop Entry]\nType=Application\nVersion=1.0\n");
-    appendName(text, QStringLiteral("Name"), QStringLiteral("Moravel"));
+    text += localizedKeys(QStringLiteral("Name"), QStringLiteral("Moravel"));
     text += QStringLiteral("Exec=") + exec + QLatin1Char('\n');
     text += QStringLiteral("Terminal=false\nCategories=Utility;System;\nStartupNotify=true\n");
     QString ids;
-    for (const Action &a : actions)
-        ids += QString::fromLatin1(a.id) + QLatin1Char(';');
+    for (const Service &a : services())
+        ids += a.id + QLatin1Char(';');
     text += QStringLiteral("Actions=") + ids + QLatin1Char('\n');
-    for (const Action &a : actions) {
-        text += QStringLiteral("\n[Desktop Action %1]\n").arg(QString::fromLatin1(a.id));
-        appendName(text, QStringLiteral("Name"), QString::fromUtf8(a.name));
-        text += QStringLiteral("Exec=%1 --service=%2 %F\n").arg(exec, *a.verb);
+    for (const Service &a : services()) {
+        text += QStringLiteral("\n[Desktop Action %1]\n").arg(a.id);
+        text += localizedKeys(QStringLiteral("Name"), a.name);
+        text += QStringLiteral("Exec=%1 --service=%2 %F\n").arg(exec, a.verb);
     }
     return text;
 }
 
 bool FinderServices::install(const QString &executable)
+{
+    // The file managers' own menus offer the same actions.
+    const bool fileManagers = FileManagerServices::install(executable, UserDefaults::standard());
+    return installEntry(executable) && fileManagers;
+}
+
+bool FinderServices::installEntry(const QString &executable)
 {
     const QString text = desktopEntry(executable);
     const QString path = desktopEntryPath();

@@ -6,6 +6,7 @@
 
 #include "platform/NotificationCenter.h"
 #include "public/LanguageSetting.h"
+#include "public/SettingModel.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/ImageView.h"
 #include "public/ui/NamedImage.h"
@@ -122,6 +123,7 @@ ImageButton *GuideViewController::addCoverButton()
 
 void GuideViewController::fadeAway(QObject *screen)
 {
+    SettingModel::shareSettingModel().setFirstRun(false);
     NotificationCenter::defaultCenter().post(QStringLiteral("exitGuideNotfication"), QVariant::fromValue<QObject *>(screen));
     QPointer<GuideViewController> guide = this;
     OpacityEffect::fade(this, 0.0, 400, [guide] {

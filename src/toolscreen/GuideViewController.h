@@ -31,7 +31,8 @@ public:
     // A button over the whole guide, below its steps: a click anywhere on
     // the dimmed page dismisses the guide too.
     ImageButton *addCoverButton();
-    // Posts "exitGuideNotfication" with the screen, fades the guide out and
+    // Ends the first run (no screen builds a guide again), posts
+    // "exitGuideNotfication" with the screen, fades the guide out and
     // deletes it.
     void fadeAway(QObject *screen);
 

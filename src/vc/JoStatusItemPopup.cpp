@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "memory/ui/TrayRingIcon.h"
 #include "public/LanguageSetting.h"
 #include "public/ui/NamedImage.h"
 #include "vc/InfoViewController.h"
@@ -69,10 +70,24 @@ void JoStatusItemPopup::paintReadout()
     m_menuVC->setMemoey(m_freeMemory, m_usedFraction);
     m_menuVC->setTextSelected(isPopoverShown());
     m_readoutImage = m_menuVC->paintedImage();
+    m_showsWide = TrayRingIcon::fitsWideReadout(slotSize());
     if (m_tray) {
-        m_tray->setIcon(QIcon(m_readoutImage));
+        m_tray->setIcon(m_showsWide ? QIcon(m_readoutImage) : TrayRingIcon::icon(m_usedFraction, isPopoverShown()));
         m_tray->setToolTip(toolTip());
     }
+}
+
+QSize JoStatusItemPopup::slotSize() const
+{
+    if (m_slotSize.isValid())
+        return m_slotSize;
+    return m_tray ? m_tray->geometry().size() : QSize();
+}
+
+void JoStatusItemPopup::setSlotSize(const QSize &slot)
+{
+    m_slotSize = slot;
+    paintReadout();
 }
 
 void JoStatusItemPopup::removeMenu()

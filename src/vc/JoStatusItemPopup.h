@@ -60,6 +60,8 @@ public:
     // The memory and network readout, refreshed every second. A tray icon
     // holds no widget, so the readout (highlighted while the popover is
     // open) is painted into the icon and its texts also go to the tool tip.
+    // Most Linux trays give a square slot, where the readout would shrink
+    // to an unreadable strip: there the icon is the memory ring.
     void setReadout(const QString &download, const QString &upload, const QString &freeMemory, float usedFraction);
     QString downloadText() const { return m_download; }
     QString uploadText() const { return m_upload; }
@@ -67,6 +69,13 @@ public:
     float usedFraction() const { return m_usedFraction; }
     // The painted readout; null until the first readout.
     QPixmap readoutImage() const { return m_readoutImage; }
+    // The size of the tray's slot for the icon (invalid when the tray does
+    // not say, which is taken as square).
+    QSize slotSize() const;
+    // Stands in for the tray's answer (tests, and trays that report late).
+    void setSlotSize(const QSize &slot);
+    // What the tray shows now: the wide readout or the ring.
+    bool showsWideReadout() const { return m_showsWide; }
     MenuVC *menuVC() const { return m_menuVC.get(); }
 
 protected:
@@ -91,5 +100,7 @@ private:
     float m_usedFraction = 0;
     bool m_hasReadout = false;
     QPixmap m_readoutImage;
+    QSize m_slotSize;
+    bool m_showsWide = false;
     std::unique_ptr<MenuVC> m_menuVC;
 };

@@ -4,6 +4,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include "shell/FileManagerServices.h"
 #include "shell/FinderServices.h"
 #include "shell/ShareText.h"
 #include "support/TestEnvironment.h"
@@ -49,6 +50,8 @@ TEST(FinderServicesTest, InstallWritesTheEntryOnlyWhenItChanged)
     const QString path = FinderServices::desktopEntryPath();
     EXPECT_EQ(path, TestEnvironment::home() + "/.local/share/applications/moravel.desktop");
     ASSERT_TRUE(FinderServices::install("/opt/moravel/moravel"));
+    // The file managers' menus get the actions at the same time.
+    EXPECT_TRUE(QFileInfo::exists(FileManagerServices::dolphinMenuPath()));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(file.readAll()), FinderServices::desktopEntry("/opt/moravel/moravel"));

@@ -18,6 +18,7 @@
 #include "platform/ui/OpenPanel.h"
 #include "platform/ui/Workspace.h"
 #include "public/LanguageSetting.h"
+#include "public/SettingModel.h"
 #include "public/ui/FontMapping.h"
 #include "public/ui/ToolsMenu.h"
 #include "public/ui/UninstallHomeViewController.h"
@@ -54,4 +55,6 @@ void TestSingletons::reset()
     FontMapping::setInterfaceLanguage(QString());
     ToolsMenu::setMenuItemHandler({});
     UninstallHomeViewController::setUrlStrHandler({});
+    // A guide dismissed in one test ends the first run only there.
+    SettingModel::shareSettingModel().setFirstRun(true);
 }

@@ -7,6 +7,7 @@
 #include "ScanCode/ui/SystemClearViewController.h"
 #include "platform/UserDefaults.h"
 #include "public/LanguageSetting.h"
+#include "public/SettingModel.h"
 #include "public/ui/ImageView.h"
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
@@ -132,8 +133,10 @@ TEST_F(FirstStartTest, TheGuideCoversTheFirstScreenUntilItsButtonIsClicked)
     TextFit::expectFits(delegate->window(), "guide over the junk page, en");
     saveScreenshot("guide-systemjunk-en.png");
 
+    EXPECT_TRUE(SettingModel::shareSettingModel().firstRun());
     click(screen()->guideButton());
     ASSERT_TRUE(waitFor([this] { return !screen()->guideVC(); }, 3000));
+    EXPECT_FALSE(SettingModel::shareSettingModel().firstRun()) << "a dismissed guide ends the first run";
     ASSERT_EQ(dismissed.size(), 1);
     EXPECT_EQ(dismissed[0].value<QObject *>(), screen());
     EXPECT_TRUE(screen()->scanButton()->isVisible());

@@ -13,7 +13,10 @@
 #include "large-old/OldFileScan.h"
 #include "large-old/ui/OldDetailFileViewController.h"
 #include "public/CommonFunction.h"
+#include "public/SoundPlayer.h"
+#include "public/ui/ImageButton.h"
 #include "public/ui/ImageView.h"
+#include "toolscreen/FileListParts.h"
 #include "toolscreen/ToolScreenStyle.h"
 
 namespace {
@@ -121,24 +124,30 @@ OldDetailViewController::OldDetailViewController(QWidget *parent)
     m_list->addStretch();
     scroll->setWidget(m_listHost);
     leftLayout->addWidget(scroll, 1);
+    // Select all, none, or (shown while some are checked) all again.
     auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(8, 4, 8, 4);
-    m_allCheck = new QPushButton(localized("Select All"), left);
-    m_allCheck->setObjectName(QStringLiteral("oldSelectAll"));
-    m_allDecheck = new QPushButton(localized("Deselect All"), left);
-    m_allDecheck->setObjectName(QStringLiteral("oldSelectNone"));
-    connect(m_allCheck, &QAbstractButton::clicked, this, [this] {
+    buttons->setContentsMargins(10, 6, 10, 6);
+    buttons->setSpacing(8);
+    m_allCheck = FileListParts::checkButton(left, "unselect", "oldSelectAll", "Select All");
+    m_allDecheck = FileListParts::checkButton(left, "select", "oldSelectNone", "Deselect All");
+    m_halfSelect = FileListParts::checkButton(left, "select-unselect", "oldSelectHalf", "Select All");
+    const auto checkAll = [this](bool on) {
+        SoundPlayer::player().playLittleButtonSound();
         for (const OldTypePtr &row : std::as_const(m_rows))
-            row->setCheck(true);
+            row->setCheck(on);
         checksChanged();
-    });
-    connect(m_allDecheck, &QAbstractButton::clicked, this, [this] {
-        for (const OldTypePtr &row : std::as_const(m_rows))
-            row->setCheck(false);
-        checksChanged();
-    });
-    buttons->addWidget(m_allCheck);
-    buttons->addWidget(m_allDecheck);
+    };
+    connect(m_allCheck, &QAbstractButton::clicked, this, [checkAll] { checkAll(true); });
+    connect(m_halfSelect, &QAbstractButton::clicked, this, [checkAll] { checkAll(true); });
+    connect(m_allDecheck, &QAbstractButton::clicked, this, [checkAll] { checkAll(false); });
+    for (QAbstractButton *button : {m_allCheck, m_allDecheck, m_halfSelect})
+        buttons->addWidget(button);
+    m_selectText = ToolScreenStyle::makeLabel(left);
+    m_selectText->setObjectName(QStringLiteral("oldSelectText"));
+    FileListParts::colour(m_selectText, QColor(202, 202, 202), 12);
+    m_selectText->setCursor(Qt::PointingHandCursor);
+    m_selectText->installEventFilter(this);
+    buttons->addWidget(m_selectText, 1);
     leftLayout->addLayout(buttons);
 
     m_filePane = new OldDetailFileViewController(m_splitter);
@@ -364,8 +373,26 @@ void OldDetailViewController::refreshChecks()
                 : localized("%ld Files").replace(QStringLiteral("%ld"), QString::number(group->fileCount())));
     }
     const int status = engine().checkStatus();
-    m_allCheck->setEnabled(status != 2 && !m_rows.isEmpty());
-    m_allDecheck->setEnabled(status != 0);
+    const bool any = engine().allCount() > 0 && !m_rows.isEmpty();
+    m_allCheck->setVisible(any && status == 0);
+    m_allDecheck->setVisible(any && status == 2);
+    m_halfSelect->setVisible(any && status == 1);
+    m_selectText->setVisible(any);
+    m_selectText->setText(localized(status == 2 ? "Deselect All" : "Select All"));
+}
+
+bool OldDetailViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_selectText && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        for (QAbstractButton *box : {m_allCheck, m_allDecheck, m_halfSelect}) {
+            if (box->isVisible()) {
+                box->click();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void OldDetailViewController::checksChanged()

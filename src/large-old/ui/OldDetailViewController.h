@@ -49,8 +49,11 @@ public:
     QAbstractButton *kindButton(int kind) const;
     QCheckBox *rowBox(int row) const;
     QWidget *rowView(int row) const;
+    // Shown one at a time: all unchecked, all checked, some checked.
     QAbstractButton *allCheckButton() const { return m_allCheck; }
     QAbstractButton *allDecheckButton() const { return m_allDecheck; }
+    QAbstractButton *halfSelectButton() const { return m_halfSelect; }
+    QLabel *selectText() const { return m_selectText; }
     OldDetailFileViewController *filePane() const { return m_filePane; }
     QLabel *noContentText() const { return m_noContentText; }
     QSplitter *splitter() const { return m_splitter; }
@@ -60,6 +63,10 @@ public:
     void setIgnored(std::function<void()> ignored) { m_ignored = std::move(ignored); }
 
     static QString kindName(int kind);
+
+protected:
+    // A click on the select text acts as a click on the box shown beside it.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void rebuildKindBar();
@@ -82,8 +89,10 @@ private:
     QList<QCheckBox *> m_rowBoxes;
     QList<QLabel *> m_rowSizes;
     QList<QWidget *> m_rowMarks;
-    QAbstractButton *m_allCheck;
-    QAbstractButton *m_allDecheck;
+    QAbstractButton *m_allCheck = nullptr;
+    QAbstractButton *m_allDecheck = nullptr;
+    QAbstractButton *m_halfSelect = nullptr;
+    QLabel *m_selectText = nullptr;
     QSplitter *m_splitter;
     OldDetailFileViewController *m_filePane;
     QLabel *m_noContentText;

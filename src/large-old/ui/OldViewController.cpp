@@ -1,13 +1,16 @@
 #include "large-old/ui/OldViewController.h"
 
-#include <QComboBox>
+#include <QActionGroup>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "large-old/OldFileScan.h"
@@ -144,8 +147,13 @@ void OldViewController::buildStartPage()
     m_stopButton = makeButton(m_scanControls, "STOP", false, "oldStopButton");
     connect(m_stopButton, &QAbstractButton::clicked, this, &OldViewController::onStop);
     m_stopButton->hide();
+    m_scanDetail = ToolScreenStyle::makeLabel(m_scanControls);
+    m_scanDetail->setObjectName(QStringLiteral("oldScanDetail"));
+    ToolScreenStyle::label(m_scanDetail, localized("Analyzing you files..."), LabelStyle::KernString2, face("Helvetica Neue", 12),
+        ToolScreenStyle::titleColor());
     band->addStretch();
     band->addWidget(m_scanButton);
+    band->addWidget(m_scanDetail);
     band->addWidget(m_progressView, 1);
     band->addWidget(m_stopButton);
     band->addStretch();
@@ -154,9 +162,26 @@ void OldViewController::buildStartPage()
     m_restartButton = makeButton(bar, "RESTART", false, "oldRestartButton");
     connect(m_restartButton, &QAbstractButton::clicked, this, &OldViewController::onNewRestart);
     bar->layout()->addWidget(m_restartButton);
+    // What a finished scan says beside RESTART: done, and where to look.
+    m_completeBox = new QWidget(bar);
+    auto *complete = new QVBoxLayout(m_completeBox);
+    complete->setContentsMargins(0, 0, 0, 0);
+    complete->setSpacing(0);
+    m_okTitleText = ToolScreenStyle::makeLabel(m_completeBox);
+    m_okTitleText->setObjectName(QStringLiteral("oldOkTitleText"));
+    ToolScreenStyle::label(m_okTitleText, localized("Scan Completed"), LabelStyle::KernString2, face("Helvetica Neue Medium", 13),
+        ToolScreenStyle::titleColor());
+    m_detailText = ToolScreenStyle::makeLabel(m_completeBox);
+    m_detailText->setObjectName(QStringLiteral("oldDetailText"));
+    m_detailText->setWordWrap(true);
+    ToolScreenStyle::label(m_detailText, localized("Review detailed scan to see the particular items Moravel offers to remove"),
+        LabelStyle::KernString2, face("Helvetica Neue Light", 11), ToolScreenStyle::listSecondaryColor());
+    complete->addWidget(m_okTitleText);
+    complete->addWidget(m_detailText);
+    static_cast<QHBoxLayout *>(bar->layout())->addWidget(m_completeBox, 1);
     m_restartBar = bar;
     setRestartShown(false);
-    static_cast<QHBoxLayout *>(bar->layout())->addStretch();
+    setScanTexts(false, false);
     layout->addWidget(bar);
     m_pages->addWidget(start);
 }
@@ -181,14 +206,26 @@ void OldViewController::buildResultsPage()
     m_selectSizeText->setObjectName(QStringLiteral("oldSelectSizeText"));
     m_selectSizeText->setWordWrap(true);
     line->addWidget(m_selectSizeText, 1);
-    m_removeMode = new QComboBox(bar);
-    m_removeMode->setObjectName(QStringLiteral("oldRemoveMode"));
-    m_removeMode->addItem(localized("Move to Trash"));
-    m_removeMode->addItem(localized("Remove Immediately"));
-    m_removeMode->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    m_removeMode->setCurrentIndex(UserDefaults::standard().boolForKey(OldFileScan::kRemoveImmediateKey) ? 1 : 0);
-    connect(m_removeMode, &QComboBox::activated, this, [this](int index) { setRemoveImmediately(index == 1); });
-    line->addWidget(m_removeMode);
+    m_removeSettingButton = new QToolButton(bar);
+    m_removeSettingButton->setObjectName(QStringLiteral("removeSettingButton"));
+    m_removeSettingButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_removeSettingButton->setPopupMode(QToolButton::InstantPopup);
+    m_removeSettingButton->setIconSize(QSize(16, 16));
+    m_removeSettingButton->setAutoRaise(true);
+    m_removeSettingButton->setCursor(Qt::PointingHandCursor);
+    m_removeSettingButton->setStyleSheet(QStringLiteral("QToolButton { color: rgb(239, 239, 239); padding: 2px 6px; }"));
+    m_removeSettingMenu = new QMenu(m_removeSettingButton);
+    m_removeSettingMenu->setObjectName(QStringLiteral("removeSettingMenu"));
+    auto *modes = new QActionGroup(m_removeSettingMenu);
+    m_trashAction = m_removeSettingMenu->addAction(localized("Move to Trash"), this, &OldViewController::onRemoveTrash);
+    m_immediateAction = m_removeSettingMenu->addAction(localized("Remove Immediately"), this, &OldViewController::onRemoveImmeddiate);
+    for (QAction *action : {m_trashAction, m_immediateAction}) {
+        action->setCheckable(true);
+        modes->addAction(action);
+    }
+    m_removeSettingButton->setMenu(m_removeSettingMenu);
+    showRemoveMode(UserDefaults::standard().boolForKey(OldFileScan::kRemoveImmediateKey));
+    line->addWidget(m_removeSettingButton);
     m_removeButton = makeButton(bar, "REMOVE", true, "oldRemoveButton");
     connect(m_removeButton, &QAbstractButton::clicked, this, &OldViewController::onCleanOnDetail);
     line->addWidget(m_removeButton);
@@ -202,6 +239,20 @@ void OldViewController::buildCleaningPage()
     auto *layout = new QVBoxLayout(cleaning);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    auto *heading = new QHBoxLayout;
+    heading->setContentsMargins(20, 10, 20, 6);
+    heading->setSpacing(12);
+    m_cleanTitle = ToolScreenStyle::makeLabel(cleaning);
+    m_cleanTitle->setObjectName(QStringLiteral("oldCleanTitle"));
+    ToolScreenStyle::label(
+        m_cleanTitle, localized("LARGE & OLD"), LabelStyle::KernString2, face("Helvetica Neue Medium", 15), ToolScreenStyle::titleColor());
+    m_cleanDetail = ToolScreenStyle::makeLabel(cleaning);
+    m_cleanDetail->setObjectName(QStringLiteral("oldCleanDetail"));
+    ToolScreenStyle::label(m_cleanDetail, localized("Unneeded Old Files Removal"), LabelStyle::KernString2,
+        face("Helvetica Neue Light", 12), ToolScreenStyle::listSecondaryColor());
+    heading->addWidget(m_cleanTitle);
+    heading->addWidget(m_cleanDetail, 1);
+    layout->addLayout(heading);
     auto *middle = new QHBoxLayout;
     middle->setContentsMargins(0, 0, 0, 0);
     middle->setSpacing(0);
@@ -243,6 +294,13 @@ void OldViewController::buildDonePage()
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     m_donePanelHost = new QWidget(done);
+    // The tool's faint clock beside the summary.
+    m_largeImage = new ImageView(m_donePanelHost);
+    m_largeImage->setObjectName(QStringLiteral("oldLargeImage"));
+    m_largeImage->setImageNamed(QStringLiteral("old-background"));
+    m_largeImage->setFixedSize(280, 180);
+    m_largeImage->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_donePanelHost->installEventFilter(this);
     auto *host = new QVBoxLayout(m_donePanelHost);
     host->setContentsMargins(40, 0, 40, 0);
     outer->addWidget(m_donePanelHost, 1);
@@ -272,6 +330,17 @@ QLabel *OldViewController::completeText() const
 OldViewController::Page OldViewController::page() const
 {
     return m_pages ? Page(m_pages->currentIndex()) : StartFace;
+}
+
+bool OldViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_donePanelHost && event->type() == QEvent::Resize) {
+        const QSize size = m_largeImage->size();
+        // In the free corner under the summary, clear of its texts and list.
+        m_largeImage->move(m_donePanelHost->width() - size.width() - 20, m_donePanelHost->height() - size.height() - 10);
+        m_largeImage->raise();
+    }
+    return ToolBaseViewController::eventFilter(watched, event);
 }
 
 void OldViewController::setRestartShown(bool shown)
@@ -375,6 +444,7 @@ void OldViewController::enterDetailView()
     m_progressView->hide();
     m_stopButton->hide();
     m_scanButton->show();
+    setScanTexts(false, true);
     showPage(StartFace);
     setRestartShown(true);
     m_selectVC->endScan(engine().allSize(), localized("  files"));
@@ -407,6 +477,7 @@ void OldViewController::onScan()
     setRestartShown(false);
     m_progressView->show();
     m_stopButton->show();
+    setScanTexts(true, false);
     m_selectVC->startScan();
     // A scan of the whole home takes minutes; the bar creeps accordingly.
     const bool wholeHome = m_files.contains(FileManagerAddation::homePath());
@@ -451,6 +522,7 @@ void OldViewController::scanFinished(quint64 scan)
     m_progressView->hide();
     m_stopButton->hide();
     m_scanButton->show();
+    setScanTexts(false, true);
     m_selectVC->endScan(size, localized("  files"));
     setRestartShown(true);
     if (app())
@@ -465,6 +537,7 @@ void OldViewController::onNewRestart()
 {
     m_detailVC->back();
     m_scanButton->show();
+    setScanTexts(false, false);
     m_selectVC->onRestart();
     m_detailVC->resetUI();
     if (app())
@@ -517,9 +590,24 @@ void OldViewController::setSelectSizeString()
 
 void OldViewController::setRemoveImmediately(bool immediately)
 {
-    m_removeMode->setCurrentIndex(immediately ? 1 : 0);
     UserDefaults::standard().setBool(OldFileScan::kRemoveImmediateKey, immediately);
     UserDefaults::standard().synchronize();
+    showRemoveMode(immediately);
+}
+
+void OldViewController::showRemoveMode(bool immediately)
+{
+    m_trashAction->setChecked(!immediately);
+    m_immediateAction->setChecked(immediately);
+    m_trashImageName = immediately ? QStringLiteral("remove\uFF0Dtype2\uFF0Dicon") : QStringLiteral("remove\uFF0Dtype\uFF0Dicon");
+    m_removeSettingButton->setIcon(NamedImage::icon(m_trashImageName));
+    m_removeSettingButton->setText(localized(immediately ? "Remove Immediately" : "Move to Trash"));
+}
+
+void OldViewController::setScanTexts(bool scanning, bool finished)
+{
+    m_scanDetail->setVisible(scanning);
+    m_completeBox->setVisible(finished && !scanning);
 }
 
 void OldViewController::onCleanOnDetail()

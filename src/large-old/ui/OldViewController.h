@@ -10,12 +10,15 @@
 #include "toolscreen/ToolBaseViewController.h"
 
 class ImageButton;
+class ImageView;
 class OldCleanViewController;
 class QTimer;
 class OldDetailViewController;
 class ProgereeParentView;
-class QComboBox;
+class QAction;
 class QLabel;
+class QMenu;
+class QToolButton;
 class QStackedWidget;
 class SelectFilleViewController;
 
@@ -53,6 +56,9 @@ public:
     void onShowLog();
     void onDone();
     void setRemoveImmediately(bool immediately);
+    // The remove-mode menu's items.
+    void onRemoveTrash() { setRemoveImmediately(false); }
+    void onRemoveImmeddiate() { setRemoveImmediately(true); }
     // A file of the results was ignored: the folder panel shows what is left.
     void updateWithIgnore();
 
@@ -82,7 +88,21 @@ public:
     ImageButton *cleanStopButton() const { return m_cleanStopButton; }
     ImageButton *showLogButton() const { return m_showLogButton; }
     ImageButton *doneButton() const { return m_doneButton; }
-    QComboBox *removeModePopup() const { return m_removeMode; }
+    // The remove mode: the pop-up with its trash or cross image and text,
+    // and its menu of "Move to Trash" and "Remove Immediately".
+    QToolButton *removeSettingButton() const { return m_removeSettingButton; }
+    QMenu *removeSettingMenu() const { return m_removeSettingMenu; }
+    QString trashButtonImageName() const { return m_trashImageName; }
+    // "Analyzing you files..." while the scan runs.
+    QLabel *scanDetailText() const { return m_scanDetail; }
+    // "Scan Completed" and what to do next, once a scan ended.
+    QLabel *okTitleText() const { return m_okTitleText; }
+    QLabel *detailText() const { return m_detailText; }
+    // The cleaning page's heading: "LARGE & OLD", "Unneeded Old Files Removal".
+    QLabel *cleanTitleText() const { return m_cleanTitle; }
+    QLabel *cleanDetailText() const { return m_cleanDetail; }
+    // The background picture of the summary page.
+    ImageView *largeImage() const { return m_largeImage; }
     QLabel *selectSizeText() const { return m_selectSizeText; }
     QLabel *completeSizeText() const;
     QLabel *completeText() const;
@@ -92,6 +112,7 @@ public:
 
 protected:
     QWidget *loadView() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildStartPage();
@@ -107,6 +128,9 @@ private:
     void showPage(Page page, bool animated = false);
     void animi();
     void setRestartShown(bool shown);
+    // The band under the folders: scanning, finished, or neither.
+    void setScanTexts(bool scanning, bool finished);
+    void showRemoveMode(bool immediately);
     ToolScreenDelegate *app() const { return delegate(); }
 
     Mode m_uiMode = StartPage;
@@ -131,7 +155,18 @@ private:
     QWidget *m_restartBar = nullptr;
     ImageButton *m_backButton = nullptr;
     ImageButton *m_removeButton = nullptr;
-    QComboBox *m_removeMode = nullptr;
+    QToolButton *m_removeSettingButton = nullptr;
+    QMenu *m_removeSettingMenu = nullptr;
+    QAction *m_trashAction = nullptr;
+    QAction *m_immediateAction = nullptr;
+    QString m_trashImageName;
+    QLabel *m_scanDetail = nullptr;
+    QWidget *m_completeBox = nullptr;
+    QLabel *m_okTitleText = nullptr;
+    QLabel *m_detailText = nullptr;
+    QLabel *m_cleanTitle = nullptr;
+    QLabel *m_cleanDetail = nullptr;
+    ImageView *m_largeImage = nullptr;
     QLabel *m_selectSizeText = nullptr;
     ProgereeParentView *m_cleanProgress = nullptr;
     ImageButton *m_cleanStopButton = nullptr;

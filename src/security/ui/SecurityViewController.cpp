@@ -1,6 +1,7 @@
 #include "security/ui/SecurityViewController.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStackedLayout>
@@ -28,6 +29,7 @@
 #include "security/ui/VirScanTypeViewController.h"
 #include "security/ui/VirusClearProgressViewController.h"
 #include "security/ui/VirusScanProgressViewController.h"
+#include "toolscreen/GuideViewController.h"
 #include "toolscreen/SecurityStyle.h"
 #include "toolscreen/ToolScreenDelegate.h"
 #include "toolscreen/ToolScreenStyle.h"
@@ -102,7 +104,48 @@ QWidget *SecurityViewController::loadView()
     buildScanPage();
     buildDetailPage();
     showPage(m_fileSlectView);
+    buildGuide();
     return m_page;
+}
+
+void SecurityViewController::buildGuide()
+{
+    // Once a guide was dismissed the first run is over.
+    if (!SettingModel::shareSettingModel().firstRun())
+        return;
+    m_guideVC = new GuideViewController(m_page);
+    m_guideVC->setDelegate(this);
+    m_guideButton = m_guideVC->addCoverButton();
+    connect(m_guideButton, &QAbstractButton::clicked, this, &SecurityViewController::onGuide);
+    // The guide lies over the stacked pages, outside their layout.
+    m_page->installEventFilter(this);
+    m_guideVC->setGeometry(m_page->rect());
+    m_guideButton->setGeometry(m_guideVC->rect());
+    m_guideVC->raise();
+}
+
+bool SecurityViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_page && event->type() == QEvent::Resize && m_guideVC) {
+        m_guideVC->setGeometry(m_page->rect());
+        if (m_guideButton)
+            m_guideButton->setGeometry(m_guideVC->rect());
+        m_guideVC->raise();
+    }
+    return ToolBaseViewController::eventFilter(watched, event);
+}
+
+void SecurityViewController::exitGuide()
+{
+    if (m_guideVC)
+        m_guideVC->fadeAway(this);
+}
+
+void SecurityViewController::exitGuideNoAnimi()
+{
+    if (m_guideButton)
+        m_guideButton->hide();
+    delete m_guideVC.data();
 }
 
 void SecurityViewController::buildSelectionPage()

@@ -3,10 +3,12 @@
 #include <QPointer>
 #include <QStringList>
 
+#include "public/ui/ImageButton.h"
 #include "public/ui/SelectFilleDelegate.h"
+#include "toolscreen/GuideDelegate.h"
+#include "toolscreen/GuideViewController.h"
 #include "toolscreen/ToolBaseViewController.h"
 
-class ImageButton;
 class ImageView;
 class ProgereeParentView;
 class QLabel;
@@ -22,8 +24,9 @@ class VirusScanProgressViewController;
 // list), the scan with its bar and progress pane, the report of what was
 // found, the infected-file list, the removal and its result, and back. Main
 // thread only; the scan and the removal run on the global queue and call
-// only the engine.
-class SecurityViewController : public ToolBaseViewController, public SelectFilleDelegate
+// only the engine. On the first run a guide lies over the chooser until the
+// user dismisses it.
+class SecurityViewController : public ToolBaseViewController, public SelectFilleDelegate, public GuideDelegate
 {
     Q_OBJECT
 public:
@@ -32,7 +35,12 @@ public:
 
     void start() override;
     void exit() override;
-    void exitGuideNoAnimi() override { }
+    // Removes the guide at once (the shell, before it shows the screen).
+    void exitGuideNoAnimi() override;
+    // GuideDelegate: the guide was dismissed; it fades away.
+    void exitGuide() override;
+    // The button over the dimmed page.
+    void onGuide() { exitGuide(); }
 
     // The roots of a scan: the home's eight media folders, or the chosen
     // folders without those inside another.
@@ -113,14 +121,19 @@ public:
     QLabel *reportValue(int i) const { return i >= 0 && i < 5 ? m_reportValues[i] : nullptr; }
     QLabel *virReportTitle() const { return m_virReportTitle; }
     QLabel *volumWarnText() const { return m_volumWarnText; }
+    // nullptr once the guide is gone (or when it was never wanted).
+    GuideViewController *guideVC() const { return m_guideVC; }
+    ImageButton *guideButton() const { return m_guideButton; }
     // The delay between a worker's end and the next page, in ms (tests).
     int lastEndDelay() const { return m_lastEndDelay; }
 
 protected:
     QWidget *loadView() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildSelectionPage();
+    void buildGuide();
     void buildScanPage();
     void buildDetailPage();
     void showPage(QWidget *page);
@@ -198,4 +211,6 @@ private:
     ImageButton *m_removeButtonOnDetail = nullptr;
     ImageView *m_removeImageOnDetail = nullptr;
     ImageView *m_secondCleanImage = nullptr;
+    QPointer<GuideViewController> m_guideVC;
+    QPointer<ImageButton> m_guideButton;
 };

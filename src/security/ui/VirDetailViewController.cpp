@@ -3,6 +3,7 @@
 #include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -21,6 +22,7 @@
 #include "public/ui/StyleTable.h"
 #include "security/VirtualScan.h"
 #include "toolscreen/FileInfoWindow.h"
+#include "toolscreen/FileListParts.h"
 #include "toolscreen/SecurityStyle.h"
 #include "toolscreen/ToolScreenStyle.h"
 
@@ -76,6 +78,8 @@ VirDetailViewController::VirDetailViewController(QWidget *parent)
     ToolScreenStyle::fillBackground(m_tableView, Qt::white);
     m_scrollView->setWidget(m_tableView);
     connect(m_scrollView->verticalScrollBar(), &QScrollBar::valueChanged, this, &VirDetailViewController::tableClipBoundsChanged);
+    m_contextMenu = new QMenu(this);
+    FileListParts::routeContextMenu(this, m_tableView, m_scrollView, rowHeight, [this](int row) { return contextMenuForRow(row); });
 
     m_allCheckButton = textButton(this, SecurityStyle::localized("Select All"));
     m_allDecheckButton = textButton(this, SecurityStyle::localized("Deselect All"));
@@ -339,6 +343,27 @@ void VirDetailViewController::onViewer(int row)
     SoundPlayer::player().playLittleButtonSound();
     FileInfoWindow::showInfo(virs.at(row)->path(), window());
     setHoverShown(row, false);
+}
+
+QMenu *VirDetailViewController::contextMenuForRow(int row)
+{
+    m_contextMenu->clear();
+    m_rightRow = row >= 0 && row < engine().virs().size() ? row : -1;
+    if (m_rightRow < 0)
+        return m_contextMenu;
+    m_contextMenu->addAction(SecurityStyle::localized("Show in Finder"), this, &VirDetailViewController::onFinderOnRight);
+    m_contextMenu->addAction(SecurityStyle::localized("Viewer"), this, &VirDetailViewController::onViewerOnRight);
+    return m_contextMenu;
+}
+
+void VirDetailViewController::onFinderOnRight()
+{
+    onFinder(m_rightRow);
+}
+
+void VirDetailViewController::onViewerOnRight()
+{
+    onViewer(m_rightRow);
 }
 
 void VirDetailViewController::ascDataUpdate()

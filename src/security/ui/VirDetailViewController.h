@@ -12,6 +12,7 @@ class DropListViewController;
 class ImageButton;
 class ImageView;
 class QLabel;
+class QMenu;
 class QScrollArea;
 
 // The infected-file list of the virus scan: one row per finding of the
@@ -45,6 +46,11 @@ public:
     void onAllDecheck();
     void onFinder(int row);
     void onViewer(int row);
+    // The row's context menu: "Show in Finder" and "Viewer"; empty below
+    // the last row.
+    QMenu *contextMenuForRow(int row);
+    void onFinderOnRight();
+    void onViewerOnRight();
     void enterCell(int row);
     void exitCell(int row);
     void tableClipBoundsChanged();
@@ -98,6 +104,8 @@ private:
     void changed();
 
     qint64 m_currentRow = -1;
+    // The row the context menu was opened on.
+    int m_rightRow = -1;
     bool m_flag = false;
     std::function<void()> m_updateModue;
     std::shared_ptr<DataSource> m_ascData;
@@ -111,4 +119,5 @@ private:
     QLabel *m_okDetailView = nullptr;
     DropListViewController *m_dropList = nullptr;
     ImageButton *m_dropButton = nullptr;
+    QMenu *m_contextMenu = nullptr;
 };

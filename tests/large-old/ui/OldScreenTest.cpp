@@ -4,7 +4,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
 #include <QTest>
+#include <QToolButton>
 
 #include "large-old/LargeOldFixture.h"
 #include "large-old/OldFileScan.h"
@@ -15,6 +17,7 @@
 #include "public/ui/CleanReportVC.h"
 #include "public/ui/DropListViewController.h"
 #include "public/ui/ImageButton.h"
+#include "public/ui/ImageView.h"
 #include "public/ui/ProgereeParentView.h"
 #include "public/ui/ProgressView.h"
 #include "public/ui/ScrollProgressView.h"
@@ -94,15 +97,13 @@ TEST_F(OldScreenTest, ScanEndNotifiesAndOpensResultsByAgeSizeAndKind)
     // a click on a partial box clears the group.
     QCheckBox *rowBox = results->rowBox(0);
     EXPECT_EQ(rowBox->checkState(), Qt::Unchecked);
-    EXPECT_FALSE(results->allDecheckButton()->isEnabled());
+    EXPECT_FALSE(results->allDecheckButton()->isVisible());
     click(rowBox);
     EXPECT_EQ(rowBox->checkState(), Qt::Checked);
-    EXPECT_FALSE(results->allCheckButton()->isEnabled());
     EXPECT_TRUE(results->filePane()->allDecheckButton()->isVisible());
     click(results->filePane()->boxOf(0));
     EXPECT_EQ(rowBox->checkState(), Qt::PartiallyChecked);
-    EXPECT_TRUE(results->allCheckButton()->isEnabled());
-    EXPECT_TRUE(results->allDecheckButton()->isEnabled());
+    EXPECT_TRUE(results->halfSelectButton()->isVisible());
     EXPECT_TRUE(results->filePane()->halfSelectButton()->isVisible()) << "the pane's partly-selected button";
     click(rowBox);
     EXPECT_EQ(rowBox->checkState(), Qt::Unchecked);
@@ -193,8 +194,19 @@ TEST_F(OldScreenTest, ImmediateRemovalWarnsItCannotBeUndoneAndDeletes)
     launch();
     scan();
     openResults();
-    screen()->setRemoveImmediately(true);
+    // The remove-mode pop-up: the trash, then the cross of an immediate removal.
+    QToolButton *mode = screen()->removeSettingButton();
+    ASSERT_TRUE(mode->isVisible());
+    EXPECT_EQ(mode->text(), QStringLiteral("Move to Trash"));
+    EXPECT_EQ(screen()->trashButtonImageName(), QStringLiteral("remove\uFF0Dtype\uFF0Dicon"));
+    EXPECT_TRUE(screen()->removeSettingMenu()->actions().at(0)->isChecked());
+    screen()->removeSettingMenu()->actions().at(1)->trigger();
     EXPECT_TRUE(UserDefaults::standard().boolForKey(QStringLiteral("REMOVE_IMMEDIATE3")));
+    EXPECT_EQ(mode->text(), QStringLiteral("Remove Immediately"));
+    EXPECT_EQ(screen()->trashButtonImageName(), QStringLiteral("remove\uFF0Dtype2\uFF0Dicon"));
+    EXPECT_FALSE(mode->icon().isNull());
+    EXPECT_FALSE(screen()->removeSettingMenu()->actions().at(0)->isChecked());
+    EXPECT_TRUE(screen()->removeSettingMenu()->actions().at(1)->isChecked());
     check(QStringLiteral("b-movie.mp4"));
     answer = AlertResult{0, true};
     removeChecked();
@@ -228,4 +240,89 @@ TEST_F(OldScreenTest, DeclinedSheetRemovesNothingButKeepsTheSuppression)
     EXPECT_EQ(screen()->page(), OldViewController::ResultsFace);
     EXPECT_TRUE(UserDefaults::standard().boolForKey(QStringLiteral("OldWarningHidden")));
     EXPECT_TRUE(cleanFinished.isEmpty());
+}
+
+// The left pane's three boxes: one shows at a time (none checked, all
+// checked, some checked), and each checks or clears every group.
+TEST_F(OldScreenTest, TheGroupListsSelectButtonsFollowTheChecksAndCheckEveryGroup)
+{
+    launch();
+    scan();
+    openResults();
+    OldDetailViewController *results = screen()->detailVC();
+    const auto shown = [results] {
+        return QList<bool>{
+            results->allCheckButton()->isVisible(), results->allDecheckButton()->isVisible(), results->halfSelectButton()->isVisible()};
+    };
+    PainterWarnings painter;
+    EXPECT_EQ(shown(), (QList<bool>{true, false, false}));
+    EXPECT_EQ(results->selectText()->text(), QStringLiteral("Select All"));
+    click(results->allCheckButton());
+    EXPECT_EQ(shown(), (QList<bool>{false, true, false}));
+    EXPECT_EQ(results->selectText()->text(), QStringLiteral("Deselect All"));
+    EXPECT_EQ(OldFileScan::shareOldFileScan()->allCheckCount(), 3);
+    EXPECT_TRUE(screen()->removeButton()->isEnabled());
+    saveScreenshot(QStringLiteral("old-results-all-checked-en.png"));
+
+    // One file unticked: some are checked; that box checks them all again.
+    click(results->filePane()->boxOf(0));
+    EXPECT_EQ(shown(), (QList<bool>{false, false, true}));
+    EXPECT_EQ(OldFileScan::shareOldFileScan()->allCheckCount(), 2);
+    click(results->halfSelectButton());
+    EXPECT_EQ(OldFileScan::shareOldFileScan()->allCheckCount(), 3);
+    EXPECT_EQ(shown(), (QList<bool>{false, true, false}));
+    // The text beside the box answers a click too.
+    click(results->selectText());
+    EXPECT_EQ(OldFileScan::shareOldFileScan()->allCheckCount(), 0);
+    EXPECT_EQ(shown(), (QList<bool>{true, false, false}));
+    click(results->selectText());
+    EXPECT_EQ(OldFileScan::shareOldFileScan()->allCheckCount(), 3);
+    click(results->allDecheckButton());
+    EXPECT_EQ(OldFileScan::shareOldFileScan()->allCheckCount(), 0);
+    EXPECT_EQ(shown(), (QList<bool>{true, false, false}));
+    EXPECT_FALSE(screen()->removeButton()->isEnabled());
+    for (int row = 0; row < results->rows().size(); ++row)
+        EXPECT_EQ(results->rowBox(row)->checkState(), Qt::Unchecked) << row;
+    painter.expectNone("the select buttons");
+}
+
+// What each page says of the work: analysing while the scan runs, done and
+// where to look once it ended, the removal's heading, and the tool's picture
+// behind the summary.
+TEST_F(OldScreenTest, ThePagesSayWhatTheScanAndTheRemovalAreDoing)
+{
+    launch();
+    EXPECT_FALSE(screen()->scanDetailText()->isVisible());
+    EXPECT_FALSE(screen()->okTitleText()->isVisible());
+    click(screen()->scanButton());
+    EXPECT_TRUE(screen()->scanDetailText()->isVisible());
+    EXPECT_EQ(screen()->scanDetailText()->text(), QStringLiteral("Analyzing you files..."));
+    EXPECT_FALSE(screen()->okTitleText()->isVisible());
+    ASSERT_TRUE(waitFor([this] { return !screen()->isDoing() && screen()->restartButton()->isVisible(); }));
+    EXPECT_FALSE(screen()->scanDetailText()->isVisible());
+    EXPECT_TRUE(screen()->okTitleText()->isVisible());
+    EXPECT_EQ(screen()->okTitleText()->text(), QStringLiteral("Scan Completed"));
+    EXPECT_EQ(screen()->detailText()->text(), QStringLiteral("Review detailed scan to see the particular items Moravel offers to remove"));
+    TextFit::expectFits(delegate->window(), QStringLiteral("large and old scan result, en"));
+
+    openResults();
+    check(QStringLiteral("a-report.pdf"));
+    GatedRemover gated;
+    FileRemover::setInstance(&gated);
+    click(screen()->removeButton());
+    ASSERT_TRUE(waitFor([&gated] { return gated.calls.load() == 1; }));
+    EXPECT_TRUE(screen()->cleanDetailText()->isVisible());
+    EXPECT_EQ(screen()->cleanTitleText()->text(), QStringLiteral("LARGE & OLD"));
+    EXPECT_EQ(screen()->cleanDetailText()->text(), QStringLiteral("Unneeded Old Files Removal"));
+    gated.released = true;
+    ASSERT_TRUE(waitFor([this] { return screen()->page() == OldViewController::DoneFace && !screen()->isDoing(); }));
+    FileRemover::setInstance(nullptr);
+    EXPECT_TRUE(screen()->largeImage()->isVisible());
+    EXPECT_EQ(screen()->largeImage()->imageName(), QStringLiteral("old-background"));
+
+    // RESTART clears the band.
+    click(screen()->view()->findChild<QWidget *>(QStringLiteral("oldDoneRestartButton")));
+    ASSERT_TRUE(waitFor([this] { return screen()->page() == OldViewController::StartFace; }));
+    EXPECT_FALSE(screen()->okTitleText()->isVisible());
+    EXPECT_FALSE(screen()->scanDetailText()->isVisible());
 }

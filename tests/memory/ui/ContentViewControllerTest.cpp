@@ -10,6 +10,7 @@
 #include "memory/Function.h"
 #include "memory/ui/ContentViewController.h"
 #include "memory/ui/RingView.h"
+#include "memory/ui/TrayRingIcon.h"
 #include "platform/UserDefaults.h"
 #include "public/CommonFunction.h"
 #include "public/ui/ImageButton.h"
@@ -309,6 +310,92 @@ TEST_F(PopupTest, TheStatusItemCarriesTheReadoutWithOrWithoutATray)
     JoStatusItemPopup plain(new ContentViewController(nullptr, clock), "s-icon", QString(), nullptr, clock);
     EXPECT_EQ(plain.alternateImageName(), "s-icon");
     EXPECT_EQ(item.alternateImageName(), "s-icon-click");
+}
+
+// Lightness 0..255 of a pixel drawn over a panel of the given colour.
+int overPanel(const QImage &icon, int x, int y, QColor panel)
+{
+    const QColor c = icon.pixelColor(x, y);
+    const double a = c.alphaF();
+    const auto mix = [a](int top, int bottom) { return top * a + bottom * (1 - a); };
+    // Premultiplied reads come back unpremultiplied from pixelColor.
+    return int(0.299 * mix(c.red(), panel.red()) + 0.587 * mix(c.green(), panel.green()) + 0.114 * mix(c.blue(), panel.blue()));
+}
+
+// A point on the icon's ring, at `degrees` counter-clockwise from three o'clock.
+QPoint onRing(int side, double degrees)
+{
+    const double stroke = TrayRingIcon::ringStroke(side);
+    const double radius = (side - 1.0) / 2 - 1.0 - stroke / 2;
+    const double centre = side / 2.0;
+    const double rad = degrees * M_PI / 180;
+    return QPoint(int(centre + radius * std::cos(rad)), int(centre - radius * std::sin(rad)));
+}
+
+// A tray of square slots (the usual XEmbed or StatusNotifier tray gives
+// about 22 x 30 pixels) gets a ring that reads at 22 and at 32 pixels on a
+// light and on a dark panel: the share in use bright, the free share faint,
+// the free per cent in the middle.
+TEST(TrayRingIconTest, TheSquareIconIsLegibleAt22And32PixelsOnLightAndDarkPanels)
+{
+    EXPECT_EQ(TrayRingIcon::freePercentText(0.75f), "25");
+    EXPECT_EQ(TrayRingIcon::freePercentText(1.5f), "0");
+    EXPECT_EQ(TrayRingIcon::freePercentText(-1.0f), "100");
+    for (const int side : {22, 32}) {
+        SCOPED_TRACE(side);
+        const QImage icon = TrayRingIcon::paint(side, 0.75f, false);
+        ASSERT_EQ(icon.size(), QSize(side, side));
+        icon.save(TestEnvironment::artifactDir() + QStringLiteral("/memory-tray-ring-%1.png").arg(side));
+        TrayRingIcon::paint(side, 0.75f, true)
+            .save(TestEnvironment::artifactDir() + QStringLiteral("/memory-tray-ring-%1-open.png").arg(side));
+        // Used from nine o'clock counter-clockwise: six o'clock and three
+        // o'clock are in use, half past ten (the last quarter) is free.
+        const QPoint used = onRing(side, 270);
+        const QPoint used2 = onRing(side, 0);
+        const QPoint freeShare = onRing(side, 135);
+        for (const QColor panel : {QColor(Qt::white), QColor(Qt::black), QColor(128, 128, 128)}) {
+            SCOPED_TRACE(panel.name().toStdString());
+            // Inside the ring, above the digits.
+            const double stroke = TrayRingIcon::ringStroke(side);
+            const int discY = int(side / 2.0 - ((side - 1.0) / 2 - 1.0 - stroke / 2) + stroke / 2 + 1.5);
+            const int disc = overPanel(icon, side / 2, discY, panel);
+            // The share in use stands out from the disc and from the free share.
+            EXPECT_GT(overPanel(icon, used.x(), used.y(), panel) - disc, 150);
+            EXPECT_GT(overPanel(icon, used2.x(), used2.y(), panel) - disc, 150);
+            EXPECT_GT(overPanel(icon, used.x(), used.y(), panel) - overPanel(icon, freeShare.x(), freeShare.y(), panel), 100);
+            EXPECT_LT(overPanel(icon, freeShare.x(), freeShare.y(), panel), 140);
+        }
+        // The digits: bright pixels in the middle, on a dark disc.
+        int bright = 0;
+        for (int y = side / 3; y < 2 * side / 3; ++y) {
+            for (int x = side / 4; x < 3 * side / 4; ++x)
+                bright += overPanel(icon, x, y, Qt::white) > 180;
+        }
+        EXPECT_GT(bright, side / 2);
+    }
+}
+
+TEST_F(PopupTest, ASquareTraySlotGetsTheRingAndAWideOneTheReadout)
+{
+    JoStatusItemPopup item(new ContentViewController(nullptr, clock), "s-icon", "s-icon-click", nullptr, clock);
+    item.setReadout("1.2 K/s", "0.3 K/s", "781.3 MB", 0.75f);
+    const struct
+    {
+        QSize slot;
+        bool wide;
+    } cases[] = {
+        {QSize(), false}, // the tray does not say
+        {QSize(22, 30), false},
+        {QSize(32, 32), false},
+        {QSize(60, 24), false},
+        {QSize(135, 22), true},
+    };
+    for (const auto &c : cases) {
+        item.setSlotSize(c.slot);
+        EXPECT_EQ(item.showsWideReadout(), c.wide) << c.slot.width() << "x" << c.slot.height();
+        // The rates and free memory are in the tool tip either way.
+        EXPECT_EQ(item.toolTip(), "Moravel\n\u2193 1.2 K/s   \u2191 0.3 K/s\nFree memory: 781.3 MB");
+    }
 }
 
 TEST_F(PopupTest, TheInformationPopoverSaysWhatWasFreedForTwoSecondsAndNeverOverThePopup)

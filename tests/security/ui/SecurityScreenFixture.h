@@ -93,6 +93,11 @@ protected:
         QCoreApplication::processEvents();
         ASSERT_NE(screen(), nullptr);
         ASSERT_EQ(delegate->currentVC(), screen());
+        // The first-run guide, dismissed as a person would unless kept.
+        if (!keepGuide && screen()->guideButton() && screen()->guideButton()->isVisible()) {
+            click(screen()->guideButton());
+            ASSERT_TRUE(waitFor([this] { return !screen()->guideVC(); }, 3000)) << "the guide never went";
+        }
     }
 
     SecurityViewController *screen() const { return qobject_cast<SecurityViewController *>(delegate->securityVC()); }
@@ -149,5 +154,6 @@ protected:
     }
 
     std::unique_ptr<AppDelegate> delegate;
+    bool keepGuide = false;
     QStringList alerts;
 };

@@ -1,11 +1,16 @@
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 
 #include "SecurityScreenFixture.h"
 #include "platform/FileRemover.h"
+#include "platform/NotificationCenter.h"
 #include "public/CommonFunction.h"
 #include "public/DataSource.h"
+#include "public/LanguageSetting.h"
 #include "public/SettingModel.h"
 #include "public/ui/DropListViewController.h"
 #include "public/ui/ImageView.h"
@@ -14,6 +19,8 @@
 #include "security/ui/VirusScanProgressViewController.h"
 #include "support/PainterWarnings.h"
 #include "support/TextFit.h"
+#include "toolscreen/FileInfoWindow.h"
+#include "toolscreen/GuideViewController.h"
 
 namespace {
 
@@ -25,6 +32,24 @@ QString valueOf(SecurityViewController *screen, int row)
 QString items(qint64 n)
 {
     return QStringLiteral("%1 Items").arg(n);
+}
+
+FileInfoWindow *shownInfoWindow()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *info = qobject_cast<FileInfoWindow *>(window); info && info->isVisible())
+            return info;
+    }
+    return nullptr;
+}
+
+// A right click as the platform delivers it: the menu it pops up, or nullptr.
+QMenu *rightClick(QWidget *widget, const QPoint &at)
+{
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &event);
+    QCoreApplication::processEvents();
+    return qobject_cast<QMenu *>(QApplication::activePopupWidget());
 }
 
 } // namespace
@@ -376,3 +401,138 @@ TEST_F(SecurityScreenLanguages, SimplifiedChinese)
 {
     pagesIn("zh-Hans");
 }
+
+namespace {
+
+// A right click on a finding offers to show it in the file manager and in
+// the information window, as the hover buttons do; below the rows nothing.
+TEST_F(SecurityScreenTest, AFindingsContextMenuShowsItInTheFileManagerAndTheViewer)
+{
+    QList<QUrl> opened;
+    Workspace::setOpener([&opened](const QUrl &url) {
+        opened.append(url);
+        return true;
+    });
+    plantInfected();
+    launch();
+    chooseType(0);
+    waitForReport();
+    openDetail();
+    const int row = rowOf(spywareFile());
+    ASSERT_GE(row, 0);
+    QWidget *rowView = detail()->fileNameLabel(row)->parentWidget();
+    PainterWarnings painter;
+    QMenu *menu = rightClick(rowView, rowView->rect().center());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions().at(0)->text(), "Show in Finder");
+    EXPECT_EQ(menu->actions().at(1)->text(), "Viewer");
+    saveScreenshot("security-detail-menu-en.png");
+    menu->actions().at(0)->trigger();
+    menu->close();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first().toLocalFile(), home("Desktop"));
+
+    menu = rightClick(rowView, QPoint(10, 10));
+    ASSERT_NE(menu, nullptr);
+    menu->actions().at(1)->trigger();
+    menu->close();
+    ASSERT_NE(shownInfoWindow(), nullptr);
+    EXPECT_EQ(shownInfoWindow()->path(), spywareFile());
+    shownInfoWindow()->close();
+
+    // The free space below the last row has no menu.
+    QWidget *viewport = detail()->scrollView()->viewport();
+    EXPECT_EQ(rightClick(viewport, QPoint(20, viewport->height() - 4)), nullptr);
+    EXPECT_TRUE(detail()->contextMenuForRow(3)->actions().isEmpty());
+    painter.expectNone("the findings' context menu");
+}
+
+class SecurityGuideTest : public SecurityScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        SecurityScreenTest::SetUp();
+        keepGuide = true;
+    }
+};
+
+// On the first run the guide lies over the chooser; a click on the dimmed
+// page dismisses it, which ends the first run: no screen builds it again.
+TEST_F(SecurityGuideTest, TheFirstRunGuideCoversTheChooserUntilDismissed)
+{
+    QObject observer;
+    QList<QObject *> dismissed;
+    NotificationCenter::defaultCenter().addObserver(
+        &observer, "exitGuideNotfication", [&dismissed](const Notification &note) { dismissed.append(note.object.value<QObject *>()); });
+    ASSERT_TRUE(SettingModel::shareSettingModel().firstRun());
+    launch();
+    GuideViewController *guide = screen()->guideVC();
+    ASSERT_NE(guide, nullptr);
+    EXPECT_TRUE(guide->isVisible());
+    EXPECT_EQ(guide->geometry(), screen()->view()->rect());
+    EXPECT_EQ(guide->oneLabel()->text(), "1. Select Volume");
+    EXPECT_EQ(guide->twoLabel()->text(), "2. Click the Scan Button");
+
+    click(screen()->guideButton());
+    ASSERT_TRUE(waitFor([this] { return !screen()->guideVC(); }, 3000)) << "the guide never went";
+    EXPECT_FALSE(SettingModel::shareSettingModel().firstRun());
+    ASSERT_EQ(dismissed.size(), 1);
+    EXPECT_EQ(dismissed.first(), screen());
+    EXPECT_TRUE(screen()->typeVC()->isVisible());
+    NotificationCenter::defaultCenter().removeObserver(&observer);
+
+    SecurityViewController again;
+    again.view();
+    EXPECT_EQ(again.guideVC(), nullptr);
+}
+
+// Shown again by the shell, the screen drops its guide at once; that is no
+// dismissal by the user, so the first run goes on.
+TEST_F(SecurityGuideTest, TheShellRemovesTheGuideAtOnceWithoutEndingTheFirstRun)
+{
+    launch();
+    ASSERT_NE(screen()->guideVC(), nullptr);
+    QPointer<ImageButton> cover = screen()->guideButton();
+    delegate->switchVC(screen());
+    EXPECT_EQ(screen()->guideVC(), nullptr);
+    EXPECT_TRUE(!cover || !cover->isVisible());
+    EXPECT_TRUE(SettingModel::shareSettingModel().firstRun());
+}
+
+TEST_F(SecurityGuideTest, TheGuideAndTheContextMenuReadInEveryLanguage)
+{
+    for (const char *code : {"en", "ja", "zh-Hans"}) {
+        SCOPED_TRACE(code);
+        const QString language = QString::fromLatin1(code);
+        SettingModel::shareSettingModel().setFirstRun(true);
+        UserDefaults::standard().setValue("LanguageSetting", language);
+        plantInfected();
+        PainterWarnings painter;
+        launch();
+        ASSERT_NE(screen()->guideVC(), nullptr);
+        EXPECT_EQ(screen()->guideVC()->oneLabel()->text(), LanguageSetting::localizedString("1. Select Volume"));
+        TextFit::expectFits(delegate->window(), "virus guide, " + language);
+        saveScreenshot("security-guide-" + language + ".png");
+        click(screen()->guideVC()->exitButton());
+        ASSERT_TRUE(waitFor([this] { return !screen()->guideVC(); }, 3000));
+
+        chooseType(0);
+        waitForReport();
+        openDetail();
+        QWidget *rowView = detail()->fileNameLabel(0)->parentWidget();
+        QMenu *menu = rightClick(rowView, rowView->rect().center());
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->actions().at(0)->text(), LanguageSetting::localizedString("Show in Finder"));
+        EXPECT_EQ(menu->actions().at(1)->text(), LanguageSetting::localizedString("Viewer"));
+        TextFit::expectFits(menu, "virus context menu, " + language);
+        menu->grab().save(TestEnvironment::artifactDir() + "/security-detail-menu-" + language + ".png");
+        menu->close();
+        painter.expectNone(qPrintable("virus guide and menu, " + language));
+        Dispatch::globalQueue()->waitForDone(20000);
+        delegate.reset();
+    }
+}
+
+} // namespace
