@@ -16,8 +16,13 @@
 #include "platform/RunningApplications.h"
 #include "public/CleanData.h"
 #include "public/CleanResult.h"
+#include "uninstaller/AddonInventory.h"
 #include "uninstaller/AppItem.h"
+#include "uninstaller/LeftoverRemoval.h"
 #include "uninstaller/LeftoverRules.h"
+#include "uninstaller/LeftoverSearch.h"
+#include "uninstaller/UninstallFolders.h"
+#include "uninstaller/UnremovableRows.h"
 
 // The uninstaller's engine: the inventory of installed applications, the
 // leftovers of each, and their removal. Three process-wide instances: the
@@ -36,6 +41,11 @@
 // atomics and locks. cleanApps, selectCount and allCheckAppSize share one
 // recursive lock, so counters wait while a removal runs. Progress goes out
 // through NotificationCenter::postOnMain.
+//
+// The stateless work lives in its own classes: LeftoverSearch finds rows,
+// AddonInventory reads the add-ons, LeftoverRemoval removes single entries,
+// UninstallCleanLines builds the clean lines and UnremovableRows keeps what
+// could not be removed.
 class SearchApplications
 {
 public:
@@ -94,9 +104,10 @@ public:
     void updateCannotObj();
 
     // ---- leftovers -------------------------------------------------------
+    // The static helpers below forward to LeftoverSearch, UninstallFolders,
+    // AddonInventory and LeftoverRemoval, where they are described.
 
-    // A new item for the bundle, checked (isSelected 2), not measured.
-    static AppItemPtr appItem(const QString &bundlePath);
+    static AppItemPtr appItem(const QString &bundlePath) { return LeftoverSearch::appItem(bundlePath); }
     // Every leftover row of the item, checked when its isSelected is 2.
     SubAppFileObjList deleteFiles(const AppItemPtr &item) const;
     // The uninstaller's rules with the Dock list and the installed applications now.
@@ -104,33 +115,43 @@ public:
     // The applications of the catalog walk over "/Applications" and the home's
     // Applications folder, and those listed here.
     QList<LeftoverMatch::InstalledApp> installedApps() const;
-    // The item's leftover rows under the rules (the Dock entries among them).
-    // Nothing another installed application owns (rules.installed); only the
-    // bundle's own rows when another copy with the identifier is installed.
-    static SubAppFileObjList leftoverRows(const AppItemPtr &item, const LeftoverRules &rules);
-    static QStringList getCommonFilesByBundleAndKeyWords(const QString &bundleID, const QString &word, const QStringList &folders);
-    static QStringList getSupportFilesByBundleAndKeyWords(const QString &bundleID, const QString &word, const QString &folder, bool roop);
-    static QStringList getPrivateByBundleAndKeyWords(const QString &bundleID, const QStringList &folders);
+    static SubAppFileObjList leftoverRows(const AppItemPtr &item, const LeftoverRules &rules)
+    {
+        return LeftoverSearch::leftoverRows(item, rules);
+    }
+    static QStringList getCommonFilesByBundleAndKeyWords(const QString &bundleID, const QString &word, const QStringList &folders)
+    {
+        return LeftoverSearch::getCommonFilesByBundleAndKeyWords(bundleID, word, folders);
+    }
+    static QStringList getSupportFilesByBundleAndKeyWords(const QString &bundleID, const QString &word, const QString &folder, bool roop)
+    {
+        return LeftoverSearch::getSupportFilesByBundleAndKeyWords(bundleID, word, folder, roop);
+    }
+    static QStringList getPrivateByBundleAndKeyWords(const QString &bundleID, const QStringList &folders)
+    {
+        return LeftoverSearch::getPrivateByBundleAndKeyWords(bundleID, folders);
+    }
     // The item's launch agents in the home's LaunchAgents folder.
     static SubAppFileObjList searchAppServer(const AppItemPtr &item);
-    static SubAppFileObjList searchAppServer(const AppItemPtr &item, const LeftoverRules &rules);
+    static SubAppFileObjList searchAppServer(const AppItemPtr &item, const LeftoverRules &rules)
+    {
+        return LeftoverSearch::searchAppServer(item, rules);
+    }
     static QString getAppPathFromExe(const QString &path);
-    // Whether a session login item has exactly this name (never for "").
-    static bool hasLogin(const QString &name);
+    static bool hasLogin(const QString &name) { return LeftoverSearch::hasLogin(name); }
     // Reads "persistent-apps" of the Dock preferences into dockApps().
     void loadDockIconApps();
     QVariantList dockApps() const;
     // The first Dock entry for the key; an invalid QVariant when none.
     QVariant hasDickIcon(const QString &key) const;
 
-    static QStringList commonFolders();
-    // The common folders of the real home only.
-    static QStringList homeCommonFolders();
-    static QString supportFolder();
-    static QStringList privateFolders();
-    static QString launchAgentsFolder();
-    static QString dockPlistPath();
-    static QString loginWindowPlistPath();
+    static QStringList commonFolders() { return UninstallFolders::commonFolders(); }
+    static QStringList homeCommonFolders() { return UninstallFolders::homeCommonFolders(); }
+    static QString supportFolder() { return UninstallFolders::supportFolder(); }
+    static QStringList privateFolders() { return UninstallFolders::privateFolders(); }
+    static QString launchAgentsFolder() { return UninstallFolders::launchAgentsFolder(); }
+    static QString dockPlistPath() { return UninstallFolders::dockPlistPath(); }
+    static QString loginWindowPlistPath() { return UninstallFolders::loginWindowPlistPath(); }
 
     // Whether any application or add-on has a stored check state.
     bool hasCheck() const;
@@ -170,34 +191,31 @@ public:
     // Over all rows of the items: 0 none checked (also without rows), 2 all, 1 some.
     static qint64 selectType(const AppItemList &items);
 
-    static QString safariExtensionsFolder();
-    // Chrome's "Default" profile folder.
-    static QString chromeProfileFolder();
-    static QString firefoxProfilesFolder();
-    // Where Firefox add-on icons are kept, one PNG per add-on.
-    static QString firefoxIconCacheFolder();
+    static QString safariExtensionsFolder() { return UninstallFolders::safariExtensionsFolder(); }
+    static QString chromeProfileFolder() { return UninstallFolders::chromeProfileFolder(); }
+    static QString firefoxProfilesFolder() { return UninstallFolders::firefoxProfilesFolder(); }
+    static QString firefoxIconCacheFolder() { return UninstallFolders::firefoxIconCacheFolder(); }
 
-    // The first profile folder ending in ".default"; empty when none.
-    static QString firefoxSettingPath();
-    // The add-ons of the profile's "extensions.json".
-    static AppItemList parseSetting(const QString &profile);
-    static QString chormeExtensionName(const QString &identifier, const QJsonObject &settings);
-    // The manifest's icon path, relative to a version folder; empty when none.
-    static QString chormeExtensionIconpath(const QString &identifier, const QJsonObject &settings);
-    // The icon file of an add-on folder for its "iconURL"; empty when none.
-    static QString iconPath(const QString &folder, const QJsonValue &iconURL);
-    // The last file named `fileName` under the folder, links not followed.
-    static QString searchFile(const QString &folder, const QString &fileName);
-    // The bundles one level inside the folders whose extension holds the key.
-    static AppItemList search(const QStringList &folders, const QString &key);
-    static AppItemPtr commonAppitem(const QString &bundlePath);
-    static bool isSymbolLink(const QString &path);
-    // An add-on path of extensions.json that lies below the profile folder,
-    // with no ".." and no link on the way from the profile to it.
-    static bool descriptorInside(const QString &profile, const QString &descriptor);
-    // The relative path lexically inside the folder, through no link; empty
-    // for an absolute path, a ".." that leads out, or a link on the way.
-    static QString pathInside(const QString &folder, const QString &relative);
+    static QString firefoxSettingPath() { return AddonInventory::firefoxSettingPath(); }
+    static AppItemList parseSetting(const QString &profile) { return AddonInventory::parseSetting(profile); }
+    static QString chormeExtensionName(const QString &identifier, const QJsonObject &settings)
+    {
+        return AddonInventory::chormeExtensionName(identifier, settings);
+    }
+    static QString chormeExtensionIconpath(const QString &identifier, const QJsonObject &settings)
+    {
+        return AddonInventory::chormeExtensionIconpath(identifier, settings);
+    }
+    static QString iconPath(const QString &folder, const QJsonValue &iconURL) { return AddonInventory::iconPath(folder, iconURL); }
+    static QString searchFile(const QString &folder, const QString &fileName) { return AddonInventory::searchFile(folder, fileName); }
+    static AppItemList search(const QStringList &folders, const QString &key) { return AddonInventory::search(folders, key); }
+    static AppItemPtr commonAppitem(const QString &bundlePath) { return AddonInventory::commonAppitem(bundlePath); }
+    static bool isSymbolLink(const QString &path) { return AddonInventory::isSymbolLink(path); }
+    static bool descriptorInside(const QString &profile, const QString &descriptor)
+    {
+        return AddonInventory::descriptorInside(profile, descriptor);
+    }
+    static QString pathInside(const QString &folder, const QString &relative) { return AddonInventory::pathInside(folder, relative); }
 
     // Running applications that must quit before the checked add-ons go.
     QList<RunningApplication> needColseAppsForExtension() const;
@@ -210,9 +228,7 @@ public:
     void createExtensionCleanData(const AppItemList &items);
     // Removes the checked rows of the add-ons; every clean line ends finished.
     CleanResultPtr cleanExtension();
-    // Takes the identifiers out of Chrome's extension table. False when a
-    // file needed rewriting and could not be written.
-    static bool cleanChromExtension(const QStringList &identifiers);
+    static bool cleanChromExtension(const QStringList &identifiers) { return AddonInventory::cleanChromExtension(identifiers); }
 
     // ---- removal ---------------------------------------------------------
 
@@ -229,29 +245,26 @@ public:
     // Removes the checked rows of one item. False when a checked row could
     // not be removed. `removed` receives the item when it is gone as a whole.
     bool removeAppItem(const AppItemPtr &item, AppItemList *removed, const CleanResultPtr &result);
-    // Removes or trashes a file row, only while it is what was listed; the
-    // remover's answer. A bundle trashed here is noted in OwnTrashMoves.
-    static bool removeFileRow(const SubAppFileObjPtr &row, const AppItemPtr &item, bool immediate);
+    static bool removeFileRow(const SubAppFileObjPtr &row, const AppItemPtr &item, bool immediate)
+    {
+        return LeftoverRemoval::removeFileRow(row, item, immediate);
+    }
     // Takes the item out of the session login items (by name) and out of
     // "loginwindow.plist" (by path). True when no entry is left.
     bool removeItem(const AppItemPtr &item);
-    // Takes every session login item of the name out of
-    // "com.apple.loginitems.plist", which is rewritten only when one is there.
-    // True when none is left.
-    static bool removeLoginItemsNamed(const QString &name);
-    // Takes the entries `pick` chooses out of "AutoLaunchedApplicationDictionary"
-    // of "loginwindow.plist", which is rewritten only when one is there. True
-    // when none is left (also when the file is missing or no dictionary).
-    static bool removeLoginWindowEntries(const std::function<bool(const QVariantMap &)> &pick);
+    static bool removeLoginItemsNamed(const QString &name) { return LeftoverRemoval::removeLoginItemsNamed(name); }
+    static bool removeLoginWindowEntries(const std::function<bool(const QVariantMap &)> &pick)
+    {
+        return LeftoverRemoval::removeLoginWindowEntries(pick);
+    }
     // Takes the key's entry out of the Dock preferences as they are now.
     // True when no entry for the key is left.
     bool removeAppsFromDock(const QString &key);
-    // The Dock preferences as they are now lose the key's first entry; false
-    // when the file cannot be read as a dictionary or written.
-    static bool removeDockEntry(const QString &key);
-    // Deletes the agent's property list, and its program when that lies inside
-    // the bundle. True when what was to go is gone.
-    static bool removeServer(const SubAppFileObjPtr &row, const QString &bundlePath);
+    static bool removeDockEntry(const QString &key) { return LeftoverRemoval::removeDockEntry(key); }
+    static bool removeServer(const SubAppFileObjPtr &row, const QString &bundlePath)
+    {
+        return LeftoverRemoval::removeServer(row, bundlePath);
+    }
 
     static qint64 appCheckCount2(const AppItemPtr &item);
     qint64 selectCount();
@@ -275,9 +288,6 @@ private:
     void measureInBackground(const AppItemList &items);
     AppItemPtr singleItem(const QString &path) const;
     void replaceList(const AppItemList &list);
-    void recordCannotRemove(const SubAppFileObjPtr &row);
-    void persistCannotObjs(const SubAppFileObjList &rows);
-    void restoreCannotObjs();
 
     const QString m_key;
     const bool m_forAdware;
@@ -285,6 +295,7 @@ private:
     std::atomic<bool> m_bStop{false};
     std::atomic<bool> m_signalMode{false};
     std::atomic<bool> m_stop{false};
+    UnremovableRows m_cannot;
 
     mutable QMutex m_waitLock;
     QWaitCondition m_waitChanged;
@@ -293,7 +304,6 @@ private:
     AppItemList m_allTheApplicationPath;
     AppItemList m_apps;
     QList<AppItemList> m_extensions{6};
-    SubAppFileObjList m_cannotObjs;
     QVariantList m_dockApps;
     CleanDataList m_unClceanData;
 

@@ -1,0 +1,124 @@
+#include "uninstaller/LeftoverRemoval.h"
+
+#include "platform/ConsoleLog.h"
+#include "platform/FileRemover.h"
+#include "platform/LoginItemStore.h"
+#include "platform/OutsideFile.h"
+#include "platform/PlistCodec.h"
+#include "uninstaller/LeftoverMatch.h"
+#include "uninstaller/LeftoverSearch.h"
+#include "uninstaller/OwnTrashMoves.h"
+#include "uninstaller/UninstallFolders.h"
+
+namespace {
+// A property list as a dictionary, with whether it was binary; false when
+// the file is missing, unreadable or not a dictionary.
+bool readDictionary(const QString &path, QVariantMap *dictionary, bool *binary)
+{
+    const OutsideFile::Result file = OutsideFile::read(path);
+    if (!file.ok)
+        return false;
+    const QByteArray &bytes = file.bytes;
+    const QVariant value = PlistCodec::fromData(bytes);
+    if (value.typeId() != QMetaType::QVariantMap)
+        return false;
+    *dictionary = value.toMap();
+    *binary = PlistCodec::isBinary(bytes);
+    return true;
+}
+} // namespace
+
+bool LeftoverRemoval::removeFileRow(const SubAppFileObjPtr &row, const AppItemPtr &item, bool immediate)
+{
+    if (!row->stillAsScanned()) {
+        ConsoleLog::log(QStringLiteral("Uninstaller: \"%1\" is not what was found when it was listed; left in place").arg(row->path()));
+        return false;
+    }
+    FileRemover &remover = FileRemover::instance();
+    if (immediate)
+        return remover.removeItem(row->path());
+    // The Trash watcher leaves alone what the user just chose to keep of it.
+    const bool bundle = row->path() == item->path();
+    if (bundle)
+        OwnTrashMoves::shared().noteBefore(row->path());
+    QString trashed;
+    const bool moved = remover.moveToTrash(row->path(), &trashed);
+    if (bundle && moved)
+        OwnTrashMoves::shared().noteAfter(trashed);
+    return moved;
+}
+
+bool LeftoverRemoval::removeLoginItemsNamed(const QString &name)
+{
+    if (name.isEmpty())
+        return true;
+    LoginItemStore &store = LoginItemStore::shared();
+    const auto named = [&name](const LoginItemEntry &entry) { return entry.name == name; };
+    const QList<LoginItemEntry> before = store.items();
+    if (std::none_of(before.begin(), before.end(), named))
+        return true;
+    if (store.removeIf(named) < 0)
+        return false;
+    const QList<LoginItemEntry> after = store.items();
+    return std::none_of(after.begin(), after.end(), named);
+}
+
+bool LeftoverRemoval::removeLoginWindowEntries(const std::function<bool(const QVariantMap &)> &pick)
+{
+    const QString loginWindow = UninstallFolders::loginWindowPlistPath();
+    const QString key = QStringLiteral("AutoLaunchedApplicationDictionary");
+    QVariantMap dictionary;
+    bool binary = false;
+    if (!readDictionary(loginWindow, &dictionary, &binary) || dictionary.value(key).typeId() != QMetaType::QVariantList)
+        return true;
+    const auto picked = [&pick](const QVariant &element) { return element.typeId() == QMetaType::QVariantMap && pick(element.toMap()); };
+    QVariantList entries = dictionary.value(key).toList();
+    if (entries.removeIf(picked) == 0)
+        return true;
+    dictionary.insert(key, entries);
+    QVariantMap check;
+    if (!PlistCodec::writeFile(loginWindow, dictionary, binary) || !readDictionary(loginWindow, &check, &binary))
+        return false;
+    const QVariantList left = check.value(key).toList();
+    return std::none_of(left.begin(), left.end(), picked);
+}
+
+bool LeftoverRemoval::removeDockEntry(const QString &key)
+{
+    const QString file = UninstallFolders::dockPlistPath();
+    const QString appsKey = QStringLiteral("persistent-apps");
+    QVariantMap dock;
+    bool binary = false;
+    if (!readDictionary(file, &dock, &binary))
+        return false;
+    QVariantList apps = dock.value(appsKey).toList();
+    const int index = LeftoverMatch::dockEntryIndex(apps, key);
+    if (index < 0)
+        return true;
+    apps.removeAt(index);
+    dock.insert(appsKey, apps);
+    QVariantMap check;
+    if (!PlistCodec::writeFile(file, dock, binary) || !readDictionary(file, &check, &binary))
+        return false;
+    // Only the one entry was to go; another entry with the key (a second copy
+    // in the Dock) is not a failure of this removal.
+    return check.value(appsKey).toList().size() == apps.size();
+}
+
+bool LeftoverRemoval::removeServer(const SubAppFileObjPtr &row, const QString &bundlePath)
+{
+    FileRemover &remover = FileRemover::instance();
+    if (LeftoverSearch::existsAt(row->path())) {
+        if (!row->stillAsScanned()) {
+            ConsoleLog::log(
+                QStringLiteral("Uninstaller: the agent \"%1\" is not what was found when it was listed; left in place").arg(row->path()));
+            return false;
+        }
+        if (!remover.removeItem(row->path()))
+            return false;
+    }
+    const QString program = row->appPath();
+    if (!program.isEmpty() && LeftoverMatch::programInsideBundle(program, bundlePath) && LeftoverSearch::existsAt(program))
+        return remover.removeItem(program);
+    return true;
+}

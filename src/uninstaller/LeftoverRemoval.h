@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+
+#include "uninstaller/AppItem.h"
+#include "uninstaller/SubAppFileObj.h"
+
+// Takes single leftovers away: a file row through the remover, a launch
+// agent, the session login items and login window entries of a name, a Dock
+// entry. Each answer says whether what was to go is gone.
+class LeftoverRemoval
+{
+public:
+    // Removes or trashes a file row, only while it is what was listed; the
+    // remover's answer. A bundle trashed here is noted in OwnTrashMoves.
+    static bool removeFileRow(const SubAppFileObjPtr &row, const AppItemPtr &item, bool immediate);
+    // Takes every session login item of the name out of
+    // "com.apple.loginitems.plist", which is rewritten only when one is there.
+    // True when none is left.
+    static bool removeLoginItemsNamed(const QString &name);
+    // Takes the entries `pick` chooses out of "AutoLaunchedApplicationDictionary"
+    // of "loginwindow.plist", which is rewritten only when one is there. True
+    // when none is left (also when the file is missing or no dictionary).
+    static bool removeLoginWindowEntries(const std::function<bool(const QVariantMap &)> &pick);
+    // The Dock preferences as they are now lose the key's first entry; false
+    // when the file cannot be read as a dictionary or written.
+    static bool removeDockEntry(const QString &key);
+    // Deletes the agent's property list, and its program when that lies inside
+    // the bundle. True when what was to go is gone.
+    static bool removeServer(const SubAppFileObjPtr &row, const QString &bundlePath);
+};

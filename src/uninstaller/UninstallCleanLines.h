@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QVariant>
+
+#include "public/CleanData.h"
+#include "uninstaller/AppItem.h"
+#include "uninstaller/SubAppFileObj.h"
+
+// The clean lines the uninstaller and the extensions page show while they
+// remove: one per application, or one per add-on row. Each line carries its
+// item or row as a token, so removal can finish the line it belongs to.
+class UninstallCleanLines
+{
+public:
+    // One line per application with checked rows, holding their paths and size.
+    static CleanDataList ofApplications(const AppItemList &items);
+    // One line per checked row of the add-ons.
+    static CleanDataList ofAddons(const AppItemList &items);
+
+    static QVariant tokenOf(const AppItemPtr &item) { return QVariant::fromValue(item); }
+    static QVariant tokenOf(const SubAppFileObjPtr &row) { return QVariant::fromValue(row); }
+
+    // Finishes the clean lines whose token is this item or row.
+    template <typename Ptr> static void finishLine(const CleanDataList &lines, const Ptr &token, bool failed)
+    {
+        for (const CleanDataPtr &line : lines) {
+            if (line->obj().metaType() == QMetaType::fromType<Ptr>() && line->obj().value<Ptr>() == token) {
+                if (failed)
+                    line->setFailed(true);
+                line->setFinish(true);
+            }
+        }
+    }
+};
