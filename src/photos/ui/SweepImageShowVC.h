@@ -10,6 +10,10 @@
 #include "photos/ui/ImageBrowserViewDelegate.h"
 #include "photos/ui/InfoWC.h"
 #include "photos/ui/InfoWCDelegate.h"
+#include "photos/ui/PhotoGroupCounts.h"
+#include "photos/ui/SweepBrowserPreview.h"
+#include "photos/ui/SweepBrowserRows.h"
+#include "photos/ui/SweepPhotoActions.h"
 
 class CustomerPreviewView;
 class ImageBrowserView;
@@ -78,15 +82,21 @@ public:
     bool isCleaning() const { return m_cleaning; }
 
     // ---- Counting -----------------------------------------------------
-    static qint64 selectCount(const CustomerImageList &photos);
+    static qint64 selectCount(const CustomerImageList &photos) { return PhotoGroupCounts::selectCount(photos); }
     // 0 none, 1 some, 2 all of the group's photos checked.
-    static int groupCheckState(const ImageArrayPtr &group);
+    static int groupCheckState(const ImageArrayPtr &group) { return PhotoGroupCounts::groupCheckState(group); }
     qint64 selectImagesCount() const;
     qint64 selectImageSize() const;
-    static CustomerImagePtr showImageForArray(const ImageArrayPtr &group, int index);
-    static int showIndexForArray(const ImageArrayPtr &group, const CustomerImagePtr &photo);
+    static CustomerImagePtr showImageForArray(const ImageArrayPtr &group, int index)
+    {
+        return PhotoGroupCounts::showImageForArray(group, index);
+    }
+    static int showIndexForArray(const ImageArrayPtr &group, const CustomerImagePtr &photo)
+    {
+        return PhotoGroupCounts::showIndexForArray(group, photo);
+    }
     // The status line of a photo: path | w x h | size | created.
-    static QString statusText(const CustomerImagePtr &photo);
+    static QString statusText(const CustomerImagePtr &photo) { return PhotoGroupCounts::statusText(photo); }
 
     // ---- Actions (buttons and menus) ------------------------------------
     void onCheck(int row);
@@ -116,12 +126,12 @@ public:
     void onNewestSelect();
     void onOldestSelect();
     void onNoneSelect();
-    void onFinder();
-    void onViewer();
-    void onMove();
-    void onCopy();
-    void onRemove();
-    void onInfo();
+    void onFinder() { SweepPhotoActions::onFinder(*this); }
+    void onViewer() { SweepPhotoActions::onViewer(*this); }
+    void onMove() { SweepPhotoActions::onMove(*this); }
+    void onCopy() { SweepPhotoActions::onCopy(*this); }
+    void onRemove() { SweepPhotoActions::onRemove(*this); }
+    void onInfo() { SweepPhotoActions::onInfo(*this); }
     void onClean();
     void onContinue();
     void onHome();
@@ -139,11 +149,11 @@ public:
     ImageBrowserView *grid() const { return m_grid; }
     QListWidget *groupList() const { return m_groupList; }
     QListWidget *photoTable() const { return m_photoTable; }
-    IndexButton *groupCheckButton(int row) const;
-    QLabel *groupCountLabel(int row) const;
-    IndexButton *photoCheckButton(int row) const;
-    QLabel *photoNameLabel(int row) const;
-    QLabel *photoThumbnail(int row) const;
+    IndexButton *groupCheckButton(int row) const { return SweepBrowserRows::groupCheckButton(*this, row); }
+    QLabel *groupCountLabel(int row) const { return SweepBrowserRows::groupCountLabel(*this, row); }
+    IndexButton *photoCheckButton(int row) const { return SweepBrowserRows::photoCheckButton(*this, row); }
+    QLabel *photoNameLabel(int row) const { return SweepBrowserRows::photoNameLabel(*this, row); }
+    QLabel *photoThumbnail(int row) const { return SweepBrowserRows::photoThumbnail(*this, row); }
     // How many times photo rows were filled since creation.
     int photoRowFills() const { return m_photoRowFills; }
     CustomerPreviewView *previewView() const { return m_preview; }
@@ -191,7 +201,7 @@ public:
     void cellWasDoubleClicked(int index) override;
 
     // ---- Information window (InfoWCDelegate) ---------------------------
-    void changeName() override;
+    void changeName() override { SweepPhotoActions::changeName(*this); }
     void closeWindow() override;
 
 signals:
@@ -206,6 +216,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The pieces that build, fill and act for the browser work on its state.
+    friend class SweepBrowserBuilder;
+    friend class SweepBrowserClean;
+    friend class SweepBrowserPreview;
+    friend class SweepBrowserRows;
+    friend class SweepPhotoActions;
+
     struct CleanOutcome
     {
         CustomerImageList removed;
@@ -217,36 +234,29 @@ private:
     void searchImages();
     void sortData();
     void setSelectCountText();
-    void reloadGroupRows();
-    void fillGroupRow(int row);
-    void reloadPhotoRows();
-    void fillPhotoRow(int row);
+    void reloadGroupRows() { SweepBrowserRows::reloadGroupRows(*this); }
+    void fillGroupRow(int row) { SweepBrowserRows::fillGroupRow(*this, row); }
+    void reloadPhotoRows() { SweepBrowserRows::reloadPhotoRows(*this); }
+    void fillPhotoRow(int row) { SweepBrowserRows::fillPhotoRow(*this, row); }
     void groupSelectionChanged(int row);
     void photoSelectionChanged(int row);
-    void previewPhoto(const CustomerImagePtr &photo);
-    void clearPreview();
-    void setLineFrame();
+    void previewPhoto(const CustomerImagePtr &photo) { SweepBrowserPreview::previewPhoto(*this, photo); }
+    void clearPreview() { SweepBrowserPreview::clearPreview(*this); }
+    void setLineFrame() { SweepBrowserPreview::setLineFrame(*this); }
     void scrollGridToGroup(int row);
-    void loadFinish(const CustomerImagePtr &photo);
+    void loadFinish(const CustomerImagePtr &photo) { SweepBrowserRows::loadFinish(*this, photo); }
     void applyRule(int type);
     void markGroupType(const ImageArrayPtr &group);
-    void checkMenu(QMenu *menu, const QList<int> &items, QAction *on);
     void readRemoveMode();
     void finishClean(const CleanOutcome &outcome);
     void showCleanReport(qint64 count, qint64 size);
     void setInputEnabled(bool enabled);
     void placeSheet();
-    QString chooseFolder();
-    QMenu *popup(QToolButton *button, const QStringList &titles);
     void setGroupSort(int key);
     void setGroupDesc(bool desc);
     void setFileSort(int key);
     void setFileDesc(bool desc);
     void setMatching(int item, double factor);
-    // A list row with its check box; the caller adds the rest, then sets it as the item's widget.
-    CustomTableRowView *newCheckRow(QListWidget *list, int row, QSize size, int checkX, void (SweepImageShowVC::*onClick)(int));
-    static CustomTableRowView *rowView(QListWidget *list, int row);
-    template <typename T> static T *rowPart(QListWidget *list, int row, const char *name);
     // The group the lists show, null when none is selected.
     ImageArrayPtr selectedGroup() const;
 

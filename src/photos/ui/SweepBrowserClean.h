@@ -1,0 +1,19 @@
+#pragma once
+
+#include "photos/ui/SweepImageShowVC.h"
+
+// The browser's own clean: the plan of the checked photos (a fully checked
+// group keeps its first), their removal judged by the disk (on a worker from
+// SweepImageShowVC::kBackgroundCleanCount photos on, with the lists taking no
+// input meanwhile) and the completion sheet's report.
+class SweepBrowserClean
+{
+public:
+    static void setCleanExecutor(SweepImageShowVC::Executor executor);
+    static void onClean(SweepImageShowVC &b);
+    static void finishClean(SweepImageShowVC &b, const SweepImageShowVC::CleanOutcome &outcome);
+    static void setInputEnabled(SweepImageShowVC &b, bool enabled);
+    static void showCleanReport(SweepImageShowVC &b, qint64 count, qint64 size);
+    // The sheet at the top centre of the browser, its cover over all of it.
+    static void placeSheet(SweepImageShowVC &b);
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class SweepImageShowVC;
+
+// What the photo menu does to the photo it acts on: show it in its folder,
+// open it, move or copy it to a chosen folder, remove it (never a group's
+// last photo) and show its information window, which may rename it.
+class SweepPhotoActions
+{
+public:
+    static void onFinder(SweepImageShowVC &b);
+    static void onViewer(SweepImageShowVC &b);
+    static QString chooseFolder(SweepImageShowVC &b);
+    static void onMove(SweepImageShowVC &b);
+    static void onCopy(SweepImageShowVC &b);
+    static void onRemove(SweepImageShowVC &b);
+    static void onInfo(SweepImageShowVC &b);
+    // The information window renamed its photo: its row, path and preview follow.
+    static void changeName(SweepImageShowVC &b);
+};
