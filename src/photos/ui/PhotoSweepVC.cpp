@@ -11,6 +11,7 @@
 #include "photos/SweepCommonFunction.h"
 #include "photos/SweepImageScanner.h"
 #include "photos/ui/PhotoSweepCleanProgressViewController.h"
+#include "photos/ui/PhotoSweepPages.h"
 #include "photos/ui/SweepImageShowVC.h"
 #include "platform/Dispatch.h"
 #include "platform/NotificationCenter.h"
@@ -41,13 +42,10 @@
 
 namespace {
 
-const QString kSaveKey = QStringLiteral("SweepSavePaths");
+const QString kSaveKey = PhotoSweepPages::saveKey();
 const QString kWarningKey = QStringLiteral("SweepWarningHidden");
 const QString kIgnoreWarningKey = QStringLiteral("IgnoreWarningHidden");
-constexpr int headHeight = 64;
-constexpr int footHeight = 56;
-// The slider works in thousandths.
-constexpr int zoomScale = 1000;
+constexpr int zoomScale = PhotoSweepPages::kZoomScale;
 
 QString localized(const char *key)
 {
@@ -95,157 +93,15 @@ QWidget *PhotoSweepVC::loadView()
     m_slider = new PageSlider(this, [this] { layoutPage(); });
     m_page->setObjectName(QStringLiteral("PhotoSweepVC"));
     ToolScreenStyle::fillBackground(m_page, QColor(44, 44, 50));
-    buildStartPage();
-    buildResultsPage();
-    buildCleanPage();
+    PhotoSweepPages::buildStartPage(*this);
+    PhotoSweepPages::buildResultsPage(*this);
+    PhotoSweepPages::buildCleanPage(*this);
     showPage(m_startPage);
 
     NotificationCenter &center = NotificationCenter::defaultCenter();
     center.addObserver(this, SweepImageScanner::kScanFinish, [this](const Notification &) { scanFinish(); });
     center.addObserver(this, SweepImageScanner::kScanNotice, [this](const Notification &note) { pathScanFinish(note.object.toString()); });
     return m_page;
-}
-
-void PhotoSweepVC::buildStartPage()
-{
-    m_startPage = new QWidget(m_page);
-    m_startPage->setObjectName(QStringLiteral("firstView"));
-    m_selectFileVC = new SelectFilleViewController(m_startPage);
-    m_selectFileVC->setSupportFile(false);
-    m_selectFileVC->setSweeper(true);
-    m_selectFileVC->setTitleStr(localized("PHOTO CLEANER"));
-    m_selectFileVC->setDetailStr(localized("Finding and grouping similars, providing different comparison methods."));
-    m_selectFileVC->setIcon(NamedImage::pixmap(QStringLiteral("similarclean-icon")));
-    m_selectFileVC->setDelegate(this);
-    m_selectFileVC->setSaveKey(kSaveKey);
-
-    // Pictures stands in until the user keeps a list of their own.
-    const QStringList saved = UserDefaults::standard().stringArrayForKey(kSaveKey);
-    if (!saved.isEmpty())
-        m_files = saved;
-    else
-        m_files << QDir(FileManagerAddation::homePath()).filePath(QStringLiteral("Pictures"));
-    m_selectFileVC->setDatas(&m_files);
-
-    m_band = new FolderScanBand(m_selectFileVC->scanView());
-    connect(m_band, &FolderScanBand::scanClicked, this, &PhotoSweepVC::onScan);
-    connect(m_band, &FolderScanBand::stopClicked, this, &PhotoSweepVC::onStop);
-
-    // Before 10.8 the scan is not offered.
-    if (!CommonFunction::osVersionAfter10_7()) {
-        m_band->scanButton()->hide();
-        m_band->scanButton()->setText(QString());
-        m_band->scanImageView()->hide();
-        m_selectFileVC->setDetailStr(localized("10.7 Unsupported Function"));
-    }
-
-    m_newRestartButton = ToolPageParts::titledButton(m_startPage, localized("RESTART"));
-    m_newRestartButton->setObjectName(QStringLiteral("newRestartButton"));
-    connect(m_newRestartButton, &QAbstractButton::clicked, this, &PhotoSweepVC::onNewRestart);
-    m_newRestartButton->hide();
-    updateFile(!m_files.isEmpty());
-}
-
-void PhotoSweepVC::buildResultsPage()
-{
-    m_resultsPage = new QWidget(m_page);
-    m_resultsPage->setObjectName(QStringLiteral("secondView"));
-    ToolScreenStyle::fillBackground(m_resultsPage, QColor(44, 44, 50));
-    m_detailTopView = new QWidget(m_resultsPage);
-    m_detailTopView->setObjectName(QStringLiteral("detailTopView"));
-    m_backButton = ToolPageParts::titledButton(m_detailTopView, localized("Back"));
-    m_backButton->setObjectName(QStringLiteral("backButton"));
-    connect(m_backButton, &QAbstractButton::clicked, this, &PhotoSweepVC::onBack);
-    m_detailTopTitle = ToolPageParts::titleLabel(m_detailTopView, localized("PHOTO CLEANER"), 18, ToolScreenStyle::titleColor());
-    m_detailTopDes = ToolScreenStyle::makeLabel(m_detailTopView);
-    m_detailTopDes->setObjectName(QStringLiteral("detailTopDes"));
-    m_ignoreButton = new ObjectButton(m_detailTopView);
-    m_ignoreButton->setObjectName(QStringLiteral("ignoreButton"));
-    m_ignoreButton->setCursor(Qt::PointingHandCursor);
-    StyleTable::apply(m_ignoreButton, localized("Ignore"),
-        StyleTable::label(LabelStyle::ButtonTitle)
-            .withFont(face("Helvetica Neue", 12))
-            .withColor(QColor::fromRgbF(0.498f, 0.498f, 0.498f)));
-    m_ignoreButton->setFixedSize(m_ignoreButton->fontMetrics().horizontalAdvance(localized("Ignore")) + 16, 22);
-    connect(m_ignoreButton, &QAbstractButton::clicked, this, &PhotoSweepVC::onIgnore);
-    m_ignoreButton->hide();
-    m_restartButton = ToolPageParts::titledButton(m_detailTopView, localized("RESTART"));
-    m_restartButton->setObjectName(QStringLiteral("restartButton"));
-    connect(m_restartButton, &QAbstractButton::clicked, this, &PhotoSweepVC::onRestart);
-
-    m_detailParentView = new QWidget(m_resultsPage);
-    m_detailParentView->setObjectName(QStringLiteral("detailParentView"));
-
-    m_detailBottomView = new QWidget(m_resultsPage);
-    m_detailBottomView->setObjectName(QStringLiteral("wcTopView"));
-    m_zoomInButton = ToolScreenStyle::makeImageButton(m_detailBottomView, QStringLiteral("sweep-zoom-smaller"), QString());
-    m_zoomInButton->setObjectName(QStringLiteral("zoomInButton"));
-    connect(m_zoomInButton, &QAbstractButton::clicked, this, &PhotoSweepVC::onZoomIn);
-    m_zoomSlider = new QSlider(Qt::Horizontal, m_detailBottomView);
-    m_zoomSlider->setObjectName(QStringLiteral("zoomSlider"));
-    m_zoomSlider->setRange(int(kZoomMin * zoomScale), int(kZoomMax * zoomScale));
-    m_zoomSlider->setValue(int(kZoomStart * zoomScale));
-    connect(m_zoomSlider, &QSlider::valueChanged, this, [this] { onZoom(); });
-    m_zoomOutButton = ToolScreenStyle::makeImageButton(m_detailBottomView, QStringLiteral("sweep-zoom-larger"), QString());
-    m_zoomOutButton->setObjectName(QStringLiteral("zoomOutButton"));
-    connect(m_zoomOutButton, &QAbstractButton::clicked, this, &PhotoSweepVC::onZoomOut);
-    m_autoSelectButton = ToolPageParts::titledButton(m_detailBottomView, localized("Auto Mark"));
-    m_autoSelectButton->setObjectName(QStringLiteral("autoSelectButton"));
-    connect(m_autoSelectButton, &QAbstractButton::clicked, this, &PhotoSweepVC::onAutoSelect);
-
-    m_removeSettingButton = ToolScreenStyle::makeSecondaryButton(m_detailBottomView);
-    m_removeSettingButton->setObjectName(QStringLiteral("removeSettingButton"));
-    m_trashButtonImage = new ImageView(m_removeSettingButton);
-    m_trashButtonImage->setObjectName(QStringLiteral("trashButtonImage"));
-    m_trashButtonImage->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_removeTypeText = ToolScreenStyle::makeLabel(m_removeSettingButton);
-    m_removeTypeText->setObjectName(QStringLiteral("removeTypeText"));
-    m_removeTypeText->setAlignment(Qt::AlignCenter);
-    m_removeSettingMenu = new QMenu(m_page);
-    m_trashAction = m_removeSettingMenu->addAction(localized("Move to Trash"));
-    m_immediateAction = m_removeSettingMenu->addAction(localized("Remove Immediately"));
-    m_trashAction->setCheckable(true);
-    m_immediateAction->setCheckable(true);
-    connect(m_trashAction, &QAction::triggered, this, &PhotoSweepVC::onRemoveTrash);
-    connect(m_immediateAction, &QAction::triggered, this, &PhotoSweepVC::onRemoveImmeddiate);
-    connect(m_removeSettingButton, &QAbstractButton::clicked, this,
-        [this] { m_removeSettingMenu->popup(m_removeSettingButton->mapToGlobal(QPoint(0, m_removeSettingButton->height()))); });
-    applyRemoveMode(UserDefaults::standard().boolForKey(SweepCommonFunction::kRemoveImmediateKey));
-
-    m_removeButtonOnDetail = ToolPageParts::titledButton(m_detailBottomView, localized("REMOVE"), true);
-    m_removeButtonOnDetail->setObjectName(QStringLiteral("removeButtonOnDetail"));
-    connect(m_removeButtonOnDetail, &QAbstractButton::clicked, this, &PhotoSweepVC::onCleanOnDetail);
-    m_resultsPage->hide();
-}
-
-void PhotoSweepVC::buildCleanPage()
-{
-    m_cleanPage = new QWidget(m_page);
-    m_cleanPage->setObjectName(QStringLiteral("cleanPage"));
-    m_cleanTitle = ToolPageParts::titleLabel(m_cleanPage, localized("PHOTO CLEANER"), 18, ToolScreenStyle::titleColor());
-    m_cleanDetail = ToolPageParts::titleLabel(m_cleanPage, localized("Unneeded Old Files Removal"), 12, ToolScreenStyle::textColor());
-    m_cleanProgressParentView = new QWidget(m_cleanPage);
-    m_cleanProgressParentView->setObjectName(QStringLiteral("cleanProgressParentView"));
-    m_cleanProgressView = new ProgereeParentView(m_cleanProgressParentView);
-    m_cleanStopButton = ToolPageParts::titledButton(m_cleanProgressParentView, localized("STOP"));
-    m_cleanStopButton->setObjectName(QStringLiteral("cleanStopButton"));
-    connect(m_cleanStopButton, &QAbstractButton::clicked, this, &PhotoSweepVC::onCleanStop);
-
-    m_noCleanView = new QWidget(m_cleanPage);
-    m_noCleanView->setObjectName(QStringLiteral("noCleanView"));
-    m_cleanParentView = new QWidget(m_cleanPage);
-    m_cleanParentView->setObjectName(QStringLiteral("cleanParentView"));
-
-    m_showLogButton = ToolPageParts::titledButton(m_cleanPage, localized("Show Log"));
-    m_showLogButton->setObjectName(QStringLiteral("showLogButton"));
-    connect(m_showLogButton, &QAbstractButton::clicked, this, &PhotoSweepVC::onShowLog);
-    m_hideLogButton = ToolPageParts::titledButton(m_cleanPage, localized("Hide Log"));
-    m_hideLogButton->setObjectName(QStringLiteral("hideLogButton"));
-    connect(m_hideLogButton, &QAbstractButton::clicked, this, [this] { onDone3(false); });
-    m_cleanRestartButton = ToolPageParts::titledButton(m_cleanPage, localized("RESTART"));
-    m_cleanRestartButton->setObjectName(QStringLiteral("cleanRestartButton"));
-    connect(m_cleanRestartButton, &QAbstractButton::clicked, this, &PhotoSweepVC::onNewRestart);
-    m_cleanPage->hide();
 }
 
 // ---- Layout ---------------------------------------------------------------
@@ -260,88 +116,6 @@ void PhotoSweepVC::showPage(QWidget *page)
 void PhotoSweepVC::slide(QWidget *view, int toX, std::function<void()> done)
 {
     m_slider->slide(view, toX, std::move(done));
-}
-
-void PhotoSweepVC::layoutPage()
-{
-    if (!m_page || !m_startPage || !m_resultsPage || !m_cleanPage)
-        return;
-    const int w = m_page->width();
-    const int h = m_page->height();
-    if (!m_slider->isSliding()) {
-        for (QWidget *each : {m_startPage, m_resultsPage, m_cleanPage})
-            each->setGeometry(0, 0, w, h);
-    }
-
-    // Start page: the panel centred, the band's controls inside it.
-    m_startPage->resize(w, h);
-    const int panelWidth = qMin(760, w - 40);
-    m_selectFileVC->setGeometry((w - panelWidth) / 2, 0, panelWidth, 10);
-    QRect panel = m_selectFileVC->frameRect();
-    panel.moveTop(qMax(10, (h - 60 - panel.height()) / 2));
-    m_selectFileVC->setGeometry(panel);
-    layoutStartBand();
-    m_newRestartButton->move((w - m_newRestartButton->width()) / 2, qMin(h - 46, panel.bottom() + 12));
-
-    // Results page: the top bar, the browser, the bottom bar.
-    m_resultsPage->resize(w, h);
-    m_detailTopView->setGeometry(0, 0, w, headHeight);
-    m_backButton->move(12, (headHeight - m_backButton->height()) / 2);
-    m_restartButton->move(w - 12 - m_restartButton->width(), (headHeight - m_restartButton->height()) / 2);
-    const int textX = m_backButton->x() + m_backButton->width() + 14;
-    const int textWidth = qMax(0, m_restartButton->x() - 10 - textX);
-    m_detailTopTitle->setGeometry(textX, 6, textWidth, 28);
-    // The ignore button follows the text, so the text leaves it room.
-    m_detailTopDes->setGeometry(textX, 36, qMax(0, textWidth - m_ignoreButton->width() - 10), 20);
-    if (m_selectText.isEmpty())
-        setSelectSizeString();
-    else
-        setSelectString(m_selectText, m_ignoreButton->obj().value<CustomerImagePtr>());
-    if (!m_slider->isSliding())
-        m_detailParentView->setGeometry(0, headHeight, w, qMax(0, h - headHeight - footHeight));
-    else
-        m_detailParentView->resize(w, qMax(0, h - headHeight - footHeight));
-    if (m_detailVC)
-        m_detailVC->setGeometry(m_detailParentView->rect());
-    m_detailBottomView->setGeometry(0, h - footHeight, w, footHeight);
-    const int mid = footHeight / 2;
-    m_zoomInButton->setGeometry(12, mid - 10, 20, 20);
-    m_zoomSlider->setGeometry(36, mid - 10, 120, 20);
-    m_zoomOutButton->setGeometry(160, mid - 10, 20, 20);
-    m_autoSelectButton->move(192, mid - m_autoSelectButton->height() / 2);
-    m_removeButtonOnDetail->move(w - 12 - m_removeButtonOnDetail->width(), mid - m_removeButtonOnDetail->height() / 2);
-    m_removeSettingButton->move(
-        m_removeButtonOnDetail->x() - 8 - m_removeSettingButton->width(), mid - m_removeSettingButton->height() / 2);
-    m_trashButtonImage->setGeometry(10, (m_removeSettingButton->height() - 16) / 2, 16, 16);
-    m_removeTypeText->setGeometry(30, 0, m_removeSettingButton->width() - 36, m_removeSettingButton->height());
-
-    // Cleaning page: the head with the bar, the list or the panel, the buttons.
-    m_cleanPage->resize(w, h);
-    m_cleanTitle->setGeometry(24, 8, w - 48, 28);
-    m_cleanDetail->setGeometry(24, 36, w - 48, 22);
-    m_cleanProgressParentView->setGeometry(0, headHeight - 4, w, 40);
-    const int stopWidth = m_cleanStopButton->width();
-    m_cleanProgressView->setGeometry(24, 17, qMax(0, w - 48 - stopWidth - 16), 6);
-    m_cleanStopButton->move(w - 24 - stopWidth, (40 - m_cleanStopButton->height()) / 2);
-    const QRect body(0, headHeight + 40, w, qMax(0, h - headHeight - 40 - footHeight));
-    if (!m_slider->isSliding()) {
-        m_noCleanView->setGeometry(
-            m_noCleanView->isVisible() && m_noCleanView->x() != 0 ? m_noCleanView->x() : 0, body.y(), w, body.height());
-        m_cleanParentView->setGeometry(
-            m_cleanParentView->isVisible() && m_cleanParentView->x() != 0 ? m_cleanParentView->x() : 0, body.y(), w, body.height());
-    } else {
-        m_noCleanView->resize(w, body.height());
-        m_cleanParentView->resize(w, body.height());
-    }
-    if (m_cleanReportVC)
-        m_cleanReportVC->setGeometry(m_cleanParentView->rect());
-    if (m_cleanProgressVC)
-        m_cleanProgressVC->setGeometry(m_noCleanView->rect());
-    const int buttonY = h - footHeight + (footHeight - m_showLogButton->height()) / 2;
-    int x = (w - m_showLogButton->width() - m_cleanRestartButton->width() - 12) / 2;
-    m_showLogButton->move(x, buttonY);
-    m_hideLogButton->move(x, buttonY);
-    m_cleanRestartButton->move(x + m_showLogButton->width() + 12, buttonY);
 }
 
 void PhotoSweepVC::layoutStartBand()

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "photos/CustomerImage.h"
+#include "photos/ui/PhotoSweepLayout.h"
 #include "photos/ui/SweepImageShowDelegate.h"
 #include "photos/ui/SweepImageShowVC.h"
 #include "public/CleanReportDelegate.h"
@@ -145,10 +146,11 @@ protected:
     QWidget *loadView() override;
 
 private:
-    void buildStartPage();
-    void buildResultsPage();
-    void buildCleanPage();
-    void layoutPage();
+    // The page builders and the layout work on the screen's parts.
+    friend class PhotoSweepLayout;
+    friend class PhotoSweepPages;
+
+    void layoutPage() { PhotoSweepLayout::layoutPage(*this); }
     void layoutStartBand();
     void showPage(QWidget *page);
     void scanUI();
