@@ -128,9 +128,6 @@ TEST(Layering, FoldersIncludeOnlyTheFloorsBelowThem)
 
 TEST(Layering, NoSourceFileOutgrowsAThousandLines)
 {
-    // Still to be split along their panes and stages; nothing may join them.
-    const QStringList awaitingSplit{QStringLiteral("uninstaller/SearchApplications.cpp"), QStringLiteral("photos/ui/PhotoSweepVC.cpp"),
-        QStringLiteral("photos/ui/SweepImageShowVC.cpp")};
     const QString src = QStringLiteral(MORAVEL_SOURCE_DIR "/src/");
     QDirIterator it(src, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -138,8 +135,6 @@ TEST(Layering, NoSourceFileOutgrowsAThousandLines)
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
         const qsizetype lines = file.readAll().count('\n');
-        if (awaitingSplit.contains(path.mid(src.size())))
-            continue;
         EXPECT_LE(lines, 1000) << path.mid(src.size()).toStdString() << " has " << lines << " lines";
     }
 }
