@@ -76,7 +76,7 @@ void ImageBrowserView::reloadData()
 
 void ImageBrowserView::setZoomValue(double zoom)
 {
-    m_zoom = std::clamp(zoom, 0.4, 0.7);
+    m_zoom = std::clamp(zoom, kZoomMin, kZoomMax);
     layoutItems();
     viewport()->update();
 }

@@ -41,7 +41,10 @@ public:
 
     // Lays the tiles out again from the owner's data and redraws.
     void reloadData();
-    // 0.4 .. 0.7: the tile size grows with it.
+    // The zoom range every zoom control of the photos keeps to: the tile
+    // size grows with it.
+    static constexpr double kZoomMin = 0.4;
+    static constexpr double kZoomMax = 0.7;
     double zoomValue() const { return m_zoom; }
     void setZoomValue(double zoom);
     int cellSize() const;

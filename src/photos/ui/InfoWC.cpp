@@ -149,9 +149,12 @@ void InfoWC::onChangeName()
     if (!m_image)
         return;
     const QString typed = m_nameText->text().trimmed();
-    // A rename stays in the photo's folder; anything else renames nothing.
-    if (typed.isEmpty() || typed.contains(QLatin1Char('/')) || !m_image->rename(typed)) {
-        m_nameText->setText(StringAddition::lastComponentWithoutExtension(m_image->name()));
+    const QString current = StringAddition::lastComponentWithoutExtension(m_image->name());
+    // A rename stays in the photo's folder; anything else renames nothing, and
+    // the name it has already is no rename (it would only gain a number).
+    const bool unchanged = typed == current || typed == m_image->name();
+    if (unchanged || typed.isEmpty() || typed.contains(QLatin1Char('/')) || !m_image->rename(typed)) {
+        m_nameText->setText(current);
         return;
     }
     if (m_delegate)

@@ -4,8 +4,10 @@
 #include <QPushButton>
 
 #include "photos/SweepImageScanner.h"
+#include "platform/JunkFolderWalk.h"
 #include "public/AttributedText.h"
 #include "public/CommonFunction.h"
+#include "public/ui/ImageAnimiView.h"
 #include "public/ui/ImageView.h"
 #include "public/ui/NamedImage.h"
 #include "toolscreen/CleanSpinnerList.h"
@@ -95,6 +97,12 @@ void PhotoSweepCleanProgressViewController::endClean(qint64 removedBytes)
 {
     m_isCleaning = false;
     reloadRows();
+    // A photo that left its place is ticked; one that stayed keeps its circle.
+    const QList<ImageAnimiView *> marks = m_list->spinners();
+    for (int row = 0; row < marks.size() && row < m_datas.size(); ++row) {
+        if (!JunkFolderWalk::entryAt(m_datas.at(row)->path(), nullptr))
+            marks.at(row)->setImageNamed(QStringLiteral("check-ok"));
+    }
     m_cleaningView->hide();
     m_cleanedView->show();
     m_detailButton->show();

@@ -69,6 +69,10 @@ void PhotoSweepPages::buildStartPage(PhotoSweepVC &vc)
     vc.m_band = new FolderScanBand(vc.m_selectFileVC->scanView());
     QObject::connect(vc.m_band, &FolderScanBand::scanClicked, &vc, &PhotoSweepVC::onScan);
     QObject::connect(vc.m_band, &FolderScanBand::stopClicked, &vc, &PhotoSweepVC::onStop);
+    // Over the scan bar, shown with it while a scan runs.
+    vc.m_scanDetail = ToolScreenStyle::makeLabel(vc.m_band->progressParentView());
+    vc.m_scanDetail->setObjectName(QStringLiteral("scanDetail"));
+    vc.m_scanDetail->setText(ToolScreenStyle::localized("Analyzing you files..."));
 
     // Before 10.8 the scan is not offered.
     if (!CommonFunction::osVersionAfter10_7()) {
@@ -164,8 +168,9 @@ void PhotoSweepPages::buildCleanPage(PhotoSweepVC &vc)
     vc.m_cleanPage->setObjectName(QStringLiteral("cleanPage"));
     vc.m_cleanTitle
         = ToolPageParts::titleLabel(vc.m_cleanPage, ToolScreenStyle::localized("PHOTO CLEANER"), 18, ToolScreenStyle::titleColor());
-    vc.m_cleanDetail = ToolPageParts::titleLabel(
-        vc.m_cleanPage, ToolScreenStyle::localized("Unneeded Old Files Removal"), 12, ToolScreenStyle::textColor());
+    vc.m_cleanDetail = ToolPageParts::titleLabel(vc.m_cleanPage,
+        ToolScreenStyle::localized("Finding and grouping similars, providing different comparison methods."), 12,
+        ToolScreenStyle::textColor());
     vc.m_cleanProgressParentView = new QWidget(vc.m_cleanPage);
     vc.m_cleanProgressParentView->setObjectName(QStringLiteral("cleanProgressParentView"));
     vc.m_cleanProgressView = new ProgereeParentView(vc.m_cleanProgressParentView);

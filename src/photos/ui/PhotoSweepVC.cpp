@@ -121,6 +121,8 @@ void PhotoSweepVC::slide(QWidget *view, int toX, std::function<void()> done)
 void PhotoSweepVC::layoutStartBand()
 {
     m_band->layoutParts();
+    const QRect bar = m_band->progressView()->geometry();
+    m_scanDetail->setGeometry(bar.x(), qMax(0, bar.y() - 24), bar.width(), 20);
 }
 
 // ---- Contract with the shell ----------------------------------------------------
@@ -407,7 +409,7 @@ void PhotoSweepVC::setZoomValue(double value)
 
 void PhotoSweepVC::onZoomOut()
 {
-    setZoomValue(qMin(zoom() + 0.02, kZoomButtonMax));
+    setZoomValue(qMin(zoom() + 0.02, kZoomMax));
 }
 
 void PhotoSweepVC::onZoomIn()

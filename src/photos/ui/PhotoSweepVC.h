@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "photos/CustomerImage.h"
+#include "photos/ui/ImageBrowserView.h"
 #include "photos/ui/PhotoSweepLayout.h"
 #include "photos/ui/SweepImageShowDelegate.h"
 #include "photos/ui/SweepImageShowVC.h"
@@ -40,11 +41,11 @@ class PhotoSweepVC : public ToolBaseViewController, public SelectFilleDelegate, 
     Q_OBJECT
 public:
     static constexpr int kIndex = 7;
-    static constexpr double kZoomMin = 0.4;
-    static constexpr double kZoomMax = 1.0;
-    static constexpr double kZoomStart = 0.8;
-    // The zoom buttons stop here; the slider goes on to kZoomMax.
-    static constexpr double kZoomButtonMax = 0.7;
+    // The slider and the buttons run over the grid's own range, so every
+    // step of either changes the tiles; it starts at the largest tiles.
+    static constexpr double kZoomMin = ImageBrowserView::kZoomMin;
+    static constexpr double kZoomMax = ImageBrowserView::kZoomMax;
+    static constexpr double kZoomStart = kZoomMax;
 
     explicit PhotoSweepVC(QObject *parent = nullptr);
     ~PhotoSweepVC() override;
@@ -122,11 +123,13 @@ public:
     ImageButton *scanButton() const;
     ProgereeParentView *scanProgressView() const;
     QWidget *scanProgressParentView() const;
+    QLabel *scanDetail() const { return m_scanDetail; }
     ImageButton *stopButton() const;
     ImageButton *newRestartButton() const { return m_newRestartButton; }
     ImageButton *backButton() const { return m_backButton; }
     ImageButton *restartButton() const { return m_restartButton; }
     QLabel *detailTopDes() const { return m_detailTopDes; }
+    QLabel *cleanDetail() const { return m_cleanDetail; }
     ObjectButton *ignoreButton() const { return m_ignoreButton; }
     QSlider *zoomSlider() const { return m_zoomSlider; }
     ImageButton *zoomOutButton() const { return m_zoomOutButton; }
@@ -201,6 +204,7 @@ private:
     QWidget *m_page = nullptr;
     QWidget *m_startPage = nullptr;
     FolderScanBand *m_band = nullptr;
+    QLabel *m_scanDetail = nullptr;
     ImageButton *m_newRestartButton = nullptr;
 
     QWidget *m_resultsPage = nullptr;

@@ -104,7 +104,7 @@ void SweepBrowserBuilder::build(SweepImageShowVC &b)
     QObject::connect(zoomOut, &QToolButton::clicked, &b, &SweepImageShowVC::onZoomOut);
     b.m_zoomSlider = new QSlider(Qt::Horizontal, b.m_zoomControls);
     b.m_zoomSlider->setObjectName(QStringLiteral("zoomSlider"));
-    b.m_zoomSlider->setRange(400, 700);
+    b.m_zoomSlider->setRange(int(ImageBrowserView::kZoomMin * 1000), int(ImageBrowserView::kZoomMax * 1000));
     b.m_zoomSlider->setFixedWidth(100);
     QObject::connect(b.m_zoomSlider, &QSlider::valueChanged, &b, &SweepImageShowVC::onZoom);
     auto *zoomIn = new QToolButton(b.m_zoomControls);

@@ -113,7 +113,7 @@ void SweepBrowserClean::onClean(SweepImageShowVC &b)
                 self->finishClean(outcome);
             else if (scanner)
                 // The browser went meanwhile: the engine still drops the photos that are gone.
-                scanner->endBrowserClean(outcome.removed);
+                endOnEngine(scanner, outcome.removed);
         });
     });
 }
@@ -125,7 +125,7 @@ void SweepBrowserClean::finishClean(SweepImageShowVC &b, const SweepImageShowVC:
             b.m_infoWC->updateImage(nullptr);
     }
     if (b.m_scanner) {
-        b.m_scanner->endBrowserClean(outcome.removed);
+        endOnEngine(b.m_scanner, outcome.removed);
     } else {
         for (const CustomerImagePtr &photo : outcome.removed) {
             if (const ImageArrayPtr group = photo->array())
@@ -139,6 +139,24 @@ void SweepBrowserClean::finishClean(SweepImageShowVC &b, const SweepImageShowVC:
         emit b.cleaningChanged(false);
     b.searchImages();
     b.showCleanReport(outcome.removed.size(), outcome.size);
+}
+
+void SweepBrowserClean::endOnEngine(SweepImageScanner *scanner, const CustomerImageList &removed)
+{
+    ImageArrayList touched;
+    for (const CustomerImagePtr &photo : removed) {
+        const ImageArrayPtr group = photo->array();
+        if (group && !touched.contains(group))
+            touched.append(group);
+    }
+    scanner->endBrowserClean(removed);
+    // A photo left alone is no longer similar to anything: its group leaves
+    // the results (the photo itself stays on disk and off the ignore list).
+    for (const ImageArrayPtr &group : std::as_const(touched)) {
+        const CustomerImageList left = group->images();
+        if (left.size() == 1)
+            scanner->ignoreImage(left.first());
+    }
 }
 
 void SweepBrowserClean::setInputEnabled(SweepImageShowVC &b, bool enabled)

@@ -12,6 +12,9 @@ public:
     static void setCleanExecutor(SweepImageShowVC::Executor executor);
     static void onClean(SweepImageShowVC &b);
     static void finishClean(SweepImageShowVC &b, const SweepImageShowVC::CleanOutcome &outcome);
+    // The engine drops the removed photos, then every group the clean left
+    // with a single photo.
+    static void endOnEngine(SweepImageScanner *scanner, const CustomerImageList &removed);
     static void setInputEnabled(SweepImageShowVC &b, bool enabled);
     static void showCleanReport(SweepImageShowVC &b, qint64 count, qint64 size);
     // The sheet at the top centre of the browser, its cover over all of it.

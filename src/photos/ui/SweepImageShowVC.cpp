@@ -26,6 +26,7 @@
 #include "photos/ui/SweepBrowserClean.h"
 #include "photos/ui/SweepBrowserStyle.h"
 #include "photos/ui/SweepImageShowDelegate.h"
+#include "photos/ui/SweepSettingVC.h"
 #include "platform/ConsoleLog.h"
 #include "platform/Dispatch.h"
 #include "platform/NotificationCenter.h"
@@ -140,8 +141,10 @@ void SweepImageShowVC::loadView()
     connect(matchItems.at(0), &QAction::triggered, this, &SweepImageShowVC::onHigh);
     connect(matchItems.at(1), &QAction::triggered, this, &SweepImageShowVC::onMiddle);
     connect(matchItems.at(2), &QAction::triggered, this, &SweepImageShowVC::onLow);
-    m_matchButton->setText(SweepBrowserStyle::localized("HIGH"));
-    m_matchButton->setStyleSheet(QStringLiteral("QToolButton { color: %1; }").arg(SweepBrowserStyle::grey(165)));
+    // The level the settings chose, in the settings' own words; the menu refines it.
+    const UserDefaults &defaults = UserDefaults::standard();
+    const bool stored = defaults.contains(SweepCommonFunction::kSimilarKey);
+    m_matchButton->setText(SweepSettingVC::hisType(stored ? defaults.integerForKey(SweepCommonFunction::kSimilarKey) : 1));
     const QList<QAction *> ruleItems = m_ruleMenu->actions();
     connect(ruleItems.at(0), &QAction::triggered, this, &SweepImageShowVC::onAutoSelect);
     connect(ruleItems.at(1), &QAction::triggered, this, &SweepImageShowVC::onNewestSelect);
@@ -151,11 +154,7 @@ void SweepImageShowVC::loadView()
     m_tableButton->setChecked(false);
     m_gridButton->setChecked(true);
     m_smartButton->hide();
-    {
-        const QSignalBlocker quiet(m_zoomSlider);
-        m_zoomSlider->setValue(500);
-    }
-    m_grid->setZoomValue(m_izoom);
+    setZoom(m_izoom);
     m_gridMode = true;
     m_tableContainer->hide();
     m_gridContainer->show();
@@ -203,6 +202,9 @@ void SweepImageShowVC::reloadData()
 void SweepImageShowVC::setZoom(double zoom)
 {
     m_grid->setZoomValue(zoom);
+    // The slider shows what the grid shows.
+    const QSignalBlocker quiet(m_zoomSlider);
+    m_zoomSlider->setValue(int(std::lround(m_grid->zoomValue() * 1000)));
 }
 
 // ---- Refresh ------------------------------------------------------------
@@ -622,7 +624,7 @@ void SweepImageShowVC::onZoomIn()
 {
     if (!m_gridMode)
         return;
-    m_zoomSlider->setValue(std::min(700, m_zoomSlider->value() + 20));
+    m_zoomSlider->setValue(std::min(m_zoomSlider->maximum(), m_zoomSlider->value() + 20));
     m_grid->setZoomValue(m_zoomSlider->value() / 1000.0);
 }
 
@@ -630,7 +632,7 @@ void SweepImageShowVC::onZoomOut()
 {
     if (!m_gridMode)
         return;
-    m_zoomSlider->setValue(std::max(400, m_zoomSlider->value() - 20));
+    m_zoomSlider->setValue(std::max(m_zoomSlider->minimum(), m_zoomSlider->value() - 20));
     m_grid->setZoomValue(m_zoomSlider->value() / 1000.0);
 }
 

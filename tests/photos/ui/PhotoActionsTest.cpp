@@ -3,7 +3,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextDocument>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -215,10 +217,12 @@ TEST_F(PhotoBrowserTest, CleanCountsWhatLeftTheDisk)
     browser->onContinue();
     EXPECT_FALSE(browser->completionSheet()->isVisible());
 
-    // Group 1 fully checked keeps its first photo; in group 2 a refused
-    // photo stays checked and is not counted.
-    const CustomerImageList second = engine()->imageArrays().at(1)->images();
-    const CustomerImageList third = engine()->imageArrays().at(2)->images();
+    // The first group, left with one photo, is gone. Group 1 fully checked
+    // keeps its first photo; in group 2 a refused photo stays checked and is
+    // not counted.
+    ASSERT_EQ(engine()->imageArrays().size(), 2);
+    const CustomerImageList second = engine()->imageArrays().at(0)->images();
+    const CustomerImageList third = engine()->imageArrays().at(1)->images();
     for (const CustomerImagePtr &p : second)
         p->setIsCheck(true);
     third[1]->setIsCheck(true);
@@ -234,7 +238,9 @@ TEST_F(PhotoBrowserTest, CleanCountsWhatLeftTheDisk)
     EXPECT_TRUE(QFileInfo::exists(third[2]->path()));
     EXPECT_TRUE(third[2]->isCheck());
     EXPECT_TRUE(browser->showImage().contains(third[2]));
-    EXPECT_EQ(browser->showGroup().at(2)->count(), 2);
+    // Group 1 kept only its first photo and left with it.
+    ASSERT_EQ(browser->showGroup().size(), 1);
+    EXPECT_EQ(browser->showGroup().at(0)->count(), 2);
     EXPECT_EQ(browser->selectImagesCount(), 1);
     FileRemover::setInstance(nullptr);
     // Home ends the sheet and goes back.
@@ -281,7 +287,9 @@ TEST_F(PhotoBrowserTest, LargeCleansLeaveTheMainThread)
         EXPECT_TRUE(browser->grid()->isEnabled());
         EXPECT_TRUE(browser->completionSheet()->isVisible());
         EXPECT_EQ(browser->reportCountText()->text(), QStringLiteral("%1 photos were removed").arg(c.copies - 1));
-        EXPECT_EQ(browser->showImage().size(), 1);
+        // The kept photo stays on disk; alone, its group leaves the results.
+        EXPECT_TRUE(browser->showImage().isEmpty());
+        EXPECT_TRUE(browser->showGroup().isEmpty());
         EXPECT_EQ(QDir(path("photos")).entryList(QDir::Files).size(), 1);
         EXPECT_EQ(trashCount(), c.immediate ? 0 : c.copies - 1);
     }
@@ -323,8 +331,8 @@ TEST_F(PhotoBrowserTest, TheBrowsersCleanIsTheEnginesBusyStateAndOutlivesTheBrow
     process(50);
     EXPECT_FALSE(engine()->isCleaning());
     EXPECT_EQ(QDir(path("photos")).entryList(QDir::Files).size(), 1);
-    ASSERT_EQ(engine()->imageArrays().size(), 1);
-    EXPECT_EQ(engine()->imageArrays().first()->count(), 1);
+    // The kept photo, alone, took its group out of the results.
+    EXPECT_TRUE(engine()->imageArrays().isEmpty());
     EXPECT_EQ(SweepImageScanner::imageCountWithGroup(engine()->imageArrays()), 0);
 }
 
@@ -423,4 +431,64 @@ TEST_F(PhotoBrowserTest, InformationWindowAndRename)
     info->close();
     process(20);
     EXPECT_EQ(browser->infoWC(), nullptr);
+}
+
+// A group the browser's Clean leaves with one photo goes from the browser and
+// the engine; the photo stays on disk and off the ignore list. A group left
+// with two stays.
+TEST_F(PhotoBrowserTest, ACleanThatLeavesOnePhotoTakesItsGroupAway)
+{
+    scanGroups({2, 3});
+    openBrowser();
+    const CustomerImagePtr lone = photo(0, 0);
+    const CustomerImagePtr pair = photo(1, 0);
+    clickGrid(tileCheck(1));
+    clickGrid(tileCheck(3));
+    ASSERT_EQ(browser->selectImagesCount(), 2);
+    QTest::mouseClick(browser->cleanButton(), Qt::LeftButton);
+    EXPECT_EQ(browser->reportCountText()->text(), "2 photos were removed");
+    ASSERT_EQ(browser->showGroup().size(), 1);
+    EXPECT_EQ(browser->showGroup().at(0)->count(), 2);
+    EXPECT_TRUE(browser->showGroup().at(0)->images().contains(pair));
+    EXPECT_FALSE(browser->showImage().contains(lone));
+    EXPECT_EQ(browser->showImage().size(), 2);
+    ASSERT_EQ(engine()->imageArrays().size(), 1);
+    EXPECT_EQ(engine()->imageArrays().at(0)->count(), 2);
+    EXPECT_TRUE(QFileInfo::exists(lone->path()));
+    EXPECT_TRUE(UserDefaults::standard().stringArrayForKey("SweeperIgnoreList").isEmpty());
+    EXPECT_EQ(browser->groupList()->count(), 1);
+}
+
+// Return in the name field with the name the photo has (with or without its
+// extension) renames nothing: no "name 1", no file touched.
+TEST_F(PhotoBrowserTest, ReturnOnTheUnchangedNameRenamesNothing)
+{
+    scanGroups({2});
+    openBrowser();
+    browser->onTable();
+    browser->selectGroupRow(0);
+    browser->selectPhotoRow(0);
+    browser->onInfo();
+    InfoWC *info = browser->infoWC();
+    ASSERT_NE(info, nullptr);
+    const CustomerImagePtr shown = browser->showGroup().at(0)->images().at(0);
+    ASSERT_EQ(info->image(), shown);
+    const QString before = shown->path();
+    const QString name = shown->name();
+    const QStringList filesBefore = QDir(QFileInfo(before).path()).entryList(QDir::Files);
+    for (const QString &typed : {info->nameText()->text(), name, "  " + info->nameText()->text()}) {
+        SCOPED_TRACE(typed.toStdString());
+        info->nameText()->setText(typed);
+        QTest::keyClick(info->nameText(), Qt::Key_Return);
+        EXPECT_EQ(shown->path(), before);
+        EXPECT_EQ(shown->name(), name);
+        EXPECT_EQ(info->nameText()->text(), QFileInfo(name).completeBaseName());
+    }
+    EXPECT_EQ(QDir(QFileInfo(before).path()).entryList(QDir::Files), filesBefore);
+    EXPECT_EQ(browser->photoNameLabel(0)->text(), name);
+    // A new name still renames.
+    info->nameText()->setText("renamed");
+    QTest::keyClick(info->nameText(), Qt::Key_Return);
+    EXPECT_EQ(shown->name(), "renamed.jpg");
+    EXPECT_TRUE(QFileInfo::exists(QFileInfo(before).path() + "/renamed.jpg"));
 }

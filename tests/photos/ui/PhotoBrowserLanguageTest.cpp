@@ -31,9 +31,9 @@ protected:
             const char *match;
             const char *levels[3];
         } texts[] = {
-            {"en", "Back", "HIGH", {"High", "Middle", "Low"}},
-            {"ja", "戻る", "高", {"高", "中", "低"}},
-            {"zh-Hans", "返回", "高", {"高", "中", "低"}},
+            {"en", "Back", "Medium", {"High", "Middle", "Low"}},
+            {"ja", "戻る", "中", {"高", "中", "低"}},
+            {"zh-Hans", "返回", "中", {"高", "中", "低"}},
         };
         for (const auto &want : texts) {
             if (code != QLatin1String(want.code))

@@ -2,10 +2,12 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
 #include <QTextDocument>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include "PhotoBrowserFixture.h"
@@ -150,6 +152,34 @@ TEST_F(PhotoBrowserTest, MatchingLevelShowsEveryPhoto)
             UserDefaults::standard().removeObjectForKey(SweepCommonFunction::kSimilarKey);
         EXPECT_NEAR(SweepImageShowVC::slimilarValue(), c.level, 1e-9) << c.stored.toString().toStdString();
     }
+}
+
+// The matching button names the level the settings chose, in the settings'
+// words and in the bar's own colour; a choice from its menu replaces it.
+TEST_F(PhotoBrowserTest, TheMatchButtonShowsTheLevelTheSettingsChose)
+{
+    scanGroups({2});
+    struct Case
+    {
+        QVariant stored;
+        const char *shown;
+    };
+    for (const Case &c : {Case{0, "Low"}, Case{1, "Medium"}, Case{2, "High"}, Case{7, "Medium"}, Case{QVariant(), "Medium"}}) {
+        SCOPED_TRACE(c.stored.toString().toStdString());
+        if (c.stored.isValid())
+            UserDefaults::standard().setValue(SweepCommonFunction::kSimilarKey, c.stored);
+        else
+            UserDefaults::standard().removeObjectForKey(SweepCommonFunction::kSimilarKey);
+        openBrowser();
+        EXPECT_EQ(browser->matchButton()->text(), c.shown);
+        EXPECT_TRUE(browser->matchButton()->isEnabled());
+        EXPECT_EQ(browser->matchButton()->palette().color(QPalette::ButtonText),
+            browser->fileSortButton()->palette().color(QPalette::ButtonText));
+        EXPECT_TRUE(browser->matchButton()->styleSheet().isEmpty());
+    }
+    browser->matchMenu()->actions().at(2)->trigger();
+    EXPECT_EQ(browser->matchButton()->text(), "Low");
+    EXPECT_TRUE(browser->matchMenu()->actions().at(2)->isChecked());
 }
 
 // Table mode: the group's photos with thumbnails, the preview, the path bar

@@ -1,3 +1,4 @@
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
@@ -91,15 +92,27 @@ protected:
         ASSERT_TRUE(screen()->isDoing());
         NotificationCenter::defaultCenter().post(SweepImageScanner::kScanNotice, home("Pictures/Trip/holiday 2019/beach.jpg"));
         TextFit::expectFitsWhenSettled(delegate->window(), "photos scanning, " + code);
+        // The scan says what it does over its bar, in the interface language.
+        const QString analyzing = code == "ja" ? "ファイルを分析しています..."
+            : code == "zh-Hans"                ? "正在分析您的文件..."
+                                               : "Analyzing you files...";
+        EXPECT_TRUE(screen()->scanDetail()->isVisible());
+        EXPECT_EQ(screen()->scanDetail()->text(), analyzing);
         saveScreenshot("photos-scan-" + code + ".png");
         click(screen()->stopButton());
         ASSERT_TRUE(waitFor([this] { return !screen()->isDoing(); }, 5000));
+        EXPECT_FALSE(screen()->scanDetail()->isVisible());
         painter.expectNone("similar photos scan");
         MetadataQuery::setFactory(nullptr);
     }
 };
 
 } // namespace
+
+TEST_F(PhotoSweepLanguage, ScanningInEnglish)
+{
+    scanning("en");
+}
 
 TEST_F(PhotoSweepLanguage, ScanningInJapanese)
 {

@@ -276,6 +276,34 @@ TEST_F(PhotoSweepRemoval, APhotoThatStaysIsAFailedLineAndTheReportCountsOnlyWhat
     EXPECT_TRUE(failedLine);
 }
 
+// The report names what the tool does and ticks each photo that left the
+// disk; the one the remover kept keeps its circle.
+TEST_F(PhotoSweepRemoval, TheReportTicksThePhotosThatLeft)
+{
+    scannedWithCopiesChecked();
+    const QString kept = home("Pictures/beach copy 2.jpg");
+    RefusingRemover remover(kept);
+    FileRemover::setInstance(&remover);
+    removeChecked();
+    FileRemover::setInstance(nullptr);
+    EXPECT_TRUE(screen()->cleanDetail()->isVisible());
+    EXPECT_EQ(shown(screen()->cleanDetail()), "Finding and grouping similars, providing different comparison methods.");
+    PhotoSweepCleanProgressViewController *panel = screen()->cleanProgressVC();
+    const CustomerImageList rows = panel->datas();
+    const QList<ImageAnimiView *> marks = panel->spinners();
+    ASSERT_EQ(rows.size(), 3);
+    ASSERT_EQ(marks.size(), 3);
+    int ticks = 0;
+    for (int row = 0; row < rows.size(); ++row) {
+        const bool left = !exists(rows.at(row)->path());
+        EXPECT_EQ(marks.at(row)->imageName() == "check-ok", left) << rows.at(row)->path().toStdString();
+        EXPECT_FALSE(marks.at(row)->isAnimating());
+        ticks += left ? 1 : 0;
+    }
+    EXPECT_EQ(ticks, 2);
+    EXPECT_TRUE(exists(kept));
+}
+
 TEST_F(PhotoSweepRemoval, AStopShowsWhatWasReallyRemoved)
 {
     scannedWithCopiesChecked();

@@ -9,6 +9,7 @@
 #include "photos/ImageArray.h"
 #include "photos/PhotoFixture.h"
 #include "photos/SweepImageScanner.h"
+#include "photos/ui/ImageBrowserView.h"
 #include "photos/ui/PhotoSweepVC.h"
 #include "photos/ui/SweepImageShowVC.h"
 #include "platform/NotificationCenter.h"
@@ -226,26 +227,48 @@ TEST_F(PhotoSweepScreenTest, TheResultsPageHostsANewBrowserEachTime)
     EXPECT_TRUE(screen()->scanButton()->isVisible());
 }
 
-TEST_F(PhotoSweepScreenTest, TheZoomButtonsStepAndStopWhereTheSliderDoesNot)
+// The slider and the zoom buttons run over the grid's own range: every step
+// of the slider's travel changes the tiles, and the browser's slider agrees.
+TEST_F(PhotoSweepScreenTest, TheZoomSliderAndButtonsKeepToTheGridsRange)
 {
     makePictures();
     launch();
     scan();
     openResults();
-    EXPECT_DOUBLE_EQ(screen()->zoom(), 0.8);
+    ImageBrowserView *grid = screen()->detailVC()->grid();
+    EXPECT_DOUBLE_EQ(screen()->zoom(), 0.7);
     EXPECT_EQ(screen()->zoomSlider()->minimum(), 400);
-    EXPECT_EQ(screen()->zoomSlider()->maximum(), 1000);
+    EXPECT_EQ(screen()->zoomSlider()->maximum(), 700);
+    EXPECT_DOUBLE_EQ(grid->zoomValue(), 0.7);
+    EXPECT_EQ(screen()->detailVC()->zoomSlider()->value(), 700);
     const struct
     {
         double from;
         bool out;
         double to;
-    } cases[] = {{0.8, true, 0.7}, {0.6, true, 0.62}, {0.69, true, 0.7}, {0.41, false, 0.4}, {0.6, false, 0.58}, {0.4, false, 0.4}};
+    } cases[] = {{0.7, true, 0.7}, {0.6, true, 0.62}, {0.69, true, 0.7}, {0.41, false, 0.4}, {0.6, false, 0.58}, {0.4, false, 0.4}};
     for (const auto &c : cases) {
         screen()->zoomSlider()->setValue(int(c.from * 1000));
         click(c.out ? static_cast<QWidget *>(screen()->zoomOutButton()) : screen()->zoomInButton());
         EXPECT_NEAR(screen()->zoom(), c.to, 1e-9) << c.from << (c.out ? " out" : " in");
+        EXPECT_NEAR(grid->zoomValue(), c.to, 1e-9) << c.from << (c.out ? " out" : " in");
     }
+    // The whole travel, a page at a time from the start to the end.
+    QSlider *slider = screen()->zoomSlider();
+    QTest::keyClick(slider, Qt::Key_Home);
+    EXPECT_EQ(slider->value(), 400);
+    EXPECT_NEAR(grid->zoomValue(), 0.4, 1e-9);
+    int steps = 0;
+    while (slider->value() < slider->maximum()) {
+        const int before = grid->cellSize();
+        QTest::keyClick(slider, Qt::Key_PageUp);
+        ++steps;
+        EXPECT_NEAR(grid->zoomValue(), slider->value() / 1000.0, 1e-9) << slider->value();
+        EXPECT_GT(grid->cellSize(), before) << slider->value();
+        EXPECT_EQ(screen()->detailVC()->zoomSlider()->value(), slider->value());
+        ASSERT_LT(steps, 100);
+    }
+    EXPECT_NEAR(grid->zoomValue(), 0.7, 1e-9);
 }
 
 TEST_F(PhotoSweepScreenTest, AutoMarkChecksWhatTheSmartSelectionSays)
