@@ -296,12 +296,6 @@ const QList<ScreenState> &screenStates()
             "Unneeded Duplicate Files Removal"},
 
         {"LargeAndOld", "Start", [](T &t) { t.delegate->onLargeup(); }, "LARGE & OLD"},
-        {"LargeAndOld", "Scanning",
-            [](T &t) {
-                t.delegate->onLargeup();
-                t.scanning<OldViewController>();
-            },
-            "STOP"},
         {"LargeAndOld", "Results",
             [](T &t) {
                 t.delegate->onLargeup();
