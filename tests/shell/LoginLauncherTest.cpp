@@ -52,6 +52,7 @@ TEST(LoginLauncher, StartsMoravelInTheStatusBarUnlessItRuns)
         ASSERT_TRUE(running.listen(SingleInstance::serverName()));
         EXPECT_TRUE(LoginLauncher::moravelRuns());
         EXPECT_EQ(LoginLauncher::run(program), 0);
+        // Time for a wrongly started program to leave its witness.
         QTest::qWait(200);
         EXPECT_FALSE(QFileInfo::exists(witness));
         EXPECT_FALSE(QFileInfo::exists(StartupMarker::path()));

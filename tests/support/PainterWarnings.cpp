@@ -10,11 +10,22 @@ QMutex lock;
 QStringList caught;
 QtMessageHandler previous = nullptr;
 
+// The openings of the complaints Qt 6 prints (qpainter.cpp, qwidget.cpp,
+// qwidgetrepaintmanager.cpp), matched without regard to case.
 bool isPainterWarning(const QString &message)
 {
-    static const char *const marks[] = {"QPainter", "Painter not active", "save/restore", "Recursive repaint", "paint device"};
+    static const char *const marks[] = {
+        "QPainter::", // begin: one painter at a time; engine == 0; Painter not active; save/restore
+        "Painter not active", // the same, from the painter's helpers
+        "save/restore", // Unbalanced save/restore
+        "QWidget::paintEngine", // a widget painted outside its paint event
+        "QWidget::repaint", // Recursive repaint detected
+        "Recursive repaint", // the same, from the repaint manager
+        "paint device", // A paint device can only be painted by one painter at a time
+        "QWidgetEffectSource", // a graphics effect's source painted while painting
+    };
     for (const char *mark : marks) {
-        if (message.contains(QLatin1String(mark)))
+        if (message.contains(QLatin1String(mark), Qt::CaseInsensitive))
             return true;
     }
     return false;

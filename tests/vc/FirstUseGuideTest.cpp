@@ -9,6 +9,7 @@
 #include "public/LanguageSetting.h"
 #include "public/SettingModel.h"
 #include "public/ui/ImageView.h"
+#include "support/Settle.h"
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
 #include "toolscreen/GuideDelegate.h"
@@ -114,7 +115,7 @@ protected:
         keepGuide = true;
         launch();
         delegate->window()->resize(delegate->window()->minimumSize());
-        QTest::qWait(50);
+        ASSERT_TRUE(Settle::untilStill(delegate->window()));
     }
 };
 

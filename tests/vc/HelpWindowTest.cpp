@@ -131,6 +131,7 @@ TEST_F(HelpWindowTest, ReloadShowsThePageAsTextWithoutScriptsAndThenStays)
 
     // Once a page is there, reload fetches nothing more.
     help.reload();
+    // Time for a second request to come, which must not.
     QTest::qWait(100);
     EXPECT_EQ(server.requests, 1);
     EXPECT_FALSE(help.isLoading());

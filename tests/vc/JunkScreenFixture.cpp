@@ -158,7 +158,8 @@ void JunkScreenTest::waitForCleanEnd()
 
 void JunkScreenTest::saveScreenshot(const QString &name) const
 {
-    // Layouts settle over a few turns of the event loop.
+    // A picture for people: a few turns of the event loop for pending
+    // layouts. Nothing to wait for, and a longer wait would let the state move on.
     QTest::qWait(60);
     delegate->window()->grab().save(TestEnvironment::artifactDir() + QLatin1Char('/') + name);
 }

@@ -96,8 +96,7 @@ TEST_F(LanguageChooserTest, ChoosingChineseStoresItAndStartsMoravelAgain)
     // The socket stays this instance's until the process ends.
     EXPECT_TRUE(running.isListening());
 
-    for (int i = 0; i < 250 && launched.isEmpty(); ++i)
-        QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !launched.isEmpty(); }, 5000));
     EXPECT_EQ(launched, QStringList{QCoreApplication::applicationFilePath()});
     EXPECT_EQ(terminations, 1);
     // Meanwhile a later start gets no answer: it waits for the new instance.
@@ -115,9 +114,9 @@ TEST_F(LanguageChooserTest, ARestartThatCannotStartKeepsTheSocket)
     LanguageSettingVC chooser;
     QTest::mouseClick(chooser.rowView("ja"), Qt::LeftButton);
     QTest::mouseClick(chooser.chooseButton(), Qt::LeftButton);
-    for (int i = 0; i < 250 && attempts == 0; ++i)
-        QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return attempts > 0; }, 5000));
     ASSERT_EQ(attempts, 1);
+    // Time for a wrong quit to come, which must not.
     QTest::qWait(50);
     EXPECT_EQ(terminations, 0);
     EXPECT_TRUE(running.isListening());
@@ -139,6 +138,7 @@ TEST_F(LanguageChooserTest, CancelInTheRestartQuestionChangesNothing)
     EXPECT_TRUE(LanguageSetting::showLanguage().isEmpty());
     EXPECT_TRUE(running.isListening());
     EXPECT_TRUE(chooser.isMarked("ja"));
+    // Past the relaunch's one-second delay: nothing may start.
     QTest::qWait(1200);
     EXPECT_TRUE(launched.isEmpty());
     EXPECT_EQ(terminations, 0);

@@ -2,7 +2,9 @@
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTest>
 #include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "support/CaughtFailures.h"
@@ -41,12 +43,20 @@ QStringList failuresOf(PainterWarnings &painter)
     return caughtFailures([&painter] { painter.expectNone("self-test"); });
 }
 
+// A fault that makes Qt complain, and a piece of the complaint's words.
+struct Provocation
+{
+    const char *name;
+    std::function<void()> provoke;
+    const char *words;
+};
+
 } // namespace
 
 // The checker matches Qt's wording; a Qt that words its warnings otherwise
-// would switch it off silently, so it must still fail on a nested painter.
-// Disabled: its expected message prefix does not match what the checker reports yet.
-TEST(PainterWarningsSelfTest, DISABLED_FailsOnANestedPainterAndPassesAPlainPaint)
+// would switch it off silently, so it must still fail on what Qt prints here
+// for each fault, naming where, and pass a plain paint.
+TEST(PainterWarningsSelfTest, FailsOnANestedPainterAndPassesAPlainPaint)
 {
     PainterWarnings painter;
     PlainWidget plain;
@@ -54,15 +64,44 @@ TEST(PainterWarningsSelfTest, DISABLED_FailsOnANestedPainterAndPassesAPlainPaint
     plain.grab();
     EXPECT_EQ(failuresOf(painter), QStringList());
 
-    NestedPainterWidget nested;
-    nested.resize(50, 50);
-    nested.grab();
-    const QStringList failures = failuresOf(painter);
-    ASSERT_FALSE(failures.isEmpty());
-    EXPECT_TRUE(failures[0].startsWith(QStringLiteral("self-test: "))) << failures[0].toStdString();
-    EXPECT_TRUE(failures.join('\n').contains(QStringLiteral("one painter at a time"))) << failures.join('\n').toStdString();
-    // Each warning fails once: expectNone forgets what it reported.
-    EXPECT_EQ(failuresOf(painter), QStringList());
+    const Provocation faults[] = {
+        {"a nested painter",
+            [] {
+                NestedPainterWidget nested;
+                nested.resize(50, 50);
+                nested.grab();
+            },
+            "one painter at a time"},
+        {"a widget painted outside its paint event",
+            [] {
+                QWidget shown;
+                shown.resize(50, 50);
+                shown.show();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+                QPainter outside(&shown);
+                outside.fillRect(0, 0, 10, 10, Qt::red);
+            },
+            "paintEngine"},
+        {"an unbalanced restore",
+            [] {
+                QImage picture(10, 10, QImage::Format_ARGB32);
+                QPainter unbalanced(&picture);
+                unbalanced.restore();
+            },
+            "Unbalanced save/restore"},
+    };
+    for (const Provocation &fault : faults) {
+        SCOPED_TRACE(fault.name);
+        fault.provoke();
+        const QStringList failures = failuresOf(painter);
+        ASSERT_FALSE(failures.isEmpty());
+        // gtest heads each failure with its own line; ours names where, then Qt's words.
+        for (const QString &failure : failures)
+            EXPECT_TRUE(failure.section(QLatin1Char('\n'), 1, 1).startsWith(QStringLiteral("self-test: "))) << failure.toStdString();
+        EXPECT_TRUE(failures.join('\n').contains(QLatin1String(fault.words))) << failures.join('\n').toStdString();
+        // Each warning fails once: expectNone forgets what it reported.
+        EXPECT_EQ(failuresOf(painter), QStringList());
+    }
 }
 
 TEST(PainterWarningsSelfTest, CatchesAPainterUsedWhileNotActive)

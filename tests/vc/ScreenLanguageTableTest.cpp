@@ -1,29 +1,70 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QLabel>
+#include <QRegularExpression>
+#include <QSemaphore>
 #include <QTest>
 #include <QTextDocument>
+#include <QThreadPool>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
+#include "Itunes/ui/iTunesViewController.h"
+#include "ScanCode/ui/SystemClearViewController.h"
+#include "alias-shredder/ui/AliasViewController.h"
+#include "alias-shredder/ui/ShredderViewController.h"
+#include "browser/ui/BrowserViewController.h"
+#include "duplicates/FileArray.h"
+#include "duplicates/ui/DuplicateViewController.h"
+#include "large-old/ui/OldViewController.h"
+#include "photos/ui/PhotoSweepVC.h"
+#include "platform/Dispatch.h"
 #include "platform/UserDefaults.h"
+#include "public/LanguageBundle.h"
 #include "public/LanguageSetting.h"
 #include "public/ui/ImageButton.h"
-#include "shell/ToolCatalog.h"
+#include "public/ui/SelectFilleViewController.h"
+#include "security/ui/SecurityViewController.h"
+#include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
 #include "support/ToolScreenTest.h"
 #include "toolscreen/ToolBaseViewController.h"
+#include "uninstaller/ui/ExtensionViewController.h"
+#include "uninstaller/ui/UnistallViewController.h"
 #include "vc/AppDelegate.h"
+#include "vc/window/MainWindow.h"
+#include "vc/window/ToolListView.h"
 
 namespace {
 
-// One screen in one state: how to get there and the title it must show, in
-// the words of the string tables.
-struct ScreenState
+// Takes every thread of the global queue until it goes, so a scan or clean
+// that a screen queues there waits while its running state shows.
+class HeldQueue
 {
-    const char *screen;
-    std::function<void(AppDelegate &)> open;
-    const char *japanese;
-    const char *chinese;
+public:
+    HeldQueue()
+        : m_threads(Dispatch::globalQueue()->maxThreadCount())
+    {
+        for (int i = 0; i < m_threads; ++i) {
+            Dispatch::globalQueue()->start([this] {
+                m_taken.release();
+                m_gate.acquire();
+            });
+        }
+        m_held = m_taken.tryAcquire(m_threads, 10000);
+    }
+    ~HeldQueue() { m_gate.release(m_threads); }
+    HeldQueue(const HeldQueue &) = delete;
+    HeldQueue &operator=(const HeldQueue &) = delete;
+    bool held() const { return m_held; }
+
+private:
+    const int m_threads;
+    QSemaphore m_taken;
+    QSemaphore m_gate;
+    bool m_held = false;
 };
 
 QString plainText(const QWidget *widget)
@@ -41,12 +82,14 @@ QString plainText(const QWidget *widget)
     return text.trimmed();
 }
 
-// The texts a person sees on the screen, one per label or button.
-QStringList visibleTexts(const QWidget *root)
+// The texts a person sees in the window, one per label or button; those
+// under `leaveOut` (the tool list, whose names every state shows) only when
+// it is not given.
+QStringList visibleTexts(const QWidget *root, const QWidget *leaveOut = nullptr)
 {
     QStringList texts;
     for (const QWidget *widget : root->findChildren<QWidget *>()) {
-        if (!widget->isVisibleTo(root))
+        if (!widget->isVisibleTo(root) || (leaveOut && leaveOut->isAncestorOf(widget)))
             continue;
         const QString text = plainText(widget);
         if (!text.isEmpty())
@@ -55,62 +98,306 @@ QStringList visibleTexts(const QWidget *root)
     return texts;
 }
 
+// A translated text with its placeholders taken out: the pieces a shown
+// text holds whatever the placeholders were filled with.
+QStringList fixedPieces(const QString &translation)
+{
+    static const QRegularExpression placeholder(QStringLiteral("%(@|l?d|\\d)"));
+    QStringList pieces;
+    for (const QString &piece : translation.split(placeholder)) {
+        if (!piece.trimmed().isEmpty())
+            pieces << piece.trimmed();
+    }
+    return pieces;
+}
+
+bool shows(const QStringList &texts, const QStringList &pieces)
+{
+    return std::any_of(texts.begin(), texts.end(), [&pieces](const QString &text) {
+        return std::all_of(pieces.begin(), pieces.end(), [&text](const QString &piece) { return text.contains(piece); });
+    });
+}
+
+class ScreenLanguageTable;
+using Reach = std::function<void(ScreenLanguageTable &)>;
+
+// One state of one screen, how a person gets there, and the English key of
+// the title that state shows.
+struct ScreenState
+{
+    const char *screen;
+    const char *state;
+    Reach reach;
+    const char *titleKey;
+};
+
+void PrintTo(const ScreenState &state, std::ostream *out)
+{
+    *out << state.screen << ' ' << state.state;
+}
+
+class ScreenLanguageTable : public ToolScreenTest, public ::testing::WithParamInterface<std::tuple<ScreenState, const char *>>
+{
+public:
+    ScreenLanguageTable()
+        : ToolScreenTest({})
+    { }
+    using ToolScreenTest::delegate;
+
+    template <class Screen> Screen *screen() const { return qobject_cast<Screen *>(delegate->currentVC()); }
+    // Clicks SCAN and waits until the screen has ended its scan and shows RESTART.
+    template <class Screen> void scanned(QWidget *(*restart)(Screen *))
+    {
+        Screen *shown = screen<Screen>();
+        ASSERT_NE(shown, nullptr);
+        click(shown->scanButton());
+        ASSERT_TRUE(waitFor([shown, restart] { return !shown->isDoing() && restart(shown)->isVisible(); })) << "the scan never ended";
+    }
+    // Clicks SCAN while the global queue is held: the scan shows its start and waits.
+    template <class Screen> void scanning()
+    {
+        Screen *shown = screen<Screen>();
+        ASSERT_NE(shown, nullptr);
+        hold();
+        click(shown->scanButton());
+        ASSERT_TRUE(shown->isDoing());
+    }
+    void hold()
+    {
+        held = std::make_unique<HeldQueue>();
+        ASSERT_TRUE(held->held());
+    }
+
+    std::unique_ptr<HeldQueue> held;
+
+protected:
+    void SetUp() override
+    {
+        ToolScreenTest::SetUp();
+        UserDefaults::standard().setValue(QStringLiteral("LanguageSetting"), QString::fromLatin1(language()));
+        plantHome();
+        launch();
+    }
+    void TearDown() override
+    {
+        held.reset();
+        ToolScreenTest::TearDown();
+    }
+
+    static const char *language() { return std::get<1>(GetParam()); }
+
+    // A little of what each tool looks for.
+    static void plantHome()
+    {
+        TestFiles::write(home("Library/Caches/com.example.editor/thumbnails.db"), QByteArray(40'000, 't'));
+        TestFiles::write(home("Library/Logs/editor.log"), QByteArray(3'000, 'l'));
+        const QByteArray song(90'000, 's');
+        TestFiles::write(home("Pictures/tune.mp3"), song);
+        TestFiles::write(home("Pictures/tune copy.mp3"), song);
+        TestFiles::write(home("Documents/notes.txt"), QByteArray("notes"));
+        UserDefaults::standard().setValue(QStringLiteral("DuplicateSavePaths"), QStringList{home("Pictures")});
+    }
+
+    // Names of what lies under the home: a text that is one of them is a
+    // name, not a text of the screen.
+    static QStringList homeNames()
+    {
+        QStringList names;
+        QDirIterator entries(TestEnvironment::home(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        while (entries.hasNext())
+            names << entries.nextFileInfo().fileName();
+        return names;
+    }
+};
+
+template <class Screen> QWidget *newRestart(Screen *screen)
+{
+    return screen->newRestartButton();
+}
+template <class Screen> QWidget *restart(Screen *screen)
+{
+    return screen->restartButton();
+}
+
 const QList<ScreenState> &screenStates()
 {
+    using T = ScreenLanguageTable;
     static const QList<ScreenState> states = {
-        {"system junk start", [](AppDelegate &d) { d.onSystemup(); }, "システムジャンク", "系统垃圾"},
-        {"privacy start", [](AppDelegate &d) { d.onBrowserup(); }, "プライバシー", "隐私"},
-        {"duplicates start", [](AppDelegate &d) { d.onDuplicateup(); }, "重複ファイル", "重复文件"},
-        {"large and old start", [](AppDelegate &d) { d.onLargeup(); }, "大容量・古いファイル", "大文件和旧文件"},
-        {"startup list", [](AppDelegate &d) { d.onStartup(); }, "スタートアップの最適化", "启动项优化"},
-        {"uninstaller start", [](AppDelegate &d) { d.onUninstaller(); }, "アンインストーラ", "卸载器"},
-        {"similar photos start", [](AppDelegate &d) { d.onPhotoSweep(); }, "写真クリーナー", "照片清理"},
-        {"adware start", [](AppDelegate &d) { d.toDetailView(ToolCatalog::Adware); }, "アドウェアクリーンアップ", "广告软件清理"},
-        {"iTunes junk start", [](AppDelegate &d) { d.toDetailView(ToolCatalog::ITunesJunk); }, "ITUNES ジャンク", "ITUNES 垃圾"},
-        {"alias finder start", [](AppDelegate &d) { d.onAlias(); }, "エイリアス検索", "替身查找"},
-        {"shredder start", [](AppDelegate &d) { d.onEraser(); }, "シュレッダー", "粉碎机"},
-        {"extensions start", [](AppDelegate &d) { d.onExtension(); }, "拡張機能", "扩展"},
-        {"security start", [](AppDelegate &d) { d.onSecurity(); }, "セキュリティ", "安全"},
-        {"memory idle", [](AppDelegate &d) { d.onMemory(); }, "メモリの最適化", "内存优化"},
+        {"SystemJunk", "Start", [](T &t) { t.delegate->onSystemup(); }, "SYSTEM JUNKS"},
+        {"SystemJunk", "Scanning",
+            [](T &t) {
+                t.delegate->onSystemup();
+                t.scanning<SystemClearViewController>();
+            },
+            "Initialize the engine..."},
+        {"SystemJunk", "Results",
+            [](T &t) {
+                t.delegate->onSystemup();
+                t.scanned<SystemClearViewController>(restart);
+            },
+            "   system junks"},
+        {"SystemJunk", "Cleaning",
+            [](T &t) {
+                t.delegate->onSystemup();
+                t.scanned<SystemClearViewController>(restart);
+                t.hold();
+                T::click(t.screen<SystemClearViewController>()->cleanButton());
+            },
+            "CLEANING..."},
+        {"SystemJunk", "Done",
+            [](T &t) {
+                t.delegate->onSystemup();
+                t.scanned<SystemClearViewController>(restart);
+                auto *screen = t.screen<SystemClearViewController>();
+                T::click(screen->cleanButton());
+                ASSERT_TRUE(T::waitFor([screen] { return !screen->isDoing() && screen->showLogView()->isVisible(); }));
+            },
+            "   junk files cleaned"},
+
+        {"Privacy", "Start", [](T &t) { t.delegate->onBrowserup(); }, "PRIVACY"},
+        {"Privacy", "Scanning",
+            [](T &t) {
+                t.delegate->onBrowserup();
+                t.scanning<BrowserViewController>();
+            },
+            "Scanning"},
+        {"Privacy", "Results",
+            [](T &t) {
+                t.delegate->onBrowserup();
+                t.scanned<BrowserViewController>(restart);
+            },
+            "   browser items"},
+
+        {"Duplicates", "Start", [](T &t) { t.delegate->onDuplicateup(); }, "DUPLICATES"},
+        {"Duplicates", "Scanning",
+            [](T &t) {
+                t.delegate->onDuplicateup();
+                t.scanning<DuplicateViewController>();
+            },
+            "STOP"},
+        {"Duplicates", "Results",
+            [](T &t) {
+                t.delegate->onDuplicateup();
+                t.scanned<DuplicateViewController>(restart);
+            },
+            "  duplicate files"},
+        {"Duplicates", "Done",
+            [](T &t) {
+                t.delegate->onDuplicateup();
+                t.scanned<DuplicateViewController>(restart);
+                auto *screen = t.screen<DuplicateViewController>();
+                T::click(screen->selectFileVC()->findChild<QAbstractButton *>(QStringLiteral("detailButton")));
+                ASSERT_TRUE(T::waitFor([screen] { return screen->UIMode() == 1 && !screen->isAniming(); }));
+                screen->onSelectBy(FileArray::Smart);
+                UserDefaults::standard().setBool(QStringLiteral("DuplicateWarningHidden"), true);
+                T::click(screen->removeButton());
+                ASSERT_TRUE(T::waitFor([screen] { return screen->summaryShown(); }));
+            },
+            "Unneeded Duplicate Files Removal"},
+
+        {"LargeAndOld", "Start", [](T &t) { t.delegate->onLargeup(); }, "LARGE & OLD"},
+        {"LargeAndOld", "Results",
+            [](T &t) {
+                t.delegate->onLargeup();
+                t.scanned<OldViewController>(restart);
+            },
+            "  files"},
+
+        {"Startup", "List", [](T &t) { t.delegate->onStartup(); }, "STARTUP OPTIMIZER"},
+
+        {"Uninstaller", "Start", [](T &t) { t.delegate->onUninstaller(); }, "UNINSTALLER"},
+
+        {"SimilarPhotos", "Start", [](T &t) { t.delegate->onPhotoSweep(); }, "PHOTO CLEANER"},
+        {"SimilarPhotos", "Results",
+            [](T &t) {
+                t.delegate->onPhotoSweep();
+                t.scanned<PhotoSweepVC>(newRestart);
+            },
+            "  similar photos"},
+
+        {"Adware", "Start", [](T &t) { t.delegate->onSecurity(); }, "ADWARE CLEANUP"},
+
+        {"ITunesJunk", "Start", [](T &t) { t.delegate->onitunesJunk(); }, "iTunes Junk"},
+        {"ITunesJunk", "Results",
+            [](T &t) {
+                t.delegate->onitunesJunk();
+                t.scanned<iTunesViewController>(newRestart);
+            },
+            "  iTunes junk files"},
+
+        {"Alias", "Start", [](T &t) { t.delegate->onAlias(); }, "Alias Finder"},
+        {"Alias", "Results",
+            [](T &t) {
+                t.delegate->onAlias();
+                t.scanned<AliasViewController>(newRestart);
+            },
+            "  alias files"},
+
+        {"Shredder", "Start", [](T &t) { t.delegate->onEraser(); }, "Eraser"},
+        {"Shredder", "Done",
+            [](T &t) {
+                t.delegate->onEraser();
+                auto *screen = t.screen<ShredderViewController>();
+                ASSERT_NE(screen, nullptr);
+                screen->addFiles({T::home("Documents/notes.txt")});
+                T::click(screen->shredderButton());
+                ASSERT_TRUE(T::waitFor([screen] { return !screen->isDoing() && screen->doneButton()->isVisible(); }));
+            },
+            "   files shredded"},
+
+        {"Extensions", "Start", [](T &t) { t.delegate->onExtension(); }, "Extensions"},
+        {"Extensions", "Results",
+            [](T &t) {
+                t.delegate->onExtension();
+                auto *screen = t.screen<ExtensionViewController>();
+                ASSERT_NE(screen, nullptr);
+                T::click(screen->scanButton());
+                ASSERT_TRUE(T::waitFor([screen] { return screen->state() == ExtensionViewController::Results; }));
+            },
+            "%ld   extensions were found"},
+        {"VirusScan", "Start", [](T &t) { t.delegate->onVirusScan(); }, "System Security"},
+        {"Memory", "Idle", [](T &t) { t.delegate->onMemory(); }, "Memory Optimization"},
     };
     return states;
 }
 
-class ScreenLanguageTable : public ToolScreenTest, public ::testing::WithParamInterface<const char *>
-{
-protected:
-    ScreenLanguageTable()
-        : ToolScreenTest({})
-    { }
-    void SetUp() override
-    {
-        ToolScreenTest::SetUp();
-        UserDefaults::standard().setValue(QStringLiteral("LanguageSetting"), QString::fromLatin1(GetParam()));
-        launch();
-    }
-};
-
 } // namespace
 
-// Every screen, in each translated language: its title in that language is
-// shown, and none of the English texts that have a translation is.
-// Disabled: the expected titles of several screens are not the ones shown yet.
-TEST_P(ScreenLanguageTable, DISABLED_EveryScreenShowsItsTranslatedTitleAndNoEnglishSourceText)
+// Each state of each screen in each translated language: the state's title
+// in that language shows, and no English text that the tables translate.
+TEST_P(ScreenLanguageTable, ShowsItsTranslatedTitleAndNoEnglishSourceText)
 {
-    const bool japanese = QString::fromLatin1(GetParam()) == QLatin1String("ja");
-    for (const ScreenState &state : screenStates()) {
-        SCOPED_TRACE(state.screen);
-        state.open(*delegate);
-        ToolBaseViewController *screen = delegate->currentVC();
-        ASSERT_NE(screen, nullptr);
-        const QString title = QString::fromUtf8(japanese ? state.japanese : state.chinese);
-        const bool shown = QTest::qWaitFor([&] { return visibleTexts(screen->view()).contains(title); }, 5000);
-        EXPECT_TRUE(shown) << "no \"" << title.toStdString() << "\" among: " << visibleTexts(screen->view()).join(" | ").toStdString();
-        for (const QString &text : visibleTexts(screen->view())) {
-            // An English key the tables translate, shown as it is: the screen ignored the language.
-            EXPECT_EQ(LanguageSetting::localizedString(text), text) << "English text shown: \"" << text.toStdString() << "\"";
-        }
+    const ScreenState &state = std::get<0>(GetParam());
+    const auto bundle = LanguageBundle::forLanguage(QString::fromLatin1(language()));
+    ASSERT_NE(bundle, nullptr);
+    const QString key = QString::fromUtf8(state.titleKey);
+    ASSERT_TRUE(bundle->contains(key)) << "no translation of \"" << state.titleKey << "\"";
+    const QString title = bundle->localizedStringForKey(key);
+    ASSERT_NE(title.trimmed(), key.trimmed()) << "the title is not translated";
+
+    state.reach(*this);
+    if (HasFatalFailure())
+        return;
+    ASSERT_NE(delegate->currentVC(), nullptr);
+    MainWindow *window = delegate->window();
+    const QWidget *list = window->tableView();
+    const QStringList pieces = fixedPieces(title);
+    const bool shown
+        = shows(visibleTexts(window, list), pieces) || waitFor([&] { return shows(visibleTexts(window, list), pieces); }, 5000);
+    EXPECT_TRUE(shown) << "no \"" << title.toStdString() << "\" among: " << visibleTexts(window, list).join(" | ").toStdString();
+
+    const QStringList names = homeNames();
+    for (const QString &text : visibleTexts(window)) {
+        if (names.contains(text) || text.contains(QLatin1Char('/')))
+            continue;
+        // An English key shown as it is: the text was not looked up.
+        EXPECT_EQ(bundle->localizedStringForKey(text), text) << "English text shown: \"" << text.toStdString() << "\"";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, ScreenLanguageTable, ::testing::Values("ja", "zh-Hans"));
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenLanguageTable,
+    ::testing::Combine(::testing::ValuesIn(screenStates()), ::testing::Values("ja", "zh-Hans")),
+    [](const ::testing::TestParamInfo<std::tuple<ScreenState, const char *>> &info) {
+        const ScreenState &state = std::get<0>(info.param);
+        return std::string(state.screen) + state.state + "_" + QString::fromLatin1(std::get<1>(info.param)).remove('-').toStdString();
+    });

@@ -18,9 +18,8 @@ namespace {
 
 void waitForPage(SettingsWindowController &window, SettingsWindowController::Page page)
 {
-    for (int i = 0; i < 150 && (window.currentPage() != page || window.isAnimating()); ++i)
-        QTest::qWait(20);
-    ASSERT_EQ(window.currentPage(), page);
+    ASSERT_TRUE(QTest::qWaitFor([&window, page] { return window.currentPage() == page && !window.isAnimating(); }, 3000))
+        << "the page never settled";
     QCoreApplication::processEvents();
 }
 

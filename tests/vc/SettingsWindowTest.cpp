@@ -80,8 +80,7 @@ protected:
     }
     static void settle(SettingsWindowController &window)
     {
-        for (int i = 0; i < 100 && window.isAnimating(); ++i)
-            QTest::qWait(20);
+        EXPECT_TRUE(QTest::qWaitFor([&window] { return !window.isAnimating(); }, 2000));
         QCoreApplication::processEvents();
     }
     static UserDefaults disk() { return UserDefaults(UserDefaults::standardFilePath()); }

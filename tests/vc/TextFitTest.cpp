@@ -8,6 +8,7 @@
 #include "platform/UserDefaults.h"
 #include "public/LanguageSetting.h"
 #include "public/ui/CleanReportVC.h"
+#include "support/Settle.h"
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
 #include "toolscreen/FileInfoWindow.h"
@@ -36,7 +37,7 @@ protected:
     {
         MainWindow *window = delegate->window();
         window->resize(window->minimumSize());
-        QTest::qWait(80);
+        ASSERT_TRUE(Settle::untilStill(window));
     }
     void expectFits(const QWidget *root, const char *screenName)
     {
@@ -60,7 +61,7 @@ TEST_P(TextFitTest, TheSystemJunkScreenThroughScanCategoriesCleanAndLog)
     expectFits(delegate->window(), "start page");
 
     scanToResults();
-    QTest::qWait(80);
+    ASSERT_TRUE(Settle::untilStill(delegate->window()));
     expectFits(delegate->window(), "results");
     shot("results");
 
@@ -68,7 +69,7 @@ TEST_P(TextFitTest, TheSystemJunkScreenThroughScanCategoriesCleanAndLog)
     SystemDetailViewController *list = categoryList();
     for (qsizetype row = 0; row < list->cells().size(); ++row) {
         click(list->cells().at(row));
-        QTest::qWait(40);
+        ASSERT_TRUE(Settle::untilStill(delegate->window()));
         expectFits(delegate->window(), "category list");
     }
     shot("categories");
@@ -108,7 +109,7 @@ TEST_P(TextFitTest, TheSettingsWindowPages)
             QTest::mouseClick(window->tabButton(p), Qt::LeftButton);
             ASSERT_TRUE(waitFor([window, p] { return window->currentPage() == p && !window->isAnimating(); }, 3000));
         }
-        QTest::qWait(40);
+        ASSERT_TRUE(Settle::untilStill(window));
         expectFits(window, "settings page");
     }
 }
@@ -118,16 +119,16 @@ TEST_P(TextFitTest, TheHelpWindowAndTheLanguageChooser)
     launch();
     smallest();
     delegate->onChangeLanguage();
-    QTest::qWait(80);
     ASSERT_NE(delegate->languageSheet(), nullptr);
+    ASSERT_TRUE(Settle::untilStill(delegate->languageSheet()));
     expectFits(delegate->languageSheet(), "language chooser");
     delegate->onCloseLanguage();
 
     delegate->onHelp();
     HelpWindowController *help = delegate->helpWindow();
     ASSERT_NE(help, nullptr);
-    waitFor([help] { return !help->isLoading(); }, 5000);
-    QTest::qWait(80);
+    ASSERT_TRUE(waitFor([help] { return !help->isLoading(); }, 5000));
+    ASSERT_TRUE(Settle::untilStill(help));
     expectFits(help, "help window");
 }
 

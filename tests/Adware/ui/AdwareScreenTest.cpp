@@ -8,6 +8,7 @@
 #include "public/CommonFunction.h"
 #include "public/ui/CleanReportVC.h"
 #include "support/PainterWarnings.h"
+#include "support/Settle.h"
 #include "support/TextFit.h"
 
 namespace {
@@ -38,7 +39,7 @@ TEST_F(AdwareScreenTest, TheScanEndsWithTheNotificationTheSummaryAndTheOneClickP
     PainterWarnings painter;
     EXPECT_EQ(screen()->files(), QStringList({home("Downloads")}));
     // The panel brings its rows in with a short animation.
-    QTest::qWait(700);
+    ASSERT_TRUE(Settle::untilStill(delegate->window()));
     saveScreenshot("adware-start-en.png");
     TextFit::expectFits(delegate->window(), "adware start, en");
     click(screen()->scanButton());
@@ -250,14 +251,13 @@ TEST_F(AdwareScreenTest, AOneClickScanEndWhileResultsShowReturnsToTheStartView)
     EXPECT_FALSE(screen()->isDoing());
 }
 
-// Disabled: the refresh does not yet show the size added since the scan.
-TEST_F(AdwareScreenTest, DISABLED_TheRefreshScansOffTheMainThreadAndReloadsWhenItReturns)
+TEST_F(AdwareScreenTest, TheRefreshScansOffTheMainThreadAndReloadsWhenItReturns)
 {
     plantAdware();
     launch();
     scanToSummary();
     openResults();
-    const int rowBefore = groupIndex("Gloom");
+    const int rowBefore = groupIndex("Nimbus");
     ASSERT_GE(rowBefore, 0);
     const qint64 sizeBefore = engine().adwares().at(rowBefore)->allSize();
     EXPECT_EQ(detail()->sizeLabel(rowBefore)->text(), CommonFunction::getSizeString(sizeBefore));
@@ -267,14 +267,18 @@ TEST_F(AdwareScreenTest, DISABLED_TheRefreshScansOffTheMainThreadAndReloadsWhenI
     EXPECT_TRUE(detail()->isRefreshing());
     QCoreApplication::processEvents();
     EXPECT_TRUE(detail()->isRefreshing());
-    TestFiles::write(gloom() + "/more", QByteArray(7000, 'm'));
+    // A new finding of the family: a finding's size is that of its own entry
+    // (a folder's contents do not count), so the addition is a file.
+    const QString added = SearchApplications::safariExtensionsFolder() + QStringLiteral("/NimbusPlus.safariextz");
+    TestFiles::write(added, QByteArray(7000, 'm'));
     inventory.isDone = true;
     ASSERT_TRUE(waitFor([this] { return !detail()->isRefreshing(); }));
     // A refresh that never rescanned would still show the size before.
-    const int gloomRow = groupIndex("Gloom");
-    ASSERT_GE(gloomRow, 0);
-    EXPECT_EQ(engine().adwares().at(gloomRow)->allSize(), sizeBefore + 7000);
-    EXPECT_EQ(detail()->sizeLabel(gloomRow)->text(), CommonFunction::getSizeString(sizeBefore + 7000));
+    const int row = groupIndex("Nimbus");
+    ASSERT_GE(row, 0);
+    EXPECT_NE(findingAt(added), nullptr);
+    EXPECT_EQ(engine().adwares().at(row)->allSize(), sizeBefore + 7000);
+    EXPECT_EQ(detail()->sizeLabel(row)->text(), CommonFunction::getSizeString(sizeBefore + 7000));
 }
 
 TEST_F(AdwareScreenTest, NothingStartsWhileMemoryIsBeingFreed)
@@ -295,7 +299,7 @@ protected:
         plantAdware();
         UserDefaults::standard().setValue("LanguageSetting", code);
         launch();
-        QTest::qWait(700);
+        ASSERT_TRUE(Settle::untilStill(delegate->window()));
         saveScreenshot("adware-start-" + code + ".png");
         TextFit::expectFits(delegate->window(), "adware start, " + code);
         scanToSummary();

@@ -200,6 +200,7 @@ TEST_F(JunkScreenTest, TheEndWaitsForThisCleansReportWhenTheScreenEndsFirst)
     // still at work: the page must not end with a report it does not have.
     click(screen()->cleanStopButton());
     ASSERT_TRUE(waitFor([this] { return screen()->cleanReportVC()->finish(); }, 3000));
+    // Time for a wrong end to show while the engine still works.
     QTest::qWait(600);
     EXPECT_TRUE(screen()->isDoing());
     EXPECT_TRUE(named(posted, "cleanFinishNotification").isEmpty());
@@ -279,6 +280,8 @@ TEST_F(JunkScreenTest, ScanCleanAndLogPaintWithoutPainterWarnings)
             nestedAt = QStringLiteral("nested effects");
     });
     probe.start(5);
+    // The fixed waits below are deliberate: each state paints for a while
+    // under the watchers, animations included.
     scanToResults();
     QTest::qWait(100);
     painter.expectNone("results");

@@ -96,7 +96,7 @@ TEST_F(ShredderScreen, TheQuestionNamesTheCountInSingularAndPlural)
     click(screen->shredderButton());
     screen->addFiles(files.mid(1));
     click(screen->shredderButton());
-    QTest::qWait(50);
+    ASSERT_TRUE(waitFor([&asked] { return asked.size() == 2; }, 3000));
     EXPECT_EQ(asked, (QStringList{"Are you sure to delete this 1 item permanently?", "Are you sure to delete these 3 items permanently?"}));
     // NO shreds nothing and the box was left off: the next Erase asks again.
     for (const QString &file : files)
@@ -115,8 +115,7 @@ TEST_F(ShredderScreen, TheBoxTickedWithNoShredsNothingButSilencesTheNextErase)
     screen->addFiles(files);
     click(screen->shredderButton());
     answer(shownQuestion(), 1, true);
-    QTest::qWait(50);
-    EXPECT_TRUE(UserDefaults::standard().boolForKey("EraserWarningHidden"));
+    EXPECT_TRUE(waitFor([] { return UserDefaults::standard().boolForKey("EraserWarningHidden"); }, 3000));
     EXPECT_FALSE(screen->isDoing());
     for (const QString &file : files)
         EXPECT_TRUE(QFileInfo::exists(file));
@@ -214,6 +213,7 @@ TEST_F(ShredderScreen, TheEndWaitsForTheWorkersResultAndPathsHandedInMeanwhileAr
     click(screen->stopButton());
     // The cleaning screen ends at its next poll; the run does not, while the worker holds a file.
     ASSERT_TRUE(waitFor([screen] { return screen->cleanReportVC()->finish(); }, 3000));
+    // Time for a wrong end to show: nothing may change while the worker holds the file.
     QTest::qWait(300);
     EXPECT_TRUE(screen->isDoing());
     EXPECT_FALSE(screen->doneButton()->isVisible());

@@ -15,6 +15,7 @@
 #include "public/ui/WuzSheet.h"
 #include "support/BrowserFixtures.h"
 #include "support/PainterWarnings.h"
+#include "support/Settle.h"
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
 #include "vc/window/MainWindow.h"
@@ -94,7 +95,7 @@ protected:
         // Chrome still runs: asked to quit before the clean, its cookies then kept and named.
         click(screen()->removeButtonOnDetail());
         ASSERT_TRUE(waitFor([this] { return screen()->sheet()->isVisible(); }));
-        QTest::qWait(50);
+        ASSERT_TRUE(Settle::untilStill(screen()->sheet()));
         TextFit::expectFits(screen()->sheet(), "privacy clean sheet, " + code);
         click(screen()->sheet()->findChild<QPushButton *>(QStringLiteral("browserSheetContinue")));
         ASSERT_TRUE(waitFor([this] { return screen()->page() == BrowserViewController::LogFace && !screen()->isAniming(); }));

@@ -25,6 +25,7 @@
 #include "public/ui/WuzSheet.h"
 #include "shell/UserBehavior.h"
 #include "support/BrowserFixtures.h"
+#include "support/Settle.h"
 #include "support/TestEnvironment.h"
 
 namespace fx = BrowserFixtures;
@@ -587,7 +588,7 @@ TEST_F(PrivacyScreenTest, TheGuideGoesWithItsButtonOrAtOnce)
         ++exits;
         EXPECT_EQ(note.object.value<QObject *>(), &own);
     });
-    QTest::qWait(50);
+    ASSERT_TRUE(Settle::untilStill(view));
     view->grab().save(TestEnvironment::artifactDir() + "/privacy-guide-en.png");
     click(own.guideButton());
     EXPECT_EQ(exits, 1);

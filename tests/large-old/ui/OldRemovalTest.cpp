@@ -123,7 +123,8 @@ TEST_F(OldRemovalTest, StopDuringARemovalReportsWhatReallyWent)
     TextFit::expectFits(delegate->window(), QStringLiteral("large and old cleaning panel, en"));
 
     click(screen()->cleanStopButton());
-    // The log ends at its next look; the panel waits for the worker.
+    // The log ends at its next look; the panel waits for the worker. Time
+    // for a wrong end to show, which must not.
     QTest::qWait(600);
     EXPECT_EQ(screen()->page(), OldViewController::CleaningFace);
     EXPECT_TRUE(screen()->isDoing());

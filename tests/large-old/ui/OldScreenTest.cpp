@@ -184,6 +184,7 @@ TEST_F(OldScreenTest, TrashRemovalMovesOnlyTheCheckedFilesAndReportsOnce)
     saveScreenshot(QStringLiteral("old-log-en.png"));
     click(screen()->doneButton());
     click(screen()->view()->findChild<QWidget *>(QStringLiteral("oldDoneRestartButton")));
+    // Time for a second report to come, which must not.
     QTest::qWait(300);
     EXPECT_EQ(cleanFinished.size(), 1) << "RESTART reports the removal no second time";
     painter.expectNone("removing");
@@ -235,7 +236,7 @@ TEST_F(OldScreenTest, DeclinedSheetRemovesNothingButKeepsTheSuppression)
     check(QStringLiteral("a-report.pdf"));
     answer = AlertResult{1, true};
     click(screen()->removeButton());
-    QTest::qWait(200);
+    ASSERT_TRUE(waitFor([] { return UserDefaults::standard().boolForKey(QStringLiteral("OldWarningHidden")); }, 3000));
     EXPECT_TRUE(exists(home(QStringLiteral("Downloads/a-report.pdf"))));
     EXPECT_EQ(screen()->page(), OldViewController::ResultsFace);
     EXPECT_TRUE(UserDefaults::standard().boolForKey(QStringLiteral("OldWarningHidden")));

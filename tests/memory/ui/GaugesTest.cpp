@@ -112,15 +112,15 @@ TEST_F(Gauges, PieAnimatesToNewFractionsAndTellsItsDelegateOnce)
     EXPECT_EQ(pie.drawData(), QList<float>({0.3f, 0.7f}));
     ASSERT_NE(pie.timer(), nullptr);
     EXPECT_EQ(pie.timer()->interval(), 10);
-    QTest::qWait(300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pie.drawData()[0] > 0.3f; }, 3000)) << "the pie never moved";
     const QList<float> midway = pie.drawData();
-    EXPECT_GT(midway[0], 0.3f);
     EXPECT_LT(midway[0], 0.5f);
     shot(pie, "pie-animating");
     ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.ends > 0; }, 10000));
     EXPECT_EQ(pie.drawData(), QList<float>({0.5f, 0.5f}));
     EXPECT_EQ(pie.timer(), nullptr);
     EXPECT_EQ(pie.oldDataSource(), QList<float>({0.3f, 0.7f})); // only setData moves the start
+    // Time for a second end to come, which must not.
     QTest::qWait(100);
     EXPECT_EQ(delegate.ends, 1);
     shot(pie, "pie-50-50");

@@ -109,6 +109,8 @@ protected:
 
     void saveScreenshot(const QString &name) const
     {
+        // A picture for people: a few turns of the event loop for pending
+        // layouts. Nothing to wait for, and a longer wait would let the state move on.
         QTest::qWait(60);
         page->grab().save(TestEnvironment::artifactDir() + QLatin1Char('/') + name);
     }

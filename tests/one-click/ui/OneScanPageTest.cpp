@@ -215,6 +215,7 @@ TEST_F(OneScanPageTest, OnlyStartupItemsCheckedShowSavedAfterTheyAreOff)
     holdClean(OneScanModules::Startup);
     click(page->cleanButton());
     ASSERT_TRUE(waitFor([this] { return page->reportVC() && page->reportVC()->finish(); }));
+    // Time for a wrong end to show while the held module still cleans.
     QTest::qWait(300);
     EXPECT_TRUE(page->cleaning());
     EXPECT_FALSE(shown(page->totalSize()).contains("SAVED"));

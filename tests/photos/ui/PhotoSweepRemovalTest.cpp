@@ -199,6 +199,7 @@ TEST_F(PhotoSweepRemoval, AConfirmedCleanStartsAfterTheSlideAndTrashesOnlyTheChe
     EXPECT_TRUE(screen()->cleanOnDetail());
     EXPECT_EQ(screen()->cleanWorkersStarted(), 0);
     EXPECT_TRUE(UserDefaults::standard().contains("oldLastCleanDateKey"));
+    // Time for a worker that starts too early to show, while the view slides in.
     QTest::qWait(150);
     EXPECT_EQ(screen()->cleanWorkersStarted(), 0);
     ASSERT_TRUE(waitFor([this] { return screen()->cleanWorkersStarted() == 1; }, 3000));
@@ -313,7 +314,7 @@ TEST_F(PhotoSweepRemoval, AStopShowsWhatWasReallyRemoved)
     EXPECT_TRUE(screen()->cleanStopButton()->isVisible());
     EXPECT_TRUE(screen()->cleanProgressVC()->isCleaning());
     saveScreenshot("photos-cleaning-en.png");
-    QTest::qWait(100);
+    ASSERT_TRUE(waitFor([this] { return screen()->cleanWorkersStarted() == 1; }, 3000));
     click(screen()->cleanStopButton());
     EXPECT_EQ(counter("sweep_clean_stop"), 1);
     ASSERT_TRUE(waitFor([this] { return screen()->summaryShown(); }));

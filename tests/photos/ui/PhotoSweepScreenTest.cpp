@@ -219,8 +219,7 @@ TEST_F(PhotoSweepScreenTest, TheResultsPageHostsANewBrowserEachTime)
     EXPECT_TRUE(screen()->newRestartButton()->isVisible());
     openResults();
     EXPECT_NE(screen()->detailVC(), first.data());
-    QTest::qWait(50);
-    EXPECT_FALSE(first);
+    EXPECT_TRUE(waitFor([&first] { return first.isNull(); }, 3000));
     // RESTART on the results page: back to a scan.
     click(screen()->restartButton());
     EXPECT_EQ(screen()->UIMode(), 0);

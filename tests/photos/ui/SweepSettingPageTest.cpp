@@ -8,6 +8,7 @@
 #include "platform/UserDefaults.h"
 #include "public/ui/ImageButton.h"
 #include "support/PainterWarnings.h"
+#include "support/Settle.h"
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
 #include "vc/window/SettingsTabButton.h"
@@ -161,8 +162,9 @@ TEST(SweepSettingPage, TheSettingsWindowShowsItAndItsTextsFitInEveryLanguage)
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         QTest::mouseClick(window.tabButton(SettingsWindowController::Sweep), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&window] { return window.currentPage() == SettingsWindowController::Sweep; }, 3000));
-        QTest::qWait(600);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&window] { return window.currentPage() == SettingsWindowController::Sweep && !window.isAnimating(); }, 3000));
+        ASSERT_TRUE(Settle::untilStill(&window));
         auto *page = window.pageView(SettingsWindowController::Sweep)->findChild<SweepSettingVC *>();
         ASSERT_NE(page, nullptr) << code;
         EXPECT_TRUE(page->isVisible());

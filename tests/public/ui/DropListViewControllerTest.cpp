@@ -222,6 +222,7 @@ TEST_F(DropFixture, ChoicesHideOnlyOnceAFoldHasRun)
     // Unfolded again before the fold has run: the choices stay.
     drop->setDrop();
     drop->hideChoicesOnceFolded();
+    // Past the fold's time: the choices must not go.
     QTest::qWait(Drop::foldDuration + 100);
     EXPECT_EQ(shownRows(), all);
 

@@ -163,6 +163,7 @@ TEST(ImageAnimiView, ItsTimerTurnsItUntilStopped)
     ASSERT_TRUE(QTest::qWaitFor([&] { return spinner.index() <= -9; }, 3000));
     spinner.stopAnimi();
     const qint64 stoppedAt = spinner.index();
+    // Time for a few more ticks, which must not come.
     QTest::qWait(60);
     EXPECT_EQ(spinner.index(), stoppedAt);
 }

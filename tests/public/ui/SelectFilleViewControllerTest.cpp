@@ -177,6 +177,7 @@ TEST_F(SelectFilleTest, TheOpenPanelAddsSeveralFoldersStartingAtHome)
     // Cancelling changes nothing.
     OpenPanel::setResponder([](const OpenPanelOptions &) { return QStringList(); });
     QTest::mouseClick(button("addButton"), Qt::LeftButton);
+    // Past the half second after which an addition reports: none may come.
     QTest::qWait(600);
     EXPECT_EQ(m_page.datas.size(), 2);
     EXPECT_EQ(m_page.updates.size(), 1);

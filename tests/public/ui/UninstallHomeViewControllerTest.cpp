@@ -8,6 +8,7 @@
 #include "public/ui/ImageButton.h"
 #include "public/ui/UninstallHomeDelegate.h"
 #include "public/ui/UninstallHomeViewController.h"
+#include "support/Settle.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -150,7 +151,7 @@ TEST_F(UninstallHomeTest, CancelOrRefusalStoresNothingAndARetryClearsTheWarning)
     chooseInPanel({m_home + "/Documents"});
     EXPECT_TRUE(storedBookmark().isEmpty());
     EXPECT_TRUE(m_screen->warningText()->isVisible());
-    QTest::qWait(300); // let the warning fade in for the picture
+    ASSERT_TRUE(Settle::untilStill(&m_window)); // the warning faded in for the picture
     m_window.grab().save(TestEnvironment::artifactDir() + "/UninstallHomeViewController-refused.png");
 
     // Opening the panel again takes the warning away, and cancelling leaves it away.

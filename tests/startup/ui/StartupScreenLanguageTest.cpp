@@ -8,6 +8,7 @@
 #include "startup/ui/StartupItemCell.h"
 #include "startup/ui/StartupViewController.h"
 #include "support/PainterWarnings.h"
+#include "support/Settle.h"
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
 #include "vc/window/MainWindow.h"
@@ -27,7 +28,7 @@ protected:
         PainterWarnings painter;
         launch();
         delegate->window()->resize(delegate->window()->minimumSize());
-        QTest::qWait(50);
+        ASSERT_TRUE(Settle::untilStill(delegate->window()));
         click(cell("Player")->checkBox());
         hover(cell("Notes"));
         TextFit::expectFits(delegate->window(), "startup list, " + code);

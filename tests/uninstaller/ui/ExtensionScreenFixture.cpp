@@ -20,6 +20,7 @@
 #include "public/ui/ImageButton.h"
 #include "shell/ToolCatalog.h"
 #include "support/LaunchState.h"
+#include "support/Settle.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 #include "uninstaller/SearchApplications.h"
@@ -234,7 +235,7 @@ void ExtensionScreenTest::scanToResults()
 {
     click(screen()->scanButton());
     ASSERT_TRUE(waitFor([this] { return screen()->state() == ExtensionViewController::Results; })) << "the results never came";
-    QTest::qWait(30);
+    ASSERT_TRUE(Settle::untilStill(delegate->window()));
 }
 
 void ExtensionScreenTest::chooseKind(int row)
@@ -293,6 +294,8 @@ QString ExtensionScreenTest::summary() const
 
 void ExtensionScreenTest::saveScreenshot(const QString &name) const
 {
+    // A picture for people: a few turns of the event loop for pending
+    // layouts. Nothing to wait for, and a longer wait would let the state move on.
     QTest::qWait(60);
     delegate->window()->grab().save(TestEnvironment::artifactDir() + QLatin1Char('/') + name);
 }

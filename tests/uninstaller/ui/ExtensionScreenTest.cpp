@@ -296,6 +296,7 @@ TEST_F(ExtensionScreenTest, RunningSafariAsksToQuitAndRemovesNothingUntilItHasQu
     EXPECT_EQ(screen()->cleanReportVC(), nullptr);
     click(screen()->sheet()->findChild<QPushButton *>("cancelButton2"));
     EXPECT_FALSE(screen()->sheet()->isVisible());
+    // Time for a wrong removal to happen, which must not.
     QTest::qWait(100);
     EXPECT_TRUE(QFileInfo::exists(safariExtension()));
 

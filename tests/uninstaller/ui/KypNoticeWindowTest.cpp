@@ -191,6 +191,7 @@ TEST_F(KypNoticeWindowTest, AReportOfAnEarlierCleanNeverCoversANewerOffer)
     window->setReportDelay(200);
     QTest::mouseClick(window->cleanButton(), Qt::LeftButton);
     offer({record("Clock", 3000)}, 3000);
+    // Past the report's delay: the earlier report must not come.
     QTest::qWait(400);
     EXPECT_FALSE(window->reportShown());
     EXPECT_EQ(window->state(), KypNoticeWindowController::Offer);

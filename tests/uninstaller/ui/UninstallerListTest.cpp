@@ -349,16 +349,15 @@ TEST_F(UninstallerScreenTest, IgnoringAsksFirstAndTheBoxSilencesLaterSheets)
         return AlertResult{1, true};
     });
     list()->handleIgnore(rowOf("MySafe.app"));
-    QTest::qWait(20);
+    // The sheet's answer is taken on a later turn of the event loop.
+    ASSERT_TRUE(waitFor([] { return UserDefaults::standard().boolForKey("IgnoreWarningHidden"); }, 3000));
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0].messageText, "A project is added to the ignore list");
     EXPECT_TRUE(asked[0].showsSuppressionButton);
     EXPECT_TRUE(itemNamed("MySafe.app"));
-    EXPECT_TRUE(UserDefaults::standard().boolForKey("IgnoreWarningHidden"));
     list()->handleIgnore(rowOf("MySafe.app"));
-    QTest::qWait(20);
+    EXPECT_TRUE(waitFor([this] { return !itemNamed("MySafe.app"); }, 3000));
     EXPECT_EQ(asked.size(), 1);
-    EXPECT_FALSE(itemNamed("MySafe.app"));
     EXPECT_EQ(shownNames(list()), (QStringList{"Editor.app", "Safari.app"}));
 }
 

@@ -197,7 +197,7 @@ TEST_F(UninstallerRemoval, ConfirmationTextsForOneAndManyRowsAndBothModes)
     const qint64 rows = SearchApplications::shareSearchApplications()->selectCount();
     ASSERT_GT(rows, 1);
     click(screen()->unistallButton());
-    QTest::qWait(20);
+    ASSERT_TRUE(waitFor([this] { return !asked.isEmpty(); }, 3000));
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0].messageText, QStringLiteral("Are you sure to delete these %1 items permanently?").arg(rows));
     EXPECT_TRUE(asked[0].informativeText.isEmpty());
@@ -211,7 +211,7 @@ TEST_F(UninstallerRemoval, ConfirmationTextsForOneAndManyRowsAndBothModes)
     click(AppDetailFileViewController::checkBoxOf(cellOfPath(editorLeftovers()[2])));
     screen()->removeSettingMenu()->actions()[1]->trigger();
     click(screen()->unistallButton());
-    QTest::qWait(20);
+    ASSERT_TRUE(waitFor([this] { return asked.size() >= 2; }, 3000));
     ASSERT_EQ(asked.size(), 2);
     EXPECT_EQ(asked[1].messageText, "Are you sure to delete this 1 item permanently?");
     EXPECT_EQ(asked[1].informativeText, "The operation cannot be undone");
@@ -223,7 +223,7 @@ TEST_F(UninstallerRemoval, SuppressedWithNoRemovesNothingAndLaterRemovalsAskNoMo
     listWithEditorChecked();
     answer(1, true);
     click(screen()->unistallButton());
-    QTest::qWait(20);
+    ASSERT_TRUE(waitFor([this] { return !asked.isEmpty(); }, 3000));
     EXPECT_EQ(asked.size(), 1);
     EXPECT_TRUE(UserDefaults::standard().boolForKey("UninstallWarningHidden"));
     EXPECT_TRUE(QFileInfo::exists(editor()));
@@ -283,7 +283,7 @@ TEST_F(UninstallerRemoval, TheMemoryBusyAlertStartsNothing)
     FreeingMemory busy;
     screen()->setDelegate(&busy);
     click(screen()->unistallButton());
-    QTest::qWait(20);
+    EXPECT_TRUE(waitFor([&shown] { return !shown.isEmpty(); }, 3000));
     screen()->setDelegate(delegate.get());
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(busy.calls, 0);
@@ -442,6 +442,7 @@ TEST_F(UninstallerRemoval, HandOverByDropPanelDesktopEntryAndTheFinderService)
     EXPECT_EQ(names, QStringList{"MySafe.app"});
     // ...and while the list shows.
     screen()->uninstallAppWithOut({editor()});
+    // Time for a wrong rescan to change the list, which must not.
     QTest::qWait(50);
     EXPECT_EQ(list()->currentData().size(), 1);
 

@@ -260,6 +260,8 @@ void UninstallerScreenTest::waitForResult()
 
 void UninstallerScreenTest::saveScreenshot(const QString &name) const
 {
+    // A picture for people: a few turns of the event loop for pending
+    // layouts. Nothing to wait for, and a longer wait would let the state move on.
     QTest::qWait(60);
     delegate->window()->grab().save(TestEnvironment::artifactDir() + QLatin1Char('/') + name);
 }
