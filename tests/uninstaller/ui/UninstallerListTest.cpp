@@ -353,6 +353,7 @@ TEST_F(UninstallerScreenTest, IgnoringAsksFirstAndTheBoxSilencesLaterSheets)
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0].messageText, "A project is added to the ignore list");
     EXPECT_TRUE(asked[0].showsSuppressionButton);
+    EXPECT_EQ(asked[0].windowSize, QSize(420, 153));
     EXPECT_TRUE(itemNamed("MySafe.app"));
     EXPECT_TRUE(UserDefaults::standard().boolForKey("IgnoreWarningHidden"));
     list()->handleIgnore(rowOf("MySafe.app"));
