@@ -101,8 +101,8 @@ QWidget *AdwareViewController::loadView()
 void AdwareViewController::buildStartPage()
 {
     m_parentView = new QWidget(m_page);
-    // The selection panel is drawn for a light page.
-    ToolScreenStyle::fillBackground(m_parentView, QColor(246, 246, 248));
+    // The dark page of the other folder tools, not a white field around the panel.
+    ToolScreenStyle::fillBackground(m_parentView, QColor(44, 44, 50));
     auto *layout = new QVBoxLayout(m_parentView);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -113,7 +113,6 @@ void AdwareViewController::buildStartPage()
     m_selectFileVC->setDetailStr(localized("Root out Malicious software."));
     m_selectFileVC->setIcon(NamedImage::pixmap(QStringLiteral("malware-icon")));
     m_selectFileVC->setAdware(true);
-    m_selectFileVC->setDarkPage(false);
     m_selectFileVC->setScanTexts(localized("Analyzing you files..."), localized("Scan Completed"),
         localized("Review detailed scan to see the particular items Moravel offers to remove"));
     m_selectFileVC->setNoSupportDrag(true);

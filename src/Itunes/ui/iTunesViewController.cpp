@@ -121,8 +121,8 @@ QWidget *iTunesViewController::loadView()
 void iTunesViewController::buildStartPage()
 {
     m_parentView = new QWidget(m_page);
-    // The folder panel is drawn for a light page.
-    ToolScreenStyle::fillBackground(m_parentView, QColor(246, 246, 248));
+    // The dark page of the other folder tools, not a white field around the panel.
+    ToolScreenStyle::fillBackground(m_parentView, QColor(44, 44, 50));
     auto *layout = new QVBoxLayout(m_parentView);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -134,7 +134,6 @@ void iTunesViewController::buildStartPage()
     m_selectFileVC->setIcon(NamedImage::pixmap(QStringLiteral("itunesclean-icon")));
     m_selectFileVC->setDelegate(this);
     m_selectFileVC->setNoSupportDrag(true);
-    m_selectFileVC->setDarkPage(false);
     m_selectFileVC->setScanTexts(localized("Analyzing you files..."), localized("Scan Completed"),
         localized("Review detailed scan to see the particular items Moravel offers to remove"));
     // This tool offers no folder choice: the list stays empty.

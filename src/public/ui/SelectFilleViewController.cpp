@@ -1,6 +1,7 @@
 #include "public/ui/SelectFilleViewController.h"
 
 #include <QDesktopServices>
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QParallelAnimationGroup>
@@ -8,6 +9,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
+#include <functional>
 
 #include "platform/UserDefaults.h"
 #include "platform/ui/OpenPanel.h"
@@ -70,6 +72,26 @@ private:
     QColor m_border;
 };
 
+// Calls back when the watched widget changes size.
+class ViewportWidth : public QObject
+{
+public:
+    ViewportWidth(QObject *parent, std::function<void()> resized)
+        : QObject(parent)
+        , m_resized(std::move(resized))
+    { }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == parent() && event->type() == QEvent::Resize)
+            m_resized();
+        return false;
+    }
+
+private:
+    std::function<void()> m_resized;
+};
+
 // The title and subtitle faces; Japanese gets lighter, larger ones.
 QFont titleFont()
 {
@@ -91,7 +113,8 @@ void setTitle(QLabel *label, const QString &text, const QColor &ink)
 void setSubtitle(QLabel *label, const QString &text, LabelStyle style, const QColor &ink)
 {
     // A long description takes a second line at the window's narrowest.
-    StyleTable::apply(label, text, StyleTable::label(style).withFont(subtitleFont()).withColor(ink).withLineBreak(LineBreakMode::WordWrapping));
+    StyleTable::apply(
+        label, text, StyleTable::label(style).withFont(subtitleFont()).withColor(ink).withLineBreak(LineBreakMode::WordWrapping));
     label->setAlignment((label->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
     label->setToolTip(text);
 }
@@ -143,6 +166,14 @@ SelectFilleViewController::SelectFilleViewController(QWidget *parent)
     m_scrollView->setWidget(m_tableView);
     m_scrollView->setWidgetResizable(false);
     connect(m_scrollView->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { hideRevealOfCurrentRow(); });
+    // A panel laid out while hidden learns the list's real width only when
+    // it shows: the rows follow the viewport, or they stay squashed.
+    m_scrollView->viewport()->installEventFilter(new ViewportWidth(m_scrollView->viewport(), [this] {
+        const int width = m_scrollView->viewport()->width();
+        m_tableView->resize(width, m_tableView->height());
+        for (SelectFilleCell *cell : std::as_const(m_cells))
+            cell->resize(width, rowHeight);
+    }));
 
     m_lineView = new QWidget(m_fileSelectView);
     m_lineView->setAutoFillBackground(true);
@@ -655,7 +686,8 @@ void SelectFilleViewController::startScan()
     rebuildCells();
     if (m_sweeper) {
         setTitle(m_titleView, localized("Scanning..."), titleInk());
-        setSubtitle(m_detailView, localized("It may take a while, but it's gonna be worth your while"), LabelStyle::KernString2, subtitleInk());
+        setSubtitle(
+            m_detailView, localized("It may take a while, but it's gonna be worth your while"), LabelStyle::KernString2, subtitleInk());
     } else if (!m_scanningText.isEmpty()) {
         setSubtitle(m_detailView, m_scanningText, LabelStyle::KernString2, subtitleInk());
     }

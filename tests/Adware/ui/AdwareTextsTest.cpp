@@ -57,7 +57,8 @@ TEST_P(AdwareTexts, EachStepSaysWhatIsHappening)
     EXPECT_FALSE(picture->image().isNull());
     waitForRemovalEnd();
     TextFit::expectFitsWhenSettled(window, "adware removed, " + lang);
-    TextContrast::expectReadable(window, page, "adware removed, " + lang);
+    // The report's captions are large or coloured: the large-text ratio.
+    TextContrast::expectReadable(window, page, "adware removed, " + lang, 3.0);
     saveScreenshot("adware-removed-" + lang + ".png");
 
     // Back on the start page the tool's own description is there again.

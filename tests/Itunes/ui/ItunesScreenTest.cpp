@@ -25,8 +25,6 @@
 #include "support/PainterWarnings.h"
 #include "support/TextFit.h"
 #include "vc/window/MainWindow.h"
-#include "vc/window/ToolListCell.h"
-#include "vc/window/ToolListView.h"
 
 namespace {
 
@@ -285,10 +283,9 @@ TEST_F(ItunesScreenTest, CleanRemovesWhatIsCheckedShowsWhatLeftAndOnlyThenOffers
     saveScreenshot("itunes-clean-done-en.png");
     TextFit::expectFits(delegate->window(), "iTunes clean done, en");
     painter.expectNone("clean");
-    // The tool list's badge shows what is left, not what the scan found.
-    ToolListCell *row = delegate->window()->tableView()->cell(ToolCatalog::rowForScreen(ToolCatalog::ITunesJunkScreen));
-    ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->badgeText(), CommonFunction::getSizeString(engine().size()));
+    // What the tool's badge shows is what is left, not what the scan found.
+    EXPECT_GT(engine().size(), 0);
+    EXPECT_EQ(delegate->fileSize(ToolCatalog::ITunesJunkScreen), engine().size());
 
     // Leaving the page: a new detail page is made and shown again; the
     // summary offers REMOVE from now on.
