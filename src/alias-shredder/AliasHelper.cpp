@@ -107,6 +107,13 @@ void AliasHelper::startSearch(const QStringList &paths)
 {
     m_data = {AliasObjList(), AliasObjList()};
     m_stop.store(false);
+    QStringList missing;
+    for (const QString &path : paths) {
+        struct stat folder;
+        if (::stat(FileName::encode(path).constData(), &folder) != 0 || !S_ISDIR(folder.st_mode))
+            missing.append(path);
+    }
+    m_missing = missing;
 
     const AliasObjList found = useQueueScanApp(paths);
     // Judged even after a stop: what the walk found so far is still listed.
@@ -131,6 +138,11 @@ void AliasHelper::startSearch(const QStringList &paths)
         }
     }
     NotificationCenter::defaultCenter().postOnMain(QStringLiteral("aliasScanModuleFinsh"));
+}
+
+QStringList AliasHelper::missingFolders() const
+{
+    return m_missing;
 }
 
 AliasObjList AliasHelper::useQueueScanApp(const QStringList &paths)

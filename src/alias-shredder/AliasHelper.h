@@ -30,6 +30,9 @@ public:
     void stopSearch() { m_stop.store(true); }
     // Whether the last scan was stopped.
     bool bFinish() const { return m_stop.load(); }
+    // The start folders of the last scan that were not folders on disk
+    // (missing, or a file), in the order given.
+    QStringList missingFolders() const;
 
     // Removes the checked entries of both lists on the calling thread; posts
     // "aliasCleanModuleFinsh" (on the main thread).
@@ -70,4 +73,5 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_bStopClear{false};
     QList<AliasObjList> m_data;
+    QStringList m_missing;
 };

@@ -37,6 +37,7 @@ void FileListParts::setUpRowBox(IndexButton *box)
 {
     box->setCursor(Qt::PointingHandCursor);
     box->setCheckable(true);
+    box->setCheckBoxLook(true);
     box->setAlternateImage(NamedImage::pixmap(QStringLiteral("select-click")));
     box->setFixedSize(18, 18);
 }

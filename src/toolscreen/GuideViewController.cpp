@@ -1,5 +1,6 @@
 #include "toolscreen/GuideViewController.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -97,9 +98,34 @@ void GuideViewController::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), QColor(20, 20, 24, 200));
 }
 
+void GuideViewController::setTarget(QWidget *target)
+{
+    if (m_target)
+        m_target->removeEventFilter(this);
+    m_target = target;
+    if (target)
+        target->installEventFilter(this);
+    placeSteps();
+}
+
+bool GuideViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_target) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show)
+            placeSteps();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void GuideViewController::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    placeSteps();
+}
+
+void GuideViewController::placeSteps()
+{
     const int w = width();
     const int h = height();
     const int labelWidth = qMax(0, w - 80);
@@ -109,8 +135,28 @@ void GuideViewController::resizeEvent(QResizeEvent *event)
     m_oneLabel->setGeometry(40, m_oneImage->geometry().bottom() + 8, labelWidth, labelHeight);
     m_twoLabel->setGeometry(40, h - 150, labelWidth, labelHeight);
     m_twoImage->setGeometry((w - arrowSide) / 2, m_twoLabel->geometry().bottom() + 8, arrowSide, arrowSide);
-    if (m_uninstall)
-        m_oneLabel->move(40, (h - labelHeight) / 2);
+    if (!m_uninstall)
+        return;
+    m_oneLabel->move(40, (h - labelHeight) / 2);
+    if (!m_target || !m_target->isVisible()) {
+        m_oneImage->hide();
+        return;
+    }
+    // The arrow sits next to the control and points at it; the text sits
+    // beside the arrow on the far side.
+    const QRect target(mapFromGlobal(m_target->mapToGlobal(QPoint(0, 0))), m_target->size());
+    const int x = target.center().x() - arrowSide / 2;
+    const int gap = 6;
+    const bool below = target.center().y() > h / 2;
+    m_oneImage->setImageNamed(below ? QStringLiteral("guide-step-two") : QStringLiteral("guide-step-one"));
+    if (below) {
+        m_oneImage->setGeometry(x, target.top() - gap - arrowSide, arrowSide, arrowSide);
+        m_oneLabel->move(40, m_oneImage->y() - gap - labelHeight);
+    } else {
+        m_oneImage->setGeometry(x, target.bottom() + gap, arrowSide, arrowSide);
+        m_oneLabel->move(40, m_oneImage->geometry().bottom() + gap);
+    }
+    m_oneImage->show();
 }
 
 ImageButton *GuideViewController::addCoverButton()

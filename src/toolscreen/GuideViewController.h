@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class GuideDelegate;
@@ -25,6 +26,13 @@ public:
     bool uninstall() const { return m_uninstall; }
     void setUninstall(bool uninstall);
 
+    // The one-step guide's arrow points at this control (the Scan button),
+    // above or below its text as the control lies; it follows the control
+    // when the page is laid out again.
+    void setTarget(QWidget *target);
+    // Places the steps again (after the page under the guide moved).
+    void placeSteps();
+
     // The close mark's action.
     void onExit();
 
@@ -48,6 +56,7 @@ protected:
 
 private:
     void setTexts();
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     GuideDelegate *m_delegate = nullptr;
     bool m_uninstall = false;
@@ -56,4 +65,5 @@ private:
     ImageView *m_oneImage = nullptr;
     ImageView *m_twoImage = nullptr;
     ImageButton *m_exitButton = nullptr;
+    QPointer<QWidget> m_target;
 };

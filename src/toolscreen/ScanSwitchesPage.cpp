@@ -99,5 +99,6 @@ void ScanSwitchesPage::showAlert(const QString &message, const QString &title)
     request.informativeText = message;
     request.buttons = QStringList{localized("Cancel")};
     request.icon = NamedImage::pixmap(QStringLiteral("iconWarning"));
+    request.windowSize = AlertPanel::sheetSize();
     AlertPanel::runSheet(window(), request, [](const AlertResult &) {});
 }

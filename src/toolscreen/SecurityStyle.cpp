@@ -16,6 +16,7 @@ ImageButton *SecurityStyle::primaryButton(QWidget *parent, const char *title)
     ImageButton *button = ToolScreenStyle::makePrimaryButton(parent);
     ToolScreenStyle::button(button, localized(title), ButtonStyle::ShadowsTitleWithCentre,
         ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 14), ToolScreenStyle::titleColor());
+    ToolScreenStyle::widenToTitle(button);
     return button;
 }
 
@@ -24,6 +25,7 @@ ImageButton *SecurityStyle::secondaryButton(QWidget *parent, const char *title)
     ImageButton *button = ToolScreenStyle::makeSecondaryButton(parent);
     ToolScreenStyle::button(button, localized(title), ButtonStyle::ShadowsTitleWithCentre,
         ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 12), ToolScreenStyle::titleColor());
+    ToolScreenStyle::widenToTitle(button);
     return button;
 }
 

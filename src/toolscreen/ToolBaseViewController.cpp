@@ -58,6 +58,7 @@ void ToolBaseViewController::showAlert(const QString &message, const QString &ti
     request.informativeText = message;
     request.buttons = {QStringLiteral("Cancel")};
     request.icon = NamedImage::pixmap(QStringLiteral("iconWarning"));
+    request.windowSize = AlertPanel::sheetSize();
     QWidget *window = m_view ? m_view->window() : nullptr;
     AlertPanel::runSheet(window, request, {});
 }

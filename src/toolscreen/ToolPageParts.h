@@ -18,6 +18,9 @@ public:
     static ImageButton *titledButton(QWidget *parent, const QString &title, bool primary = false);
     // A heading in the light face.
     static QLabel *titleLabel(QWidget *parent, const QString &text, qreal size, const QColor &color);
+    // The band over a removal: the tool's picture, its name and what goes
+    // ("Unneeded Old Files Removal"), light on the dark page.
+    static QWidget *removalHeading(QWidget *parent, const QString &title, const QString &detail, const QString &image);
     // The localised format with "%@" filled with a size in decimal units.
     static QString sizeFormat(const char *format, qint64 size);
     // A format with "%ld" filled with a count.

@@ -117,6 +117,13 @@ ImageButton *ToolScreenStyle::makeSecondaryButton(QWidget *parent)
     return button;
 }
 
+void ToolScreenStyle::widenToTitle(ImageButton *button)
+{
+    const int needed = button->fontMetrics().horizontalAdvance(button->text()) + 36;
+    if (needed > button->width())
+        button->setFixedWidth(needed);
+}
+
 ImageButton *ToolScreenStyle::makeImageButton(QWidget *parent, const QString &image, const QString &pressedImage)
 {
     auto *button = new ImageButton(parent);

@@ -56,6 +56,9 @@ public:
     // action of a state, the outlined one for the others.
     static ImageButton *makePrimaryButton(QWidget *parent);
     static ImageButton *makeSecondaryButton(QWidget *parent);
+    // A fixed-width button grows to hold its title (longer in some
+    // languages) with room at both ends; it never shrinks.
+    static void widenToTitle(ImageButton *button);
     // A small square image button.
     static ImageButton *makeImageButton(QWidget *parent, const QString &image, const QString &pressedImage);
     // A 24-point round button of a list row that shows while the row is hovered.

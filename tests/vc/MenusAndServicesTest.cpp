@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -6,6 +7,7 @@
 
 #include "ShellFixture.h"
 #include "platform/UserDefaults.h"
+#include "platform/ui/MenuText.h"
 #include "platform/ui/Workspace.h"
 #include "public/SettingModel.h"
 #include "public/ui/ToolsMenu.h"
@@ -219,23 +221,100 @@ TEST_F(MenusTest, FinderServicesDoNothingWhileBusyOrWithoutAccess)
     EXPECT_EQ(spy(ToolCatalog::UninstallerScreen), nullptr);
 }
 
-TEST_F(MenusTest, SharingThatTheDesktopLacksHidesItsButtonAndMailStillWorks)
+TEST_F(MenusTest, WithoutOtherSharingServicesTheShareButtonStillOffersMail)
 {
     launch(true);
-    EXPECT_FALSE(delegate->menu()->shareButton->isVisibleTo(delegate->window()));
+    MainMenu *menu = delegate->menu();
+    delegate->window()->show();
+    ASSERT_TRUE(menu->shareButton->isVisibleTo(delegate->window()));
+    EXPECT_FALSE(menu->twitterItem->isVisible());
+    EXPECT_FALSE(menu->facebookItem->isVisible());
     QList<QUrl> opened;
     Workspace::setOpener([&opened](const QUrl &url) {
         opened.append(url);
         return true;
     });
     delegate->addCleanTotle(1500000);
-    delegate->menu()->mailItem->trigger();
-    delegate->menu()->feedbackItem->trigger();
+    // The user presses Share and chooses the one item it offers.
+    QTest::mouseClick(menu->shareButton, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->shareMenu->isVisible(); }, 5000));
+    QList<QAction *> offered;
+    for (QAction *action : menu->shareMenu->actions()) {
+        if (action->isVisible())
+            offered << action;
+    }
+    ASSERT_EQ(offered, QList<QAction *>{menu->mailItem});
+    const QRect mailRow = menu->shareMenu->actionGeometry(menu->mailItem);
+    QTest::mouseClick(menu->shareMenu, Qt::LeftButton, Qt::NoModifier, mailRow.center());
+    menu->feedbackItem->trigger();
     Workspace::setOpener(nullptr);
     ASSERT_EQ(opened.size(), 2);
     EXPECT_EQ(opened[0].toString(QUrl::FullyEncoded), "mailto:?subject=Moravel&body=Moravel%20clean%201.5%20MB%20junk%20files%20for%20you");
     EXPECT_EQ(opened[1].scheme(), "mailto");
     EXPECT_TRUE(opened[1].toString().contains("subject=Moravel"));
+}
+
+TEST_F(MenusTest, HideOthersLeavesOnlyTheWindowInFront)
+{
+    launch(true);
+    MainMenu *menu = delegate->menu();
+    EXPECT_EQ(menu->hideOtherItem->text(), "Hide Others");
+    delegate->window()->show();
+    menu->item10->trigger();
+    SettingsWindowController *settings = delegate->settingsWindow();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(settings->isVisible());
+    QApplication::setActiveWindow(delegate->window());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == delegate->window(); }, 5000));
+    menu->hideOtherItem->trigger();
+    EXPECT_TRUE(settings->isMinimized());
+    EXPECT_FALSE(delegate->window()->isMinimized());
+    menu->showAllItem->trigger();
+    EXPECT_FALSE(settings->isMinimized());
+    settings->close();
+}
+
+// An "&" in a title is text: no item of any menu, in any language, gets a
+// mnemonic from its title, and the titles read as the texts they show.
+class MenuTitles : public ShellTest, public ::testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(MenuTitles, AnAmpersandShowsAsItselfAndMakesNoMnemonic)
+{
+    UserDefaults::standard().setValue("LanguageSetting", GetParam());
+    launch(true);
+    MainMenu *menu = delegate->menu();
+    QList<QAction *> all;
+    for (QAction *top : menu->menuBar()->actions()) {
+        all << top;
+        if (top->menu())
+            all << top->menu()->actions();
+    }
+    all << menu->shareMenu->actions();
+    int withAmpersand = 0;
+    for (QAction *action : std::as_const(all)) {
+        if (action->isSeparator())
+            continue;
+        EXPECT_TRUE(QKeySequence::mnemonic(action->text()).isEmpty()) << action->text().toStdString();
+        QString shown = action->text();
+        shown.replace("&&", "&");
+        withAmpersand += shown.contains('&') ? 1 : 0;
+    }
+    if (QString::fromLatin1(GetParam()) == "en") {
+        EXPECT_EQ(menu->item5->text(), "Large && Old");
+        EXPECT_GE(withAmpersand, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MenuTitles, ::testing::Values("en", "ja", "zh-Hans"));
+
+TEST(MenuTextTest, EveryAmpersandIsDoubled)
+{
+    EXPECT_EQ(MenuText::label("Large & Old"), "Large && Old");
+    EXPECT_EQ(MenuText::label("A&&B&"), "A&&&&B&&");
+    EXPECT_EQ(MenuText::label("Plain"), "Plain");
+    EXPECT_TRUE(QKeySequence::mnemonic(MenuText::label("Save & &Quit")).isEmpty());
 }
 
 TEST_F(MenusTest, StartWritesTheDesktopEntryOfTheServices)

@@ -28,6 +28,7 @@
 #include "public/ui/ScrollProgressView.h"
 #include "public/ui/SelectFilleViewController.h"
 #include "toolscreen/SecurityStyle.h"
+#include "toolscreen/ToolPageParts.h"
 #include "toolscreen/ToolScreenDelegate.h"
 #include "toolscreen/ToolScreenStyle.h"
 
@@ -100,8 +101,8 @@ QWidget *AdwareViewController::loadView()
 void AdwareViewController::buildStartPage()
 {
     m_parentView = new QWidget(m_page);
-    // The selection panel is drawn for a light page.
-    ToolScreenStyle::fillBackground(m_parentView, QColor(246, 246, 248));
+    // The dark page of the other folder tools, not a white field around the panel.
+    ToolScreenStyle::fillBackground(m_parentView, QColor(44, 44, 50));
     auto *layout = new QVBoxLayout(m_parentView);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -112,6 +113,8 @@ void AdwareViewController::buildStartPage()
     m_selectFileVC->setDetailStr(localized("Root out Malicious software."));
     m_selectFileVC->setIcon(NamedImage::pixmap(QStringLiteral("malware-icon")));
     m_selectFileVC->setAdware(true);
+    m_selectFileVC->setScanTexts(localized("Analyzing you files..."), localized("Scan Completed"),
+        localized("Review detailed scan to see the particular items Moravel offers to remove"));
     m_selectFileVC->setNoSupportDrag(true);
     m_selectFileVC->setDelegate(this);
     m_selectFileVC->setDatas(&m_files);
@@ -198,6 +201,8 @@ void AdwareViewController::buildCleanPage()
     auto *layout = new QVBoxLayout(m_cleanPage);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    layout->addWidget(ToolPageParts::removalHeading(
+        m_cleanPage, localized("Adware Cleanup"), localized("Unneeded Old Files Removal"), QStringLiteral("old-background")));
     m_cleanParentView = new QWidget(m_cleanPage);
     new QVBoxLayout(m_cleanParentView);
     m_cleanParentView->layout()->setContentsMargins(0, 0, 0, 0);
@@ -610,7 +615,7 @@ void AdwareViewController::endClean()
     m_cleanRestartButton->show();
     SoundPlayer::player().playRemoveSound();
     if (delegate()) {
-        delegate()->stopRotateAnimi(kIndex);
+        delegate()->stopRotateAnimi(kIndex, engine().size());
         delegate()->setWindowZoomEnable();
     }
     setIsDoing(false);

@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QMenu>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -16,6 +15,7 @@
 #include "public/ui/NamedImage.h"
 #include "shell/IgnoreListStore.h"
 #include "toolscreen/FileInfoWindow.h"
+#include "toolscreen/RevealMenu.h"
 #include "toolscreen/ToolScreenStyle.h"
 
 namespace {
@@ -90,10 +90,8 @@ QWidget *DetailRightVC::loadView()
         const int row = m_tree->indexOfTopLevelItem(m_tree->itemAt(at));
         if (row < 0)
             return;
-        QMenu menu(m_tree);
-        menu.addAction(localized("Show in Finder"), this, [this, row] { onFinder(row); });
-        menu.addAction(localized("Viewer"), this, [this, row] { onViewer(row); });
-        menu.exec(m_tree->viewport()->mapToGlobal(at));
+        RevealMenu::exec(
+            m_tree, m_tree->viewport()->mapToGlobal(at), [this, row] { onFinder(row); }, [this, row] { onViewer(row); });
     });
     layout->addWidget(m_tree, 1);
     setView(m_root);

@@ -14,6 +14,7 @@
 #include "Itunes/ItunesScanner.h"
 #include "Itunes/ui/iTunesShowVC.h"
 #include "platform/UserDefaults.h"
+#include "platform/ui/MenuText.h"
 #include "platform/ui/Workspace.h"
 #include "public/CommonFunction.h"
 #include "public/DataSource.h"
@@ -179,6 +180,8 @@ QWidget *OutlineRightVC::loadView()
     m_tree->setHeaderHidden(true);
     m_tree->setRootIsDecorated(false);
     m_tree->setItemsExpandable(false);
+    // Rows name files on disk: a click checks or hovers, it never edits.
+    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->setFrameShape(QFrame::NoFrame);
     m_tree->setIconSize(QSize(28, 28));
     m_tree->setMouseTracking(true);
@@ -204,9 +207,9 @@ QWidget *OutlineRightVC::loadView()
     dataLayout->addWidget(m_tree, 1);
 
     m_menu = new QMenu(m_tree);
-    m_menu->addAction(localized("Show in Finder"), this, &OutlineRightVC::onFinderOnRight);
-    m_menu->addAction(localized("Viewer"), this, &OutlineRightVC::onViewerOnRight);
-    m_menu->addAction(localized("Ignore this item"), this, &OutlineRightVC::onAddIgnoreOnRight);
+    m_menu->addAction(MenuText::label(localized("Show in Finder")), this, &OutlineRightVC::onFinderOnRight);
+    m_menu->addAction(MenuText::label(localized("Viewer")), this, &OutlineRightVC::onViewerOnRight);
+    m_menu->addAction(MenuText::label(localized("Ignore this item")), this, &OutlineRightVC::onAddIgnoreOnRight);
 
     m_noItemText = ToolScreenStyle::makeLabel(m_root);
     ToolScreenStyle::label(m_noItemText, localized("No unneeded item to be removed"), LabelStyle::ShadowsTitleCentre,

@@ -25,6 +25,8 @@
 #include "public/ui/ScrollProgressView.h"
 #include "public/ui/SelectFilleViewController.h"
 #include "toolscreen/PageAnimator.h"
+#include "toolscreen/SecurityStyle.h"
+#include "toolscreen/ToolPageParts.h"
 #include "toolscreen/ToolScreenDelegate.h"
 #include "toolscreen/ToolScreenStyle.h"
 
@@ -49,18 +51,12 @@ const QString kSummaryDes = QStringLiteral("  iTunes junk files");
 
 ImageButton *primaryButton(QWidget *parent, const char *title)
 {
-    ImageButton *button = ToolScreenStyle::makePrimaryButton(parent);
-    ToolScreenStyle::button(
-        button, localized(title), ButtonStyle::ShadowsTitleWithCentre, face("Helvetica Neue", 14), ToolScreenStyle::titleColor());
-    return button;
+    return SecurityStyle::primaryButton(parent, title);
 }
 
 ImageButton *secondaryButton(QWidget *parent, const char *title)
 {
-    ImageButton *button = ToolScreenStyle::makeSecondaryButton(parent);
-    ToolScreenStyle::button(
-        button, localized(title), ButtonStyle::ShadowsTitleWithCentre, face("Helvetica Neue", 12), ToolScreenStyle::titleColor());
-    return button;
+    return SecurityStyle::secondaryButton(parent, title);
 }
 
 QWidget *bar(QWidget *parent, QHBoxLayout **layout)
@@ -125,8 +121,8 @@ QWidget *iTunesViewController::loadView()
 void iTunesViewController::buildStartPage()
 {
     m_parentView = new QWidget(m_page);
-    // The folder panel is drawn for a light page.
-    ToolScreenStyle::fillBackground(m_parentView, QColor(246, 246, 248));
+    // The dark page of the other folder tools, not a white field around the panel.
+    ToolScreenStyle::fillBackground(m_parentView, QColor(44, 44, 50));
     auto *layout = new QVBoxLayout(m_parentView);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -138,6 +134,8 @@ void iTunesViewController::buildStartPage()
     m_selectFileVC->setIcon(NamedImage::pixmap(QStringLiteral("itunesclean-icon")));
     m_selectFileVC->setDelegate(this);
     m_selectFileVC->setNoSupportDrag(true);
+    m_selectFileVC->setScanTexts(localized("Analyzing you files..."), localized("Scan Completed"),
+        localized("Review detailed scan to see the particular items Moravel offers to remove"));
     // This tool offers no folder choice: the list stays empty.
     m_selectFileVC->setDatas(&m_files);
     layout->addWidget(m_selectFileVC, 1);
@@ -225,6 +223,8 @@ void iTunesViewController::buildCleanPage()
     auto *layout = new QVBoxLayout(m_cleanPage);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    layout->addWidget(ToolPageParts::removalHeading(
+        m_cleanPage, localized("iTunes Junk"), localized("Unneeded Old Files Removal"), QStringLiteral("old-background")));
     m_cleanParentView = new QWidget(m_cleanPage);
     new QVBoxLayout(m_cleanParentView);
     m_cleanParentView->layout()->setContentsMargins(0, 0, 0, 0);
@@ -600,7 +600,7 @@ void iTunesViewController::endClean()
     m_cleanRestartButton->show();
     SoundPlayer::player().playRemoveSound();
     if (delegate()) {
-        delegate()->stopRotateAnimi(index());
+        delegate()->stopRotateAnimi(index(), engine().size());
         delegate()->setWindowZoomEnable();
     }
     setIsDoing(false);

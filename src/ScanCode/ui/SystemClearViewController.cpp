@@ -767,7 +767,7 @@ void SystemClearViewController::endClean(const CleanReport &report)
     SoundPlayer::player().playRemoveSound();
     setIsDoing(false);
     if (app())
-        app()->stopRotateAnimi(index());
+        app()->stopRotateAnimi(index(), engine().totleSizeWithoutCheckAllModule());
 
     AttributedText::Attributes sizeStyle;
     sizeStyle.font = AttributedText::Font{QStringLiteral("Helvetica Neue UltraLight"), 28, 200};

@@ -23,6 +23,7 @@
 #include "public/ui/NamedImage.h"
 #include "toolscreen/FileInfoWindow.h"
 #include "toolscreen/FileListParts.h"
+#include "toolscreen/RevealMenu.h"
 #include "toolscreen/ToolScreenStyle.h"
 
 namespace {
@@ -113,6 +114,12 @@ void AliasDetailFileViewController::rebuildCells()
         connect(cell->finderButton(), &QAbstractButton::clicked, this, [this, cell] { onFinder(cell->row()); });
         connect(cell->viewerButton(), &QAbstractButton::clicked, this, [this, cell] { onViewer(cell->row()); });
         connect(cell->fixButton(), &QAbstractButton::clicked, this, [this, cell] { onFix(cell->row()); });
+        cell->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(cell, &QWidget::customContextMenuRequested, this, [this, cell](const QPoint &at) {
+            const int row = cell->row();
+            RevealMenu::exec(
+                cell, cell->mapToGlobal(at), [this, row] { onFinder(row); }, [this, row] { onViewer(row); });
+        });
         cell->show();
         m_cells.append(cell);
     }

@@ -54,6 +54,7 @@ ImageButton *primary(QWidget *parent, const char *title, const char *name)
     button->setObjectName(QString::fromLatin1(name));
     StyleTable::apply(button, localized(title),
         StyleTable::label(LabelStyle::ButtonTitle).withFont(ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 14)));
+    ToolScreenStyle::widenToTitle(button);
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }
@@ -64,6 +65,7 @@ ImageButton *secondary(QWidget *parent, const char *title, const char *name)
     button->setObjectName(QString::fromLatin1(name));
     StyleTable::apply(button, localized(title),
         StyleTable::label(LabelStyle::ButtonTitle).withFont(ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 12)));
+    ToolScreenStyle::widenToTitle(button);
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }
@@ -117,6 +119,8 @@ QWidget *AliasViewController::loadView()
     m_selectFileVC->setDetailStr(localized(
         "You may create some alias to facilitate your work. Moravel can help you search and manage them, and remove the unneeded alias."));
     m_selectFileVC->setIcon(NamedImage::pixmap(QStringLiteral("alias-icon")));
+    m_selectFileVC->setScanTexts(
+        QString(), localized("Scan Completed"), localized("Review detailed scan to see the particular items Moravel offers to remove."));
     m_selectFileVC->setDelegate(this);
     m_selectFileVC->setDatas(&m_files);
     NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("aliasPathScanModuleFinsh"), [this](const Notification &note) {
@@ -348,6 +352,16 @@ void AliasViewController::scanEnd()
     setIsDoing(false);
     setFirstPage(FirstPage::Folders);
     m_selectFileVC->endScan(size, localized("  alias files"));
+    // A chosen folder that is not there was not scanned: say so, or the
+    // empty result reads as "no aliases there".
+    const QStringList missing = engine().missingFolders();
+    QStringList shown;
+    for (const QString &path : missing)
+        shown << CommonFunction::switchStandboxPath(path);
+    m_selectFileVC->setResultNote(missing.isEmpty()
+            ? QString()
+            : StringAddition::stringWithFormat(
+                localized("Not scanned, the folder does not exist: %@"), {shown.join(QStringLiteral(", "))}));
     CommonFunction::sendNotification(
         StringAddition::stringWithFormat(localized("%@ alias files can be cleaned"), {CommonFunction::getSizeString(size)}),
         QStringLiteral("Alias Files"));
@@ -527,7 +541,7 @@ void AliasViewController::cleanEnd(const CleanResultPtr &result)
     const CleanResultPtr done = result ? result : CleanResult::create();
     if (delegate()) {
         delegate()->addCleanTotle(done->totleSize());
-        delegate()->stopRotateAnimi(index());
+        delegate()->stopRotateAnimi(index(), engine().allAliasSize());
     }
     SoundPlayer::player().playRemoveSound();
     if (m_detailVC)

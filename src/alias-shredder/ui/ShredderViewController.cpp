@@ -193,6 +193,7 @@ void ShredderViewController::onShredder()
     request.icon = NamedImage::pixmap(QStringLiteral("iconWarning"));
     request.showsSuppressionButton = true;
     request.suppressionText = localized("Do not show this warning again");
+    request.windowSize = AlertPanel::sheetSize();
     QPointer<ShredderViewController> guard(this);
     if (delegate())
         delegate()->setMenuItem(false);

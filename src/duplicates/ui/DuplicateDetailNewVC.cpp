@@ -18,6 +18,7 @@
 #include "platform/ConsoleLog.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/AlertPanel.h"
+#include "platform/ui/MenuText.h"
 #include "platform/ui/Workspace.h"
 #include "public/CommonFunction.h"
 #include "public/DataSource.h"
@@ -78,7 +79,7 @@ QString kindImageStem(int kind)
 
 QPushButton *flatButton(QWidget *parent, const QString &title)
 {
-    auto *button = new QPushButton(title, parent);
+    auto *button = new QPushButton(MenuText::label(title), parent);
     button->setFlat(true);
     button->setCheckable(true);
     button->setCursor(Qt::PointingHandCursor);
@@ -522,9 +523,9 @@ QMenu *DuplicateDetailNewVC::contextMenuForRow(int row)
     m_rightRow = group && row >= 0 && row < group->count() ? row : -1;
     if (m_rightRow < 0)
         return m_contextMenu;
-    QAction *finder = m_contextMenu->addAction(localized("Finder"), this, [this] { onFinder(m_rightRow); });
+    QAction *finder = m_contextMenu->addAction(MenuText::label(localized("Finder")), this, [this] { onFinder(m_rightRow); });
     finder->setShortcut(QKeySequence(QStringLiteral("F")));
-    QAction *viewer = m_contextMenu->addAction(localized("Viewer"), this, [this] { onViewer(m_rightRow); });
+    QAction *viewer = m_contextMenu->addAction(MenuText::label(localized("Viewer")), this, [this] { onViewer(m_rightRow); });
     viewer->setShortcut(QKeySequence(QStringLiteral("V")));
     return m_contextMenu;
 }
@@ -625,7 +626,7 @@ void DuplicateDetailNewVC::onIgnore(int row)
     request.showsSuppressionButton = true;
     request.suppressionText = localized("Do not show this warning again");
     request.icon = NamedImage::pixmap(QStringLiteral("iconWarning"));
-    request.windowSize = QSize(420, 153);
+    request.windowSize = AlertPanel::sheetSize();
     const DupFileInfoPtr copy = group->objectAtIndex(row);
     AlertPanel::runSheet(window(), request, [this, group, copy](const AlertResult &result) {
         if (result.suppressed)

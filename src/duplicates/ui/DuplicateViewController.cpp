@@ -13,6 +13,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/AlertPanel.h"
+#include "platform/ui/MenuText.h"
 #include "public/CommonFunction.h"
 #include "public/FileManagerAddation.h"
 #include "public/SettingModel.h"
@@ -150,7 +151,7 @@ void DuplicateViewController::buildResultsPage()
     const QList<QPair<qint64, const char *>> rules{
         {FileArray::None, "None"}, {FileArray::Smart, "Smart"}, {FileArray::Oldest, "Oldest"}, {FileArray::Newest, "Newest"}};
     for (const auto &[rule, title] : rules) {
-        QAction *action = m_selectMenu->addAction(localized(title));
+        QAction *action = m_selectMenu->addAction(MenuText::label(localized(title)));
         connect(action, &QAction::triggered, this, [this, rule = rule] { onSelectBy(rule); });
     }
     connect(m_selectTypeButton, &QAbstractButton::clicked, this,
@@ -163,8 +164,8 @@ void DuplicateViewController::buildResultsPage()
     m_removeTypeText->setAlignment(Qt::AlignCenter);
     m_removeTypeText->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_removeSettingMenu = new QMenu(m_page);
-    m_trashAction = m_removeSettingMenu->addAction(localized("Move to Trash"));
-    m_immediateAction = m_removeSettingMenu->addAction(localized("Remove Immediately"));
+    m_trashAction = m_removeSettingMenu->addAction(MenuText::label(localized("Move to Trash")));
+    m_immediateAction = m_removeSettingMenu->addAction(MenuText::label(localized("Remove Immediately")));
     m_trashAction->setCheckable(true);
     m_immediateAction->setCheckable(true);
     connect(m_trashAction, &QAction::triggered, this, &DuplicateViewController::onRemoveTrash);
@@ -630,7 +631,6 @@ void DuplicateViewController::onCleanOnDetail()
     // The sheet counts what will go: in a group checked in full one copy stays.
     AlertRequest request
         = ToolPageParts::removeConfirmation(engine().removableCountWithCheck(), UserDefaults::standard().boolForKey(kImmediateKey));
-    request.windowSize = QSize(420, 153);
     QPointer<DuplicateViewController> guard(this);
     AlertPanel::runSheet(m_page->window(), request, [guard](const AlertResult &result) {
         if (!guard)
@@ -775,7 +775,7 @@ void DuplicateViewController::onDone3(bool restart)
         m_counted = true;
         if (delegate()) {
             delegate()->addCleanTotle(removed);
-            delegate()->stopRotateAnimi(kIndex);
+            delegate()->stopRotateAnimi(kIndex, engine().allFileSizeWithoutCheck());
             delegate()->setWindowZoomEnable();
         }
         SoundPlayer::player().playRemoveSound();

@@ -529,12 +529,7 @@ void OneScanVC::endScan(quint64 scan)
     m_progressView->reset();
     if (m_shell.setCanEnterModule)
         m_shell.setCanEnterModule(false);
-    // Only the tools that took part have something new to show.
-    if (m_shell.stopRotateAnimi) {
-        for (int module : {OneScanModules::LargeOld, OneScanModules::SystemJunk, OneScanModules::Duplicates, OneScanModules::Startup})
-            if (results.isOn(module))
-                m_shell.stopRotateAnimi(OneScanModules::screenIndex(module), m_engines->allMeasure(module));
-    }
+    showRowBadges();
     for (const QString &name : kPathNotices)
         NotificationCenter::defaultCenter().removeObserver(this, name);
     m_scanning = false;
@@ -707,6 +702,18 @@ void OneScanVC::onCleaner()
     });
 }
 
+void OneScanVC::showRowBadges()
+{
+    // Only the tools that took part have something new to show: after a scan
+    // what it found, after a clean what is left.
+    if (!m_shell.stopRotateAnimi)
+        return;
+    const OneScanResults results(*m_engines, m_scanSwitches);
+    for (int module : {OneScanModules::LargeOld, OneScanModules::SystemJunk, OneScanModules::Duplicates, OneScanModules::Startup})
+        if (results.isOn(module))
+            m_shell.stopRotateAnimi(OneScanModules::screenIndex(module), m_engines->allMeasure(module));
+}
+
 void OneScanVC::startCleanWorker(quint64 clean)
 {
     auto worker = std::make_shared<OneScanWorker>(*m_engines, m_delay);
@@ -742,6 +749,7 @@ void OneScanVC::endCleanIfReady()
         m_shell.setCanEnterModule(false);
     ToolScreenStyle::setAttributedText(m_totalSize, CommonFunctionUi::sizeToAttriString(m_cleanSize, localized("SAVED")));
     updateDatas();
+    showRowBadges();
     m_resultView->move(-width(), 0);
     m_resultView->show();
     NotificationCenter::defaultCenter().post(QStringLiteral("CleanDataFromOneScan"));

@@ -110,6 +110,8 @@ private:
     void endScan(quint64 scan);
     void updateDatas();
     void showSummary(const OneScanResults &results, bool checkedMode);
+    // The tool list rows of the modules that took part show their size.
+    void showRowBadges();
     void startCleanWorker(quint64 clean);
     void endCleanIfReady();
     void slide(QWidget *incoming, int incomingFrom, QWidget *outgoing, int outgoingTo, std::function<void()> done);

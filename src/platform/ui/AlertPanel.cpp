@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "platform/ui/MenuText.h"
+
 namespace {
 
 AlertPanel::Responder &responder()
@@ -33,14 +35,15 @@ Box makeBox(QWidget *parent, const AlertRequest &request)
         made.box->setIconPixmap(request.icon);
     const QStringList titles = request.buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : request.buttons;
     for (int i = 0; i < titles.size(); ++i) {
-        QPushButton *button = made.box->addButton(titles.at(i), i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole);
+        QPushButton *button
+            = made.box->addButton(MenuText::label(titles.at(i)), i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole);
         made.buttons.append(button);
         if (i == 0)
             made.box->setDefaultButton(button);
     }
     made.box->setEscapeButton(made.buttons.last());
     if (request.showsSuppressionButton) {
-        made.suppression = new QCheckBox(request.suppressionText, made.box);
+        made.suppression = new QCheckBox(MenuText::label(request.suppressionText), made.box);
         made.box->setCheckBox(made.suppression);
     }
     return made;
@@ -115,6 +118,11 @@ void AlertPanel::runSheet(QWidget *parent, const AlertRequest &request, Completi
     });
     made.box->open();
     applyWindowSize(made, request);
+}
+
+QSize AlertPanel::sheetSize()
+{
+    return QSize(420, 153);
 }
 
 void AlertPanel::setResponder(Responder responder)

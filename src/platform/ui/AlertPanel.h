@@ -47,4 +47,7 @@ public:
     static void runSheet(QWidget *parent, const AlertRequest &request, Completion completion);
     // nullptr restores the real alert.
     static void setResponder(Responder responder);
+    // The size of the confirmation, ignore and notice sheets over the main
+    // window (a request's windowSize).
+    static QSize sheetSize();
 };

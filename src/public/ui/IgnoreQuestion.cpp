@@ -34,6 +34,7 @@ void IgnoreQuestion::ask(QWidget *window, QObject *owner, std::function<void()> 
     request.showsSuppressionButton = true;
     request.suppressionText = localized("Do not show this warning again");
     request.icon = NamedImage::pixmap(QStringLiteral("iconWarning"));
+    request.windowSize = AlertPanel::sheetSize();
     QPointer<QObject> guard(owner);
     AlertPanel::runSheet(window, request, [guard, yes, answered](const AlertResult &result) {
         if (!guard)

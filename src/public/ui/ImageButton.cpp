@@ -48,7 +48,13 @@ void ImageButton::setAlternateTitleColor(const QColor &color)
 
 bool ImageButton::showsAlternate() const
 {
-    return isDown() || (isCheckable() && isChecked());
+    return isDown() || (!m_checkBoxLook && isCheckable() && isChecked());
+}
+
+void ImageButton::setCheckBoxLook(bool checkBox)
+{
+    m_checkBoxLook = checkBox;
+    update();
 }
 
 QSize ImageButton::sizeHint() const

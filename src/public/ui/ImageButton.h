@@ -26,6 +26,10 @@ public:
 
     // Whether the alternate image and title show now.
     bool showsAlternate() const;
+    // A check box draws its checked state in its image ("select" or
+    // "unselect"); its alternate image is only the pressed look. A toggle
+    // (the default) shows its alternate image while it is on.
+    void setCheckBoxLook(bool checkBox);
 
     QSize sizeHint() const override;
 
@@ -39,5 +43,6 @@ private:
     QFont m_alternateFont;
     QColor m_alternateColor;
     bool m_hasAlternateFont = false;
+    bool m_checkBoxLook = false;
     Qt::Alignment m_titleAlignment = Qt::AlignHCenter;
 };

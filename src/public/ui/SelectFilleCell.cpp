@@ -1,5 +1,6 @@
 #include "public/ui/SelectFilleCell.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
 
@@ -64,7 +65,15 @@ void SelectFilleCell::setEntry(int row, const QString &path)
     m_path = path;
     m_icon->setImage(CommonFunctionUi::imageForPath(path).pixmap(QSize(24, 24), devicePixelRatio()));
     m_firstMark->setVisible(row == 0);
-    m_pathText->setToolTip(CommonFunction::switchStandboxPath(path));
+    // A chosen folder that is not there (a home without a Desktop) keeps its
+    // row, says so, and is dimmed.
+    m_missing = !QFileInfo::exists(path);
+    const QString shown = CommonFunction::switchStandboxPath(path);
+    m_pathText->setToolTip(
+        m_missing ? shown + QLatin1Char('\n') + LanguageSetting::localizedString(QStringLiteral("This folder does not exist.")) : shown);
+    QPalette palette = m_pathText->palette();
+    palette.setColor(QPalette::WindowText, m_missing ? QColor(150, 72, 72) : QColor(60, 60, 68));
+    m_pathText->setPalette(palette);
     layoutParts();
 }
 
@@ -109,8 +118,16 @@ void SelectFilleCell::layoutParts()
     m_revealButton->setGeometry(right - 48, (h - 20) / 2, 20, 20);
     const int textWidth = right - 56 - 50;
     m_pathText->setGeometry(50, 0, textWidth, h);
-    const QString shown = CommonFunction::switchStandboxPath(m_path);
-    m_pathText->setText(m_pathText->fontMetrics().elidedText(shown, Qt::ElideMiddle, textWidth));
+    const QString path = CommonFunction::switchStandboxPath(m_path);
+    const QString mark = m_missing ? LanguageSetting::localizedString(QStringLiteral("(missing)")) : QString();
+    if (mark.isEmpty()) {
+        m_pathText->setText(m_pathText->fontMetrics().elidedText(path, Qt::ElideMiddle, textWidth));
+    } else {
+        // The mark always shows; the path gives way.
+        const int markWidth = m_pathText->fontMetrics().horizontalAdvance(QLatin1Char(' ') + mark);
+        m_pathText->setText(
+            m_pathText->fontMetrics().elidedText(path, Qt::ElideMiddle, qMax(0, textWidth - markWidth)) + QLatin1Char(' ') + mark);
+    }
 }
 
 void SelectFilleCell::paintEvent(QPaintEvent *)

@@ -25,6 +25,8 @@ public:
     // Editing (0) or scanning (1).
     void setMode(int mode);
     void setRevealShown(bool shown);
+    // The entry's path is not there.
+    bool missing() const { return m_missing; }
 
     QLabel *pathText() const { return m_pathText; }
     ImageButton *removeButton() const { return m_removeButton; }
@@ -43,6 +45,7 @@ private:
     SelectFilleViewController *m_panel;
     int m_row = -1;
     QString m_path;
+    bool m_missing = false;
     ImageView *m_icon = nullptr;
     ImageView *m_firstMark = nullptr;
     QLabel *m_pathText = nullptr;

@@ -1,6 +1,7 @@
 #include "public/ui/SelectFilleViewController.h"
 
 #include <QDesktopServices>
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QParallelAnimationGroup>
@@ -8,6 +9,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
+#include <functional>
 
 #include "platform/UserDefaults.h"
 #include "platform/ui/OpenPanel.h"
@@ -35,7 +37,7 @@ namespace {
 
 const int rowHeight = 40;
 const int visibleRows = 3;
-const int headerHeight = 72;
+const int headerHeight = 80;
 const int bandHeight = 60;
 const int margin = 20;
 
@@ -70,6 +72,26 @@ private:
     QColor m_border;
 };
 
+// Calls back when the watched widget changes size.
+class ViewportWidth : public QObject
+{
+public:
+    ViewportWidth(QObject *parent, std::function<void()> resized)
+        : QObject(parent)
+        , m_resized(std::move(resized))
+    { }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == parent() && event->type() == QEvent::Resize)
+            m_resized();
+        return false;
+    }
+
+private:
+    std::function<void()> m_resized;
+};
+
 // The title and subtitle faces; Japanese gets lighter, larger ones.
 QFont titleFont()
 {
@@ -83,15 +105,17 @@ QFont subtitleFont()
                                   : FontMapping::font(QStringLiteral("Helvetica Neue"), 13);
 }
 
-void setTitle(QLabel *label, const QString &text)
+void setTitle(QLabel *label, const QString &text, const QColor &ink)
 {
-    StyleTable::apply(label, text, StyleTable::label(LabelStyle::KernString).withFont(titleFont()));
+    StyleTable::apply(label, text, StyleTable::label(LabelStyle::KernString).withFont(titleFont()).withColor(ink));
 }
 
-void setSubtitle(QLabel *label, const QString &text, LabelStyle style)
+void setSubtitle(QLabel *label, const QString &text, LabelStyle style, const QColor &ink)
 {
-    // A long description is cut at the window's narrowest; the tip keeps it whole.
-    StyleTable::apply(label, text, StyleTable::label(style).withFont(subtitleFont()).withLineBreak(LineBreakMode::TruncatingTail));
+    // A long description takes a second line at the window's narrowest.
+    StyleTable::apply(
+        label, text, StyleTable::label(style).withFont(subtitleFont()).withColor(ink).withLineBreak(LineBreakMode::WordWrapping));
+    label->setAlignment((label->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
     label->setToolTip(text);
 }
 
@@ -142,6 +166,14 @@ SelectFilleViewController::SelectFilleViewController(QWidget *parent)
     m_scrollView->setWidget(m_tableView);
     m_scrollView->setWidgetResizable(false);
     connect(m_scrollView->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { hideRevealOfCurrentRow(); });
+    // A panel laid out while hidden learns the list's real width only when
+    // it shows: the rows follow the viewport, or they stay squashed.
+    m_scrollView->viewport()->installEventFilter(new ViewportWidth(m_scrollView->viewport(), [this] {
+        const int width = m_scrollView->viewport()->width();
+        m_tableView->resize(width, m_tableView->height());
+        for (SelectFilleCell *cell : std::as_const(m_cells))
+            cell->resize(width, rowHeight);
+    }));
 
     m_lineView = new QWidget(m_fileSelectView);
     m_lineView->setAutoFillBackground(true);
@@ -192,9 +224,7 @@ SelectFilleViewController::SelectFilleViewController(QWidget *parent)
     connect(m_detailButton, &QAbstractButton::clicked, this, &SelectFilleViewController::ondetail);
     m_detailText = new QLabel(m_resultView);
     m_detailText->setObjectName(QStringLiteral("detailText"));
-    StyleTable::apply(m_detailText,
-        localized("Please check the scan results, select and delete the files are not needed manually from the list."),
-        StyleTable::label(LabelStyle::KernStringWithCenterColor).withColor(QColor(202, 202, 202)).withFont(FontMapping::systemFont(10)));
+    setResultNote(QString());
     m_resultView->hide();
 
     m_bounceView = new BounceView(this);
@@ -219,13 +249,13 @@ void SelectFilleViewController::setDatas(QStringList *datas)
 void SelectFilleViewController::setTitleStr(const QString &title)
 {
     m_titleStr = title;
-    setTitle(m_titleView, title);
+    setTitle(m_titleView, title, titleInk());
 }
 
 void SelectFilleViewController::setDetailStr(const QString &detail)
 {
     m_detailStr = detail;
-    setSubtitle(m_detailView, detail, LabelStyle::KernString2);
+    setSubtitle(m_detailView, detail, LabelStyle::KernString2, subtitleInk());
 }
 
 void SelectFilleViewController::setIcon(const QPixmap &icon)
@@ -240,6 +270,36 @@ void SelectFilleViewController::setSupportFile(bool supportFile)
     TextFieldAddation::setKernString2(m_addFileText,
         supportFile ? localized("Please add the file or folder you want to dispose")
                     : localized("Please add the folders you want to scan"));
+    inkHints();
+}
+
+void SelectFilleViewController::setDarkPage(bool dark)
+{
+    m_darkPage = dark;
+    setTitle(m_titleView, m_titleView->text(), titleInk());
+    setSubtitle(m_detailView, m_detailView->text(), LabelStyle::KernString2, subtitleInk());
+    inkHints();
+}
+
+QColor SelectFilleViewController::titleInk() const
+{
+    return m_darkPage ? QColor(236, 236, 240) : QColor(40, 40, 46);
+}
+
+QColor SelectFilleViewController::subtitleInk() const
+{
+    return m_darkPage ? QColor(190, 190, 200) : QColor(88, 88, 98);
+}
+
+void SelectFilleViewController::inkHints()
+{
+    // Drawn on the page itself, not on the white list.
+    for (QLabel *label : {m_addFileText, m_pathLabel}) {
+        QPalette palette = label->palette();
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            palette.setColor(group, QPalette::WindowText, subtitleInk());
+        label->setPalette(palette);
+    }
 }
 
 void SelectFilleViewController::setNoSupportDrag(bool noSupportDrag)
@@ -285,8 +345,8 @@ QRect SelectFilleViewController::frameRect() const
 
 void SelectFilleViewController::resetFrame()
 {
-    setTitle(m_titleView, m_titleStr);
-    setSubtitle(m_detailView, m_detailStr, LabelStyle::ShadowsTitle2);
+    setTitle(m_titleView, m_titleStr, titleInk());
+    setSubtitle(m_detailView, m_detailStr, LabelStyle::ShadowsTitle2, subtitleInk());
     setGeometry(frameRect());
     m_frameImageView->setVisible(entryCount() > 0);
 }
@@ -311,7 +371,7 @@ void SelectFilleViewController::layoutParts()
     m_imageView->setGeometry(margin, 12, 48, 48);
     m_titleView->setGeometry(84, 8, w - 84 - margin, 32);
     // A long description takes a second line, down to the list.
-    m_detailView->setGeometry(84, 40, w - 84 - margin, headerHeight - 40);
+    m_detailView->setGeometry(84, 40, w - 84 - margin, headerHeight - 42);
 
     const QRect listPart(margin, headerHeight, w - 2 * margin, qMax(0, h - headerHeight - bandHeight));
     m_fileSelectView->setGeometry(listPart);
@@ -625,16 +685,28 @@ void SelectFilleViewController::startScan()
     m_bounceView->hide();
     rebuildCells();
     if (m_sweeper) {
-        setTitle(m_titleView, localized("Scanning..."));
-        setSubtitle(m_detailView, localized("It may take a while, but it's gonna be worth your while"), LabelStyle::KernString2);
+        setTitle(m_titleView, localized("Scanning..."), titleInk());
+        setSubtitle(
+            m_detailView, localized("It may take a while, but it's gonna be worth your while"), LabelStyle::KernString2, subtitleInk());
+    } else if (!m_scanningText.isEmpty()) {
+        setSubtitle(m_detailView, m_scanningText, LabelStyle::KernString2, subtitleInk());
     }
+}
+
+void SelectFilleViewController::setScanTexts(const QString &scanning, const QString &completed, const QString &review)
+{
+    m_scanningText = scanning;
+    m_completedText = completed;
+    m_reviewText = review;
+    if (!m_hasNote)
+        setResultNote(QString());
 }
 
 void SelectFilleViewController::endScan()
 {
     m_mode = 0;
-    setTitle(m_titleView, m_titleStr);
-    setSubtitle(m_detailView, m_detailStr, LabelStyle::KernString2);
+    setTitle(m_titleView, m_titleStr, titleInk());
+    setSubtitle(m_detailView, m_completedText.isEmpty() ? m_detailStr : m_completedText, LabelStyle::KernString2, subtitleInk());
     setEditingControlsShown(true);
     rebuildCells();
     if (m_scanView)
@@ -646,8 +718,25 @@ void SelectFilleViewController::endScan(qint64 size, const QString &des)
 {
     endScan();
     m_detailButton->setVisible(size != 0);
-    m_detailText->setVisible(size != 0);
+    m_detailText->setVisible(size != 0 || m_hasNote);
     setResultTexts(size, des);
+}
+
+void SelectFilleViewController::setResultNote(const QString &note)
+{
+    m_hasNote = !note.isEmpty();
+    const TextStyle style = StyleTable::label(LabelStyle::KernStringWithCenterColor)
+                                .withFont(FontMapping::systemFont(10))
+                                .withColor(m_hasNote ? QColor(240, 176, 96) : QColor(202, 202, 202));
+    StyleTable::apply(m_detailText,
+        m_hasNote ? note
+            : m_reviewText.isEmpty()
+            ? localized("Please check the scan results, select and delete the files are not needed manually from the list.")
+            : m_reviewText,
+        style);
+    m_detailText->setToolTip(note);
+    if (m_hasNote)
+        m_detailText->show();
 }
 
 void SelectFilleViewController::updateSize(qint64 size, const QString &des)
@@ -677,6 +766,7 @@ void SelectFilleViewController::onRestart()
     if (m_scanView)
         m_scanView->show();
     m_resultView->hide();
+    setSubtitle(m_detailView, m_detailStr, LabelStyle::KernString2, subtitleInk());
 }
 
 void SelectFilleViewController::cleanAllData()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QPixmap>
 #include <QStringList>
 #include <QWidget>
@@ -64,6 +65,16 @@ public:
 
     void startScan();
     void endScan(qint64 size, const QString &des);
+    // A line under the result that says what the scan could not do (a
+    // chosen folder missing); empty restores the usual hint.
+    void setResultNote(const QString &note);
+    // The subtitle while a scan runs, the subtitle after it and the hint
+    // under its result; empty keeps the tool's description and the usual
+    // hint.
+    void setScanTexts(const QString &scanning, const QString &completed, const QString &review);
+    // The panel's own texts are drawn for the page under it: light on a dark
+    // page (the default), dark on a light one.
+    void setDarkPage(bool dark);
     void updateSize(qint64 size, const QString &des);
     void endScan();
     void onRestart();
@@ -129,6 +140,9 @@ private:
     void applyRole();
     void sendUpdateFile();
     void setEditingControlsShown(bool shown);
+    QColor titleInk() const;
+    QColor subtitleInk() const;
+    void inkHints();
     void hideRevealOfCurrentRow();
 
     QStringList *m_datas = nullptr;
@@ -141,6 +155,11 @@ private:
     bool m_adware = false;
     bool m_sweeper = false;
     bool m_isVir = false;
+    bool m_hasNote = false;
+    bool m_darkPage = true;
+    QString m_scanningText;
+    QString m_completedText;
+    QString m_reviewText;
     int m_mode = 0;
     int m_currentRow = -1;
 

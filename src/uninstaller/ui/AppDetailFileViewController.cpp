@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "platform/ui/MenuText.h"
 #include "platform/ui/Workspace.h"
 #include "public/CommonFunction.h"
 #include "public/LanguageSetting.h"
@@ -286,6 +287,7 @@ void AppDetailFileViewController::reload()
         auto *box = new IndexButton(cell);
         box->setObjectName(QStringLiteral("check"));
         box->setCheckable(true);
+        box->setCheckBoxLook(true);
         box->setFixedSize(16, 16);
         box->setIndex(i);
         setCheckImage(box, row->isCheck());
@@ -451,7 +453,7 @@ QMenu *AppDetailFileViewController::contextMenuForRow(qint64 row)
     const SubAppFileObjPtr entry = rowAt(row);
     if (!entry || (entry->type() != SubAppFileObj::File && entry->type() != SubAppFileObj::LaunchAgent))
         return menu;
-    QAction *finder = menu->addAction(localized("Finder"), this, [this, row] {
+    QAction *finder = menu->addAction(MenuText::label(localized("Finder")), this, [this, row] {
         const SubAppFileObjPtr clicked = rowAt(row);
         if (!clicked)
             return;
@@ -460,7 +462,7 @@ QMenu *AppDetailFileViewController::contextMenuForRow(qint64 row)
         Workspace::revealPath(clicked->path());
     });
     finder->setShortcut(QKeySequence(QStringLiteral("F")));
-    QAction *viewer = menu->addAction(localized("Viewer"), this, [this, row] {
+    QAction *viewer = menu->addAction(MenuText::label(localized("Viewer")), this, [this, row] {
         const SubAppFileObjPtr clicked = rowAt(row);
         if (!clicked)
             return;

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "platform/NotificationCenter.h"
+#include "platform/ui/MenuText.h"
 #include "platform/ui/Workspace.h"
 #include "public/CommonFunction.h"
 #include "public/DataSource.h"
@@ -126,14 +127,14 @@ void AppDetailViewController::build()
     barLayout->addWidget(m_sortButton);
     m_sortMenu = new QMenu(m_sortButton);
     for (const char *title : {"Size", "Name", "Selection"}) {
-        QAction *item = m_sortMenu->addAction(localized(title));
+        QAction *item = m_sortMenu->addAction(MenuText::label(localized(title)));
         item->setCheckable(true);
         m_keyActions.append(item);
     }
     // Index 3 is the date key other lists have; this list does not offer it.
     m_sortMenu->addSeparator();
     for (const char *title : {"Ascending", "Descending"}) {
-        QAction *item = m_sortMenu->addAction(localized(title));
+        QAction *item = m_sortMenu->addAction(MenuText::label(localized(title)));
         item->setCheckable(true);
         m_directionActions.append(item);
     }

@@ -12,6 +12,7 @@
 #include <QVariantAnimation>
 
 #include "platform/UserDefaults.h"
+#include "platform/ui/MenuText.h"
 #include "platform/ui/Workspace.h"
 #include "public/CommonFunction.h"
 #include "public/ItemSort.h"
@@ -194,7 +195,7 @@ void ExtensionDetailFileViewController::buildSortMenu()
             m_sortItems.append(m_sortMenu->addSeparator());
             continue;
         }
-        QAction *item = m_sortMenu->addAction(QString::fromLatin1(title));
+        QAction *item = m_sortMenu->addAction(MenuText::label(QString::fromLatin1(title)));
         item->setCheckable(true);
         m_sortItems.append(item);
     }
@@ -288,8 +289,8 @@ void ExtensionDetailFileViewController::buildOutline()
     connect(m_scrollView->verticalScrollBar(), &QScrollBar::valueChanged, this, &ExtensionDetailFileViewController::tableClipBoundsChanged);
 
     m_contextMenu = new QMenu(m_tableView);
-    m_contextMenu->addAction(QStringLiteral("Finder"), this, &ExtensionDetailFileViewController::onFinderOnRight);
-    m_contextMenu->addAction(QStringLiteral("Viewer"), this, &ExtensionDetailFileViewController::onViewerOnRight);
+    m_contextMenu->addAction(MenuText::label(QStringLiteral("Finder")), this, &ExtensionDetailFileViewController::onFinderOnRight);
+    m_contextMenu->addAction(MenuText::label(QStringLiteral("Viewer")), this, &ExtensionDetailFileViewController::onViewerOnRight);
     CommonFunctionUi::localMenu(m_contextMenu);
     connect(m_tableView, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         m_clickedLine = m_tableView->itemAt(pos);
@@ -464,6 +465,7 @@ CustomTableCellView *ExtensionDetailFileViewController::makeCell(const Line &lin
     auto *box = new ImageButton(cell);
     box->setObjectName(QStringLiteral("check"));
     box->setCheckable(true);
+    box->setCheckBoxLook(true);
     box->setFixedSize(16, 16);
     box->setCursor(Qt::PointingHandCursor);
     connect(box, &QAbstractButton::clicked, this, [this, box] { onCheck(box); });

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMenu>
 
+#include "platform/ui/MenuText.h"
 #include "public/ui/ImageAnimiView.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/ImageView.h"
@@ -60,9 +61,9 @@ UninstallListBar::UninstallListBar(QWidget *parent)
     removeSettingButton->setFixedSize(16, 16);
     mode->addWidget(removeSettingButton);
     removeSettingMenu = new QMenu(removeSettingButton);
-    trashAction = removeSettingMenu->addAction(ToolScreenStyle::localized("Move to Trash"));
+    trashAction = removeSettingMenu->addAction(MenuText::label(ToolScreenStyle::localized("Move to Trash")));
     trashAction->setCheckable(true);
-    immediateAction = removeSettingMenu->addAction(ToolScreenStyle::localized("Remove Immediately"));
+    immediateAction = removeSettingMenu->addAction(MenuText::label(ToolScreenStyle::localized("Remove Immediately")));
     immediateAction->setCheckable(true);
     bottom->addWidget(removeSettingView);
 

@@ -290,6 +290,7 @@ void UnistallViewController::buildGuide()
     m_guideVC = new GuideViewController(m_page);
     m_guideVC->setUninstall(true);
     m_guideVC->setDelegate(this);
+    m_guideVC->setTarget(m_scanBottomButton);
     m_guideButton = m_guideVC->addCoverButton();
     connect(m_guideButton, &QAbstractButton::clicked, this, &UnistallViewController::exitGuide);
 }
@@ -763,6 +764,7 @@ void UnistallViewController::uninstallApp()
     request.showsSuppressionButton = true;
     request.suppressionText = localized("Do not show this warning again");
     request.icon = NamedImage::pixmap(QStringLiteral("iconWarning"));
+    request.windowSize = AlertPanel::sheetSize();
     QPointer<UnistallViewController> guard(this);
     AlertPanel::runSheet(m_page->window(), request, [guard](const AlertResult &answer) {
         if (answer.suppressed) {

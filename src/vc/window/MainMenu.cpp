@@ -7,13 +7,15 @@
 #include <QToolButton>
 
 #include "platform/SharingService.h"
+#include "platform/ui/MenuText.h"
 #include "public/LanguageSetting.h"
 
 namespace {
 
+// Every title here is a menu title: an "&" in it is text, not a mnemonic.
 QString localized(const char *english)
 {
-    return LanguageSetting::localizedString(QString::fromUtf8(english));
+    return MenuText::label(LanguageSetting::localizedString(QString::fromUtf8(english)));
 }
 
 // A dark band across the top of the window, in the family of its title bar
@@ -65,6 +67,8 @@ MainMenu::MainMenu(QWidget *window, QAction *settingMenuItem, QAction *viewMenuI
     m_applicationMenu->addSeparator();
     hideItem = item(m_applicationMenu, "hideItem");
     hideItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    hideOtherItem = item(m_applicationMenu, "hideOtherItem");
+    hideOtherItem->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_H));
     showAllItem = item(m_applicationMenu, "showAllItem");
     m_applicationMenu->addSeparator();
     quitItem = item(m_applicationMenu, "quitItem");
@@ -140,11 +144,18 @@ MainMenu::MainMenu(QWidget *window, QAction *settingMenuItem, QAction *viewMenuI
     for (QMenu *menu : {m_applicationMenu, editMenu, viewMenu, toolsMenu, windowMenu, helpMenu, shareMenu})
         menu->setStyleSheet(QString::fromLatin1(menuStyle));
 
-    shareButton = new QToolButton(window);
+    shareButton = new QToolButton(m_menuBar);
     shareButton->setObjectName(QStringLiteral("shareButton"));
-    // Both services, or no button at all.
-    shareButton->setVisible(
-        SharingService::canPerform(SharingService::Kind::Twitter) && SharingService::canPerform(SharingService::Kind::Facebook));
+    shareButton->setAutoRaise(true);
+    shareButton->setStyleSheet(QStringLiteral("QToolButton#shareButton { color: rgb(186,186,196); background: transparent;"
+                                              " border: none; padding: 3px 10px; }"
+                                              " QToolButton#shareButton:hover { color: rgb(240,240,244); background: rgb(65,65,73);"
+                                              " border-radius: 4px; }"));
+    m_menuBar->setCornerWidget(shareButton, Qt::TopRightCorner);
+    // Mail always works through the desktop's mail program; the other
+    // services show only where the desktop has them.
+    twitterItem->setVisible(SharingService::canPerform(SharingService::Kind::Twitter));
+    facebookItem->setVisible(SharingService::canPerform(SharingService::Kind::Facebook));
 
     localize();
 }
@@ -157,6 +168,7 @@ void MainMenu::localize()
     languageItem->setText(localized("Choose Language"));
     likeMenuItem->setText(localized("Like Moravel?"));
     hideItem->setText(localized("Hide Moravel"));
+    hideOtherItem->setText(localized("Hide Others"));
     showAllItem->setText(localized("Show All"));
     quitItem->setText(localized("Quit Moravel"));
 
@@ -200,7 +212,8 @@ void MainMenu::localize()
     twitterItem->setText(QStringLiteral("Twitter"));
     facebookItem->setText(QStringLiteral("Facebook"));
     mailItem->setText(localized("Mail"));
-    shareButton->setToolTip(localized("Share"));
+    shareButton->setText(localized("Share"));
+    shareButton->setToolTip(LanguageSetting::localizedString(QStringLiteral("Share")));
 }
 
 bool MainMenu::eventFilter(QObject *watched, QEvent *event)

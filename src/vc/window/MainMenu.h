@@ -38,6 +38,7 @@ public:
     QAction *languageItem = nullptr;
     QAction *likeMenuItem = nullptr;
     QAction *hideItem = nullptr;
+    QAction *hideOtherItem = nullptr;
     QAction *showAllItem = nullptr;
     QAction *quitItem = nullptr;
     // Edit menu.
@@ -76,7 +77,8 @@ public:
     QMenu *helpMenu = nullptr;
     QAction *productHelpItem = nullptr;
     QAction *feedbackItem = nullptr;
-    // Share menu and its button, shown only where the sharing services are.
+    // Share menu and its button at the menu bar's right end; Mail is always
+    // there, the other services only where the desktop has them.
     QMenu *shareMenu = nullptr;
     QAction *twitterItem = nullptr;
     QAction *facebookItem = nullptr;

@@ -50,6 +50,14 @@ MenuActions::MenuActions(AppDelegate &delegate, MainMenu &menu, QAction *setting
     on(menu.languageItem, &AppDelegate::onChangeLanguage);
     connect(menu.likeMenuItem, &QAction::triggered, this, [] { Workspace::openUrl(WebHost::url(QStringLiteral("/"))); });
     connect(menu.hideItem, &QAction::triggered, this, [] { forEachWindow(&QWidget::isVisible, &QWidget::showMinimized); });
+    // Every window but the one in front goes to the dock.
+    connect(menu.hideOtherItem, &QAction::triggered, this, [] {
+        QWidget *front = QApplication::activeWindow();
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->isWindow() && widget->isVisible() && widget != front)
+                widget->showMinimized();
+        }
+    });
     connect(menu.showAllItem, &QAction::triggered, this, [] { forEachWindow(&QWidget::isMinimized, &QWidget::showNormal); });
     connect(menu.quitItem, &QAction::triggered, app, [app] { app->requestQuit(); });
     for (const auto &[item, slot] : {std::pair{menu.cutItem, "cut"}, std::pair{menu.copyItem, "copy"}, std::pair{menu.pasteItem, "paste"},

@@ -21,6 +21,7 @@
 #include "public/ui/OpacityEffect.h"
 #include "public/ui/SelectFilleViewController.h"
 #include "public/ui/WaitImageAnimiView.h"
+#include "shell/ToolCatalog.h"
 #include "support/PainterWarnings.h"
 #include "support/TextFit.h"
 #include "vc/window/MainWindow.h"
@@ -282,6 +283,9 @@ TEST_F(ItunesScreenTest, CleanRemovesWhatIsCheckedShowsWhatLeftAndOnlyThenOffers
     saveScreenshot("itunes-clean-done-en.png");
     TextFit::expectFits(delegate->window(), "iTunes clean done, en");
     painter.expectNone("clean");
+    // What the tool's badge shows is what is left, not what the scan found.
+    EXPECT_GT(engine().size(), 0);
+    EXPECT_EQ(delegate->fileSize(ToolCatalog::ITunesJunkScreen), engine().size());
 
     // Leaving the page: a new detail page is made and shown again; the
     // summary offers REMOVE from now on.

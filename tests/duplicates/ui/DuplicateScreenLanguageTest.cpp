@@ -17,6 +17,7 @@
 #include "public/ui/IndexButton.h"
 #include "support/PainterWarnings.h"
 #include "support/TestEnvironment.h"
+#include "support/TextContrast.h"
 #include "support/TextFit.h"
 #include "vc/window/MainWindow.h"
 
@@ -35,9 +36,12 @@ protected:
         UserDefaults::standard().setValue("DuplicateSavePaths", QStringList{home("Pictures"), home("Music"), home("Downloads")});
         makeHome();
         PainterWarnings painter;
+        // Texts that take their colour from the desktop would turn dark here.
+        TextContrast::LightDesktop desktop;
         launch();
         delegate->window()->resize(delegate->window()->minimumSize());
         TextFit::expectFitsWhenSettled(delegate->window(), "duplicates start, " + code);
+        TextContrast::expectReadable(delegate->window(), screen()->view(), "duplicates start, " + code);
         saveScreenshot("duplicates-start-" + code + ".png");
 
         scan();

@@ -12,7 +12,12 @@
 #include "platform/UserDefaults.h"
 #include "platform/ui/AlertPanel.h"
 #include "public/CleanResult.h"
+#include "public/CommonFunction.h"
 #include "public/ui/IndexButton.h"
+#include "shell/ToolCatalog.h"
+#include "vc/window/MainWindow.h"
+#include "vc/window/ToolListCell.h"
+#include "vc/window/ToolListView.h"
 
 namespace {
 
@@ -105,9 +110,15 @@ TEST_F(DuplicateScreenTest, TheKeptCopyShowsAsKeptAndTheSheetCountsWhatGoes)
     const FileArrayPtr song = DuplicateFile::shareDuplicateFile()->data().at(groupRow(QStringLiteral("song.mp3")));
     ASSERT_EQ(song->checkCount(), 3);
 
+    ToolListCell *row = delegate->window()->tableView()->cell(ToolCatalog::rowForScreen(ToolCatalog::DuplicatesScreen));
+    ASSERT_NE(row, nullptr);
+    const qint64 found = DuplicateFile::shareDuplicateFile()->allFileSizeWithoutCheck();
+    EXPECT_EQ(row->badgeText(), CommonFunction::getSizeString(found));
     QString asked;
-    AlertPanel::setResponder([&asked](const AlertRequest &request) {
+    QSize sheet;
+    AlertPanel::setResponder([&asked, &sheet](const AlertRequest &request) {
         asked = request.messageText;
+        sheet = request.windowSize;
         AlertResult yes;
         yes.buttonIndex = 0;
         return yes;
@@ -116,6 +127,7 @@ TEST_F(DuplicateScreenTest, TheKeptCopyShowsAsKeptAndTheSheetCountsWhatGoes)
     ASSERT_TRUE(waitFor([this] { return screen()->summaryShown(); })) << "the summary never came";
     AlertPanel::setResponder(nullptr);
     EXPECT_EQ(asked, "Are you sure to delete these 2 items permanently?");
+    EXPECT_EQ(sheet, QSize(420, 153));
 
     int left = 0;
     QString keptName;
@@ -135,4 +147,8 @@ TEST_F(DuplicateScreenTest, TheKeptCopyShowsAsKeptAndTheSheetCountsWhatGoes)
         EXPECT_FALSE(QFileInfo::exists(copy->path())) << copy->path().toStdString();
     EXPECT_TRUE(summary->stayedText()->isVisible());
     EXPECT_EQ(summary->stayedText()->text(), "Kept  " + keptName + ": no other copy of it is left");
+    // The tool list's badge shows what is left to clean, not what the scan found.
+    const qint64 remaining = DuplicateFile::shareDuplicateFile()->allFileSizeWithoutCheck();
+    EXPECT_LT(remaining, found);
+    EXPECT_EQ(row->badgeText(), remaining > 0 ? CommonFunction::getSizeString(remaining) : QString());
 }

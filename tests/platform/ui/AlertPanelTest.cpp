@@ -113,4 +113,44 @@ TEST_F(AlertPanelTest, ResponderAnswersSheetsLaterToo)
     EXPECT_EQ(shownBox(), nullptr);
 }
 
+TEST_F(AlertPanelTest, SheetTakesTheAskedSizeCentredOnTheWindow)
+{
+    QWidget window;
+    window.setGeometry(100, 80, 880, 600);
+    window.show();
+    AlertRequest request = ignoreRequest();
+    request.windowSize = AlertPanel::sheetSize();
+    ASSERT_EQ(request.windowSize, QSize(420, 153));
+    AlertPanel::runSheet(&window, request, {});
+    QMessageBox *box = shownBox();
+    ASSERT_NE(box, nullptr);
+    // The size is given once the box has shown.
+    ASSERT_TRUE(QTest::qWaitFor([box] { return box->width() >= 420; }, 5000)) << box->width();
+    // Never smaller than its texts need; exactly the asked size when they fit.
+    EXPECT_GE(box->width(), 420);
+    EXPECT_GE(box->height(), 153);
+    EXPECT_EQ(box->width(), 420);
+    const QPoint centre = box->geometry().center();
+    EXPECT_NEAR(centre.x(), window.geometry().center().x(), 2);
+    EXPECT_NEAR(centre.y(), window.geometry().center().y(), 2);
+    QTest::keyClick(box, Qt::Key_Escape);
+}
+
+TEST_F(AlertPanelTest, AnAmpersandInAButtonTitleIsText)
+{
+    AlertRequest request = ignoreRequest();
+    request.buttons = QStringList{"Save & Quit", "NO"};
+    request.suppressionText = "Ask & tell";
+    QTimer::singleShot(0, [] {
+        QMessageBox *box = shownBox();
+        ASSERT_NE(box, nullptr);
+        QPushButton *save = buttonTitled(box, "Save && Quit");
+        ASSERT_NE(save, nullptr);
+        EXPECT_TRUE(QKeySequence::mnemonic(save->text()).isEmpty());
+        EXPECT_EQ(box->checkBox()->text(), "Ask && tell");
+        QTest::mouseClick(save, Qt::LeftButton);
+    });
+    EXPECT_EQ(AlertPanel::run(nullptr, request).buttonIndex, 0);
+}
+
 } // namespace

@@ -354,6 +354,7 @@ TEST_F(UninstallerScreenTest, IgnoringAsksFirstAndTheBoxSilencesLaterSheets)
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0].messageText, "A project is added to the ignore list");
     EXPECT_TRUE(asked[0].showsSuppressionButton);
+    EXPECT_EQ(asked[0].windowSize, QSize(420, 153));
     EXPECT_TRUE(itemNamed("MySafe.app"));
     list()->handleIgnore(rowOf("MySafe.app"));
     EXPECT_TRUE(waitFor([this] { return !itemNamed("MySafe.app"); }, 3000));

@@ -203,6 +203,7 @@ TEST_F(UninstallerRemoval, ConfirmationTextsForOneAndManyRowsAndBothModes)
     EXPECT_TRUE(asked[0].informativeText.isEmpty());
     EXPECT_EQ(asked[0].buttons, (QStringList{"YES", "NO"}));
     EXPECT_TRUE(asked[0].showsSuppressionButton);
+    EXPECT_EQ(asked[0].windowSize, QSize(420, 153));
     EXPECT_EQ(screen()->state(), UnistallViewController::List);
     EXPECT_TRUE(QFileInfo::exists(editor()));
 

@@ -164,7 +164,7 @@ void UninstallerScreenTest::launch(bool granted)
     QCoreApplication::processEvents();
     ASSERT_NE(screen(), nullptr);
     screen()->setTrashWatcherSwitch([this](bool on) { watcherSwitches.append(on); });
-    if (screen()->guideButton() && screen()->guideButton()->isVisible()) {
+    if (!keepGuide && screen()->guideButton() && screen()->guideButton()->isVisible()) {
         click(screen()->guideButton());
         ASSERT_TRUE(waitFor([this] { return !screen()->guideVC(); }, 3000)) << "the guide never went";
     }

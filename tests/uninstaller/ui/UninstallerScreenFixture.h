@@ -85,4 +85,6 @@ protected:
     QList<RunningApplication> running;
     QList<QUrl> opened;
     QList<bool> watcherSwitches;
+    // Leaves the first-use guide up at launch.
+    bool keepGuide = false;
 };

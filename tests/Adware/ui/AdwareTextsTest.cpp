@@ -1,0 +1,71 @@
+#include <QLabel>
+
+#include "Adware/ui/AdwareScreenFixture.h"
+#include "public/ui/ImageButton.h"
+#include "public/ui/ImageView.h"
+#include "support/PainterWarnings.h"
+#include "support/ScreenTexts.h"
+#include "support/TextContrast.h"
+#include "support/TextFit.h"
+
+// What the page says at each step: "Analyzing you files..." while the scan
+// runs, "Scan Completed" and where to look after it, what goes over the
+// removal, with the tool's large picture.
+class AdwareTexts : public AdwareScreenTest, public ::testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(AdwareTexts, EachStepSaysWhatIsHappening)
+{
+    const QString lang = QString::fromLatin1(GetParam());
+    const bool en = lang == "en";
+    plantAdware();
+    UserDefaults::standard().setValue("LanguageSetting", GetParam());
+    TextContrast::LightDesktop desktop;
+    launch();
+    PainterWarnings painter;
+    MainWindow *window = delegate->window();
+    window->resize(window->minimumSize());
+    SelectFilleViewController *panel = screen()->selectFileVC();
+    const QString description = ScreenTexts::of(panel, "detailView");
+
+    click(screen()->scanButton());
+    if (en) {
+        EXPECT_EQ(ScreenTexts::of(panel, "detailView"), "Analyzing you files...");
+    } else {
+        EXPECT_NE(ScreenTexts::of(panel, "detailView"), description);
+    }
+    ASSERT_TRUE(waitFor([this] { return !screen()->isDoing() && screen()->newRestartButton()->isVisible(); }));
+    if (en) {
+        EXPECT_EQ(ScreenTexts::of(panel, "detailView"), "Scan Completed");
+        EXPECT_EQ(ScreenTexts::of(panel, "detailText"), "Review detailed scan to see the particular items Moravel offers to remove");
+    }
+    TextFit::expectFitsWhenSettled(window, "adware scanned, " + lang);
+    TextContrast::expectReadable(window, screen()->view(), "adware scanned, " + lang);
+    saveScreenshot("adware-scanned-" + lang + ".png");
+
+    click(screen()->removeButton());
+    ASSERT_EQ(screen()->currentPage(), screen()->cleanPage());
+    QWidget *page = screen()->cleanPage();
+    if (en) {
+        EXPECT_EQ(ScreenTexts::of(page, "cleanTitle"), "Adware Cleanup");
+        EXPECT_EQ(ScreenTexts::of(page, "cleanDetail"), "Unneeded Old Files Removal");
+    }
+    auto *picture = page->findChild<ImageView *>("largeImage");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->imageName(), "old-background");
+    EXPECT_FALSE(picture->image().isNull());
+    waitForRemovalEnd();
+    TextFit::expectFitsWhenSettled(window, "adware removed, " + lang);
+    // The report's captions are large or coloured: the large-text ratio.
+    TextContrast::expectReadable(window, page, "adware removed, " + lang, 3.0);
+    saveScreenshot("adware-removed-" + lang + ".png");
+
+    // Back on the start page the tool's own description is there again.
+    click(screen()->uninstallProgressVC()->backButton());
+    click(screen()->newRestartButton());
+    EXPECT_EQ(ScreenTexts::of(panel, "detailView"), description);
+    painter.expectNone("adware texts");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, AdwareTexts, ::testing::Values("en", "ja", "zh-Hans"));

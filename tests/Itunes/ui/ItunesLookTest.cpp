@@ -1,0 +1,114 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "Itunes/ItunesScanner.h"
+#include "Itunes/ui/OutlineRightVC.h"
+#include "Itunes/ui/iTunesShowVC.h"
+#include "Itunes/ui/iTunesViewController.h"
+#include "ItunesScreenFixture.h"
+#include "platform/UserDefaults.h"
+#include "public/ui/ImageButton.h"
+#include "public/ui/ImageView.h"
+#include "public/ui/SelectFilleViewController.h"
+#include "support/PainterWarnings.h"
+#include "support/ScreenTexts.h"
+#include "support/TextContrast.h"
+#include "support/TextFit.h"
+#include "vc/window/MainWindow.h"
+
+// Each step of the page says what is happening, the tool's description is
+// shown whole, and the list fills its pane.
+class ItunesTexts : public ItunesScreenTest, public ::testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(ItunesTexts, EachStepSaysWhatIsHappeningAndNothingIsCut)
+{
+    const QString lang = QString::fromLatin1(GetParam());
+    const bool en = lang == "en";
+    UserDefaults::standard().setValue("LanguageSetting", GetParam());
+    PainterWarnings painter;
+    TextContrast::LightDesktop desktop;
+    launch();
+    MainWindow *window = delegate->window();
+    window->resize(window->minimumSize());
+    SelectFilleViewController *panel = screen()->selectFileVC();
+    const QString description = ScreenTexts::of(panel, "detailView");
+    if (en) {
+        EXPECT_EQ(description, "Clean unwanted iOS Device Backups, Applications, Software Updates, and Fractured Downloads.");
+    }
+    EXPECT_FALSE(description.contains(QChar(0x2026))) << "the description is cut";
+    TextFit::expectFitsWhenSettled(window, "iTunes start, " + lang);
+    TextContrast::expectReadable(window, screen()->view(), "iTunes start, " + lang);
+    saveScreenshot("itunes-look-start-" + lang + ".png");
+
+    click(screen()->scanButton());
+    if (en) {
+        EXPECT_EQ(ScreenTexts::of(panel, "detailView"), "Analyzing you files...");
+    }
+    ASSERT_TRUE(waitFor([this] { return !screen()->isDoing() && screen()->newRestartButton()->isVisible(); }));
+    if (en) {
+        EXPECT_EQ(ScreenTexts::of(panel, "detailView"), "Scan Completed");
+        EXPECT_EQ(ScreenTexts::of(panel, "detailText"), "Review detailed scan to see the particular items Moravel offers to remove");
+    }
+    TextFit::expectFitsWhenSettled(window, "iTunes scanned, " + lang);
+    TextContrast::expectReadable(window, screen()->view(), "iTunes scanned, " + lang);
+    saveScreenshot("itunes-look-scanned-" + lang + ".png");
+
+    openDetail();
+    selectCategory(ItunesScanner::Backups);
+    QTreeWidget *tree = pane()->outlineView();
+    // The rows span the list: no empty column beside them.
+    int columns = 0;
+    for (int c = 0; c < tree->columnCount(); ++c)
+        columns += tree->columnWidth(c);
+    EXPECT_GE(columns, tree->viewport()->width() - 2);
+    saveScreenshot("itunes-look-detail-" + lang + ".png");
+
+    click(screen()->removeButtonOnDetail());
+    waitForSlide();
+    QWidget *page = screen()->cleanPage();
+    ASSERT_NE(page, nullptr);
+    if (en) {
+        EXPECT_EQ(ScreenTexts::of(page, "cleanTitle"), "iTunes Junk");
+        EXPECT_EQ(ScreenTexts::of(page, "cleanDetail"), "Unneeded Old Files Removal");
+    }
+    auto *picture = page->findChild<ImageView *>("largeImage");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->imageName(), "old-background");
+    TextContrast::expectReadable(window, page, "iTunes cleaning, " + lang);
+    saveScreenshot("itunes-look-cleaning-" + lang + ".png");
+    waitForCleanEnd();
+    painter.expectNone("iTunes texts");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ItunesTexts, ::testing::Values("en", "ja", "zh-Hans"));
+
+// Clicking a row's name, once or twice, never opens an editor on it: the
+// rows name files on disk.
+TEST_F(ItunesScreenTest, ARowsNameIsNotEditable)
+{
+    launch();
+    scanToSummary();
+    openDetail();
+    selectCategory(ItunesScanner::Backups);
+    QTreeWidget *tree = pane()->outlineView();
+    ASSERT_GT(tree->topLevelItemCount(), 0);
+    QTreeWidgetItem *row = tree->topLevelItem(0);
+    const QString name = row->text(0);
+    const QRect cell = tree->visualItemRect(row);
+    const QPoint onName(cell.left() + 80, cell.center().y());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, onName);
+    QTest::qWait(700);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, onName);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, onName);
+    QTest::keyClick(tree, Qt::Key_F2);
+    QTest::qWait(50);
+    EXPECT_EQ(tree->editTriggers(), QAbstractItemView::NoEditTriggers);
+    for (QLineEdit *editor : tree->findChildren<QLineEdit *>())
+        EXPECT_FALSE(editor->isVisible()) << "an editor opened on the row";
+    ASSERT_GT(tree->topLevelItemCount(), 0);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), name);
+}

@@ -1,0 +1,114 @@
+#include "support/TextContrast.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QImage>
+#include <QLabel>
+#include <QRect>
+#include <QTest>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace TextContrast {
+
+namespace {
+
+double channel(int value)
+{
+    const double c = value / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double luminance(QRgb pixel)
+{
+    return 0.2126 * channel(qRed(pixel)) + 0.7152 * channel(qGreen(pixel)) + 0.0722 * channel(qBlue(pixel));
+}
+
+QString nameOf(const QWidget *widget)
+{
+    QString name = QString::fromLatin1(widget->metaObject()->className());
+    if (!widget->objectName().isEmpty())
+        name += QLatin1Char('#') + widget->objectName();
+    return name;
+}
+
+} // namespace
+
+double ratio(const QImage &shot, const QRect &area)
+{
+    const QRect inside = area.intersected(shot.rect());
+    if (inside.isEmpty())
+        return 21;
+    QHash<QRgb, int> counts;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++counts[shot.pixel(x, y) | 0xff000000u];
+    }
+    QRgb background = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    }
+    const double back = luminance(background);
+    double ink = back;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        const double l = luminance(it.key());
+        if (std::abs(l - back) > std::abs(ink - back))
+            ink = l;
+    }
+    const double light = std::max(ink, back);
+    const double dark = std::min(ink, back);
+    return (light + 0.05) / (dark + 0.05);
+}
+
+LightDesktop::LightDesktop()
+    : m_before(QApplication::palette())
+{
+    QPalette light(QColor(239, 239, 239));
+    light.setColor(QPalette::WindowText, Qt::black);
+    light.setColor(QPalette::Text, Qt::black);
+    light.setColor(QPalette::ButtonText, Qt::black);
+    light.setColor(QPalette::Base, Qt::white);
+    QApplication::setPalette(light);
+}
+
+LightDesktop::~LightDesktop()
+{
+    QApplication::setPalette(m_before);
+}
+
+QList<Faint> faintTexts(QWidget *window, const QWidget *root, double minimum)
+{
+    QTest::qWait(30);
+    const qreal scale = window->devicePixelRatioF();
+    const QImage shot = window->grab().toImage();
+    QList<Faint> faint;
+    for (QLabel *label : root->findChildren<QLabel *>()) {
+        if (!label->isVisibleTo(window) || label->text().trimmed().isEmpty() || label->width() < 4 || label->height() < 4)
+            continue;
+        // The part of the label that shows (a parent may cut it).
+        QRect shown(label->mapTo(window, QPoint(0, 0)), label->size());
+        for (const QWidget *up = label->parentWidget(); up && up != window; up = up->parentWidget())
+            shown &= QRect(up->mapTo(window, QPoint(0, 0)), up->size());
+        if (shown.width() < 4 || shown.height() < 4)
+            continue;
+        const QRect pixels(QPoint(int(shown.left() * scale), int(shown.top() * scale)), shown.size() * scale);
+        const double r = ratio(shot, pixels);
+        if (r < minimum)
+            faint.append({nameOf(label), label->text().left(60), r});
+    }
+    return faint;
+}
+
+void expectReadable(QWidget *window, const QWidget *root, const QString &where, double minimum)
+{
+    for (const Faint &f : faintTexts(window, root, minimum)) {
+        ADD_FAILURE() << where.toStdString() << ": \"" << f.text.toStdString() << "\" in " << f.widget.toStdString()
+                      << " has a contrast of " << f.ratio << ", below " << minimum;
+    }
+}
+
+} // namespace TextContrast

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QList>
+#include <QPalette>
+#include <QString>
+
+class QImage;
+class QRect;
+class QWidget;
+
+// Whether the texts of a screen can be read on what is drawn behind them,
+// judged from a screenshot, not from the colours the code asked for.
+//
+//     TextContrast::expectReadable(window, screen->view(), "alias folders, ja");
+//
+// grabs `window`, and for every visible label with text under `root` takes
+// the commonest colour of the label's area as its background and the pixel
+// farthest from it in luminance as its ink; the two must reach the given
+// contrast ratio (WCAG: 4.5 for body text, 3 for large headings).
+namespace TextContrast {
+
+// The WCAG contrast ratio (1 to 21) of ink and background in `area`.
+double ratio(const QImage &shot, const QRect &area);
+
+struct Faint
+{
+    QString widget;
+    QString text;
+    double ratio = 0;
+};
+
+// The palette of a light desktop theme (dark text on light grey) for the
+// life of the object, as a user's desktop gives it; the offscreen platform
+// alone would hide texts that take their colour from the desktop.
+class LightDesktop
+{
+public:
+    LightDesktop();
+    ~LightDesktop();
+    LightDesktop(const LightDesktop &) = delete;
+    LightDesktop &operator=(const LightDesktop &) = delete;
+
+private:
+    QPalette m_before;
+};
+
+QList<Faint> faintTexts(QWidget *window, const QWidget *root, double minimum);
+void expectReadable(QWidget *window, const QWidget *root, const QString &where, double minimum = 4.5);
+
+} // namespace TextContrast
