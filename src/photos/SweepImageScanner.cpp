@@ -75,6 +75,7 @@ int batchSize()
 struct SweepImageScanner::Grouping
 {
     ImageArrayList working;
+    SizeIndex bySize;
     quint64 id = 0;
     qint64 itemsSincePublish = 0;
     qint64 countAtPublish = 0;
@@ -322,7 +323,7 @@ void SweepImageScanner::groupBatch(QList<Candidate> &batch, Grouping &grouping)
             break;
         if (!photo)
             continue;
-        if (!addImageForGroup(photo, grouping.working))
+        if (!addImage(photo, grouping.working, &grouping.bySize))
             continue;
         const qint64 count = imageCountWithGroup(grouping.working);
         if (!grouping.joinedBefore || (grouping.itemsSincePublish >= kPublishItems && count - grouping.countAtPublish > kPublishGrowth)) {
@@ -367,6 +368,12 @@ bool SweepImageScanner::passesNameFilter(const QString &path)
 
 bool SweepImageScanner::addImageForGroup(const CustomerImagePtr &photo, ImageArrayList &groups)
 {
+    return addImage(photo, groups, nullptr);
+}
+
+bool SweepImageScanner::addImage(const CustomerImagePtr &photo, ImageArrayList &groups, SizeIndex *bySize)
+{
+    const bool similar = m_sweepMode != 1 && m_sweepMode != 2;
     bool joined = false;
     switch (m_sweepMode) {
     case 1:
@@ -375,17 +382,16 @@ bool SweepImageScanner::addImageForGroup(const CustomerImagePtr &photo, ImageArr
     case 2:
         joined = compareWithDate(photo, groups);
         break;
-    case 3:
-        joined = compare(photo, true, groups);
-        break;
     default:
-        joined = compare(photo, false, groups);
+        joined = compareWith(photo, m_sweepMode == 3, groups, bySize);
         break;
     }
     if (!joined) {
         ImageArrayPtr group = ImageArray::create({photo});
         photo->setArray(group);
         groups.append(group);
+        if (similar && bySize)
+            (*bySize)[photo->pixelSize()].append({groups.size() - 1, photo});
     }
     return joined;
 }
@@ -460,6 +466,11 @@ bool SweepImageScanner::similarEnough(float threshold, float distance)
 
 bool SweepImageScanner::compare(const CustomerImagePtr &photo, bool time, ImageArrayList &groups)
 {
+    return compareWith(photo, time, groups, nullptr);
+}
+
+bool SweepImageScanner::compareWith(const CustomerImagePtr &photo, bool time, ImageArrayList &groups, const SizeIndex *bySize)
+{
     const float threshold = slimilarValue();
     const qint64 interval = timeDuring();
     photo->setHisValue(0.0f);
@@ -472,10 +483,20 @@ bool SweepImageScanner::compare(const CustomerImagePtr &photo, bool time, ImageA
         photo->setCapDateRead(true);
     }
     const std::pair<qint64, qint64> pixelSize = photo->pixelSize();
-    for (const ImageArrayPtr &group : std::as_const(groups)) {
-        const CustomerImagePtr first = group->first();
-        if (!first || first->pixelSize() != pixelSize)
-            continue;
+    // Only groups whose first photo has the same pixel size can match; the
+    // index lists them in group order, so the first match stays the same.
+    QList<std::pair<qsizetype, CustomerImagePtr>> firsts;
+    if (bySize) {
+        firsts = bySize->value(pixelSize);
+    } else {
+        for (qsizetype i = 0; i < groups.size(); ++i) {
+            const CustomerImagePtr first = groups.at(i)->first();
+            if (first && first->pixelSize() == pixelSize)
+                firsts.append({i, first});
+        }
+    }
+    for (const auto &[index, first] : std::as_const(firsts)) {
+        const ImageArrayPtr &group = groups.at(index);
         bool exact = false;
         if (time) {
             if (photo->capDate().isValid() && first->capDate().isValid()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QMetaType>
 #include <QMutex>
 #include <QString>
@@ -145,12 +146,18 @@ private:
         bool fromQuery = false;
     };
     struct Grouping;
+    // The groups whose first photo has a pixel size, in group order: index
+    // in the working list and that first photo.
+    using SizeIndex = QHash<std::pair<qint64, qint64>, QList<std::pair<qsizetype, CustomerImagePtr>>>;
 
     void processResults(const QList<MetadataQuery::Item> &results, quint64 id);
     void walk(const QStringList &paths, quint64 id);
     // Works out what the mode compares, several photos at a time, then
     // groups them in order.
     void groupBatch(QList<Candidate> &batch, Grouping &grouping);
+    // addImageForGroup and compare with the scan's size index (none: every group is looked at).
+    bool addImage(const CustomerImagePtr &photo, ImageArrayList &groups, SizeIndex *bySize);
+    bool compareWith(const CustomerImagePtr &photo, bool time, ImageArrayList &groups, const SizeIndex *bySize);
     void prepare(const CustomerImagePtr &photo) const;
     void join(const CustomerImagePtr &photo, const ImageArrayPtr &group);
     void publish(const ImageArrayList &working);

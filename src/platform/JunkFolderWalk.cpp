@@ -1,7 +1,6 @@
 #include "platform/JunkFolderWalk.h"
 
 #include <QFile>
-#include <QHash>
 #include <QSet>
 #include <QThread>
 #include <cerrno>
@@ -10,8 +9,10 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
+#include <set>
 #include <string>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -194,31 +195,25 @@ qint64 JunkFolderWalk::packageSize(const QString &folder, const std::atomic<bool
 
 namespace {
 
-// The shared state of one walkTree: the folders waiting to be listed (last
-// in, first out, so the walk stays depth-first and the stack short) and the
-// folders already taken, by device and inode.
-class TreeWalk
+// Folders waiting to be listed by several threads: last in, first out, so a
+// walk stays depth-first and the stack short. Threads take folders until
+// none is left and none is being listed, or the walk is cancelled.
+template <typename Folder> class FolderStack
 {
 public:
-    TreeWalk(const JunkFolderWalk::WalkOptions &options, const JunkFolderWalk::Visitor &visit)
-        : m_options(options)
-        , m_visit(visit)
+    explicit FolderStack(const std::atomic<bool> *cancelled)
+        : m_cancelled(cancelled)
     { }
 
-    // Queues the folder unless a folder with its device and inode was queued before.
-    void offer(const QString &path, quint64 device, quint64 inode)
-    {
-        std::lock_guard<std::mutex> locker(m_lock);
-        if (!claim(device, inode))
-            return;
-        m_pending.push_back(path);
-        m_wake.notify_one();
-    }
+    bool cancelled() const { return m_cancelled && m_cancelled->load(std::memory_order_relaxed); }
 
-    void work()
+    // Before the threads start, or from a `settle` of work().
+    void push(Folder folder) { m_pending.push_back(std::move(folder)); }
+
+    // `list` runs without the lock; `settle` runs under it and may push what
+    // the listing found.
+    template <typename List, typename Settle> void work(List &&list, Settle &&settle)
     {
-        QList<QString> found;
-        QList<std::pair<quint64, quint64>> ids;
         std::unique_lock<std::mutex> locker(m_lock);
         for (;;) {
             m_wake.wait(locker, [this] { return !m_pending.empty() || m_busy == 0 || cancelled(); });
@@ -227,27 +222,62 @@ public:
                 m_wake.notify_all();
                 return;
             }
-            const QString folder = std::move(m_pending.back());
+            Folder folder = std::move(m_pending.back());
             m_pending.pop_back();
             ++m_busy;
             locker.unlock();
-            list(folder, &found, &ids);
+            list(folder);
             locker.lock();
             --m_busy;
-            for (qsizetype i = 0; i < found.size(); ++i) {
-                if (claim(ids.at(i).first, ids.at(i).second))
-                    m_pending.push_back(std::move(found[i]));
-            }
-            found.clear();
-            ids.clear();
+            settle(folder);
             m_wake.notify_all();
         }
     }
 
 private:
-    bool cancelled() const { return m_options.cancelled && m_options.cancelled->load(std::memory_order_relaxed); }
+    const std::atomic<bool> *m_cancelled;
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    std::vector<Folder> m_pending;
+    int m_busy = 0;
+};
 
-    // Under m_lock.
+// One walkTree: the folders already taken, by device and inode, are not taken again.
+class TreeWalk
+{
+public:
+    TreeWalk(const JunkFolderWalk::WalkOptions &options, const JunkFolderWalk::Visitor &visit)
+        : m_options(options)
+        , m_visit(visit)
+        , m_stack(options.cancelled)
+    { }
+
+    // Before work(): queues the folder unless a folder with its device and inode was queued before.
+    void offer(const QString &path, quint64 device, quint64 inode)
+    {
+        if (claim(device, inode))
+            m_stack.push(path);
+    }
+
+    void work()
+    {
+        QList<QString> found;
+        QList<std::pair<quint64, quint64>> ids;
+        m_stack.work([&](const QString &folder) { list(folder, &found, &ids); },
+            [&](const QString &) {
+                for (qsizetype i = 0; i < found.size(); ++i) {
+                    if (claim(ids.at(i).first, ids.at(i).second))
+                        m_stack.push(std::move(found[i]));
+                }
+                found.clear();
+                ids.clear();
+            });
+    }
+
+private:
+    bool cancelled() const { return m_stack.cancelled(); }
+
+    // Under the stack's lock (or before the threads start).
     bool claim(quint64 device, quint64 inode)
     {
         const std::pair<quint64, quint64> id(device, inode);
@@ -305,11 +335,8 @@ private:
 
     const JunkFolderWalk::WalkOptions &m_options;
     const JunkFolderWalk::Visitor &m_visit;
-    std::mutex m_lock;
-    std::condition_variable m_wake;
-    std::vector<QString> m_pending;
+    FolderStack<QString> m_stack;
     QSet<std::pair<quint64, quint64>> m_walked;
-    int m_busy = 0;
 };
 
 } // namespace
@@ -327,51 +354,109 @@ void JunkFolderWalk::walkTree(const QStringList &roots, const WalkOptions &optio
     Dispatch::apply(threads, [&walk](int) { walk.work(); });
 }
 
+namespace {
+
+// One directorySizes: each folder waiting to be listed carries the index of
+// the folder whose sum it adds to.
+class SizeWalk
+{
+public:
+    struct Folder
+    {
+        std::string path; // bytes on disk
+        qsizetype owner = 0;
+    };
+
+    SizeWalk(qsizetype count, const std::atomic<bool> *cancelled)
+        : m_sums(size_t(count))
+        , m_stack(cancelled)
+    { }
+
+    // Before work().
+    void offer(Folder folder) { m_stack.push(std::move(folder)); }
+
+    void work()
+    {
+        std::vector<std::string> found;
+        qint64 sum = 0;
+        m_stack.work([&](const Folder &folder) { sum = list(folder, &found); },
+            [&](const Folder &folder) {
+                m_sums[size_t(folder.owner)] += sum;
+                for (std::string &path : found)
+                    m_stack.push(Folder{std::move(path), folder.owner});
+                found.clear();
+            });
+    }
+
+    QList<qint64> sums() const { return QList<qint64>(m_sums.begin(), m_sums.end()); }
+
+private:
+    bool cancelled() const { return m_stack.cancelled(); }
+
+    // The sum of the folder's own files; its folders go to `found`. The
+    // listing's type spares the lstat of folders and links, so a file costs
+    // one fstatat, as du pays.
+    qint64 list(const Folder &folder, std::vector<std::string> *found)
+    {
+        DIR *dir = openFolder(folder.path.c_str());
+        if (!dir)
+            return 0;
+        const int fd = ::dirfd(dir);
+        struct stat st;
+        // A folder met again below the same folder (a bind mount) counts once.
+        if (::fstat(fd, &st) != 0 || !claim(folder.owner, quint64(st.st_dev), quint64(st.st_ino))) {
+            ::closedir(dir);
+            return 0;
+        }
+        qint64 total = 0;
+        while (const dirent *item = ::readdir(dir)) {
+            if (cancelled())
+                break;
+            const char *name = item->d_name;
+            if (isDotOrDotDot(name) || item->d_type == DT_LNK)
+                continue;
+            if (item->d_type != DT_DIR) {
+                if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISLNK(st.st_mode))
+                    continue;
+                if (!S_ISDIR(st.st_mode)) {
+                    total += countedSize(st.st_size);
+                    continue;
+                }
+            }
+            std::string child;
+            child.reserve(folder.path.size() + 1 + std::strlen(name));
+            child.append(folder.path).push_back('/');
+            child.append(name);
+            found->push_back(std::move(child));
+        }
+        ::closedir(dir);
+        return total;
+    }
+
+    bool claim(qsizetype owner, quint64 device, quint64 inode)
+    {
+        std::lock_guard<std::mutex> locker(m_listedLock);
+        return m_listed.emplace(owner, device, inode).second;
+    }
+
+    std::vector<qint64> m_sums;
+    FolderStack<Folder> m_stack;
+    std::mutex m_listedLock;
+    std::set<std::tuple<qsizetype, quint64, quint64>> m_listed;
+};
+
+} // namespace
+
 QList<qint64> JunkFolderWalk::directorySizes(const QStringList &folders, const std::atomic<bool> *cancelled)
 {
-    QHash<QString, qsizetype> index;
-    for (qsizetype i = 0; i < folders.size(); ++i)
-        index.insert(folders.at(i), i);
-    std::vector<std::atomic<qint64>> sums(size_t(folders.size()));
-    // Calls for one folder's entries come one after another on one thread:
-    // the folder a path belongs to is looked up once per listing.
-    struct Owner
-    {
-        quint64 walk = 0;
-        QString prefix;
-        qsizetype index = -1;
-    };
-    thread_local Owner owner;
-    static std::atomic<quint64> walks{0};
-    const quint64 walkId = ++walks;
-    const auto ownerOf = [&](const QString &path) -> qsizetype {
-        if (owner.walk == walkId && path.startsWith(owner.prefix))
-            return owner.index;
-        for (qsizetype slash = path.indexOf(QLatin1Char('/'), 1); slash > 0; slash = path.indexOf(QLatin1Char('/'), slash + 1)) {
-            const auto found = index.constFind(path.left(slash));
-            if (found != index.constEnd()) {
-                owner = Owner{walkId, path.left(slash + 1), found.value()};
-                return found.value();
-            }
-        }
-        return -1;
-    };
-    WalkOptions options;
-    options.cancelled = cancelled;
-    walkTree(folders, options, [&](const QString &path, const Entry &entry) {
-        if (entry.isLink)
-            return Visit::Skip;
-        if (entry.isDir)
-            return Visit::Enter;
-        const qsizetype at = ownerOf(path);
-        if (at >= 0)
-            sums[size_t(at)].fetch_add(countedSize(entry.size), std::memory_order_relaxed);
-        return Visit::Skip;
-    });
-    owner = Owner{};
-    QList<qint64> out;
-    out.reserve(folders.size());
-    for (const std::atomic<qint64> &sum : sums)
-        out.append(sum.load());
-    return out;
+    SizeWalk walk(folders.size(), cancelled);
+    for (qsizetype i = 0; i < folders.size(); ++i) {
+        Entry entry;
+        // A folder that is a link, or no folder, sums to 0.
+        if (entryAt(folders.at(i), &entry) && entry.isDir)
+            walk.offer(SizeWalk::Folder{FileName::encode(folders.at(i)).toStdString(), i});
+    }
+    const int threads = std::max(1, QThread::idealThreadCount());
+    Dispatch::apply(threads, [&walk](int) { walk.work(); });
+    return walk.sums();
 }

@@ -83,10 +83,9 @@ public:
     // the folders waiting to be listed, not with the entries seen.
     static void walkTree(const QStringList &roots, const WalkOptions &options, const Visitor &visit);
 
-    // directorySize of each folder, in the same order, summed on the
-    // parallel walk: many folders and deep ones take the time of the largest
-    // share rather than of all. Sums match directorySize's, except that a
-    // folder met twice below the folders (a bind mount) counts once and names
-    // that are not readable text are left out as walkTree leaves them.
+    // directorySize of each folder, in the same order, summed on several
+    // threads: many folders and deep ones take the time of the largest share
+    // rather than of all. Sums match directorySize's, except that a folder
+    // met twice below one of the folders (a bind mount) counts once there.
     static QList<qint64> directorySizes(const QStringList &folders, const std::atomic<bool> *cancelled = nullptr);
 };

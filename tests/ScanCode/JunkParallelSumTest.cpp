@@ -70,6 +70,10 @@ TEST_F(JunkParallelSumTest, ParallelSumsEqualTheSerialOnes)
     EXPECT_EQ(JunkFolderWalk::directorySizes(reversed), QList<qint64>(serial.rbegin(), serial.rend()));
     EXPECT_TRUE(JunkFolderWalk::directorySizes({}).isEmpty());
     EXPECT_EQ(JunkFolderWalk::directorySizes({path("Library/Caches/loose-link"), path("missing")}), (QList<qint64>{0, 0}));
+    // A folder asked for twice, or inside another one asked for, has its whole sum each time.
+    const QString inner = path("Library/Caches/com.app0/f1");
+    EXPECT_EQ(JunkFolderWalk::directorySizes({items.at(0), items.at(0), inner}),
+        (QList<qint64>{serial.at(0), serial.at(0), JunkFolderWalk::directorySize(inner)}));
 }
 
 TEST_F(JunkParallelSumTest, TheJunkScanHasTheSerialItemsAndSizes)

@@ -173,6 +173,24 @@ TEST(PhotoMatching, DifferentPixelSizesNeverGroupInSimilarityMode)
     MetadataQuery::setFactory(nullptr);
 }
 
+TEST(PhotoMatching, InterleavedSizesEachJoinTheFirstGroupOfTheirSize)
+{
+    // Discovery order: 1 (x), 2 (y, other size), 3 (x), 4 (z, x's size), 5 (y), 6 (z).
+    const cv::Mat x = scene(64, 48, 1, 0, 110);
+    const cv::Mat y = scene(48, 64, 2, 0, 110);
+    const cv::Mat z = scene(64, 48, 3, 140, 255);
+    const QList<cv::Mat> pictures = {x, y, x, z, y, z};
+    QStringList files;
+    for (qsizetype i = 0; i < pictures.size(); ++i)
+        files.append(write(QStringLiteral("mixed/%1.png").arg(i + 1), pictures.at(i)));
+    answer(files);
+    ASSERT_TRUE(scan({path(QStringLiteral("mixed"))}, 0));
+    EXPECT_EQ(groupNames(),
+        (QList<QStringList>{{QStringLiteral("1.png"), QStringLiteral("3.png")}, {QStringLiteral("2.png"), QStringLiteral("5.png")},
+            {QStringLiteral("4.png"), QStringLiteral("6.png")}}));
+    MetadataQuery::setFactory(nullptr);
+}
+
 TEST(PhotoMatching, CaptureTimeMode)
 {
     const QString a = write(QStringLiteral("t/a.jpg"), noise(64, 48, 1));
