@@ -25,6 +25,7 @@
 #include "public/LanguageSetting.h"
 #include "public/SettingModel.h"
 #include "public/ui/FontMapping.h"
+#include "public/ui/NamedImage.h"
 #include "public/ui/ToolsMenu.h"
 #include "public/ui/UninstallHomeViewController.h"
 #include "uninstaller/InstallerScaner.h"
@@ -67,4 +68,5 @@ void TestSingletons::reset()
     DuplicatePreviewView::setLoaderHook({});
     ImageBrowserView::setRevealer({});
     SweepImageShowVC::setCleanExecutor({});
+    NamedImage::forgetMissingNames();
 }
