@@ -1,6 +1,7 @@
 #include "support/FreshStateListener.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -115,6 +116,13 @@ QByteArray &startDirectory()
     return path;
 }
 
+// Screens under a pointer that a test left there get its hover.
+QPoint &startCursor()
+{
+    static QPoint position;
+    return position;
+}
+
 QLocale &startLocale()
 {
     static QLocale locale;
@@ -127,6 +135,7 @@ FreshStateListener::FreshStateListener()
 {
     startEnvironment() = currentEnvironment();
     startLocale() = QLocale();
+    startCursor() = QCursor::pos();
     startErrorOutput() = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
     startDirectory() = QFile::encodeName(QDir::currentPath());
 }
@@ -151,6 +160,7 @@ void FreshStateListener::reset()
         ADD_FAILURE() << "cannot go back to " << startDirectory().constData();
     RealHome::setOverride(TestEnvironment::root() + QStringLiteral("/home"));
     emptySandbox();
+    QCursor::setPos(startCursor());
     UserDefaults::standard().clear();
     UserDefaults::standard().synchronize();
     // With no language in the defaults, the interface follows the locale of
