@@ -1,13 +1,18 @@
 #include "support/FreshStateListener.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMap>
 #include <QProcessEnvironment>
+#include <cstdio>
 #include <ctime>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/Dispatch.h"
 #include "platform/RealHome.h"
@@ -71,17 +76,51 @@ void makeRemovable(const QString &path)
         makeRemovable(path + QLatin1Char('/') + entry);
 }
 
-// The home, and the stand-in system folder ("/Applications", "/Library") that
-// fixtures make as they need it: what one test installed there is not seen by the next.
-void emptyHome()
+// Everything a test wrote in the sandbox goes: the home, the stand-in system
+// folders, the private runtime folder and whatever else it put beside them.
+void emptySandbox()
 {
-    const QString system = TestEnvironment::root() + QStringLiteral("/system");
-    makeRemovable(system);
-    QDir(system).removeRecursively();
-    const QString home = TestEnvironment::root() + QStringLiteral("/home");
-    makeRemovable(home);
-    QDir(home).removeRecursively();
-    QDir().mkpath(home);
+    const QString root = TestEnvironment::root();
+    makeRemovable(root);
+    const QStringList entries = QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries) {
+        const QString path = root + QLatin1Char('/') + entry;
+        const QFileInfo info(path);
+        const bool removed = info.isDir() && !info.isSymLink() ? QDir(path).removeRecursively() : QFile::remove(path);
+        if (!removed)
+            ADD_FAILURE() << "cannot empty the sandbox of " << path.toStdString();
+    }
+    TestEnvironment::makeFolders();
+}
+
+// A test may send standard error to a file (the console log does); later
+// tests and the sanitizers write to the terminal again.
+int &startErrorOutput()
+{
+    static int descriptor = -1;
+    return descriptor;
+}
+
+void restoreErrorOutput()
+{
+    if (startErrorOutput() < 0)
+        return;
+    std::fflush(stderr);
+    ::dup2(startErrorOutput(), STDERR_FILENO);
+    std::clearerr(stderr);
+}
+
+QByteArray &startDirectory()
+{
+    static QByteArray path;
+    return path;
+}
+
+// Screens under a pointer that a test left there get its hover.
+QPoint &startCursor()
+{
+    static QPoint position;
+    return position;
 }
 
 QLocale &startLocale()
@@ -96,6 +135,9 @@ FreshStateListener::FreshStateListener()
 {
     startEnvironment() = currentEnvironment();
     startLocale() = QLocale();
+    startCursor() = QCursor::pos();
+    startErrorOutput() = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    startDirectory() = QFile::encodeName(QDir::currentPath());
 }
 
 void FreshStateListener::OnTestStart(const ::testing::TestInfo &)
@@ -106,14 +148,19 @@ void FreshStateListener::OnTestStart(const ::testing::TestInfo &)
 void FreshStateListener::OnTestEnd(const ::testing::TestInfo &)
 {
     settle();
+    restoreErrorOutput();
 }
 
 void FreshStateListener::reset()
 {
     settle();
+    restoreErrorOutput();
     restoreEnvironment();
+    if (::chdir(startDirectory().constData()) != 0)
+        ADD_FAILURE() << "cannot go back to " << startDirectory().constData();
     RealHome::setOverride(TestEnvironment::root() + QStringLiteral("/home"));
-    emptyHome();
+    emptySandbox();
+    QCursor::setPos(startCursor());
     UserDefaults::standard().clear();
     UserDefaults::standard().synchronize();
     // With no language in the defaults, the interface follows the locale of

@@ -13,15 +13,20 @@ void TestEnvironment::install(const QString &root)
 {
     g_root = root;
     const QString homeDir = root + "/home";
-    QDir().mkpath(homeDir);
-    QDir().mkpath(root + "/runtime");
-    QFile::setPermissions(root + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    makeFolders();
     qputenv("HOME", homeDir.toUtf8());
     qputenv("XDG_DATA_HOME", (homeDir + "/.local/share").toUtf8());
     qputenv("XDG_CONFIG_HOME", (homeDir + "/.config").toUtf8());
     qputenv("XDG_CACHE_HOME", (homeDir + "/.cache").toUtf8());
     qputenv("XDG_RUNTIME_DIR", (root + "/runtime").toUtf8());
     RealHome::setOverride(homeDir);
+}
+
+void TestEnvironment::makeFolders()
+{
+    QDir().mkpath(g_root + "/home");
+    QDir().mkpath(g_root + "/runtime");
+    QFile::setPermissions(g_root + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 QString TestEnvironment::root()

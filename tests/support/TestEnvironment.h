@@ -8,6 +8,8 @@ class TestEnvironment
 {
 public:
     static void install(const QString &root);
+    // The home and the private runtime folder, made again when they are gone.
+    static void makeFolders();
     static QString root();
     // The temporary home folder; engines see it as the real home.
     static QString home();

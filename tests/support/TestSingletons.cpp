@@ -2,10 +2,15 @@
 
 #include "alias-shredder/ShredderFileAccess.h"
 #include "duplicates/FileArray.h"
+#include "duplicates/ui/DuplicatePreviewView.h"
+#include "memory/Function.h"
 #include "memory/KernelCounters.h"
 #include "memory/WebData.h"
 #include "photos/RowFunction.h"
+#include "photos/ui/ImageBrowserView.h"
+#include "photos/ui/SweepImageShowVC.h"
 #include "platform/AppPaths.h"
+#include "platform/BrowserProcesses.h"
 #include "platform/FaceDetector.h"
 #include "platform/FileRemover.h"
 #include "platform/HardwareSerial.h"
@@ -20,6 +25,7 @@
 #include "public/LanguageSetting.h"
 #include "public/SettingModel.h"
 #include "public/ui/FontMapping.h"
+#include "public/ui/NamedImage.h"
 #include "public/ui/ToolsMenu.h"
 #include "public/ui/UninstallHomeViewController.h"
 #include "uninstaller/InstallerScaner.h"
@@ -57,4 +63,10 @@ void TestSingletons::reset()
     UninstallHomeViewController::setUrlStrHandler({});
     // A guide dismissed in one test ends the first run only there.
     SettingModel::shareSettingModel().setFirstRun(true);
+    BrowserProcesses::setSource({});
+    Function::setStartedHookForTests({});
+    DuplicatePreviewView::setLoaderHook({});
+    ImageBrowserView::setRevealer({});
+    SweepImageShowVC::setCleanExecutor({});
+    NamedImage::forgetMissingNames();
 }

@@ -77,3 +77,9 @@ QStringList NamedImage::missingNames()
     names.sort();
     return names;
 }
+
+void NamedImage::forgetMissingNames()
+{
+    QMutexLocker locker(&g_lock);
+    g_missing.clear();
+}

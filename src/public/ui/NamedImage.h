@@ -19,4 +19,6 @@ public:
     // Every name that exists, and the names asked for that did not.
     static QStringList allNames();
     static QStringList missingNames();
+    // Starts the record of missing names again (each test starts with none).
+    static void forgetMissingNames();
 };
