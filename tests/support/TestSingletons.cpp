@@ -25,6 +25,7 @@
 #include "public/LanguageSetting.h"
 #include "public/SettingModel.h"
 #include "public/ui/FontMapping.h"
+#include "public/ui/HomeFloderViewController.h"
 #include "public/ui/NamedImage.h"
 #include "public/ui/ToolsMenu.h"
 #include "public/ui/UninstallHomeViewController.h"
@@ -69,4 +70,6 @@ void TestSingletons::reset()
     ImageBrowserView::setRevealer({});
     SweepImageShowVC::setCleanExecutor({});
     NamedImage::forgetMissingNames();
+    // The drop areas share one pulse; a test must not start where another left it.
+    HomeFloderViewController::setAlpha(1.0f);
 }
