@@ -106,7 +106,6 @@ AliasHelper *AliasHelper::shareAliasHelper()
 void AliasHelper::startSearch(const QStringList &paths)
 {
     m_data = {AliasObjList(), AliasObjList()};
-    m_stop.store(false);
     QStringList missing;
     for (const QString &path : paths) {
         struct stat folder;
@@ -206,7 +205,6 @@ AliasObjList AliasHelper::useQueueScanApp(const QStringList &paths)
 CleanResultPtr AliasHelper::clearAlias()
 {
     CleanResultPtr result = CleanResult::create();
-    m_bStopClear.store(false);
     qint64 totalSize = 0;
     qint64 count = 0;
 

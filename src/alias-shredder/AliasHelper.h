@@ -22,6 +22,10 @@ class AliasHelper
 public:
     static AliasHelper *shareAliasHelper();
 
+    // Called where a scan or a removal is asked for, before its worker starts:
+    // a Stop pressed before the worker runs still ends it.
+    void askSearch() { m_stop.store(false); }
+    void askClear() { m_bStopClear.store(false); }
     // A whole scan on the calling thread; ends by posting
     // "aliasScanModuleFinsh" (on the main thread).
     void startSearch(const QStringList &paths);

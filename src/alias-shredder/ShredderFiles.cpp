@@ -270,7 +270,6 @@ void ShredderFiles::shredItem(
 CleanResultPtr ShredderFiles::shredderFiles(const QStringList &paths)
 {
     CleanResultPtr result = CleanResult::create();
-    m_stop.store(false);
     const QList<CleanDataPtr> rows = cleanDatas();
     QHash<QString, ScannedIdentity> chosen;
     {

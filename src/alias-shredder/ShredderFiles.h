@@ -38,7 +38,8 @@ public:
 
     // A whole job on the calling (background) thread: one task per chosen
     // path, all at once; "shredderFileFinish" is posted (on the main thread)
-    // for each path as its task ends.
+    // for each path as its task ends. It keeps a stop already set: the caller
+    // clears it with setStop(false) where the job is asked for.
     CleanResultPtr shredderFiles(const QStringList &paths);
     // The files of one folder tree, then the folder itself.
     CleanResultPtr shredderDir(const QString &folder);

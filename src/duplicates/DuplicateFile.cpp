@@ -92,14 +92,21 @@ void DuplicateFile::oneScanStop()
     m_stopStages.store(true);
 }
 
+void DuplicateFile::askScan()
+{
+    if (m_isScanning.load())
+        return;
+    m_stop.store(false);
+    m_cal.store(false);
+    m_stopStages.store(false);
+    m_walkDone.store(false);
+}
+
 void DuplicateFile::listDupFile_new(const QStringList &paths)
 {
     bool idle = false;
     if (!m_isScanning.compare_exchange_strong(idle, true))
         return;
-    m_stop.store(false);
-    m_cal.store(false);
-    m_stopStages.store(false);
     m_walkDone.store(false);
 
     // The type database takes a while to load: it loads while the walk runs.

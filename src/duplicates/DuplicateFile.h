@@ -49,6 +49,9 @@ public:
     // The one instance of the process, never destroyed.
     static DuplicateFile *shareDuplicateFile();
 
+    // Called where a scan is asked for, before its worker starts: clears the
+    // stops, so a Stop pressed before the worker runs still ends that scan.
+    void askScan();
     // Runs one scan of the folders. Returns at once, changing nothing, while
     // another scan of this engine runs.
     void listDupFile_new(const QStringList &paths);

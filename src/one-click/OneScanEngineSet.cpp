@@ -91,6 +91,8 @@ void OneScanEngineSet::askScan(int module)
         largeOld().askScan();
     else if (module == OneScanModules::Adware)
         adware().askScan();
+    else if (module == OneScanModules::Duplicates)
+        duplicates().askScan();
 }
 
 void OneScanEngineSet::createEmptyData(int module)

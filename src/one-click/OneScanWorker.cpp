@@ -75,6 +75,7 @@ void OneScanWorker::runScan(const OneScanModules::Switches &on, OneScanWorkerLis
 
     const QStringList duplicateFolders = M::duplicateFolders();
     if (isOn(M::Duplicates)) {
+        m_engines.askScan(M::Duplicates);
         if (stopped()) {
             m_engines.createEmptyData(M::Duplicates);
         } else {

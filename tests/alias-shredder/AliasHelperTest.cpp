@@ -274,15 +274,20 @@ TEST_F(AliasHelperTest, StopDuringACleanKeepsTheRest)
     makeLink("Desktop/broken1", home("nowhere"));
     makeLink("Desktop/broken2", home("nowhere"));
     makeAlias("Desktop/valid", home("t"));
-    engine().stopClear();
     engine().startSearch({home("Desktop")});
     engine().setEnable(true, false);
 
-    // A clean clears an earlier stop as it starts; this one is stopped
-    // after its first removal.
+    // A Stop between asking for the clean and its worker holds: nothing goes.
     RefusingRemover remover;
-    remover.afterFirst = [] { AliasHelper::shareAliasHelper()->stopClear(); };
     FileRemover::setInstance(&remover);
+    engine().askClear();
+    engine().stopClear();
+    EXPECT_EQ(engine().clearAlias()->fileCount(), 0);
+    EXPECT_TRUE(remover.asked.isEmpty());
+
+    // Asked again, then stopped after its first removal.
+    engine().askClear();
+    remover.afterFirst = [] { AliasHelper::shareAliasHelper()->stopClear(); };
     const CleanResultPtr result = engine().clearAlias();
 
     EXPECT_EQ(result->fileCount(), 1);
@@ -290,7 +295,8 @@ TEST_F(AliasHelperTest, StopDuringACleanKeepsTheRest)
     EXPECT_EQ(engine().breakAliasCount(), 1);
     EXPECT_EQ(engine().aliasCount(), 1);
     EXPECT_TRUE(existsNoFollow(home("Desktop/valid")));
-    EXPECT_EQ(postCount("aliasCleanModuleFinsh"), 1);
+    // Each clean, the stopped-at-once one too, tells the screen it ended.
+    EXPECT_EQ(postCount("aliasCleanModuleFinsh"), 2);
 }
 
 TEST_F(AliasHelperTest, FixRepointsAliasFileAndBrokenLink)
@@ -346,7 +352,13 @@ TEST_F(AliasHelperTest, StopBeforeTheWalkFindsNothing)
     makeAlias("Desktop/a", home("t"));
     engine().setStop(true);
     EXPECT_TRUE(engine().useQueueScanApp({home("Desktop")}).isEmpty());
-    engine().startSearch({home("Desktop")}); // a scan clears the flag
+    // A Stop pressed after the scan was asked for, before its worker ran.
+    engine().startSearch({home("Desktop")});
+    EXPECT_EQ(engine().aliasCount(), 0);
+    EXPECT_TRUE(engine().bFinish());
+
+    engine().askSearch();
+    engine().startSearch({home("Desktop")});
     EXPECT_EQ(engine().aliasCount(), 1);
     EXPECT_FALSE(engine().bFinish());
 }
@@ -358,17 +370,13 @@ TEST_F(AliasHelperTest, StopDuringTheWalk)
         makeLink(QString("Desktop/f%1/broken").arg(i), home("nowhere"));
 
     std::atomic<bool> started{false};
-    std::atomic<bool> done{false};
     std::thread worker([&] {
         started.store(true);
         engine().startSearch({home("Desktop")});
-        done.store(true);
     });
     while (!started.load())
         QThread::yieldCurrentThread();
-    // The scan clears the flag as it starts: keep asking until it ends.
-    while (!done.load())
-        engine().stopSearch();
+    engine().stopSearch();
     worker.join();
 
     EXPECT_TRUE(engine().bFinish());

@@ -307,6 +307,17 @@ TEST_F(ShredderFilesTest, RemovalFailureIsReported)
     EXPECT_EQ(result->fileCount(), 0);
 }
 
+TEST_F(ShredderFilesTest, AStopBeforeTheJobRunsKeepsEverything)
+{
+    TestFiles::write(home("a.txt"), "aaa");
+    engine().setStop(true);
+    const CleanResultPtr result = shred({home("a.txt")});
+    EXPECT_TRUE(m_access.writesOf(home("a.txt")).isEmpty());
+    EXPECT_EQ(TestFiles::read(home("a.txt")), "aaa");
+    EXPECT_EQ(result->cannotRemovePaths(), QStringList{home("a.txt")});
+    EXPECT_EQ(result->fileCount(), 0);
+}
+
 TEST_F(ShredderFilesTest, StopMidFileKeepsAndReportsIt)
 {
     const QString big = home("Folder/big");

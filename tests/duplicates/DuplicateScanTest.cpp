@@ -22,6 +22,8 @@ protected:
         QStringList paths;
         for (const QString &root : roots)
             paths << path(root);
+        // As the screens do: the stops are cleared where the scan is asked for.
+        m_engine.askScan();
         m_engine.listDupFile_new(paths);
         EXPECT_FALSE(m_engine.isScanning());
         return m_engine.data();
@@ -276,6 +278,32 @@ TEST_F(DuplicateScanTest, OneScanStopKeepsThePreviousResult)
     EXPECT_EQ(after, before);
     EXPECT_FALSE(m_engine.isScanning());
     EXPECT_TRUE(m_engine.bFinish());
+}
+
+TEST_F(DuplicateScanTest, AStopBeforeTheWorkerStartsEndsThatScan)
+{
+    write("A/x.bin", kBig, 1);
+    write("B/x.bin", kBig, 1);
+    const FileArrayList before = scan({"A", "B"});
+    ASSERT_EQ(before.size(), 1);
+
+    // The screen asks, the user presses Stop, then the worker gets to run.
+    m_engine.askScan();
+    m_engine.stopList();
+    m_engine.listDupFile_new({path("A"), path("B")});
+    EXPECT_TRUE(m_engine.data().isEmpty());
+    EXPECT_TRUE(m_engine.bFinish());
+
+    m_engine.askScan();
+    m_engine.oneScanStop();
+    m_engine.setData(before);
+    m_engine.listDupFile_new({path("A"), path("B")});
+    EXPECT_EQ(m_engine.data(), before);
+    EXPECT_FALSE(m_engine.isScanning());
+
+    // The next scan asked for runs whole.
+    EXPECT_EQ(scan({"A", "B"}).size(), 1);
+    EXPECT_FALSE(m_engine.bFinish());
 }
 
 TEST_F(DuplicateScanTest, StopListGivesTheFileGroupsFoundSoFar)

@@ -316,6 +316,7 @@ void AliasViewController::onScan()
     setFirstPage(FirstPage::Scanning);
 
     const QStringList folders = CommonFunction::removePathForDuplicate(m_files);
+    AliasHelper::shareAliasHelper()->askSearch();
     QPointer<AliasViewController> guard(this);
     Dispatch::async([guard, folders] {
         AliasHelper::shareAliasHelper()->startSearch(folders);
@@ -490,6 +491,7 @@ void AliasViewController::clean(bool fromDetail)
         delegate()->startRotateAnimi(index());
     setIsDoing(true);
     m_cleanOnDetail = fromDetail;
+    AliasHelper::shareAliasHelper()->askClear();
 
     m_newRestartButton->hide();
     m_removeButton->hide();

@@ -253,6 +253,8 @@ void ShredderViewController::reallyShreder()
     m_cleanVC->show();
 
     ShredderFiles *engine = ShredderFiles::shareShredder();
+    // Cleared here, not on the worker: a Stop pressed before it runs holds.
+    engine->setStop(false);
     if (m_cleanReportVC)
         m_cleanReportVC->deleteLater();
     m_cleanReportVC = new CleanReportVC(m_cleanView);
@@ -274,7 +276,6 @@ void ShredderViewController::reallyShreder()
         if (!guard || guard->m_run != run)
             return;
         guard->m_noCleanView->hide();
-        // Stop only once the job is under way: the engine clears its flag as it starts.
         Dispatch::async([guard, run, items] {
             const CleanResultPtr result = ShredderFiles::shareShredder()->shredderFiles(items);
             Dispatch::mainAsync([guard, run, result] {

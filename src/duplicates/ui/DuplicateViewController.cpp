@@ -411,6 +411,7 @@ void DuplicateViewController::onScan()
         delegate()->addScanningModule();
 
     const QStringList folders = m_files;
+    engine().askScan();
     QPointer<DuplicateViewController> guard(this);
     Dispatch::async([guard, folders] {
         engine().listDupFile_new(CommonFunction::removePathForDuplicate(folders));
