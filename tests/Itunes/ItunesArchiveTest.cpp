@@ -296,8 +296,9 @@ enum class EndRecord {
 
 void putLittle(QByteArray &out, quint64 value, int bytes)
 {
+    // Past eight bytes the value has no more bits: a wide run of zeros.
     for (int i = 0; i < bytes; ++i)
-        out.append(char((value >> (8 * i)) & 0xFF));
+        out.append(i < 8 ? char((value >> (8 * i)) & 0xFF) : '\0');
 }
 
 // `count` empty stored entries "Payload/A.app/e<i>", written here byte by byte so
