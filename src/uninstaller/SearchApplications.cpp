@@ -475,6 +475,9 @@ AppItemList SearchApplications::cleanData() const
 
 void SearchApplications::createCleanData()
 {
+    // Cleared here, where the removal is asked for, not on its worker: a Stop
+    // pressed while the cleaning page slides in holds.
+    m_stop.store(false);
     const CleanDataList lines = UninstallCleanLines::ofApplications(allApplicationsForUninstall());
     QMutexLocker locker(&m_listLock);
     m_unClceanData = lines;
@@ -488,7 +491,6 @@ CleanDataList SearchApplications::unClceanData() const
 
 CleanResultPtr SearchApplications::cleanApps()
 {
-    m_stop.store(false);
     CleanResultPtr result = CleanResult::create();
     AppItemList removed;
     const CleanDataList lines = unClceanData();

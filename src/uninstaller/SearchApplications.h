@@ -232,7 +232,8 @@ public:
 
     // ---- removal ---------------------------------------------------------
 
-    // One clean line per application with checked rows.
+    // One clean line per application with checked rows; also clears the stop
+    // for the removal about to start.
     void createCleanData();
     CleanDataList unClceanData() const;
     // The applications with a check state other than 0, in list order.

@@ -296,6 +296,25 @@ TEST_F(RemovalTest, StopBetweenApplicationsFinishesEveryLine)
     EXPECT_TRUE(search->selectAllApps().isEmpty());
 }
 
+TEST_F(RemovalTest, AStopBeforeTheWorkerStartsRemovesNothing)
+{
+    const AppItemList apps = choose({product});
+    // The screen makes the lines, the user presses Stop while the cleaning
+    // page slides in, then the worker runs.
+    search->createCleanData();
+    search->stopClean();
+    const CleanResultPtr result = search->cleanApps();
+    EXPECT_EQ(result->fileCount(), 0);
+    EXPECT_TRUE(QFileInfo::exists(product));
+    EXPECT_TRUE(QFileInfo::exists(cache));
+    EXPECT_EQ(search->allApplicationsForUninstall(), apps);
+    expectAllLinesFinished();
+
+    // The next removal asked for runs.
+    EXPECT_GT(remove()->fileCount(), 0);
+    EXPECT_FALSE(QFileInfo::exists(cache));
+}
+
 TEST_F(RemovalTest, LoginItemsAndLoginWindowLoseOnlyTheApplication)
 {
     ASSERT_TRUE(LoginItemStore::shared().add("Product", product));
