@@ -165,6 +165,8 @@ TEST_F(PhotoSweepScreenTest, TheScanEndWaitsByWhatTheBarLacks)
     bar->setProgress(0.4f);
     bar->update(nullptr);
     ASSERT_FLOAT_EQ(bar->currentProgress(), 0.4f);
+    // Held there: on a busy machine the bar's own timer may tick before the end.
+    bar->setSpeed(0.0f);
     engine()->stopScan();
     ASSERT_TRUE(waitFor([this] { return screen()->lastScanEndDelay() > 0; }, 5000));
     EXPECT_EQ(screen()->lastScanEndDelay(), 900);
