@@ -80,27 +80,46 @@ LightDesktop::~LightDesktop()
     QApplication::setPalette(m_before);
 }
 
+namespace {
+
+// The pixels of the part of `widget` that shows (a parent may cut it);
+// empty when too little of it shows to judge.
+QRect shownPixels(const QWidget *window, const QWidget *widget)
+{
+    QRect shown(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    for (const QWidget *up = widget->parentWidget(); up && up != window; up = up->parentWidget())
+        shown &= QRect(up->mapTo(window, QPoint(0, 0)), up->size());
+    if (shown.width() < 4 || shown.height() < 4)
+        return QRect();
+    const qreal scale = window->devicePixelRatioF();
+    return QRect(QPoint(int(shown.left() * scale), int(shown.top() * scale)), shown.size() * scale);
+}
+
+} // namespace
+
 QList<Faint> faintTexts(QWidget *window, const QWidget *root, double minimum)
 {
     QTest::qWait(30);
-    const qreal scale = window->devicePixelRatioF();
     const QImage shot = window->grab().toImage();
     QList<Faint> faint;
     for (QLabel *label : root->findChildren<QLabel *>()) {
-        if (!label->isVisibleTo(window) || label->text().trimmed().isEmpty() || label->width() < 4 || label->height() < 4)
+        if (!label->isVisibleTo(window) || label->text().trimmed().isEmpty())
             continue;
-        // The part of the label that shows (a parent may cut it).
-        QRect shown(label->mapTo(window, QPoint(0, 0)), label->size());
-        for (const QWidget *up = label->parentWidget(); up && up != window; up = up->parentWidget())
-            shown &= QRect(up->mapTo(window, QPoint(0, 0)), up->size());
-        if (shown.width() < 4 || shown.height() < 4)
+        const QRect pixels = shownPixels(window, label);
+        if (pixels.isEmpty())
             continue;
-        const QRect pixels(QPoint(int(shown.left() * scale), int(shown.top() * scale)), shown.size() * scale);
         const double r = ratio(shot, pixels);
         if (r < minimum)
             faint.append({nameOf(label), label->text().left(60), r});
     }
     return faint;
+}
+
+double ratioOf(QWidget *window, const QWidget *widget)
+{
+    QTest::qWait(30);
+    const QRect pixels = shownPixels(window, widget);
+    return pixels.isEmpty() ? 0 : ratio(window->grab().toImage(), pixels);
 }
 
 void expectReadable(QWidget *window, const QWidget *root, const QString &where, double minimum)

@@ -47,4 +47,8 @@ private:
 QList<Faint> faintTexts(QWidget *window, const QWidget *root, double minimum);
 void expectReadable(QWidget *window, const QWidget *root, const QString &where, double minimum = 4.5);
 
+// The ratio of one shown widget whose text is not a label's (a button's
+// title), judged the same way; 0 when it does not show.
+double ratioOf(QWidget *window, const QWidget *widget);
+
 } // namespace TextContrast

@@ -136,8 +136,8 @@ void iTunesViewController::buildStartPage()
     m_selectFileVC->setNoSupportDrag(true);
     m_selectFileVC->setScanTexts(localized("Analyzing you files..."), localized("Scan Completed"),
         localized("Review detailed scan to see the particular items Moravel offers to remove"));
-    // This tool offers no folder choice: the list stays empty.
-    m_selectFileVC->setDatas(&m_files);
+    // The scan looks where the devices keep their files: no folders to choose.
+    m_selectFileVC->setFolderChoice(false);
     layout->addWidget(m_selectFileVC, 1);
 
     QHBoxLayout *buttons = nullptr;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QPointer>
-#include <QStringList>
 
 #include "Itunes/ui/iTunesShowDelegate.h"
 #include "public/CleanReportDelegate.h"
@@ -129,7 +128,6 @@ private:
     bool m_cleanFinishCalled = false;
     int m_lastScanEndDelay = -1;
     int m_sliding = 0;
-    QStringList m_files;
     QTimer *m_timer = nullptr;
 
     QWidget *m_page = nullptr;

@@ -302,6 +302,14 @@ void SelectFilleViewController::inkHints()
     }
 }
 
+void SelectFilleViewController::setFolderChoice(bool folderChoice)
+{
+    m_folderChoice = folderChoice;
+    m_scrollView->setVisible(folderChoice);
+    m_downView->setVisible(folderChoice);
+    setEditingControlsShown(m_mode == 0);
+}
+
 void SelectFilleViewController::setNoSupportDrag(bool noSupportDrag)
 {
     m_noSupportDrag = noSupportDrag;
@@ -672,9 +680,9 @@ void SelectFilleViewController::hideRevealOfCurrentRow()
 void SelectFilleViewController::setEditingControlsShown(bool shown)
 {
     m_dragView->setTargetEnabled(shown && !m_noSupportDrag);
-    m_addButton->setVisible(shown);
-    m_selectListButton->setVisible(shown);
-    m_addFileText->setVisible(shown);
+    m_addButton->setVisible(shown && m_folderChoice);
+    m_selectListButton->setVisible(shown && m_folderChoice);
+    m_addFileText->setVisible(shown && m_folderChoice);
     m_pathLabel->setVisible(!shown);
 }
 
@@ -784,8 +792,8 @@ void SelectFilleViewController::reloadData()
 {
     m_mode = 0;
     m_dragView->setTargetEnabled(!m_noSupportDrag);
-    m_addButton->show();
-    m_selectListButton->show();
+    m_addButton->setVisible(m_folderChoice);
+    m_selectListButton->setVisible(m_folderChoice);
     tableViewReloadData(false);
 }
 

@@ -46,6 +46,10 @@ public:
     // Files may be chosen as well as folders.
     bool supportFile() const { return m_supportFile; }
     void setSupportFile(bool supportFile);
+    // Off: the page offers no folders to choose (no list, hint, ADD or
+    // Clear List); the panel is only the title, scan path and result.
+    bool folderChoice() const { return m_folderChoice; }
+    void setFolderChoice(bool folderChoice);
     // No drop target on this page; with `adware` too, the adware view takes the scan view's place.
     void setNoSupportDrag(bool noSupportDrag);
     void setAdware(bool adware);
@@ -152,6 +156,7 @@ private:
     QString m_detailStr;
     bool m_supportFile = false;
     bool m_noSupportDrag = false;
+    bool m_folderChoice = true;
     bool m_adware = false;
     bool m_sweeper = false;
     bool m_isVir = false;

@@ -112,3 +112,49 @@ TEST_F(ItunesScreenTest, ARowsNameIsNotEditable)
     ASSERT_GT(tree->topLevelItemCount(), 0);
     EXPECT_EQ(tree->topLevelItem(0)->text(0), name);
 }
+
+namespace {
+
+// The visible buttons and texts under `root` that name a folder choice.
+QStringList folderChoiceShown(const QWidget *root)
+{
+    QStringList shown;
+    for (const QWidget *widget : root->findChildren<QWidget *>()) {
+        if (!widget->isVisible())
+            continue;
+        QString text;
+        if (const auto *label = qobject_cast<const QLabel *>(widget))
+            text = label->text();
+        else if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+            text = button->text();
+        if (text == "ADD" || text == "Clear List" || text == "Please add the folders you want to scan")
+            shown << text;
+    }
+    return shown;
+}
+
+} // namespace
+
+// The scan looks only where devices keep their files: the page never offers
+// folders to add or a list to clear, before, during or after a scan, and the
+// scan still finds the fixture's junk.
+TEST_F(ItunesScreenTest, TheStartPageOffersNoFolderChoice)
+{
+    launch();
+    SelectFilleViewController *panel = screen()->selectFileVC();
+    EXPECT_FALSE(panel->folderChoice());
+    EXPECT_EQ(panel->datas(), nullptr);
+    EXPECT_EQ(folderChoiceShown(screen()->view()), QStringList());
+    EXPECT_TRUE(screen()->scanButton()->isVisible());
+
+    click(screen()->scanButton());
+    EXPECT_EQ(folderChoiceShown(screen()->view()), QStringList());
+    ASSERT_TRUE(waitFor([this] { return !screen()->isDoing() && screen()->newRestartButton()->isVisible(); }));
+    EXPECT_EQ(folderChoiceShown(screen()->view()), QStringList());
+    EXPECT_TRUE(panel->detailButton()->isVisible());
+    EXPECT_GT(ItunesScanner::shareInstance()->size(), 0);
+
+    click(screen()->newRestartButton());
+    EXPECT_TRUE(screen()->scanButton()->isVisible());
+    EXPECT_EQ(folderChoiceShown(screen()->view()), QStringList());
+}
