@@ -191,6 +191,7 @@ void UninstallerReportViewController::build()
     noItem->addWidget(m_noItemTitle);
     auto *noItemSizes = new QHBoxLayout;
     m_noItemSize = ToolScreenStyle::makeLabel(m_noItemView);
+    m_noItemSize->setObjectName(QStringLiteral("noItemSize"));
     m_noItemSize2 = ToolScreenStyle::makeLabel(m_noItemView);
     noItemSizes->addWidget(m_noItemSize);
     noItemSizes->addWidget(m_noItemSize2);
@@ -203,6 +204,7 @@ void UninstallerReportViewController::build()
     item->setContentsMargins(0, 0, 0, 0);
     auto *sizes = new QHBoxLayout;
     m_reportSizeText = ToolScreenStyle::makeLabel(m_itemView);
+    m_reportSizeText->setObjectName(QStringLiteral("reportSizeText"));
     m_reportSize2 = ToolScreenStyle::makeLabel(m_itemView);
     sizes->addWidget(m_reportSizeText);
     sizes->addWidget(m_reportSize2);
@@ -421,7 +423,8 @@ void UninstallerReportViewController::endClean()
     ToolScreenStyle::setAttributedText(m_noItemSize, AttributedText(sizeString, sizeStyle));
     AttributedText::Attributes savedStyle;
     savedStyle.font = AttributedText::Font{QStringLiteral("Helvetica Neue UltraLight"), 14, 200};
-    savedStyle.color = AttributedText::Color{132 / 255.0, 135 / 255.0, 138 / 255.0, 1};
+    // Light enough to read at this size on the dark page (4.5:1).
+    savedStyle.color = AttributedText::Color{160 / 255.0, 163 / 255.0, 166 / 255.0, 1};
     savedStyle.kern = 2;
     savedStyle.alignment = AttributedText::Alignment::Right;
     ToolScreenStyle::setAttributedText(m_noItemSize2, AttributedText(localized("   saved"), savedStyle));

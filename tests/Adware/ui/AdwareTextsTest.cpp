@@ -1,12 +1,14 @@
 #include <QLabel>
 
 #include "Adware/ui/AdwareScreenFixture.h"
+#include "public/LanguageSetting.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/ImageView.h"
 #include "support/PainterWarnings.h"
 #include "support/ScreenTexts.h"
 #include "support/TextContrast.h"
 #include "support/TextFit.h"
+#include "uninstaller/ui/UninstallerReportViewController.h"
 
 // What the page says at each step: "Analyzing you files..." while the scan
 // runs, "Scan Completed" and where to look after it, what goes over the
@@ -57,8 +59,18 @@ TEST_P(AdwareTexts, EachStepSaysWhatIsHappening)
     EXPECT_FALSE(picture->image().isNull());
     waitForRemovalEnd();
     TextFit::expectFitsWhenSettled(window, "adware removed, " + lang);
-    // The report's captions are large or coloured: the large-text ratio.
+    // The saved size is large text (3:1); every other caption, the green
+    // page switch among them, is text of normal size (4.5:1).
     TextContrast::expectReadable(window, page, "adware removed, " + lang, 3.0);
+    for (const TextContrast::Faint &faint : TextContrast::faintTexts(window, page, 4.5)) {
+        EXPECT_TRUE(faint.widget.endsWith("#noItemSize") || faint.widget.endsWith("#reportSizeText"))
+            << "adware removed, " << lang.toStdString() << ": \"" << faint.text.toStdString() << "\" in " << faint.widget.toStdString()
+            << " has a contrast of " << faint.ratio;
+    }
+    ImageButton *caption = screen()->uninstallProgressVC()->topButton();
+    ASSERT_TRUE(caption->isVisible());
+    EXPECT_EQ(caption->text(), LanguageSetting::localizedString("Adware removed and related items"));
+    EXPECT_GE(TextContrast::ratioOf(window, caption), 4.5) << "adware removed, " << lang.toStdString();
     saveScreenshot("adware-removed-" + lang + ".png");
 
     // Back on the start page the tool's own description is there again.
