@@ -82,6 +82,7 @@ void GuideViewController::setTexts()
         setGuideText(m_oneLabel, "1. Select Volume");
         setGuideText(m_twoLabel, "2. Click the Scan Button");
     }
+    placeSteps();
     update();
 }
 
@@ -98,21 +99,25 @@ void GuideViewController::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), QColor(20, 20, 24, 200));
 }
 
-void GuideViewController::setTarget(QWidget *target)
+void GuideViewController::setTargets(QWidget *one, QWidget *two)
 {
-    if (m_target)
-        m_target->removeEventFilter(this);
-    m_target = target;
-    if (target)
-        target->installEventFilter(this);
+    QWidget *const targets[2] = {one, two};
+    for (int step = 0; step < 2; ++step) {
+        if (m_targets[step])
+            m_targets[step]->removeEventFilter(this);
+        m_targets[step] = targets[step];
+        m_targeted[step] = targets[step] != nullptr;
+        if (targets[step])
+            targets[step]->installEventFilter(this);
+    }
     placeSteps();
 }
 
 bool GuideViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_target) {
+    if (watched == m_targets[0] || watched == m_targets[1]) {
         const QEvent::Type type = event->type();
-        if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show)
+        if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show || type == QEvent::Hide)
             placeSteps();
     }
     return QWidget::eventFilter(watched, event);
@@ -131,32 +136,49 @@ void GuideViewController::placeSteps()
     const int labelWidth = qMax(0, w - 80);
     m_exitButton->move(w - exitSide - 14, 14);
     // Step one points up at the list, step two down at the button row.
+    m_oneImage->setImageNamed(QStringLiteral("guide-step-one"));
     m_oneImage->setGeometry((w - arrowSide) / 2, h / 5, arrowSide, arrowSide);
     m_oneLabel->setGeometry(40, m_oneImage->geometry().bottom() + 8, labelWidth, labelHeight);
     m_twoLabel->setGeometry(40, h - 150, labelWidth, labelHeight);
     m_twoImage->setGeometry((w - arrowSide) / 2, m_twoLabel->geometry().bottom() + 8, arrowSide, arrowSide);
-    if (!m_uninstall)
-        return;
-    m_oneLabel->move(40, (h - labelHeight) / 2);
-    if (!m_target || !m_target->isVisible()) {
+    if (m_uninstall) {
+        m_oneLabel->move(40, (h - labelHeight) / 2);
+        m_oneLabel->show();
         m_oneImage->hide();
+        // The single step keeps its text when its control is away.
+        if (m_targeted[0])
+            pointAt(m_oneLabel, m_oneImage, m_targets[0], true);
         return;
     }
-    // The arrow sits next to the control and points at it; the text sits
-    // beside the arrow on the far side.
-    const QRect target(mapFromGlobal(m_target->mapToGlobal(QPoint(0, 0))), m_target->size());
-    const int x = target.center().x() - arrowSide / 2;
-    const int gap = 6;
-    const bool below = target.center().y() > h / 2;
-    m_oneImage->setImageNamed(below ? QStringLiteral("guide-step-two") : QStringLiteral("guide-step-one"));
-    if (below) {
-        m_oneImage->setGeometry(x, target.top() - gap - arrowSide, arrowSide, arrowSide);
-        m_oneLabel->move(40, m_oneImage->y() - gap - labelHeight);
-    } else {
-        m_oneImage->setGeometry(x, target.bottom() + gap, arrowSide, arrowSide);
-        m_oneLabel->move(40, m_oneImage->geometry().bottom() + gap);
+    if (m_targeted[0])
+        pointAt(m_oneLabel, m_oneImage, m_targets[0], false);
+    if (m_targeted[1])
+        pointAt(m_twoLabel, m_twoImage, m_targets[1], false);
+}
+
+void GuideViewController::pointAt(QLabel *label, ImageView *arrow, const QWidget *target, bool keepText)
+{
+    if (!target || !target->isVisible()) {
+        arrow->hide();
+        label->setVisible(keepText);
+        return;
     }
-    m_oneImage->show();
+    // The arrow sits under the control, pointing up, where the text fits
+    // below it; else over it, pointing down, with the text above.
+    const QRect place(mapFromGlobal(target->mapToGlobal(QPoint(0, 0))), target->size());
+    const int x = place.center().x() - arrowSide / 2;
+    const int gap = 6;
+    const bool roomBelow = place.bottom() + 2 * gap + arrowSide + labelHeight < height();
+    arrow->setImageNamed(roomBelow ? QStringLiteral("guide-step-one") : QStringLiteral("guide-step-two"));
+    if (roomBelow) {
+        arrow->setGeometry(x, place.bottom() + gap, arrowSide, arrowSide);
+        label->move(40, arrow->geometry().bottom() + gap);
+    } else {
+        arrow->setGeometry(x, place.top() - gap - arrowSide, arrowSide, arrowSide);
+        label->move(40, arrow->y() - gap - labelHeight);
+    }
+    arrow->show();
+    label->show();
 }
 
 ImageButton *GuideViewController::addCoverButton()

@@ -29,7 +29,12 @@ public:
     // The one-step guide's arrow points at this control (the Scan button),
     // above or below its text as the control lies; it follows the control
     // when the page is laid out again.
-    void setTarget(QWidget *target);
+    void setTarget(QWidget *target) { setTargets(target, nullptr); }
+    // Each step's arrow points at its own control, as setTarget does; a
+    // step whose control the page does not show is left out. A step given
+    // no control keeps its place (the list above, the button row below).
+    void setTargets(QWidget *one, QWidget *two);
+    QWidget *target(int step) const { return step == 0 ? m_targets[0].data() : m_targets[1].data(); }
     // Places the steps again (after the page under the guide moved).
     void placeSteps();
 
@@ -56,6 +61,9 @@ protected:
 
 private:
     void setTexts();
+    // Puts the step's arrow next to its control, pointing at it, and its text
+    // beyond the arrow; hides the step when the control is not shown.
+    void pointAt(QLabel *label, ImageView *arrow, const QWidget *target, bool keepText);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     GuideDelegate *m_delegate = nullptr;
@@ -65,5 +73,6 @@ private:
     ImageView *m_oneImage = nullptr;
     ImageView *m_twoImage = nullptr;
     ImageButton *m_exitButton = nullptr;
-    QPointer<QWidget> m_target;
+    QPointer<QWidget> m_targets[2];
+    bool m_targeted[2] = {false, false};
 };

@@ -9,6 +9,7 @@
 #include "public/LanguageSetting.h"
 #include "public/SettingModel.h"
 #include "public/ui/ImageView.h"
+#include "support/GuideArrows.h"
 #include "support/Settle.h"
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
@@ -162,4 +163,37 @@ TEST_F(FirstStartTest, SwitchingBackToTheScreenRemovesTheGuideAtOnce)
     delegate->switchVC(screen());
     EXPECT_EQ(screen()->guideVC(), nullptr);
     EXPECT_EQ(screen()->guideButton(), nullptr);
+}
+
+// Each step of a two-step guide points at its own control, as the page lays
+// it out; a step whose control the page does not show is left out and comes
+// back with the control.
+TEST(GuideViewController, EachStepPointsAtItsControlOrIsLeftOut)
+{
+    QWidget page;
+    page.resize(880, 480);
+    auto *list = new QWidget(&page);
+    list->setGeometry(100, 120, 680, 160);
+    auto *button = new QPushButton(QStringLiteral("SCAN"), &page);
+    button->setGeometry(380, 420, 120, 30);
+    auto *guide = new GuideViewController(&page);
+    guide->setGeometry(page.rect());
+    guide->setTargets(list, button);
+    page.show();
+    QTest::qWait(20);
+    GuideArrows::expectPointsAt(guide, 0, list, "list and button");
+    GuideArrows::expectPointsAt(guide, 1, button, "list and button");
+
+    // The page moves its controls: the arrows follow.
+    list->setGeometry(40, 40, 300, 80);
+    button->move(600, 300);
+    GuideArrows::expectPointsAt(guide, 0, list, "moved");
+    GuideArrows::expectPointsAt(guide, 1, button, "moved");
+
+    button->hide();
+    EXPECT_FALSE(guide->twoLabel()->isVisible());
+    EXPECT_FALSE(guide->twoImage()->isVisible());
+    GuideArrows::expectPointsAt(guide, 0, list, "no button");
+    button->show();
+    GuideArrows::expectPointsAt(guide, 1, button, "button back");
 }

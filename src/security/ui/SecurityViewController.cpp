@@ -115,6 +115,9 @@ void SecurityViewController::buildGuide()
         return;
     m_guideVC = new GuideViewController(m_page);
     m_guideVC->setDelegate(this);
+    // The chooser's rows are where a volume is chosen; the Scan button shows
+    // only on the Custom Scan page, and its step with it.
+    m_guideVC->setTargets(m_typeVC->listView(), m_scanButton);
     m_guideButton = m_guideVC->addCoverButton();
     connect(m_guideButton, &QAbstractButton::clicked, this, &SecurityViewController::onGuide);
     // The guide lies over the stacked pages, outside their layout.

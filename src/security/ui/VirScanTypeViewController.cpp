@@ -63,8 +63,15 @@ VirScanTypeViewController::VirScanTypeViewController(QWidget *parent)
     layout->addWidget(m_detailText);
     layout->addSpacing(18);
 
+    // The two rows, one block the first-run guide can point at.
+    m_listView = new QWidget(this);
+    m_listView->setObjectName(QStringLiteral("typeList"));
+    auto *list = new QVBoxLayout(m_listView);
+    list->setContentsMargins(0, 0, 0, 0);
+    list->setSpacing(layout->spacing());
+    layout->addWidget(m_listView);
     for (int row = 0; row < numberOfRows(); ++row) {
-        auto *cell = new TypeRow(this, this, row, &m_lights[row]);
+        auto *cell = new TypeRow(m_listView, this, row, &m_lights[row]);
         cell->setFixedHeight(86);
         auto *cellLayout = new QHBoxLayout(cell);
         cellLayout->setContentsMargins(20, 8, 20, 8);
@@ -84,12 +91,12 @@ VirScanTypeViewController::VirScanTypeViewController(QWidget *parent)
         texts->addStretch(1);
         cellLayout->addLayout(texts, 1);
         m_rows[row] = cell;
-        layout->addWidget(cell);
+        list->addWidget(cell);
         // The line between the two rows belongs to the first.
         if (row == 0) {
-            QWidget *rule = ToolScreenStyle::makeLine(this, QColor(226, 226, 232));
+            QWidget *rule = ToolScreenStyle::makeLine(m_listView, QColor(226, 226, 232));
             rule->setFixedHeight(1);
-            layout->addWidget(rule);
+            list->addWidget(rule);
         }
     }
 

@@ -30,6 +30,8 @@ public:
     void selectRow(int row);
 
     bool isLit(int row) const;
+    // Both rows.
+    QWidget *listView() const { return m_listView; }
     QWidget *rowView(int row) const { return row >= 0 && row < 2 ? m_rows[row] : nullptr; }
     QLabel *titleText() const { return m_titleText; }
     QLabel *detailText() const { return m_detailText; }
@@ -43,6 +45,7 @@ private:
     std::function<void(int)> m_selectTypeRow;
     QLabel *m_titleText = nullptr;
     QLabel *m_detailText = nullptr;
+    QWidget *m_listView = nullptr;
     QWidget *m_rows[2] = {};
     ImageView *m_lights[2] = {};
     QWidget *m_warningView = nullptr;

@@ -17,6 +17,7 @@
 #include "public/ui/SelectFilleViewController.h"
 #include "security/ui/VirusClearProgressViewController.h"
 #include "security/ui/VirusScanProgressViewController.h"
+#include "support/GuideArrows.h"
 #include "support/PainterWarnings.h"
 #include "support/TextFit.h"
 #include "toolscreen/FileInfoWindow.h"
@@ -488,6 +489,33 @@ TEST_F(SecurityGuideTest, TheFirstRunGuideCoversTheChooserUntilDismissed)
     EXPECT_EQ(again.guideVC(), nullptr);
 }
 
+// Each step of the guide points at a control the chooser shows: the volume
+// step at the two scan rows, at every window size; the chooser has no Scan
+// button (it comes with Custom Scan), so that step is left out.
+TEST_F(SecurityGuideTest, EachStepPointsAtAControlTheChooserShows)
+{
+    PainterWarnings painter;
+    launch();
+    GuideViewController *guide = screen()->guideVC();
+    ASSERT_NE(guide, nullptr);
+    QWidget *rows = screen()->typeVC()->listView();
+    EXPECT_EQ(guide->target(0), rows);
+    EXPECT_TRUE(screen()->view()->isAncestorOf(rows));
+    EXPECT_EQ(guide->target(1), screen()->scanButton());
+    MainWindow *window = delegate->window();
+    for (const QSize size : {window->minimumSize(), window->minimumSize() + QSize(200, 160)}) {
+        window->resize(size);
+        QTest::qWait(50);
+        const QString where = QStringLiteral("virus guide at %1 x %2").arg(size.width()).arg(size.height());
+        GuideArrows::expectPointsAt(guide, 0, rows, where);
+        EXPECT_FALSE(screen()->scanButton()->isVisible());
+        EXPECT_FALSE(guide->twoLabel()->isVisible()) << where.toStdString();
+        EXPECT_FALSE(guide->twoImage()->isVisible()) << where.toStdString();
+        TextFit::expectFits(window, where);
+    }
+    painter.expectNone("virus guide");
+}
+
 // Shown again by the shell, the screen drops its guide at once; that is no
 // dismissal by the user, so the first run goes on.
 TEST_F(SecurityGuideTest, TheShellRemovesTheGuideAtOnceWithoutEndingTheFirstRun)
@@ -514,6 +542,7 @@ TEST_F(SecurityGuideTest, TheGuideAndTheContextMenuReadInEveryLanguage)
         ASSERT_NE(screen()->guideVC(), nullptr);
         EXPECT_EQ(screen()->guideVC()->oneLabel()->text(), LanguageSetting::localizedString("1. Select Volume"));
         TextFit::expectFits(delegate->window(), "virus guide, " + language);
+        GuideArrows::expectPointsAt(screen()->guideVC(), 0, screen()->typeVC()->listView(), "virus guide, " + language);
         saveScreenshot("security-guide-" + language + ".png");
         click(screen()->guideVC()->exitButton());
         ASSERT_TRUE(waitFor([this] { return !screen()->guideVC(); }, 3000));

@@ -6,21 +6,13 @@
 #include "public/ui/CustomTableCellView.h"
 #include "public/ui/ImageView.h"
 #include "public/ui/IndexButton.h"
+#include "support/GuideArrows.h"
 #include "support/PainterWarnings.h"
 #include "support/TextFit.h"
 #include "toolscreen/GuideViewController.h"
 #include "uninstaller/ui/AppDetailFileViewController.h"
 #include "uninstaller/ui/UnistallViewController.h"
 #include "vc/window/MainWindow.h"
-
-namespace {
-
-QRect globalRect(const QWidget *widget)
-{
-    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
-}
-
-} // namespace
 
 // A ticked row of the files pane looks ticked, an unticked one empty, and
 // neither looks like the box being pressed.
@@ -78,17 +70,8 @@ TEST_P(UninstallerGuide, TheArrowPointsAtTheScanButton)
         window->resize(size);
         QTest::qWait(50);
         QWidget *scan = screen()->scanBottomButton();
-        ASSERT_TRUE(scan->isVisible());
-        const QRect button = globalRect(scan);
-        const QRect arrow = globalRect(guide->oneImage());
-        const QRect text = globalRect(guide->oneLabel());
-        ASSERT_TRUE(guide->oneImage()->isVisible());
-        EXPECT_NEAR(arrow.center().x(), button.center().x(), 2);
-        // The button is in the bar at the bottom: the arrow is just above it,
-        // and the text above the arrow.
-        EXPECT_LE(arrow.bottom(), button.top());
-        EXPECT_LE(button.top() - arrow.bottom(), 12);
-        EXPECT_LE(text.bottom(), arrow.top());
+        GuideArrows::expectPointsAt(guide, 0, scan, "uninstaller guide");
+        // The button is in the bar at the bottom: the arrow is above it.
         EXPECT_EQ(guide->oneImage()->imageName(), "guide-step-two");
         TextFit::expectFits(window, "uninstaller guide, " + QString::fromLatin1(GetParam()));
     }
