@@ -22,8 +22,12 @@
 #include "public/ui/IndexButton.h"
 #include "public/ui/OpacityEffect.h"
 #include "public/ui/TagView.h"
+#include "shell/ToolCatalog.h"
 #include "support/PainterWarnings.h"
 #include "vc/JunkScreenFixture.h"
+#include "vc/window/MainWindow.h"
+#include "vc/window/ToolListCell.h"
+#include "vc/window/ToolListView.h"
 
 namespace {
 
@@ -141,6 +145,28 @@ TEST_F(JunkScreenTest, CleanRemovesExactlyWhatIsCheckedAndReportsWhatLeftTheDisk
     click(screen()->continueButton());
     ASSERT_TRUE(waitFor([this] { return !screen()->isAniming() && screen()->showLogView()->isVisible(); }));
     EXPECT_FALSE(screen()->cleanView()->isVisible());
+}
+
+// The tool list's badge of System Junk: what the scan found, then after a
+// clean of part of it exactly what was left unticked, without a new scan.
+TEST_F(JunkScreenTest, TheToolBadgeShowsWhatTheCleanLeft)
+{
+    AlertPanel::setResponder([](const AlertRequest &) { return AlertResult{0, false}; });
+    launch();
+    ToolListCell *badge = delegate->window()->tableView()->cell(ToolCatalog::rowForScreen(ToolCatalog::SystemJunkScreen));
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->badgeText(), "");
+    scanToResults();
+    EXPECT_EQ(badge->badgeText(), CommonFunction::getSizeString(junkTotal()));
+
+    // The editor's cache (4,200,000 bytes) stays unticked; everything else goes.
+    openCategoryList();
+    click(cellNamed(shownPane(), "com.example.editor")->checkBox());
+    click(screen()->cleanDetailButton());
+    waitForCleanEnd();
+    ASSERT_TRUE(QFileInfo::exists(homePath("Library/Caches/com.example.editor/thumbnails.db")));
+    ASSERT_FALSE(QFileInfo::exists(homePath("Library/Caches/com.example.mail/index")));
+    EXPECT_EQ(badge->badgeText(), CommonFunction::getSizeString(4'200'000));
 }
 
 TEST_F(JunkScreenTest, AnItemTheRemoverRefusesStaysAndShowsAsFailed)
