@@ -15,6 +15,8 @@ public:
     static QString chooseFolder(SweepImageShowVC &b);
     static void onMove(SweepImageShowVC &b);
     static void onCopy(SweepImageShowVC &b);
+    // The sheet after a failed move or copy; why is the engine's English reason.
+    static void showFailure(SweepImageShowVC &b, const QString &title, const QString &name, const QString &folder, const QString &why);
     static void onRemove(SweepImageShowVC &b);
     static void onInfo(SweepImageShowVC &b);
     // The information window renamed its photo: its row, path and preview follow.
