@@ -271,6 +271,7 @@ TEST_F(PhotoBrowserTest, CleanCountsWhatLeftTheDisk)
     browser->onClean();
     EXPECT_TRUE(browser->completionSheet()->isVisible());
     EXPECT_EQ(browser->reportCountText()->text(), "1 photo was removed");
+    EXPECT_FALSE(browser->reportStayedText()->isVisible());
     EXPECT_EQ(plain(browser->reportSizeText()->text()), SweepCommonFunction::sizeToString(oneSize));
     EXPECT_FALSE(QFileInfo::exists(one->path()));
     browser->onContinue();
@@ -290,6 +291,8 @@ TEST_F(PhotoBrowserTest, CleanCountsWhatLeftTheDisk)
     FileRemover::setInstance(&refusing);
     browser->onClean();
     EXPECT_EQ(browser->reportCountText()->text(), "3 photos were removed");
+    EXPECT_TRUE(browser->reportStayedText()->isVisible());
+    EXPECT_EQ(browser->reportStayedText()->text(), "Not removed\n" + third[2]->name() + ": it could not be moved to the Trash");
     EXPECT_TRUE(QFileInfo::exists(second[0]->path()));
     EXPECT_FALSE(second[0]->isCheck());
     EXPECT_FALSE(QFileInfo::exists(second[1]->path()));
