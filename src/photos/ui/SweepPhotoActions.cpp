@@ -74,7 +74,7 @@ void SweepPhotoActions::onMove(SweepImageShowVC &b)
         return;
     QString why;
     if (!photo->move(folder, &why))
-        showFailure(b, SweepBrowserStyle::localized("The photo could not be moved"), photo->name(), folder, why);
+        showFailure(b, SweepBrowserStyle::localized("The photo could not be moved"), photo->name() + QStringLiteral(" → ") + folder, why);
 }
 
 void SweepPhotoActions::onCopy(SweepImageShowVC &b)
@@ -87,16 +87,15 @@ void SweepPhotoActions::onCopy(SweepImageShowVC &b)
         return;
     QString why;
     if (!photo->copy(folder, &why))
-        showFailure(b, SweepBrowserStyle::localized("The photo could not be copied"), photo->name(), folder, why);
+        showFailure(b, SweepBrowserStyle::localized("The photo could not be copied"), photo->name() + QStringLiteral(" → ") + folder, why);
 }
 
-void SweepPhotoActions::showFailure(
-    SweepImageShowVC &b, const QString &title, const QString &name, const QString &folder, const QString &why)
+void SweepPhotoActions::showFailure(SweepImageShowVC &b, const QString &title, const QString &subject, const QString &why)
 {
     // The photo stays where it was, and listed: say so, and why.
     AlertRequest request;
     request.messageText = title;
-    request.informativeText = QStringLiteral("%1 → %2\n%3").arg(name, folder, SweepBrowserStyle::localized(why.toUtf8().constData()));
+    request.informativeText = QStringLiteral("%1\n%2").arg(subject, SweepBrowserStyle::localized(why.toUtf8().constData()));
     request.buttons = {SweepBrowserStyle::localized("OK")};
     AlertPanel::runSheet(b.window(), request, {});
 }
@@ -112,6 +111,7 @@ void SweepPhotoActions::onRemove(SweepImageShowVC &b)
     QString why;
     if (!photo->remove(!UserDefaults::standard().boolForKey(SweepCommonFunction::kRemoveImmediateKey), &why)) {
         ConsoleLog::log(QStringLiteral("The photo %1 could not be removed: %2").arg(path, why));
+        showFailure(b, SweepBrowserStyle::localized("The photo could not be removed"), photo->name(), why);
         return;
     }
     if (b.m_infoWC && b.m_infoWC->image() == photo)

@@ -256,6 +256,22 @@ TEST_F(PhotoBrowserTest, RemoveFromTheMenuKeepsTheLastPhoto)
     browser->onRemove();
     EXPECT_TRUE(QFileInfo::exists(last));
     EXPECT_EQ(browser->showGroup().size(), 2);
+
+    // A photo edited since the scan stays, listed, and a sheet says why.
+    browser->selectGroupRow(1);
+    process(20);
+    browser->grid()->setSelectionIndexes({1});
+    const CustomerImagePtr edited = browser->actedPhoto();
+    ASSERT_TRUE(edited);
+    TestFiles::write(edited->path(), "edited after the scan");
+    browser->onRemove();
+    QMessageBox *box = ToolScreenTest::shownAlert();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), "The photo could not be removed");
+    EXPECT_EQ(box->informativeText(), edited->name() + "\nit was changed after the scan");
+    EXPECT_TRUE(QFileInfo::exists(edited->path()));
+    EXPECT_TRUE(browser->showImage().contains(edited));
+    ToolScreenTest::click(box->buttons().value(0));
 }
 
 // The in-browser clean: singular and plural texts, sizes of what left the
