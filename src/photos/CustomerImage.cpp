@@ -11,6 +11,8 @@
 
 #include "photos/ImageArray.h"
 #include "photos/SweepCommonFunction.h"
+#include "platform/ConsoleLog.h"
+#include "platform/FileName.h"
 #include "platform/FileRemover.h"
 #include "platform/NotificationCenter.h"
 #include "platform/OperationQueue.h"
@@ -251,9 +253,11 @@ bool CustomerImage::moveTo(const QString &folder, const QString &name, QString *
 {
     const QString source = path();
     const QString target = folder + QLatin1Char('/') + name;
-    const auto fail = [why](int error) {
+    const auto fail = [why, &source, &target](int error) {
+        ConsoleLog::log(QStringLiteral("The photo %1 was not moved to %2: %3")
+                            .arg(FileName::display(source), FileName::display(target), QString::fromLocal8Bit(std::strerror(error))));
         if (why)
-            *why = QString::fromLocal8Bit(std::strerror(error));
+            *why = reasonOfError(error);
         return false;
     };
     // Never over an existing file: a name taken meanwhile fails the move.
@@ -269,6 +273,8 @@ bool CustomerImage::moveTo(const QString &folder, const QString &name, QString *
         if (!FileRemover::instance().removeItem(source)) {
             // Two copies would be worse than none moved: the new one goes again.
             FileRemover::instance().removeItem(target);
+            ConsoleLog::log(QStringLiteral("The photo %1 was copied but not removed; its copy %2 went again")
+                                .arg(FileName::display(source), FileName::display(target)));
             if (why)
                 *why = QStringLiteral("the original could not be removed");
             return false;
@@ -288,6 +294,54 @@ bool CustomerImage::move(const QString &folder, QString *why)
     if (folder.isEmpty())
         return false;
     return moveTo(folder, SweepCommonFunction::extendName(name(), folder), why);
+}
+
+bool CustomerImage::copy(const QString &folder, QString *why, QString *copied)
+{
+    if (folder.isEmpty())
+        return false;
+    const QString source = path();
+    const QString target = folder + QLatin1Char('/') + SweepCommonFunction::extendName(name(), folder);
+    // The new file is made exclusively: a name taken meanwhile fails the copy.
+    int error = 0;
+    if (!FileRemover::copyFileNoReplace(source, target, &error)) {
+        ConsoleLog::log(QStringLiteral("The photo %1 was not copied to %2: %3")
+                            .arg(FileName::display(source), FileName::display(target), QString::fromLocal8Bit(std::strerror(error))));
+        if (why)
+            *why = reasonOfError(error);
+        return false;
+    }
+    if (copied)
+        *copied = target;
+    return true;
+}
+
+QString CustomerImage::reasonOfError(int error)
+{
+    switch (error) {
+    case EEXIST:
+        return QStringLiteral("a file with that name is already there");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("permission was denied");
+    case EROFS:
+        return QStringLiteral("the disk is read-only");
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("the disk is full");
+    case ENOENT:
+        return QStringLiteral("the photo or the folder is gone");
+    case ENOTDIR:
+        return QStringLiteral("a part of the path is not a folder");
+    case ELOOP:
+        return QStringLiteral("a folder on the way to it is a link");
+    case ENOTSUP:
+        return QStringLiteral("it is not a plain file");
+    case EIO:
+        return QStringLiteral("the disk reported an error");
+    default:
+        return QStringLiteral("the system refused it");
+    }
 }
 
 bool CustomerImage::rename(const QString &newName)

@@ -127,7 +127,12 @@ public:
     // name; across file systems it is copied (never over a name) and the
     // original removed. The record changes only when the move succeeded;
     // otherwise *why says what failed and the file stays where it was.
+    // Reasons are English texts that the screens translate.
     bool move(const QString &folder, QString *why = nullptr);
+    // Copies the file into the folder under the first free variant of its
+    // name, never over an existing file; the record stays as it is. *copied
+    // gets the new file's path; on failure *why says what failed.
+    bool copy(const QString &folder, QString *why = nullptr, QString *copied = nullptr);
     // Renames the file in its folder (the old extension is added unless the
     // name already ends with it; a taken name gets a number). The record
     // changes only when the rename succeeded.
@@ -150,6 +155,8 @@ public:
 
 private:
     bool moveTo(const QString &folder, const QString &name, QString *why);
+    // What a failed move or copy tells the user; the console gets the system's words.
+    static QString reasonOfError(int error);
 
     QString m_path;
     ScannedIdentity m_scanned;

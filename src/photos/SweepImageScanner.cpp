@@ -805,16 +805,19 @@ CleanResultPtr SweepImageScanner::cleanData()
 {
     CleanResultPtr result = CleanResult::create();
     const CleanDataList rows = sweepCleanData();
-    const auto finishAll = [&rows] {
-        for (const CleanDataPtr &row : rows)
+    // A line nobody answered for did not go: it fails, and the report says why.
+    const auto finishAll = [&rows, &result](const QString &reason) {
+        for (const CleanDataPtr &row : rows) {
+            if (row->finish())
+                continue;
+            row->setFailed(true);
             row->setFinish(true);
+            result->addCannotRemovePath(row->path(), reason);
+        }
     };
     if (m_scanning.load() || m_cleaning.exchange(true)) {
         ConsoleLog::log(QStringLiteral("The similar photos clean was refused: a scan or a clean is running"));
-        // Nothing of it was removed: its lines end failed.
-        for (const CleanDataPtr &row : rows)
-            row->setFailed(true);
-        finishAll();
+        finishAll(QStringLiteral("a scan or a clean was running"));
         return result;
     }
     m_cstop = false;
@@ -833,6 +836,7 @@ CleanResultPtr SweepImageScanner::cleanData()
         // Every copy checked: the first in the group's order stays.
         if (!photos.isEmpty() && group->selectCount() == photos.size()) {
             photos.first()->setIsCheck(false);
+            result->addCannotRemovePath(photos.first()->path(), QStringLiteral("the last photo of a group stays"));
             if (const CleanDataPtr row = rowOf.value(photos.first().get())) {
                 row->setFailed(true);
                 row->setFinish(true);
@@ -856,6 +860,9 @@ CleanResultPtr SweepImageScanner::cleanData()
                 if (row)
                     row->setFailed(true);
             } else {
+                // The report ticks the records the remover answered for,
+                // whatever is at their paths later.
+                result->addRemoveObj(QVariant::fromValue(photo));
                 removed.append(photo);
                 removedSize += bytes;
                 ++removedCount;
@@ -869,7 +876,7 @@ CleanResultPtr SweepImageScanner::cleanData()
     // The library clean-up gets no paths: it stays dormant.
     KypPhotoController::shareInstance()->removeImage(QStringList());
     updateDataFromClean();
-    finishAll();
+    finishAll(m_cstop.load() ? QStringLiteral("Stopped before it was removed") : QStringLiteral("it could not be removed"));
     result->setTotleSize(removedSize);
     result->setFileCount(removedCount);
     {

@@ -122,8 +122,11 @@ public:
     // on the caller's thread. A group never loses its last photo: when all
     // are checked, its first stays, unchecked. A photo that stays on the disk
     // stays checked in its group and its line fails. Every line is finished
-    // at the end, also after stopClean(). The result counts only what left
-    // the disk. Refused while a scan runs.
+    // at the end; one a stopClean() left untried fails. The result counts
+    // only what left the disk: its removeObjs() are the photos the remover
+    // took, and every other line's path is in cannotRemovePaths() with the
+    // reason (an English text the screens translate). Refused while a scan
+    // runs: every line fails.
     CleanResultPtr cleanData();
     void stopClean() { m_cstop = true; }
     // The results browser's own clean (main thread): while it runs the engine

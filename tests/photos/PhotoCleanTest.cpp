@@ -169,8 +169,14 @@ TEST_F(PhotoCleanTest, AFullyCheckedGroupKeepsItsFirstPhoto)
     ASSERT_EQ(engine()->imageArrays().size(), 2);
     EXPECT_EQ(engine()->imageArrays()[0]->images(), CustomerImageList{first0});
     EXPECT_EQ(engine()->imageArrays()[1]->images(), CustomerImageList{first1});
-    for (const CleanDataPtr &row : engine()->sweepCleanData())
+    // The kept photos are no removal: their lines fail and say why.
+    EXPECT_EQ(result->cannotRemovePaths(), (QStringList{first0->path(), first1->path()}));
+    EXPECT_EQ(result->cannotRemoveReason(first0->path()), "the last photo of a group stays");
+    EXPECT_EQ(result->removeObjs().size(), 3);
+    for (const CleanDataPtr &row : engine()->sweepCleanData()) {
         EXPECT_TRUE(row->finish());
+        EXPECT_EQ(row->failed(), row->path() == first0->path() || row->path() == first1->path());
+    }
 }
 
 TEST_F(PhotoCleanTest, StopAfterTheFirstPhotoFinishesEveryLine)
@@ -193,8 +199,14 @@ TEST_F(PhotoCleanTest, StopAfterTheFirstPhotoFinishesEveryLine)
     EXPECT_TRUE(c->isCheck());
     EXPECT_EQ(engine()->imageArrays()[0]->count(), 2);
     EXPECT_EQ(engine()->imageArrays()[1]->count(), 2);
-    for (const CleanDataPtr &row : engine()->sweepCleanData())
+    // What the Stop left untried did not go: its lines fail, and say so.
+    EXPECT_EQ(result->removeObjs(), QVariantList{QVariant::fromValue(a)});
+    EXPECT_EQ(result->cannotRemovePaths(), (QStringList{b->path(), c->path()}));
+    EXPECT_EQ(result->cannotRemoveReason(c->path()), "Stopped before it was removed");
+    for (const CleanDataPtr &row : engine()->sweepCleanData()) {
         EXPECT_TRUE(row->finish());
+        EXPECT_EQ(row->failed(), row->path() != a->path());
+    }
 }
 
 TEST_F(PhotoCleanTest, IgnoringTheLastPhotoDropsTheGroup)
@@ -224,8 +236,11 @@ TEST_F(PhotoCleanTest, ACleanWhileAScanRunsIsRefused)
     const CleanResultPtr result = engine()->cleanData();
     EXPECT_EQ(result->fileCount(), 0);
     EXPECT_TRUE(exists(spare));
-    for (const CleanDataPtr &row : engine()->sweepCleanData())
+    EXPECT_EQ(result->cannotRemoveReason(spare), "a scan or a clean was running");
+    for (const CleanDataPtr &row : engine()->sweepCleanData()) {
         EXPECT_TRUE(row->finish());
+        EXPECT_TRUE(row->failed());
+    }
     engine()->stopScan();
     EXPECT_TRUE(finished.waitFor());
 }

@@ -1,5 +1,7 @@
 #include "support/ToolScreenTest.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QTest>
 
 #include "platform/Bookmark.h"
@@ -112,4 +114,19 @@ QStringList ToolScreenTest::postedNames() const
 int ToolScreenTest::posted(const QString &name) const
 {
     return int(postedNames().count(name));
+}
+
+QMessageBox *ToolScreenTest::shownAlert(int ms)
+{
+    QMessageBox *found = nullptr;
+    waitFor(
+        [&found] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible())
+                    found = box;
+            }
+            return found != nullptr;
+        },
+        ms);
+    return found;
 }

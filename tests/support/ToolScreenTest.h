@@ -10,6 +10,7 @@
 
 #include "vc/AppDelegate.h"
 
+class QMessageBox;
 class ToolBaseViewController;
 
 // The running application for the screen tests of one tool: the tool is
@@ -22,6 +23,8 @@ public:
     static QString home(const QString &relative);
     static void click(QWidget *control);
     static bool waitFor(const std::function<bool()> &condition, int ms = 30000);
+    // The real alert box on screen, once one shows; nullptr after the deadline.
+    static QMessageBox *shownAlert(int ms = 3000);
 
 protected:
     explicit ToolScreenTest(QStringList observed);

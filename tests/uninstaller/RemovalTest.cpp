@@ -1,9 +1,5 @@
 #include <QFileInfo>
 #include <QProcess>
-#include <QScopeGuard>
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +8,7 @@
 #include "platform/LoginItemStore.h"
 #include "public/CommonFunction.h"
 #include "support/ChangeSinceScan.h"
+#include "support/LockedFolder.h"
 
 using namespace UninstallerTestHome;
 
@@ -177,35 +174,12 @@ TEST_F(RemovalTest, TrashAndImmediateModes)
     }
 }
 
-namespace {
-// A folder whose entries this user cannot remove or move away: no write
-// permission, and for root, whom that does not stop, the immutable flag.
-// Unlocks with `lock` false. False when the file system refuses the flag.
-bool lockFolder(const QString &folder, bool lock)
-{
-    const QByteArray name = QFile::encodeName(folder);
-    if (::geteuid() != 0)
-        return ::chmod(name.constData(), lock ? 0555 : 0755) == 0;
-    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    int flags = 0;
-    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (ok) {
-        flags = lock ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    ::close(fd);
-    return ok;
-}
-} // namespace
-
 TEST_F(RemovalTest, UnremovableFilesAreRecordedOncePersistedAndRestored)
 {
     // The cache lies in a folder that cannot be changed: neither removed nor moved to the Trash.
     const QString caches = home() + "/Library/Caches";
-    const auto unlock = qScopeGuard([&] { lockFolder(caches, false); });
-    if (!lockFolder(caches, true))
+    LockedFolder locked(caches);
+    if (!locked.locked())
         GTEST_SKIP() << "this file system cannot keep a folder from being changed";
     ASSERT_FALSE(QFile(caches + "/probe").open(QIODevice::WriteOnly)) << "the folder is still writable";
 
@@ -248,7 +222,7 @@ TEST_F(RemovalTest, UnremovableFilesAreRecordedOncePersistedAndRestored)
     SearchApplications restarted(QStringLiteral("SAVEPATH"), false);
     ASSERT_EQ(rowPaths(restarted.cannotObjs()), QStringList{cache});
     EXPECT_TRUE(restarted.cannotObjs().first()->cannotRemoved());
-    ASSERT_TRUE(lockFolder(caches, false));
+    ASSERT_TRUE(locked.unlock());
     ASSERT_TRUE(QFile::remove(cache));
     EXPECT_TRUE(SearchApplications(QStringLiteral("SAVEPATH"), false).cannotObjs().isEmpty());
 }

@@ -2,9 +2,9 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 
 #include "photos/SweepImageScanner.h"
-#include "platform/JunkFolderWalk.h"
 #include "public/AttributedText.h"
 #include "public/CommonFunction.h"
 #include "public/ui/ImageAnimiView.h"
@@ -93,16 +93,26 @@ void PhotoSweepCleanProgressViewController::startClean()
     layoutParts();
 }
 
-void PhotoSweepCleanProgressViewController::endClean(qint64 removedBytes)
+void PhotoSweepCleanProgressViewController::endClean(const CleanResultPtr &result)
 {
     m_isCleaning = false;
     reloadRows();
-    // A photo that left its place is ticked; one that stayed keeps its circle.
-    const QList<ImageAnimiView *> marks = m_list->spinners();
-    for (int row = 0; row < marks.size() && row < m_datas.size(); ++row) {
-        if (!JunkFolderWalk::entryAt(m_datas.at(row)->path(), nullptr))
-            marks.at(row)->setImageNamed(QStringLiteral("check-ok"));
+    // The remover's answer for each record decides its mark, never what sits
+    // at its path now; what stayed says why.
+    QSet<const CustomerImage *> removed;
+    if (result) {
+        for (const QVariant &obj : result->removeObjs())
+            removed.insert(obj.value<CustomerImagePtr>().get());
     }
+    for (int row = 0; row < m_datas.size(); ++row) {
+        const CustomerImagePtr &photo = m_datas.at(row);
+        const bool went = removed.contains(photo.get());
+        QString reason = result ? result->cannotRemoveReason(photo->path()) : QString();
+        if (reason.isEmpty())
+            reason = QStringLiteral("it could not be removed");
+        m_list->markRow(row, went, went ? QString() : localized(reason.toUtf8().constData()));
+    }
+    const qint64 removedBytes = result ? result->totleSize() : 0;
     m_cleaningView->hide();
     m_cleanedView->show();
     m_detailButton->show();
@@ -168,4 +178,9 @@ void PhotoSweepCleanProgressViewController::layoutParts()
 QList<ImageAnimiView *> PhotoSweepCleanProgressViewController::spinners() const
 {
     return m_list->spinners();
+}
+
+QString PhotoSweepCleanProgressViewController::reasonOf(int row) const
+{
+    return m_list->reasonOf(row);
 }

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "photos/CustomerImage.h"
+#include "public/CleanResult.h"
 
 class CleanSpinnerList;
 class ImageAnimiView;
@@ -13,7 +14,8 @@ class QPushButton;
 
 // The photo cleaning panel: while the checked photos are removed, one row per
 // photo (taken from the engine at startClean) with a spinner; then the
-// report, "Clean Complete" with the bytes that left the disk and DETAIL,
+// report, "Clean Complete" with the bytes that left the disk, a tick on each
+// photo the remover took, the reason under each that stayed, and DETAIL,
 // which asks the screen for the results again. It only shows; the shared
 // cleaning screen beside it drives the timing.
 class PhotoSweepCleanProgressViewController : public QWidget
@@ -25,7 +27,10 @@ public:
     explicit PhotoSweepCleanProgressViewController(QWidget *parent = nullptr);
 
     void startClean();
-    void endClean(qint64 removedBytes);
+    // The clean's result as the engine recorded it.
+    void endClean(const CleanResultPtr &result);
+    // The reason shown under a row; empty for a photo that went.
+    QString reasonOf(int row) const;
     void onDetail();
 
     bool isCleaning() const { return m_isCleaning; }

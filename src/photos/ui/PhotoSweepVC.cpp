@@ -739,7 +739,7 @@ void PhotoSweepVC::onDone3(bool restart)
     m_noCleanView->show();
     m_noCleanView->move(-w, m_noCleanView->y());
     // What left the disk, not what was checked.
-    m_cleanProgressVC->endClean(m_cleanResult ? m_cleanResult->totleSize() : 0);
+    m_cleanProgressVC->endClean(m_cleanResult);
     layoutPage();
     slide(m_noCleanView, 0);
     slide(m_cleanParentView, w, [this, first] {

@@ -279,6 +279,12 @@ void SweepBrowserBuilder::build(SweepImageShowVC &b)
     b.m_reportCount = new QLabel(b.m_sheet);
     b.m_reportCount->setObjectName(QStringLiteral("reportCount"));
     b.m_reportCount->setAlignment(Qt::AlignCenter);
+    b.m_reportStayed = new QLabel(b.m_sheet);
+    b.m_reportStayed->setObjectName(QStringLiteral("reportStayed"));
+    b.m_reportStayed->setWordWrap(true);
+    b.m_reportStayed->setMaximumWidth(480);
+    b.m_reportStayed->setStyleSheet(QStringLiteral("color: rgb(200, 70, 50); font-family: 'Helvetica Neue'; font-size: 13px;"));
+    b.m_reportStayed->hide();
     b.m_continueButton = SweepBrowserStyle::barButton(QString(), b.m_sheet);
     b.m_continueButton->setObjectName(QStringLiteral("continueButton"));
     QObject::connect(b.m_continueButton, &QPushButton::clicked, &b, &SweepImageShowVC::onContinue);
@@ -293,6 +299,7 @@ void SweepBrowserBuilder::build(SweepImageShowVC &b)
     sheet->addWidget(b.m_sheetTitle);
     sheet->addWidget(b.m_reportSize);
     sheet->addWidget(b.m_reportCount);
+    sheet->addWidget(b.m_reportStayed);
     sheet->addSpacing(10);
     sheet->addLayout(buttons);
 }

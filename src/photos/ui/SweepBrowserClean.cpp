@@ -90,6 +90,7 @@ void SweepBrowserClean::onClean(SweepImageShowVC &b)
             QString why;
             if (!photo->remove(!immediate, &why)) {
                 ConsoleLog::log(QStringLiteral("sweep clean error =%1: %2").arg(path, why));
+                outcome.stayed.append({photo->name(), why});
                 continue;
             }
             outcome.removed.append(photo);
@@ -138,7 +139,7 @@ void SweepBrowserClean::finishClean(SweepImageShowVC &b, const SweepImageShowVC:
     if (wasBackground)
         emit b.cleaningChanged(false);
     b.searchImages();
-    b.showCleanReport(outcome.removed.size(), outcome.size);
+    b.showCleanReport(outcome);
 }
 
 void SweepBrowserClean::endOnEngine(SweepImageScanner *scanner, const CustomerImageList &removed)
@@ -168,11 +169,27 @@ void SweepBrowserClean::setInputEnabled(SweepImageShowVC &b, bool enabled)
     b.m_cleanButton->setEnabled(enabled);
 }
 
-void SweepBrowserClean::showCleanReport(SweepImageShowVC &b, qint64 count, qint64 size)
+void SweepBrowserClean::showCleanReport(SweepImageShowVC &b, const SweepImageShowVC::CleanOutcome &outcome)
 {
-    const QString counted
-        = count == 1 ? QStringLiteral("%1 photo was removed").arg(count) : QStringLiteral("%1 photos were removed").arg(count);
-    b.m_reportCount->setText(counted);
+    const qint64 count = outcome.removed.size();
+    const qint64 size = outcome.size;
+    QString counted
+        = count == 1 ? SweepBrowserStyle::localized("%@ photo was removed") : SweepBrowserStyle::localized("%@ photos were removed");
+    b.m_reportCount->setText(counted.replace(QLatin1String("%@"), QString::number(count)));
+    // What stayed is named with why; a long list shows its first lines.
+    constexpr int kShownStayed = 5;
+    QStringList stayed;
+    for (const auto &[name, why] : outcome.stayed)
+        stayed << QStringLiteral("%1: %2").arg(name, SweepBrowserStyle::localized(why.toUtf8().constData()));
+    const QString all = stayed.join(QLatin1Char('\n'));
+    if (stayed.size() > kShownStayed) {
+        stayed = stayed.mid(0, kShownStayed);
+        stayed << QStringLiteral("…");
+    }
+    const QString heading = SweepBrowserStyle::localized("Not removed");
+    b.m_reportStayed->setText(stayed.isEmpty() ? QString() : heading + QLatin1Char('\n') + stayed.join(QLatin1Char('\n')));
+    b.m_reportStayed->setToolTip(all);
+    b.m_reportStayed->setVisible(!stayed.isEmpty());
     b.m_reportCount->setStyleSheet(
         QStringLiteral("color: %1; font-family: 'Helvetica Neue'; font-weight: 300; font-size: 16px;").arg(SweepBrowserStyle::grey(100)));
     const QString sizeText = SweepCommonFunction::sizeToString(size);

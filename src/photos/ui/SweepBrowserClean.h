@@ -16,7 +16,8 @@ public:
     // with a single photo.
     static void endOnEngine(SweepImageScanner *scanner, const CustomerImageList &removed);
     static void setInputEnabled(SweepImageShowVC &b, bool enabled);
-    static void showCleanReport(SweepImageShowVC &b, qint64 count, qint64 size);
+    // What left the disk, and each photo that stayed with its reason.
+    static void showCleanReport(SweepImageShowVC &b, const SweepImageShowVC::CleanOutcome &outcome);
     // The sheet at the top centre of the browser, its cover over all of it.
     static void placeSheet(SweepImageShowVC &b);
 };

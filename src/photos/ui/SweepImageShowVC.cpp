@@ -848,9 +848,9 @@ void SweepImageShowVC::setInputEnabled(bool enabled)
     SweepBrowserClean::setInputEnabled(*this, enabled);
 }
 
-void SweepImageShowVC::showCleanReport(qint64 count, qint64 size)
+void SweepImageShowVC::showCleanReport(const CleanOutcome &outcome)
 {
-    SweepBrowserClean::showCleanReport(*this, count, size);
+    SweepBrowserClean::showCleanReport(*this, outcome);
 }
 
 void SweepImageShowVC::placeSheet()

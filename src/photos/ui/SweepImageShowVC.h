@@ -173,6 +173,8 @@ public:
     QFrame *sheetPanel() const { return m_sheet; }
     QLabel *reportCountText() const { return m_reportCount; }
     QLabel *reportSizeText() const { return m_reportSize; }
+    // The photos that stayed, each with why; hidden when all went.
+    QLabel *reportStayedText() const { return m_reportStayed; }
     QMenu *photoMenu() const { return m_photoMenu; }
     QAction *removeAction() const { return m_removeAction; }
     QMenu *sortMenu() const { return m_sortMenu; }
@@ -227,6 +229,8 @@ private:
     {
         CustomerImageList removed;
         qint64 size = 0;
+        // Each photo that stayed: its name and the remover's reason (English).
+        QList<QPair<QString, QString>> stayed;
     };
 
     void loadView();
@@ -249,7 +253,7 @@ private:
     void markGroupType(const ImageArrayPtr &group);
     void readRemoveMode();
     void finishClean(const CleanOutcome &outcome);
-    void showCleanReport(qint64 count, qint64 size);
+    void showCleanReport(const CleanOutcome &outcome);
     void setInputEnabled(bool enabled);
     void placeSheet();
     void setGroupSort(int key);
@@ -322,6 +326,7 @@ private:
     QLabel *m_sheetTitle;
     QLabel *m_reportCount;
     QLabel *m_reportSize;
+    QLabel *m_reportStayed;
     QPushButton *m_continueButton;
     QPushButton *m_homeButton;
     QPointer<InfoWC> m_infoWC;

@@ -1,7 +1,5 @@
 #include "photos/ui/SweepPhotoActions.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -75,15 +73,8 @@ void SweepPhotoActions::onMove(SweepImageShowVC &b)
     if (folder.isEmpty())
         return;
     QString why;
-    if (photo->move(folder, &why))
-        return;
-    ConsoleLog::log(QStringLiteral("The photo %1 could not be moved to %2: %3").arg(photo->path(), folder, why));
-    // The photo stays where it was, and listed: say so.
-    AlertRequest request;
-    request.messageText = SweepBrowserStyle::localized("The photo could not be moved");
-    request.informativeText = QStringLiteral("%1 → %2\n%3").arg(photo->name(), folder, why);
-    request.buttons = {SweepBrowserStyle::localized("OK")};
-    AlertPanel::runSheet(b.window(), request, {});
+    if (!photo->move(folder, &why))
+        showFailure(b, SweepBrowserStyle::localized("The photo could not be moved"), photo->name() + QStringLiteral(" → ") + folder, why);
 }
 
 void SweepPhotoActions::onCopy(SweepImageShowVC &b)
@@ -94,10 +85,19 @@ void SweepPhotoActions::onCopy(SweepImageShowVC &b)
     const QString folder = chooseFolder(b);
     if (folder.isEmpty())
         return;
-    const QString target = folder + QLatin1Char('/') + StringAddition::lastPathComponent(photo->path());
-    // A copy never overwrites.
-    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink() || !QFile::copy(photo->path(), target))
-        ConsoleLog::log(QStringLiteral("The photo %1 was not copied to %2").arg(photo->path(), folder));
+    QString why;
+    if (!photo->copy(folder, &why))
+        showFailure(b, SweepBrowserStyle::localized("The photo could not be copied"), photo->name() + QStringLiteral(" → ") + folder, why);
+}
+
+void SweepPhotoActions::showFailure(SweepImageShowVC &b, const QString &title, const QString &subject, const QString &why)
+{
+    // The photo stays where it was, and listed: say so, and why.
+    AlertRequest request;
+    request.messageText = title;
+    request.informativeText = QStringLiteral("%1\n%2").arg(subject, SweepBrowserStyle::localized(why.toUtf8().constData()));
+    request.buttons = {SweepBrowserStyle::localized("OK")};
+    AlertPanel::runSheet(b.window(), request, {});
 }
 
 void SweepPhotoActions::onRemove(SweepImageShowVC &b)
@@ -111,6 +111,7 @@ void SweepPhotoActions::onRemove(SweepImageShowVC &b)
     QString why;
     if (!photo->remove(!UserDefaults::standard().boolForKey(SweepCommonFunction::kRemoveImmediateKey), &why)) {
         ConsoleLog::log(QStringLiteral("The photo %1 could not be removed: %2").arg(path, why));
+        showFailure(b, SweepBrowserStyle::localized("The photo could not be removed"), photo->name(), why);
         return;
     }
     if (b.m_infoWC && b.m_infoWC->image() == photo)

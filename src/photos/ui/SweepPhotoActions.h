@@ -15,6 +15,9 @@ public:
     static QString chooseFolder(SweepImageShowVC &b);
     static void onMove(SweepImageShowVC &b);
     static void onCopy(SweepImageShowVC &b);
+    // The sheet after a failed move, copy or removal: what was asked, and
+    // why it failed (the engine's English reason, translated here).
+    static void showFailure(SweepImageShowVC &b, const QString &title, const QString &subject, const QString &why);
     static void onRemove(SweepImageShowVC &b);
     static void onInfo(SweepImageShowVC &b);
     // The information window renamed its photo: its row, path and preview follow.

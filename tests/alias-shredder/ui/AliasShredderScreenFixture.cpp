@@ -15,6 +15,7 @@
 #include "public/ui/ImageButton.h"
 #include "shell/ToolCatalog.h"
 #include "support/TestEnvironment.h"
+#include "support/ToolScreenTest.h"
 #include "vc/window/MainMenu.h"
 
 void AliasShredderScreenTest::TearDown()
@@ -51,17 +52,7 @@ QString AliasShredderScreenTest::place(const QString &relative)
 
 QMessageBox *AliasShredderScreenTest::shownQuestion()
 {
-    QMessageBox *found = nullptr;
-    (void)QTest::qWaitFor(
-        [&found] {
-            for (QWidget *widget : QApplication::allWidgets()) {
-                if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible())
-                    found = box;
-            }
-            return found != nullptr;
-        },
-        3000);
-    return found;
+    return ToolScreenTest::shownAlert();
 }
 
 void AliasShredderScreenTest::answer(QMessageBox *box, int button, bool suppress)

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,8 +22,13 @@
 #include "platform/UserDefaults.h"
 #include "platform/ui/AlertPanel.h"
 #include "platform/ui/OpenPanel.h"
+#include "support/LockedFolder.h"
+#include "support/PainterWarnings.h"
+#include "support/Settle.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
+#include "support/TextFit.h"
+#include "support/ToolScreenTest.h"
 
 using namespace PhotoFixture;
 
@@ -97,7 +103,7 @@ TEST_F(PhotoBrowserTest, MoveAndCopyFromThePhotoMenu)
     EXPECT_FALSE(QFileInfo::exists(original));
     EXPECT_EQ(TestFiles::read(target + "/g0.jpg"), "taken");
 
-    // A copy onto an existing name leaves both files.
+    // A copy onto an existing name leaves that file and takes the next free name.
     clickGrid(tileCentre(1));
     const CustomerImagePtr copied = browser->showImage().at(1);
     const QByteArray before = TestFiles::read(copied->path());
@@ -105,6 +111,8 @@ TEST_F(PhotoBrowserTest, MoveAndCopyFromThePhotoMenu)
     browser->onCopy();
     EXPECT_EQ(TestFiles::read(target + "/" + copied->name()), "other");
     EXPECT_EQ(TestFiles::read(copied->path()), before);
+    const QString stem = QFileInfo(copied->name()).completeBaseName();
+    EXPECT_EQ(TestFiles::read(target + "/" + stem + " 1.jpg"), before);
     // Into a free folder the copy is made and the record stays.
     const QString free = path("free");
     QDir().mkpath(free);
@@ -171,6 +179,57 @@ TEST_F(PhotoBrowserTest, AMoveAcrossFileSystemsCopiesThenRemovesOrSaysWhyNot)
     AlertPanel::setResponder(nullptr);
 }
 
+// A copy or a move into a folder that cannot be written leaves everything as
+// it was and says so in a sheet, with the reason, in the interface language.
+TEST_F(PhotoBrowserTest, ACopyOrMoveIntoALockedFolderShowsWhyInASheet)
+{
+    scanGroups({2});
+    openBrowser();
+    const QString locked = path("locked");
+    QDir().mkpath(locked);
+    LockedFolder lock(locked);
+    if (!lock.locked())
+        GTEST_SKIP() << "this file system cannot keep a folder from being changed";
+    OpenPanel::setResponder([&locked](const OpenPanelOptions &) { return QStringList{locked}; });
+    clickGrid(tileCentre(0));
+    const CustomerImagePtr photo = browser->showImage().at(0);
+    const QString where = photo->path();
+    const QByteArray bytes = TestFiles::read(where);
+    const struct
+    {
+        const char *code;
+        const char *copyTitle;
+        const char *moveTitle;
+        const char *reason;
+    } languages[] = {
+        {"en", "The photo could not be copied", "The photo could not be moved", "permission was denied"},
+        {"ja", "写真をコピーできませんでした", "写真を移動できませんでした", "アクセス権がありません"},
+        {"zh-Hans", "无法拷贝照片", "无法移动照片", "权限不足"},
+    };
+    PainterWarnings painter;
+    for (const auto &language : languages) {
+        const QString code = QString::fromLatin1(language.code);
+        SCOPED_TRACE(language.code);
+        UserDefaults::standard().setValue("LanguageSetting", code);
+        for (const bool copy : {true, false}) {
+            copy ? browser->onCopy() : browser->onMove();
+            QMessageBox *box = ToolScreenTest::shownAlert();
+            ASSERT_NE(box, nullptr) << "no sheet after the failed " << (copy ? "copy" : "move");
+            ASSERT_TRUE(Settle::untilStill(box));
+            EXPECT_EQ(box->text(), QString::fromUtf8(copy ? language.copyTitle : language.moveTitle));
+            EXPECT_EQ(box->informativeText(), QStringLiteral("%1 → %2\n%3").arg(photo->name(), locked, QString::fromUtf8(language.reason)));
+            TextFit::expectFits(box, "photo " + QString(copy ? "copy" : "move") + " failed, " + code);
+            box->grab().save(TestEnvironment::artifactDir() + "/photo-" + (copy ? "copy" : "move") + "-failed-" + code + ".png");
+            ToolScreenTest::click(box->buttons().value(0));
+            ASSERT_TRUE(ToolScreenTest::waitFor([box] { return !box->isVisible(); }, 3000));
+            EXPECT_EQ(photo->path(), where);
+            EXPECT_EQ(TestFiles::read(where), bytes);
+            EXPECT_TRUE(QDir(locked).isEmpty());
+        }
+    }
+    painter.expectNone("photo copy and move sheets");
+}
+
 // Remove takes one photo out at once, but never a group's last one.
 TEST_F(PhotoBrowserTest, RemoveFromTheMenuKeepsTheLastPhoto)
 {
@@ -197,6 +256,22 @@ TEST_F(PhotoBrowserTest, RemoveFromTheMenuKeepsTheLastPhoto)
     browser->onRemove();
     EXPECT_TRUE(QFileInfo::exists(last));
     EXPECT_EQ(browser->showGroup().size(), 2);
+
+    // A photo edited since the scan stays, listed, and a sheet says why.
+    browser->selectGroupRow(1);
+    process(20);
+    browser->grid()->setSelectionIndexes({1});
+    const CustomerImagePtr edited = browser->actedPhoto();
+    ASSERT_TRUE(edited);
+    TestFiles::write(edited->path(), "edited after the scan");
+    browser->onRemove();
+    QMessageBox *box = ToolScreenTest::shownAlert();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), "The photo could not be removed");
+    EXPECT_EQ(box->informativeText(), edited->name() + "\nit was changed after the scan");
+    EXPECT_TRUE(QFileInfo::exists(edited->path()));
+    EXPECT_TRUE(browser->showImage().contains(edited));
+    ToolScreenTest::click(box->buttons().value(0));
 }
 
 // The in-browser clean: singular and plural texts, sizes of what left the
@@ -212,6 +287,7 @@ TEST_F(PhotoBrowserTest, CleanCountsWhatLeftTheDisk)
     browser->onClean();
     EXPECT_TRUE(browser->completionSheet()->isVisible());
     EXPECT_EQ(browser->reportCountText()->text(), "1 photo was removed");
+    EXPECT_FALSE(browser->reportStayedText()->isVisible());
     EXPECT_EQ(plain(browser->reportSizeText()->text()), SweepCommonFunction::sizeToString(oneSize));
     EXPECT_FALSE(QFileInfo::exists(one->path()));
     browser->onContinue();
@@ -231,6 +307,8 @@ TEST_F(PhotoBrowserTest, CleanCountsWhatLeftTheDisk)
     FileRemover::setInstance(&refusing);
     browser->onClean();
     EXPECT_EQ(browser->reportCountText()->text(), "3 photos were removed");
+    EXPECT_TRUE(browser->reportStayedText()->isVisible());
+    EXPECT_EQ(browser->reportStayedText()->text(), "Not removed\n" + third[2]->name() + ": it could not be moved to the Trash");
     EXPECT_TRUE(QFileInfo::exists(second[0]->path()));
     EXPECT_FALSE(second[0]->isCheck());
     EXPECT_FALSE(QFileInfo::exists(second[1]->path()));

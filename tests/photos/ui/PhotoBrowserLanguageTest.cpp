@@ -1,3 +1,5 @@
+#include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -10,6 +12,7 @@
 #include "photos/ui/SweepImageShowVC.h"
 #include "platform/UserDefaults.h"
 #include "support/PainterWarnings.h"
+#include "support/TestFiles.h"
 #include "support/TextFit.h"
 
 namespace {
@@ -83,8 +86,40 @@ protected:
         saveScreenshot(browser->photoMenu(), "photos-menu-" + code + ".png");
         browser->photoMenu()->hide();
 
+        // One checked photo goes; another, edited since the scan, stays and says why.
+        const CustomerImagePtr edited = browser->showGroup().at(0)->images().at(2);
+        edited->setIsCheck(true);
+        TestFiles::write(edited->path(), "edited after the scan");
+        QStringList checked;
+        for (const ImageArrayPtr &group : browser->showGroup()) {
+            for (const CustomerImagePtr &photo : group->images()) {
+                if (photo->isCheck())
+                    checked << photo->path();
+            }
+        }
         browser->onClean();
+        const auto gone = std::count_if(checked.cbegin(), checked.cend(), [](const QString &path) { return !QFileInfo::exists(path); });
+        EXPECT_TRUE(QFileInfo::exists(edited->path()));
         ASSERT_TRUE(browser->completionSheet()->isVisible());
+        const struct
+        {
+            const char *code;
+            const char *count;
+            const char *stayed;
+            const char *reason;
+        } sheets[] = {
+            {"en", "%1 photos were removed", "Not removed", "it was changed after the scan"},
+            {"ja", "%1 枚の写真を削除しました", "未削除", "スキャン後に変更されました"},
+            {"zh-Hans", "已删除 %1 张照片", "未删除", "扫描后已被更改"},
+        };
+        for (const auto &want : sheets) {
+            if (code != QLatin1String(want.code))
+                continue;
+            EXPECT_EQ(browser->reportCountText()->text(), QString::fromUtf8(want.count).arg(gone));
+            EXPECT_TRUE(browser->reportStayedText()->isVisible());
+            EXPECT_EQ(browser->reportStayedText()->text(),
+                QStringLiteral("%1\n%2: %3").arg(QString::fromUtf8(want.stayed), edited->name(), QString::fromUtf8(want.reason)));
+        }
         TextFit::expectFits(browser.get(), "photo clean sheet, " + code);
         saveScreenshot(browser.get(), "photos-clean-" + code + ".png");
         painter.expectNone("browsing photos");

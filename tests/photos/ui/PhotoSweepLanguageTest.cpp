@@ -14,6 +14,7 @@
 #include "public/ui/ImageAnimiView.h"
 #include "public/ui/ImageButton.h"
 #include "support/PainterWarnings.h"
+#include "support/TestFiles.h"
 #include "support/TextFit.h"
 #include "vc/window/MainWindow.h"
 
@@ -36,14 +37,20 @@ public:
 class PhotoSweepLanguage : public PhotoSweepScreenTest
 {
 protected:
-    void walk(const QString &code)
+    // The pictures, the language and the window at its smallest size.
+    void launchSmallIn(const QString &code)
     {
         UserDefaults::standard().setValue("LanguageSetting", code);
         UserDefaults::standard().setBool("SweepWarningHidden", true);
         makePictures();
-        PainterWarnings painter;
         launch();
         delegate->window()->resize(delegate->window()->minimumSize());
+    }
+
+    void walk(const QString &code)
+    {
+        PainterWarnings painter;
+        launchSmallIn(code);
         TextFit::expectFitsWhenSettled(delegate->window(), "photos start, " + code);
         saveScreenshot("photos-start-" + code + ".png");
 
@@ -77,6 +84,29 @@ protected:
         TextFit::expectFits(delegate->window(), "photos log, " + code);
         saveScreenshot("photos-log-" + code + ".png");
         painter.expectNone("similar photos page");
+    }
+
+    // The report after a clean that left a photo edited since the scan: its
+    // row says why in the interface language, and the texts fit.
+    void reportWithAFailure(const QString &code, const char *reason)
+    {
+        PainterWarnings painter;
+        launchSmallIn(code);
+        scan();
+        openResults();
+        checkCopies();
+        const CustomerImagePtr edited = photoNamed("beach copy 2.jpg");
+        ASSERT_TRUE(edited);
+        TestFiles::write(edited->path(), "edited after the scan");
+        removeChecked();
+        PhotoSweepCleanProgressViewController *panel = screen()->cleanProgressVC();
+        const int row = int(panel->datas().indexOf(edited));
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(panel->reasonOf(row), QString::fromUtf8(reason));
+        EXPECT_EQ(panel->spinners().at(row)->imageName(), "check-problem");
+        TextFit::expectFitsWhenSettled(delegate->window(), "photos report with a failure, " + code);
+        saveScreenshot("photos-report-failed-" + code + ".png");
+        painter.expectNone("similar photos report");
     }
 
     // The scanning look, held while the engine still gathers.
@@ -124,6 +154,21 @@ TEST_F(PhotoSweepLanguage, ScanningInChinese)
     scanning("zh-Hans");
 }
 
+TEST_F(PhotoSweepLanguage, AReportWithAFailureInEnglish)
+{
+    reportWithAFailure("en", "it was changed after the scan");
+}
+
+TEST_F(PhotoSweepLanguage, AReportWithAFailureInJapanese)
+{
+    reportWithAFailure("ja", "スキャン後に変更されました");
+}
+
+TEST_F(PhotoSweepLanguage, AReportWithAFailureInChinese)
+{
+    reportWithAFailure("zh-Hans", "扫描后已被更改");
+}
+
 TEST_F(PhotoSweepLanguage, English)
 {
     walk("en");
@@ -166,7 +211,7 @@ TEST_F(PhotoSweepScreenTest, TheCleaningPanelScrollsFromSixRowsAndStopsItsSpinne
     EXPECT_TRUE(panel.wheelScrollEnabled());
     EXPECT_EQ(panel.datas(), engine->cleanImages());
 
-    panel.endClean(0);
+    panel.endClean(CleanResult::create());
     EXPECT_FALSE(panel.isCleaning());
     QWidget *late = panel.rowView(2, &panel);
     ASSERT_NE(late, nullptr);

@@ -1,3 +1,5 @@
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -23,6 +25,7 @@
 #include "public/ui/ScrollProgressView.h"
 #include "shell/UserBehavior.h"
 #include "support/PainterWarnings.h"
+#include "support/TestFiles.h"
 #include "toolscreen/ToolScreenDelegate.h"
 
 namespace {
@@ -74,6 +77,44 @@ public:
         QThread::msleep(400);
         return FileRemover::moveToTrash(path, trashed);
     }
+};
+
+// Holds the removal of one path until the test opens the gate, so the disk
+// can change while the clean runs.
+class GatedRemover : public FileRemover
+{
+public:
+    explicit GatedRemover(const QString &held)
+        : m_held(held)
+    { }
+    bool removeItem(const QString &path) override
+    {
+        hold(path);
+        return FileRemover::removeItem(path);
+    }
+    bool moveToTrash(const QString &path, QString *trashed) override
+    {
+        hold(path);
+        return FileRemover::moveToTrash(path, trashed);
+    }
+    bool waiting() const { return m_waiting.load(); }
+    void open() { m_open = true; }
+
+private:
+    void hold(const QString &path)
+    {
+        if (path != m_held)
+            return;
+        m_waiting = true;
+        QElapsedTimer timer;
+        timer.start();
+        while (!m_open.load() && timer.elapsed() < 20000)
+            QThread::msleep(5);
+    }
+
+    QString m_held;
+    std::atomic<bool> m_waiting{false};
+    std::atomic<bool> m_open{false};
 };
 
 // An application delegate that is freeing memory.
@@ -297,12 +338,91 @@ TEST_F(PhotoSweepRemoval, TheReportTicksThePhotosThatLeft)
     int ticks = 0;
     for (int row = 0; row < rows.size(); ++row) {
         const bool left = !exists(rows.at(row)->path());
-        EXPECT_EQ(marks.at(row)->imageName() == "check-ok", left) << rows.at(row)->path().toStdString();
+        EXPECT_EQ(marks.at(row)->imageName(), left ? "check-ok" : "check-problem") << rows.at(row)->path().toStdString();
+        EXPECT_EQ(panel->reasonOf(row), left ? QString() : QString("it could not be moved to the Trash"));
         EXPECT_FALSE(marks.at(row)->isAnimating());
         ticks += left ? 1 : 0;
     }
     EXPECT_EQ(ticks, 2);
     EXPECT_TRUE(exists(kept));
+}
+
+// The marks follow what the remover answered for each photo, not what sits at
+// its path when the report opens: a photo edited after the scan is refused
+// and keeps its reason even when it vanishes afterwards; a removed photo
+// keeps its tick when another file appears at its path.
+TEST_F(PhotoSweepRemoval, TheReportFollowsTheRemoversAnswerNotThePath)
+{
+    scannedWithCopiesChecked();
+    const CustomerImageList order = engine()->cleanImages();
+    ASSERT_EQ(order.size(), 3);
+    const QString removedThenReplaced = order.at(0)->path();
+    const QString edited = order.at(1)->path();
+    const QString held = order.at(2)->path();
+    TestFiles::write(edited, "edited after the scan");
+    GatedRemover remover(held);
+    FileRemover::setInstance(&remover);
+    const qint64 removedBytes = QFileInfo(removedThenReplaced).size() + QFileInfo(held).size();
+    click(screen()->removeButtonOnDetail());
+    ASSERT_TRUE(waitFor([&remover] { return remover.waiting(); }, 10000));
+    // The first went and the second was refused: now the disk changes.
+    ASSERT_FALSE(exists(removedThenReplaced));
+    TestFiles::write(removedThenReplaced, "another file");
+    ASSERT_TRUE(QFile::remove(edited));
+    remover.open();
+    ASSERT_TRUE(waitFor([this] { return screen()->summaryShown(); }));
+    FileRemover::setInstance(nullptr);
+
+    PhotoSweepCleanProgressViewController *panel = screen()->cleanProgressVC();
+    ASSERT_EQ(panel->datas(), order);
+    const QList<ImageAnimiView *> marks = panel->spinners();
+    ASSERT_EQ(marks.size(), 3);
+    EXPECT_EQ(marks.at(0)->imageName(), "check-ok");
+    EXPECT_EQ(panel->reasonOf(0), QString());
+    EXPECT_EQ(marks.at(1)->imageName(), "check-problem");
+    EXPECT_EQ(panel->reasonOf(1), "it was changed after the scan");
+    EXPECT_EQ(marks.at(2)->imageName(), "check-ok");
+    EXPECT_EQ(screen()->cleanResult()->totleSize(), removedBytes);
+    EXPECT_EQ(shown(panel->cleanSizeText()), CommonFunction::getSizeString(removedBytes));
+    EXPECT_EQ(TestFiles::read(removedThenReplaced), "another file");
+    for (const CleanDataPtr &line : engine()->sweepCleanData()) {
+        EXPECT_TRUE(line->finish()) << line->path().toStdString();
+        EXPECT_EQ(line->failed(), line->path() == edited) << line->path().toStdString();
+    }
+}
+
+// A Stop while a photo is being removed: that one finishes, the photos not
+// reached stay, their lines fail and the report says they were stopped.
+TEST_F(PhotoSweepRemoval, AStopFailsThePhotosNotReachedAndSaysSo)
+{
+    scannedWithCopiesChecked();
+    const CustomerImageList order = engine()->cleanImages();
+    ASSERT_EQ(order.size(), 3);
+    GatedRemover remover(order.at(1)->path());
+    FileRemover::setInstance(&remover);
+    click(screen()->removeButtonOnDetail());
+    ASSERT_TRUE(waitFor([&remover] { return remover.waiting(); }, 10000));
+    click(screen()->cleanStopButton());
+    remover.open();
+    ASSERT_TRUE(waitFor([this] { return screen()->summaryShown(); }));
+    FileRemover::setInstance(nullptr);
+
+    const QString stopped = order.at(2)->path();
+    EXPECT_FALSE(exists(order.at(0)->path()));
+    EXPECT_FALSE(exists(order.at(1)->path()));
+    EXPECT_TRUE(exists(stopped));
+    PhotoSweepCleanProgressViewController *panel = screen()->cleanProgressVC();
+    const QList<ImageAnimiView *> marks = panel->spinners();
+    ASSERT_EQ(marks.size(), 3);
+    EXPECT_EQ(marks.at(0)->imageName(), "check-ok");
+    EXPECT_EQ(marks.at(1)->imageName(), "check-ok");
+    EXPECT_EQ(marks.at(2)->imageName(), "check-problem");
+    EXPECT_EQ(panel->reasonOf(2), "Stopped before it was removed");
+    EXPECT_EQ(screen()->cleanResult()->cannotRemovePaths(), QStringList{stopped});
+    for (const CleanDataPtr &line : engine()->sweepCleanData()) {
+        EXPECT_TRUE(line->finish()) << line->path().toStdString();
+        EXPECT_EQ(line->failed(), line->path() == stopped) << line->path().toStdString();
+    }
 }
 
 TEST_F(PhotoSweepRemoval, AStopShowsWhatWasReallyRemoved)
