@@ -63,22 +63,6 @@ private:
     QString m_refused;
 };
 
-// Removes slowly, so the cleaning view can be seen and stopped.
-class SlowRemover : public FileRemover
-{
-public:
-    bool removeItem(const QString &path) override
-    {
-        QThread::msleep(400);
-        return FileRemover::removeItem(path);
-    }
-    bool moveToTrash(const QString &path, QString *trashed) override
-    {
-        QThread::msleep(400);
-        return FileRemover::moveToTrash(path, trashed);
-    }
-};
-
 // Holds the removal of one path until the test opens the gate, so the disk
 // can change while the clean runs.
 class GatedRemover : public FileRemover
@@ -428,14 +412,19 @@ TEST_F(PhotoSweepRemoval, AStopFailsThePhotosNotReachedAndSaysSo)
 TEST_F(PhotoSweepRemoval, AStopShowsWhatWasReallyRemoved)
 {
     scannedWithCopiesChecked();
-    SlowRemover remover;
+    // The first removal waits for the Stop, however busy the machine is.
+    const CustomerImageList order = engine()->cleanImages();
+    ASSERT_EQ(order.size(), 3);
+    GatedRemover remover(order.at(0)->path());
     FileRemover::setInstance(&remover);
     screen()->onClean(true);
     EXPECT_TRUE(screen()->cleanStopButton()->isVisible());
     EXPECT_TRUE(screen()->cleanProgressVC()->isCleaning());
     saveScreenshot("photos-cleaning-en.png");
-    ASSERT_TRUE(waitFor([this] { return screen()->cleanWorkersStarted() == 1; }, 3000));
+    ASSERT_TRUE(waitFor([&remover] { return remover.waiting(); }, 10000));
+    EXPECT_EQ(screen()->cleanWorkersStarted(), 1);
     click(screen()->cleanStopButton());
+    remover.open();
     EXPECT_EQ(counter("sweep_clean_stop"), 1);
     ASSERT_TRUE(waitFor([this] { return screen()->summaryShown(); }));
     int left = 0;
@@ -447,7 +436,7 @@ TEST_F(PhotoSweepRemoval, AStopShowsWhatWasReallyRemoved)
         else
             gone += QFileInfo(trashed(name)).size();
     }
-    EXPECT_GE(left, 1);
+    EXPECT_EQ(left, 2);
     EXPECT_EQ(screen()->cleanResult()->totleSize(), gone);
     EXPECT_EQ(shown(screen()->cleanProgressVC()->cleanSizeText()), CommonFunction::getSizeString(gone));
     EXPECT_LT(gone, screen()->cleanSize());
