@@ -3,10 +3,8 @@
 #include <QDirIterator>
 #include <QLabel>
 #include <QRegularExpression>
-#include <QSemaphore>
 #include <QTest>
 #include <QTextDocument>
-#include <QThreadPool>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -20,13 +18,13 @@
 #include "duplicates/ui/DuplicateViewController.h"
 #include "large-old/ui/OldViewController.h"
 #include "photos/ui/PhotoSweepVC.h"
-#include "platform/Dispatch.h"
 #include "platform/UserDefaults.h"
 #include "public/LanguageBundle.h"
 #include "public/LanguageSetting.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/SelectFilleViewController.h"
 #include "security/ui/SecurityViewController.h"
+#include "support/HeldQueue.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 #include "support/ToolScreenTest.h"
@@ -38,34 +36,6 @@
 #include "vc/window/ToolListView.h"
 
 namespace {
-
-// Takes every thread of the global queue until it goes, so a scan or clean
-// that a screen queues there waits while its running state shows.
-class HeldQueue
-{
-public:
-    HeldQueue()
-        : m_threads(Dispatch::globalQueue()->maxThreadCount())
-    {
-        for (int i = 0; i < m_threads; ++i) {
-            Dispatch::globalQueue()->start([this] {
-                m_taken.release();
-                m_gate.acquire();
-            });
-        }
-        m_held = m_taken.tryAcquire(m_threads, 10000);
-    }
-    ~HeldQueue() { m_gate.release(m_threads); }
-    HeldQueue(const HeldQueue &) = delete;
-    HeldQueue &operator=(const HeldQueue &) = delete;
-    bool held() const { return m_held; }
-
-private:
-    const int m_threads;
-    QSemaphore m_taken;
-    QSemaphore m_gate;
-    bool m_held = false;
-};
 
 QString plainText(const QWidget *widget)
 {
@@ -296,6 +266,12 @@ const QList<ScreenState> &screenStates()
             "Unneeded Duplicate Files Removal"},
 
         {"LargeAndOld", "Start", [](T &t) { t.delegate->onLargeup(); }, "LARGE & OLD"},
+        {"LargeAndOld", "Scanning",
+            [](T &t) {
+                t.delegate->onLargeup();
+                t.scanning<OldViewController>();
+            },
+            "STOP"},
         {"LargeAndOld", "Results",
             [](T &t) {
                 t.delegate->onLargeup();
