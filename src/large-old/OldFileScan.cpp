@@ -115,6 +115,7 @@ void OldFileScan::beginScan()
     {
         QMutexLocker locker(&m_doneLock);
         m_done = false;
+        m_takenUp = false;
     }
     // The stop flag is left as askScan() set it: a stop since then holds.
     m_isScanning = true;
@@ -131,7 +132,7 @@ void OldFileScan::search(const QStringList &scopes, const MetadataQuery::Filter 
 {
     const quint64 id = m_scanId.load();
     Dispatch::mainAsync([this, id, scopes, predicate, sortType] {
-        if (id != m_scanId.load())
+        if (id != m_scanId.load() || !takeUpOnMain())
             return;
         m_handedOver = false;
         if (m_bStop.load()) {
@@ -166,6 +167,11 @@ void OldFileScan::search(const QStringList &scopes, const MetadataQuery::Filter 
 void OldFileScan::stop()
 {
     m_bStop = true;
+    {
+        // A worker still waiting for the main thread ends the scan itself.
+        QMutexLocker locker(&m_doneLock);
+        m_doneChanged.wakeAll();
+    }
     const quint64 id = m_scanId.load();
     Dispatch::mainAsync([this, id] {
         // Once the results went to a worker (or the walk runs), that worker
@@ -319,8 +325,26 @@ void OldFileScan::setDone()
 void OldFileScan::waitUntilDone()
 {
     QMutexLocker locker(&m_doneLock);
-    while (!m_done.load())
+    while (!m_done.load()) {
+        // The main thread may be busy for long (or no longer turning, as when
+        // the application quits): a stop does not wait for it.
+        if (m_bStop.load() && !m_takenUp) {
+            m_takenUp = true;
+            locker.unlock();
+            finishScan();
+            return;
+        }
         m_doneChanged.wait(&m_doneLock);
+    }
+}
+
+bool OldFileScan::takeUpOnMain()
+{
+    QMutexLocker locker(&m_doneLock);
+    if (m_takenUp)
+        return false;
+    m_takenUp = true;
+    return true;
 }
 
 void OldFileScan::createEmptyData()

@@ -57,7 +57,8 @@ public:
     // worker runs scanOldFile_New: forgets an earlier stop, so a stop pressed
     // at any moment from here on ends the coming scan.
     void askScan() { m_bStop = false; }
-    // The running scan (or the one asked for) ends at its next item. Any thread.
+    // The running scan (or the one asked for) ends at its next item. Any thread;
+    // a scan the main thread has not taken up yet ends without it.
     void stop();
     bool isScanning() const { return m_isScanning.load(); }
     bool done() const { return m_done.load(); }
@@ -136,6 +137,7 @@ private:
     void finishScan();
     void setDone();
     void waitUntilDone();
+    bool takeUpOnMain();
 
     mutable QMutex m_treeLock;
     OldTypeList m_data;
@@ -154,5 +156,8 @@ private:
     // the scan itself.
     std::atomic<quint64> m_scanId{0};
     std::atomic<bool> m_handedOver{false};
+    // Whether the main thread has taken the scan up (under m_doneLock); until
+    // it has, a stop ends the scan on its worker.
+    bool m_takenUp = false;
     LatestPathNotice m_pathNotice;
 };

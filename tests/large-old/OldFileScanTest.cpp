@@ -1,4 +1,8 @@
+#include <QDeadlineTimer>
 #include <QSet>
+#include <QTest>
+#include <QThread>
+#include <atomic>
 #include <gtest/gtest.h>
 
 #include "large-old/LargeOldFixture.h"
@@ -433,6 +437,37 @@ TEST_F(OldFileScanTest, AStopRightAfterTheScanWasAskedForEndsIt)
     // The next scan asked for lists in full.
     scan({"/q"});
     EXPECT_FALSE(engine()->bFinish());
+    EXPECT_EQ(engine()->allCount(), 1);
+}
+
+TEST_F(OldFileScanTest, AStopEndsAScanWhoseQueryTheBusyMainThreadHasNotStarted)
+{
+    answer({item("/q/a.mov", 6000000, kDay)});
+    engine()->askScan();
+    std::atomic<bool> returned{false};
+    Dispatch::async([this, &returned] {
+        engine()->scanOldFile_New({"/q"});
+        returned = true;
+    });
+    // The main thread does not turn its event loop here, as while it waits
+    // for the workers at the application's end.
+    QDeadlineTimer deadline(10000);
+    while (!engine()->isScanning() && !deadline.hasExpired())
+        QThread::yieldCurrentThread();
+    ASSERT_TRUE(engine()->isScanning());
+    engine()->stop();
+    EXPECT_TRUE(Dispatch::globalQueue()->waitForDone(10000)) << "the stopped scan waited for the main thread";
+    EXPECT_TRUE(returned.load());
+    EXPECT_TRUE(engine()->done());
+    EXPECT_FALSE(engine()->isScanning());
+    EXPECT_EQ(engine()->allCount(), 0);
+    // What the main thread had queued for that scan starts no query later.
+    EXPECT_TRUE(QTest::qWaitFor([&returned] { return returned.load(); }, 10000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(engine()->query(), nullptr);
+    EXPECT_TRUE(engine()->done());
+    // The next scan asked for lists in full.
+    scan({"/q"});
     EXPECT_EQ(engine()->allCount(), 1);
 }
 

@@ -82,6 +82,10 @@ OldViewController::OldViewController(QObject *parent)
 OldViewController::~OldViewController()
 {
     NotificationCenter::defaultCenter().removeObserver(this);
+    // The engine outlives the screen, but nothing is left to show its scan:
+    // end it, so its worker does not run on into the application's end.
+    if (m_scanRunning)
+        engine().stop();
 }
 
 QWidget *OldViewController::loadView()
@@ -487,6 +491,7 @@ void OldViewController::onScan()
     if (app())
         app()->addScanningModule();
     const quint64 scan = ++m_scanNumber;
+    m_scanRunning = true;
     QPointer<OldViewController> guard(this);
     engine().askScan();
     Dispatch::async([guard, paths, scan] {
@@ -515,6 +520,7 @@ void OldViewController::scanFinished(quint64 scan)
 {
     if (scan != m_scanNumber || !isDoing())
         return;
+    m_scanRunning = false;
     const qint64 size = engine().allSize();
     if (app())
         app()->stopRotateAnimi(index(), size);

@@ -136,6 +136,8 @@ private:
     Mode m_uiMode = StartPage;
     QStringList m_files;
     quint64 m_scanNumber = 0;
+    // From SCAN until the screen has taken that scan's end.
+    bool m_scanRunning = false;
     // The removal whose result the page waits for; each removal starts a new one.
     quint64 m_cleanNumber = 0;
     CleanResultPtr m_cleanResult;

@@ -6,13 +6,16 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
+#include <QThreadPool>
 #include <QToolButton>
+#include <memory>
 
 #include "large-old/LargeOldFixture.h"
 #include "large-old/OldFileScan.h"
 #include "large-old/ui/OldDetailFileViewController.h"
 #include "large-old/ui/OldDetailViewController.h"
 #include "large-old/ui/OldViewController.h"
+#include "platform/Dispatch.h"
 #include "platform/UserDefaults.h"
 #include "public/ui/CleanReportVC.h"
 #include "public/ui/DropListViewController.h"
@@ -22,6 +25,7 @@
 #include "public/ui/ProgressView.h"
 #include "public/ui/ScrollProgressView.h"
 #include "public/ui/SelectFilleViewController.h"
+#include "support/HeldQueue.h"
 #include "support/PainterWarnings.h"
 #include "support/TextFit.h"
 #include "vc/window/MainWindow.h"
@@ -151,6 +155,26 @@ TEST_F(OldScreenTest, StoppedScanEndsWithWhatWasFound)
     EXPECT_EQ(scanFinishedFor.size(), 1);
     EXPECT_TRUE(screen()->restartButton()->isVisible());
     EXPECT_LE(OldFileScan::shareOldFileScan()->allCount(), 3);
+}
+
+TEST_F(OldScreenTest, AScreenThatGoesDuringItsScanEndsItWithoutTheMainThread)
+{
+    launch();
+    auto held = std::make_unique<HeldQueue>();
+    ASSERT_TRUE(held->held());
+    click(screen()->scanButton());
+    ASSERT_TRUE(screen()->isDoing());
+    // The window closes while the scan starts: the main thread goes on to
+    // the end without turning its event loop again.
+    held.reset();
+    delegate.reset();
+    EXPECT_TRUE(Dispatch::globalQueue()->waitForDone(10000)) << "the scan of the closed screen waits for the main thread";
+    EXPECT_TRUE(OldFileScan::shareOldFileScan()->bFinish());
+    // What the scan had queued for the main thread finds no screen to call.
+    EXPECT_TRUE(waitFor([] { return Dispatch::globalQueue()->activeThreadCount() == 0; }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(OldFileScan::shareOldFileScan()->done());
+    EXPECT_TRUE(scanFinishedFor.isEmpty());
 }
 
 TEST_F(OldScreenTest, TrashRemovalMovesOnlyTheCheckedFilesAndReportsOnce)
