@@ -1,6 +1,9 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTest>
@@ -9,13 +12,20 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "Adware/AdwareScanner.h"
+#include "Adware/AdwareTestHome.h"
+#include "Adware/ui/AdwareViewController.h"
 #include "Itunes/ui/iTunesViewController.h"
 #include "ScanCode/ui/SystemClearViewController.h"
+#include "alias-shredder/ui/AliasCleanProgressViewController.h"
 #include "alias-shredder/ui/AliasViewController.h"
 #include "alias-shredder/ui/ShredderViewController.h"
+#include "browser/BroswerManager.h"
 #include "browser/ui/BrowserViewController.h"
 #include "duplicates/FileArray.h"
 #include "duplicates/ui/DuplicateViewController.h"
+#include "large-old/ui/OldDetailFileViewController.h"
+#include "large-old/ui/OldDetailViewController.h"
 #include "large-old/ui/OldViewController.h"
 #include "photos/ui/PhotoSweepVC.h"
 #include "platform/UserDefaults.h"
@@ -23,12 +33,20 @@
 #include "public/LanguageSetting.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/SelectFilleViewController.h"
+#include "security/VirtualScan.h"
 #include "security/ui/SecurityViewController.h"
+#include "security/ui/VirScanTypeViewController.h"
+#include "support/BrowserFixtures.h"
 #include "support/HeldQueue.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 #include "support/ToolScreenTest.h"
+#include "support/VirusTestRecord.h"
 #include "toolscreen/ToolBaseViewController.h"
+#include "uninstaller/SearchApplications.h"
+#include "uninstaller/SystemRoot.h"
+#include "uninstaller/ui/ExtensionDetailFileViewController.h"
+#include "uninstaller/ui/ExtensionShowVC.h"
 #include "uninstaller/ui/ExtensionViewController.h"
 #include "uninstaller/ui/UnistallViewController.h"
 #include "vc/AppDelegate.h"
@@ -132,6 +150,37 @@ public:
         click(shown->scanButton());
         ASSERT_TRUE(shown->isDoing());
     }
+    // Clicks the control that starts a clean while the global queue is held:
+    // the clean shows its start and waits.
+    template <class Screen> void cleaning(QWidget *control)
+    {
+        hold();
+        click(control);
+        ASSERT_TRUE(screen<Screen>()->isDoing()) << "the clean did not start";
+    }
+    // Clicks the control that starts a clean and waits for its end.
+    template <class Screen> void cleaned(QWidget *control, const std::function<bool(Screen *)> &ended)
+    {
+        Screen *shown = screen<Screen>();
+        ASSERT_NE(shown, nullptr);
+        click(control);
+        ASSERT_TRUE(waitFor([shown, ended] { return !shown->isDoing() && ended(shown); })) << "the clean never ended";
+    }
+    // The virus scan of the home, from the type chooser.
+    void scanForViruses()
+    {
+        delegate->onVirusScan();
+        auto *shown = screen<SecurityViewController>();
+        ASSERT_NE(shown, nullptr);
+        if (shown->guideButton() && shown->guideButton()->isVisible()) {
+            click(shown->guideButton());
+            ASSERT_TRUE(waitFor([shown] { return !shown->guideVC(); }, 3000)) << "the guide never went";
+        }
+        QWidget *home = shown->typeVC()->rowView(0);
+        ASSERT_NE(home, nullptr);
+        QTest::mouseClick(home, Qt::LeftButton, Qt::NoModifier, QPoint(home->width() / 2, home->height() / 2));
+        QCoreApplication::processEvents();
+    }
     void hold()
     {
         held = std::make_unique<HeldQueue>();
@@ -145,6 +194,10 @@ protected:
     {
         ToolScreenTest::SetUp();
         UserDefaults::standard().setValue(QStringLiteral("LanguageSetting"), QString::fromLatin1(language()));
+        QDir().mkpath(AdwareTestHome::systemRoot() + QStringLiteral("/Applications"));
+        QDir().mkpath(AdwareTestHome::systemRoot() + QStringLiteral("/Library"));
+        SystemRoot::setOverride(AdwareTestHome::systemRoot());
+        AdwareScanner::shareInstance()->setInventory(&inventory);
         plantHome();
         launch();
     }
@@ -152,7 +205,11 @@ protected:
     {
         held.reset();
         ToolScreenTest::TearDown();
+        AdwareScanner::shareInstance()->setInventory(nullptr);
+        SystemRoot::setOverride(QString());
     }
+
+    AdwareTestHome::TestInventory inventory;
 
     static const char *language() { return std::get<1>(GetParam()); }
 
@@ -166,6 +223,28 @@ protected:
         TestFiles::write(home("Pictures/tune copy.mp3"), song);
         TestFiles::write(home("Documents/notes.txt"), QByteArray("notes"));
         UserDefaults::standard().setValue(QStringLiteral("DuplicateSavePaths"), QStringList{home("Pictures")});
+        // A large file left alone for a year.
+        QDir().mkpath(home("Downloads"));
+        QFile large(home("Downloads/holiday.mov"));
+        EXPECT_TRUE(large.open(QIODevice::WriteOnly) && large.resize(30'000'000));
+        EXPECT_TRUE(large.setFileTime(QDateTime::currentDateTime().addDays(-400), QFileDevice::FileModificationTime));
+        // A link on the Desktop whose target is gone.
+        QDir().mkpath(home("Desktop"));
+        QFile::link(home("Projects/gone"), home("Desktop/Old project link"));
+        // A launch agent that the adware list names, and the test text of the virus list.
+        const QString definitions = TestEnvironment::home() + QStringLiteral("/adware.plist");
+        AdwareTestHome::writeDefinitions(
+            definitions, {AdwareTestHome::record(QStringLiteral("Nimbus"), {{"launch", QVariantList{"com\\.nimbus\\..*"}}})});
+        AdwareScanner::shareInstance()->setDefinitionPath(definitions);
+        AdwareTestHome::writeAgent(
+            AdwareTestHome::userAgents() + QStringLiteral("/com.nimbus.agent.plist"), QStringLiteral("com.nimbus.agent"));
+        const QString signatures = TestEnvironment::home() + QStringLiteral("/CV.data");
+        VirusTestRecord::write(signatures, {{QStringLiteral("Eicar-Test-Signature"), VirusTestRecord::eicarText().left(40), 0}}, {});
+        VirtualScan::shareVirtualScan().setSignaturePath(signatures);
+        TestFiles::write(home("Documents/eicar.com"), VirusTestRecord::eicarText());
+        // A day of Chrome history and a Safari extension.
+        EXPECT_TRUE(BrowserFixtures::writeChromeHistory({{"https://c.com/", "C", 13000000000000000LL, 1}}));
+        TestFiles::write(SearchApplications::safariExtensionsFolder() + QStringLiteral("/Blocker.safariextz"), QByteArray(7000, 's'));
     }
 
     // Names of what lies under the home: a text that is one of them is a
@@ -187,6 +266,80 @@ template <class Screen> QWidget *newRestart(Screen *screen)
 template <class Screen> QWidget *restart(Screen *screen)
 {
     return screen->restartButton();
+}
+
+// The large-and-old results with the year-old film checked.
+void openLargeResults(ScreenLanguageTable &t)
+{
+    t.delegate->onLargeup();
+    t.scanned<OldViewController>(restart);
+    if (t.HasFatalFailure())
+        return;
+    auto *screen = t.screen<OldViewController>();
+    ScreenLanguageTable::click(screen->selectVC()->findChild<QWidget *>(QStringLiteral("detailButton")));
+    ASSERT_TRUE(ScreenLanguageTable::waitFor([screen] { return screen->detailVC()->isVisible(); }));
+    OldDetailViewController *results = screen->detailVC();
+    for (int row = 0; row < results->rows().size(); ++row) {
+        ScreenLanguageTable::click(results->rowView(row));
+        const qsizetype at = results->filePane()->shownNames().indexOf(QStringLiteral("holiday.mov"));
+        if (at >= 0) {
+            QAbstractButton *box = results->filePane()->boxOf(int(at));
+            if (!box->isChecked())
+                ScreenLanguageTable::click(box);
+            return;
+        }
+    }
+    FAIL() << "the results do not show the film";
+}
+
+// The duplicates' results with the Smart choice checked.
+void duplicatesSmartChecked(ScreenLanguageTable &t)
+{
+    t.delegate->onDuplicateup();
+    t.scanned<DuplicateViewController>(restart);
+    if (t.HasFatalFailure())
+        return;
+    auto *screen = t.screen<DuplicateViewController>();
+    ScreenLanguageTable::click(screen->selectFileVC()->findChild<QAbstractButton *>(QStringLiteral("detailButton")));
+    ASSERT_TRUE(ScreenLanguageTable::waitFor([screen] { return screen->UIMode() == 1 && !screen->isAniming(); }));
+    screen->onSelectBy(FileArray::Smart);
+    UserDefaults::standard().setBool(QStringLiteral("DuplicateWarningHidden"), true);
+}
+
+// The privacy summary with Chrome's history checked.
+void privacyChecked(ScreenLanguageTable &t)
+{
+    t.delegate->onBrowserup();
+    t.scanned<BrowserViewController>(restart);
+    if (t.HasFatalFailure())
+        return;
+    BroswerManager::shareBroswerManager().setBrowserCheck(0, true);
+    t.screen<BrowserViewController>()->allHasCheck();
+}
+
+// The extensions' results with every item checked.
+void extensionResults(ScreenLanguageTable &t)
+{
+    t.delegate->onExtension();
+    auto *screen = t.screen<ExtensionViewController>();
+    ASSERT_NE(screen, nullptr);
+    ScreenLanguageTable::click(screen->scanButton());
+    ASSERT_TRUE(ScreenLanguageTable::waitFor([screen] { return screen->state() == ExtensionViewController::Results; }));
+    ExtensionShowVC *categories = screen->showVC();
+    for (int kind = 0; kind < ExtensionShowVC::kindCount; ++kind) {
+        for (const AppItemPtr &item : ExtensionShowVC::dataWithIndex(kind)) {
+            if (item->name() != QStringLiteral("Blocker"))
+                continue;
+            categories->tableView()->setCurrentRow(kind);
+            QCoreApplication::processEvents();
+            CustomTableCellView *cell = categories->detailFileVC()->cellOf(categories->detailFileVC()->lineOf(item));
+            ASSERT_NE(cell, nullptr);
+            ScreenLanguageTable::click(ExtensionDetailFileViewController::checkBoxOf(cell));
+            ASSERT_TRUE(screen->disableButton()->isEnabled()) << "the check did not enable removal";
+            return;
+        }
+    }
+    FAIL() << "the results do not list the Safari extension";
 }
 
 const QList<ScreenState> &screenStates()
@@ -231,6 +384,19 @@ const QList<ScreenState> &screenStates()
                 t.scanning<BrowserViewController>();
             },
             "Scanning"},
+        {"Privacy", "Cleaning",
+            [](T &t) {
+                privacyChecked(t);
+                t.cleaning<BrowserViewController>(t.screen<BrowserViewController>()->removeButton());
+            },
+            "STOP"},
+        {"Privacy", "Done",
+            [](T &t) {
+                privacyChecked(t);
+                t.cleaned<BrowserViewController>(t.screen<BrowserViewController>()->removeButton(),
+                    [](BrowserViewController *screen) { return !screen->cleanRunning() && screen->restartButton()->isVisible(); });
+            },
+            "   cleaned"},
         {"Privacy", "Results",
             [](T &t) {
                 t.delegate->onBrowserup();
@@ -251,15 +417,16 @@ const QList<ScreenState> &screenStates()
                 t.scanned<DuplicateViewController>(restart);
             },
             "  duplicate files"},
+        {"Duplicates", "Cleaning",
+            [](T &t) {
+                duplicatesSmartChecked(t);
+                t.cleaning<DuplicateViewController>(t.screen<DuplicateViewController>()->removeButton());
+            },
+            "STOP"},
         {"Duplicates", "Done",
             [](T &t) {
-                t.delegate->onDuplicateup();
-                t.scanned<DuplicateViewController>(restart);
+                duplicatesSmartChecked(t);
                 auto *screen = t.screen<DuplicateViewController>();
-                T::click(screen->selectFileVC()->findChild<QAbstractButton *>(QStringLiteral("detailButton")));
-                ASSERT_TRUE(T::waitFor([screen] { return screen->UIMode() == 1 && !screen->isAniming(); }));
-                screen->onSelectBy(FileArray::Smart);
-                UserDefaults::standard().setBool(QStringLiteral("DuplicateWarningHidden"), true);
                 T::click(screen->removeButton());
                 ASSERT_TRUE(T::waitFor([screen] { return screen->summaryShown(); }));
             },
@@ -278,6 +445,19 @@ const QList<ScreenState> &screenStates()
                 t.scanned<OldViewController>(restart);
             },
             "  files"},
+        {"LargeAndOld", "Cleaning",
+            [](T &t) {
+                openLargeResults(t);
+                t.cleaning<OldViewController>(t.screen<OldViewController>()->removeButton());
+            },
+            "STOP"},
+        {"LargeAndOld", "Done",
+            [](T &t) {
+                openLargeResults(t);
+                t.cleaned<OldViewController>(t.screen<OldViewController>()->removeButton(),
+                    [](OldViewController *screen) { return screen->page() == OldViewController::DoneFace; });
+            },
+            "Clean Complete"},
 
         {"Startup", "List", [](T &t) { t.delegate->onStartup(); }, "STARTUP OPTIMIZER"},
 
@@ -292,6 +472,33 @@ const QList<ScreenState> &screenStates()
             "  similar photos"},
 
         {"Adware", "Start", [](T &t) { t.delegate->onSecurity(); }, "ADWARE CLEANUP"},
+        {"Adware", "Scanning",
+            [](T &t) {
+                t.delegate->onSecurity();
+                t.scanning<AdwareViewController>();
+            },
+            "Analyzing you files..."},
+        {"Adware", "Results",
+            [](T &t) {
+                t.delegate->onSecurity();
+                t.scanned<AdwareViewController>(newRestart);
+            },
+            "  adware files"},
+        {"Adware", "Cleaning",
+            [](T &t) {
+                t.delegate->onSecurity();
+                t.scanned<AdwareViewController>(newRestart);
+                t.cleaning<AdwareViewController>(t.screen<AdwareViewController>()->removeButton());
+            },
+            "STOP"},
+        {"Adware", "Done",
+            [](T &t) {
+                t.delegate->onSecurity();
+                t.scanned<AdwareViewController>(newRestart);
+                t.cleaned<AdwareViewController>(t.screen<AdwareViewController>()->removeButton(),
+                    [](AdwareViewController *screen) { return screen->cleanRestartButton()->isVisible(); });
+            },
+            "Clean Complete"},
 
         {"ITunesJunk", "Start", [](T &t) { t.delegate->onitunesJunk(); }, "iTunes Junk"},
         {"ITunesJunk", "Results",
@@ -308,8 +515,32 @@ const QList<ScreenState> &screenStates()
                 t.scanned<AliasViewController>(newRestart);
             },
             "  alias files"},
+        {"Alias", "Cleaning",
+            [](T &t) {
+                t.delegate->onAlias();
+                t.scanned<AliasViewController>(newRestart);
+                t.cleaning<AliasViewController>(t.screen<AliasViewController>()->removeButton());
+            },
+            "Cleaning, please waiting..."},
+        {"Alias", "Done",
+            [](T &t) {
+                t.delegate->onAlias();
+                t.scanned<AliasViewController>(newRestart);
+                t.cleaned<AliasViewController>(t.screen<AliasViewController>()->removeButton(),
+                    [](AliasViewController *screen) { return screen->doneButton()->isVisible(); });
+            },
+            " Saved"},
 
         {"Shredder", "Start", [](T &t) { t.delegate->onEraser(); }, "Eraser"},
+        {"Shredder", "Shredding",
+            [](T &t) {
+                t.delegate->onEraser();
+                auto *screen = t.screen<ShredderViewController>();
+                ASSERT_NE(screen, nullptr);
+                screen->addFiles({T::home("Documents/notes.txt")});
+                t.cleaning<ShredderViewController>(screen->shredderButton());
+            },
+            "STOP"},
         {"Shredder", "Done",
             [](T &t) {
                 t.delegate->onEraser();
@@ -332,6 +563,63 @@ const QList<ScreenState> &screenStates()
             },
             "%ld   extensions were found"},
         {"VirusScan", "Start", [](T &t) { t.delegate->onVirusScan(); }, "System Security"},
+        {"VirusScan", "Scanning",
+            [](T &t) {
+                t.hold();
+                t.scanForViruses();
+                ASSERT_TRUE(t.screen<SecurityViewController>()->isDoing());
+            },
+            "STOP"},
+        {"VirusScan", "Report",
+            [](T &t) {
+                t.scanForViruses();
+                auto *screen = t.screen<SecurityViewController>();
+                ASSERT_TRUE(T::waitFor([screen] { return !screen->isDoing() && screen->reportParentView()->isVisible(); }));
+            },
+            "Scanned Objects:"},
+        {"VirusScan", "Cleaning",
+            [](T &t) {
+                t.scanForViruses();
+                auto *screen = t.screen<SecurityViewController>();
+                ASSERT_TRUE(T::waitFor([screen] { return !screen->isDoing() && screen->reportParentView()->isVisible(); }));
+                t.cleaning<SecurityViewController>(screen->removeButton());
+            },
+            "STOP"},
+        {"VirusScan", "Done",
+            [](T &t) {
+                t.scanForViruses();
+                auto *screen = t.screen<SecurityViewController>();
+                ASSERT_TRUE(T::waitFor([screen] { return !screen->isDoing() && screen->reportParentView()->isVisible(); }));
+                t.cleaned<SecurityViewController>(
+                    screen->removeButton(), [](SecurityViewController *shown) { return shown->theadView()->isVisible(); });
+            },
+            "Viruses Files Removal"},
+        {"Extensions", "Scanning",
+            [](T &t) {
+                t.delegate->onExtension();
+                auto *screen = t.screen<ExtensionViewController>();
+                ASSERT_NE(screen, nullptr);
+                t.hold();
+                T::click(screen->scanButton());
+                ASSERT_EQ(screen->state(), ExtensionViewController::Scanning);
+            },
+            "Manage widgets, plugins, and extensions installed on your Mac."},
+        {"Extensions", "Removing",
+            [](T &t) {
+                extensionResults(t);
+                t.hold();
+                T::click(t.screen<ExtensionViewController>()->disableButton());
+                ASSERT_EQ(t.screen<ExtensionViewController>()->state(), ExtensionViewController::Removing);
+            },
+            "CLEANING..."},
+        {"Extensions", "Report",
+            [](T &t) {
+                extensionResults(t);
+                auto *screen = t.screen<ExtensionViewController>();
+                T::click(screen->disableButton());
+                ASSERT_TRUE(T::waitFor([screen] { return screen->state() == ExtensionViewController::Report && !screen->isAnimating(); }));
+            },
+            "Clean Complete"},
         {"Memory", "Idle", [](T &t) { t.delegate->onMemory(); }, "Memory Optimization"},
     };
     return states;
@@ -361,6 +649,9 @@ TEST_P(ScreenLanguageTable, ShowsItsTranslatedTitleAndNoEnglishSourceText)
     const bool shown
         = shows(visibleTexts(window, list), pieces) || waitFor([&] { return shows(visibleTexts(window, list), pieces); }, 5000);
     EXPECT_TRUE(shown) << "no \"" << title.toStdString() << "\" among: " << visibleTexts(window, list).join(" | ").toStdString();
+    // A picture for people, to see that the texts fit.
+    saveScreenshot(QStringLiteral("language-table-%1-%2-%3.png")
+                       .arg(QString::fromLatin1(state.screen), QString::fromLatin1(state.state), QString::fromLatin1(language())));
 
     const QStringList names = homeNames();
     for (const QString &text : visibleTexts(window)) {
