@@ -242,6 +242,8 @@ protected:
         VirusTestRecord::write(signatures, {{QStringLiteral("Eicar-Test-Signature"), VirusTestRecord::eicarText().left(40), 0}}, {});
         VirtualScan::shareVirtualScan().setSignaturePath(signatures);
         TestFiles::write(home("Documents/eicar.com"), VirusTestRecord::eicarText());
+        // An iOS backup without its Info.plist, which the scan checks.
+        TestFiles::write(home(QStringLiteral("Library/Application Support/MobileSync/Backup/broken/Manifest.db")), QByteArray(50'000, 'x'));
         // A day of Chrome history and a Safari extension.
         EXPECT_TRUE(BrowserFixtures::writeChromeHistory({{"https://c.com/", "C", 13000000000000000LL, 1}}));
         TestFiles::write(SearchApplications::safariExtensionsFolder() + QStringLiteral("/Blocker.safariextz"), QByteArray(7000, 's'));
@@ -340,6 +342,20 @@ void extensionResults(ScreenLanguageTable &t)
         }
     }
     FAIL() << "the results do not list the Safari extension";
+}
+
+// The iTunes junk's detail page, the broken backup checked as the scan leaves it.
+void itunesDetail(ScreenLanguageTable &t)
+{
+    t.delegate->onitunesJunk();
+    t.scanned<iTunesViewController>(newRestart);
+    if (t.HasFatalFailure())
+        return;
+    auto *screen = t.screen<iTunesViewController>();
+    ScreenLanguageTable::click(screen->selectFileVC()->detailButton());
+    ASSERT_TRUE(ScreenLanguageTable::waitFor(
+        [screen] { return screen->currentPage() == screen->detailParentView() && screen->detailVC() && !screen->isSliding(); }));
+    ASSERT_TRUE(screen->removeButtonOnDetail()->isEnabled()) << "nothing is checked";
 }
 
 const QList<ScreenState> &screenStates()
@@ -507,6 +523,19 @@ const QList<ScreenState> &screenStates()
                 t.scanned<iTunesViewController>(newRestart);
             },
             "  iTunes junk files"},
+        {"ITunesJunk", "Cleaning",
+            [](T &t) {
+                itunesDetail(t);
+                t.cleaning<iTunesViewController>(t.screen<iTunesViewController>()->removeButtonOnDetail());
+            },
+            "CLEANING..."},
+        {"ITunesJunk", "Done",
+            [](T &t) {
+                itunesDetail(t);
+                t.cleaned<iTunesViewController>(t.screen<iTunesViewController>()->removeButtonOnDetail(),
+                    [](iTunesViewController *screen) { return screen->doneButton()->isVisible() && !screen->isSliding(); });
+            },
+            "Clean Complete"},
 
         {"Alias", "Start", [](T &t) { t.delegate->onAlias(); }, "Alias Finder"},
         {"Alias", "Results",
