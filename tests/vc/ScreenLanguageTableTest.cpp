@@ -28,10 +28,12 @@
 #include "large-old/ui/OldDetailViewController.h"
 #include "large-old/ui/OldViewController.h"
 #include "photos/ui/PhotoSweepVC.h"
+#include "platform/PlistCodec.h"
 #include "platform/UserDefaults.h"
 #include "public/LanguageBundle.h"
 #include "public/LanguageSetting.h"
 #include "public/ui/ImageButton.h"
+#include "public/ui/IndexButton.h"
 #include "public/ui/SelectFilleViewController.h"
 #include "security/VirtualScan.h"
 #include "security/ui/SecurityViewController.h"
@@ -45,6 +47,7 @@
 #include "toolscreen/ToolBaseViewController.h"
 #include "uninstaller/SearchApplications.h"
 #include "uninstaller/SystemRoot.h"
+#include "uninstaller/ui/AppDetailViewController.h"
 #include "uninstaller/ui/ExtensionDetailFileViewController.h"
 #include "uninstaller/ui/ExtensionShowVC.h"
 #include "uninstaller/ui/ExtensionViewController.h"
@@ -242,6 +245,11 @@ protected:
         VirusTestRecord::write(signatures, {{QStringLiteral("Eicar-Test-Signature"), VirusTestRecord::eicarText().left(40), 0}}, {});
         VirtualScan::shareVirtualScan().setSignaturePath(signatures);
         TestFiles::write(home("Documents/eicar.com"), VirusTestRecord::eicarText());
+        // An application with a cache of its own.
+        QDir().mkpath(home("Applications/Editor.app/Contents/MacOS"));
+        PlistCodec::writeFile(home("Applications/Editor.app/Contents/Info.plist"),
+            QVariantMap{{"CFBundleIdentifier", "com.example.editor"}, {"CFBundleExecutable", "Editor"}, {"CFBundleName", "Editor"}}, false);
+        TestFiles::write(home("Applications/Editor.app/Contents/MacOS/Editor"), QByteArray(6000, 'x'));
         // An iOS backup without its Info.plist, which the scan checks.
         TestFiles::write(home(QStringLiteral("Library/Application Support/MobileSync/Backup/broken/Manifest.db")), QByteArray(50'000, 'x'));
         // A day of Chrome history and a Safari extension.
@@ -356,6 +364,42 @@ void itunesDetail(ScreenLanguageTable &t)
     ASSERT_TRUE(ScreenLanguageTable::waitFor(
         [screen] { return screen->currentPage() == screen->detailParentView() && screen->detailVC() && !screen->isSliding(); }));
     ASSERT_TRUE(screen->removeButtonOnDetail()->isEnabled()) << "nothing is checked";
+}
+
+// The uninstaller, its first-use guide dismissed as a person would.
+void openUninstaller(ScreenLanguageTable &t)
+{
+    t.delegate->onUninstaller();
+    auto *screen = t.screen<UnistallViewController>();
+    ASSERT_NE(screen, nullptr);
+    if (screen->guideButton() && screen->guideButton()->isVisible()) {
+        ScreenLanguageTable::click(screen->guideButton());
+        ASSERT_TRUE(ScreenLanguageTable::waitFor([screen] { return !screen->guideVC(); }, 3000)) << "the guide never went";
+    }
+}
+
+// The uninstaller's list with the editor application checked.
+void uninstallerEditorChecked(ScreenLanguageTable &t)
+{
+    openUninstaller(t);
+    if (t.HasFatalFailure())
+        return;
+    auto *screen = t.screen<UnistallViewController>();
+    ScreenLanguageTable::click(screen->scanBottomButton());
+    ASSERT_TRUE(ScreenLanguageTable::waitFor([screen] { return screen->state() == UnistallViewController::List && !screen->doing(); }));
+    AppDetailViewController *list = screen->appVC();
+    const AppItemList shown = list->currentData();
+    for (int row = 0; row < shown.size(); ++row) {
+        if (shown[row]->name() != QStringLiteral("Editor.app"))
+            continue;
+        for (QWidget *view : list->rows()) {
+            if (view->property("row").toLongLong() == row) {
+                ScreenLanguageTable::click(AppDetailViewController::checkBoxOf(view));
+                return;
+            }
+        }
+    }
+    FAIL() << "the list does not show the editor";
 }
 
 const QList<ScreenState> &screenStates()
@@ -478,6 +522,33 @@ const QList<ScreenState> &screenStates()
         {"Startup", "List", [](T &t) { t.delegate->onStartup(); }, "STARTUP OPTIMIZER"},
 
         {"Uninstaller", "Start", [](T &t) { t.delegate->onUninstaller(); }, "UNINSTALLER"},
+        {"Uninstaller", "Scanning",
+            [](T &t) {
+                openUninstaller(t);
+                auto *screen = t.screen<UnistallViewController>();
+                t.hold();
+                T::click(screen->scanBottomButton());
+                ASSERT_EQ(screen->state(), UnistallViewController::Scanning);
+            },
+            "Uninstall unwanted applications correctly."},
+        {"Uninstaller", "Removing",
+            [](T &t) {
+                uninstallerEditorChecked(t);
+                auto *screen = t.screen<UnistallViewController>();
+                t.hold();
+                T::click(screen->unistallButton());
+                ASSERT_TRUE(T::waitFor([screen] { return screen->state() == UnistallViewController::Removing; }));
+            },
+            "CLEANING..."},
+        {"Uninstaller", "Result",
+            [](T &t) {
+                uninstallerEditorChecked(t);
+                auto *screen = t.screen<UnistallViewController>();
+                T::click(screen->unistallButton());
+                ASSERT_TRUE(T::waitFor(
+                    [screen] { return screen->state() == UnistallViewController::Result && !screen->isAnimil() && !screen->doing(); }));
+            },
+            "Clean Complete"},
 
         {"SimilarPhotos", "Start", [](T &t) { t.delegate->onPhotoSweep(); }, "PHOTO CLEANER"},
         {"SimilarPhotos", "Results",
