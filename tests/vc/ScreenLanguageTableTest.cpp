@@ -27,6 +27,9 @@
 #include "large-old/ui/OldDetailFileViewController.h"
 #include "large-old/ui/OldDetailViewController.h"
 #include "large-old/ui/OldViewController.h"
+#include "photos/ImageArray.h"
+#include "photos/SweepImageScanner.h"
+#include "photos/ui/PhotoSweepScreenFixture.h"
 #include "photos/ui/PhotoSweepVC.h"
 #include "platform/PlistCodec.h"
 #include "platform/UserDefaults.h"
@@ -402,6 +405,27 @@ void uninstallerEditorChecked(ScreenLanguageTable &t)
     FAIL() << "the list does not show the editor";
 }
 
+// The similar photos' results with the copy of the pair checked.
+void photoCopiesChecked(ScreenLanguageTable &t)
+{
+    PhotoSweepScreenTest::writePhoto(QStringLiteral("Pictures/beach.jpg"), 1, 95, 170, 255);
+    PhotoSweepScreenTest::writePhoto(QStringLiteral("Pictures/beach copy.jpg"), 1, 85, 170, 255);
+    UserDefaults::standard().setBool(QStringLiteral("SweepWarningHidden"), true);
+    t.delegate->onPhotoSweep();
+    t.scanned<PhotoSweepVC>(newRestart);
+    if (t.HasFatalFailure())
+        return;
+    auto *screen = t.screen<PhotoSweepVC>();
+    ScreenLanguageTable::click(screen->selectFileVC()->findChild<QAbstractButton *>(QStringLiteral("detailButton")));
+    ASSERT_TRUE(ScreenLanguageTable::waitFor([screen] { return screen->resultsPage()->isVisible() && !screen->startPage()->isVisible(); }));
+    for (const ImageArrayPtr &group : SweepImageScanner::shareInstance()->imageArrays())
+        group->setSelectWithType(ImageArray::kSelectAuto);
+    if (screen->detailVC())
+        screen->detailVC()->reloadData();
+    screen->allHasCheck(SweepImageScanner::shareInstance()->selectCount() > 0);
+    ASSERT_EQ(SweepImageScanner::shareInstance()->selectCount(), 1);
+}
+
 const QList<ScreenState> &screenStates()
 {
     using T = ScreenLanguageTable;
@@ -557,6 +581,24 @@ const QList<ScreenState> &screenStates()
                 t.scanned<PhotoSweepVC>(newRestart);
             },
             "  similar photos"},
+        {"SimilarPhotos", "Cleaning",
+            [](T &t) {
+                photoCopiesChecked(t);
+                auto *screen = t.screen<PhotoSweepVC>();
+                t.hold();
+                T::click(screen->removeButtonOnDetail());
+                ASSERT_TRUE(screen->isDoing());
+                ASSERT_EQ(screen->UIMode(), 2);
+            },
+            "CLEANING..."},
+        {"SimilarPhotos", "Done",
+            [](T &t) {
+                photoCopiesChecked(t);
+                auto *screen = t.screen<PhotoSweepVC>();
+                T::click(screen->removeButtonOnDetail());
+                ASSERT_TRUE(T::waitFor([screen] { return !screen->isDoing() && screen->summaryShown(); }));
+            },
+            "Clean Complete"},
 
         {"Adware", "Start", [](T &t) { t.delegate->onSecurity(); }, "ADWARE CLEANUP"},
         {"Adware", "Scanning",
