@@ -27,6 +27,7 @@
 #include "large-old/ui/OldDetailFileViewController.h"
 #include "large-old/ui/OldDetailViewController.h"
 #include "large-old/ui/OldViewController.h"
+#include "memory/ui/MemoryCleanViewController.h"
 #include "photos/ImageArray.h"
 #include "photos/SweepImageScanner.h"
 #include "photos/ui/PhotoSweepScreenFixture.h"
@@ -763,6 +764,22 @@ const QList<ScreenState> &screenStates()
             },
             "Clean Complete"},
         {"Memory", "Idle", [](T &t) { t.delegate->onMemory(); }, "Memory Optimization"},
+        {"Memory", "Freeing",
+            [](T &t) {
+                t.delegate->onMemory();
+                t.cleaning<MemoryCleanViewController>(t.delegate->memoryVC()->view()->findChild<QWidget *>(QStringLiteral("cleanButton")));
+            },
+            "STOP"},
+        {"Memory", "Done",
+            [](T &t) {
+                t.delegate->onMemory();
+                t.cleaned<MemoryCleanViewController>(t.delegate->memoryVC()->view()->findChild<QWidget *>(QStringLiteral("cleanButton")),
+                    [](MemoryCleanViewController *screen) {
+                        auto *detail = screen->view()->findChild<QLabel *>(QStringLiteral("detailText"));
+                        return detail && !detail->text().isEmpty();
+                    });
+            },
+            "MEMORY IS THE BEST, NO OPTIMIZATION IS NEEDED"},
     };
     return states;
 }
