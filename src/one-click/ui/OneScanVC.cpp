@@ -169,6 +169,10 @@ OneScanVC::OneScanVC(OneScanShell shell, std::shared_ptr<OneScanEngines> engines
 OneScanVC::~OneScanVC()
 {
     NotificationCenter::defaultCenter().removeObserver(this);
+    // The engines outlive the page, but nothing is left to show its scan:
+    // end it, so its worker does not run on into the application's end.
+    if (m_scanning && m_worker)
+        m_worker->requestStop();
 }
 
 void OneScanVC::setDelay(std::shared_ptr<OneScanDelay> delay)
