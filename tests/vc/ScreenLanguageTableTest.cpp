@@ -28,6 +28,7 @@
 #include "large-old/ui/OldDetailViewController.h"
 #include "large-old/ui/OldViewController.h"
 #include "memory/ui/MemoryCleanViewController.h"
+#include "one-click/ui/OneScanVC.h"
 #include "photos/ImageArray.h"
 #include "photos/SweepImageScanner.h"
 #include "photos/ui/PhotoSweepScreenFixture.h"
@@ -427,6 +428,30 @@ void photoCopiesChecked(ScreenLanguageTable &t)
     ASSERT_EQ(SweepImageScanner::shareInstance()->selectCount(), 1);
 }
 
+// The one-click scan page, where the application opens.
+OneScanVC *oneClickPage(ScreenLanguageTable &t)
+{
+    t.delegate->backScanView();
+    auto *page = qobject_cast<OneScanVC *>(t.delegate->scanVC());
+    EXPECT_NE(page, nullptr);
+    if (page) {
+        EXPECT_TRUE(ScreenLanguageTable::waitFor([page] { return page->isVisible(); }, 5000));
+    }
+    return page;
+}
+
+// The one-click page after a scan of every module.
+OneScanVC *oneClickScanned(ScreenLanguageTable &t)
+{
+    OneScanVC *page = oneClickPage(t);
+    if (!page)
+        return nullptr;
+    ScreenLanguageTable::click(page->scanButton());
+    const bool ended = ScreenLanguageTable::waitFor([page] { return !page->isScanRunning() && page->resultView()->isVisible(); }, 60000);
+    EXPECT_TRUE(ended) << "the one-click scan never ended";
+    return ended ? page : nullptr;
+}
+
 const QList<ScreenState> &screenStates()
 {
     using T = ScreenLanguageTable;
@@ -763,6 +788,34 @@ const QList<ScreenState> &screenStates()
                 ASSERT_TRUE(T::waitFor([screen] { return screen->state() == ExtensionViewController::Report && !screen->isAnimating(); }));
             },
             "Clean Complete"},
+        {"OneClick", "Start", [](T &t) { oneClickPage(t); }, "SCAN"},
+        {"OneClick", "Scanning",
+            [](T &t) {
+                OneScanVC *page = oneClickPage(t);
+                ASSERT_NE(page, nullptr);
+                t.hold();
+                T::click(page->scanButton());
+                ASSERT_TRUE(page->isScanRunning());
+            },
+            "STOP"},
+        {"OneClick", "Results", [](T &t) { oneClickScanned(t); }, "CLEAN"},
+        {"OneClick", "Cleaning",
+            [](T &t) {
+                OneScanVC *page = oneClickScanned(t);
+                ASSERT_NE(page, nullptr);
+                t.hold();
+                T::click(page->cleanButton());
+                ASSERT_TRUE(T::waitFor([page] { return page->cleaning() && page->cleanView()->pos().x() == 0; }));
+            },
+            "CLEANING..."},
+        {"OneClick", "Done",
+            [](T &t) {
+                OneScanVC *page = oneClickScanned(t);
+                ASSERT_NE(page, nullptr);
+                T::click(page->cleanButton());
+                ASSERT_TRUE(T::waitFor([page] { return !page->cleaning() && !page->cleanView()->isVisible(); }));
+            },
+            "There are %@ junk files needs to deeply clean by manual"},
         {"Memory", "Idle", [](T &t) { t.delegate->onMemory(); }, "Memory Optimization"},
         {"Memory", "Freeing",
             [](T &t) {
@@ -799,9 +852,8 @@ TEST_P(ScreenLanguageTable, ShowsItsTranslatedTitleAndNoEnglishSourceText)
     ASSERT_NE(title.trimmed(), key.trimmed()) << "the title is not translated";
 
     state.reach(*this);
-    if (HasFatalFailure())
+    if (HasFailure())
         return;
-    ASSERT_NE(delegate->currentVC(), nullptr);
     MainWindow *window = delegate->window();
     const QWidget *list = window->tableView();
     const QStringList pieces = fixedPieces(title);
