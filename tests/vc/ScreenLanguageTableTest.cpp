@@ -43,6 +43,8 @@
 #include "security/VirtualScan.h"
 #include "security/ui/SecurityViewController.h"
 #include "security/ui/VirScanTypeViewController.h"
+#include "startup/ui/StartupItemCell.h"
+#include "startup/ui/StartupViewController.h"
 #include "support/BrowserFixtures.h"
 #include "support/HeldQueue.h"
 #include "support/TestEnvironment.h"
@@ -255,6 +257,9 @@ protected:
         PlistCodec::writeFile(home("Applications/Editor.app/Contents/Info.plist"),
             QVariantMap{{"CFBundleIdentifier", "com.example.editor"}, {"CFBundleExecutable", "Editor"}, {"CFBundleName", "Editor"}}, false);
         TestFiles::write(home("Applications/Editor.app/Contents/MacOS/Editor"), QByteArray(6000, 'x'));
+        // A launch agent that starts a program at login.
+        PlistCodec::writeFile(home("Library/LaunchAgents/com.acme.sync.plist"),
+            QVariantMap{{"Label", "com.acme.sync"}, {"ProgramArguments", QVariantList{"/usr/local/bin/acme-sync", "--daemon"}}}, false);
         // An iOS backup without its Info.plist, which the scan checks.
         TestFiles::write(home(QStringLiteral("Library/Application Support/MobileSync/Backup/broken/Manifest.db")), QByteArray(50'000, 'x'));
         // A day of Chrome history and a Safari extension.
@@ -452,6 +457,21 @@ OneScanVC *oneClickScanned(ScreenLanguageTable &t)
     return ended ? page : nullptr;
 }
 
+// The startup list with its first item, the adware list's launch agent, checked.
+StartupViewController *startupFirstChecked(ScreenLanguageTable &t)
+{
+    t.delegate->onStartup();
+    auto *page = t.screen<StartupViewController>();
+    EXPECT_NE(page, nullptr);
+    // The list fills from a scan on the global queue.
+    if (!page || !ScreenLanguageTable::waitFor([page] { return !page->shownItems().isEmpty(); })) {
+        ADD_FAILURE() << "the startup list is empty";
+        return nullptr;
+    }
+    ScreenLanguageTable::click(page->cellAt(0)->checkBox());
+    return page->disableButton()->isEnabled() ? page : nullptr;
+}
+
 const QList<ScreenState> &screenStates()
 {
     using T = ScreenLanguageTable;
@@ -570,6 +590,23 @@ const QList<ScreenState> &screenStates()
             "Clean Complete"},
 
         {"Startup", "List", [](T &t) { t.delegate->onStartup(); }, "STARTUP OPTIMIZER"},
+        {"Startup", "TurningOff",
+            [](T &t) {
+                StartupViewController *page = startupFirstChecked(t);
+                ASSERT_NE(page, nullptr);
+                t.hold();
+                T::click(page->disableButton());
+                ASSERT_TRUE(T::waitFor([page] { return page->cleanReportVC() && page->cleanReportVC()->isVisible(); }));
+            },
+            "CLEANING..."},
+        {"Startup", "Report",
+            [](T &t) {
+                StartupViewController *page = startupFirstChecked(t);
+                ASSERT_NE(page, nullptr);
+                T::click(page->disableButton());
+                ASSERT_TRUE(T::waitFor([page] { return page->reportView()->isVisible() && !page->cleanReportVC() && !page->isAniming(); }));
+            },
+            "   optimized"},
 
         {"Uninstaller", "Start", [](T &t) { t.delegate->onUninstaller(); }, "UNINSTALLER"},
         {"Uninstaller", "Scanning",
