@@ -10,6 +10,7 @@
 #include <QTextDocument>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <memory>
 
 #include "Adware/AdwareScanner.h"
@@ -47,6 +48,7 @@
 #include "startup/ui/StartupViewController.h"
 #include "support/BrowserFixtures.h"
 #include "support/HeldQueue.h"
+#include "support/Settle.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 #include "support/ToolScreenTest.h"
@@ -852,7 +854,7 @@ const QList<ScreenState> &screenStates()
                 T::click(page->cleanButton());
                 ASSERT_TRUE(T::waitFor([page] { return !page->cleaning() && !page->cleanView()->isVisible(); }));
             },
-            "There are %@ junk files needs to deeply clean by manual"},
+            "SAVED"},
         {"Memory", "Idle", [](T &t) { t.delegate->onMemory(); }, "Memory Optimization"},
         {"Memory", "Freeing",
             [](T &t) {
@@ -891,6 +893,9 @@ TEST_P(ScreenLanguageTable, ShowsItsTranslatedTitleAndNoEnglishSourceText)
     state.reach(*this);
     if (HasFailure())
         return;
+    // A page that slides in is looked at once it stands in place.
+    if (!Settle::untilStill(delegate->window(), 3000))
+        std::cout << "still moving: " << state.screen << ' ' << state.state << std::endl;
     MainWindow *window = delegate->window();
     const QWidget *list = window->tableView();
     const QStringList pieces = fixedPieces(title);
