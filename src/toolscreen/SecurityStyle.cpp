@@ -23,8 +23,8 @@ ImageButton *SecurityStyle::primaryButton(QWidget *parent, const char *title)
 ImageButton *SecurityStyle::secondaryButton(QWidget *parent, const char *title)
 {
     ImageButton *button = ToolScreenStyle::makeSecondaryButton(parent);
-    ToolScreenStyle::button(button, localized(title), ButtonStyle::ShadowsTitleWithCentre,
-        ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 12), ToolScreenStyle::titleColor());
+    ToolScreenStyle::secondaryTitle(
+        button, localized(title), ButtonStyle::ShadowsTitleWithCentre, ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 12));
     ToolScreenStyle::widenToTitle(button);
     return button;
 }

@@ -46,6 +46,11 @@ void ToolScreenStyle::button(QAbstractButton *button, const QString &text, Butto
     StyleTable::apply(button, text, completed(StyleTable::button(style), font, color));
 }
 
+void ToolScreenStyle::secondaryTitle(QAbstractButton *button, const QString &text, ButtonStyle style, const QFont &font)
+{
+    StyleTable::apply(button, text, completed(StyleTable::button(style).withColor(titleColor()), font, titleColor()));
+}
+
 void ToolScreenStyle::setAttributedText(QLabel *label, const AttributedText &text)
 {
     // Rich text would look the face names up as they stand; map them first.

@@ -39,6 +39,10 @@ public:
     // layout gives that label when the style leaves them open.
     static void label(QLabel *label, const QString &text, LabelStyle style, const QFont &font, const QColor &color);
     static void button(QAbstractButton *button, const QString &text, ButtonStyle style, const QFont &font, const QColor &color);
+    // A title on the dark secondary pill: the style's face and place, but
+    // always in the light title colour (a style's own dark grey is meant
+    // for light pills and cannot be read there).
+    static void secondaryTitle(QAbstractButton *button, const QString &text, ButtonStyle style, const QFont &font);
 
     // Shows styled text in a label, with the faces mapped as for every other text.
     static void setAttributedText(QLabel *label, const AttributedText &text);

@@ -1,5 +1,8 @@
 #include "support/TextContrast.h"
 
+#include "public/ui/ImageButton.h"
+#include "public/ui/NamedImage.h"
+
 #include <QApplication>
 #include <QHash>
 #include <QImage>
@@ -120,6 +123,49 @@ double ratioOf(QWidget *window, const QWidget *widget)
     QTest::qWait(30);
     const QRect pixels = shownPixels(window, widget);
     return pixels.isEmpty() ? 0 : ratio(window->grab().toImage(), pixels);
+}
+
+namespace {
+
+// The colour in the middle of an image: a pill keeps it when stretched.
+QRgb middleOf(const QPixmap &image)
+{
+    const QImage pixels = image.toImage();
+    return pixels.isNull() ? 0 : pixels.pixel(pixels.width() / 2, pixels.height() / 2);
+}
+
+} // namespace
+
+QList<Faint> faintPillTitles(QWidget *window, const QWidget *root, const QString &pill, double minimum, int *judged)
+{
+    const QRgb fill = middleOf(NamedImage::pixmap(pill));
+    QList<Faint> faint;
+    int count = 0;
+    for (ImageButton *button : root->findChildren<ImageButton *>()) {
+        if (!button->isVisibleTo(window) || !button->isEnabled() || button->text().trimmed().isEmpty() || middleOf(button->image()) != fill)
+            continue;
+        ++count;
+        for (const bool pressed : {false, true}) {
+            button->setDown(pressed);
+            const double r = ratioOf(window, button);
+            button->setDown(false);
+            if (r > 0 && r < minimum)
+                faint.append({nameOf(button) + (pressed ? QStringLiteral(" (pressed)") : QString()), button->text().left(60), r});
+        }
+    }
+    if (judged)
+        *judged = count;
+    return faint;
+}
+
+int expectPillTitlesReadable(QWidget *window, const QWidget *root, const QString &pill, const QString &where, double minimum)
+{
+    int judged = 0;
+    for (const Faint &f : faintPillTitles(window, root, pill, minimum, &judged)) {
+        ADD_FAILURE() << where.toStdString() << ": the title \"" << f.text.toStdString() << "\" of " << f.widget.toStdString()
+                      << " has a contrast of " << f.ratio << ", below " << minimum;
+    }
+    return judged;
 }
 
 void expectReadable(QWidget *window, const QWidget *root, const QString &where, double minimum)

@@ -51,4 +51,11 @@ void expectReadable(QWidget *window, const QWidget *root, const QString &where, 
 // title), judged the same way; 0 when it does not show.
 double ratioOf(QWidget *window, const QWidget *widget);
 
+// The titles of the shown, enabled image buttons under `root` drawn on the
+// pill image named `pill` (as it is or stretched to the title), each judged
+// as drawn and again pressed; `judged` counts the buttons looked at.
+QList<Faint> faintPillTitles(QWidget *window, const QWidget *root, const QString &pill, double minimum, int *judged = nullptr);
+// Fails for each such title below `minimum`; returns how many were judged.
+int expectPillTitlesReadable(QWidget *window, const QWidget *root, const QString &pill, const QString &where, double minimum = 4.5);
+
 } // namespace TextContrast

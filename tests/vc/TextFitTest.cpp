@@ -10,6 +10,7 @@
 #include "public/ui/CleanReportVC.h"
 #include "support/Settle.h"
 #include "support/TestEnvironment.h"
+#include "support/TextContrast.h"
 #include "support/TextFit.h"
 #include "toolscreen/FileInfoWindow.h"
 #include "vc/LanguageSettingVC.h"
@@ -63,6 +64,9 @@ TEST_P(TextFitTest, TheSystemJunkScreenThroughScanCategoriesCleanAndLog)
     scanToResults();
     ASSERT_TRUE(Settle::untilStill(delegate->window()));
     expectFits(delegate->window(), "results");
+    EXPECT_GT(TextContrast::expectPillTitlesReadable(delegate->window(), delegate->window(), "bottom-button-secondary",
+                  QStringLiteral("system junk results, %1").arg(QString::fromLatin1(GetParam()))),
+        0);
     shot("results");
 
     openCategoryList();

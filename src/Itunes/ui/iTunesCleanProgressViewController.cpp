@@ -78,8 +78,8 @@ QWidget *iTunesCleanProgressViewController::view()
     m_manuSIzeText = ToolScreenStyle::makeLabel(m_cleanedView);
     cleanedLayout->addWidget(m_manuSIzeText);
     m_detailButton = ToolScreenStyle::makeSecondaryButton(m_cleanedView);
-    ToolScreenStyle::button(m_detailButton, localized("Detail"), ButtonStyle::ShadowsTitleWithCentre, face("Helvetica Neue Thin", 13),
-        ToolScreenStyle::titleColor());
+    ToolScreenStyle::secondaryTitle(
+        m_detailButton, localized("Detail"), ButtonStyle::ShadowsTitleWithCentre, face("Helvetica Neue Thin", 13));
     connect(m_detailButton, &QAbstractButton::clicked, this, [this] {
         if (m_detail)
             m_detail();

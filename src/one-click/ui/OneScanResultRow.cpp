@@ -35,7 +35,9 @@ OneScanResultRow::OneScanResultRow(int row, QWidget *parent)
     m_detail->setObjectName(QStringLiteral("oneScanRowDetail"));
     m_detail->setFixedSize(90, 26);
     StyleTable::apply(m_detail, ToolScreenStyle::localized("Detail"),
-        StyleTable::label(LabelStyle::KernStringWithCenter).withFont(ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 11)));
+        StyleTable::label(LabelStyle::KernStringWithCenter)
+            .withFont(ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 11))
+            .withColor(ToolScreenStyle::titleColor()));
     m_detail->setMinimumWidth(qMax(90, m_detail->sizeHint().width() + 16));
     connect(m_detail, &QAbstractButton::clicked, this, [this] { emit detailClicked(m_row); });
     line->addWidget(m_detail);

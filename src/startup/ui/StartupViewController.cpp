@@ -226,8 +226,7 @@ void StartupViewController::buildDonePage()
     // What the page shows before the report is ready.
     m_dataShowView = new QWidget(m_doneView);
     m_doneText = ToolScreenStyle::makeSecondaryButton(m_dataShowView);
-    ToolScreenStyle::button(
-        m_doneText, localized("Continue"), ButtonStyle::ShadowsTitleWithCentre, face("Helvetica Neue", 12), ToolScreenStyle::titleColor());
+    ToolScreenStyle::secondaryTitle(m_doneText, localized("Continue"), ButtonStyle::ShadowsTitleWithCentre, face("Helvetica Neue", 12));
     connect(m_doneText, &QAbstractButton::clicked, this, &StartupViewController::onRemoveButton);
     m_removeBackButton = new ImageButton(m_dataShowView);
     m_removeBackButton->setCursor(Qt::PointingHandCursor);

@@ -136,7 +136,8 @@ void KypNoticeWindowController::windowDidLoad()
 {
     const QFont font = FontMapping::font(QStringLiteral("Lucida Grande"), 12);
     ButtonAddation::setTitleWithColor(m_cleanButton, localized("Clean"), Qt::white, font);
-    const QColor grey = QColor::fromRgbF(115 / 255.0, 115 / 255.0, 115 / 255.0, 1);
+    // Quieter than Clean, yet readable on the dark secondary pill.
+    const QColor grey(200, 200, 200);
     ButtonAddation::setTitleWithColor(m_cancelButton, localized("Cancel"), grey, font);
     ButtonAddation::setAlternateTitleWithColor(m_cancelButton, localized("Cancel"), Qt::white, font);
     ButtonAddation::setTitleWithColor(m_reportOkButton, QStringLiteral("OK"), Qt::white, font);

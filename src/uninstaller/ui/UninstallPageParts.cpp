@@ -44,8 +44,8 @@ ImageButton *UninstallPageParts::secondaryButton(QWidget *parent, const QString 
 {
     ImageButton *button = ToolScreenStyle::makeSecondaryButton(parent);
     button->setObjectName(QString::fromLatin1(name));
-    ToolScreenStyle::button(button, title, ButtonStyle::ShadowsTitleWithCentre, ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 12),
-        ToolScreenStyle::titleColor());
+    ToolScreenStyle::secondaryTitle(
+        button, title, ButtonStyle::ShadowsTitleWithCentre, ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 12));
     fitPill(button, QStringLiteral("bottom-button-secondary"));
     return button;
 }

@@ -285,8 +285,8 @@ void UninstallerReportViewController::build()
     auto *back = new QHBoxLayout;
     back->addStretch();
     m_backButton = ToolScreenStyle::makeSecondaryButton(m_cleandView);
-    ToolScreenStyle::button(m_backButton, localized("Detail"), ButtonStyle::ShadowsTitleWithCentre, face("Helvetica Neue Thin", 12),
-        ToolScreenStyle::titleColor());
+    ToolScreenStyle::secondaryTitle(
+        m_backButton, localized("Detail"), ButtonStyle::ShadowsTitleWithCentre, face("Helvetica Neue Thin", 12));
     m_backButton->setObjectName(QStringLiteral("reportBackButton"));
     connect(m_backButton, &QAbstractButton::clicked, this, &UninstallerReportViewController::onBack);
     back->addWidget(m_backButton);

@@ -44,6 +44,8 @@ TEST_P(AdwareTexts, EachStepSaysWhatIsHappening)
     }
     TextFit::expectFitsWhenSettled(window, "adware scanned, " + lang);
     TextContrast::expectReadable(window, screen()->view(), "adware scanned, " + lang);
+    // RESTART and the list's buttons on the dark secondary pill.
+    EXPECT_GT(TextContrast::expectPillTitlesReadable(window, screen()->view(), "bottom-button-secondary", "adware scanned, " + lang), 0);
     saveScreenshot("adware-scanned-" + lang + ".png");
 
     click(screen()->removeButton());

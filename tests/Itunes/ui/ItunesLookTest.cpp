@@ -55,6 +55,7 @@ TEST_P(ItunesTexts, EachStepSaysWhatIsHappeningAndNothingIsCut)
     }
     TextFit::expectFitsWhenSettled(window, "iTunes scanned, " + lang);
     TextContrast::expectReadable(window, screen()->view(), "iTunes scanned, " + lang);
+    EXPECT_GT(TextContrast::expectPillTitlesReadable(window, screen()->view(), "bottom-button-secondary", "iTunes scanned, " + lang), 0);
     saveScreenshot("itunes-look-scanned-" + lang + ".png");
 
     openDetail();

@@ -13,6 +13,7 @@
 #include "public/ui/ProgressView.h"
 #include "public/ui/ScrollProgressView.h"
 #include "support/PainterWarnings.h"
+#include "support/TextContrast.h"
 #include "support/TextFit.h"
 #include "vc/window/MainWindow.h"
 
@@ -38,6 +39,9 @@ protected:
         saveScreenshot("old-scan-" + code + ".png");
         ASSERT_TRUE(waitFor([this] { return !screen()->isDoing() && screen()->restartButton()->isVisible(); }));
         TextFit::expectFits(delegate->window(), "large and old scan result, " + code);
+        EXPECT_GT(TextContrast::expectPillTitlesReadable(
+                      delegate->window(), delegate->window(), "bottom-button-secondary", "large and old scan result, " + code),
+            0);
         saveScreenshot("old-scanned-" + code + ".png");
 
         openResults();
@@ -53,6 +57,8 @@ protected:
         results->setGrouping(true);
         click(results->rowBox(0));
         TextFit::expectFits(delegate->window(), "large and old results by size, " + code);
+        TextContrast::expectPillTitlesReadable(
+            delegate->window(), delegate->window(), "bottom-button-secondary", "large and old results, " + code);
         saveScreenshot("old-results-size-" + code + ".png");
         painter.expectNone("browsing");
 

@@ -5,6 +5,7 @@
 #include "platform/UserDefaults.h"
 #include "public/ui/TableRowView.h"
 #include "support/PainterWarnings.h"
+#include "support/TextContrast.h"
 #include "support/TextFit.h"
 #include "toolscreen/SettingsRowList.h"
 
@@ -33,6 +34,9 @@ protected:
         release = true;
         ASSERT_TRUE(waitFor([this] { return !page->isScanRunning() && page->resultView()->isVisible(); }));
         TextFit::expectFits(page.get(), "one-click results, " + code);
+        // RESTART and each row's Detail.
+        EXPECT_GE(
+            TextContrast::expectPillTitlesReadable(page.get(), page.get(), "bottom-button-secondary", "one-click results, " + code), 2);
         saveScreenshot("oneclick-results-" + code + ".png");
         painter.expectNone("scanning");
 

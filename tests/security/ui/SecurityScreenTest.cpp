@@ -19,6 +19,7 @@
 #include "security/ui/VirusScanProgressViewController.h"
 #include "support/GuideArrows.h"
 #include "support/PainterWarnings.h"
+#include "support/TextContrast.h"
 #include "support/TextFit.h"
 #include "toolscreen/FileInfoWindow.h"
 #include "toolscreen/GuideViewController.h"
@@ -383,6 +384,10 @@ protected:
         waitForReport();
         saveScreenshot("security-report-" + code + ".png");
         TextFit::expectFits(delegate->window(), "virus report, " + code);
+        // "Detailed Results" and "Start over" on the dark secondary pill.
+        EXPECT_GT(TextContrast::expectPillTitlesReadable(
+                      delegate->window(), delegate->window(), "bottom-button-secondary", "virus report, " + code),
+            0);
         openDetail();
         saveScreenshot("security-detail-" + code + ".png");
         TextFit::expectFits(delegate->window(), "virus detail, " + code);

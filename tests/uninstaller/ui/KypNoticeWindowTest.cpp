@@ -13,6 +13,7 @@
 #include "public/ui/ViewTag.h"
 #include "support/PainterWarnings.h"
 #include "support/TestEnvironment.h"
+#include "support/TextContrast.h"
 #include "support/TextFit.h"
 #include "uninstaller/KestruneInstaller.h"
 #include "uninstaller/UninstallApp.h"
@@ -130,6 +131,10 @@ TEST_F(KypNoticeWindowTest, OfferAndReportInEachLanguage)
             EXPECT_FALSE(ViewTag::find(cell, 103)->isVisible());
         }
         TextFit::expectFits(window.get(), QStringLiteral("notice offer, %1").arg(language.code));
+        // Cancel on the dark secondary pill, drawn and pressed.
+        EXPECT_EQ(TextContrast::expectPillTitlesReadable(
+                      window.get(), window.get(), "bottom-button-secondary", QStringLiteral("notice offer, %1").arg(language.code)),
+            1);
         const QString dir = TestEnvironment::artifactDir();
         if (language.screenshot)
             window->grab().save(dir + QStringLiteral("/trash-notice-offer-%1.png").arg(language.code));

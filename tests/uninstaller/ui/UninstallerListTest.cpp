@@ -23,6 +23,7 @@
 #include "public/ui/TrackingButton.h"
 #include "public/ui/UninstallHomeViewController.h"
 #include "support/PainterWarnings.h"
+#include "support/TextContrast.h"
 #include "support/TextFit.h"
 #include "toolscreen/FileInfoWindow.h"
 #include "uninstaller/SearchApplications.h"
@@ -440,6 +441,10 @@ TEST_P(UninstallerScreenLanguage, StartPageAndListFitTheirTextsAndPaintCleanly)
     scanToList();
     selectApp("Editor.app");
     TextFit::expectFitsWhenSettled(delegate->window(), QStringLiteral("uninstaller list, %1").arg(language));
+    // RESTART and Add on the dark secondary pill.
+    EXPECT_GE(TextContrast::expectPillTitlesReadable(
+                  delegate->window(), delegate->window(), "bottom-button-secondary", QStringLiteral("uninstaller list, %1").arg(language)),
+        2);
     saveScreenshot(QStringLiteral("uninstaller-list-%1.png").arg(language));
     painter.expectNone("uninstaller start page and list");
 }
