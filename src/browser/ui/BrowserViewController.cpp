@@ -218,6 +218,7 @@ void BrowserViewController::buildResultsPage()
         tab->setTitleStr(localized(titles[browser]));
         tab->setSelectImage(NamedImage::pixmap(QStringLiteral("browser-type-click-button")));
         tab->setEnterImage(NamedImage::pixmap(QStringLiteral("browser-type-light-button")));
+        tab->setUnselectedTitleColor(ToolScreenStyle::secondaryColor());
         tab->setSelected(false);
         tab->setCursor(Qt::PointingHandCursor);
         tab->setFixedSize(qMax(90, tab->fontMetrics().horizontalAdvance(localized(titles[browser])) + 28), 28);

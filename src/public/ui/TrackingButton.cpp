@@ -1,6 +1,7 @@
 #include "public/ui/TrackingButton.h"
 
 #include <QEvent>
+#include <QPalette>
 
 #include "public/ui/ButtonAddation.h"
 
@@ -18,6 +19,11 @@ void TrackingButton::setSelected(bool selected)
         ButtonAddation::setShadowsTitle(this, m_titleStr);
     } else {
         ButtonAddation::setShadowsTitleWithCentre(this, m_titleStr);
+        if (m_unselectedTitleColor.isValid()) {
+            QPalette colours = palette();
+            colours.setColor(QPalette::ButtonText, m_unselectedTitleColor);
+            setPalette(colours);
+        }
         setImage(QPixmap());
     }
     if (!isEnabled())

@@ -20,6 +20,9 @@ public:
     void setEnterImage(const QPixmap &image) { m_enterImage = image; }
     QString titleStr() const { return m_titleStr; }
     void setTitleStr(const QString &title) { m_titleStr = title; }
+    // The unselected title's colour where the style's own dark grey would not
+    // read on the page behind it; invalid keeps the style's colour.
+    void setUnselectedTitleColor(const QColor &color) { m_unselectedTitleColor = color; }
 
 protected:
     void enterEvent(QEnterEvent *event) override;
@@ -31,5 +34,6 @@ private:
     QPixmap m_selectImage;
     QPixmap m_enterImage;
     QString m_titleStr;
+    QColor m_unselectedTitleColor;
     HoverTracker m_hover;
 };

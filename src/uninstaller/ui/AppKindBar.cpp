@@ -23,6 +23,7 @@ AppKindBar::AppKindBar(QWidget *parent)
         auto *button = new TrackingButton(this);
         button->setObjectName(QStringLiteral("typeButton%1").arg(kind));
         button->setTitleStr(ToolScreenStyle::localized(title));
+        button->setUnselectedTitleColor(ToolScreenStyle::secondaryColor());
         button->setSelected(kind == 0);
         button->setCursor(Qt::PointingHandCursor);
         button->setFixedSize(qMax(90, button->fontMetrics().horizontalAdvance(ToolScreenStyle::localized(title)) + 28), 28);

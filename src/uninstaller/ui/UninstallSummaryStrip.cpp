@@ -17,6 +17,10 @@ UninstallSummaryStrip::UninstallSummaryStrip(QWidget *parent)
     layout->setContentsMargins(16, 0, 16, 0);
     text = ToolScreenStyle::makeLabel(this);
     text->setObjectName(QStringLiteral("titleDesText"));
+    // Light on the dark strip; the count or size stands out lighter still.
+    QPalette colours = text->palette();
+    colours.setColor(QPalette::WindowText, ToolScreenStyle::textColor());
+    text->setPalette(colours);
     text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     layout->addWidget(text, 1);
 }

@@ -445,6 +445,16 @@ TEST_P(UninstallerScreenLanguage, StartPageAndListFitTheirTextsAndPaintCleanly)
     EXPECT_GE(TextContrast::expectPillTitlesReadable(
                   delegate->window(), delegate->window(), "bottom-button-secondary", QStringLiteral("uninstaller list, %1").arg(language)),
         2);
+    // The unselected kind tabs and the count line on the dark strips.
+    QWidget *window = delegate->window();
+    for (int kind = 0; kind < 4; ++kind) {
+        const auto *tab = window->findChild<QWidget *>(QStringLiteral("typeButton%1").arg(kind));
+        ASSERT_NE(tab, nullptr);
+        EXPECT_GE(TextContrast::ratioOf(window, tab), 4.5) << "tab " << kind << ", " << language.toStdString();
+    }
+    const auto *summary = window->findChild<QWidget *>(QStringLiteral("titleDesText"));
+    ASSERT_NE(summary, nullptr);
+    EXPECT_GE(TextContrast::ratioOf(window, summary), 4.5) << language.toStdString();
     saveScreenshot(QStringLiteral("uninstaller-list-%1.png").arg(language));
     painter.expectNone("uninstaller start page and list");
 }
