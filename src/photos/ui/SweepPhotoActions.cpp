@@ -64,7 +64,8 @@ QString SweepPhotoActions::chooseFolder(SweepImageShowVC &b)
     return OpenPanel::run(&b, options).value(0);
 }
 
-void SweepPhotoActions::onMove(SweepImageShowVC &b)
+void SweepPhotoActions::toChosenFolder(
+    SweepImageShowVC &b, const char *failureTitle, const std::function<bool(CustomerImage &, const QString &, QString *)> &act)
 {
     const CustomerImagePtr photo = b.actedPhoto();
     if (!photo)
@@ -73,21 +74,20 @@ void SweepPhotoActions::onMove(SweepImageShowVC &b)
     if (folder.isEmpty())
         return;
     QString why;
-    if (!photo->move(folder, &why))
-        showFailure(b, SweepBrowserStyle::localized("The photo could not be moved"), photo->name() + QStringLiteral(" → ") + folder, why);
+    if (!act(*photo, folder, &why))
+        showFailure(b, SweepBrowserStyle::localized(failureTitle), photo->name() + QStringLiteral(" → ") + folder, why);
+}
+
+void SweepPhotoActions::onMove(SweepImageShowVC &b)
+{
+    toChosenFolder(b, "The photo could not be moved",
+        [](CustomerImage &photo, const QString &folder, QString *why) { return photo.move(folder, why); });
 }
 
 void SweepPhotoActions::onCopy(SweepImageShowVC &b)
 {
-    const CustomerImagePtr photo = b.actedPhoto();
-    if (!photo)
-        return;
-    const QString folder = chooseFolder(b);
-    if (folder.isEmpty())
-        return;
-    QString why;
-    if (!photo->copy(folder, &why))
-        showFailure(b, SweepBrowserStyle::localized("The photo could not be copied"), photo->name() + QStringLiteral(" → ") + folder, why);
+    toChosenFolder(b, "The photo could not be copied",
+        [](CustomerImage &photo, const QString &folder, QString *why) { return photo.copy(folder, why); });
 }
 
 void SweepPhotoActions::showFailure(SweepImageShowVC &b, const QString &title, const QString &subject, const QString &why)

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <functional>
+
+class CustomerImage;
 class SweepImageShowVC;
 
 // What the photo menu does to the photo it acts on: show it in its folder,
@@ -15,6 +18,9 @@ public:
     static QString chooseFolder(SweepImageShowVC &b);
     static void onMove(SweepImageShowVC &b);
     static void onCopy(SweepImageShowVC &b);
+    // Move and Copy: the chosen folder, the engine's act, a sheet when it fails.
+    static void toChosenFolder(
+        SweepImageShowVC &b, const char *failureTitle, const std::function<bool(CustomerImage &, const QString &, QString *)> &act);
     // The sheet after a failed move, copy or removal: what was asked, and
     // why it failed (the engine's English reason, translated here).
     static void showFailure(SweepImageShowVC &b, const QString &title, const QString &subject, const QString &why);
