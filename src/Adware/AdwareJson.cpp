@@ -8,7 +8,7 @@
 
 #include "platform/ConsoleLog.h"
 #include "platform/JunkFolderWalk.h"
-#include "platform/OutsideFile.h"
+#include "uninstaller/AddonInventory.h"
 
 namespace {
 const QString kExtensions = QStringLiteral("extensions");
@@ -22,11 +22,7 @@ bool isSingleComponent(const QString &name)
 
 QJsonObject AdwareJson::readObject(const QString &path)
 {
-    const OutsideFile::Result file = OutsideFile::read(path);
-    if (!file.ok)
-        return {};
-    const QJsonDocument document = QJsonDocument::fromJson(file.bytes);
-    return document.isObject() ? document.object() : QJsonObject();
+    return AddonInventory::jsonObject(path);
 }
 
 QJsonObject AdwareJson::chromeSettingsOf(const QJsonObject &document)

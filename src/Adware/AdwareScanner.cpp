@@ -18,6 +18,7 @@
 #include "platform/UserDefaults.h"
 #include "public/CommonFunction.h"
 #include "public/LanguageSetting.h"
+#include "uninstaller/AddonInventory.h"
 #include "uninstaller/ApplicationCatalog.h"
 #include "uninstaller/SearchApplications.h"
 #include "uninstaller/SystemRoot.h"
@@ -311,7 +312,7 @@ AdwareList AdwareScanner::scanExtensionWithChrome(const QStringList &fragments)
     AdwareList found;
     for (const QString &fragment : fragments) {
         for (const JunkFolderWalk::Entry &entry : entries) {
-            const QString name = SearchApplications::chormeExtensionName(entry.name, settings);
+            const QString name = AddonInventory::chromeExtensionDisplayName(folder, entry.name, settings);
             const QString path = folder + QLatin1Char('/') + entry.name;
             if (!containsText(name, fragment) || ignored.contains(path) || holdsPath(found, path))
                 continue;

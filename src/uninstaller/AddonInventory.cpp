@@ -14,22 +14,11 @@
 #include "platform/ZipArchiveReader.h"
 #include "public/CommonFunction.h"
 #include "public/StringAddition.h"
+#include "uninstaller/FirefoxProfiles.h"
 #include "uninstaller/LeftoverSearch.h"
 #include "uninstaller/UninstallFolders.h"
 
 namespace {
-// Browser files are read as ASCII: a byte above 127 makes the file unreadable.
-QJsonObject asciiJsonObject(const QString &path)
-{
-    const OutsideFile::Result file = OutsideFile::read(path);
-    if (!file.ok)
-        return {};
-    const QByteArray &bytes = file.bytes;
-    if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) > 127; }))
-        return {};
-    const QJsonDocument document = QJsonDocument::fromJson(bytes);
-    return document.isObject() ? document.object() : QJsonObject();
-}
 
 QJsonObject chromeSettingsOf(const QJsonObject &document)
 {
@@ -109,6 +98,18 @@ QString cacheArchiveIcon(const QString &archive, const QJsonValue &iconURL, cons
     return cacheIcon(AddonInventory::iconPath(unpacked.path(), iconURL), cached);
 }
 } // namespace
+
+QJsonObject AddonInventory::jsonObject(const QString &path)
+{
+    const OutsideFile::Result file = OutsideFile::read(path);
+    if (!file.ok)
+        return {};
+    // The JSON reader refuses bytes that are not UTF-8, so a damaged file
+    // still reads as nothing while real files with non-ASCII text read.
+    const QJsonDocument document = QJsonDocument::fromJson(file.bytes);
+    return document.isObject() ? document.object() : QJsonObject();
+}
+
 AppItemList AddonInventory::safariExtensions()
 {
     const QString folder = UninstallFolders::safariExtensionsFolder();
@@ -133,6 +134,42 @@ QString AddonInventory::chormeExtensionName(const QString &identifier, const QJs
     return name.isString() ? name.toString() : QString();
 }
 
+QString AddonInventory::chromeExtensionDisplayName(const QString &folder, const QString &identifier, const QJsonObject &settings)
+{
+    const QString name = chormeExtensionName(identifier, settings);
+    // A localised name is "__MSG_key__", its text in the default locale's messages.json.
+    if (!name.startsWith(QLatin1String("__MSG_")) || !name.endsWith(QLatin1String("__")) || name.size() <= 8)
+        return name;
+    const QString key = name.mid(6, name.size() - 8);
+    const QJsonValue manifestLocale
+        = settings.value(identifier).toObject().value(QStringLiteral("manifest")).toObject().value(QStringLiteral("default_locale"));
+    for (const JunkFolderWalk::Entry &version : JunkFolderWalk::list(folder + QLatin1Char('/') + identifier)) {
+        if (!version.isDir || version.isLink)
+            continue;
+        const QString versionFolder = folder + QLatin1Char('/') + identifier + QLatin1Char('/') + version.name;
+        QJsonValue locale = manifestLocale;
+        if (!locale.isString()) {
+            const QString manifest = pathInside(versionFolder, QStringLiteral("manifest.json"));
+            locale = manifest.isEmpty() ? QJsonValue() : jsonObject(manifest).value(QStringLiteral("default_locale"));
+        }
+        if (!locale.isString() || locale.toString().isEmpty() || locale.toString().contains(QLatin1Char('/')))
+            continue;
+        const QString file = pathInside(versionFolder, QStringLiteral("_locales/") + locale.toString() + QStringLiteral("/messages.json"));
+        if (file.isEmpty())
+            continue;
+        const QJsonObject messages = jsonObject(file);
+        // Chrome matches message keys without regard to case.
+        for (auto it = messages.begin(); it != messages.end(); ++it) {
+            if (it.key().compare(key, Qt::CaseInsensitive) != 0)
+                continue;
+            const QJsonValue text = it.value().toObject().value(QStringLiteral("message"));
+            if (text.isString() && !text.toString().isEmpty())
+                return text.toString();
+        }
+    }
+    return name;
+}
+
 QString AddonInventory::chormeExtensionIconpath(const QString &identifier, const QJsonObject &settings)
 {
     const QJsonObject icons
@@ -150,14 +187,14 @@ AppItemList AddonInventory::chromeExtensions()
 {
     const QString profile = UninstallFolders::chromeProfileFolder();
     const QString folder = profile + QStringLiteral("/Extensions");
-    QJsonObject document = asciiJsonObject(profile + QStringLiteral("/Preferences"));
+    QJsonObject document = AddonInventory::jsonObject(profile + QStringLiteral("/Preferences"));
     if (!hasChromeSettings(document))
-        document = asciiJsonObject(profile + QStringLiteral("/Secure Preferences"));
+        document = AddonInventory::jsonObject(profile + QStringLiteral("/Secure Preferences"));
     const QJsonObject settings = chromeSettingsOf(document);
 
     AppItemList items;
     for (const JunkFolderWalk::Entry &entry : JunkFolderWalk::list(folder)) {
-        const QString name = chormeExtensionName(entry.name, settings);
+        const QString name = chromeExtensionDisplayName(folder, entry.name, settings);
         if (name.isEmpty())
             continue;
         AppItemPtr item = AppItem::create();
@@ -189,23 +226,22 @@ AppItemList AddonInventory::chromeExtensions()
 
 QString AddonInventory::firefoxSettingPath()
 {
-    const QString folder = UninstallFolders::firefoxProfilesFolder();
-    for (const JunkFolderWalk::Entry &entry : JunkFolderWalk::list(folder)) {
-        if (entry.name.endsWith(QLatin1String(".default")))
-            return folder + QLatin1Char('/') + entry.name;
-    }
-    return QString();
+    return FirefoxProfiles::defaultProfile();
 }
 
 AppItemList AddonInventory::parseSetting(const QString &profile)
 {
-    const QJsonArray addons = asciiJsonObject(profile + QStringLiteral("/extensions.json")).value(QStringLiteral("addons")).toArray();
+    const QJsonArray addons
+        = AddonInventory::jsonObject(profile + QStringLiteral("/extensions.json")).value(QStringLiteral("addons")).toArray();
     const QString cache = UninstallFolders::firefoxIconCacheFolder();
     QDir().mkpath(cache);
     AppItemList items;
     for (const QJsonValue &value : addons) {
         const QJsonObject addon = value.toObject();
-        const QJsonValue descriptorValue = addon.value(QStringLiteral("descriptor"));
+        // Current Firefox writes the add-on's file as "path".
+        QJsonValue descriptorValue = addon.value(QStringLiteral("descriptor"));
+        if (!descriptorValue.isString())
+            descriptorValue = addon.value(QStringLiteral("path"));
         if (!descriptorValue.isString())
             continue;
         const QString descriptor = descriptorValue.toString();
@@ -355,7 +391,7 @@ bool AddonInventory::cleanChromExtension(const QStringList &identifiers)
     }
     if (!hasChromeSettings(document)) {
         file = profile + QStringLiteral("/Secure Preferences");
-        document = asciiJsonObject(file);
+        document = AddonInventory::jsonObject(file);
         if (!document.value(QStringLiteral("extensions")).isObject())
             return true;
     }

@@ -9,7 +9,7 @@
 
 // Reads which add-ons are installed: bundles in the library folders, Safari
 // extension archives, Chrome's extension folders and preferences, and the
-// add-ons of Firefox's default profile with their icons. Paths that the
+// add-ons of Firefox's profile in use with their icons. Paths that the
 // browsers' files name are believed only inside the profile they belong to.
 class AddonInventory
 {
@@ -19,11 +19,17 @@ public:
     // The Chrome extensions the preferences name, with their icons and sizes.
     static AppItemList chromeExtensions();
 
-    // The first profile folder ending in ".default"; empty when none.
+    // The profile in use (see FirefoxProfiles); empty when none.
     static QString firefoxSettingPath();
     // The add-ons of the profile's "extensions.json".
     static AppItemList parseSetting(const QString &profile);
     static QString chormeExtensionName(const QString &identifier, const QJsonObject &settings);
+    // The name as Chrome shows it: a "__MSG_key__" name is looked up in the
+    // default locale's messages of the extension's folder under `folder`;
+    // the manifest's name as it is when that fails.
+    static QString chromeExtensionDisplayName(const QString &folder, const QString &identifier, const QJsonObject &settings);
+    // A browser's JSON file read through OutsideFile; empty when unreadable.
+    static QJsonObject jsonObject(const QString &path);
     // The manifest's icon path, relative to a version folder; empty when none.
     static QString chormeExtensionIconpath(const QString &identifier, const QJsonObject &settings);
     // The icon file of an add-on folder for its "iconURL"; empty when none.

@@ -84,6 +84,26 @@ TEST_F(AdwareAreas, FirefoxReadsTheDefaultProfileOnceANameAndKeepsIdsInside)
     EXPECT_TRUE(scanner.scanExtensionWithFirefox({"nimbus"}).isEmpty());
 }
 
+TEST_F(AdwareAreas, CurrentFirefoxProfileAndChromeLocalisedNamesAreScanned)
+{
+    const QString profile = firefoxProfiles() + "/q1w2.default-release";
+    TestFiles::write(firefoxProfiles() + "/../profiles.ini", "[Install1]\nDefault=Profiles/q1w2.default-release\n");
+    writeJson(profile + "/extensions.json",
+        QJsonObject{{"addons", QJsonArray{QJsonObject{{"id", "nimbus@x"}, {"defaultLocale", QJsonObject{{"name", "Nimbus Toolbar"}}}}}}});
+    TestFiles::write(profile + "/extensions/nimbus@x.xpi", "xpi");
+    EXPECT_EQ(pathsOf(scanner.scanExtensionWithFirefox({"nimbus"})), QStringList{profile + "/extensions/nimbus@x.xpi"});
+
+    const QString extensions = chromeProfile() + "/Extensions";
+    writeJson(extensions + "/aaaa/1.0/_locales/en/messages.json", QJsonObject{{"name", QJsonObject{{"message", "Nimbus Search"}}}});
+    writeJson(chromeProfile() + "/Secure Preferences",
+        QJsonObject{{"extensions",
+            QJsonObject{{"settings",
+                QJsonObject{{"aaaa", QJsonObject{{"manifest", QJsonObject{{"name", "__MSG_name__"}, {"default_locale", "en"}}}}}}}}}});
+    const AdwareList chrome = scanner.scanExtensionWithChrome({"nimbus"});
+    EXPECT_EQ(pathsOf(chrome), QStringList{extensions + "/aaaa"});
+    EXPECT_EQ(namesOf(chrome), QStringList{"Nimbus Search"});
+}
+
 TEST_F(AdwareAreas, SafariAndChromeListAnItemOnceForSeveralFragments)
 {
     const QString safari = SearchApplications::safariExtensionsFolder();

@@ -180,14 +180,21 @@ TEST_F(ExtensionInventory, ChromeListsExtensionsOfTheSettingsWithTheirIcons)
     EXPECT_EQ(gamma->fileDatas().last()->path(), folder + "/cccc");
 }
 
-TEST_F(ExtensionInventory, ChromeFallsBackToSecurePreferencesWhenPreferencesHoldANonAsciiByte)
+TEST_F(ExtensionInventory, ChromeReadsNonAsciiPreferencesAndFallsBackToSecurePreferencesOnlyWhenUnreadable)
 {
     const QString folder = chromeProfile() + "/Extensions";
     TestFiles::write(folder + "/aaaa/1/x.js", "x");
-    QJsonObject document = chromeDocument(QJsonObject{{"aaaa", chromeEntry("From Preferences")}});
+    writeJson(chromeProfile() + "/Secure Preferences", chromeDocument(QJsonObject{{"aaaa", chromeEntry("From Secure")}}));
+
+    // Real preferences hold non-ASCII text (a profile or add-on name).
+    QJsonObject document = chromeDocument(QJsonObject{{"aaaa", chromeEntry(QString::fromUtf8("Zoë's Helper"))}});
     document.insert("profile", QJsonObject{{"name", QString::fromUtf8("Zoë")}});
     writeJson(chromeProfile() + "/Preferences", document);
-    writeJson(chromeProfile() + "/Secure Preferences", chromeDocument(QJsonObject{{"aaaa", chromeEntry("From Secure")}}));
+    extensions->searchChromExtension();
+    EXPECT_EQ(namesOf(extensions->allChromeExtensions()), QStringList{QString::fromUtf8("Zoë's Helper")});
+
+    // Bytes that are not UTF-8 make the file unreadable, as garbage.
+    TestFiles::write(chromeProfile() + "/Preferences", QJsonDocument(document).toJson().replace("Zo\xc3\xab", "Zo\xff"));
     extensions->searchChromExtension();
     EXPECT_EQ(namesOf(extensions->allChromeExtensions()), QStringList{"From Secure"});
 }
