@@ -80,14 +80,17 @@ TEST_F(AdwareAreas, FirefoxReadsTheDefaultProfileOnceANameAndKeepsIdsInside)
     EXPECT_FALSE(found.first()->chromExtension());
     EXPECT_EQ(found.first()->size(), 3);
 
+    // Without a ".default" profile, one whose name holds it is read.
     QDir(profile).removeRecursively();
+    EXPECT_EQ(pathsOf(scanner.scanExtensionWithFirefox({"nimbus"})), QStringList{releaseProfile + "/extensions/release@x.xpi"});
+    QDir(releaseProfile).removeRecursively();
     EXPECT_TRUE(scanner.scanExtensionWithFirefox({"nimbus"}).isEmpty());
 }
 
 TEST_F(AdwareAreas, CurrentFirefoxProfileAndChromeLocalisedNamesAreScanned)
 {
     const QString profile = firefoxProfiles() + "/q1w2.default-release";
-    TestFiles::write(firefoxProfiles() + "/../profiles.ini", "[Install1]\nDefault=Profiles/q1w2.default-release\n");
+    TestFiles::write(QDir::cleanPath(firefoxProfiles() + "/..") + "/profiles.ini", "[Install1]\nDefault=Profiles/q1w2.default-release\n");
     writeJson(profile + "/extensions.json",
         QJsonObject{{"addons", QJsonArray{QJsonObject{{"id", "nimbus@x"}, {"defaultLocale", QJsonObject{{"name", "Nimbus Toolbar"}}}}}}});
     TestFiles::write(profile + "/extensions/nimbus@x.xpi", "xpi");
