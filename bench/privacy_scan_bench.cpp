@@ -227,7 +227,7 @@ int main(int argc, char **argv)
     }
     std::printf("engine scan without waiting for icons: %.0f ms\n", scanMs);
     std::printf("CPU time (all threads): engine %.0f ms, sqlite3 shell %.0f ms, ratio %.2f\n", engineCpu, shellCpu, engineCpu / shellCpu);
-    std::printf("engine scan with icons: %.0f ms\nsqlite3 shell, same selects: %.0f ms\nratio engine / shell: %.2f (goal <= 3)\n%s\n",
+    std::printf("engine scan with icons: %.0f ms\nsqlite3 shell, same selects: %.0f ms\nratio engine / shell: %.2f (goal <= 2)\n%s\n",
         engineMs, shellMs, engineMs / shellMs, agree ? "item counts agree with the rows" : "ITEM COUNTS DIFFER");
     return agree ? 0 : 1;
 }

@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     SearchApplications::cleanChromExtension({QStringLiteral("aaaa")});
 
     const QString profile = SearchApplications::firefoxProfilesFolder() + QStringLiteral("/p.default");
-    const QString archive = root.path() + QStringLiteral("/home/addon.xpi");
+    // Inside the profile: an add-on path outside it is never believed.
+    const QString archive = profile + QStringLiteral("/extensions/addon@example.xpi");
     writeBytes(profile + QStringLiteral("/extensions.json"), bytes);
     writeBytes(archive, bytes);
     engine.parseSetting(profile);

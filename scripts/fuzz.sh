@@ -50,7 +50,7 @@ for target in "${targets[@]}"; do
   seeds=()
   if [ -d "fuzz/corpus/$target" ]; then seeds+=("fuzz/corpus/$target"); fi
   echo "== $target for ${seconds}s"
-  if ! ASAN_OPTIONS=detect_leaks=0 "$build_dir/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  if ! ASAN_OPTIONS=detect_leaks=0 "$build_dir/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -detect_leaks=0 \
       -artifact_prefix="$crashes/" "$corpus" "${seeds[@]}" 2>"$build_dir/$target.log"; then
     failed+=("$target")
     tail -n 40 "$build_dir/$target.log"

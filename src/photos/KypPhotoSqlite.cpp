@@ -102,8 +102,10 @@ QList<QVariantMap> KypPhotoSqlite::getTableInfo(const QString &table, sqlite3 *d
 }
 
 QString KypPhotoSqlite::getPhotoPathqueryData(
-    const QString &table, const QString &column, const QString &value, const QString &keyName, sqlite3 *db)
+    const QString &table, const QString &column, const QString &value, const QString &keyName, sqlite3 *db, bool *ok)
 {
+    if (ok)
+        *ok = true;
     if (!db)
         return {};
     sqlite3_stmt *statement = nullptr;
@@ -112,11 +114,14 @@ QString KypPhotoSqlite::getPhotoPathqueryData(
         return {};
     sqlite3_bind_text(statement, 1, value.toUtf8().constData(), -1, SQLITE_TRANSIENT);
     QString found;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
         const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, 0));
         found = QString::fromUtf8(text ? text : "");
     }
     sqlite3_finalize(statement);
+    if (ok)
+        *ok = rc == SQLITE_DONE;
     return found;
 }
 
@@ -151,10 +156,18 @@ QList<QVariantMap> KypPhotoSqlite::queryData(
             }
         }
         const QString masterUuid = row.value(QStringLiteral("masterUuid")).toString();
-        const QString masterPath
-            = getPhotoPathqueryData(QStringLiteral("RKMaster"), QStringLiteral("uuid"), masterUuid, QStringLiteral("imagePath"), db);
-        const QString importGroup
-            = getPhotoPathqueryData(QStringLiteral("RKMaster"), QStringLiteral("uuid"), masterUuid, QStringLiteral("importGroupUuid"), db);
+        bool pathRead = false;
+        bool groupRead = false;
+        const QString masterPath = getPhotoPathqueryData(
+            QStringLiteral("RKMaster"), QStringLiteral("uuid"), masterUuid, QStringLiteral("imagePath"), db, &pathRead);
+        const QString importGroup = getPhotoPathqueryData(
+            QStringLiteral("RKMaster"), QStringLiteral("uuid"), masterUuid, QStringLiteral("importGroupUuid"), db, &groupRead);
+        // A damaged database can fail the lookup and start this scan over
+        // from its first row, again and again: stop at the first failure.
+        if (!pathRead || !groupRead) {
+            ConsoleLog::log(QStringLiteral("The photo library database is damaged; %1 is read no further").arg(table));
+            break;
+        }
         const QString name = row.value(QStringLiteral("name")).toString();
         // Versions of one photo fold into the first row met.
         bool folded = false;

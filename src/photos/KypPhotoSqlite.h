@@ -37,8 +37,10 @@ public:
         const QString &table, const QString &column, const QString &value, const QList<QVariantMap> &columns, sqlite3 *db) const;
     QList<QVariantMap> getDeleteInfo(const QString &table, const QString &column, const QString &value, sqlite3 *db) const;
     // The column's text in the last matching row; null when none matches.
+    // `ok` (when given) turns false when stepping failed (a damaged database);
+    // a table that is not there is no failure.
     static QString getPhotoPathqueryData(
-        const QString &table, const QString &column, const QString &value, const QString &keyName, sqlite3 *db);
+        const QString &table, const QString &column, const QString &value, const QString &keyName, sqlite3 *db, bool *ok = nullptr);
     // Deletes where column = value; false (logged) on failure.
     static bool deleteData(const QString &table, const QString &column, const QString &value, sqlite3 *db);
     // Deletes one record from both databases (one transaction each) and

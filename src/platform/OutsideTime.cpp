@@ -8,10 +8,18 @@
 namespace {
 // Well inside 64 bits, so neither the conversion nor adding an epoch overflows.
 constexpr double kLimitMsecs = 4.0e18;
+// 1900-01-01 to 2200-01-01 UTC: a QDateTime holds every moment between, in
+// UTC and in any local time, so a store's usual times skip building two
+// dates each (a hundred thousand history rows spent a good part of the scan
+// there).
+constexpr qint64 kSurelyHeldFrom = -2208988800000LL;
+constexpr qint64 kSurelyHeldUntil = 7258118400000LL;
 } // namespace
 
 bool OutsideTime::isHeld(qint64 msecsSinceEpoch)
 {
+    if (msecsSinceEpoch >= kSurelyHeldFrom && msecsSinceEpoch < kSurelyHeldUntil)
+        return true;
     const QDateTime utc = QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, QTimeZone::utc());
     if (!utc.isValid() || utc.toMSecsSinceEpoch() != msecsSinceEpoch)
         return false;

@@ -1,13 +1,74 @@
 #include "platform/SqliteDatabase.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/ConsoleLog.h"
+#include "platform/FileName.h"
 #include "platform/OutsideFile.h"
 
 namespace {
 // How long a statement waits on a store a running browser holds before giving up.
 constexpr int kBusyTimeoutMs = 250;
+
+// The files SQLite opens beside a store by their names.
+constexpr const char *kSideFiles[] = {"-journal", "-wal", "-shm"};
+
+// SQLite's unix layer opens the store and its side files itself, the side
+// files whenever a statement needs them. Its every open comes here: without
+// blocking, so a named pipe at any of those paths cannot hang a scan, and
+// refused unless fstat calls it a regular file or a folder (SQLite syncs a
+// journal's folder). The check is made on the opened file, so nothing can be
+// swapped in between. The devices SQLite opens itself live under /dev/.
+int nonBlockingOpen(const char *path, int flags, int mode)
+{
+    const int fd = ::open(path, flags | O_NONBLOCK | O_CLOEXEC, mode);
+    if (fd < 0)
+        return fd;
+    struct stat st
+    {
+    };
+    const bool known = ::fstat(fd, &st) == 0
+        && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode) || (S_ISCHR(st.st_mode) && std::strncmp(path, "/dev/", 5) == 0));
+    if (!known) {
+        ::close(fd);
+        errno = ENXIO;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+void openWithoutBlocking()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        sqlite3_vfs *vfs = sqlite3_vfs_find("unix");
+        if (!vfs || vfs->iVersion < 3 || !vfs->xSetSystemCall
+            || vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&nonBlockingOpen)) != SQLITE_OK)
+            ConsoleLog::log(QStringLiteral("SQLite: stores are opened without the non-blocking guard"));
+    });
+}
+
+// Why a side file of the store is refused: something at its path that is not
+// a regular file. Empty when there is none or it is one.
+QString refusedSideFile(const QByteArray &store)
+{
+    for (const char *suffix : kSideFiles) {
+        struct stat st
+        {
+        };
+        const QByteArray side = store + suffix;
+        if (::stat(side.constData(), &st) == 0 && !S_ISREG(st.st_mode))
+            return QStringLiteral("%1 is no regular file").arg(FileName::display(FileName::decode(side)));
+    }
+    return QString();
+}
 } // namespace
 
 SqliteDatabase::SqliteDatabase(const QString &path)
@@ -42,9 +103,17 @@ bool SqliteDatabase::open(Mode mode)
         fail(QStringLiteral("no store at the path (%1)").arg(why));
         return false;
     }
+    // SQLite opens these when a statement needs them; named here, once.
+    const QByteArray encoded = FileName::encode(m_path);
+    const QString side = refusedSideFile(encoded);
+    if (!side.isEmpty()) {
+        fail(QStringLiteral("store refused (%1)").arg(side));
+        return false;
+    }
+    openWithoutBlocking();
     const int flags = (mode == ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(m_path.toUtf8().constData(), &db, flags, nullptr);
+    const int rc = sqlite3_open_v2(encoded.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         m_lastErrorCode = rc;
         m_lastErrorMessage = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));

@@ -1,5 +1,7 @@
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -195,6 +197,37 @@ TEST(PhotoLibraryCleanup, SecondVersionIsMatchedByItsOriginalName)
     EXPECT_EQ(library.rows(QStringLiteral("SELECT COUNT(*) FROM RKVersion WHERE masterUuid = 'M2'")), 0);
     EXPECT_EQ(library.rows(QStringLiteral("SELECT COUNT(*) FROM RKMaster WHERE uuid = 'M2'")), 0);
     EXPECT_EQ(library.rows(QStringLiteral("SELECT COUNT(*) FROM RKVersion")), 2);
+}
+
+TEST(PhotoLibraryCleanup, ADamagedDatabaseIsReadOnceAndTheSearchEnds)
+{
+    // The damage a fuzzed library showed: RKMaster's page wiped and
+    // RKVersion's rows emptied. Each failed RKMaster lookup then started the
+    // RKVersion scan over from its first row, for ever.
+    Library library(QStringLiteral("Pictures/iPhoto Library"));
+    const QList<int> roots{library.rows(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'RKVersion'")),
+        library.rows(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'RKMaster'"))};
+    const int pageSize = library.rows(QStringLiteral("PRAGMA page_size"));
+    QByteArray bytes = TestFiles::read(library.libraryDb());
+    ASSERT_GT(bytes.size(), pageSize * qMax(roots.at(0), roots.at(1)));
+    const qsizetype versions = qsizetype(roots.at(0) - 1) * pageSize;
+    const int cells = (quint8(bytes.at(versions + 5)) << 8) | quint8(bytes.at(versions + 6));
+    bytes.replace(versions + cells, pageSize - cells, QByteArray(pageSize - cells, '\0'));
+    bytes.replace(qsizetype(roots.at(1) - 1) * pageSize, pageSize, QByteArray(pageSize, '\0'));
+    TestFiles::write(library.libraryDb(), bytes);
+
+    sqlite3 *db = KypPhotoSqlite::openDatabase(library.libraryDb());
+    ASSERT_NE(db, nullptr);
+    QList<KypPicDataObj> records;
+    QThread *worker = QThread::create([&] {
+        records = KypPhotoController::shareInstance()->beginSearchFromApp({QStringLiteral("IMG_1.JPG")}, library.root, db, nullptr);
+    });
+    worker->start();
+    EXPECT_TRUE(worker->wait(QDeadlineTimer(20000)));
+    if (worker->isFinished())
+        delete worker;
+    KypPhotoSqlite::closeDatabase(db);
+    EXPECT_TRUE(records.isEmpty());
 }
 
 } // namespace

@@ -1,0 +1,197 @@
+#!/usr/bin/env python3
+"""Writes the seed inputs of the fuzz targets whose inputs are built here
+rather than taken from a program: a tiny photo library, a small DNG with an
+embedded JPEG preview and one with an uncompressed preview, an add-on
+archive with its icon and browser preference files, a field list for the
+store fuzzer, alias records, keyed archives and login-item lists. Run from the checkout:  python3 fuzz/seeds/make_seeds.py"""
+import io
+import json
+import os
+import plistlib
+import sqlite3
+import struct
+import tempfile
+import zipfile
+import zlib
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "corpus")
+
+
+def put(target, name, data):
+    folder = os.path.join(ROOT, target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as out:
+        out.write(data)
+
+
+def png(width=1, height=1):
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+
+    rows = b"".join(b"\x00" + b"\xff\x00\x00" * width for _ in range(height))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+def photo_library():
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "Library.apdb")
+        db = sqlite3.connect(path)
+        db.executescript("""
+            CREATE TABLE RKVersion (modelId integer, uuid varchar, masterUuid varchar, versionNumber integer, name varchar,
+                fileName varchar, imagePath varchar, isMasterFile integer, originalFileName varchar, projectUuid varchar,
+                importGroupUuid varchar, subUuid varchar, isInTrash integer, extra blob);
+            CREATE TABLE RKMaster (uuid varchar, imagePath varchar, importGroupUuid varchar, projectUuid varchar);
+            CREATE TABLE RKImportGroup (uuid varchar);
+            CREATE TABLE RKFolder (uuid varchar);
+            CREATE TABLE RKAlbum (folderUuid varchar, name varchar);
+            CREATE TABLE RKImageProxyState (versionUuid varchar, thumbnailPath varchar);
+            INSERT INTO RKVersion VALUES (1, 'V1', 'M1', 1, 'IMG_1', 'IMG_1.JPG', '2012/01/IMG_1.JPG', 1, 'IMG_1.JPG', 'P1', 'G1',
+                'S1', 0, NULL), (2, 'V1b', 'M1', 2, 'IMG_1 - Version 2', 'IMG_1.JPG', '2012/01/IMG_1.JPG', 0,
+                'IMG_1 - Version 2', 'P1', 'G1', 'S2', 1, x'00');
+            INSERT INTO RKMaster VALUES ('M1', '2012/01/IMG_1.JPG', 'G1', 'P1');
+            INSERT INTO RKImportGroup VALUES ('G1');
+            INSERT INTO RKFolder VALUES ('P1');
+            INSERT INTO RKAlbum VALUES ('P1', 'a');
+            INSERT INTO RKImageProxyState VALUES ('V1', 't1/thumb.jpg');
+        """)
+        db.commit()
+        db.execute("VACUUM")
+        db.close()
+        with open(path, "rb") as f:
+            return f.read()
+
+
+def tiff(entries_by_ifd, blobs):
+    """A little-endian TIFF: each IFD is a list of (tag, type, values); a value
+    that is a bytes key of `blobs` is replaced by that blob's offset."""
+    sizes = {1: 1, 2: 1, 3: 2, 4: 4, 5: 8, 7: 1, 10: 8, 13: 4}
+    codes = {1: "B", 2: "B", 3: "H", 4: "I", 7: "B", 13: "I"}
+    out = bytearray(b"II*\x00\x00\x00\x00\x00")
+    # Blobs first, then the IFDs, so every offset is known when written.
+    offsets = {}
+    for key, data in blobs.items():
+        offsets[key] = len(out)
+        out += data
+        if len(out) % 2:
+            out += b"\x00"
+    ifd_offsets = []
+    layout = len(out)
+    for entries in entries_by_ifd:
+        ifd_offsets.append(layout)
+        extra = sum(len(v) * sizes[t] for _, t, v in entries if len(v) * sizes[t] > 4)
+        layout += 2 + 12 * len(entries) + 4 + extra + (extra % 2)
+    for index, entries in enumerate(entries_by_ifd):
+        assert len(out) == ifd_offsets[index]
+        data_at = len(out) + 2 + 12 * len(entries) + 4
+        body = struct.pack("<H", len(entries))
+        tail = bytearray()
+        for tag, kind, values in sorted(entries, key=lambda e: e[0]):
+            values = [offsets[v] if isinstance(v, bytes) else ifd_offsets[int(v)] if isinstance(v, str) else v for v in values]
+            if kind in (5, 10):
+                raw = b"".join(struct.pack("<ii" if kind == 10 else "<II", *v) for v in values)
+            else:
+                raw = b"".join(struct.pack("<" + codes[kind], v) for v in values)
+            if len(raw) <= 4:
+                body += struct.pack("<HHI", tag, kind, len(values)) + raw.ljust(4, b"\x00")
+            else:
+                body += struct.pack("<HHII", tag, kind, len(values), data_at + len(tail))
+                tail += raw
+        if len(tail) % 2:
+            tail += b"\x00"
+        out += body + struct.pack("<I", 0) + tail
+    out[4:8] = struct.pack("<I", ifd_offsets[0])
+    return bytes(out)
+
+
+def dng(preview, jpeg):
+    # LibRaw skips raw images under 22 pixels a side and previews of 8x8 or less.
+    raw = bytes((i * 37) & 0xFF for i in range(32 * 32 * 2))
+    text = lambda s: list(s.encode() + b"\x00")
+    identity = [(1, 1), (0, 1), (0, 1), (0, 1), (1, 1), (0, 1), (0, 1), (0, 1), (1, 1)]
+    if jpeg:
+        first = [(259, 3, [7]), (262, 3, [6]), (258, 3, [8, 8, 8]), (277, 3, [3]), (273, 4, [b"preview"]),
+                 (279, 4, [len(preview)]), (256, 4, [16]), (257, 4, [16]), (278, 4, [16]), (513, 4, [b"preview"]),
+                 (514, 4, [len(preview)])]
+    else:
+        first = [(259, 3, [1]), (262, 3, [2]), (258, 3, [8, 8, 8]), (277, 3, [3]), (273, 4, [b"preview"]),
+                 (279, 4, [len(preview)]), (256, 4, [16]), (257, 4, [16]), (278, 4, [16]), (284, 3, [1])]
+    ifd0 = first + [(254, 4, [1]), (271, 2, text("Moravel")), (272, 2, text("Seed")), (330, 4, ["1"]),
+                    (50706, 1, [1, 4, 0, 0]), (50707, 1, [1, 1, 0, 0]), (50708, 2, text("Moravel Seed")),
+                    (50721, 10, identity), (50778, 3, [21])]
+    sub = [(254, 4, [0]), (256, 4, [32]), (257, 4, [32]), (258, 3, [16]), (259, 3, [1]), (262, 3, [32803]),
+           (273, 4, [b"raw"]), (277, 3, [1]), (278, 4, [32]), (279, 4, [len(raw)]), (284, 3, [1]),
+           (33421, 3, [2, 2]), (33422, 1, [0, 1, 1, 2]), (50717, 4, [4095]), (50714, 4, [0])]
+    return tiff([ifd0, sub], {b"preview": preview, b"raw": raw})
+
+
+def raw_previews():
+    with open(os.path.join(ROOT, "PhotoMetadataFuzz", "dated.jpg"), "rb") as f:
+        jpeg = f.read()
+    put("RawPreviewFuzz", "preview-jpeg.dng", dng(jpeg, True))
+    put("RawPreviewFuzz", "preview-rgb.dng", dng(bytes((i * 7) & 0xFF for i in range(16 * 16 * 3)), False))
+
+
+def extension_settings():
+    put("ExtensionSettingsFuzz", "chrome-preferences.json", json.dumps({"extensions": {"settings": {"aaaa": {
+        "path": "aaaa/1", "manifest": {"name": "Seed", "icons": {"16": "x", "128": "x"}}}}}}).encode())
+    put("ExtensionSettingsFuzz", "firefox-extensions.json", json.dumps({"addons": [{
+        "descriptor": "/nowhere/addon.xpi", "defaultLocale": {"name": "Seed"}, "size": 10,
+        "iconURL": "chrome://a/b/icon.png"}]}).encode())
+    archive = io.BytesIO()
+    with zipfile.ZipFile(archive, "w", zipfile.ZIP_DEFLATED) as z:
+        # A fixed date keeps the archive the same from run to run.
+        for name, data in (("icon.png", png(2, 2)), ("b/icon.png", png()),
+                           ("manifest.json", json.dumps({"name": "Seed", "icons": {"48": "b/icon.png"}}).encode())):
+            z.writestr(zipfile.ZipInfo(name, date_time=(2020, 1, 1, 0, 0, 0)), data, zipfile.ZIP_DEFLATED)
+    put("ExtensionSettingsFuzz", "addon.xpi", archive.getvalue())
+
+
+def browser_stores():
+    # Fields cut at 0x1F; a field's first byte picks text (0), integer (1),
+    # blob (2) or null (3). An address, a title, a time and small ids.
+    def field(kind, data):
+        return bytes([kind]) + data
+
+    fields = [field(0, b"https://example.org/a"), field(0, b"Example"), field(1, struct.pack("<q", 13300000000000000)),
+              field(1, b"\x01"), field(0, b".example.org"), field(1, struct.pack("<q", 1700000000000000)),
+              field(0, b"700000000.5"), field(2, png()), field(3, b""), field(1, b"\x02")]
+    # The first byte: the layout (lowest bit, 1 = current) and the reader (the rest).
+    readers = ["chrome-cookies", "firefox-cookies", "chrome-history", "firefox-history", "chrome-top-sites", "safari-lists",
+               "safari-cookies", "favicons"]
+    for index, reader in enumerate(readers):
+        for layout, name in enumerate(("older", "current")):
+            put("BrowserStoresFuzz", "%s-%s.bin" % (reader, name), bytes([index << 1 | layout]) + b"\x1f".join(fields))
+
+
+def alias_records():
+    # Magic, version 1, kind (1 file, 2 folder), device, inode, path length, path.
+    for name, kind, path in (("folder.bin", 2, b"/tmp"), ("file.bin", 1, b"/etc/hostname")):
+        put("AliasRecordFuzz", name, b"MRVALIAS" + struct.pack(">BBQQI", 1, kind, 2049, 12, len(path)) + path)
+
+
+def keyed_archives():
+    uid = plistlib.UID
+    classes = lambda name: {"$classname": name, "$classes": [name, "NSObject"]}
+    objects = ["$null", {"NS.keys": [uid(2), uid(3)], "NS.objects": [uid(4), uid(5)], "$class": uid(7)}, "name", "items",
+               "Moravel", {"NS.objects": [uid(6), uid(4)], "$class": uid(8)}, 42, classes("NSDictionary"), classes("NSArray")]
+    archive = {"$archiver": "NSKeyedArchiver", "$version": 100000, "$top": {"root": uid(1)}, "$objects": objects}
+    put("KeyedArchiveFuzz", "dictionary.bin", plistlib.dumps(archive, fmt=plistlib.FMT_BINARY, sort_keys=True))
+
+
+def login_items():
+    agent = {"Label": "org.example.seed", "ProgramArguments": ["/Applications/Seed.app/Contents/MacOS/Seed"],
+             "RunAtLoad": True, "Disabled": False,
+             "AutoLaunchedApplicationDictionary": [{"Path": "/Applications/Seed.app", "Hide": False}]}
+    put("StartupItemsFuzz", "agent.xml", plistlib.dumps(agent, sort_keys=True))
+    put("StartupItemsFuzz", "agent.bin", plistlib.dumps(agent, fmt=plistlib.FMT_BINARY, sort_keys=True))
+
+
+if __name__ == "__main__":
+    alias_records()
+    keyed_archives()
+    login_items()
+    put("PhotoLibraryFuzz", "library.apdb", photo_library())
+    raw_previews()
+    extension_settings()
+    browser_stores()
