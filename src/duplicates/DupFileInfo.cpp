@@ -1,5 +1,7 @@
 #include "duplicates/DupFileInfo.h"
 
+#include "duplicates/FolderContents.h"
+
 DupFileInfoPtr DupFileInfo::create(const QString &path, qint64 fileSize)
 {
     auto copy = std::make_shared<DupFileInfo>();
@@ -28,4 +30,9 @@ QString DupFileInfo::changedSinceScan() const
     if (!m_scanned.isValid())
         return QStringLiteral("the scan left no record of it");
     return m_scanned.changeAt(m_path);
+}
+
+QString DupFileInfo::contentsChangedSinceScan() const
+{
+    return m_contents ? m_contents->changeAt(m_path) : QString();
 }

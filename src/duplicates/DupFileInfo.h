@@ -12,6 +12,7 @@
 class DirObj;
 class DupFileInfo;
 class FileArray;
+class FolderContents;
 using DupFileInfoPtr = std::shared_ptr<DupFileInfo>;
 using DupFileInfoList = QList<DupFileInfoPtr>;
 
@@ -67,6 +68,12 @@ public:
     bool sameItemAs(const DupFileInfo &other) const;
     // Why the item at the path is not what the scan saw; empty while it is.
     QString changedSinceScan() const;
+    // A folder or bundle copy: what it held when the scan compared it.
+    void setContents(std::shared_ptr<const FolderContents> contents) { m_contents = std::move(contents); }
+    bool hasContents() const { return m_contents != nullptr; }
+    // Why the copy no longer holds what the scan compared; empty while it
+    // does, and for a copy without a record of its contents.
+    QString contentsChangedSinceScan() const;
 
     // What the preview shows for the copy.
     QUrl previewItemURL() const { return QUrl::fromLocalFile(m_path); }
@@ -82,6 +89,7 @@ private:
     DirObj *m_dir = nullptr;
     bool m_isRemove = false;
     ScannedIdentity m_scanned;
+    std::shared_ptr<const FolderContents> m_contents;
 };
 
 Q_DECLARE_METATYPE(DupFileInfoPtr)

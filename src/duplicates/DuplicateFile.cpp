@@ -431,6 +431,12 @@ CleanResultPtr DuplicateFile::clear()
         outcomes.append(Outcome{copy, state, reason});
         finishLine(copy, true);
     };
+    // Changed since the scan: it stays, its line failed.
+    const auto changedSince = [&](const DupFileInfoPtr &copy, const QString &reason) {
+        copy->setCannotRemoved(true);
+        result->addCannotRemovePath(copy->path());
+        keep(copy, Outcome::Failed, reason);
+    };
     QHash<FileArray *, DupFileInfoList> handledOf;
     DupFileInfoList kept;
     for (const Planned &planned : std::as_const(plan)) {
@@ -446,15 +452,14 @@ CleanResultPtr DuplicateFile::clear()
             // Only what the user saw goes.
             const QString changed = copy->changedSinceScan();
             if (!changed.isEmpty()) {
-                copy->setCannotRemoved(true);
-                result->addCannotRemovePath(copy->path());
-                keep(copy, Outcome::Failed, changed);
+                changedSince(copy, changed);
                 continue;
             }
             // Some copy must stay: an unchecked one still as scanned, or else
             // a later checked one; never the same file under another name.
-            const auto staysAsScanned
-                = [&copy](const DupFileInfoPtr &c) { return !c->sameItemAs(*copy) && c->changedSinceScan().isEmpty(); };
+            const auto staysAsScanned = [&copy](const DupFileInfoPtr &c) {
+                return !c->sameItemAs(*copy) && c->changedSinceScan().isEmpty() && c->contentsChangedSinceScan().isEmpty();
+            };
             bool keeper = false;
             for (qsizetype j = 0; j < copies.size() && !keeper; ++j) {
                 if (j != i && (!planned.checked.at(j) || j > i))
@@ -463,6 +468,13 @@ CleanResultPtr DuplicateFile::clear()
             if (!keeper) {
                 kept.append(copy);
                 keep(copy, Outcome::Kept, QStringLiteral("no other copy of it is left"));
+                continue;
+            }
+            // A folder copy holds what it held at the scan, checked right
+            // before it goes: something written into it since would go too.
+            const QString contents = copy->contentsChangedSinceScan();
+            if (!contents.isEmpty()) {
+                changedSince(copy, contents);
                 continue;
             }
             const bool removed

@@ -108,7 +108,8 @@ public:
     // another copy of its group (an unchecked one, or a checked one after
     // it) is still on disk as the scan saw it; the last one stays, kept. A
     // copy that changed since the scan stays, its line failed, and the
-    // console log says why. Counts and totals are what FileRemover answered.
+    // console log says why; a folder copy also when anything below it was
+    // added, removed or changed (checked right before it goes). Counts and totals are what FileRemover answered.
     // Stops between groups after stopClear; every clean line ends finished.
     CleanResultPtr clear();
     // What became of each checked copy the last removal reached.

@@ -9,6 +9,7 @@
 #include "duplicates/DirObj.h"
 #include "duplicates/DuplicateFile.h"
 #include "duplicates/DuplicateWalk.h"
+#include "duplicates/FolderContents.h"
 #include "platform/ConsoleLog.h"
 #include "platform/JunkFolderWalk.h"
 
@@ -104,6 +105,7 @@ FileArrayList DuplicateFolders::folderGroups(
     });
 
     FileArrayList groups;
+    QHash<const DupFileInfo *, int> walkFolderOf;
     QHash<QPair<qint64, qsizetype>, FileArrayList> bySizeAndCount;
     for (size_t r = 0; r < records.size(); ++r) {
         DirObj *record = records.at(r).get();
@@ -113,6 +115,7 @@ FileArrayList DuplicateFolders::folderGroups(
         const DupFileInfoPtr copy = DupFileInfo::create(walk.folders().at(folder), record->size());
         copy->setScanned(walk.folderIdentityOf(folder));
         copy->setDir(record);
+        walkFolderOf.insert(copy.get(), folder);
         FileArrayList &candidates = bySizeAndCount[{record->size(), record->files().size()}];
         const auto same = std::find_if(candidates.cbegin(), candidates.cend(),
             [record](const FileArrayPtr &group) { return group->objectAtIndex(0)->dir()->isEqual(*record); });
@@ -174,10 +177,25 @@ FileArrayList DuplicateFolders::folderGroups(
         }
     }
     dropSmall(groups);
-    // The records go with this pass.
+    // Each copy keeps what the walk saw below it, for the removal to check
+    // again; the records go with this pass.
+    QList<int> copyFolders;
     for (const FileArrayPtr &group : std::as_const(groups)) {
         for (const DupFileInfoPtr &copy : group->array())
+            copyFolders.append(walkFolderOf.value(copy.get()));
+    }
+    const QHash<int, FolderContents> contents = FolderContents::fromWalk(walk, copyFolders);
+    for (const FileArrayPtr &group : std::as_const(groups)) {
+        for (const DupFileInfoPtr &copy : group->array()) {
+            const int folder = walkFolderOf.value(copy.get());
+            FolderContents held = contents.value(folder);
+            if (group->kind() == FileArray::Application) {
+                const QString &compared = walk.folders().at(folder);
+                held = held.inside(compared.mid(compared.lastIndexOf(QLatin1Char('/')) + 1), walk.folderIdentityOf(folder));
+            }
+            copy->setContents(std::make_shared<const FolderContents>(std::move(held)));
             copy->setDir(nullptr);
+        }
     }
     return groups;
 }

@@ -100,6 +100,15 @@ int ToolCatalog::toolForScreen(int screenNumber)
     return -1;
 }
 
+QString ToolCatalog::screenTitleKey(int screenNumber)
+{
+    if (screenNumber == MemoryScreen)
+        return QStringLiteral("Memory Optimization");
+    if (screenNumber == SecurityScreen)
+        return QStringLiteral("System Security");
+    return nameKey(toolForScreen(screenNumber));
+}
+
 QList<int> ToolCatalog::screenIds()
 {
     return {SystemJunk, Privacy, Duplicates, LargeAndOld, Startup, Uninstaller, SimilarPhotos, SimilarPhotosTool, Adware, ITunesJunk,

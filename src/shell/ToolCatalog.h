@@ -64,6 +64,9 @@ public:
     // The id whose name and icon stand for the screen with this number (the
     // extensions screen takes id 10's), -1 for an unknown number.
     static int toolForScreen(int screenNumber);
+    // English title of the screen with this number: its tool's name, or for
+    // the memory and virus screens, which stand for no tool, their own.
+    static QString screenTitleKey(int screenNumber);
     // Every id that has a screen.
     static QList<int> screenIds();
 };

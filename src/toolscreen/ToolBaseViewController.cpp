@@ -4,6 +4,7 @@
 
 #include "platform/ui/AlertPanel.h"
 #include "public/ui/NamedImage.h"
+#include "toolscreen/ToolScreenDelegate.h"
 
 ToolBaseViewController::ToolBaseViewController(QObject *parent)
     : QObject(parent)
@@ -16,6 +17,15 @@ ToolBaseViewController::~ToolBaseViewController()
     for (const QPointer<QWidget> &view : std::as_const(m_adopted))
         delete view.data();
     delete m_view.data();
+}
+
+void ToolBaseViewController::setIsDoing(bool doing)
+{
+    if (doing == m_isDoing)
+        return;
+    m_isDoing = doing;
+    if (m_delegate)
+        m_delegate->workChanged(m_index, doing);
 }
 
 QWidget *ToolBaseViewController::view()

@@ -25,9 +25,9 @@ public:
     ToolScreenDelegate *delegate() const { return m_delegate; }
     void setDelegate(ToolScreenDelegate *delegate) { m_delegate = delegate; }
 
-    // A scan or clean of this screen runs.
+    // A scan or clean of this screen runs; the delegate hears of each change.
     bool isDoing() const { return m_isDoing; }
-    void setIsDoing(bool doing) { m_isDoing = doing; }
+    void setIsDoing(bool doing);
     bool comeHome() const { return m_comeHome; }
     void setComeHome(bool comeHome) { m_comeHome = comeHome; }
     // The screen number, passed in the progress call-backs.

@@ -24,6 +24,13 @@ public:
     virtual void stopRotateAnimi(qint64 index) = 0;
     virtual void resetCell(qint64 index) = 0;
 
+    // A scan or clean of the screen began or ended (ToolBaseViewController::setIsDoing).
+    virtual void workChanged(qint64 index, bool doing)
+    {
+        Q_UNUSED(index);
+        Q_UNUSED(doing);
+    }
+
     // Around every scan a screen runs.
     virtual void addScanningModule() = 0;
     virtual void reduceScanningModule() = 0;

@@ -59,6 +59,7 @@ QString localized(const char *english)
 AppDelegate::AppDelegate(QObject *parent)
     : QObject(parent)
     , m_terminator([] { QCoreApplication::quit(); })
+    , m_quitWhileWorking([this] { return busyTools(); })
 {
     g_shared = this;
     m_window = new MainWindow;
@@ -70,6 +71,11 @@ AppDelegate::AppDelegate(QObject *parent)
     connect(m_window->tableView(), &ToolListView::rowChosen, this, &AppDelegate::tableViewSelectionDidChange);
     connect(m_window, &MainWindow::backScanClicked, this, &AppDelegate::backScanView);
     connect(m_window, &MainWindow::closed, this, &AppDelegate::mainWindowClosed);
+    // A close that would end Moravel while a tool works asks first.
+    m_window->setCloseGuard([this] {
+        return trayShown() || quitDecision().action == QuitPolicy::Action::Hide || m_quitWhileWorking.mayQuitNow(m_window)
+            || m_quitWhileWorking.quitPending();
+    });
     connect(m_window, &MainWindow::becameKey, this, &AppDelegate::windowDidBecomeKey);
     for (int row = 0; row < ToolCatalog::rowCount; ++row)
         m_window->tableView()->setRow(row, textName(row), imageName(row, false), imageName(row, true));
@@ -209,24 +215,32 @@ void AppDelegate::startApp()
     }
 
     StartupMarker::remove();
+    QuitWhileWorking::tellCutShort(m_window);
+}
+
+QuitPolicy::Decision AppDelegate::quitDecision() const
+{
+    const UserDefaults &defaults = UserDefaults::standard();
+    return QuitPolicy::decide(
+        {ShellDefaults::trashWatcherOn(defaults), ShellDefaults::menuBarHelperOn(defaults), m_exitWithMenu, m_noMainWindow});
 }
 
 bool AppDelegate::requestQuit()
 {
-    UserDefaults &defaults = UserDefaults::standard();
-    QuitPolicy::Request request;
-    request.trashWatcherOn = ShellDefaults::trashWatcherOn(defaults);
-    request.menuBarHelperOn = ShellDefaults::menuBarHelperOn(defaults);
-    request.fromPopupQuit = m_exitWithMenu;
-    request.noMainWindow = m_noMainWindow;
-    const QuitPolicy::Decision decision = QuitPolicy::decide(request);
+    const QuitPolicy::Decision decision = quitDecision();
     m_exitWithMenu = false;
-    if (decision.action == QuitPolicy::Action::Terminate) {
-        terminate();
-        return true;
+    if (decision.action == QuitPolicy::Action::Hide) {
+        hideToStatusBar(decision.removeStatusItem);
+        return false;
     }
-    hideToStatusBar(decision.removeStatusItem);
-    return false;
+    if (!m_quitWhileWorking.mayQuitNow(m_window)) {
+        // Asked to wait for the work: the windows go meanwhile.
+        if (m_quitWhileWorking.quitPending())
+            hideToStatusBar(false);
+        return false;
+    }
+    terminate();
+    return true;
 }
 
 void AppDelegate::terminate()
@@ -256,9 +270,13 @@ void AppDelegate::mainWindowClosed()
         return;
     // Without an icon in the tray nothing could bring the window back: a
     // closed window then asks to quit, and the quit policy decides.
-    const bool trayShown = m_statusItemPopup && m_statusItemPopup->trayIcon() && m_statusItemPopup->isInStatusBar();
-    if (!trayShown)
+    if (!trayShown())
         requestQuit();
+}
+
+bool AppDelegate::trayShown() const
+{
+    return m_statusItemPopup && m_statusItemPopup->trayIcon() && m_statusItemPopup->isInStatusBar();
 }
 
 void AppDelegate::windowDidBecomeKey()
@@ -287,9 +305,7 @@ void AppDelegate::openMainWindow()
         addMenuBar();
     m_noMainWindow = false;
     disappearPopup();
-    m_window->show();
-    m_window->raise();
-    m_window->activateWindow();
+    bringMainWindowForward();
 }
 
 void AppDelegate::openSettingWindow()
@@ -337,11 +353,6 @@ void AppDelegate::selectFileSuccess()
         m_homeFolderVC = nullptr;
     }
     addScanUI();
-}
-
-void AppDelegate::addScanUI()
-{
-    toDetailView();
 }
 
 void AppDelegate::addMenuBar()
@@ -404,25 +415,10 @@ ToolBaseViewController *AppDelegate::screen(int screenNumber)
     return created;
 }
 
-ToolBaseViewController *AppDelegate::memoryVC()
-{
-    return screen(ToolCatalog::MemoryScreen);
-}
-
 ToolBaseViewController *AppDelegate::getVC(int id)
 {
     const int number = ToolCatalog::screenNumber(id);
     return number < 0 ? nullptr : screen(number);
-}
-
-ToolBaseViewController *AppDelegate::securityVC()
-{
-    return screen(ToolCatalog::SecurityScreen);
-}
-
-ToolBaseViewController *AppDelegate::aliasVC()
-{
-    return screen(ToolCatalog::AliasScreen);
 }
 
 void AppDelegate::installScreen(ToolBaseViewController *s)
@@ -443,12 +439,7 @@ void AppDelegate::uninstallScreen(ToolBaseViewController *s)
 
 void AppDelegate::setCaption(ToolBaseViewController *s)
 {
-    const int tool = ToolCatalog::toolForScreen(int(s->index()));
-    QString caption = textName(tool);
-    if (s->index() == ToolCatalog::MemoryScreen)
-        caption = LanguageSetting::localizedString(QStringLiteral("Memory Optimization"));
-    else if (s->index() == ToolCatalog::SecurityScreen)
-        caption = LanguageSetting::localizedString(QStringLiteral("System Security"));
+    const QString caption = LanguageSetting::localizedString(ToolCatalog::screenTitleKey(int(s->index())));
     StyleTable::apply(m_window->cleanupText(), caption,
         StyleTable::label(LabelStyle::ShadowsTitleForLeftSelect).withFont(FontMapping::font(QStringLiteral("Helvetica Neue"), 15)));
 }
@@ -566,11 +557,6 @@ void AppDelegate::setCanEnterModule(bool canEnter)
     setAccessMenuItems(SettingModel::shareSettingModel().selectFile());
 }
 
-void AppDelegate::setHasScan(bool hasScan)
-{
-    m_hasScan = hasScan;
-}
-
 QString AppDelegate::textName(int id) const
 {
     return LanguageSetting::localizedString(ToolCatalog::nameKey(id));
@@ -643,6 +629,22 @@ bool AppDelegate::isDoingWork() const
     return false;
 }
 
+QStringList AppDelegate::busyTools() const
+{
+    QStringList tools;
+    for (auto it = m_screens.cbegin(); it != m_screens.cend(); ++it) {
+        if (it.value()->isDoing())
+            tools << ToolCatalog::screenTitleKey(it.key());
+    }
+    return tools;
+}
+
+void AppDelegate::workChanged(qint64 index, bool doing)
+{
+    if (m_quitWhileWorking.workChanged(int(index), doing))
+        terminate();
+}
+
 void AppDelegate::startRotateAnimi(qint64 index)
 {
     if (index < 0 || index >= stateSlots)
@@ -704,12 +706,6 @@ void AppDelegate::setWindowZoomEnable()
     m_window->setResizable(true);
 }
 
-void AppDelegate::setWindowZoomDisable()
-{ }
-
-void AppDelegate::backHome()
-{ }
-
 void AppDelegate::updateanimiAlpha()
 {
     m_animiAlpha += m_add ? 0.05f : -0.05f;
@@ -746,13 +742,10 @@ void AppDelegate::buildMenus()
     new MenuActions(*this, *m_menu, m_settingMenuItem);
 }
 
-SettingsWindowController *AppDelegate::settingsWindow() const
-{
-    return m_settingsWindow.data();
-}
-
 void AppDelegate::bringMainWindowForward()
 {
+    // Back in front of the user: a quit waiting for the work is dropped.
+    m_quitWhileWorking.cancel();
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
@@ -856,11 +849,6 @@ void AppDelegate::onMemory()
     bringMainWindowForward();
     toDetailView();
     showScreenWithoutRow(memoryVC());
-}
-
-void AppDelegate::onShowMainWindow()
-{
-    bringMainWindowForward();
 }
 
 void AppDelegate::onSetting()

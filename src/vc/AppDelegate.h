@@ -8,8 +8,11 @@
 
 #include "public/ui/UninstallHomeDelegate.h"
 #include "shell/InstanceMessage.h"
+#include "shell/QuitPolicy.h"
+#include "shell/ToolCatalog.h"
 #include "toolscreen/ToolBaseViewController.h"
 #include "toolscreen/ToolScreenDelegate.h"
+#include "vc/QuitWhileWorking.h"
 #include "vc/window/SettingsWindowDelegate.h"
 
 class QAction;
@@ -41,7 +44,9 @@ public:
     void applicationDidFinishLaunching();
     void startApp();
     // A quit request from the application menu, the system or the window; the
-    // quit policy turns it into termination or hiding. True when it terminated.
+    // quit policy turns it into termination or hiding. A termination while a
+    // tool works is asked about and waits for the work (QuitWhileWorking).
+    // True when it terminated.
     bool requestQuit();
     // Quit in the status-bar popup.
     void quitMenu();
@@ -64,7 +69,7 @@ public:
     void selectFileSuccess() override;
     void selectFileFailed() override { }
 
-    void addScanUI();
+    void addScanUI() { toDetailView(); }
     void addMenuBar() override;
     void removeMenuBar() override;
     // Registers or removes the uninstall monitor's login item.
@@ -86,7 +91,7 @@ public:
     void onVirusScan();
     void onAlias();
     void onMemory();
-    void onShowMainWindow();
+    void onShowMainWindow() { bringMainWindowForward(); }
     // A fresh settings window in place of the open one.
     void onSetting();
     // The startup manager's restore button: the settings window on its restore page.
@@ -104,18 +109,18 @@ public:
     void handleInstanceMessage(const InstanceMessage &message);
 
     MainMenu *menu() const { return m_menu; }
-    SettingsWindowController *settingsWindow() const;
+    SettingsWindowController *settingsWindow() const { return m_settingsWindow.data(); }
     HelpWindowController *helpWindow() const { return m_helpWindow; }
     LanguageChooserSheet *languageSheet() const { return m_languageSheet; }
 
     // Tool screens and switching.
     ToolBaseViewController *getVC(int id);
     // The alias finder's screen, made on first use; no list row leads there.
-    ToolBaseViewController *aliasVC();
+    ToolBaseViewController *aliasVC() { return screen(ToolCatalog::AliasScreen); }
     // The memory optimiser screen, made on first use.
-    ToolBaseViewController *memoryVC();
+    ToolBaseViewController *memoryVC() { return screen(ToolCatalog::MemoryScreen); }
     // The virus scan screen, made on first use; the Tools menu leads there.
-    ToolBaseViewController *securityVC();
+    ToolBaseViewController *securityVC() { return screen(ToolCatalog::SecurityScreen); }
     void switchVC(ToolBaseViewController *screen);
     // A list row was chosen (the list's selection change).
     void tableViewSelectionDidChange(int row);
@@ -129,7 +134,7 @@ public:
 
     // Calls of the one-click page.
     void setCanEnterModule(bool canEnter);
-    void setHasScan(bool hasScan);
+    void setHasScan(bool hasScan) { m_hasScan = hasScan; }
     QWidget *scanVC();
 
     // Tool-screen call-backs.
@@ -143,8 +148,8 @@ public:
     void reduceScanningModule() override;
     void addCleanTotle(qint64 bytes) override;
     void setWindowZoomEnable() override;
-    void setWindowZoomDisable() override;
-    void backHome() override;
+    void setWindowZoomDisable() override { }
+    void backHome() override { }
     void updateanimiAlpha() override;
     float animiAlpha() const override { return m_animiAlpha; }
     void addForRotateDegree() override;
@@ -153,10 +158,15 @@ public:
     void setAlpha(float alpha) override { m_alpha = alpha; }
     void setMenuItem(bool enabled) override;
     void setUrlStr(const QString &url) override { m_urlStr = url; }
+    void workChanged(qint64 index, bool doing) override;
 
     // State, for the window, the menus and tests.
     MainWindow *window() const { return m_window; }
     QWidget *dialogParent() const override;
+    // The English titles of the screens at work.
+    QStringList busyTools() const;
+    // A quit waits for the work to end.
+    bool quitPending() const { return m_quitWhileWorking.quitPending(); }
     qint64 selected() const { return m_selected; }
     ToolBaseViewController *currentVC() const { return m_currentVC; }
     // Per-tool state by screen number: 0 idle, 1 busy, 2 finished; and the size found.
@@ -203,6 +213,8 @@ private:
     void redrawScreenRow(qint64 screenNumber);
     void setCaption(ToolBaseViewController *screen);
     void mainWindowClosed();
+    bool trayShown() const;
+    QuitPolicy::Decision quitDecision() const;
     ToolBaseViewController *createScreen(int screenNumber);
     void systemSanFinish();
     void updateDataFormOneScan();
@@ -242,5 +254,6 @@ private:
     HelpWindowController *m_helpWindow = nullptr;
     LanguageChooserSheet *m_languageSheet = nullptr;
     std::function<void()> m_terminator;
+    QuitWhileWorking m_quitWhileWorking;
     ScreenFactory m_screenFactory;
 };

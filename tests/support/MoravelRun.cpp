@@ -4,10 +4,8 @@
 #include <QDir>
 #include <QFile>
 
-MoravelRun MoravelRun::start(const QString &home, const QString &runtime, const QMap<QString, QString> &extra, int timeoutMs)
+void MoravelRun::configure(QProcess &process, const QString &home, const QString &runtime, const QMap<QString, QString> &extra)
 {
-    QDir().mkpath(runtime);
-    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QProcessEnvironment environment;
     environment.insert("PATH", qEnvironmentVariable("PATH"));
     // Sanitizer builds hand their settings on to the child.
@@ -21,16 +19,23 @@ MoravelRun MoravelRun::start(const QString &home, const QString &runtime, const 
     environment.insert("XDG_DATA_HOME", home + "/.local/share");
     environment.insert("XDG_CONFIG_HOME", home + "/.config");
     environment.insert("XDG_CACHE_HOME", home + "/.cache");
-    environment.insert("XDG_RUNTIME_DIR", runtime);
+    if (!runtime.isEmpty())
+        environment.insert("XDG_RUNTIME_DIR", runtime);
     // The start-up's usage report must not leave the machine.
     environment.insert("MORAVEL_WEB_HOST", "http://127.0.0.1:1");
     for (auto it = extra.constBegin(); it != extra.constEnd(); ++it)
         environment.insert(it.key(), it.value());
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(home);
+}
 
+MoravelRun MoravelRun::start(const QString &home, const QString &runtime, const QMap<QString, QString> &extra, int timeoutMs)
+{
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     MoravelRun run;
     QProcess moravel;
-    moravel.setProcessEnvironment(environment);
-    moravel.setWorkingDirectory(home);
+    configure(moravel, home, runtime, extra);
     moravel.start(QStringLiteral(MORAVEL_EXECUTABLE), {});
     if (!moravel.waitForStarted(10000))
         return run;

@@ -16,4 +16,9 @@ struct MoravelRun
     QString err;
 
     static MoravelRun start(const QString &home, const QString &runtime, const QMap<QString, QString> &extra, int timeoutMs = 90000);
+    // The same settings on a process the caller starts and waits for itself,
+    // for a test that must keep its event loop turning meanwhile (a Moravel
+    // of the test's own answers the process). An empty runtime folder is left
+    // unset, as on a desktop without one.
+    static void configure(QProcess &process, const QString &home, const QString &runtime, const QMap<QString, QString> &extra = {});
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
 
 class QAbstractButton;
 class QGridLayout;
@@ -67,6 +68,8 @@ public:
 
     void setResizable(bool resizable);
     bool isResizable() const { return m_resizable; }
+    // Asked before the window closes; false keeps it open.
+    void setCloseGuard(std::function<bool()> guard) { m_closeGuard = std::move(guard); }
 
 signals:
     void backScanClicked();
@@ -107,4 +110,5 @@ private:
     QSizeGrip *m_sizeGrip = nullptr;
     QHBoxLayout *m_ruleLayout = nullptr;
     bool m_resizable = true;
+    std::function<bool()> m_closeGuard;
 };

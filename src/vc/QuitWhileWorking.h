@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+
+// A quit while a tool scans or cleans. The user is asked first and may let
+// the work end before Moravel quits: its windows go, the process stays and
+// keeps the single-instance lock, so a later start brings this Moravel back
+// rather than racing it on the same files. Cutting a clean short is never
+// offered (a file being shredded would stay overwritten but not removed).
+//
+// It also keeps the record of the work in progress (UnfinishedWork), so that
+// the next start can tell what a process killed on its way left unfinished.
+class QuitWhileWorking
+{
+public:
+    // The English titles of the screens at work now.
+    using BusyTools = std::function<QStringList()>;
+
+    explicit QuitWhileWorking(BusyTools busy);
+
+    // True when a quit may go on now: nothing is at work. Otherwise asks over
+    // `parent` (not again while a quit already waits) and answers false; the
+    // quit then waits for the work (quitPending) or is dropped.
+    bool mayQuitNow(QWidget *parent);
+    bool quitPending() const { return m_pending; }
+    // The main window came back: the waiting quit is dropped.
+    void cancel() { m_pending = false; }
+    // A screen's work began or ended; true when the waiting quit may go on.
+    bool workChanged(int screenNumber, bool doing);
+
+    // At the start, before any work begins: tells over `parent` which
+    // tools an earlier Moravel left unfinished, once.
+    static void tellCutShort(QWidget *parent);
+
+private:
+    QStringList busyTools() const;
+
+    BusyTools m_busy;
+    bool m_pending = false;
+};

@@ -1,0 +1,194 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "DuplicateTestTree.h"
+#include "duplicates/DuplicateFile.h"
+#include "platform/FileRemover.h"
+#include "platform/UserDefaults.h"
+#include "support/ChangeSinceScan.h"
+
+namespace {
+
+constexpr const char *contentsChanged = "its contents changed since the scan";
+
+// What happens inside a folder copy between the scan and REMOVE; `path`
+// makes a path inside the folder the change is made to.
+struct FolderChange
+{
+    const char *name;
+    std::function<void(const std::function<QString(const QString &)> &path)> apply;
+};
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+
+const QList<FolderChange> &folderChanges()
+{
+    static const QList<FolderChange> table{
+        {"a file added", [](const auto &path) { writeFile(path("notes.txt"), "written after the scan"); }},
+        {"a file added deep inside", [](const auto &path) { writeFile(path("sub/notes.txt"), "written after the scan"); }},
+        {"a hidden file added", [](const auto &path) { writeFile(path(".notes"), "written after the scan"); }},
+        {"an empty folder added", [](const auto &path) { ASSERT_TRUE(QDir().mkpath(path("drafts"))); }},
+        {"a link added", [](const auto &path) { ASSERT_TRUE(QFile::link(path("one.bin"), path("one alias"))); }},
+        {"a file removed", [](const auto &path) { ASSERT_TRUE(QFile::remove(path("sub/two.bin"))); }},
+        {"a folder removed", [](const auto &path) { ASSERT_TRUE(QDir(path("sub")).removeRecursively()); }},
+        {"a file renamed", [](const auto &path) { ASSERT_TRUE(QFile::rename(path("one.bin"), path("uno.bin"))); }},
+        {"a file edited",
+            [](const auto &path) {
+                QFile file(path("one.bin"));
+                ASSERT_TRUE(file.open(QIODevice::Append));
+                file.write("the user's new paragraph");
+            }},
+        {"a file rewritten in the same second", [](const auto &path) { ChangeSinceScan::rewriteInTheSameSecond(path("sub/two.bin")); }},
+        {"a file replaced",
+            [](const auto &path) {
+                // The same bytes under a new inode: another file all the same.
+                QFile old(path("one.bin"));
+                ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+                writeFile(path("one.bin.new"), old.readAll());
+                ASSERT_EQ(
+                    std::rename(QFile::encodeName(path("one.bin.new")).constData(), QFile::encodeName(path("one.bin")).constData()), 0);
+            }},
+        {"a file replaced by a folder",
+            [](const auto &path) {
+                ASSERT_TRUE(QFile::remove(path("one.bin")));
+                ASSERT_TRUE(QDir().mkpath(path("one.bin")));
+            }},
+        {"a subfolder replaced by a link",
+            [](const auto &path) {
+                ASSERT_TRUE(QDir().rename(path("sub"), path("sub.moved")));
+                ASSERT_TRUE(QFile::link(path("sub.moved"), path("sub")));
+            }},
+    };
+    return table;
+}
+
+// Two equal folders, A and B, scanned; B is checked for removal.
+class DuplicateFolderCopyRemovalTest : public DuplicateTestTree, public ::testing::WithParamInterface<std::tuple<int, bool>>
+{
+protected:
+    void SetUp() override
+    {
+        DuplicateTestTree::SetUp();
+        for (const char *folder : {"A", "B"}) {
+            write(QStringLiteral("%1/one.bin").arg(QLatin1String(folder)), 40000, 1);
+            write(QStringLiteral("%1/sub/two.bin").arg(QLatin1String(folder)), 40000, 2);
+        }
+    }
+
+    // Scans A and B and checks B; the scan must have found the folder pair.
+    FileArrayPtr scanAndCheckB()
+    {
+        m_engine.askScan();
+        m_engine.listDupFile_new({path("A"), path("B")});
+        const FileArrayList groups = m_engine.data();
+        EXPECT_EQ(describe(groups).size(), 1);
+        if (groups.size() != 1 || groups.first()->kind() != FileArray::Folder)
+            return nullptr;
+        for (const DupFileInfoPtr &copy : groups.first()->array())
+            copy->setIsCheck(copy->path() == path("B"));
+        return groups.first();
+    }
+
+    CleanResultPtr remove(bool immediate)
+    {
+        UserDefaults::standard().setBool("REMOVE_IMMEDIATE2", immediate);
+        m_engine.createCleanData();
+        return m_engine.clear();
+    }
+
+    std::function<QString(const QString &)> inside(const QString &folder) const
+    {
+        return [this, folder](const QString &relative) { return path(folder + QLatin1Char('/') + relative); };
+    }
+
+    QString trashed(const QString &name) const { return FileRemover::trashPath() + QLatin1Char('/') + name; }
+
+    DuplicateFile m_engine;
+};
+
+class DuplicateChangedFolderCopyTest : public DuplicateFolderCopyRemovalTest
+{
+};
+
+} // namespace
+
+// Whatever changed below the checked folder copy since the scan, it stays
+// whole: nothing of it is removed or trashed, its line fails and says why.
+TEST_P(DuplicateChangedFolderCopyTest, TheChangedCopyStaysWithItsReason)
+{
+    const auto [which, immediate] = GetParam();
+    const FolderChange &change = folderChanges().at(which);
+    SCOPED_TRACE(change.name);
+    ASSERT_NE(scanAndCheckB(), nullptr);
+    change.apply(inside("B"));
+    const QStringList before = QDir(path("B")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
+
+    const CleanResultPtr result = remove(immediate);
+    EXPECT_EQ(result->fileCount(), 0);
+    EXPECT_EQ(result->cannotRemovePaths(), QStringList{path("B")});
+    EXPECT_EQ(QDir(path("B")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System), before);
+    EXPECT_FALSE(QFileInfo::exists(trashed("B")));
+    const QList<DuplicateFile::Outcome> outcomes = m_engine.lastOutcomes();
+    ASSERT_EQ(outcomes.size(), 1);
+    EXPECT_EQ(outcomes.first().state, DuplicateFile::Outcome::Failed);
+    EXPECT_EQ(outcomes.first().reason, QString::fromLatin1(contentsChanged));
+    const CleanDataList lines = m_engine.duplicateCleanData();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.first()->failed());
+    EXPECT_TRUE(lines.first()->finish());
+    EXPECT_TRUE(outcomes.first().copy->cannotRemoved());
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, DuplicateChangedFolderCopyTest,
+    ::testing::Combine(::testing::Range(0, int(folderChanges().size())), ::testing::Bool()), [](const auto &info) {
+        QString name = QString::fromLatin1(folderChanges().at(std::get<0>(info.param)).name);
+        name.replace(QLatin1Char(' '), QLatin1Char('_'));
+        return (name + (std::get<1>(info.param) ? "_removed_at_once" : "_to_the_Trash")).toStdString();
+    });
+
+// An unchanged folder copy goes whole, to the Trash or at once; the other stays.
+TEST_P(DuplicateFolderCopyRemovalTest, AnUnchangedCopyGoes)
+{
+    const bool immediate = std::get<1>(GetParam());
+    ASSERT_NE(scanAndCheckB(), nullptr);
+
+    const CleanResultPtr result = remove(immediate);
+    EXPECT_EQ(result->fileCount(), 1);
+    EXPECT_EQ(result->totleSize(), 80000);
+    EXPECT_TRUE(result->cannotRemovePaths().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path("B")));
+    EXPECT_EQ(QFileInfo::exists(trashed("B/sub/two.bin")), !immediate);
+    EXPECT_TRUE(QFileInfo::exists(path("A/sub/two.bin")));
+    const QList<DuplicateFile::Outcome> outcomes = m_engine.lastOutcomes();
+    ASSERT_EQ(outcomes.size(), 1);
+    EXPECT_EQ(outcomes.first().state, DuplicateFile::Outcome::Removed);
+}
+
+// The copy that stays changed instead: the checked one is then no longer a
+// copy of anything left, and the keep-one rule keeps it.
+TEST_P(DuplicateFolderCopyRemovalTest, ACheckedCopyStaysWhenTheOtherChanged)
+{
+    const bool immediate = std::get<1>(GetParam());
+    ASSERT_NE(scanAndCheckB(), nullptr);
+    ASSERT_TRUE(QFile::remove(path("A/sub/two.bin")));
+
+    const CleanResultPtr result = remove(immediate);
+    EXPECT_EQ(result->fileCount(), 0);
+    EXPECT_TRUE(QFileInfo::exists(path("B/sub/two.bin")));
+    const QList<DuplicateFile::Outcome> outcomes = m_engine.lastOutcomes();
+    ASSERT_EQ(outcomes.size(), 1);
+    EXPECT_EQ(outcomes.first().state, DuplicateFile::Outcome::Kept);
+    EXPECT_EQ(outcomes.first().reason, QStringLiteral("no other copy of it is left"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Removal, DuplicateFolderCopyRemovalTest, ::testing::Combine(::testing::Values(0), ::testing::Bool()),
+    [](const auto &info) { return std::string(std::get<1>(info.param) ? "RemovedAtOnce" : "ToTheTrash"); });

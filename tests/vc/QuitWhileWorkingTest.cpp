@@ -1,0 +1,274 @@
+#include <QApplication>
+#include <QMessageBox>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include "ShellFixture.h"
+#include "TestBuildPaths.h"
+#include "platform/UserDefaults.h"
+#include "platform/ui/AlertPanel.h"
+#include "public/LanguageSetting.h"
+#include "shell/SingleInstance.h"
+#include "shell/ToolCatalog.h"
+#include "shell/UnfinishedWork.h"
+#include "support/MoravelRun.h"
+#include "support/PainterWarnings.h"
+#include "support/TestEnvironment.h"
+#include "support/TextFit.h"
+#include "vc/window/MainWindow.h"
+#include "vc/window/WindowButton.h"
+
+namespace {
+
+constexpr int quitWhenDone = 0;
+constexpr int keepWorking = 1;
+
+// A screen's work is held by the test: it runs from setIsDoing(true) until
+// the test ends it, as a clean waiting on a slow disk would.
+class QuitWhileWorkingTest : public ShellTest
+{
+protected:
+    // Starts Moravel and the held work of the screen (made when needed).
+    SpyScreen *startWork(int screenNumber)
+    {
+        if (!spy(screenNumber))
+            delegate->getVC(ToolCatalog::toolForScreen(screenNumber));
+        SpyScreen *screen = spy(screenNumber);
+        EXPECT_NE(screen, nullptr);
+        if (screen)
+            screen->setIsDoing(true);
+        return screen;
+    }
+    // Every alert is answered with `answer`, and recorded.
+    void answerAlerts(int answer)
+    {
+        AlertPanel::setResponder([this, answer](const AlertRequest &request) {
+            asked << request;
+            return AlertResult{answer, false};
+        });
+    }
+    void closeWindow() { QTest::mouseClick(delegate->window()->windowButtons().at(0), Qt::LeftButton); }
+    // The next start of Moravel in the same home: the delegate goes (as with
+    // a killed process, nothing is ended first) and a fresh one comes.
+    void restart()
+    {
+        TearDown();
+        spies.clear();
+        created.clear();
+        terminations = 0;
+        asked.clear();
+        SetUp();
+    }
+
+    QList<AlertRequest> asked;
+};
+
+QMessageBox *shownBox()
+{
+    QMessageBox *found = nullptr;
+    QTest::qWaitFor(
+        [&found] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible())
+                    found = box;
+            }
+            return found != nullptr;
+        },
+        3000);
+    return found;
+}
+
+} // namespace
+
+// Closing the window during a clean asks; "Quit When Done" hides the
+// window and keeps this process, which still answers a later start: that
+// start hands over to it and ends, the window comes back and the quit is off.
+TEST_F(QuitWhileWorkingTest, ClosingDuringACleanLeavesOneMoravelThatALaterStartBringsBack)
+{
+    launch(true);
+    SingleInstance running;
+    ASSERT_TRUE(running.listen());
+    QObject::connect(&running, &SingleInstance::messageReceived, delegate.get(), &AppDelegate::handleInstanceMessage);
+    SpyScreen *junk = startWork(ToolCatalog::SystemJunkScreen);
+    answerAlerts(quitWhenDone);
+
+    closeWindow();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first().messageText, "Quit Moravel while it is still working?");
+    EXPECT_TRUE(asked.first().informativeText.startsWith("System Junks has not finished yet."))
+        << asked.first().informativeText.toStdString();
+    EXPECT_EQ(asked.first().buttons, (QStringList{"Quit When Done", "Keep Working"}));
+    EXPECT_EQ(terminations, 0);
+    EXPECT_FALSE(delegate->window()->isVisible());
+    EXPECT_TRUE(delegate->quitPending());
+    EXPECT_TRUE(running.isListening());
+
+    // A later start of the same user: it finds this process's socket.
+    QProcess second;
+    QMap<QString, QString> sameUser;
+    if (qEnvironmentVariableIsSet("TMPDIR"))
+        sameUser.insert("TMPDIR", qEnvironmentVariable("TMPDIR"));
+    MoravelRun::configure(second, TestEnvironment::home(), qEnvironmentVariable("XDG_RUNTIME_DIR"), sameUser);
+    second.start(QStringLiteral(MORAVEL_EXECUTABLE), {});
+    ASSERT_TRUE(second.waitForStarted(10000));
+    ASSERT_TRUE(QTest::qWaitFor([&second] { return second.state() == QProcess::NotRunning; }, 20000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return delegate->window()->isVisible(); }, 5000));
+    EXPECT_FALSE(delegate->quitPending());
+
+    // The work ends with the window back: Moravel stays.
+    junk->setIsDoing(false);
+    EXPECT_EQ(terminations, 0);
+    EXPECT_EQ(asked.size(), 1);
+}
+
+// A quit waiting for the work ends Moravel once the last tool is done, from
+// the window's close and from the menu's Quit alike; "Keep Working" keeps
+// the window and quits nothing.
+TEST_F(QuitWhileWorkingTest, AQuitWaitsForTheLastToolOrIsDropped)
+{
+    struct Case
+    {
+        const char *name;
+        bool fromMenu;
+        int answer;
+        bool windowStays;
+        int terminationsAtTheEnd;
+    };
+    const Case cases[] = {
+        {"close, quit when done", false, quitWhenDone, false, 1},
+        {"menu quit, quit when done", true, quitWhenDone, false, 1},
+        {"close, keep working", false, keepWorking, true, 0},
+        {"menu quit, keep working", true, keepWorking, true, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        launch(true);
+        SpyScreen *shredder = startWork(ToolCatalog::ShredderScreen);
+        SpyScreen *duplicates = startWork(ToolCatalog::DuplicatesScreen);
+        answerAlerts(c.answer);
+        if (c.fromMenu)
+            EXPECT_FALSE(delegate->requestQuit());
+        else
+            closeWindow();
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_TRUE(asked.first().informativeText.contains("Eraser")) << asked.first().informativeText.toStdString();
+        EXPECT_TRUE(asked.first().informativeText.contains("Duplicates")) << asked.first().informativeText.toStdString();
+        EXPECT_EQ(delegate->window()->isVisible(), c.windowStays);
+        EXPECT_EQ(terminations, 0);
+
+        // A second request while waiting is not asked again.
+        delegate->requestQuit();
+        EXPECT_EQ(terminations, 0);
+        EXPECT_LE(asked.size(), c.windowStays ? 2 : 1);
+
+        shredder->setIsDoing(false);
+        EXPECT_EQ(terminations, 0) << "one tool still works";
+        duplicates->setIsDoing(false);
+        EXPECT_EQ(terminations, c.terminationsAtTheEnd);
+    }
+}
+
+// Nothing asks where nothing would end: with the Trash watcher on the quit
+// policy hides Moravel, the work goes on and its end quits nothing.
+TEST_F(QuitWhileWorkingTest, AHidingQuitDoesNotAsk)
+{
+    UserDefaults::standard().setBool("supportOlderVersion", true);
+    UserDefaults::standard().setBool("Kestrune", true);
+    launch(true);
+    SpyScreen *junk = startWork(ToolCatalog::SystemJunkScreen);
+    answerAlerts(quitWhenDone);
+    closeWindow();
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_FALSE(delegate->window()->isVisible());
+    junk->setIsDoing(false);
+    EXPECT_EQ(terminations, 0);
+}
+
+// A Moravel that ended during a clean (killed: nothing ran to its end) is
+// named at the next start, once; one whose work ended says nothing.
+TEST_F(QuitWhileWorkingTest, TheNextStartSaysWhichCleanWasCutShort)
+{
+    struct Case
+    {
+        int screen;
+        const char *tool;
+    };
+    for (const Case &c : {Case{ToolCatalog::ShredderScreen, "Eraser"}, Case{ToolCatalog::DuplicatesScreen, "Duplicates"},
+             Case{ToolCatalog::SystemJunkScreen, "System Junks"}}) {
+        SCOPED_TRACE(c.tool);
+        restart();
+        launch(true);
+        startWork(c.screen);
+        EXPECT_EQ(UnfinishedWork::tools(), QStringList{c.tool});
+        // Killed: the delegate goes without the work ending.
+        restart();
+        answerAlerts(0);
+        launch(true);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked.first().messageText, QStringLiteral("Moravel ended before %1 had finished").arg(c.tool));
+        EXPECT_TRUE(asked.first().informativeText.startsWith("A scan or clean was cut short"));
+
+        // Told once; a clean that ends leaves nothing to tell.
+        restart();
+        answerAlerts(0);
+        launch(true);
+        startWork(c.screen)->setIsDoing(false);
+        restart();
+        answerAlerts(0);
+        launch(true);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(asked.isEmpty());
+    }
+}
+
+// The question and the notice as a person sees them, in each language.
+TEST_F(QuitWhileWorkingTest, TheQuestionAndTheNoticeFitInEveryLanguage)
+{
+    for (const char *code : {"en", "ja", "zh-Hans"}) {
+        SCOPED_TRACE(code);
+        restart();
+        UserDefaults::standard().setValue("LanguageSetting", QString::fromLatin1(code));
+        AlertPanel::setResponder(nullptr);
+        PainterWarnings painter;
+        launch(true);
+        startWork(ToolCatalog::ShredderScreen);
+        startWork(ToolCatalog::DuplicatesScreen);
+
+        // The question is modal: looked at and answered from inside its loop.
+        bool seen = false;
+        QTimer::singleShot(0, [&seen, code] {
+            QMessageBox *box = shownBox();
+            ASSERT_NE(box, nullptr);
+            seen = true;
+            TextFit::expectFits(box, QStringLiteral("quit question, %1").arg(code));
+            if (QString::fromLatin1(code) != "en") {
+                EXPECT_FALSE(box->text().contains("still working")) << "untranslated";
+            }
+            box->grab().save(TestEnvironment::artifactDir() + QStringLiteral("/quit-while-working-%1.png").arg(code));
+            box->buttons().value(1)->click(); // keep working
+        });
+        closeWindow();
+        EXPECT_TRUE(seen);
+        EXPECT_TRUE(delegate->window()->isVisible());
+
+        // Killed now; the next start tells.
+        restart();
+        UserDefaults::standard().setValue("LanguageSetting", QString::fromLatin1(code));
+        AlertPanel::setResponder(nullptr);
+        launch(true);
+        QMessageBox *notice = shownBox();
+        ASSERT_NE(notice, nullptr);
+        EXPECT_TRUE(notice->text().contains(LanguageSetting::localizedString("Eraser"))) << notice->text().toStdString();
+        TextFit::expectFits(notice, QStringLiteral("cut-short notice, %1").arg(code));
+        notice->grab().save(TestEnvironment::artifactDir() + QStringLiteral("/work-cut-short-%1.png").arg(code));
+        notice->buttons().value(0)->click();
+        QTest::qWaitFor([notice] { return !notice->isVisible(); }, 3000);
+        painter.expectNone("quit question and cut-short notice");
+    }
+}
