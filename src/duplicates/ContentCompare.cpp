@@ -57,7 +57,7 @@ QList<QList<int>> setsByDigest(const QStringList &paths, qint64 size, const std:
         const OutsideFile::Handle file = openOfSize(paths.at(i), size);
         if (!file.isOpen())
             continue;
-        const QString digest = QaWebUtility::hashOpenFile(file, QaWebUtility::SHA256);
+        const QString digest = QaWebUtility::hashOpenFile(file, QaWebUtility::SHA256, stop);
         if (!digest.isEmpty())
             digests.append({digest, i});
     }

@@ -10,6 +10,8 @@
 #include "duplicates/DuplicateFile.h"
 #include "duplicates/DuplicateGrouping.h"
 #include "duplicates/DuplicateWalk.h"
+#include "large-old/LargeOldFixture.h"
+#include "large-old/OldFileScan.h"
 #include "photos/CustomerImage.h"
 #include "photos/PhotoFixture.h"
 #include "platform/FileName.h"
@@ -109,6 +111,32 @@ QList<QStringList> sortedPhotoGroups()
     return groups;
 }
 
+// A sparse file of `size` bytes, last changed `days` ago.
+void putSparse(const QByteArray &relative, qint64 size, int days)
+{
+    put(relative, QByteArray());
+    const QByteArray full = homeBytes() + '/' + relative;
+    ASSERT_EQ(::truncate(full.constData(), off_t(size)), 0);
+    struct timespec times[2];
+    times[0].tv_sec = QDateTime::currentDateTime().addDays(-days).toSecsSinceEpoch();
+    times[0].tv_nsec = 0;
+    times[1] = times[0];
+    ASSERT_EQ(::utimensat(AT_FDCWD, full.constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+}
+
+CustomFileInfoPtr oldRecord(const QString &path)
+{
+    for (const OldTypePtr &age : OldFileScan::shareOldFileScan()->data()) {
+        for (const OldSizeFileInfoPtr &bucket : age->data()) {
+            for (const CustomFileInfoPtr &file : bucket->files()) {
+                if (file->path() == path)
+                    return file;
+            }
+        }
+    }
+    return nullptr;
+}
+
 struct Case
 {
     const char *tool;
@@ -205,6 +233,29 @@ TEST(ByteNamedFiles, EachToolReadsFindsAndRemovesTheFileItsBytesName)
                 EXPECT_EQ(contentOf("CopyTo/m" + kRaw + ".jpg"), a);
                 EXPECT_EQ(contentOf("C/m" + kRaw + ".jpg"), a);
                 EXPECT_FALSE(exists("CopyTo/m" + kLookAlike + ".jpg"));
+            }},
+        {"large and old files",
+            [&] {
+                putSparse("Old/big" + kRaw + ".bin", 6000000, 40);
+                putSparse("Old/big" + kLookAlike + ".bin", 7000000, 40);
+                putSparse("Old/small" + kRaw + ".bin", 1000, 40);
+                putSparse("Old/small" + kLookAlike + ".bin", 8000000, 40);
+                // The folder walk, not the query.
+                MetadataQuery::setFactory([] { return std::make_shared<PhotoFixture::FakeQuery>(QList<MetadataQuery::Item>(), false); });
+                OldFileScan *engine = OldFileScan::shareOldFileScan();
+                engine->askScan();
+                LargeOldFixture::runOnWorker([&] { engine->scanOldFile_New({pathOf("Old")}); });
+                MetadataQuery::setFactory(nullptr);
+                const CustomFileInfoPtr big = oldRecord(pathOf("Old/big" + kRaw + ".bin"));
+                ASSERT_TRUE(big);
+                EXPECT_EQ(big->size(), 6000000);
+                EXPECT_EQ(oldRecord(pathOf("Old/small" + kRaw + ".bin")), nullptr);
+                ASSERT_TRUE(oldRecord(pathOf("Old/small" + kLookAlike + ".bin")));
+                big->setIsCheck(true);
+                engine->createCleanData();
+                LargeOldFixture::runOnWorker([&] { engine->clean(); });
+                EXPECT_FALSE(exists("Old/big" + kRaw + ".bin"));
+                EXPECT_TRUE(exists("Old/big" + kLookAlike + ".bin"));
             }},
         {"virus",
             [&] {
