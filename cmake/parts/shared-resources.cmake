@@ -8,6 +8,7 @@ add_executable(moravel-resource-cipher
   ${CMAKE_SOURCE_DIR}/src/platform/PlistCodec.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/PlistCodecGuard.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/OutsideFile.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/FileName.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/ConsoleLog.cpp
   ${CMAKE_SOURCE_DIR}/src/public/CipherKeys.cpp
   ${CMAKE_SOURCE_DIR}/src/public/DataAES.cpp)

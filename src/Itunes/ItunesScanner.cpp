@@ -16,6 +16,7 @@
 #include "platform/AppPaths.h"
 #include "platform/ConsoleLog.h"
 #include "platform/Dispatch.h"
+#include "platform/FileName.h"
 #include "platform/FileRemover.h"
 #include "platform/JunkFolderWalk.h"
 #include "platform/NotificationCenter.h"
@@ -103,7 +104,7 @@ std::optional<QByteArray> readRegularFile(const QString &path, qint64 cap)
 QDateTime creationDate(const QString &path)
 {
     struct statx st;
-    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_BTIME | STATX_MTIME, &st) != 0)
+    if (::statx(AT_FDCWD, FileName::encode(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_BTIME | STATX_MTIME, &st) != 0)
         return {};
     const struct statx_timestamp &stamp = (st.stx_mask & STATX_BTIME) ? st.stx_btime : st.stx_mtime;
     return QDateTime::fromMSecsSinceEpoch(qint64(stamp.tv_sec) * 1000 + stamp.tv_nsec / 1000000);
@@ -156,7 +157,7 @@ bool putExclusive(const QString &target, const QByteArray &bytes, const QString 
         return false;
     if (mustBeImage && !UtiTypes::isImage(temporary.fileName()))
         return false;
-    if (::link(QFile::encodeName(temporary.fileName()).constData(), QFile::encodeName(target).constData()) != 0 && errno != EEXIST)
+    if (::link(FileName::encode(temporary.fileName()).constData(), FileName::encode(target).constData()) != 0 && errno != EEXIST)
         return false;
     return exists(target);
 }

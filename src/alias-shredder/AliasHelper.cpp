@@ -82,7 +82,7 @@ QString linkTarget(const QString &path)
     const ssize_t length = ::readlink(encoded.constData(), buffer.data(), buffer.size());
     if (length <= 0)
         return QString();
-    const QString raw = QFile::decodeName(buffer.left(length));
+    const QString raw = FileName::decode(buffer.left(length));
     return QDir::cleanPath(QFileInfo(path).absolutePath() + QLatin1Char('/') + raw);
 }
 

@@ -1,17 +1,14 @@
 #include "duplicates/ContentCompare.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <cstring>
 #include <fcntl.h>
-#include <memory>
-#include <openssl/evp.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/AliasRecord.h"
+#include "platform/ConsoleLog.h"
+#include "platform/FileName.h"
+#include "platform/OutsideFile.h"
 #include "public/QaWebUtility.h"
 
 namespace {
@@ -23,44 +20,31 @@ constexpr qint64 kChunk = 64 * 1024;
 // side-by-side reads so the set does not hold that many files open.
 constexpr qsizetype kMostOpen = 32;
 
-class Fd
+OutsideFile::Handle openContent(const QString &path)
 {
-public:
-    explicit Fd(const QString &path)
-        : m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC))
-    { }
-    ~Fd() { close(); }
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
-    int get() const { return m_fd; }
-    void close()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
-    }
+    // Links are never followed: the walk left them out, and one that
+    // appeared since names another file.
+    return OutsideFile::open(path, OutsideFile::NoLinks);
+}
 
-private:
-    int m_fd;
-};
-
-bool readFully(int fd, char *buffer, qint64 length, qint64 offset)
+// The file, open, while it still holds `size` bytes; a changed one is named in the log.
+OutsideFile::Handle openOfSize(const QString &path, qint64 size)
 {
-    while (length > 0) {
-        const ssize_t n = ::pread(fd, buffer, size_t(length), offset);
-        if (n <= 0)
-            return false;
-        buffer += n;
-        length -= n;
-        offset += n;
+    OutsideFile::Handle file = openContent(path);
+    if (file.isOpen() && file.size() != size) {
+        ConsoleLog::log(QStringLiteral("duplicates: not comparing %1: it holds %2 bytes now, not %3")
+                            .arg(FileName::display(path))
+                            .arg(file.size())
+                            .arg(size));
+        file.close();
     }
-    return true;
+    return file;
 }
 
 struct Member
 {
     int index;
-    std::unique_ptr<Fd> fd;
+    OutsideFile::Handle file;
     std::vector<char> buffer;
 };
 
@@ -70,9 +54,10 @@ QList<QList<int>> setsByDigest(const QStringList &paths, qint64 size, const std:
     for (int i = 0; i < paths.size(); ++i) {
         if (stop && stop->load(std::memory_order_relaxed))
             return {};
-        if (QFileInfo(paths.at(i)).size() != size)
+        const OutsideFile::Handle file = openOfSize(paths.at(i), size);
+        if (!file.isOpen())
             continue;
-        const QString digest = QaWebUtility::hashFile(paths.at(i), QaWebUtility::SHA256);
+        const QString digest = QaWebUtility::hashOpenFile(file, QaWebUtility::SHA256, stop);
         if (!digest.isEmpty())
             digests.append({digest, i});
     }
@@ -103,12 +88,14 @@ std::optional<quint64> ContentCompare::headHash(const QString &path, qint64 size
 {
     if (isAlias)
         *isAlias = false;
-    const Fd fd(path);
-    if (fd.get() < 0 || size <= 0)
+    if (size <= 0)
+        return std::nullopt;
+    const OutsideFile::Handle file = openContent(path);
+    if (!file.isOpen())
         return std::nullopt;
     char buffer[kSample];
     const qint64 length = std::min<qint64>(kSample, size);
-    if (!readFully(fd.get(), buffer, length, 0))
+    if (!file.readAt(buffer, length, 0))
         return std::nullopt;
     if (isAlias && isAliasHead(buffer, length)) {
         *isAlias = true;
@@ -121,38 +108,13 @@ QString ContentCompare::sampledKey(const QString &path, bool *isAlias)
 {
     if (isAlias)
         *isAlias = false;
-    const Fd fd(path);
-    if (fd.get() < 0)
+    QByteArray first;
+    const QString key = QaWebUtility::sampledMd5(openContent(path), &first);
+    if (isAlias && isAliasHead(first.constData(), first.size())) {
+        *isAlias = true;
         return {};
-    const off_t size = ::lseek(fd.get(), 0, SEEK_END);
-    if (size <= 0)
-        return {};
-    const qint64 reads = std::min<qint64>(size / kSample + 1, 3);
-    const qint64 step = size / reads;
-    // Fetched once: looking the digest up on every call contends for the
-    // library's lock when many workers key at once.
-    static EVP_MD *const md5 = EVP_MD_fetch(nullptr, "MD5", nullptr);
-    std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX *)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-    if (!md5 || !context || EVP_DigestInit_ex(context.get(), md5, nullptr) != 1)
-        return {};
-    char buffer[kSample];
-    for (qint64 i = 0; i < reads; ++i) {
-        const qint64 offset = i * step;
-        const qint64 length = std::min<qint64>(kSample, size - offset);
-        if (!readFully(fd.get(), buffer, length, offset))
-            return {};
-        if (i == 0 && isAlias && isAliasHead(buffer, length)) {
-            *isAlias = true;
-            return {};
-        }
-        if (EVP_DigestUpdate(context.get(), buffer, size_t(length)) != 1)
-            return {};
     }
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_DigestFinal_ex(context.get(), digest, &length) != 1)
-        return {};
-    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(digest), int(length)).toHex());
+    return key;
 }
 
 QList<QList<int>> ContentCompare::identicalSets(const QStringList &paths, qint64 size, const std::atomic<bool> *stop)
@@ -166,12 +128,11 @@ QList<QList<int>> ContentCompare::identicalSets(const QStringList &paths, qint64
     std::vector<Member> members;
     members.reserve(size_t(paths.size()));
     for (int i = 0; i < paths.size(); ++i) {
-        auto fd = std::make_unique<Fd>(paths.at(i));
-        struct stat st;
-        if (fd->get() < 0 || ::fstat(fd->get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != size)
+        OutsideFile::Handle file = openOfSize(paths.at(i), size);
+        if (!file.isOpen())
             continue;
-        ::posix_fadvise(fd->get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-        members.push_back(Member{i, std::move(fd), std::vector<char>(size_t(chunk))});
+        ::posix_fadvise(file.descriptor(), 0, 0, POSIX_FADV_SEQUENTIAL);
+        members.push_back(Member{i, std::move(file), std::vector<char>(size_t(chunk))});
     }
 
     // Each set holds positions in `members`; a set of one is done.
@@ -187,7 +148,7 @@ QList<QList<int>> ContentCompare::identicalSets(const QStringList &paths, qint64
             std::vector<std::vector<size_t>> parts;
             for (size_t m : set) {
                 Member &member = members[m];
-                if (!readFully(member.fd->get(), member.buffer.data(), length, offset))
+                if (!member.file.readAt(member.buffer.data(), length, offset))
                     continue;
                 auto same = std::find_if(parts.begin(), parts.end(), [&](const std::vector<size_t> &part) {
                     return std::memcmp(members[part.front()].buffer.data(), member.buffer.data(), size_t(length)) == 0;
@@ -201,7 +162,7 @@ QList<QList<int>> ContentCompare::identicalSets(const QStringList &paths, qint64
                 if (part.size() >= 2)
                     next.push_back(std::move(part));
                 else
-                    members[part.front()].fd->close();
+                    members[part.front()].file.close();
             }
         }
         sets = std::move(next);

@@ -1,11 +1,11 @@
 #include "duplicates/DuplicateWalk.h"
 
-#include <QFile>
 #include <QSet>
 #include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/FileName.h"
 #include "platform/JunkFolderWalk.h"
 #include "public/CommonFunction.h"
 #include "public/QueueAddition.h"
@@ -20,7 +20,7 @@ struct Pending
 
 bool canOpenFolder(const QString &path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::open(FileName::encode(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return false;
     ::close(fd);
@@ -81,8 +81,8 @@ QStringList DuplicateWalk::realRoots(const QStringList &paths)
         if (path.isEmpty())
             continue;
         QString root = path;
-        if (char *real = ::realpath(QFile::encodeName(path).constData(), nullptr)) {
-            root = QFile::decodeName(real);
+        if (char *real = ::realpath(FileName::encode(path).constData(), nullptr)) {
+            root = FileName::decode(QByteArray(real));
             std::free(real);
         }
         while (root.size() > 1 && root.endsWith(QLatin1Char('/')))

@@ -1,10 +1,11 @@
 #include "duplicates/FileArray.h"
 
-#include <QFileInfo>
 #include <QMutex>
 #include <algorithm>
 
+#include "platform/FileTimes.h"
 #include "public/SettingModel.h"
+#include "public/StringAddition.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ QStringList pathComponents(const QString &path)
 QString firstName(const FileArray &group)
 {
     const DupFileInfoPtr first = group.objectAtIndex(0);
-    return first ? QFileInfo(first->path()).fileName() : QString();
+    return first ? StringAddition::lastPathComponent(first->path()) : QString();
 }
 
 } // namespace
@@ -201,11 +202,11 @@ QDateTime FileArray::creationDate(const QString &path)
         QMutexLocker locker(&readerLock());
         reader = birthTimeReader();
     }
-    const QFileInfo info(path);
-    if (!info.exists())
+    const QDateTime modified = FileTimes::modified(path);
+    if (!modified.isValid())
         return {};
-    const QDateTime birth = reader ? reader(path) : info.birthTime();
-    return birth.isValid() ? birth : info.lastModified();
+    const QDateTime birth = reader ? reader(path) : FileTimes::birth(path);
+    return birth.isValid() ? birth : modified;
 }
 
 void FileArray::setBirthTimeReader(std::function<QDateTime(const QString &)> reader)

@@ -1,6 +1,5 @@
 #include "memory/WebData.h"
 
-#include <QFile>
 #include <QMutex>
 #include <algorithm>
 #include <cerrno>
@@ -12,6 +11,7 @@
 
 #include "memory/KernelCounters.h"
 #include "platform/ConsoleLog.h"
+#include "platform/FileName.h"
 #include "public/LanguageSetting.h"
 
 namespace {
@@ -212,7 +212,7 @@ void WebData::queryPppStatus(network_interface_stats &entry)
 
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    const QByteArray path = QFile::encodeName(pppSocketPath());
+    const QByteArray path = FileName::encode(pppSocketPath());
     if (size_t(path.size()) >= sizeof address.sun_path) {
         errno = ENAMETOOLONG;
         reportPppFailure(QStringLiteral("Could not connect to pppconfd: ") + errorText());

@@ -1,6 +1,5 @@
 #include "photos/CustomerImage.h"
 
-#include <QFile>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -137,11 +136,7 @@ void CustomerImage::loadImage()
     }
     const CustomerImagePtr self = shared_from_this();
     imageLoadQueue().addOperation([self] {
-        cv::Mat image;
-        try {
-            if (PictureHeader::allowsDecode(self->imagePath()))
-                image = cv::imread(QFile::encodeName(self->imagePath()).toStdString(), cv::IMREAD_COLOR);
-        } catch (const cv::Exception &) { }
+        const cv::Mat image = PictureHeader::decode(self->imagePath(), cv::IMREAD_COLOR);
         if (image.empty())
             return; // stays loading: not tried again
         const cv::Mat thumbnail = thumbnailOfImage(image);
@@ -180,7 +175,7 @@ qint64 CustomerImage::fileSize()
 {
     if (m_size == 0) {
         struct stat st;
-        if (::stat(QFile::encodeName(path()).constData(), &st) == 0)
+        if (::stat(FileName::encode(path()).constData(), &st) == 0)
             m_size = st.st_size;
     }
     return m_size;
@@ -190,7 +185,7 @@ QDateTime CustomerImage::fileCreateDate()
 {
     if (!m_createDateRead) {
         struct statx st;
-        if (::statx(AT_FDCWD, QFile::encodeName(path()).constData(), 0, STATX_BTIME | STATX_MTIME, &st) == 0) {
+        if (::statx(AT_FDCWD, FileName::encode(path()).constData(), 0, STATX_BTIME | STATX_MTIME, &st) == 0) {
             if (st.stx_mask & STATX_BTIME)
                 m_createDate = QDateTime::fromSecsSinceEpoch(st.stx_btime.tv_sec, Qt::UTC).addMSecs(st.stx_btime.tv_nsec / 1000000);
             else if (st.stx_mask & STATX_MTIME)
@@ -261,7 +256,7 @@ bool CustomerImage::moveTo(const QString &folder, const QString &name, QString *
         return false;
     };
     // Never over an existing file: a name taken meanwhile fails the move.
-    if (::renameat2(AT_FDCWD, QFile::encodeName(source).constData(), AT_FDCWD, QFile::encodeName(target).constData(), RENAME_NOREPLACE)
+    if (::renameat2(AT_FDCWD, FileName::encode(source).constData(), AT_FDCWD, FileName::encode(target).constData(), RENAME_NOREPLACE)
         != 0) {
         const int error = errno;
         if (error != EXDEV)

@@ -1,6 +1,5 @@
 #include "photos/HistogramSimilarity.h"
 
-#include <QFile>
 #include <algorithm>
 #include <cmath>
 #include <opencv2/imgcodecs.hpp>
@@ -14,14 +13,7 @@ cv::Mat HistogramSimilarity::buildGreyHistogram(const QString &path, int *width,
         *width = 0;
     if (height)
         *height = 0;
-    cv::Mat grey;
-    if (!PictureHeader::allowsDecode(path))
-        return {};
-    try {
-        grey = cv::imread(QFile::encodeName(path).toStdString(), cv::IMREAD_GRAYSCALE);
-    } catch (const cv::Exception &) {
-        return {};
-    }
+    const cv::Mat grey = PictureHeader::decode(path, cv::IMREAD_GRAYSCALE);
     if (grey.empty())
         return {};
     if (width)

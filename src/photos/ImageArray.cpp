@@ -1,9 +1,9 @@
 #include "photos/ImageArray.h"
 
-#include <QFile>
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include "platform/FileName.h"
 #include "public/ItemSort.h"
 
 namespace {
@@ -19,7 +19,7 @@ QString withoutExtension(const QString &path)
 QDateTime creationDateNow(const QString &path)
 {
     struct statx st;
-    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), 0, STATX_BTIME | STATX_MTIME, &st) != 0)
+    if (::statx(AT_FDCWD, FileName::encode(path).constData(), 0, STATX_BTIME | STATX_MTIME, &st) != 0)
         return {};
     const struct statx_timestamp &t = (st.stx_mask & STATX_BTIME) ? st.stx_btime : st.stx_mtime;
     return QDateTime::fromSecsSinceEpoch(t.tv_sec, Qt::UTC).addMSecs(t.tv_nsec / 1000000);

@@ -1,12 +1,12 @@
 #include "photos/KypPhotoSqlite.h"
 
-#include <QFile>
 #include <cstdio>
 #include <fcntl.h>
 #include <sqlite3.h>
 
 #include "platform/AppPaths.h"
 #include "platform/ConsoleLog.h"
+#include "platform/FileName.h"
 #include "platform/FileRemover.h"
 #include "platform/JunkFolderWalk.h"
 #include "public/StringAddition.h"
@@ -57,7 +57,7 @@ void moveAside(const QString &path)
     if (path.isEmpty() || !JunkFolderWalk::entryAt(path, nullptr))
         return;
     const QString target = AppPaths::dataPath() + QLatin1Char('/') + StringAddition::lastPathComponent(path);
-    ::renameat2(AT_FDCWD, QFile::encodeName(path).constData(), AT_FDCWD, QFile::encodeName(target).constData(), RENAME_NOREPLACE);
+    ::renameat2(AT_FDCWD, FileName::encode(path).constData(), AT_FDCWD, FileName::encode(target).constData(), RENAME_NOREPLACE);
 }
 
 } // namespace
@@ -67,7 +67,7 @@ sqlite3 *KypPhotoSqlite::openDatabase(const QString &path)
     if (path.isEmpty() || !JunkFolderWalk::entryAt(path, nullptr))
         return nullptr;
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(FileName::encode(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         ConsoleLog::log(QStringLiteral("Cannot open the photo library database %1").arg(path));
         sqlite3_close(db);
         return nullptr;

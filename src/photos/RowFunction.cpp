@@ -1,10 +1,11 @@
 #include "photos/RowFunction.h"
 
-#include <QFile>
 #include <QMutex>
 #include <libraw/libraw.h>
 #include <memory>
 
+#include "platform/FileName.h"
+#include "platform/OutsideFile.h"
 #include "platform/PictureHeader.h"
 
 namespace {
@@ -28,16 +29,19 @@ bool RowFunction::saveRowWithLibRaw(const QString &path, const QString &outPath)
 {
     // LibRaw's object is large; keep it off the stack.
     auto raw = std::make_unique<LibRaw>(0);
-    const std::string in = QFile::encodeName(path).toStdString();
-    const std::string out = QFile::encodeName(outPath).toStdString();
-    if (raw->open_file(in.c_str(), 262144000) != LIBRAW_SUCCESS)
+    const OutsideFile::Handle file = OutsideFile::open(path);
+    if (!file.isOpen())
+        return false;
+    const QByteArray in = file.libraryPath();
+    const QByteArray out = FileName::encode(outPath);
+    if (raw->open_file(in.constData(), 262144000) != LIBRAW_SUCCESS)
         return false;
     const libraw_thumbnail_t &preview = raw->imgdata.thumbnail;
     if (!PictureHeader::allowsDecode(path, preview.twidth, preview.theight))
         return false;
     if (raw->unpack_thumb() != LIBRAW_SUCCESS)
         return false;
-    return raw->dcraw_thumb_writer(out.c_str()) == LIBRAW_SUCCESS;
+    return raw->dcraw_thumb_writer(out.constData()) == LIBRAW_SUCCESS;
 }
 
 void RowFunction::setWriter(Writer writer)

@@ -1,14 +1,14 @@
 #include "photos/SweepCommonFunction.h"
 
-#include <QCryptographicHash>
-#include <QFile>
 #include <QLocale>
 #include <QStringList>
 #include <array>
 
 #include "platform/AppPaths.h"
 #include "platform/JunkFolderWalk.h"
+#include "platform/OutsideFile.h"
 #include "public/LanguageSetting.h"
+#include "public/QaWebUtility.h"
 #include "public/StringAddition.h"
 
 const QString SweepCommonFunction::kSweepModeKey = QStringLiteral("SWEEP_MODE");
@@ -90,26 +90,7 @@ QString SweepCommonFunction::extendName(const QString &name, const QString &fold
 
 QString SweepCommonFunction::lazyMD5File(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const qint64 size = file.size();
-    if (size <= 0)
-        return {};
-    constexpr qint64 kBlock = 4096;
-    const qint64 blocks = std::min<qint64>(size / kBlock + 1, 3);
-    const qint64 step = size / blocks;
-    QCryptographicHash hash(QCryptographicHash::Md5);
-    std::array<char, kBlock> buffer;
-    for (qint64 i = 0; i < blocks; ++i) {
-        if (!file.seek(i * step))
-            break;
-        const qint64 read = file.read(buffer.data(), kBlock);
-        if (read <= 0)
-            break;
-        hash.addData(QByteArrayView(buffer.data(), read));
-    }
-    return QString::fromLatin1(hash.result().toHex());
+    return QaWebUtility::sampledMd5(OutsideFile::open(path));
 }
 
 bool SweepCommonFunction::isImageFile(const QString &path)

@@ -417,11 +417,7 @@ bool SweepImageScanner::compareWithDuplicate(const CustomerImagePtr &photo, Imag
         if (!first || first->md5() != photo->md5())
             continue;
         if (group->thumbnail().empty()) {
-            cv::Mat image;
-            try {
-                if (PictureHeader::allowsDecode(first->imagePath()))
-                    image = cv::imread(QFile::encodeName(first->imagePath()).toStdString(), cv::IMREAD_COLOR);
-            } catch (const cv::Exception &) { }
+            const cv::Mat image = PictureHeader::decode(first->imagePath(), cv::IMREAD_COLOR);
             if (!image.empty())
                 group->setThumbnail(ATThumbnailImageFromImage(image));
         }

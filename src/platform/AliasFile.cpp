@@ -1,10 +1,10 @@
 #include "platform/AliasFile.h"
 
-#include <QFile>
 #include <QSaveFile>
 #include <sys/stat.h>
 
 #include "platform/AliasRecord.h"
+#include "platform/FileName.h"
 #include "platform/OutsideFile.h"
 
 namespace {
@@ -12,7 +12,7 @@ namespace {
 bool isRegularFile(const QString &path, qint64 *size = nullptr)
 {
     struct stat st;
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::lstat(FileName::encode(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
     if (size)
         *size = st.st_size;
@@ -48,7 +48,7 @@ bool AliasFile::write(const QString &aliasPath, const QString &targetPath)
     if (record.isEmpty())
         return false;
     struct stat st;
-    if (::lstat(QFile::encodeName(aliasPath).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+    if (::lstat(FileName::encode(aliasPath).constData(), &st) == 0 && !S_ISREG(st.st_mode))
         return false;
     QSaveFile file(aliasPath);
     if (!file.open(QIODevice::WriteOnly))

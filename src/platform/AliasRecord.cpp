@@ -1,10 +1,11 @@
 #include "platform/AliasRecord.h"
 
 #include <QDir>
-#include <QFile>
 #include <QtEndian>
 #include <cstring>
 #include <sys/stat.h>
+
+#include "platform/FileName.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ QByteArray AliasRecord::encode(const QString &rawPath)
     if (pathBytes.size() > MaxPathBytes || pathBytes.contains('\0'))
         return {};
     struct stat st;
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+    if (::lstat(FileName::encode(path).constData(), &st) != 0)
         return {};
     QByteArray data(HeaderSize, '\0');
     auto *bytes = reinterpret_cast<uchar *>(data.data());
@@ -85,7 +86,7 @@ QString AliasRecord::resolve(const QByteArray &data, bool *stale, int *status)
         return {};
     }
     struct stat st;
-    if (::lstat(QFile::encodeName(record.path).constData(), &st) != 0) {
+    if (::lstat(FileName::encode(record.path).constData(), &st) != 0) {
         if (status)
             *status = TargetMissing;
         return {};

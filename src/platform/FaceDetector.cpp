@@ -1,6 +1,5 @@
 #include "platform/FaceDetector.h"
 
-#include <QFile>
 #include <QMutex>
 #include <algorithm>
 #include <atomic>
@@ -124,8 +123,11 @@ std::vector<cv::Rect> facesAround(Cascades &c, const cv::Mat &detail, const std:
 std::pair<double, double> recordedResolution(const QString &path)
 {
     std::pair<double, double> resolution{72.0, 72.0};
+    const OutsideFile::Handle file = OutsideFile::open(path);
+    if (!file.isOpen())
+        return resolution;
     try {
-        auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
+        auto image = Exiv2::ImageFactory::open(file.libraryPath().toStdString());
         if (!image.get())
             return resolution;
         image->readMetadata();
@@ -166,14 +168,7 @@ void FaceDetector::setInstance(FaceDetector *detector)
 FaceDetector::Result FaceDetector::detect(const QString &path)
 {
     Result result;
-    cv::Mat grey;
-    if (!PictureHeader::allowsDecode(path))
-        return result;
-    try {
-        grey = cv::imread(QFile::encodeName(path).toStdString(), cv::IMREAD_GRAYSCALE);
-    } catch (const cv::Exception &) {
-        return result;
-    }
+    const cv::Mat grey = PictureHeader::decode(path, cv::IMREAD_GRAYSCALE);
     if (grey.empty())
         return result;
     const auto [across, down] = recordedResolution(path);

@@ -1,13 +1,13 @@
 #include "platform/MetadataQuery.h"
 
-#include <QFile>
 #include <QMimeDatabase>
 #include <QSet>
 #include <algorithm>
 #include <unistd.h>
 
-#include "platform/JunkFolderWalk.h"
 #include "platform/Dispatch.h"
+#include "platform/FileName.h"
+#include "platform/JunkFolderWalk.h"
 #include "platform/UtiTypes.h"
 
 const QString MetadataQuery::kPath = QStringLiteral("kMDItemPath");
@@ -224,7 +224,7 @@ bool MetadataQuery::start()
     bool listable = false;
     for (const QString &scope : searchScopes()) {
         JunkFolderWalk::Entry entry;
-        if (JunkFolderWalk::entryAt(scope, &entry) && entry.isDir && ::access(QFile::encodeName(scope).constData(), R_OK | X_OK) == 0) {
+        if (JunkFolderWalk::entryAt(scope, &entry) && entry.isDir && ::access(FileName::encode(scope).constData(), R_OK | X_OK) == 0) {
             listable = true;
             break;
         }

@@ -1,6 +1,7 @@
 #include "platform/OutsideFile.h"
 
 #include "platform/ConsoleLog.h"
+#include "platform/FileName.h"
 
 #include <QFile>
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -38,7 +40,7 @@ void refuse(OutsideFile::Result *result, const QString &path, const QString &why
 {
     result->why = why;
     if (!result->missing)
-        ConsoleLog::log(QStringLiteral("Not reading %1: %2").arg(path, why));
+        ConsoleLog::log(QStringLiteral("Not reading %1: %2").arg(FileName::display(path), why));
 }
 
 int openFlags(OutsideFile::Links links)
@@ -56,16 +58,48 @@ enum class Part {
     Tail, // the last `cap` bytes
 };
 
+QString systemWords(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Reads from where the descriptor stands until the end, at most `cap` bytes
+// (cut there when `cut`, else refused one byte past it). The size is not
+// trusted: the file may grow, and some regular files say 0 bytes.
+bool readToEnd(int fd, qint64 cap, bool cut, qint64 sizeHint, QByteArray *into, QString *why)
+{
+    QByteArray bytes;
+    bytes.reserve(qsizetype(std::clamp<qint64>(sizeHint, 0, cap)));
+    char chunk[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            *why = systemWords(errno);
+            return false;
+        }
+        if (got == 0)
+            break;
+        if (cut && bytes.size() + got >= cap) {
+            bytes.append(chunk, qsizetype(cap - bytes.size()));
+            break;
+        }
+        if (bytes.size() + got > cap) {
+            *why = QStringLiteral("grew past the %1 bytes read at most").arg(cap);
+            return false;
+        }
+        bytes.append(chunk, qsizetype(got));
+    }
+    *into = std::move(bytes);
+    return true;
+}
+
 OutsideFile::Result readRegular(const QString &path, qint64 cap, OutsideFile::Links links, Part part)
 {
     const bool cut = part != Part::Whole;
     using Result = OutsideFile::Result;
     Result result;
-    if (path.isEmpty()) {
-        result.missing = true;
-        result.why = QStringLiteral("no path");
-        return result;
-    }
     if (path.startsWith(QStringLiteral(":/"))) {
         // Moravel's own lists, compiled into it.
         QFile file(path);
@@ -78,77 +112,135 @@ OutsideFile::Result readRegular(const QString &path, qint64 cap, OutsideFile::Li
         result.ok = true;
         return result;
     }
-    const QByteArray encoded = QFile::encodeName(path);
-    const int fd = ::open(encoded.constData(), openFlags(links));
+    const OutsideFile::Handle file = OutsideFile::open(path, links, &result);
+    if (!file.isOpen())
+        return result;
+    if (!cut && file.size() > cap) {
+        refuse(&result, path, QStringLiteral("%1 bytes, more than the %2 read at most").arg(file.size()).arg(cap));
+        return result;
+    }
+    if (part == Part::Tail && file.size() > cap && ::lseek(file.descriptor(), off_t(file.size() - cap), SEEK_SET) < 0) {
+        refuse(&result, path, systemWords(errno));
+        return result;
+    }
+    QString why;
+    if (!readToEnd(file.descriptor(), cap, cut, file.size(), &result.bytes, &why)) {
+        refuse(&result, path, why);
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+} // namespace
+
+OutsideFile::Handle::Handle(Handle &&other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1))
+    , m_size(other.m_size)
+    , m_path(std::move(other.m_path))
+{ }
+
+OutsideFile::Handle &OutsideFile::Handle::operator=(Handle &&other) noexcept
+{
+    if (this != &other) {
+        close();
+        m_fd = std::exchange(other.m_fd, -1);
+        m_size = other.m_size;
+        m_path = std::move(other.m_path);
+    }
+    return *this;
+}
+
+void OutsideFile::Handle::close()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+QString OutsideFile::Handle::displayPath() const
+{
+    return FileName::display(m_path);
+}
+
+QByteArray OutsideFile::Handle::libraryPath() const
+{
+    return m_fd < 0 ? QByteArray() : QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(m_fd);
+}
+
+bool OutsideFile::Handle::readAt(char *into, qint64 length, qint64 offset) const
+{
+    while (length > 0) {
+        const ssize_t n = ::pread(m_fd, into, size_t(length), off_t(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const QString why = n < 0 ? systemWords(errno) : QStringLiteral("it ended at %1 bytes").arg(offset);
+            ConsoleLog::log(QStringLiteral("Not reading %1: %2").arg(displayPath(), why));
+            return false;
+        }
+        into += n;
+        length -= n;
+        offset += n;
+    }
+    return true;
+}
+
+OutsideFile::Result OutsideFile::Handle::readAll(qint64 cap) const
+{
+    Result result;
+    QString why;
+    if (m_fd < 0)
+        why = QStringLiteral("not open");
+    else if (m_size > cap)
+        why = QStringLiteral("%1 bytes, more than the %2 read at most").arg(m_size).arg(cap);
+    else if (::lseek(m_fd, 0, SEEK_SET) < 0)
+        why = systemWords(errno);
+    else if (readToEnd(m_fd, cap, false, m_size, &result.bytes, &why))
+        result.ok = true;
+    if (!result.ok)
+        refuse(&result, m_path, why);
+    return result;
+}
+
+OutsideFile::Handle OutsideFile::open(const QString &path, Links links, Result *failure)
+{
+    Result local;
+    Result &result = failure ? *failure : local;
+    Handle handle;
+    if (path.isEmpty()) {
+        result.missing = true;
+        result.why = QStringLiteral("no path");
+        return handle;
+    }
+    const int fd = ::open(FileName::encode(path).constData(), openFlags(links));
     if (fd < 0) {
         const int error = errno;
         result.missing = isMissing(error);
         if (error == ELOOP && links == OutsideFile::NoLinks)
             refuse(&result, path, QStringLiteral("a link"));
         else
-            refuse(&result, path, QString::fromLocal8Bit(std::strerror(error)));
-        return result;
+            refuse(&result, path, systemWords(error));
+        return handle;
     }
+    handle.m_fd = fd;
+    handle.m_path = path;
     struct stat st
     {
     };
     if (::fstat(fd, &st) != 0) {
-        const int error = errno;
-        ::close(fd);
-        refuse(&result, path, QString::fromLocal8Bit(std::strerror(error)));
-        return result;
+        refuse(&result, path, systemWords(errno));
+        handle.close();
+        return handle;
     }
     if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
         refuse(&result, path, kindOf(st.st_mode));
-        return result;
+        handle.close();
+        return handle;
     }
-    if (!cut && st.st_size > cap) {
-        ::close(fd);
-        refuse(&result, path, QStringLiteral("%1 bytes, more than the %2 read at most").arg(qint64(st.st_size)).arg(cap));
-        return result;
-    }
-    if (part == Part::Tail && st.st_size > cap && ::lseek(fd, off_t(st.st_size - cap), SEEK_SET) < 0) {
-        const int error = errno;
-        ::close(fd);
-        refuse(&result, path, QString::fromLocal8Bit(std::strerror(error)));
-        return result;
-    }
-    // Read until the end rather than trusting the size: the file may grow, and
-    // some regular files say 0 bytes. One byte past the cap tells it is over.
-    QByteArray bytes;
-    bytes.reserve(qsizetype(std::min<qint64>(st.st_size, cap)));
-    char chunk[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
-            ::close(fd);
-            refuse(&result, path, QString::fromLocal8Bit(std::strerror(error)));
-            return result;
-        }
-        if (got == 0)
-            break;
-        if (cut && bytes.size() + got >= cap) {
-            bytes.append(chunk, qsizetype(cap - bytes.size()));
-            break;
-        }
-        if (bytes.size() + got > cap) {
-            ::close(fd);
-            refuse(&result, path, QStringLiteral("grew past the %1 bytes read at most").arg(cap));
-            return result;
-        }
-        bytes.append(chunk, qsizetype(got));
-    }
-    ::close(fd);
-    result.ok = true;
-    result.bytes = std::move(bytes);
-    return result;
+    handle.m_size = qint64(st.st_size);
+    return handle;
 }
-
-} // namespace
 
 OutsideFile::Result OutsideFile::read(const QString &path, qint64 cap, Links links)
 {
@@ -175,11 +267,11 @@ bool OutsideFile::isRegularFile(const QString &path, Links links, QString *why)
     struct stat st
     {
     };
-    const QByteArray encoded = QFile::encodeName(path);
+    const QByteArray encoded = FileName::encode(path);
     const int rc = links == FollowLinks ? ::stat(encoded.constData(), &st) : ::lstat(encoded.constData(), &st);
     QString reason;
     if (rc != 0)
-        reason = QString::fromLocal8Bit(std::strerror(errno));
+        reason = systemWords(errno);
     else if (!S_ISREG(st.st_mode))
         reason = kindOf(st.st_mode);
     if (why)

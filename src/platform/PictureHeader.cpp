@@ -1,10 +1,11 @@
 #include "platform/PictureHeader.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <exiv2/exiv2.hpp>
+#include <opencv2/imgcodecs.hpp>
 
 #include "platform/ConsoleLog.h"
+#include "platform/FileName.h"
 
 namespace {
 
@@ -20,12 +21,31 @@ void boundDecoder()
     Q_UNUSED(bound);
 }
 
+bool allowsPixels(const QString &shown, qint64 pixels)
+{
+    boundDecoder();
+    if (pixels <= PictureHeader::kMaxPixels)
+        return true;
+    ConsoleLog::log(QStringLiteral("Not decoding the picture %1: it declares %2 pixels, more than %3")
+                        .arg(shown)
+                        .arg(pixels)
+                        .arg(PictureHeader::kMaxPixels));
+    return false;
+}
+
 } // namespace
 
 qint64 PictureHeader::pixelCount(const QString &path)
 {
+    return pixelCount(OutsideFile::open(path));
+}
+
+qint64 PictureHeader::pixelCount(const OutsideFile::Handle &file)
+{
+    if (!file.isOpen())
+        return 0;
     try {
-        auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
+        auto image = Exiv2::ImageFactory::open(file.libraryPath().toStdString());
         if (!image.get())
             return 0;
         image->readMetadata();
@@ -37,13 +57,23 @@ qint64 PictureHeader::pixelCount(const QString &path)
 
 bool PictureHeader::allowsDecode(const QString &path)
 {
-    boundDecoder();
-    const qint64 pixels = pixelCount(path);
-    if (pixels <= kMaxPixels)
-        return true;
-    ConsoleLog::log(
-        QStringLiteral("Not decoding the picture %1: it declares %2 pixels, more than %3").arg(path).arg(pixels).arg(kMaxPixels));
-    return false;
+    return allowsPixels(FileName::display(path), pixelCount(path));
+}
+
+cv::Mat PictureHeader::decode(const QString &path, int flags)
+{
+    const OutsideFile::Handle file = OutsideFile::open(path);
+    if (!file.isOpen() || !allowsPixels(file.displayPath(), pixelCount(file)))
+        return {};
+    const OutsideFile::Result read = file.readAll(kMaxFileBytes);
+    if (!read.ok || read.bytes.isEmpty())
+        return {};
+    try {
+        const cv::Mat encoded(1, int(read.bytes.size()), CV_8UC1, const_cast<char *>(read.bytes.constData()));
+        return cv::imdecode(encoded, flags);
+    } catch (const cv::Exception &) {
+        return {};
+    }
 }
 
 bool PictureHeader::allowsDecode(const QString &path, qint64 width, qint64 height)
@@ -52,7 +82,7 @@ bool PictureHeader::allowsDecode(const QString &path, qint64 width, qint64 heigh
     if (width <= 0 || height <= 0 || width <= kMaxPixels / height)
         return true;
     ConsoleLog::log(QStringLiteral("Not decoding the picture %1: it declares %2 x %3 pixels, more than %4")
-                        .arg(path)
+                        .arg(FileName::display(path))
                         .arg(width)
                         .arg(height)
                         .arg(kMaxPixels));

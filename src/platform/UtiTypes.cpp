@@ -1,10 +1,11 @@
 #include "platform/UtiTypes.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QSet>
 #include <sys/stat.h>
+
+#include "platform/FileName.h"
 
 bool UtiTypes::isApplication(const QString &path)
 {
@@ -45,7 +46,7 @@ bool UtiTypes::isPackageName(const QString &name)
 bool UtiTypes::isPackage(const QString &path)
 {
     struct stat st;
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+    if (::lstat(FileName::encode(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
         return false;
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     return isPackageName(slash < 0 ? path : path.mid(slash + 1));

@@ -1,6 +1,5 @@
 #include "platform/ZipArchiveReader.h"
 
-#include <QFile>
 #include <QSet>
 #include <sys/stat.h>
 #include <unzip.h>
@@ -41,13 +40,15 @@ bool isLinkMode(uLong externalAttributes)
 
 ZipArchiveReader::ZipArchiveReader(const QString &path, const std::atomic<bool> *stop)
 {
-    // A pipe or a device named like an archive would block or never end.
-    QString why;
-    if (!OutsideFile::isRegularFile(path, OutsideFile::FollowLinks, &why)) {
-        m_error = QStringLiteral("not a regular file (%1)").arg(why);
+    // A pipe or a device named like an archive would block or never end: the
+    // archive is read through the descriptor that was found to be a regular file.
+    OutsideFile::Result refused;
+    const OutsideFile::Handle file = OutsideFile::open(path, OutsideFile::FollowLinks, &refused);
+    if (!file.isOpen()) {
+        m_error = QStringLiteral("not a regular file (%1)").arg(refused.why);
         return;
     }
-    unzFile zip = unzOpen64(QFile::encodeName(path).constData());
+    unzFile zip = unzOpen64(file.libraryPath().constData());
     if (!zip) {
         m_error = QStringLiteral("not a zip archive");
         return;

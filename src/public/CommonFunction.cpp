@@ -1,8 +1,6 @@
 #include "public/CommonFunction.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
 #include <cstring>
@@ -13,6 +11,8 @@
 
 #include "platform/AliasFile.h"
 #include "platform/ConsoleLog.h"
+#include "platform/FileName.h"
+#include "platform/FileTimes.h"
 #include "platform/LoginItemSwitch.h"
 #include "platform/LongPath.h"
 #include "platform/ProcessList.h"
@@ -248,13 +248,8 @@ QDateTime CommonFunction::lastOpenDate(const QString &path)
 {
     // Linux keeps no last-used date, and the access time moves with every
     // read (our own digests too), so it is never taken.
-    const QFileInfo info(path);
-    if (!info.exists())
-        return {};
-    const QDateTime modified = info.lastModified();
-    if (modified.isValid())
-        return modified;
-    return info.birthTime();
+    const QDateTime modified = FileTimes::modified(path);
+    return modified.isValid() ? modified : FileTimes::birth(path);
 }
 
 int CommonFunction::osVersion()
@@ -317,7 +312,7 @@ qint64 CommonFunction::directorySize(const QString &folder)
     qint64 total = 0;
     QList<QByteArray> stack;
     stack.reserve(100);
-    QueueAddition::queuePush(stack, QFile::encodeName(folder));
+    QueueAddition::queuePush(stack, FileName::encode(folder));
     while (std::optional<QByteArray> next = QueueAddition::queuePop(stack)) {
         const QByteArray &dirPath = *next;
         // O_NOFOLLOW: a folder swapped for a link after it was stacked is not entered.

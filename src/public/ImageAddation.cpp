@@ -1,9 +1,9 @@
 #include "public/ImageAddation.h"
 
-#include <QFileInfo>
 #include <exiv2/exiv2.hpp>
 
 #include "platform/ConsoleLog.h"
+#include "platform/OutsideFile.h"
 
 namespace {
 
@@ -30,11 +30,12 @@ void copyFloat(const Exiv2::ExifData &data, const char *key, const char *name, Q
 
 QVariantMap ImageAddation::exif(const QString &path)
 {
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile() || !info.isReadable())
+    // A missing file says nothing; another refusal gets one console line.
+    const OutsideFile::Handle file = OutsideFile::open(path);
+    if (!file.isOpen())
         return {};
     try {
-        auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
+        auto image = Exiv2::ImageFactory::open(file.libraryPath().toStdString());
         if (!image.get())
             return {};
         image->readMetadata();
@@ -66,7 +67,8 @@ QVariantMap ImageAddation::exif(const QString &path)
         Q_UNUSED(error);
         return {};
     } catch (const std::exception &error) {
-        ConsoleLog::log(QStringLiteral("cannot read image properties of %1: %2").arg(path, QString::fromLocal8Bit(error.what())));
+        ConsoleLog::log(
+            QStringLiteral("cannot read image properties of %1: %2").arg(file.displayPath(), QString::fromLocal8Bit(error.what())));
         return {};
     }
 }

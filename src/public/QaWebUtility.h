@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
+
+#include "platform/OutsideFile.h"
 
 // Digests as lower-case hexadecimal text. Kinds: 0 MD5, 1 SHA-1, 2 SHA-256,
 // 3 SHA-512. Any other kind gives a null string.
@@ -12,8 +15,16 @@ public:
 
     // Streams the file in 4096-byte pieces, so memory does not grow with its
     // size. Null when the kind is unknown (the file is then not opened), when
-    // the file cannot be opened, or on a read error part-way.
+    // the file cannot be opened (a pipe or a device is refused, not waited
+    // on; see OutsideFile), or on a read error part-way (logged).
     static QString hashFile(const QString &path, int kind);
+    // The same for a file already open; null too once `stop` turns true.
+    static QString hashOpenFile(const OutsideFile::Handle &file, int kind, const std::atomic<bool> *stop = nullptr);
+    // MD5 over at most three 4,096-byte reads at offsets i * (S / N),
+    // N = min(S / 4096 + 1, 3), S the size at opening: a cheap key that
+    // identical files share. Null for an empty file or a failed read (logged).
+    // *firstSample gets the first read's bytes.
+    static QString sampledMd5(const OutsideFile::Handle &file, QByteArray *firstSample = nullptr);
     static QString hashData(const QByteArray &data, int kind);
     // The digest of the text's UTF-8 bytes.
     static QString hashString(const QString &text, int kind);

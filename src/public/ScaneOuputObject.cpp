@@ -1,9 +1,9 @@
 #include "public/ScaneOuputObject.h"
 
 #include <QDate>
-#include <QFileInfo>
 #include <QMutexLocker>
 
+#include "platform/FileTimes.h"
 #include "public/DataSource.h"
 #include "public/SettingModel.h"
 
@@ -50,13 +50,7 @@ int compareDays(const QString &a, const QString &b, bool newerFirst)
 // of the contents stands in for it.
 QDateTime creationDate(const QString &path)
 {
-    if (path.isEmpty())
-        return {};
-    const QFileInfo info(path);
-    if (!info.exists())
-        return {};
-    const QDateTime born = info.birthTime();
-    return born.isValid() ? born : info.lastModified();
+    return FileTimes::birthOrModified(path);
 }
 
 } // namespace

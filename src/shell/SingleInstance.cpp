@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -15,6 +14,7 @@
 #include <unistd.h>
 
 #include "platform/ConsoleLog.h"
+#include "platform/FileName.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ QString SingleInstance::serverName()
     // No runtime folder of our own: a folder of our own in the shared
     // temporary folder, which nobody else may have made or may enter.
     const QString folder = QDir::tempPath() + QStringLiteral("/moravel-%1").arg(::getuid());
-    const QByteArray path = QFile::encodeName(folder);
+    const QByteArray path = FileName::encode(folder);
     if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
         return {};
     if (!isPrivateFolder(folder, true))
@@ -58,7 +58,7 @@ QString SingleInstance::serverName()
 bool SingleInstance::isPrivateFolder(const QString &folder, bool ownOnly)
 {
     struct stat st;
-    if (::lstat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+    if (::lstat(FileName::encode(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
         return false;
     // Others may not add or swap a socket in it; our own folder they may not even enter.
     return (st.st_mode & (ownOnly ? 077 : 022)) == 0;

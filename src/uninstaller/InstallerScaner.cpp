@@ -1,6 +1,5 @@
 #include "uninstaller/InstallerScaner.h"
 
-#include <QFile>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -8,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/Dispatch.h"
+#include "platform/FileName.h"
 #include "platform/RealHome.h"
 #include "platform/SharedInstance.h"
 #include "public/QueueAddition.h"
@@ -72,7 +72,7 @@ QStringList InstallerScaner::installPaths() const
 
 bool InstallerScaner::isInstallerName(const QString &name)
 {
-    const QByteArray raw = QFile::encodeName(name);
+    const QByteArray raw = FileName::encode(name);
     const size_t length = size_t(raw.size());
     return endsWith(raw.constData(), length, ".dmg") || endsWith(raw.constData(), length, ".pkg")
         || endsWith(raw.constData(), length, ".mpkg");
@@ -82,7 +82,7 @@ QStringList InstallerScaner::findInstallers(const QString &root)
 {
     QStringList found;
     QList<QByteArray> stack;
-    QueueAddition::queuePush(stack, QFile::encodeName(root));
+    QueueAddition::queuePush(stack, FileName::encode(root));
     while (std::optional<QByteArray> next = QueueAddition::queuePop(stack)) {
         const QByteArray &dirPath = *next;
         const int fd = ::open(dirPath.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -111,7 +111,7 @@ QStringList InstallerScaner::findInstallers(const QString &root)
                 QueueAddition::queuePush(stack, prefix + name);
             } else if (type == DT_REG) {
                 if (endsWith(name, length, ".dmg") || endsWith(name, length, ".pkg") || endsWith(name, length, ".mpkg"))
-                    found.append(QFile::decodeName(prefix + name));
+                    found.append(FileName::decode(prefix + name));
             }
         }
         ::closedir(dir);

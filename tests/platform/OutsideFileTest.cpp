@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/FileName.h"
 #include "platform/OutsideFile.h"
 #include "platform/PlistCodec.h"
 #include "platform/SqliteDatabase.h"
@@ -108,5 +109,50 @@ TEST(OutsideFileTest, PropertyListsAndStoresAreNeverOpenedOnAPipeOrDevice)
         EXPECT_FALSE(opened);
         clear(path);
         clear(store);
+    }
+}
+
+TEST(OutsideFileTest, AHandleReadsTheFileItsNameBytesNameAndRefusesWhatIsNotRegular)
+{
+    // 0xE9 alone is not UTF-8; its lossy text form is U+FFFD (EF BF BD).
+    const QByteArray folder = QFile::encodeName(home("Bytes"));
+    TestFiles::writeRaw(folder + "/a\xe9.txt", "right");
+    TestFiles::writeRaw(folder + "/a\xef\xbf\xbd.txt", "look-alike");
+    const QString path = FileName::decode(folder + "/a\xe9.txt");
+    EXPECT_EQ(OutsideFile::read(path).bytes, "right");
+    EXPECT_TRUE(OutsideFile::isRegularFile(path));
+
+    OutsideFile::Handle file = OutsideFile::open(path);
+    ASSERT_TRUE(file.isOpen());
+    EXPECT_EQ(file.size(), 5);
+    char two[2];
+    ASSERT_TRUE(file.readAt(two, 2, 3));
+    EXPECT_EQ(QByteArray(two, 2), "ht");
+    // Past the end: refused with a line, not a short read taken for whole.
+    testing::internal::CaptureStderr();
+    char six[6];
+    EXPECT_FALSE(file.readAt(six, 6, 0));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("a\xef\xbf\xbd.txt"), std::string::npos);
+    // A library given the descriptor's name reads the file opened, even once
+    // the name points elsewhere.
+    ASSERT_EQ(::rename((folder + "/a\xef\xbf\xbd.txt").constData(), (folder + "/a\xe9.txt").constData()), 0);
+    QFile library(QString::fromLatin1(file.libraryPath()));
+    ASSERT_TRUE(library.open(QIODevice::ReadOnly));
+    EXPECT_EQ(library.readAll(), "right");
+    EXPECT_EQ(file.readAll().bytes, "right");
+    file.close();
+    EXPECT_FALSE(file.isOpen());
+
+    for (const Kind kind : allKinds()) {
+        SCOPED_TRACE(nameOf(kind));
+        const QString hostile = home("Bytes/hostile");
+        place(kind, hostile);
+        OutsideFile::Result failure;
+        bool open = true;
+        ASSERT_TRUE(endsInTime([&] { open = OutsideFile::open(hostile, OutsideFile::FollowLinks, &failure).isOpen(); }, {hostile}));
+        // The sparse file is a regular file: it opens, and only a whole read is refused.
+        EXPECT_EQ(open, kind == Sparse4GiB);
+        EXPECT_EQ(failure.why.isEmpty(), kind == Sparse4GiB);
+        clear(hostile);
     }
 }

@@ -1,7 +1,6 @@
 #include "duplicates/ui/DuplicatePreviewView.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
 #include <QMimeDatabase>
@@ -10,8 +9,11 @@
 #include <exception>
 
 #include "platform/ConsoleLog.h"
+#include "platform/FileName.h"
+#include "platform/OutsideFile.h"
 #include "platform/PictureHeader.h"
 #include "platform/ui/Workspace.h"
+#include "public/StringAddition.h"
 
 namespace {
 
@@ -72,9 +74,17 @@ void DuplicatePreviewView::load(const QString &path)
     if (s_loaderHook)
         s_loaderHook(path);
     m_path = path;
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
-    if (type.name().startsWith(QLatin1String("image/"))) {
-        QImageReader reader(path);
+    // Read through one checked descriptor: a name that is not text reads its
+    // own file, and a pipe or a device is not waited on.
+    const OutsideFile::Handle file = OutsideFile::open(path);
+    QFile device;
+    if (file.isOpen())
+        device.open(file.descriptor(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle);
+    const QMimeType type = device.isOpen() ? QMimeDatabase().mimeTypeForFileNameAndData(FileName::display(path), &device)
+                                           : QMimeDatabase().mimeTypeForFile(FileName::display(path), QMimeDatabase::MatchExtension);
+    if (device.isOpen() && type.name().startsWith(QLatin1String("image/"))) {
+        device.seek(0);
+        QImageReader reader(&device);
         reader.setAutoTransform(true);
         const QSize declared = reader.size();
         const QImage image = PictureHeader::allowsDecode(path, declared.width(), declared.height()) ? reader.read() : QImage();
@@ -86,10 +96,9 @@ void DuplicatePreviewView::load(const QString &path)
             return;
         }
     }
-    if (type.inherits(QStringLiteral("text/plain"))) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly)) {
-            const QString head = QString::fromUtf8(file.read(kTextBytes));
+    if (device.isOpen() && type.inherits(QStringLiteral("text/plain"))) {
+        if (device.seek(0)) {
+            const QString head = QString::fromUtf8(device.read(kTextBytes));
             const QStringList lines = head.split(QLatin1Char('\n')).mid(0, kTextLines);
             m_rawText = lines.join(QLatin1Char('\n'));
             m_look = Text;
@@ -99,7 +108,7 @@ void DuplicatePreviewView::load(const QString &path)
         }
     }
     m_image->setPixmap(Workspace::iconForPath(path).pixmap(128, 128));
-    m_rawText = QFileInfo(path).fileName();
+    m_rawText = FileName::display(StringAddition::lastPathComponent(path));
     m_look = Icon;
     m_image->show();
     m_text->show();

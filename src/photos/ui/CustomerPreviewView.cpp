@@ -1,8 +1,10 @@
 #include "photos/ui/CustomerPreviewView.h"
 
+#include <QFile>
 #include <QImageReader>
 #include <QPainter>
 
+#include "platform/OutsideFile.h"
 #include "platform/PictureHeader.h"
 
 CustomerPreviewView::CustomerPreviewView(QWidget *parent)
@@ -15,8 +17,10 @@ void CustomerPreviewView::setPreviewItem(const CustomerImagePtr &photo)
 {
     m_item = photo;
     m_image = QImage();
-    if (photo) {
-        QImageReader reader(photo->imagePath());
+    const OutsideFile::Handle file = photo ? OutsideFile::open(photo->imagePath()) : OutsideFile::Handle();
+    QFile device;
+    if (file.isOpen() && device.open(file.descriptor(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+        QImageReader reader(&device);
         reader.setAutoTransform(true);
         // No more pixels than the screen can show.
         const QSize full = reader.size();

@@ -1,10 +1,11 @@
 #include "photos/ui/PhotoGroupCounts.h"
 
-#include <QFileInfo>
 #include <algorithm>
 
 #include "photos/SweepCommonFunction.h"
 #include "photos/ui/InfoWC.h"
+#include "platform/FileName.h"
+#include "platform/JunkFolderWalk.h"
 
 qint64 PhotoGroupCounts::selectCount(const CustomerImageList &photos)
 {
@@ -50,9 +51,10 @@ QString PhotoGroupCounts::statusText(const CustomerImagePtr &photo)
     QString dimension = InfoWC::dimensionString(exif);
     if (dimension.isEmpty())
         dimension = QStringLiteral("0 x 0");
-    const QFileInfo info(photo->path());
-    QStringList parts{photo->path(), dimension, SweepCommonFunction::sizeToString(info.exists() ? info.size() : 0)};
-    if (info.exists())
+    JunkFolderWalk::Entry entry;
+    const bool exists = JunkFolderWalk::entryAt(photo->path(), &entry);
+    QStringList parts{FileName::display(photo->path()), dimension, SweepCommonFunction::sizeToString(exists ? entry.size : 0)};
+    if (exists)
         parts.append(SweepCommonFunction::dateToString(photo->fileCreateDate()));
     return parts.join(QStringLiteral("   |   "));
 }

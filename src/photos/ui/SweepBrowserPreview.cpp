@@ -1,7 +1,6 @@
 #include "photos/ui/SweepBrowserPreview.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -47,8 +46,9 @@ void SweepBrowserPreview::previewPhoto(SweepImageShowVC &b, const CustomerImageP
 {
     delete b.m_preview;
     const QString dimension = photo->sizeString(&b.m_previewWidth, &b.m_previewHeight);
-    b.m_previewSize->setText(
-        QStringLiteral("%1  |  %2").arg(dimension, SweepCommonFunction::sizeToString(QFileInfo(photo->path()).size())));
+    JunkFolderWalk::Entry entry;
+    const qint64 bytes = JunkFolderWalk::entryAt(photo->path(), &entry) ? entry.size : 0;
+    b.m_previewSize->setText(QStringLiteral("%1  |  %2").arg(dimension, SweepCommonFunction::sizeToString(bytes)));
     b.m_preview = new CustomerPreviewView(b.m_previewArea);
     b.m_preview->setGeometry(1, 1, b.m_previewArea->width() - 2, b.m_previewArea->height() - 2);
     b.m_preview->setPreviewItem(photo);

@@ -1,7 +1,6 @@
 #include "photos/ui/SweepImageShowVC.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -29,6 +28,7 @@
 #include "photos/ui/SweepSettingVC.h"
 #include "platform/ConsoleLog.h"
 #include "platform/Dispatch.h"
+#include "platform/JunkFolderWalk.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RealHome.h"
 #include "platform/UserDefaults.h"
@@ -300,8 +300,9 @@ qint64 SweepImageShowVC::selectImageSize() const
 {
     qint64 total = 0;
     for (const CustomerImagePtr &photo : m_showImage) {
-        if (photo->isCheck())
-            total += QFileInfo(photo->path()).size();
+        JunkFolderWalk::Entry entry;
+        if (photo->isCheck() && JunkFolderWalk::entryAt(photo->path(), &entry))
+            total += entry.size;
     }
     return total;
 }
