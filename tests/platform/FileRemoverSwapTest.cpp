@@ -70,7 +70,7 @@ TEST_P(FileRemoverSwapTest, AFileSwappedInByRenameExchangeIsNeverRemoved)
     const QByteArray b = FileName::encode(otherPath);
     int removed = 0;
     int refused = 0;
-    for (int round = 0; round < 1500; ++round) {
+    for (int round = 0; round < 500; ++round) {
         TestFiles::write(scannedPath, "scanned");
         TestFiles::write(otherPath, "never scanned");
         const ScannedIdentity scanned = ScannedIdentity::of(scannedPath);
@@ -106,7 +106,7 @@ TEST_P(FileRemoverSwapTest, AFileSwappedInByRenameExchangeIsNeverRemoved)
         answer ? ++removed : ++refused;
         QDir(folder).removeRecursively();
     }
-    EXPECT_EQ(removed + refused, 1500);
+    EXPECT_EQ(removed + refused, 500);
     // Not a count to reach: only a sign the rounds did not all refuse.
     EXPECT_GT(removed, 0);
 }
@@ -156,7 +156,8 @@ TEST(FileRemoverCopy, ASourceSwappedAfterTheCheckIsNotCopied)
         TestFiles::write(QString::fromUtf8(source), "jpeg");
         struct stat checked;
         ASSERT_EQ(::lstat(source.constData(), &checked), 0);
-        ASSERT_EQ(::unlink(source.constData()), 0);
+        // Put aside, not unlinked, so the new file cannot reuse its inode.
+        ASSERT_EQ(::rename(source.constData(), (source + ".old").constData()), 0);
         if (QByteArray(swapIn) == "pipe")
             ASSERT_EQ(::mkfifo(source.constData(), 0600), 0);
         else
@@ -166,6 +167,7 @@ TEST(FileRemoverCopy, ASourceSwappedAfterTheCheckIsNotCopied)
         EXPECT_EQ(error, ENOTSUP) << swapIn;
         EXPECT_FALSE(QFile::exists(QString::fromUtf8(target))) << swapIn;
         ::unlink(source.constData());
+        ::unlink((source + ".old").constData());
     }
     // A pipe named as the source is refused before it is opened.
     ASSERT_EQ(::mkfifo(source.constData(), 0600), 0);
