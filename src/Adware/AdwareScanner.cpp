@@ -611,8 +611,11 @@ AdwareList AdwareScanner::clearData()
             } else if (first && !path.isEmpty()) {
                 if (item->chromExtension())
                     cleanChromExtension(lastComponent(path));
-                if (present)
-                    gone = removedNow = FileRemover::instance().removeItem(path);
+                if (present) {
+                    const FileRemover::Removal removal = FileRemover::instance().remove(path);
+                    gone = removal != FileRemover::Removal::Failed;
+                    removedNow = removal == FileRemover::Removal::Removed;
+                }
             }
             // Only what this removal took off the disk counts.
             if (removedNow)

@@ -354,20 +354,26 @@ qint64 BroswerManager::cleanFiles()
             break;
         const ScaneOuputObjectList items = moduleData(QLatin1String(kModules[module].key));
         QSet<const ScaneOuputObject *> removed;
+        int counted = 0;
         for (const ScaneOuputObjectPtr &item : items) {
             if (m_cleanStop)
                 break;
             if (!item->isCheck())
                 continue;
-            // Counted only when the path is gone; what stays keeps its check.
-            if (FileRemover::instance().removeItem(item->path())) {
-                total += item->fileSize();
-                removed.insert(item.get());
-            } else {
+            // What stays keeps its check; what was gone already leaves the
+            // list without counting as cleaned.
+            const FileRemover::Removal removal = FileRemover::instance().remove(item->path());
+            if (removal == FileRemover::Removal::Failed) {
                 item->setCanotRemove(true);
+                continue;
+            }
+            removed.insert(item.get());
+            if (removal == FileRemover::Removal::Removed) {
+                total += item->fileSize();
+                ++counted;
             }
         }
-        m_cleanRemoved += int(removed.size());
+        m_cleanRemoved += counted;
         QMutexLocker locker(&m_lock);
         const auto found = m_data.find(module);
         if (found != m_data.end())

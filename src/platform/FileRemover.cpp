@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/time.h>
@@ -19,8 +21,10 @@
 
 #include "platform/ConsoleLog.h"
 #include "platform/FileName.h"
+#include "platform/LongPath.h"
 #include "platform/RealHome.h"
 #include "platform/ScannedIdentity.h"
+#include "platform/TreeCopy.h"
 
 namespace {
 
@@ -35,45 +39,6 @@ QByteArray encoded(const QString &path)
 QString normalised(const QString &path)
 {
     return QDir::cleanPath(path);
-}
-
-// Names in one folder, without "." and "..".
-std::vector<QByteArray> listNames(const QByteArray &dir, bool *ok = nullptr)
-{
-    std::vector<QByteArray> names;
-    DIR *handle = ::opendir(dir.constData());
-    if (ok)
-        *ok = handle != nullptr;
-    if (!handle)
-        return names;
-    while (const struct dirent *entry = ::readdir(handle)) {
-        const QByteArray name(entry->d_name);
-        if (name != "." && name != "..")
-            names.push_back(name);
-    }
-    ::closedir(handle);
-    return names;
-}
-
-// Lists one open folder without touching its descriptor's state.
-// A folder that cannot be listed lists nothing; its removal then fails.
-std::vector<QByteArray> listNamesAt(int folder)
-{
-    std::vector<QByteArray> names;
-    const int copy = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR *handle = copy >= 0 ? ::fdopendir(copy) : nullptr;
-    if (!handle) {
-        if (copy >= 0)
-            ::close(copy);
-        return names;
-    }
-    while (const struct dirent *entry = ::readdir(handle)) {
-        const QByteArray name(entry->d_name);
-        if (name != "." && name != "..")
-            names.push_back(name);
-    }
-    ::closedir(handle);
-    return names;
 }
 
 int openFolderAt(int parent, const QByteArray &name)
@@ -128,7 +93,7 @@ public:
             ::close(fd);
             return error;
         }
-        m_levels.push_back(Level{fd, name, listNamesAt(fd), 0, st.st_dev, st.st_ino});
+        m_levels.push_back(Level{fd, name, LongPath::names(fd), 0, st.st_dev, st.st_ino});
         ++m_open;
         trim();
         return 0;
@@ -241,34 +206,15 @@ void removeEntryAt(int parent, const QByteArray &name)
 }
 
 // Opens the parent of the path's last component: the real home as it is (it
-// may be a link), every folder below it without following a link. A path
-// outside the real home has its parent looked up as the system does. On
-// failure *error holds errno of the step that failed.
+// may be a link), every folder below it, and every folder of a path outside
+// the home, without following a link. On failure *error holds errno of the
+// step that failed (ELOOP or ENOTDIR for a link on the way).
 int openParentOf(const QString &path, QByteArray *name, int *error = nullptr)
 {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     *name = encoded(path.mid(slash + 1));
     const QString parent = slash == 0 ? QStringLiteral("/") : path.left(slash);
-    const QString home = normalised(RealHome::path());
-    // With the home at "/", every folder is below it.
-    const bool belowHome = home == QLatin1String("/")
-        || (parent.startsWith(home) && (parent.size() == home.size() || parent.at(home.size()) == QLatin1Char('/')));
-    int fd = -1;
-    if (!belowHome) {
-        fd = ::open(encoded(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    } else {
-        fd = ::open(encoded(home).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        const QStringList below = parent.mid(home.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-        for (const QString &component : below) {
-            if (fd < 0)
-                break;
-            const int next = openFolderAt(fd, encoded(component));
-            const int saved = errno;
-            ::close(fd);
-            fd = next;
-            errno = saved;
-        }
-    }
+    const int fd = LongPath::openFolder(encoded(parent));
     if (fd < 0 && error)
         *error = errno;
     return fd;
@@ -281,201 +227,17 @@ bool namesItemPlainly(const QString &path)
     return path.startsWith(QLatin1Char('/')) && !path.split(QLatin1Char('/')).contains(QStringLiteral(".."));
 }
 
-bool copyTimes(const QByteArray &to, const struct stat &st)
-{
-    const struct timespec times[2] = {st.st_atim, st.st_mtim};
-    return ::utimensat(AT_FDCWD, to.constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
-}
-
-bool writeAll(int out, const char *data, ssize_t n)
-{
-    for (ssize_t done = 0; done < n;) {
-        const ssize_t w = ::write(out, data + done, static_cast<size_t>(n - done));
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0)
-            return false;
-        done += w;
-    }
-    return true;
-}
-
-// Copies [from, to) of in to the same place in out: copy_file_range where
-// the file systems allow it, else reads and writes.
-bool copyRange(int in, int out, off_t from, off_t to)
-{
-    off_t inAt = from;
-    off_t outAt = from;
-    while (inAt < to) {
-        const ssize_t n = ::copy_file_range(in, &inAt, out, &outAt, static_cast<size_t>(to - inAt), 0);
-        if (n > 0)
-            continue;
-        if (n == 0)
-            return true; // the file became shorter
-        if (errno == EINTR)
-            continue;
-        if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
-            return false;
-        char buffer[65536];
-        while (inAt < to) {
-            const ssize_t r = ::pread(in, buffer, static_cast<size_t>(std::min<off_t>(sizeof buffer, to - inAt)), inAt);
-            if (r < 0 && errno == EINTR)
-                continue;
-            if (r < 0)
-                return false;
-            if (r == 0)
-                return true;
-            if (::lseek(out, outAt, SEEK_SET) < 0 || !writeAll(out, buffer, r))
-                return false;
-            inAt += r;
-            outAt += r;
-        }
-    }
-    return true;
-}
-
-// Copies the data of a file and keeps its holes: only the data ranges
-// (SEEK_DATA/SEEK_HOLE) are copied, the length is set at the end.
-bool copyContents(int in, int out, off_t length)
-{
-    off_t at = 0;
-    while (at < length) {
-        const off_t data = ::lseek(in, at, SEEK_DATA);
-        if (data < 0) {
-            if (errno == ENXIO)
-                break; // only a hole is left
-            // No hole information: copy everything.
-            return copyRange(in, out, at, length) && ::ftruncate(out, length) == 0;
-        }
-        off_t hole = ::lseek(in, data, SEEK_HOLE);
-        if (hole < 0)
-            hole = length;
-        if (!copyRange(in, out, data, std::min(hole, length)))
-            return false;
-        at = hole;
-    }
-    return ::ftruncate(out, length) == 0;
-}
-
-// Creates one entry at `to` like the one at `from`: a folder (empty), a link
-// (as a link) or a regular file with its contents. Never replaces anything;
-// *error is errno of the call that failed.
-bool copyEntry(const QByteArray &from, const QByteArray &to, const struct stat &st, int *error)
-{
-    *error = 0;
-    if (S_ISDIR(st.st_mode)) {
-        if (::mkdir(to.constData(), (st.st_mode & 07777) | S_IRWXU) == 0)
-            return true;
-    } else if (S_ISLNK(st.st_mode)) {
-        QByteArray link(static_cast<qsizetype>(st.st_size) + 1, '\0');
-        const ssize_t n = ::readlink(from.constData(), link.data(), static_cast<size_t>(link.size()));
-        if (n >= 0 && n < link.size() && ::symlink(link.left(n).constData(), to.constData()) == 0)
-            return true;
-    } else if (S_ISREG(st.st_mode)) {
-        const int out = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, st.st_mode & 07777);
-        if (out < 0) {
-            *error = errno;
-            return false;
-        }
-        const int in = ::open(from.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        bool ok = in >= 0 && copyContents(in, out, st.st_size);
-        if (in >= 0)
-            ::close(in);
-        ok = ::close(out) == 0 && ok;
-        if (ok)
-            copyTimes(to, st);
-        return ok;
-    } else {
-        // Sockets, pipes and devices cannot be carried to another file system.
-        *error = ENOTSUP;
-        return false;
-    }
-    *error = errno;
-    return false;
-}
-
-// The blocks a tree takes on disk, links not followed; false when part of
-// it cannot be read (the copy would fail there anyway).
-bool treeBlocks(const QByteArray &from, qint64 *bytes)
+bool isGoneAt(int parent, const QByteArray &name)
 {
     struct stat st;
-    if (::lstat(from.constData(), &st) != 0)
-        return false;
-    *bytes += qint64(st.st_blocks) * 512;
-    if (!S_ISDIR(st.st_mode))
-        return true;
-    bool ok = true;
-    for (const QByteArray &name : listNames(from, &ok))
-        ok = treeBlocks(from + '/' + name, bytes) && ok;
-    return ok;
+    return ::fstatat(parent, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
 }
 
-// True when the Trash's file system has room for the tree; *why otherwise.
-bool roomFor(const QByteArray &from, int trashFd, QString *why)
-{
-    qint64 needed = 0;
-    treeBlocks(from, &needed);
-    struct statvfs vfs;
-    if (::fstatvfs(trashFd, &vfs) != 0) {
-        *why = QString::fromLocal8Bit(std::strerror(errno));
-        return false;
-    }
-    const qint64 free = qint64(vfs.f_bavail) * qint64(vfs.f_frsize);
-    if (needed > free) {
-        *why = QStringLiteral("the Trash's disk has %1 bytes free, the item needs %2").arg(free).arg(needed);
-        return false;
-    }
-    return true;
-}
-
-enum class CopyOutcome { Copied, NameTaken, Failed };
-
-// Copies a tree without following links. Creating `to` reserves the name:
-// NameTaken when something is already there, and then nothing was created.
-CopyOutcome copyTree(const QByteArray &from, const QByteArray &to)
-{
-    struct stat rootStat;
-    if (::lstat(from.constData(), &rootStat) != 0)
-        return CopyOutcome::Failed;
-    int error = 0;
-    if (!copyEntry(from, to, rootStat, &error))
-        return error == EEXIST ? CopyOutcome::NameTaken : CopyOutcome::Failed;
-    if (!S_ISDIR(rootStat.st_mode))
-        return CopyOutcome::Copied;
-
-    bool ok = true;
-    std::vector<std::pair<QByteArray, struct stat>> folders{{to, rootStat}}; // times are set once filled
-    std::vector<std::pair<QByteArray, QByteArray>> stack;
-    for (const QByteArray &name : listNames(from, &ok))
-        stack.emplace_back(from + '/' + name, to + '/' + name);
-    while (!stack.empty()) {
-        const auto [source, target] = stack.back();
-        stack.pop_back();
-        struct stat st;
-        if (::lstat(source.constData(), &st) != 0 || !copyEntry(source, target, st, &error)) {
-            ok = false;
-            continue;
-        }
-        if (S_ISDIR(st.st_mode)) {
-            folders.emplace_back(target, st);
-            bool listed = false;
-            for (const QByteArray &name : listNames(source, &listed))
-                stack.emplace_back(source + '/' + name, target + '/' + name);
-            ok = ok && listed;
-        }
-    }
-    for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
-        ::chmod(it->first.constData(), it->second.st_mode & 07777);
-        copyTimes(it->first, it->second);
-    }
-    return ok ? CopyOutcome::Copied : CopyOutcome::Failed;
-}
-
-// Removes an absolute, cleaned path; true when nothing is left there.
-bool removePath(const QString &path)
+// Removes an absolute, cleaned path.
+FileRemover::Removal removePath(const QString &path)
 {
     if (path == QLatin1String("/"))
-        return false;
+        return FileRemover::Removal::Failed;
     QByteArray name;
     int error = 0;
     const int parent = openParentOf(path, &name, &error);
@@ -484,15 +246,17 @@ bool removePath(const QString &path)
         // file) on the way is never passed, and whatever lies behind it is not
         // the item this removal set out to remove: that is no success.
         if (error == ENOENT)
-            return true;
+            return FileRemover::Removal::AlreadyGone;
         ConsoleLog::log(QStringLiteral("Not removed, a folder on the way to it is a link or cannot be opened: %1").arg(path));
-        return false;
+        return FileRemover::Removal::Failed;
     }
-    removeEntryAt(parent, name);
-    struct stat st;
-    const bool gone = ::fstatat(parent, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
+    FileRemover::Removal result = FileRemover::Removal::AlreadyGone;
+    if (!isGoneAt(parent, name)) {
+        removeEntryAt(parent, name);
+        result = isGoneAt(parent, name) ? FileRemover::Removal::Removed : FileRemover::Removal::Failed;
+    }
     ::close(parent);
-    return gone;
+    return result;
 }
 
 // The Trash folder, opened without following a link; made when missing.
@@ -514,13 +278,6 @@ int openTrash(QString *why)
     return fd;
 }
 
-// A name below an open folder as a path that goes through the descriptor,
-// so copies by path land where the handle is, whatever the names do.
-QByteArray throughHandle(int fd, const QByteArray &name)
-{
-    return "/proc/self/fd/" + QByteArray::number(fd) + '/' + name;
-}
-
 bool renameNoReplaceAt(int fromDir, const QByteArray &from, int toDir, const QByteArray &to, int *error)
 {
     if (::renameat2(fromDir, from.constData(), toDir, to.constData(), RENAME_NOREPLACE) == 0)
@@ -540,6 +297,153 @@ bool renameNoReplaceAt(int fromDir, const QByteArray &from, int toDir, const QBy
     return false;
 }
 
+// Moves the entry `entry` of the open folder into the Trash as `fileName`
+// (or the first free name after it); the copy across file systems goes
+// through folder handles and leaves links as links.
+bool trashEntry(int parent, const QByteArray &entry, const QString &fileName, const QString &path, QString *trashedPath)
+{
+    const QString trash = FileRemover::trashPath();
+    QString why;
+    const int trashFd = openTrash(&why);
+    if (trashFd < 0) {
+        ConsoleLog::log(QStringLiteral("Cannot use the Trash folder %1: %2").arg(trash, why));
+        return false;
+    }
+    const auto finish = [trashFd](bool ok) {
+        ::close(trashFd);
+        return ok;
+    };
+    int error = 0;
+    // A clash only costs one more try; stop somewhere all the same.
+    for (int attempt = 1; attempt < 10000; ++attempt) {
+        const QString destinationName = FileRemover::trashName(fileName, attempt);
+        const QByteArray destination = encoded(destinationName);
+        if (renameNoReplaceAt(parent, entry, trashFd, destination, &error)) {
+            if (trashedPath)
+                *trashedPath = trash + QLatin1Char('/') + destinationName;
+            return finish(true);
+        }
+        if (error == EEXIST || error == ENOTEMPTY)
+            continue;
+        if (error != EXDEV) {
+            ConsoleLog::log(QStringLiteral("Could not move %1 to the Trash: %2").arg(path, QString::fromLocal8Bit(std::strerror(error))));
+            return finish(false);
+        }
+        // Another file system: the copy reserves the name by creating it.
+        if (QString room; !TreeCopy::roomFor(parent, entry, trashFd, &room)) {
+            ConsoleLog::log(QStringLiteral("Could not copy %1 to the Trash: %2").arg(path, room));
+            return finish(false);
+        }
+        const TreeCopy::Outcome outcome = TreeCopy::copy(parent, entry, trashFd, destination);
+        if (outcome == TreeCopy::Outcome::NameTaken)
+            continue;
+        if (outcome == TreeCopy::Outcome::Failed) {
+            removeEntryAt(trashFd, destination);
+            ConsoleLog::log(QStringLiteral("Could not copy %1 to the Trash").arg(path));
+            return finish(false);
+        }
+        if (trashedPath)
+            *trashedPath = trash + QLatin1Char('/') + destinationName;
+        // The copy stays in the Trash even when part of the original stays: nothing is lost.
+        removeEntryAt(parent, entry);
+        const bool gone = isGoneAt(parent, entry);
+        if (!gone)
+            ConsoleLog::log(QStringLiteral("Could not remove %1 after copying it to the Trash").arg(path));
+        return finish(gone);
+    }
+    ConsoleLog::log(QStringLiteral("No free name in the Trash for %1").arg(path));
+    return finish(false);
+}
+
+// One removal or move asked for on this thread. removeScanned and remove()
+// hand what they need through it to the default removeItem and moveToTrash,
+// so a remover a test installed still sees the plain path.
+struct Request
+{
+    explicit Request(const QString &forPath, const ScannedIdentity *expected = nullptr)
+        : path(forPath)
+        , scanned(expected)
+    { }
+
+    QString path;
+    const ScannedIdentity *scanned = nullptr;
+    QString why; // why a scanned item stayed
+    bool alreadyGone = false;
+};
+
+thread_local Request *t_request = nullptr;
+
+class RequestScope
+{
+public:
+    explicit RequestScope(Request *request)
+        : m_saved(t_request)
+    {
+        t_request = request;
+    }
+    ~RequestScope() { t_request = m_saved; }
+    RequestScope(const RequestScope &) = delete;
+    RequestScope &operator=(const RequestScope &) = delete;
+
+private:
+    Request *m_saved;
+};
+
+// The request meant for this call; taken, so removals inside it do not see it.
+Request *takeRequest(const QString &path)
+{
+    Request *request = t_request;
+    if (!request || request->path != path)
+        return nullptr;
+    t_request = nullptr;
+    return request;
+}
+
+// A name in the item's own folder that nothing else uses or guesses.
+QByteArray privateName()
+{
+    return ".moravel-" + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
+}
+
+// Acts on the item only while it is the scanned one. The item is first
+// renamed to a private name inside the folder handle; what that name holds
+// is checked and acted on, so a program swapping names at any instant can
+// never put another item under the act. A changed item, or one the act left,
+// gets its name back.
+bool actOnScanned(const QString &path, const ScannedIdentity &scanned, QString *why,
+    const std::function<bool(int parent, const QByteArray &hidden, const QByteArray &name)> &act)
+{
+    QByteArray name;
+    int error = 0;
+    const int parent = openParentOf(path, &name, &error);
+    if (parent < 0) {
+        *why = ScannedIdentity::lookupFailure(error);
+        return false;
+    }
+    QByteArray hidden;
+    bool isHidden = false;
+    for (int attempt = 0; attempt < 8 && !isHidden; ++attempt) {
+        hidden = privateName();
+        isHidden = renameNoReplaceAt(parent, name, parent, hidden, &error);
+        if (!isHidden && error != EEXIST)
+            break;
+    }
+    if (!isHidden) {
+        ::close(parent);
+        *why = ScannedIdentity::lookupFailure(error);
+        return false;
+    }
+    struct stat st;
+    const bool seen = ::fstatat(parent, hidden.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    *why = seen ? scanned.changeFrom(ScannedIdentity::fromStat(st)) : ScannedIdentity::lookupFailure(errno);
+    const bool done = why->isEmpty() && act(parent, hidden, name);
+    if (!done && !isGoneAt(parent, hidden) && !renameNoReplaceAt(parent, hidden, parent, name, &error))
+        ConsoleLog::log(QStringLiteral("Its name was taken meanwhile, so %1 stays as %2 beside it")
+                            .arg(FileName::display(path), FileName::display(FileName::decode(hidden))));
+    ::close(parent);
+    return done;
+}
+
 } // namespace
 
 FileRemover &FileRemover::instance()
@@ -556,15 +460,36 @@ void FileRemover::setInstance(FileRemover *remover)
 
 bool FileRemover::removeItem(const QString &path)
 {
+    Request *request = takeRequest(path);
     if (!namesItemPlainly(path)) {
         if (!path.isEmpty())
             ConsoleLog::log(QStringLiteral("Not removed, the path does not name the item plainly: %1").arg(path));
         return false;
     }
-    if (removePath(normalised(path)))
+    const QString clean = normalised(path);
+    if (request && request->scanned) {
+        return clean != QLatin1String("/")
+            && actOnScanned(clean, *request->scanned, &request->why, [](int parent, const QByteArray &hidden, const QByteArray &) {
+                   removeEntryAt(parent, hidden);
+                   return isGoneAt(parent, hidden);
+               });
+    }
+    const Removal removal = removePath(clean);
+    if (request)
+        request->alreadyGone = removal == Removal::AlreadyGone;
+    if (removal != Removal::Failed)
         return true;
     ConsoleLog::log(QStringLiteral("Could not remove %1").arg(path));
     return false;
+}
+
+FileRemover::Removal FileRemover::remove(const QString &path)
+{
+    Request request(path);
+    const RequestScope scope(&request);
+    if (!removeItem(path))
+        return Removal::Failed;
+    return request.alreadyGone ? Removal::AlreadyGone : Removal::Removed;
 }
 
 int FileRemover::openParent(const QString &path, QByteArray *name, int *error)
@@ -585,33 +510,35 @@ int FileRemover::openParent(const QString &path, QByteArray *name, int *error)
 
 bool FileRemover::removeScanned(const QString &path, const ScannedIdentity &scanned, QString *why)
 {
-    const QString change = scanned.changeAt(path);
-    if (!change.isEmpty()) {
-        ConsoleLog::log(QStringLiteral("Not removed (%1): %2").arg(change, FileName::display(path)));
-        if (why)
-            *why = change;
-        return false;
+    QString change = scanned.changeAt(path);
+    if (change.isEmpty()) {
+        Request request(path, &scanned);
+        const RequestScope scope(&request);
+        if (removeItem(path))
+            return true;
+        change = request.why;
     }
-    if (removeItem(path))
-        return true;
+    if (!change.isEmpty())
+        ConsoleLog::log(QStringLiteral("Not removed (%1): %2").arg(change, FileName::display(path)));
     if (why)
-        *why = QStringLiteral("it could not be removed");
+        *why = change.isEmpty() ? QStringLiteral("it could not be removed") : change;
     return false;
 }
 
 bool FileRemover::moveScannedToTrash(const QString &path, const ScannedIdentity &scanned, QString *trashedPath, QString *why)
 {
-    const QString change = scanned.changeAt(path);
-    if (!change.isEmpty()) {
-        ConsoleLog::log(QStringLiteral("Not moved to the Trash (%1): %2").arg(change, FileName::display(path)));
-        if (why)
-            *why = change;
-        return false;
+    QString change = scanned.changeAt(path);
+    if (change.isEmpty()) {
+        Request request(path, &scanned);
+        const RequestScope scope(&request);
+        if (moveToTrash(path, trashedPath))
+            return true;
+        change = request.why;
     }
-    if (moveToTrash(path, trashedPath))
-        return true;
+    if (!change.isEmpty())
+        ConsoleLog::log(QStringLiteral("Not moved to the Trash (%1): %2").arg(change, FileName::display(path)));
     if (why)
-        *why = QStringLiteral("it could not be moved to the Trash");
+        *why = change.isEmpty() ? QStringLiteral("it could not be moved to the Trash") : change;
     return false;
 }
 
@@ -634,6 +561,7 @@ QString FileRemover::trashName(const QString &name, int attempt)
 
 bool FileRemover::moveToTrash(const QString &path, QString *trashedPath)
 {
+    Request *request = takeRequest(path);
     if (!namesItemPlainly(path)) {
         if (!path.isEmpty())
             ConsoleLog::log(QStringLiteral("Not moved to the Trash, the path does not name the item plainly: %1").arg(path));
@@ -642,6 +570,11 @@ bool FileRemover::moveToTrash(const QString &path, QString *trashedPath)
     const QString source = normalised(path);
     if (source == QLatin1String("/"))
         return false;
+    if (request && request->scanned) {
+        return actOnScanned(source, *request->scanned, &request->why, [&](int parent, const QByteArray &hidden, const QByteArray &name) {
+            return trashEntry(parent, hidden, FileName::decode(name), path, trashedPath);
+        });
+    }
     QByteArray name;
     int error = 0;
     const int parent = openParentOf(source, &name, &error);
@@ -651,64 +584,9 @@ bool FileRemover::moveToTrash(const QString &path, QString *trashedPath)
                 QStringLiteral("Not moved to the Trash, a folder on the way to it is a link or cannot be opened: %1").arg(path));
         return false;
     }
-    struct stat st;
-    if (::fstatat(parent, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        ::close(parent);
-        return false;
-    }
-    const QString trash = trashPath();
-    QString why;
-    const int trashFd = openTrash(&why);
-    if (trashFd < 0) {
-        ConsoleLog::log(QStringLiteral("Cannot use the Trash folder %1: %2").arg(trash, why));
-        ::close(parent);
-        return false;
-    }
-    const auto finish = [&](bool ok) {
-        ::close(trashFd);
-        ::close(parent);
-        return ok;
-    };
-    const QString fileName = FileName::decode(name);
-    // A clash only costs one more try; stop somewhere all the same.
-    for (int attempt = 1; attempt < 10000; ++attempt) {
-        const QString destinationName = trashName(fileName, attempt);
-        const QByteArray destination = encoded(destinationName);
-        if (renameNoReplaceAt(parent, name, trashFd, destination, &error)) {
-            if (trashedPath)
-                *trashedPath = trash + QLatin1Char('/') + destinationName;
-            return finish(true);
-        }
-        if (error == EEXIST || error == ENOTEMPTY)
-            continue;
-        if (error != EXDEV) {
-            ConsoleLog::log(QStringLiteral("Could not move %1 to the Trash: %2").arg(path, QString::fromLocal8Bit(std::strerror(error))));
-            return finish(false);
-        }
-        // Another file system: the copy reserves the name by creating it.
-        if (QString room; !roomFor(throughHandle(parent, name), trashFd, &room)) {
-            ConsoleLog::log(QStringLiteral("Could not copy %1 to the Trash: %2").arg(path, room));
-            return finish(false);
-        }
-        const CopyOutcome outcome = copyTree(throughHandle(parent, name), throughHandle(trashFd, destination));
-        if (outcome == CopyOutcome::NameTaken)
-            continue;
-        if (outcome == CopyOutcome::Failed) {
-            removeEntryAt(trashFd, destination);
-            ConsoleLog::log(QStringLiteral("Could not copy %1 to the Trash").arg(path));
-            return finish(false);
-        }
-        if (trashedPath)
-            *trashedPath = trash + QLatin1Char('/') + destinationName;
-        // The copy stays in the Trash even when part of the original stays: nothing is lost.
-        removeEntryAt(parent, name);
-        const bool gone = ::fstatat(parent, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
-        if (!gone)
-            ConsoleLog::log(QStringLiteral("Could not remove %1 after copying it to the Trash").arg(path));
-        return finish(gone);
-    }
-    ConsoleLog::log(QStringLiteral("No free name in the Trash for %1").arg(path));
-    return finish(false);
+    const bool moved = !isGoneAt(parent, name) && trashEntry(parent, name, FileName::decode(name), path, trashedPath);
+    ::close(parent);
+    return moved;
 }
 
 bool FileRemover::copyFileNoReplace(const QString &from, const QString &to, int *error)
@@ -717,15 +595,12 @@ bool FileRemover::copyFileNoReplace(const QString &from, const QString &to, int 
     const QByteArray target = encoded(to);
     int failure = 0;
     struct stat st;
-    if (::lstat(source.constData(), &st) != 0) {
+    if (::lstat(source.constData(), &st) != 0)
         failure = errno;
-    } else if (!S_ISREG(st.st_mode)) {
+    else if (!S_ISREG(st.st_mode))
         failure = ENOTSUP;
-    } else if (!copyEntry(source, target, st, &failure) && failure == 0) {
-        // The new file was made, its contents were not: it goes again.
-        ::unlink(target.constData());
-        failure = EIO;
-    }
+    else
+        TreeCopy::copyFile(AT_FDCWD, source, st, AT_FDCWD, target, &failure);
     if (error)
         *error = failure;
     return failure == 0;

@@ -15,10 +15,10 @@ class ScannedIdentity;
 //
 // A removal walks the tree through descriptors of folders opened without
 // following links, so a folder swapped for a link while it runs is never
-// entered; it keeps only a few of them open however deep the tree is. Below
-// the real home (every path, when the home is "/"), no folder between the
-// home and the item may be a link either: such an item is left where it is
-// and the operation fails. Success is judged through the folder handle.
+// entered; it keeps only a few of them open however deep the tree is. No
+// folder between the real home and the item may be a link either, nor any
+// folder of a path outside the home (see LongPath): such an item is left where
+// it is and the operation fails. Success is judged through the folder handle.
 class FileRemover
 {
 public:
@@ -30,10 +30,16 @@ public:
     static void setInstance(FileRemover *remover);
 
     // Removes a file, a symbolic link or a folder tree, entries depth-first.
-    // True only when the path no longer exists afterwards; entries that could
-    // not be removed stay where they were. A relative path or one with ".."
-    // in it removes nothing and gives false.
+    // True only when the path no longer exists afterwards (also when nothing
+    // was there); entries that could not be removed stay where they were. A
+    // relative path or one with ".." in it removes nothing and gives false.
     virtual bool removeItem(const QString &path);
+
+    enum class Removal { Removed, AlreadyGone, Failed };
+    // The same removal, telling an item it removed from one that was not
+    // there (nor its folder), which nobody should count as removed. Asks
+    // removeItem, so an installed remover still decides.
+    Removal remove(const QString &path);
 
     // Moves the item into the Trash of the real home ("~/.Trash", created when
     // missing; never through a link). The item is named as for removeItem: a
@@ -47,12 +53,17 @@ public:
 
     // The same, but only while the item is still what the scan saw (see
     // ScannedIdentity); otherwise it stays and *why says what changed. The
-    // answer is the remover's.
+    // check and the act hold to one item: it is renamed to a private name in
+    // its folder (".moravel-" and a random number), checked there and only
+    // then removed or moved, or given its name back. A program swapping names
+    // meanwhile can never make the act reach another item. The answer is the
+    // remover's (asked through removeItem and moveToTrash).
     bool removeScanned(const QString &path, const ScannedIdentity &scanned, QString *why = nullptr);
     bool moveScannedToTrash(const QString &path, const ScannedIdentity &scanned, QString *trashedPath = nullptr, QString *why = nullptr);
 
     // Opens the folder that holds the item, the way every removal does: the
-    // real home as it is, each folder below it without following a link.
+    // real home as it is, each folder below it (and every folder of a path
+    // outside the home) without following a link.
     // *name is the item's last component as bytes. -1 on failure, *error then
     // holds errno (EINVAL for a path that does not name the item plainly).
     static int openParent(const QString &path, QByteArray *name, int *error = nullptr);
@@ -65,7 +76,9 @@ public:
     static QString trashName(const QString &name, int attempt);
 
     // Copies a regular file (not through a link) to a new name, with its mode
-    // and times; never replaces anything. A copy that failed halfway is taken
-    // away again. False with *error set to the errno of the failure.
+    // and times; never replaces anything. The file is opened without waiting
+    // and must be the one looked at (a pipe swapped in cannot hold the copy).
+    // A copy that failed halfway is taken away again. False with *error set
+    // to the errno of the failure.
     static bool copyFileNoReplace(const QString &from, const QString &to, int *error);
 };

@@ -85,13 +85,16 @@ QString ScannedIdentity::changeAt(const QString &path) const
         return QStringLiteral("it was never looked at");
     struct stat st;
     const int error = statThroughParent(path, &st);
+    return error != 0 ? lookupFailure(error) : changeFrom(fromStat(st));
+}
+
+QString ScannedIdentity::lookupFailure(int error)
+{
     if (error == ENOENT)
         return QStringLiteral("it is gone");
     if (error == ELOOP || error == ENOTDIR)
         return QStringLiteral("a folder on the way to it is a link");
-    if (error != 0)
-        return QStringLiteral("it cannot be looked at: %1").arg(QString::fromLocal8Bit(std::strerror(error)));
-    return changeFrom(fromStat(st));
+    return QStringLiteral("it cannot be looked at: %1").arg(QString::fromLocal8Bit(std::strerror(error)));
 }
 
 QString ScannedIdentity::changeFrom(const ScannedIdentity &now) const

@@ -39,6 +39,8 @@ public:
     QString changeAt(const QString &path) const;
     // The same for an item already looked at.
     QString changeFrom(const ScannedIdentity &now) const;
+    // Why an item could not be looked at, from the errno of the lookup.
+    static QString lookupFailure(int error);
 
 private:
     Kind m_kind = Kind::None;

@@ -13,6 +13,7 @@
 #include "platform/ConsoleLog.h"
 #include "platform/FileName.h"
 #include "platform/FileRemover.h"
+#include "platform/LongPath.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ScannedIdentity.h"
 #include "platform/SharedInstance.h"
@@ -48,11 +49,11 @@ private:
     int m_fd;
 };
 
-// A regular file opened for reading without following a link or waiting on a
+// A regular file opened for reading without following a link (at any level) or waiting on a
 // special file; -1 for anything else. The size comes from the same descriptor.
 int openRegularFile(const QString &path, qint64 *size)
 {
-    const int fd = ::open(FileName::encode(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = LongPath::open(FileName::encode(path), O_RDONLY | O_NONBLOCK);
     if (fd < 0)
         return -1;
     struct stat info;
@@ -230,9 +231,14 @@ void VirtualScan::startSearchVirus(const QStringList &roots)
 
 void VirtualScan::walkFolder(const QString &folder, QStringList &stack)
 {
-    DIR *dir = ::opendir(FileName::encode(folder).constData());
-    if (!dir)
+    // No folder on the way is followed: one swapped for a link meanwhile is not entered.
+    const int folderFd = LongPath::openFolder(FileName::encode(folder));
+    DIR *dir = folderFd >= 0 ? ::fdopendir(folderFd) : nullptr;
+    if (!dir) {
+        if (folderFd >= 0)
+            ::close(folderFd);
         return;
+    }
     const int dirFd = ::dirfd(dir);
     const QString base = folder.endsWith(u'/') ? folder : folder + u'/';
     while (!m_stop) {

@@ -598,12 +598,20 @@ bool StartupFunction::enableLoginItem(const QVariantMap &record)
     return store.appendEntry(entry);
 }
 
-bool StartupFunction::removeItem(const StartObjectPtr &item)
+bool StartupFunction::removeItem(const StartObjectPtr &item, bool *wasGone)
 {
+    if (wasGone)
+        *wasGone = false;
     if (!item)
         return false;
     if (!item->isLogin()) {
-        if (FileRemover::instance().removeItem(item->path()))
+        const FileRemover::Removal removal = FileRemover::instance().remove(item->path());
+        if (removal == FileRemover::Removal::AlreadyGone) {
+            ConsoleLog::log(QStringLiteral("Startup items: %1 was gone already").arg(item->path()));
+            if (wasGone)
+                *wasGone = true;
+        }
+        if (removal != FileRemover::Removal::Failed)
             return true;
         ConsoleLog::log(QStringLiteral("Startup items: cannot remove %1").arg(item->path()));
         return false;

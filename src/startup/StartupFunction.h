@@ -65,7 +65,9 @@ public:
     bool setObjsEnable(const StartObjectList &items, bool disable);
     // Removes an item for good: an agent's file goes, a login item that is on
     // leaves its list (no record is kept), one that is off loses its record.
-    bool removeItem(const StartObjectPtr &item);
+    // An agent whose file was gone already answers true with *wasGone set:
+    // it leaves the list, but nothing was removed.
+    bool removeItem(const StartObjectPtr &item, bool *wasGone = nullptr);
 
     // One row per item for the cleaning screen; the first row carries the
     // module's name and image.

@@ -28,15 +28,21 @@ bool readDictionary(const QString &path, QVariantMap *dictionary, bool *binary)
 }
 } // namespace
 
-bool LeftoverRemoval::removeFileRow(const SubAppFileObjPtr &row, const AppItemPtr &item, bool immediate)
+bool LeftoverRemoval::removeFileRow(const SubAppFileObjPtr &row, const AppItemPtr &item, bool immediate, bool *removedNow)
 {
+    if (removedNow)
+        *removedNow = false;
     if (!row->stillAsScanned()) {
         ConsoleLog::log(QStringLiteral("Uninstaller: \"%1\" is not what was found when it was listed; left in place").arg(row->path()));
         return false;
     }
     FileRemover &remover = FileRemover::instance();
-    if (immediate)
-        return remover.removeItem(row->path());
+    if (immediate) {
+        const FileRemover::Removal removal = remover.remove(row->path());
+        if (removedNow)
+            *removedNow = removal == FileRemover::Removal::Removed;
+        return removal != FileRemover::Removal::Failed;
+    }
     // The Trash watcher leaves alone what the user just chose to keep of it.
     const bool bundle = row->path() == item->path();
     if (bundle)
@@ -45,6 +51,8 @@ bool LeftoverRemoval::removeFileRow(const SubAppFileObjPtr &row, const AppItemPt
     const bool moved = remover.moveToTrash(row->path(), &trashed);
     if (bundle && moved)
         OwnTrashMoves::shared().noteAfter(trashed);
+    if (removedNow)
+        *removedNow = moved;
     return moved;
 }
 
@@ -105,8 +113,10 @@ bool LeftoverRemoval::removeDockEntry(const QString &key)
     return check.value(appsKey).toList().size() == apps.size();
 }
 
-bool LeftoverRemoval::removeServer(const SubAppFileObjPtr &row, const QString &bundlePath)
+bool LeftoverRemoval::removeServer(const SubAppFileObjPtr &row, const QString &bundlePath, bool *removedNow)
 {
+    if (removedNow)
+        *removedNow = false;
     FileRemover &remover = FileRemover::instance();
     if (LeftoverSearch::existsAt(row->path())) {
         if (!row->stillAsScanned()) {
@@ -114,8 +124,11 @@ bool LeftoverRemoval::removeServer(const SubAppFileObjPtr &row, const QString &b
                 QStringLiteral("Uninstaller: the agent \"%1\" is not what was found when it was listed; left in place").arg(row->path()));
             return false;
         }
-        if (!remover.removeItem(row->path()))
+        const FileRemover::Removal removal = remover.remove(row->path());
+        if (removal == FileRemover::Removal::Failed)
             return false;
+        if (removedNow)
+            *removedNow = removal == FileRemover::Removal::Removed;
     }
     const QString program = row->appPath();
     if (!program.isEmpty() && LeftoverMatch::programInsideBundle(program, bundlePath) && LeftoverSearch::existsAt(program))

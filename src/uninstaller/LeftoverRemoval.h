@@ -14,8 +14,10 @@ class LeftoverRemoval
 {
 public:
     // Removes or trashes a file row, only while it is what was listed; the
-    // remover's answer. A bundle trashed here is noted in OwnTrashMoves.
-    static bool removeFileRow(const SubAppFileObjPtr &row, const AppItemPtr &item, bool immediate);
+    // remover's answer. *removedNow is true only when this call took the
+    // file away (not when it was gone already). A bundle trashed here is
+    // noted in OwnTrashMoves.
+    static bool removeFileRow(const SubAppFileObjPtr &row, const AppItemPtr &item, bool immediate, bool *removedNow = nullptr);
     // Takes every session login item of the name out of
     // "com.apple.loginitems.plist", which is rewritten only when one is there.
     // True when none is left.
@@ -28,6 +30,7 @@ public:
     // when the file cannot be read as a dictionary or written.
     static bool removeDockEntry(const QString &key);
     // Deletes the agent's property list, and its program when that lies inside
-    // the bundle. True when what was to go is gone.
-    static bool removeServer(const SubAppFileObjPtr &row, const QString &bundlePath);
+    // the bundle. True when what was to go is gone; *removedNow only when
+    // this call took the property list away.
+    static bool removeServer(const SubAppFileObjPtr &row, const QString &bundlePath, bool *removedNow = nullptr);
 };

@@ -525,7 +525,8 @@ bool SearchApplications::removeAppItem(const AppItemPtr &item, AppItemList *remo
         if (!row->isCheck())
             continue;
         bool gone = false;
-        bool agentPresent = false;
+        // Files and agents count only when this removal took them away.
+        bool counted = true;
         switch (row->type()) {
         case SubAppFileObj::LoginItem:
             gone = removeItem(item);
@@ -534,17 +535,17 @@ bool SearchApplications::removeAppItem(const AppItemPtr &item, AppItemList *remo
             gone = removeAppsFromDock(item->bundleID());
             break;
         case SubAppFileObj::LaunchAgent:
-            agentPresent = LeftoverSearch::existsAt(row->path());
-            gone = removeServer(row, item->path());
+            gone = removeServer(row, item->path(), &counted);
+            if (counted)
+                result->setTotleSize(result->totleSize() + row->size());
             break;
         case SubAppFileObj::File: {
-            // A file gone before the removal is not counted as removed here.
             const bool present = LeftoverSearch::existsAt(row->path());
-            gone = !present || removeFileRow(row, item, immediate);
-            if (gone) {
-                if (present)
-                    result->setTotleSize(result->totleSize() + row->size());
-            } else {
+            counted = false;
+            gone = !present || removeFileRow(row, item, immediate, &counted);
+            if (counted)
+                result->setTotleSize(result->totleSize() + row->size());
+            if (!gone) {
                 handled.append(row);
                 row->setCannotRemoved(true);
                 row->setIsCheck(false);
@@ -559,10 +560,9 @@ bool SearchApplications::removeAppItem(const AppItemPtr &item, AppItemList *remo
         }
         if (gone) {
             handled.append(row);
-            if (agentPresent)
-                result->setTotleSize(result->totleSize() + row->size());
             result->addRemoveObj(UninstallCleanLines::tokenOf(row));
-            result->setFileCount(result->fileCount() + 1);
+            if (counted)
+                result->setFileCount(result->fileCount() + 1);
         } else if (row->type() != SubAppFileObj::File) {
             // The entry stays with its application, to be tried again.
             entriesGone = false;

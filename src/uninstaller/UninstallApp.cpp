@@ -181,10 +181,9 @@ qint64 UninstallApp::removeAppItem(const AppItemList &records)
         for (const SubAppFileObjPtr &row : record->fileDatas()) {
             if (!row->isCheck())
                 continue;
-            // A file gone before the removal is not counted as removed here.
-            const bool present = row->type() != SubAppFileObj::File || existsAt(row->path());
-            if (removeRow(record, row)) {
-                if (present)
+            bool counted = false;
+            if (removeRow(record, row, &counted)) {
+                if (counted)
                     removed += row->size();
             } else {
                 row->setCannotRemoved(true);
@@ -196,24 +195,30 @@ qint64 UninstallApp::removeAppItem(const AppItemList &records)
     return removed;
 }
 
-bool UninstallApp::removeRow(const AppItemPtr &record, const SubAppFileObjPtr &row)
+bool UninstallApp::removeRow(const AppItemPtr &record, const SubAppFileObjPtr &row, bool *counted)
 {
+    // Entries of lists count as they go; files and agents only when this
+    // removal took them away, not when they were gone already.
+    *counted = row->type() != SubAppFileObj::File && row->type() != SubAppFileObj::LaunchAgent;
     switch (row->type()) {
-    case SubAppFileObj::File:
+    case SubAppFileObj::File: {
         if (!existsAt(row->path()))
             return true;
         if (!row->stillAsScanned()) {
             ConsoleLog::log(QStringLiteral("Trash watcher: \"%1\" is not what was found when it was offered").arg(row->path()));
             return false;
         }
-        return FileRemover::instance().removeItem(row->path());
+        const FileRemover::Removal removal = FileRemover::instance().remove(row->path());
+        *counted = removal == FileRemover::Removal::Removed;
+        return removal != FileRemover::Removal::Failed;
+    }
     case SubAppFileObj::LoginItem:
         return removeItem2(record);
     case SubAppFileObj::DockIcon:
         return removeAppsFromDock(record->bundleID());
     case SubAppFileObj::LaunchAgent:
         // The program goes too only when it lies inside the trashed bundle.
-        return SearchApplications::removeServer(row, record->path());
+        return SearchApplications::removeServer(row, record->path(), counted);
     default:
         return false;
     }

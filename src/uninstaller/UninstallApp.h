@@ -82,7 +82,8 @@ public:
     QList<LeftoverMatch::InstalledApp> compareAppInfos() const;
 
 private:
-    bool removeRow(const AppItemPtr &record, const SubAppFileObjPtr &row);
+    // *counted: whether the row counts as removed by this call.
+    bool removeRow(const AppItemPtr &record, const SubAppFileObjPtr &row, bool *counted);
 
     mutable QMutex m_lock;
     qint64 m_count = 0;

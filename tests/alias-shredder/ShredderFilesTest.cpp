@@ -6,6 +6,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QSet>
+#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -357,3 +358,28 @@ TEST_F(ShredderFilesTest, VanishedPathIsSkipped)
 }
 
 } // namespace
+
+// A folder of the chosen tree becomes a link while the shredder works on it,
+// inside the home and outside it: the files behind the link keep their bytes.
+TEST_F(ShredderFilesTest, AFolderSwappedForALinkMidJobLeadsNowhere)
+{
+    QTemporaryDir inside(home("shred-XXXXXX"));
+    QTemporaryDir outside(TestEnvironment::root() + "/outside-XXXXXX"); // not below the home
+    ASSERT_TRUE(inside.isValid() && outside.isValid());
+    for (const QString &root : {inside.path(), outside.path()}) {
+        TestFiles::write(root + "/tree/sub/first.txt", "mine");
+        TestFiles::write(root + "/tree/sub/deep/second.txt", "mine too");
+        TestFiles::write(root + "/victim/first.txt", "precious");
+        TestFiles::write(root + "/victim/deep/second.txt", "precious");
+        m_access.writes.clear();
+        m_access.stepAfter = 1;
+        m_access.afterWrites = [root] {
+            ASSERT_EQ(::rename(QFile::encodeName(root + "/tree/sub").constData(), QFile::encodeName(root + "/parked").constData()), 0);
+            ASSERT_TRUE(QFile::link(root + "/victim", root + "/tree/sub"));
+        };
+        const CleanResultPtr result = shred({root + "/tree"});
+        EXPECT_EQ(TestFiles::read(root + "/victim/first.txt"), "precious") << root.toStdString();
+        EXPECT_EQ(TestFiles::read(root + "/victim/deep/second.txt"), "precious") << root.toStdString();
+        EXPECT_FALSE(result->cannotRemovePaths().isEmpty());
+    }
+}

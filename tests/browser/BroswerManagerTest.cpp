@@ -14,6 +14,7 @@
 #include "platform/NotificationCenter.h"
 #include "public/SettingModel.h"
 #include "support/TestFiles.h"
+#include "support/VanishingRemover.h"
 
 using namespace BrowserTestSupport;
 namespace fx = BrowserFixtures;
@@ -280,25 +281,50 @@ TEST(BroswerManagerTest, ACleanRemovesWhatIsCheckedAndFinishesEachRowWithItsOwnT
         EXPECT_EQ(console.count(text), 0) << qPrintable(text);
 }
 
-TEST(BroswerManagerTest, AFailingRemoverKeepsCacheItemsListedCheckedAndUncounted)
+namespace {
+// Scans every store and cleans what is checked by default (the caches) with
+// `remover` in place; *added sums the bytes the engine reports.
+void cleanCachesWith(BroswerManager &engine, FileRemover &remover, qint64 *added)
 {
     writeEveryStore();
-    BroswerManager &engine = BroswerManager::shareBroswerManager();
-    qint64 added = 0;
-    engine.setAddCleanTotle([&added](qint64 bytes) { added += bytes; });
+    engine.setAddCleanTotle([added](qint64 bytes) { *added += bytes; });
     EXPECT_TRUE(scanOnWorker(engine));
     ASSERT_TRUE(waitFor([&] { return iconsInEverywhere(engine); }));
+    ASSERT_EQ(engine.cacheCount(), 3);
     engine.createCleanData();
-    RefusingRemover remover;
     FileRemover::setInstance(&remover);
     Recorder finished("broswerCleanModuleFinish");
     EXPECT_TRUE(cleanOnWorker(engine));
     FileRemover::setInstance(nullptr);
     ASSERT_TRUE(waitFor([&] { return finished.objects.size() == 17; }));
+}
+} // namespace
+
+TEST(BroswerManagerTest, AFailingRemoverKeepsCacheItemsListedCheckedAndUncounted)
+{
+    BroswerManager &engine = BroswerManager::shareBroswerManager();
+    qint64 added = 0;
+    RefusingRemover remover;
+    cleanCachesWith(engine, remover, &added);
     EXPECT_EQ(engine.cacheCount(), 3);
     EXPECT_EQ(engine.cleanRemovedCount(), 0);
     ASSERT_TRUE(waitFor([&] { return engine.cleanData().first()->finish(); }));
     EXPECT_TRUE(engine.cleanData().first()->failed());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(added, 0);
+}
+
+// Caches the browser cleared itself between the scan and the clean leave the
+// list, but the clean took nothing away: nothing counts.
+TEST(BroswerManagerTest, CachesGoneBeforeTheCleanLeaveTheListUncounted)
+{
+    BroswerManager &engine = BroswerManager::shareBroswerManager();
+    qint64 added = 0;
+    VanishingRemover remover;
+    cleanCachesWith(engine, remover, &added);
+    EXPECT_EQ(remover.calls, 3);
+    EXPECT_EQ(engine.cacheCount(), 0);
+    EXPECT_EQ(engine.cleanRemovedCount(), 0);
     QCoreApplication::processEvents();
     EXPECT_EQ(added, 0);
 }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+struct stat;
+
+// Copies of files and trees for moves across file systems. Everything goes
+// through folder handles: each level is opened below the one above it, no
+// link is followed at any level, and links are copied as links. Nothing is
+// ever replaced.
+class TreeCopy
+{
+public:
+    enum class Outcome { Copied, NameTaken, Failed };
+
+    // Copies the entry `from` of the open folder fromDir to the new entry
+    // `to` of toDir, a folder with all it holds; times and modes kept, holes
+    // in files too. Creating `to` reserves the name: NameTaken when something
+    // is already there, and then nothing was created. A failed copy may leave
+    // part of the tree behind for the caller to take away.
+    static Outcome copy(int fromDir, const QByteArray &from, int toDir, const QByteArray &to);
+
+    // Copies the regular file `from` (relative to fromDir, or a path with
+    // AT_FDCWD) to the new file `to`, with its mode and times, only while it
+    // is still the file `checked` describes: opened without following a link
+    // or waiting, it must be a regular file with the same device and inode.
+    // A copy that failed halfway is taken away again. False with *error set
+    // to errno (ENOTSUP when the file is not the one checked).
+    static bool copyFile(int fromDir, const QByteArray &from, const struct stat &checked, int toDir, const QByteArray &to, int *error);
+
+    // True when the file system of toDir has room for the tree at fromDir's
+    // entry `from`; *why otherwise.
+    static bool roomFor(int fromDir, const QByteArray &from, int toDir, QString *why);
+};
