@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -89,6 +90,116 @@ QString linkTarget(const QString &path)
 bool isPackageFolder(const QString &name)
 {
     return UtiTypes::isPackageName(name) || UtiTypes::isApplicationName(name);
+}
+
+// The item named `name` in `parent` is still the one the scan listed.
+bool stillScanned(int parent, const QByteArray &name, const ScannedIdentity &scanned)
+{
+    struct stat st;
+    return ::fstatat(parent, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
+        && scanned.changeFrom(ScannedIdentity::fromStat(st)).isEmpty();
+}
+
+// Makes a new item under a private name beside `name` (make gets that name
+// and answers errno, 0 on success) and renames it over `name` while that is
+// still the scanned item. The private name is gone again either way.
+AliasHelper::FixOutcome replaceScanned(int parent, const QByteArray &name, const ScannedIdentity &scanned,
+    const std::function<int(const QByteArray &)> &make, ScannedIdentity *written)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        // Not built from the name: a long name would make it too long.
+        const QByteArray temporary = ".moravel-alias-" + QByteArray::number(qint64(::getpid())) + '-' + QByteArray::number(attempt);
+        const int made = make(temporary);
+        if (made == EEXIST)
+            continue;
+        if (made != 0)
+            return AliasHelper::FixOutcome::WriteFailed;
+        // Looked at again just before the rename: whatever took the name
+        // meanwhile is not written over.
+        struct stat fresh;
+        if (!stillScanned(parent, name, scanned) || ::fstatat(parent, temporary.constData(), &fresh, AT_SYMLINK_NOFOLLOW) != 0) {
+            ::unlinkat(parent, temporary.constData(), 0);
+            return AliasHelper::FixOutcome::Changed;
+        }
+        if (::renameat(parent, temporary.constData(), parent, name.constData()) != 0) {
+            ::unlinkat(parent, temporary.constData(), 0);
+            return AliasHelper::FixOutcome::WriteFailed;
+        }
+        *written = ScannedIdentity::fromStat(fresh);
+        return AliasHelper::FixOutcome::Fixed;
+    }
+    return AliasHelper::FixOutcome::WriteFailed;
+}
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            return false;
+        done += wrote;
+    }
+    return true;
+}
+
+// An alias file: the scanned file, still starting with the record's mark,
+// gets a record for `target`.
+AliasHelper::FixOutcome rewriteIn(
+    int parent, const QByteArray &name, const ScannedIdentity &scanned, const QString &target, ScannedIdentity *written)
+{
+    const int fd = ::openat(parent, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == EACCES || errno == EPERM ? AliasHelper::FixOutcome::WriteFailed : AliasHelper::FixOutcome::Changed;
+    struct stat st;
+    bool same = ::fstat(fd, &st) == 0 && scanned.changeFrom(ScannedIdentity::fromStat(st)).isEmpty();
+    const QByteArray magic = AliasRecord::magic();
+    QByteArray head(magic.size(), '\0');
+    ssize_t got = -1;
+    if (same) {
+        do {
+            got = ::pread(fd, head.data(), size_t(head.size()), 0);
+        } while (got < 0 && errno == EINTR);
+    }
+    ::close(fd);
+    if (!same)
+        return AliasHelper::FixOutcome::Changed;
+    if (got != head.size() || head != magic)
+        return AliasHelper::FixOutcome::NotOurAlias;
+    const QByteArray record = AliasRecord::encode(target);
+    if (record.isEmpty())
+        return AliasHelper::FixOutcome::TargetMissing;
+    const mode_t mode = st.st_mode & 07777;
+    return replaceScanned(
+        parent, name, scanned,
+        [&](const QByteArray &temporary) {
+            const int out = ::openat(parent, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+            if (out < 0)
+                return errno;
+            const bool complete = writeAll(out, record) && ::fsync(out) == 0;
+            const int writeError = complete ? 0 : (errno ? errno : EIO);
+            ::close(out);
+            if (!complete)
+                ::unlinkat(parent, temporary.constData(), 0);
+            // EEXIST from a failed write must not read as a taken name.
+            return complete ? 0 : (writeError == EEXIST ? EIO : writeError);
+        },
+        written);
+}
+
+// A broken symbolic link: the scanned link is replaced by one to `target`.
+AliasHelper::FixOutcome relinkIn(
+    int parent, const QByteArray &name, const ScannedIdentity &scanned, const QString &target, ScannedIdentity *written)
+{
+    if (!stillScanned(parent, name, scanned))
+        return AliasHelper::FixOutcome::Changed;
+    const QByteArray encodedTarget = FileName::encode(target);
+    return replaceScanned(
+        parent, name, scanned,
+        [&](const QByteArray &temporary) { return ::symlinkat(encodedTarget.constData(), parent, temporary.constData()) == 0 ? 0 : errno; },
+        written);
 }
 
 } // namespace
@@ -266,8 +377,10 @@ qint64 AliasHelper::allAliasSize() const
 {
     qint64 total = 0;
     for (const AliasObjList &list : m_data) {
-        for (const AliasObjPtr &entry : list)
-            total += entry->size();
+        for (const AliasObjPtr &entry : list) {
+            if (!entry->isRepointed())
+                total += entry->size();
+        }
     }
     return total;
 }
@@ -314,38 +427,27 @@ void AliasHelper::setData(const QList<AliasObjList> &data)
     m_data = {data.value(kBroken), data.value(kValid)};
 }
 
-bool AliasHelper::fixAlias(const QString &aliasPath, const QString &destPath)
+AliasHelper::FixOutcome AliasHelper::fixAlias(AliasObj &entry, const QString &destPath)
 {
-    if (!QDir::isAbsolutePath(aliasPath) || !QDir::isAbsolutePath(destPath))
-        return false;
+    if (!QDir::isAbsolutePath(destPath))
+        return FixOutcome::TargetMissing;
     const QString target = QDir::cleanPath(destPath);
     if (!existsNoFollow(target))
-        return false;
-
-    struct stat st;
-    const QByteArray encodedAlias = FileName::encode(aliasPath);
-    if (::lstat(encodedAlias.constData(), &st) != 0)
-        return false;
-    if (!S_ISLNK(st.st_mode))
-        return AliasFile::write(aliasPath, target); // refuses folders and links itself
-
-    // A new link made beside the old one and renamed over it: the name stays
-    // and there is never a moment without a link there.
-    const QFileInfo info(aliasPath);
-    const QByteArray encodedTarget = FileName::encode(target);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString temporary = info.absolutePath() + QStringLiteral("/.%1.moravel-%2").arg(info.fileName()).arg(::getpid() + attempt);
-        const QByteArray encodedTemporary = FileName::encode(temporary);
-        if (::symlink(encodedTarget.constData(), encodedTemporary.constData()) != 0) {
-            if (errno == EEXIST)
-                continue;
-            return false;
-        }
-        if (::rename(encodedTemporary.constData(), encodedAlias.constData()) != 0) {
-            ::unlink(encodedTemporary.constData());
-            return false;
-        }
-        return true;
+        return FixOutcome::TargetMissing;
+    QByteArray name;
+    int error = 0;
+    const int parent = FileRemover::openParent(entry.path(), &name, &error);
+    if (parent < 0)
+        return error == EACCES || error == EPERM ? FixOutcome::WriteFailed : FixOutcome::Changed;
+    ScannedIdentity written;
+    const FixOutcome outcome = entry.isLink() ? relinkIn(parent, name, entry.scanned(), target, &written)
+                                              : rewriteIn(parent, name, entry.scanned(), target, &written);
+    ::close(parent);
+    if (outcome == FixOutcome::Fixed) {
+        // What a later removal may take is the new item, no longer the old.
+        entry.setScanned(written);
+        entry.setRepointed(true);
+        entry.setOrgPath(target);
     }
-    return false;
+    return outcome;
 }

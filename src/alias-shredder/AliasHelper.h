@@ -47,6 +47,8 @@ public:
     qint64 aliasCount() const;
     qint64 breakAliasCountWithCheck() const;
     qint64 aliasCountWithCheck() const;
+    // What is still listed, checked or not, but for aliases re-pointed
+    // since the scan: they work now and are nobody's junk.
     qint64 allAliasSize() const;
     qint64 allAliasSizeWithCheck() const;
     // Of the broken list (true) or the valid list (false): 0 when nothing is
@@ -57,11 +59,24 @@ public:
     AliasObjList &alias(bool broken);
     const AliasObjList &alias(bool broken) const;
 
-    // Points the alias at `destPath`. An alias file gets a new record; a
-    // broken symbolic link is replaced by a new link of the same name. False,
-    // with nothing changed, when the target does not exist, the alias is
-    // neither of those or the write fails. The entry is the caller's to move.
-    bool fixAlias(const QString &aliasPath, const QString &destPath);
+    // Why fixAlias left an alias as it was.
+    enum class FixOutcome {
+        Fixed,
+        TargetMissing, // the chosen target is not there (or not an absolute path)
+        Changed, // the entry on disk is no longer the one the scan listed
+        NotOurAlias, // the file no longer carries Moravel's alias record
+        WriteFailed,
+    };
+
+    // Points the listed alias at `destPath`: an alias file gets a new record,
+    // a broken symbolic link a new link of the same name. Only the item the
+    // scan listed is replaced (same kind, device, inode, size and time, and
+    // an alias file still starting with the record's mark), looked up through
+    // its parent's handle as removals do; the new one is written under a
+    // private name in that folder and renamed over it, so the name never
+    // goes missing. Anything else leaves the disk as it was. A fixed entry
+    // is marked re-pointed; it is the caller's to move.
+    FixOutcome fixAlias(AliasObj &entry, const QString &destPath);
 
     bool stop() const { return m_stop.load(); }
     void setStop(bool value) { m_stop.store(value); }

@@ -34,6 +34,9 @@ public:
 
     bool cannotRemoved() const { return m_cannotRemoved; }
     void setCannotRemoved(bool value) { m_cannotRemoved = value; }
+    // Re-pointed by the user since the scan: it works and is no junk.
+    bool isRepointed() const { return m_isRepointed; }
+    void setRepointed(bool value) { m_isRepointed = value; }
     // A symbolic link rather than an alias file.
     bool isLink() const { return m_isLink; }
     void setIsLink(bool value) { m_isLink = value; }
@@ -65,6 +68,7 @@ private:
     bool m_cannotRemoved = false;
     ScannedIdentity m_scanned;
     bool m_isLink = false;
+    bool m_isRepointed = false;
     mutable QMutex m_lock;
     QString m_path;
     QString m_orgPath;

@@ -14,6 +14,7 @@
 
 #include <QMutexLocker>
 #include <QSemaphore>
+#include <QSet>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,6 +39,25 @@ void merge(CleanResult &into, const CleanResult &from)
 QString tr(const char *text)
 {
     return LanguageSetting::localizedString(QString::fromUtf8(text));
+}
+
+// Every folder between a chosen folder and an item inside it that stayed
+// stays as well; each gets a reason line of its own, or it reads as forgotten.
+void keepFoldersAround(CleanResult &result, const QString &chosen)
+{
+    const QString inside = chosen.endsWith(QLatin1Char('/')) ? chosen : chosen + QLatin1Char('/');
+    const QStringList stayed = result.cannotRemovePaths();
+    QSet<QString> listed(stayed.cbegin(), stayed.cend());
+    for (const QString &path : stayed) {
+        for (qsizetype slash = path.lastIndexOf(QLatin1Char('/')); slash >= inside.size();
+             slash = path.lastIndexOf(QLatin1Char('/'), slash - 1)) {
+            const QString folder = path.left(slash);
+            if (listed.contains(folder))
+                continue;
+            listed.insert(folder);
+            result.addCannotRemovePath(folder, ShredderFiles::reasonText(ShredderFiles::Reason::ContentsStayed));
+        }
+    }
 }
 
 } // namespace
@@ -86,7 +106,9 @@ void ShredderFiles::creatCleanData(const QStringList &paths)
         row->setIcon(path);
         const ScannedIdentity identity = ScannedIdentity::of(path);
         chosen.insert(path, identity);
-        row->setSize(identity.size());
+        // A folder's own entry size says nothing: its contents are measured
+        // on the worker (chosenFolderSizes) and shown once known.
+        row->setSize(identity.kind() == ScannedIdentity::Kind::Folder ? 0 : identity.size());
         row->setObj(path);
         if (rows.isEmpty()) {
             row->setModuleName(LanguageSetting::localizedString(QStringLiteral("Eraser")));
@@ -97,6 +119,23 @@ void ShredderFiles::creatCleanData(const QStringList &paths)
     QMutexLocker locker(&m_lock);
     m_cleanDatas = rows;
     m_chosen = chosen;
+}
+
+QHash<QString, qint64> ShredderFiles::chosenFolderSizes() const
+{
+    QStringList folders;
+    {
+        QMutexLocker locker(&m_lock);
+        for (auto it = m_chosen.cbegin(); it != m_chosen.cend(); ++it) {
+            if (it.value().kind() == ScannedIdentity::Kind::Folder)
+                folders.append(it.key());
+        }
+    }
+    const QList<qint64> sums = JunkFolderWalk::directorySizes(folders, &m_stop);
+    QHash<QString, qint64> sizes;
+    for (qsizetype i = 0; i < folders.size(); ++i)
+        sizes.insert(folders.at(i), sums.value(i));
+    return sizes;
 }
 
 QList<CleanDataPtr> ShredderFiles::cleanDatas() const
@@ -237,6 +276,7 @@ void ShredderFiles::shredItem(
         own.addCannotRemovePath(path, reasonText(Reason::Changed));
     } else if (chosen.kind() == ScannedIdentity::Kind::Folder) {
         merge(own, *shredderDir(path));
+        keepFoldersAround(own, path);
     } else if (chosen.kind() == ScannedIdentity::Kind::File) {
         const Reason reason = shredListedFile(path, chosen, 1);
         if (reason == Reason::None) {

@@ -35,6 +35,9 @@ public:
     // tool's name and icon. What each item is now is what the job shreds.
     void creatCleanData(const QStringList &paths);
     QList<CleanDataPtr> cleanDatas() const;
+    // The content size (JunkFolderWalk::directorySize) of each chosen folder
+    // of the rows, by path; for a worker. Partial after a stop.
+    QHash<QString, qint64> chosenFolderSizes() const;
 
     // A whole job on the calling (background) thread: one task per chosen
     // path, all at once; "shredderFileFinish" is posted (on the main thread)

@@ -40,6 +40,12 @@ void AppItem::setFileDatas(const SubAppFileObjList &rows)
     m_fileDatas = rows;
 }
 
+void AppItem::forgetFileDatas()
+{
+    QMutexLocker locker(&m_rowsLock);
+    m_fileDatas.reset();
+}
+
 void AppItem::removeFileDatas(const SubAppFileObjList &rows)
 {
     QMutexLocker locker(&m_rowsLock);

@@ -74,6 +74,8 @@ public:
     // A snapshot of the rows; empty when there are none or no list yet.
     SubAppFileObjList fileDatas() const;
     void setFileDatas(const SubAppFileObjList &rows);
+    // No row list any more: leftover discovery runs again when asked.
+    void forgetFileDatas();
     // Takes these rows out of the list (by identity).
     void removeFileDatas(const SubAppFileObjList &rows);
 

@@ -5,10 +5,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <sys/stat.h>
 
 #include "platform/AliasFile.h"
 #include "platform/ConsoleLog.h"
 #include "platform/Dispatch.h"
+#include "platform/FileName.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PlistCodec.h"
 #include "platform/RealHome.h"
@@ -25,6 +27,13 @@ const QString kIgnoreList = QStringLiteral("UninstallerIgnoreList");
 const QString kIgnoreSystemApp = QStringLiteral("IgnoreSystemApp");
 const QString kRemoveImmediate = QStringLiteral("REMOVE_IMMEDIATE4");
 const QString kSystemPrefix = LeftoverSearch::systemPrefix();
+
+// Something is at the path itself (a link counts, followed or not).
+bool existsNoFollow(const QString &path)
+{
+    struct stat st;
+    return ::lstat(FileName::encode(path).constData(), &st) == 0;
+}
 } // namespace
 
 // ---- instances and inventory ----------------------------------------------
@@ -197,8 +206,21 @@ void SearchApplications::startCatalogSearch(const QStringList &folders)
 {
     const AppItemList inventory = allApplications();
     if (!inventory.isEmpty()) {
-        for (const AppItemPtr &item : inventory)
+        // The inventory is reused, but the disk may have changed since: an
+        // application whose bundle is gone is not offered again, and the
+        // others find their leftovers anew when next shown.
+        AppItemList kept;
+        for (const AppItemPtr &item : inventory) {
+            if (!existsNoFollow(item->path()))
+                continue;
+            item->forgetFileDatas();
             item->setItemEnable(false);
+            kept.append(item);
+        }
+        {
+            QMutexLocker locker(&m_listLock);
+            m_allTheApplicationPath = kept;
+        }
         setDone();
         return;
     }

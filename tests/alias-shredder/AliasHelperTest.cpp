@@ -299,6 +299,24 @@ TEST_F(AliasHelperTest, StopDuringACleanKeepsTheRest)
     EXPECT_EQ(postCount("aliasCleanModuleFinsh"), 2);
 }
 
+// The entry the last scan listed at the path.
+AliasObjPtr listed(const QString &path)
+{
+    for (bool broken : {true, false}) {
+        for (const AliasObjPtr &entry : AliasHelper::shareAliasHelper()->alias(broken)) {
+            if (entry->path() == path)
+                return entry;
+        }
+    }
+    ADD_FAILURE() << "not listed: " << path.toStdString();
+    return AliasObj::create();
+}
+
+QStringList namesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
+}
+
 TEST_F(AliasHelperTest, FixRepointsAliasFileAndBrokenLink)
 {
     const QString newTarget = home("Documents/new.txt");
@@ -306,14 +324,22 @@ TEST_F(AliasHelperTest, FixRepointsAliasFileAndBrokenLink)
     const QString file = makeAlias("Desktop/file-alias", home("old"));
     QFile::remove(home("old"));
     const QString link = makeLink("Desktop/link-alias", home("nowhere"));
+    engine().startSearch({home("Desktop")});
+    ASSERT_EQ(engine().breakAliasCount(), 2);
+    const AliasObjPtr fileEntry = listed(file);
+    const AliasObjPtr linkEntry = listed(link);
 
-    EXPECT_TRUE(engine().fixAlias(file, newTarget));
+    EXPECT_EQ(engine().fixAlias(*fileEntry, newTarget), AliasHelper::FixOutcome::Fixed);
     EXPECT_EQ(AliasFile::resolve(file), newTarget);
-    EXPECT_TRUE(engine().fixAlias(link, newTarget));
+    EXPECT_EQ(engine().fixAlias(*linkEntry, newTarget), AliasHelper::FixOutcome::Fixed);
     EXPECT_EQ(QFile::symLinkTarget(link), newTarget);
-    EXPECT_EQ(QDir(home("Desktop")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System),
-        (QStringList{"file-alias", "link-alias"}));
+    // No private name is left beside them.
+    EXPECT_EQ(namesIn(home("Desktop")), (QStringList{"file-alias", "link-alias"}));
     EXPECT_EQ(TestFiles::read(newTarget), "new");
+    EXPECT_TRUE(fileEntry->isRepointed() && linkEntry->isRepointed());
+    // A later removal takes the re-pointed items, which are new on disk.
+    EXPECT_TRUE(fileEntry->scanned().changeAt(file).isEmpty());
+    EXPECT_TRUE(linkEntry->scanned().changeAt(link).isEmpty());
 
     engine().startSearch({home("Desktop")});
     EXPECT_EQ(engine().aliasCount(), 1); // the re-pointed link works now and is no longer listed
@@ -323,28 +349,146 @@ TEST_F(AliasHelperTest, FixRepointsAliasFileAndBrokenLink)
 TEST_F(AliasHelperTest, FixWithImpossibleTargetChangesNothing)
 {
     const QString file = makeAlias("Desktop/file-alias", home("old"));
+    QFile::remove(home("old"));
     const QByteArray before = TestFiles::read(file);
     const QString link = makeLink("Desktop/link-alias", home("nowhere"));
-    TestFiles::write(home("Desktop/folder/x"));
+    engine().startSearch({home("Desktop")});
+    ASSERT_EQ(engine().breakAliasCount(), 2);
 
-    struct Case
-    {
-        QString alias;
-        QString target;
-    };
-    const QList<Case> cases = {
-        {file, home("missing")},
-        {link, home("missing")},
-        {file, "relative/path"},
-        {home("Desktop/folder"), home("old")}, // never written over a folder
-        {home("Desktop/none"), home("old")},
-    };
-    for (const Case &c : cases)
-        EXPECT_FALSE(engine().fixAlias(c.alias, c.target)) << c.alias.toStdString() << " -> " << c.target.toStdString();
+    const QStringList targets = {home("missing"), "relative/path", ""};
+    for (const QString &path : {file, link}) {
+        for (const QString &target : targets) {
+            EXPECT_EQ(engine().fixAlias(*listed(path), target), AliasHelper::FixOutcome::TargetMissing)
+                << path.toStdString() << " -> " << target.toStdString();
+        }
+        EXPECT_FALSE(listed(path)->isRepointed());
+    }
     EXPECT_EQ(TestFiles::read(file), before);
     EXPECT_EQ(QFile::symLinkTarget(link), home("nowhere"));
-    EXPECT_FALSE(existsNoFollow(home("Desktop/none")));
-    EXPECT_TRUE(QFileInfo(home("Desktop/folder")).isDir());
+    EXPECT_EQ(namesIn(home("Desktop")), (QStringList{"file-alias", "link-alias"}));
+}
+
+// Between the scan and a Fix the disk may change: only the very alias the
+// scan listed is replaced; whatever has its name by then stays as it is.
+TEST_F(AliasHelperTest, FixActsOnlyOnTheAliasTheScanListed)
+{
+    const QString target = home("Documents/new.txt");
+    TestFiles::write(target, "new");
+    struct Case
+    {
+        const char *name;
+        bool link;
+        // Changes the disk after the scan; the path must keep what it leaves.
+        std::function<void(const QString &path)> change;
+        AliasHelper::FixOutcome expected;
+    };
+    const auto plainFile = [](const QString &path) {
+        QFile::remove(path);
+        TestFiles::write(path, "the user's own notes");
+    };
+    const QList<Case> cases = {
+        {"a plain file took the alias's name", false, plainFile, AliasHelper::FixOutcome::Changed},
+        {"a plain file took the link's name", true, plainFile, AliasHelper::FixOutcome::Changed},
+        {"the alias file was written over", false,
+            [](const QString &path) { TestFiles::write(path, AliasRecord::magic() + QByteArray("/elsewhere/now")); },
+            AliasHelper::FixOutcome::Changed},
+        {"a folder took the alias's name", false,
+            [](const QString &path) {
+                QFile::remove(path);
+                QDir().mkpath(path);
+            },
+            AliasHelper::FixOutcome::Changed},
+        {"the link now points elsewhere", true,
+            [](const QString &path) {
+                QFile::remove(path);
+                QFile::link("/elsewhere", path);
+            },
+            AliasHelper::FixOutcome::Changed},
+        {"the alias is gone", false, [](const QString &path) { QFile::remove(path); }, AliasHelper::FixOutcome::Changed},
+        // Same inode, size and time, but no longer our record: the mark decides.
+        {"the same file lost the record's mark", false,
+            [](const QString &path) {
+                struct stat before;
+                ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &before), 0);
+                QFile file(path);
+                ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+                file.write(QByteArray(AliasRecord::magic().size(), 'n'));
+                file.close();
+                const struct timespec times[2] = {before.st_atim, before.st_mtim};
+                ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+            },
+            AliasHelper::FixOutcome::NotOurAlias},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = home("Desktop/") + c.name;
+        const QString path = c.link ? makeLink(QString("Desktop/%1/alias").arg(c.name), home("nowhere"))
+                                    : makeAlias(QString("Desktop/%1/alias").arg(c.name), home("old"));
+        QFile::remove(home("old"));
+        engine().startSearch({folder});
+        ASSERT_EQ(engine().breakAliasCount(), 1);
+        const AliasObjPtr entry = listed(path);
+        c.change(path);
+        const QStringList namesBefore = namesIn(folder);
+        struct stat before;
+        const bool existed = ::lstat(QFile::encodeName(path).constData(), &before) == 0;
+        const QByteArray bytes = QFileInfo(path).isFile() && !QFileInfo(path).isSymLink() ? TestFiles::read(path) : QByteArray();
+        const QString linkTarget = QFile::symLinkTarget(path);
+
+        EXPECT_EQ(engine().fixAlias(*entry, target), c.expected);
+
+        EXPECT_FALSE(entry->isRepointed());
+        EXPECT_EQ(namesIn(folder), namesBefore);
+        struct stat after;
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &after) == 0, existed);
+        if (existed) {
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(QFile::symLinkTarget(path), linkTarget);
+            if (!bytes.isEmpty())
+                EXPECT_EQ(TestFiles::read(path), bytes);
+        }
+    }
+    EXPECT_EQ(TestFiles::read(target), "new");
+}
+
+TEST_F(AliasHelperTest, FixThroughAFolderSwappedForALinkWritesNothing)
+{
+    const QString target = home("Documents/new.txt");
+    TestFiles::write(target, "new");
+    const QString alias = makeAlias("Desktop/Work/alias", home("old"));
+    QFile::remove(home("old"));
+    engine().startSearch({home("Desktop")});
+    const AliasObjPtr entry = listed(alias);
+    // Work now leads elsewhere, to an alias of the same name.
+    const QString elsewhere = makeAlias("Elsewhere/alias", home("old2"));
+    QFile::remove(home("old2"));
+    const QByteArray elsewhereBytes = TestFiles::read(elsewhere);
+    ASSERT_TRUE(QDir(home("Desktop/Work")).removeRecursively());
+    ASSERT_TRUE(QFile::link(home("Elsewhere"), home("Desktop/Work")));
+
+    EXPECT_EQ(engine().fixAlias(*entry, target), AliasHelper::FixOutcome::Changed);
+    EXPECT_EQ(TestFiles::read(elsewhere), elsewhereBytes);
+    EXPECT_EQ(namesIn(home("Elsewhere")), QStringList{"alias"});
+}
+
+// Re-pointed aliases work: what is still listed counts them no more.
+TEST_F(AliasHelperTest, RepointedAliasesAreNoJunk)
+{
+    const QString target = home("Documents/new.txt");
+    TestFiles::write(target, "new");
+    const QString valid = makeAlias("Desktop/valid", home("Documents/kept.txt"));
+    const QString broken = makeAlias("Desktop/broken", home("old"));
+    QFile::remove(home("old"));
+    engine().startSearch({home("Desktop")});
+    const qint64 validSize = listed(valid)->size();
+    ASSERT_EQ(engine().allAliasSize(), validSize + listed(broken)->size());
+
+    const AliasObjPtr entry = listed(broken);
+    ASSERT_EQ(engine().fixAlias(*entry, target), AliasHelper::FixOutcome::Fixed);
+    engine().alias(true).removeOne(entry);
+    engine().alias(false).append(entry);
+    EXPECT_EQ(engine().aliasCount(), 2);
+    EXPECT_EQ(engine().allAliasSize(), validSize);
 }
 
 TEST_F(AliasHelperTest, StopBeforeTheWalkFindsNothing)

@@ -348,6 +348,47 @@ TEST_F(ShredderFilesTest, HardLinkedFileIsLeftAndReported)
     EXPECT_TRUE(m_access.writes.isEmpty());
 }
 
+// Every folder between the chosen one and what stayed stays too, and each says why.
+TEST_F(ShredderFilesTest, FoldersKeptAroundAnItemThatStayedAreReported)
+{
+    TestFiles::write(home("Folder/Sub/Deeper/linked"), "shared bytes");
+    TestFiles::write(home("Folder/Sub/gone.txt"), "gone");
+    TestFiles::write(home("Folder/Other/gone.txt"), "gone");
+    ASSERT_EQ(
+        ::link(QFile::encodeName(home("Folder/Sub/Deeper/linked")).constData(), QFile::encodeName(home("other-name")).constData()), 0);
+    const CleanResultPtr result = shred({home("Folder")});
+
+    QStringList stayed = result->cannotRemovePaths();
+    stayed.sort();
+    EXPECT_EQ(stayed, (QStringList{home("Folder"), home("Folder/Sub"), home("Folder/Sub/Deeper"), home("Folder/Sub/Deeper/linked")}));
+    const QString contents = ShredderFiles::reasonText(ShredderFiles::Reason::ContentsStayed);
+    for (const QString &folder : {home("Folder"), home("Folder/Sub"), home("Folder/Sub/Deeper")})
+        EXPECT_EQ(result->cannotRemoveReason(folder), contents) << folder.toStdString();
+    EXPECT_EQ(result->cannotRemoveReason(home("Folder/Sub/Deeper/linked")), ShredderFiles::reasonText(ShredderFiles::Reason::OtherName));
+    EXPECT_FALSE(existsNoFollow(home("Folder/Sub/gone.txt")));
+    EXPECT_EQ(TestFiles::read(home("other-name")), "shared bytes");
+}
+
+// A chosen folder's row shows what it holds, never the size of its own entry.
+TEST_F(ShredderFilesTest, ChosenFoldersAreMeasuredByTheirContents)
+{
+    TestFiles::write(home("Folder/a"), QByteArray(3000, 'a'));
+    TestFiles::write(home("Folder/Sub/b"), QByteArray(12000, 'b'));
+    TestFiles::write(home("Folder/Sub/empty"), "");
+    ASSERT_EQ(::symlink("/nowhere", QFile::encodeName(home("Folder/link")).constData()), 0);
+    QDir().mkpath(home("Empty"));
+    TestFiles::write(home("file.txt"), "12345");
+    engine().creatCleanData({home("Folder"), home("Empty"), home("file.txt")});
+
+    const QList<CleanDataPtr> rows = engine().cleanDatas();
+    ASSERT_EQ(rows.size(), 3);
+    // Not known before the worker measures it.
+    EXPECT_EQ(rows[0]->size(), 0);
+    EXPECT_EQ(rows[2]->size(), 5);
+    const QHash<QString, qint64> sizes = engine().chosenFolderSizes();
+    EXPECT_EQ(sizes, (QHash<QString, qint64>{{home("Folder"), 3000 + 12000 + 1000}, {home("Empty"), 0}}));
+}
+
 TEST_F(ShredderFilesTest, VanishedPathIsSkipped)
 {
     const CleanResultPtr result = shred({home("missing")});

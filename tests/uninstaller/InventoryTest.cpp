@@ -134,6 +134,40 @@ TEST_F(InventoryTest, SecondAllModeSearchOnlyUnchecks)
         EXPECT_EQ(item->isSelected(), AppItem::None);
 }
 
+// A new all-mode search after the disk changed: an application whose bundle
+// is gone drops out, and the others find their leftovers anew.
+TEST_F(InventoryTest, SecondAllModeSearchDropsApplicationsWhoseBundleIsGone)
+{
+    auto search = engine();
+    search->setSignalMode(false);
+    search->searchApplications({SystemRoot::applicationsPath(), home()});
+    ASSERT_TRUE(waitFor([&] { return search->done(); }));
+    const AppItemList first = search->allApplications();
+    AppItemPtr betaItem;
+    AppItemPtr gammaItem;
+    for (const AppItemPtr &item : first) {
+        if (item->path() == beta)
+            betaItem = item;
+        if (item->path() == gamma)
+            gammaItem = item;
+    }
+    ASSERT_TRUE(betaItem && gammaItem);
+    gammaItem->setFileDatas(search->deleteFiles(gammaItem));
+    ASSERT_TRUE(gammaItem->hasFileDatas());
+
+    // Beta went to the Trash outside Moravel.
+    ASSERT_TRUE(QDir().rename(beta, home() + "/.Trash-Beta.app"));
+    search->searchApplications({SystemRoot::applicationsPath(), home()});
+    ASSERT_TRUE(waitFor([&] { return search->done(); }));
+
+    const AppItemList second = search->allApplications();
+    EXPECT_FALSE(second.contains(betaItem));
+    EXPECT_EQ(second.size(), first.size() - 1);
+    EXPECT_TRUE(second.contains(gammaItem));
+    EXPECT_FALSE(gammaItem->hasFileDatas());
+    EXPECT_EQ(search->allApplicationsForUninstall(), second);
+}
+
 TEST_F(InventoryTest, SingleModeTakesBundlesAliasesLinksAndDesktopEntries)
 {
     const QString other = makeBundle(home() + "/Downloads/Other.app", "com.o.other", "other");

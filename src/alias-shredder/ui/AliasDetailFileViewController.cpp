@@ -8,6 +8,7 @@
 #include "alias-shredder/AliasHelper.h"
 #include "alias-shredder/ui/AliasDetailFileDelegate.h"
 #include "alias-shredder/ui/AliasFileCell.h"
+#include "platform/ui/AlertPanel.h"
 #include "platform/ui/OpenPanel.h"
 #include "platform/ui/Workspace.h"
 #include "public/DataSource.h"
@@ -217,14 +218,49 @@ bool AliasDetailFileViewController::fixRow(int row, const QString &target)
     if (row < 0 || row >= list.size())
         return false;
     const AliasObjPtr entry = list.at(row);
-    if (!engine->fixAlias(entry->path(), target))
+    const AliasHelper::FixOutcome outcome = engine->fixAlias(*entry, target);
+    if (outcome != AliasHelper::FixOutcome::Fixed) {
+        showFixRefusal(entry->name(), outcome);
         return false;
+    }
     entry->setIsCheck(false);
     engine->alias(false).append(entry);
     list.removeAt(row);
     if (m_delegate)
         m_delegate->fixWithUpdate();
     return true;
+}
+
+QString AliasDetailFileViewController::fixRefusalText(const QString &name, AliasHelper::FixOutcome outcome)
+{
+    const char *text = nullptr;
+    switch (outcome) {
+    case AliasHelper::FixOutcome::TargetMissing:
+        text = "The chosen item is no longer there, so \"%@\" was left as it is.";
+        break;
+    case AliasHelper::FixOutcome::Changed:
+        text = "\"%@\" was changed or replaced after the scan, so Moravel left it as it is. Scan again to see it as it is now.";
+        break;
+    case AliasHelper::FixOutcome::NotOurAlias:
+        text = "\"%@\" is no longer a Moravel alias, so Moravel left it as it is.";
+        break;
+    case AliasHelper::FixOutcome::WriteFailed:
+        text = "\"%@\" cannot be written, so it was left as it is.";
+        break;
+    case AliasHelper::FixOutcome::Fixed:
+        return QString();
+    }
+    return ToolScreenStyle::localized(text).replace(QLatin1String("%@"), name);
+}
+
+void AliasDetailFileViewController::showFixRefusal(const QString &name, AliasHelper::FixOutcome outcome)
+{
+    AlertRequest request;
+    request.messageText = ToolScreenStyle::localized("The alias was not fixed");
+    request.informativeText = fixRefusalText(name, outcome);
+    request.buttons = {ToolScreenStyle::localized("OK")};
+    request.windowSize = AlertPanel::sheetSize();
+    AlertPanel::runSheet(window(), request, [](const AlertResult &) {});
 }
 
 void AliasDetailFileViewController::enterCell(CustomTableCellView *view)

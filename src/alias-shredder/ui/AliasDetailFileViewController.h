@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "alias-shredder/AliasHelper.h"
 #include "alias-shredder/AliasObj.h"
 #include "public/ui/DropListViewControllerDelegate.h"
 
@@ -44,8 +45,11 @@ public:
     void onFinder(int row);
     void onViewer(int row);
     void onFix(int row);
-    // Re-points the entry of the row at `target` (the open panel's answer).
+    // Re-points the entry of the row at `target` (the open panel's answer);
+    // when the engine refuses, a sheet says why and the row stays.
     bool fixRow(int row, const QString &target);
+    // The sheet's sentence for a refused re-pointing of the alias `name`.
+    static QString fixRefusalText(const QString &name, AliasHelper::FixOutcome outcome);
 
     // Hover reports of the rows; the list scrolled.
     Q_INVOKABLE void enterCell(CustomTableCellView *cell);
@@ -74,6 +78,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void showFixRefusal(const QString &name, AliasHelper::FixOutcome outcome);
     AliasObjList &entries() const;
     void rebuildCells();
     void setAllButtons();

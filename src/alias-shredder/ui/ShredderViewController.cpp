@@ -11,6 +11,7 @@
 #include "platform/ui/AlertPanel.h"
 #include "public/CommonFunction.h"
 #include "public/SoundPlayer.h"
+#include "public/ui/CleanReportListView.h"
 #include "public/ui/CleanReportVC.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/NamedImage.h"
@@ -277,7 +278,14 @@ void ShredderViewController::reallyShreder()
             return;
         guard->m_noCleanView->hide();
         Dispatch::async([guard, run, items] {
-            const CleanResultPtr result = ShredderFiles::shareShredder()->shredderFiles(items);
+            ShredderFiles *shredder = ShredderFiles::shareShredder();
+            // Folders are listed first and shown with what they hold.
+            const QHash<QString, qint64> sizes = shredder->chosenFolderSizes();
+            Dispatch::mainAsync([guard, run, sizes] {
+                if (guard && guard->m_run == run)
+                    guard->showFolderSizes(sizes);
+            });
+            const CleanResultPtr result = shredder->shredderFiles(items);
             Dispatch::mainAsync([guard, run, result] {
                 if (guard)
                     guard->storeResult(run, result);
@@ -286,6 +294,17 @@ void ShredderViewController::reallyShreder()
         guard->m_stopButton->show();
         guard->layoutBottomBar();
     });
+}
+
+void ShredderViewController::showFolderSizes(const QHash<QString, qint64> &sizes)
+{
+    if (!m_cleanReportVC)
+        return;
+    for (const CleanDataPtr &row : ShredderFiles::shareShredder()->cleanDatas()) {
+        if (sizes.contains(row->path()))
+            row->setSize(sizes.value(row->path()));
+    }
+    m_cleanReportVC->listView()->update();
 }
 
 void ShredderViewController::onStop()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QPointer>
 #include <QStringList>
 
@@ -83,6 +84,8 @@ protected:
 
 private:
     void storeResult(quint64 run, const CleanResultPtr &result);
+    // The chosen folders' content sizes, once measured, on the cleaning rows.
+    void showFolderSizes(const QHash<QString, qint64> &sizes);
     void endIfReady();
     void endRun();
     void layoutPage();

@@ -427,6 +427,7 @@ void ExtensionViewController::endCleanIfReady()
     m_noCleanView->show();
     m_noCleanView->move(-width, 0);
     m_uninstallProgressVC->setDatas(cleanResult()->removeObjs());
+    m_uninstallProgressVC->setSavedSize(cleanResult()->totleSize());
     m_uninstallProgressVC->endClean();
     m_progressView->hide();
     if (delegate())

@@ -329,6 +329,8 @@ QList<UninstallerReportViewController::LeftRow> UninstallerReportViewController:
 
 qint64 UninstallerReportViewController::size() const
 {
+    if (m_savedSize >= 0)
+        return m_savedSize;
     qint64 total = 0;
     for (const QVariant &item : m_datas) {
         if (item.canConvert<AppItemPtr>()) {

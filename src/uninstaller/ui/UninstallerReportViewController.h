@@ -75,6 +75,9 @@ public:
     // The removal's removed items; each holds a "size" (bytes).
     QVariantList datas() const { return m_datas; }
     void setDatas(const QVariantList &datas) { m_datas = datas; }
+    // What the removal counted as gone from the disk; the report shows it
+    // rather than the sizes the removed items had when listed.
+    void setSavedSize(qint64 bytes) { m_savedSize = bytes; }
     Delegate *delegate() const { return m_delegate; }
     void setDelegate(Delegate *delegate) { m_delegate = delegate; }
 
@@ -82,7 +85,7 @@ public:
     void endClean();
     QList<CleaningRow> cleanData();
     QList<LeftRow> cannotObjs() const;
-    // Bytes over datas.
+    // The saved size when one was given, else the bytes over datas.
     qint64 size() const;
     // Forgets left items removed by hand meanwhile and redraws their list.
     void updateCanobj();
@@ -137,6 +140,7 @@ private:
     bool m_hasCleaningData = false;
     QList<CleaningRow> m_cleaningData;
     QVariantList m_datas;
+    qint64 m_savedSize = -1;
     Delegate *m_delegate = nullptr;
     std::shared_ptr<Source> m_source;
 

@@ -886,6 +886,7 @@ void UnistallViewController::openResultIfReady()
     if (!m_cleanEnd.ready() || m_resultShown)
         return;
     m_uninstallProgressVC->setDatas(cleanResult()->removeObjs());
+    m_uninstallProgressVC->setSavedSize(cleanResult()->totleSize());
     m_uninstallProgressVC->endClean();
     m_progressParentView->hide();
     m_doneView->show();

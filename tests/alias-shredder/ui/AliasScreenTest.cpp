@@ -1,6 +1,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTest>
 
 #include "AliasShredderScreenFixture.h"
@@ -17,6 +18,7 @@
 #include "platform/AliasFile.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/OpenPanel.h"
+#include "public/CommonFunction.h"
 #include "public/DataSource.h"
 #include "public/FileManagerAddation.h"
 #include "public/ui/ImageButton.h"
@@ -30,6 +32,7 @@
 #include "shell/ToolCatalog.h"
 #include "support/PainterWarnings.h"
 #include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
 #include "support/TextFit.h"
 #include "vc/window/MainWindow.h"
 
@@ -44,6 +47,16 @@ AliasHelper &engine()
 
 // On the Desktop: a link whose target is gone, an alias file whose target
 // is gone, and an alias file whose target is there.
+// The row of the broken alias at `path` in the shown pane.
+int rowOf(AliasDetailFileViewController *pane, const QString &path)
+{
+    for (AliasFileCell *cell : pane->cells()) {
+        if (cell->entry()->path() == path)
+            return cell->row();
+    }
+    return -1;
+}
+
 struct DesktopAliases
 {
     QString desktop = JunkScreenTest::homePath("Desktop");
@@ -216,16 +229,18 @@ TEST_F(AliasScreen, RepointingMovesABrokenEntryToTheValidListAndARefusalChangesN
         EXPECT_TRUE(options.canChooseFiles && options.canChooseDirectories && !options.allowsMultipleSelection);
         return QStringList{answer};
     });
-    int row = -1;
-    const QList<AliasFileCell *> cells = pane->cells();
-    for (AliasFileCell *cell : cells) {
-        if (cell->entry()->path() == fixture.brokenAlias)
-            row = cell->row();
-    }
+    const int row = rowOf(pane, fixture.brokenAlias);
     ASSERT_GE(row, 0);
     pane->onFix(row);
     EXPECT_EQ(engine().breakAliasCount(), 2);
     EXPECT_EQ(engine().aliasCount(), 1);
+    // A refusal says why on a sheet.
+    QMessageBox *sheet = shownAlert();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->text(), "The alias was not fixed");
+    EXPECT_EQ(sheet->informativeText(), "The chosen item is no longer there, so \"Budget alias\" was left as it is.");
+    AliasShredderScreenTest::answer(sheet, 0, false);
+    ASSERT_TRUE(waitFor([] { return shownAlert(0) == nullptr; }));
 
     answer = fixture.target;
     pane->onFix(row);
@@ -236,6 +251,62 @@ TEST_F(AliasScreen, RepointingMovesABrokenEntryToTheValidListAndARefusalChangesN
     EXPECT_EQ(AliasFile::resolve(fixture.brokenAlias), fixture.target);
     EXPECT_EQ(screen->detailVC()->categoryCells()[0]->countText()->text(), "1 Items");
     EXPECT_EQ(pane->cells().size(), 1);
+}
+
+TEST_F(AliasScreen, FixingAnAliasChangedSinceTheScanWritesNothingAndASheetSaysWhy)
+{
+    DesktopAliases fixture;
+    launch();
+    AliasViewController *screen = openAlias();
+    scanToEnd(screen);
+    openResults(screen);
+    AliasDetailFileViewController *pane = screen->detailVC()->shownPane();
+    const int row = rowOf(pane, fixture.brokenAlias);
+    ASSERT_GE(row, 0);
+    // The user's own file took the alias's name after the scan.
+    QFile::remove(fixture.brokenAlias);
+    TestFiles::write(fixture.brokenAlias, "my budget notes");
+    OpenPanel::setResponder([&fixture](const OpenPanelOptions &) { return QStringList{fixture.target}; });
+    pane->onFix(row);
+
+    QMessageBox *sheet = shownAlert();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->text(), "The alias was not fixed");
+    EXPECT_EQ(sheet->informativeText(),
+        "\"Budget alias\" was changed or replaced after the scan, so Moravel left it as it is. Scan again to see it as it is now.");
+    saveScreenshot("alias-fix-refused.png");
+    answer(sheet, 0, false);
+    EXPECT_EQ(TestFiles::read(fixture.brokenAlias), "my budget notes");
+    EXPECT_EQ(engine().breakAliasCount(), 2);
+    EXPECT_EQ(engine().aliasCount(), 1);
+    EXPECT_GE(rowOf(pane, fixture.brokenAlias), 0);
+}
+
+TEST_F(AliasScreen, ARepointedAliasIsNotLeftJunkAtTheCleansEnd)
+{
+    DesktopAliases fixture;
+    launch();
+    AliasViewController *screen = openAlias();
+    scanToEnd(screen);
+    openResults(screen);
+    AliasDetailFileViewController *pane = screen->detailVC()->shownPane();
+    OpenPanel::setResponder([&fixture](const OpenPanelOptions &) { return QStringList{fixture.target}; });
+    pane->onFix(rowOf(pane, fixture.brokenAlias));
+    ASSERT_EQ(engine().aliasCount(), 2);
+    qint64 validSize = 0;
+    for (const AliasObjPtr &entry : engine().alias(false)) {
+        if (entry->path() == fixture.validAlias)
+            validSize = entry->size();
+    }
+    ASSERT_GT(validSize, 0);
+
+    click(screen->removeButtonOnDetail());
+    ASSERT_TRUE(waitFor([screen] { return !screen->isDoing() && screen->doneButton()->isVisible(); }));
+    EXPECT_FALSE(QFileInfo(fixture.goneLink).isSymLink());
+    EXPECT_EQ(AliasFile::resolve(fixture.brokenAlias), fixture.target);
+    // Only the valid alias the scan found is left to be looked at by hand.
+    EXPECT_EQ(screen->cleanProgressVC()->manuSIzeText()->text(),
+        QString("There are %1 junk files needs to deeply clean by manual").arg(CommonFunction::getSizeString(validSize)));
 }
 
 TEST_F(AliasScreen, SortingOrdersTheEnginesListBySizeAndName)

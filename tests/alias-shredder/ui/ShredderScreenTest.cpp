@@ -18,6 +18,7 @@
 #include "platform/ui/AlertPanel.h"
 #include "public/CommonFunction.h"
 #include "public/LanguageSetting.h"
+#include "public/ui/CleanReportListView.h"
 #include "public/ui/CleanReportVC.h"
 #include "public/ui/DisableScrollView.h"
 #include "public/ui/ImageButton.h"
@@ -261,6 +262,36 @@ TEST_F(ShredderScreen, TheEndListsWhatStayedWithItsReason)
         (QStringList{"linked | Some of its contents were not shredded", "linked.txt | Another name (hard link) shares its data"}));
     const QString size = QTextDocumentFragment::fromHtml(end->cleanSizeText()->text()).toPlainText();
     EXPECT_EQ(size, CommonFunction::getSizeString(3000));
+}
+
+TEST_F(ShredderScreen, TheCleaningListShowsFolderContentsAndKeptFoldersSayWhy)
+{
+    skipQuestion();
+    launch();
+    ShredderViewController *screen = openShredder();
+    const QString folder = place("albums");
+    const QString linked = folder + "/Sub/linked.txt";
+    TestFiles::write(linked, "shared bytes");
+    TestFiles::write(folder + "/other.txt", QByteArray(30000, 'o'));
+    ASSERT_EQ(::link(QFile::encodeName(linked).constData(), QFile::encodeName(place("names") + "/second-name").constData()), 0);
+    const QString loose = place("loose") + "/notes.txt";
+    TestFiles::write(loose, QByteArray(700, 'n'));
+    screen->addFiles({folder, loose});
+    click(screen->shredderButton());
+    ASSERT_TRUE(waitForShredderEnd(screen));
+
+    // The rows shown while shredding: the folder with what it held.
+    CleanReportListView *cleaning = screen->cleanReportVC()->listView();
+    QStringList sizes;
+    for (qint64 row = 0; row < 2; ++row)
+        sizes << cleaning->titleText(row) + " " + cleaning->sizeText(row);
+    EXPECT_EQ(sizes, (QStringList{"albums " + CommonFunction::getSizeString(30012), "notes.txt " + CommonFunction::getSizeString(700)}));
+
+    ShredderCleanProgressViewController *end = screen->cleanVC();
+    ASSERT_TRUE(waitFor([end] { return end->isVisible() && end->titleText()->isVisible(); }));
+    const QString contents = "Some of its contents were not shredded";
+    EXPECT_EQ(shownRows(end),
+        (QStringList{"albums | " + contents, "notes.txt", "Sub | " + contents, "linked.txt | Another name (hard link) shares its data"}));
 }
 
 // The question and the end in each interface language: every text fits at

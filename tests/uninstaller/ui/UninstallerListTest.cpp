@@ -1,3 +1,5 @@
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -133,6 +135,27 @@ TEST_F(UninstallerScreenTest, ScanListsTheApplicationsWithSizesAndTheSummary)
     EXPECT_TRUE(screen()->titleDesText()->text().contains("239"));
     EXPECT_TRUE(screen()->unistallButton()->isEnabled());
     saveScreenshot("uninstaller-list.png");
+}
+
+TEST_F(UninstallerScreenTest, ScanningAgainAfterABundleWentToTheTrashNoLongerOffersIt)
+{
+    launch();
+    scanToList();
+    click(AppDetailViewController::checkBoxOf(list()->rows()[rowOf("Editor.app")]));
+    ASSERT_FALSE(itemNamed("Editor.app")->fileDatas().isEmpty());
+    // Editor and its leftovers leave outside Moravel.
+    ASSERT_TRUE(QDir().mkpath(homePath(".Trash")));
+    ASSERT_TRUE(QDir().rename(editor(), homePath(".Trash/Editor.app")));
+    for (const QString &path : editorLeftovers())
+        QFileInfo(path).isDir() ? QDir(path).removeRecursively() : QFile::remove(path);
+
+    click(screen()->restartButton());
+    ASSERT_TRUE(waitFor([this] { return screen()->state() == UnistallViewController::StartPage && !screen()->isAnimil(); }));
+    scanToList();
+    EXPECT_EQ(shownNames(list()), (QStringList{"MySafe.app", "Safari.app"}));
+    EXPECT_FALSE(itemNamed("Editor.app"));
+    EXPECT_EQ(SearchApplications::shareSearchApplications()->allCheckAppSize(), 0);
+    EXPECT_EQ(plainText(screen()->titleDesText()), "2   applications were found");
 }
 
 TEST_F(UninstallerScreenTest, OneApplicationDroppedGivesTheSingularSummary)
