@@ -25,6 +25,7 @@
 namespace {
 
 std::atomic<FileRemover *> g_instance{nullptr};
+thread_local const std::atomic<bool> *t_stop = nullptr;
 
 QByteArray encoded(const QString &path)
 {
@@ -214,6 +215,8 @@ void removeEntryAt(int parent, const QByteArray &name)
         return;
     }
     while (!stack.empty()) {
+        if (FileRemover::stopRequested())
+            return;
         Level &level = stack.top();
         if (level.next < level.entries.size()) {
             const QByteArray entry = level.entries[level.next++];
@@ -552,6 +555,22 @@ FileRemover &FileRemover::instance()
 void FileRemover::setInstance(FileRemover *remover)
 {
     g_instance.store(remover);
+}
+
+FileRemover::StopScope::StopScope(const std::atomic<bool> *stop)
+    : m_outer(t_stop)
+{
+    t_stop = stop;
+}
+
+FileRemover::StopScope::~StopScope()
+{
+    t_stop = m_outer;
+}
+
+bool FileRemover::stopRequested()
+{
+    return t_stop && t_stop->load(std::memory_order_relaxed);
 }
 
 bool FileRemover::removeItem(const QString &path)
