@@ -440,6 +440,8 @@ void DuplicateViewController::finishScan()
     setIsDoing(false);
     allHasCheck(false);
     m_selectFileVC->endScan(total, localized("  duplicate files"));
+    // A stopped scan compared only part of the files: say so beside the total.
+    m_selectFileVC->setResultNote(engine().scanStopped() ? localized("Scan Stopped") : QString());
     m_newRestartButton->show();
     if (delegate()) {
         delegate()->reduceScanningModule();
