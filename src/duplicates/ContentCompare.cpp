@@ -72,7 +72,9 @@ QList<QList<int>> setsByDigest(const QStringList &paths, qint64 size, const std:
             return {};
         if (QFileInfo(paths.at(i)).size() != size)
             continue;
-        const QString digest = QaWebUtility::hashFile(paths.at(i), QaWebUtility::SHA256);
+        const QString digest = QaWebUtility::hashFile(paths.at(i), QaWebUtility::SHA256, stop);
+        if (stop && stop->load(std::memory_order_relaxed))
+            return {};
         if (!digest.isEmpty())
             digests.append({digest, i});
     }

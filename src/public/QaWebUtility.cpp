@@ -47,7 +47,7 @@ QByteArray finishDigest(EVP_MD_CTX *context)
 
 } // namespace
 
-QString QaWebUtility::hashFile(const QString &path, int kind)
+QString QaWebUtility::hashFile(const QString &path, int kind, const std::atomic<bool> *stop)
 {
     const EVP_MD *md = digestOfKind(kind);
     if (!md)
@@ -60,6 +60,8 @@ QString QaWebUtility::hashFile(const QString &path, int kind)
         return {};
     char buffer[4096];
     for (;;) {
+        if (stop && stop->load(std::memory_order_relaxed))
+            return {};
         const qint64 n = file.read(buffer, sizeof buffer);
         if (n < 0)
             return {};
