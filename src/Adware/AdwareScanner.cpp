@@ -550,6 +550,9 @@ void AdwareScanner::ignoreData(const AdwarePtr &finding, int module)
 
 void AdwareScanner::createCleanData()
 {
+    // Cleared where the removal is asked for, not on its worker: a Stop
+    // pressed before the worker starts holds.
+    m_cStop.store(false);
     CleanDataList rows;
     for (const AdwarePtr &group : adwares()) {
         for (const AdwarePtr &item : group->subObjects()) {
@@ -584,7 +587,7 @@ bool AdwareScanner::cleanChromExtension(const QString &identifier)
 
 AdwareList AdwareScanner::clearData()
 {
-    m_cStop.store(false);
+    const FileRemover::StopScope stopScope(&m_cStop);
     const CleanDataList rows = adwareCleanData();
     AdwareList removed;
     AdwareList emptied;
@@ -637,8 +640,7 @@ AdwareList AdwareScanner::clearData()
         QMutexLocker locker(&m_lock);
         m_adwares.removeIf([&emptied](const AdwarePtr &group) { return emptied.contains(group); });
     }
-    for (const CleanDataPtr &row : rows)
-        row->setFinish(true);
+    CleanData::failUnfinished(rows);
     return removed;
 }
 

@@ -729,11 +729,14 @@ CleanResultPtr ItunesScanner::clearData()
 {
     CleanResultPtr result = CleanResult::create();
     const CleanDataList rows = itunesCleanData();
-    for (int module : kCleanOrder)
-        cleanWithObj(module, *result);
+    {
+        // A backup of many files ends on a Stop too.
+        const FileRemover::StopScope stopScope(&m_cStop);
+        for (int module : kCleanOrder)
+            cleanWithObj(module, *result);
+    }
     // Rows a stop never reached end too, so the cleaning screen can finish.
-    for (const CleanDataPtr &row : rows)
-        row->setFinish(true);
+    CleanData::failUnfinished(rows);
     m_cStop = false;
     return result;
 }

@@ -452,6 +452,8 @@ CleanReport KypCleanManager::cleanStore()
 
 void KypCleanManager::cleanModule(int module, ScaneOuputObjectList &list, CleanReport &report, const CleanDataList &lines)
 {
+    // A cache folder of many files ends on a Stop too, between two entries.
+    const FileRemover::StopScope stopScope(&m_stopClear);
     // Items that left the category; every other item stays in its place.
     QSet<const ScaneOuputObject *> removed;
     ScaneOuputObjectList loginItems;

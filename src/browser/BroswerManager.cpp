@@ -256,7 +256,6 @@ bool BroswerManager::clean()
             return false;
         }
         m_isCleaning = true;
-        m_cleanStop = false;
     }
     {
         QMutexLocker locker(&m_lock);
@@ -435,6 +434,9 @@ void BroswerManager::setAddCleanTotle(std::function<void(qint64)> callback)
 
 void BroswerManager::createCleanData()
 {
+    // Cleared where the clean is asked for, not on its worker: a Stop
+    // pressed before the worker starts holds.
+    m_cleanStop = false;
     CleanDataList rows;
     for (const QString &group : groups()) {
         if (dataCount2(group) <= 0)

@@ -58,6 +58,8 @@ QList<QList<int>> setsByDigest(const QStringList &paths, qint64 size, const std:
         if (!file.isOpen())
             continue;
         const QString digest = QaWebUtility::hashOpenFile(file, QaWebUtility::SHA256, stop);
+        if (stop && stop->load(std::memory_order_relaxed))
+            return {};
         if (!digest.isEmpty())
             digests.append({digest, i});
     }

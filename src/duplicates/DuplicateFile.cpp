@@ -4,8 +4,11 @@
 #include <QHash>
 #include <QMimeDatabase>
 #include <QSet>
+#include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <sys/stat.h>
+#include <thread>
 
 #include "duplicates/ContentCompare.h"
 #include "duplicates/DuplicateFolders.h"
@@ -64,6 +67,37 @@ bool isDocument(const QMimeType &type)
         || name.startsWith(QLatin1String("application/x-iwork-"));
 }
 
+// Sets `stages` once `grace` has passed, unless it is gone first: what a
+// scan stopped during its walk still compares ends shortly after the Stop.
+class StageDeadline
+{
+public:
+    StageDeadline(std::atomic<bool> &stages, std::chrono::milliseconds grace)
+        : m_thread([this, &stages, grace] {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            if (!m_ended.wait_for(lock, grace, [this] { return m_gone; }))
+                stages.store(true);
+        })
+    { }
+    ~StageDeadline()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_gone = true;
+        }
+        m_ended.notify_all();
+        m_thread.join();
+    }
+    StageDeadline(const StageDeadline &) = delete;
+    StageDeadline &operator=(const StageDeadline &) = delete;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_ended;
+    bool m_gone = false;
+    std::thread m_thread;
+};
+
 } // namespace
 
 DuplicateFile *DuplicateFile::shareDuplicateFile()
@@ -72,34 +106,44 @@ DuplicateFile *DuplicateFile::shareDuplicateFile()
     return shared.get();
 }
 
-bool DuplicateFile::scanStopped() const
+QList<DuplicateFile::ScanStopsPtr> DuplicateFile::liveStops() const
 {
-    return m_stop.load();
+    const std::lock_guard<std::mutex> lock(m_stopsLock);
+    QList<ScanStopsPtr> live{m_asked};
+    if (m_running && m_running != m_asked)
+        live.append(m_running);
+    return live;
+}
+
+bool DuplicateFile::bFinish() const
+{
+    const std::lock_guard<std::mutex> lock(m_stopsLock);
+    return m_asked->stop.load();
 }
 
 void DuplicateFile::stopList()
 {
-    m_stop.store(true);
-    // Past the walk, a stop also cuts the keying and the confirmation short.
-    if (m_walkDone.load())
-        m_stopStages.store(true);
+    for (const ScanStopsPtr &stops : liveStops()) {
+        stops->stop.store(true);
+        // Past the walk, a stop also cuts the keying and the confirmation short.
+        if (stops->walkDone.load())
+            stops->stages.store(true);
+    }
 }
 
 void DuplicateFile::oneScanStop()
 {
-    m_cal.store(true);
-    m_stop.store(true);
-    m_stopStages.store(true);
+    for (const ScanStopsPtr &stops : liveStops()) {
+        stops->cal.store(true);
+        stops->stop.store(true);
+        stops->stages.store(true);
+    }
 }
 
 void DuplicateFile::askScan()
 {
-    if (m_isScanning.load())
-        return;
-    m_stop.store(false);
-    m_cal.store(false);
-    m_stopStages.store(false);
-    m_walkDone.store(false);
+    const std::lock_guard<std::mutex> lock(m_stopsLock);
+    m_asked = std::make_shared<ScanStops>();
 }
 
 void DuplicateFile::listDupFile_new(const QStringList &paths)
@@ -107,7 +151,12 @@ void DuplicateFile::listDupFile_new(const QStringList &paths)
     bool idle = false;
     if (!m_isScanning.compare_exchange_strong(idle, true))
         return;
-    m_walkDone.store(false);
+    ScanStopsPtr stops;
+    {
+        const std::lock_guard<std::mutex> lock(m_stopsLock);
+        stops = m_asked;
+        m_running = stops;
+    }
 
     // The type database takes a while to load: it loads while the walk runs.
     static std::once_flag typesLoaded;
@@ -121,22 +170,31 @@ void DuplicateFile::listDupFile_new(const QStringList &paths)
     // A label shows the path: the latest one will do, and a fast walk then
     // queues one notice at a time instead of one per file.
     LatestPathNotice pathNotice(kPathNotification);
-    DuplicateWalk walk(m_stop, [this, &pathNotice](const QString &path) {
+    DuplicateWalk walk(stops->stop, [this, &pathNotice](const QString &path) {
         pathNotice.offer(path);
         if (m_fileObserver)
             m_fileObserver(path);
     });
     walk.run(roots);
-    m_walkDone.store(true);
-    if (m_cal.load()) {
-        m_isScanning.store(false);
+    stops->walkDone.store(true);
+    if (stops->cal.load()) {
+        leaveScan();
         return;
+    }
+    // A Stop during the walk leaves what was walked to compare, for a short
+    // while only: a tree of millions of files must not keep reading.
+    std::optional<StageDeadline> deadline;
+    if (stops->stop.load() && !stops->stages.load()) {
+        if (m_stageGrace.count() <= 0)
+            stops->stages.store(true);
+        else
+            deadline.emplace(stops->stages, m_stageGrace);
     }
     ConsoleLog::log(QStringLiteral("handle folder start 1"));
     NotificationCenter::defaultCenter().postOnMain(
         kPathNotification, LanguageSetting::localizedString(QStringLiteral("Analyzing you files...")));
 
-    DuplicateGrouping grouping(walk, m_stopStages);
+    DuplicateGrouping grouping(walk, stops->stages);
     const QList<QList<int>> candidates = grouping.candidates();
     QStringList heads;
     for (const QList<int> &set : candidates) {
@@ -147,13 +205,13 @@ void DuplicateFile::listDupFile_new(const QStringList &paths)
     FileArrayList fileGroups = grouping.confirm(candidates);
     for (int file : grouping.aliases())
         walk.markIncomplete(walk.files().at(file).folder);
-    if (m_cal.load()) {
-        m_isScanning.store(false);
+    if (stops->cal.load()) {
+        leaveScan();
         return;
     }
     // Folders half walked could look equal on part of their contents.
     FileArrayList folderGroups;
-    if (!scanStopped())
+    if (!stops->stop.load())
         folderGroups
             = DuplicateFolders::folderGroups(walk, fileGroups, [&grouping](const DupFileInfoPtr &c) { return grouping.walkIndex(c); });
 
@@ -192,6 +250,13 @@ void DuplicateFile::finishScan(const FileArrayList &groups)
         QMutexLocker locker(&m_lock);
         m_data = groups;
     }
+    leaveScan();
+}
+
+void DuplicateFile::leaveScan()
+{
+    const std::lock_guard<std::mutex> lock(m_stopsLock);
+    m_running.reset();
     m_isScanning.store(false);
 }
 
@@ -439,6 +504,8 @@ CleanResultPtr DuplicateFile::clear()
     };
     QHash<FileArray *, DupFileInfoList> handledOf;
     DupFileInfoList kept;
+    // A copy that is a folder of many files ends on a Stop too.
+    const FileRemover::StopScope stopScope(&m_stopClear);
     for (const Planned &planned : std::as_const(plan)) {
         if (m_stopClear.load())
             break;
@@ -505,8 +572,8 @@ CleanResultPtr DuplicateFile::clear()
         m_data.removeIf([&handledOf](const FileArrayPtr &group) { return handledOf.contains(group.get()) && group->count() < 2; });
         m_outcomes = outcomes;
     }
-    for (const CleanDataPtr &line : lines)
-        line->setFinish(true);
+    // What a Stop never reached stays, and its line says so.
+    CleanData::failUnfinished(lines);
     return result;
 }
 

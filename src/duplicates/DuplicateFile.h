@@ -4,7 +4,10 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <chrono>
 #include <functional>
+#include <memory>
+#include <mutex>
 
 #include "duplicates/FileArray.h"
 #include "public/CleanData.h"
@@ -49,18 +52,28 @@ public:
     // The one instance of the process, never destroyed.
     static DuplicateFile *shareDuplicateFile();
 
-    // Called where a scan is asked for, before its worker starts: clears the
-    // stops, so a Stop pressed before the worker runs still ends that scan.
+    // Called where a scan is asked for, before its worker starts: the next
+    // scan gets fresh stops, so a Stop pressed before its worker runs still
+    // ends it, and a Stop of a scan still running is not carried over.
     void askScan();
-    // Runs one scan of the folders. Returns at once, changing nothing, while
-    // another scan of this engine runs.
+    // Runs one scan of the folders with the stops of the latest askScan.
+    // Returns at once, changing nothing, while another scan of this engine
+    // runs.
     void listDupFile_new(const QStringList &paths);
-    // Ends the running walk; the result holds the file groups confirmed so far.
+    // Ends the running walk; the result holds the file groups confirmed so
+    // far. The comparison of what was walked gets stageGrace() more, then
+    // ends too. Also stops a scan asked for but not yet running.
     void stopList();
     // Ends the running scan and leaves `data` as it was.
     void oneScanStop();
     bool isScanning() const { return m_isScanning.load(); }
-    bool bFinish() const { return m_stop.load(); }
+    // Whether the latest scan asked for was stopped.
+    bool bFinish() const;
+
+    // How long the comparison of what was walked may still run after a Stop.
+    std::chrono::milliseconds stageGrace() const { return m_stageGrace; }
+    // Tests: zero ends the comparison with the Stop.
+    void setStageGrace(std::chrono::milliseconds grace) { m_stageGrace = grace; }
 
     FileArrayList data() const;
     void setData(const FileArrayList &groups);
@@ -109,8 +122,10 @@ public:
     // it) is still on disk as the scan saw it; the last one stays, kept. A
     // copy that changed since the scan stays, its line failed, and the
     // console log says why; a folder copy also when anything below it was
-    // added, removed or changed (checked right before it goes). Counts and totals are what FileRemover answered.
-    // Stops between groups after stopClear; every clean line ends finished.
+    // added, removed or changed (checked right before it goes). Counts and
+    // totals are what FileRemover answered. Stops between groups, and inside
+    // a folder's removal, after stopClear; every clean line ends finished,
+    // those a stop never reached failed.
     CleanResultPtr clear();
     // What became of each checked copy the last removal reached.
     QList<Outcome> lastOutcomes() const;
@@ -124,15 +139,28 @@ public:
     void setFileObserver(std::function<void(const QString &)> observer) { m_fileObserver = std::move(observer); }
 
 private:
-    bool scanStopped() const;
+    // The stop requests of one scan, polled by its worker.
+    struct ScanStops
+    {
+        std::atomic<bool> stop{false};
+        // Leaves `data` as it was.
+        std::atomic<bool> cal{false};
+        // Cuts the keying and the confirmation short: set by a stop after the
+        // walk, or stageGrace() after a stop during it.
+        std::atomic<bool> stages{false};
+        std::atomic<bool> walkDone{false};
+    };
+    using ScanStopsPtr = std::shared_ptr<ScanStops>;
+    // The stops of the scan asked for last and of the one running (the
+    // same while nothing new was asked for during a scan).
+    QList<ScanStopsPtr> liveStops() const;
     void finishScan(const FileArrayList &groups);
+    void leaveScan();
 
-    std::atomic<bool> m_stop{false};
-    std::atomic<bool> m_cal{false};
-    // Set by a stop that comes after the walk: it cuts the keying and the
-    // confirmation short, where a stop during the walk lets them finish.
-    std::atomic<bool> m_stopStages{false};
-    std::atomic<bool> m_walkDone{false};
+    mutable std::mutex m_stopsLock;
+    ScanStopsPtr m_asked = std::make_shared<ScanStops>();
+    ScanStopsPtr m_running;
+    std::chrono::milliseconds m_stageGrace{500};
     std::atomic<bool> m_stopClear{false};
     std::atomic<bool> m_isScanning{false};
     std::function<void(const QString &)> m_fileObserver;

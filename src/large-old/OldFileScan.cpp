@@ -506,6 +506,9 @@ void OldFileScan::ignoreData(const CustomFileInfoPtr &info, int module)
 
 void OldFileScan::createCleanData()
 {
+    // Cleared where the removal is asked for, not on its worker: a Stop
+    // pressed before the worker starts holds.
+    m_bStopClean = false;
     CleanDataList rows;
     for (const CustomFileInfoPtr &file : cleanData()) {
         CleanDataPtr row = CleanData::create();
@@ -543,13 +546,8 @@ CustomFileInfoList OldFileScan::cleanData() const
 CleanResultPtr OldFileScan::clean()
 {
     CleanResultPtr result = CleanResult::create();
-    m_bStopClean = false;
     const CleanDataList rows = oldCleanData();
     const bool immediate = UserDefaults::standard().boolForKey(kRemoveImmediateKey);
-    const auto finishAll = [&rows] {
-        for (const CleanDataPtr &row : rows)
-            row->setFinish(true);
-    };
     if (m_isScanning.load()) {
         // Nothing was removed: every checked item stays and says so.
         ConsoleLog::log(QStringLiteral("The large and old files clean was refused: a scan is running"));
@@ -560,7 +558,7 @@ CleanResultPtr OldFileScan::clean()
             }
             row->setFailed(true);
         }
-        finishAll();
+        CleanData::failUnfinished(rows);
         return result;
     }
     QHash<const CustomFileInfo *, CleanDataPtr> rowOf;
@@ -569,6 +567,8 @@ CleanResultPtr OldFileScan::clean()
             rowOf.insert(file.get(), row);
     }
     FileRemover &remover = FileRemover::instance();
+    // A package of many files ends on a Stop too.
+    const FileRemover::StopScope stopScope(&m_bStopClean);
     qint64 removedSize = 0;
     qint64 removedCount = 0;
     for (const OldTypePtr &age : data()) {
@@ -609,7 +609,8 @@ CleanResultPtr OldFileScan::clean()
     }
     result->setTotleSize(removedSize);
     result->setFileCount(removedCount);
-    finishAll();
+    // What a Stop never reached stays, and its line says so.
+    CleanData::failUnfinished(rows);
     return result;
 }
 

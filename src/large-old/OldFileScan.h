@@ -100,8 +100,9 @@ public:
     // once when "REMOVE_IMMEDIATE3" is on) and judges each by looking at the
     // disk afterwards. What stays is marked cannotRemoved, listed and its line
     // failed; every handled record leaves its size bucket, and emptied size
-    // buckets leave the tree. Every line is finished at the end, also after
-    // cleanStop(). While a scan runs it removes nothing.
+    // buckets leave the tree. Every line is finished at the end; after
+    // cleanStop() those not reached fail. The stop holds from createCleanData() on. While a scan runs
+    // it removes nothing.
     CleanResultPtr clean();
     void cleanStop() { m_bStopClean = true; }
 

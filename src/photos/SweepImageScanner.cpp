@@ -780,6 +780,9 @@ CustomerImageList SweepImageScanner::cleanImages() const
 
 void SweepImageScanner::createCleanData()
 {
+    // Cleared where the removal is asked for, not on its worker: a Stop
+    // pressed before the worker starts holds.
+    m_cstop = false;
     CleanDataList rows;
     for (const CustomerImagePtr &photo : cleanImages()) {
         CleanDataPtr row = CleanData::create();
@@ -816,7 +819,6 @@ CleanResultPtr SweepImageScanner::cleanData()
         finishAll(QStringLiteral("a scan or a clean was running"));
         return result;
     }
-    m_cstop = false;
     const bool immediate = UserDefaults::standard().boolForKey(SweepCommonFunction::kRemoveImmediateKey);
     QHash<const CustomerImage *, CleanDataPtr> rowOf;
     for (const CleanDataPtr &row : rows) {

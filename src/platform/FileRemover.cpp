@@ -29,6 +29,7 @@
 namespace {
 
 std::atomic<FileRemover *> g_instance{nullptr};
+thread_local const std::atomic<bool> *t_stop = nullptr;
 
 QByteArray encoded(const QString &path)
 {
@@ -179,6 +180,8 @@ void removeEntryAt(int parent, const QByteArray &name)
         return;
     }
     while (!stack.empty()) {
+        if (FileRemover::stopRequested())
+            return;
         Level &level = stack.top();
         if (level.next < level.entries.size()) {
             const QByteArray entry = level.entries[level.next++];
@@ -456,6 +459,22 @@ FileRemover &FileRemover::instance()
 void FileRemover::setInstance(FileRemover *remover)
 {
     g_instance.store(remover);
+}
+
+FileRemover::StopScope::StopScope(const std::atomic<bool> *stop)
+    : m_outer(t_stop)
+{
+    t_stop = stop;
+}
+
+FileRemover::StopScope::~StopScope()
+{
+    t_stop = m_outer;
+}
+
+bool FileRemover::stopRequested()
+{
+    return t_stop && t_stop->load(std::memory_order_relaxed);
 }
 
 bool FileRemover::removeItem(const QString &path)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 
 class ScannedIdentity;
 
@@ -28,6 +29,24 @@ public:
     static FileRemover &instance();
     // Not owned; nullptr puts the default remover back.
     static void setInstance(FileRemover *remover);
+
+    // While one lives on a thread, a folder's removal on that thread ends
+    // between two entries once *stop is set: a Stop need not wait for a
+    // folder of a million files. What was not reached stays, so the removal
+    // fails. Scopes nest; the innermost holds.
+    class StopScope
+    {
+    public:
+        explicit StopScope(const std::atomic<bool> *stop);
+        ~StopScope();
+        StopScope(const StopScope &) = delete;
+        StopScope &operator=(const StopScope &) = delete;
+
+    private:
+        const std::atomic<bool> *m_outer;
+    };
+    // Whether the flag of this thread's innermost StopScope is set.
+    static bool stopRequested();
 
     // Removes a file, a symbolic link or a folder tree, entries depth-first.
     // True only when the path no longer exists afterwards (also when nothing

@@ -64,6 +64,18 @@ public:
     bool failed() const { return m_failed.load(std::memory_order_acquire); }
     void setFailed(bool failed) { m_failed.store(failed, std::memory_order_release); }
 
+    // Ends every line the worker never reached (a Stop came first) as failed,
+    // so that nothing left on the disk reads as cleaned.
+    static void failUnfinished(const CleanDataList &lines)
+    {
+        for (const CleanDataPtr &line : lines) {
+            if (line->finish())
+                continue;
+            line->setFailed(true);
+            line->setFinish(true);
+        }
+    }
+
     // The individual paths the line removes.
     QStringList cleanPaths() const { return m_cleanPaths; }
     void setCleanPaths(const QStringList &paths) { m_cleanPaths = paths; }

@@ -52,11 +52,11 @@ QByteArray finishDigest(EVP_MD_CTX *context)
 
 } // namespace
 
-QString QaWebUtility::hashFile(const QString &path, int kind)
+QString QaWebUtility::hashFile(const QString &path, int kind, const std::atomic<bool> *stop)
 {
     if (!digestOfKind(kind))
         return {};
-    return hashOpenFile(OutsideFile::open(path), kind);
+    return hashOpenFile(OutsideFile::open(path), kind, stop);
 }
 
 QString QaWebUtility::hashOpenFile(const OutsideFile::Handle &file, int kind, const std::atomic<bool> *stop)

@@ -16,8 +16,9 @@ public:
     // Streams the file in 4096-byte pieces, so memory does not grow with its
     // size. Null when the kind is unknown (the file is then not opened), when
     // the file cannot be opened (a pipe or a device is refused, not waited
-    // on; see OutsideFile), or on a read error part-way (logged).
-    static QString hashFile(const QString &path, int kind);
+    // on; see OutsideFile), on a read error part-way (logged), or once `stop`
+    // turns true (a large file need not be read to its end after a Stop).
+    static QString hashFile(const QString &path, int kind, const std::atomic<bool> *stop = nullptr);
     // The same for a file already open; null too once `stop` turns true.
     static QString hashOpenFile(const OutsideFile::Handle &file, int kind, const std::atomic<bool> *stop = nullptr);
     // MD5 over at most three 4,096-byte reads at offsets i * (S / N),

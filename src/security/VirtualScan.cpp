@@ -439,7 +439,7 @@ void VirtualScan::loadReport()
 
 qint64 VirtualScan::cleanVir()
 {
-    m_stopClean = false;
+    const FileRemover::StopScope stopScope(&m_stopClean);
     qint64 count = 0;
     ScaneOuputObjectList kept;
     for (qsizetype i = 0; i < m_virs.size(); ++i) {

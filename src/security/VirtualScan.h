@@ -65,6 +65,9 @@ public:
     void startSearchVirus(const QStringList &roots);
     void stopScan() { m_stop = true; }
     void stopClear() { m_stopClean = true; }
+    // Called where the removal is asked for, before the worker runs
+    // cleanVir: forgets an earlier stop, so a stop from here on holds.
+    void askClean() { m_stopClean = false; }
 
     // Tests one file and appends a finding when it is infected. Only regular
     // files are opened; links and special files count as clean.

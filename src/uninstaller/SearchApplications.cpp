@@ -11,6 +11,7 @@
 #include "platform/ConsoleLog.h"
 #include "platform/Dispatch.h"
 #include "platform/FileName.h"
+#include "platform/FileRemover.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PlistCodec.h"
 #include "platform/RealHome.h"
@@ -516,6 +517,8 @@ CleanResultPtr SearchApplications::cleanApps()
     CleanResultPtr result = CleanResult::create();
     AppItemList removed;
     const CleanDataList lines = unClceanData();
+    // A large application folder ends on a Stop too; what stayed fails its line.
+    const FileRemover::StopScope stopScope(&m_stop);
     {
         QMutexLocker locker(&m_lock);
         for (const AppItemPtr &item : allApplicationsForUninstall()) {

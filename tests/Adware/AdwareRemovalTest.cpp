@@ -257,14 +257,55 @@ TEST_F(AdwareRemoval, AStopFinishesEveryLineAndLeavesTheRestInPlace)
     EXPECT_EQ(first->subObjects(), AdwareList({b}));
     EXPECT_TRUE(b->isCheck() && c->isCheck());
     EXPECT_TRUE(QFileInfo::exists(b->path()) && QFileInfo::exists(c->path()));
-    for (const CleanDataPtr &row : scanner.adwareCleanData())
+    // Every line ends; those the stop kept read as not removed.
+    for (const CleanDataPtr &row : scanner.adwareCleanData()) {
         EXPECT_TRUE(row->finish());
+        EXPECT_EQ(row->failed(), row->obj().value<AdwarePtr>() != a) << row->path().toStdString();
+    }
 
-    // A stop set before a removal starts does not hold for it.
+    // A stop set before the removal is asked for does not hold for it.
     remover.onRemove = nullptr;
     scanner.stopClean();
     scanner.createCleanData();
     EXPECT_EQ(scanner.clearData(), AdwareList({b, c}));
+}
+
+TEST_F(AdwareRemoval, AStopBetweenAskingAndTheWorkerRemovesNothing)
+{
+    const AdwarePtr a = findingAt(folder() + "/a");
+    const AdwarePtr tree = findingAt(folder() + "/tree/file");
+    tree->setPath(folder() + "/tree");
+    tree->setScanned(ScannedIdentity::of(tree->path()));
+    scanner.setAdwares({group("Only", {a, tree})});
+    scanner.createCleanData();
+    // STOP while the cleaning page slides in, before the worker runs.
+    scanner.stopClean();
+
+    EXPECT_TRUE(scanner.clearData().isEmpty());
+    EXPECT_TRUE(remover.asked.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(a->path()) && QFileInfo::exists(tree->path()));
+    for (const CleanDataPtr &row : scanner.adwareCleanData()) {
+        EXPECT_TRUE(row->finish());
+        EXPECT_TRUE(row->failed());
+    }
+}
+
+TEST_F(AdwareRemoval, AStopDuringAFolderLeavesWhatItDidNotReach)
+{
+    const AdwarePtr tree = findingAt(folder() + "/tree/one");
+    TestFiles::write(folder() + "/tree/two");
+    tree->setPath(folder() + "/tree");
+    tree->setScanned(ScannedIdentity::of(tree->path()));
+    scanner.setAdwares({group("Only", {tree})});
+    scanner.createCleanData();
+    // The stop comes once the folder's removal has begun.
+    remover.onRemove = [this] { scanner.stopClean(); };
+
+    EXPECT_TRUE(scanner.clearData().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(tree->path()));
+    ASSERT_EQ(scanner.adwareCleanData().size(), 1);
+    EXPECT_TRUE(scanner.adwareCleanData().first()->failed());
+    EXPECT_EQ(scanner.cannotObjs(), AdwareList({tree}));
 }
 
 TEST_F(AdwareRemoval, AChromeExtensionLeavesTheSettingsTableAndOnlyItsEntry)

@@ -249,6 +249,31 @@ TEST_F(JunkCleanTest, AStopEndsEveryCategoryBeforeItsNextItem)
     EXPECT_EQ(engine.totleIssueNoCheckAllModule(), 0);
 }
 
+TEST_F(JunkCleanTest, AStopReachesInsideALongFolderRemoval)
+{
+    // One cache folder of many files: the stop must not wait for all of them.
+    for (int i = 0; i < 50; ++i)
+        file(QString("Library/Caches/big/f%1").arg(i), 1);
+    KypCleanManager engine;
+    engine.initDiscPath();
+    ASSERT_TRUE(engine.scanDiskFile());
+    engine.createCleanData();
+    const CleanDataList lines = engine.cleanData();
+    ASSERT_EQ(lines.size(), 1);
+    // STOP comes once the folder's removal has begun.
+    m_remover.onFirst = [&engine] { engine.clearStop(); };
+    const CleanReport report = engine.clearDiskFile();
+    EXPECT_EQ(report.removeCount(), 0);
+    EXPECT_EQ(report.removeSize(), 0);
+    EXPECT_EQ(QDir(path("Library/Caches/big")).entryList(QDir::Files).size(), 50);
+    // What stayed is still listed, and its line does not read as cleaned.
+    const ScaneOuputObjectPtr big = itemNamed(engine, 0, "big");
+    ASSERT_NE(big, nullptr);
+    EXPECT_TRUE(big->canotRemove());
+    EXPECT_TRUE(lines.first()->finish());
+    EXPECT_TRUE(lines.first()->failed());
+}
+
 TEST_F(JunkCleanTest, AStopBeforeTheCleanStartsRemovesNothing)
 {
     file("Library/Caches/a", 10);

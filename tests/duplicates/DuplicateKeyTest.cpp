@@ -106,6 +106,8 @@ TEST_F(DuplicateKeyTest, ManyCandidatesSplitIntoTheirContents)
         EXPECT_EQ(sets.at(s).size(), s == 0 ? 14 : 13);
         EXPECT_EQ(sets.at(s).first(), s);
     }
+    const std::atomic<bool> stopped{true};
+    EXPECT_TRUE(ContentCompare::identicalSets(paths, 5000, &stopped).isEmpty());
 }
 
 TEST_F(DuplicateKeyTest, KindsByContentAndName)

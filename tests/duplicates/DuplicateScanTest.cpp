@@ -2,7 +2,10 @@
 #include <QDir>
 #include <QObject>
 #include <algorithm>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <semaphore>
+#include <thread>
 
 #include "DuplicateTestTree.h"
 #include "duplicates/DuplicateFile.h"
@@ -327,6 +330,72 @@ TEST_F(DuplicateScanTest, StopListGivesTheFileGroupsFoundSoFar)
     m_engine.setFileObserver(nullptr);
     EXPECT_EQ(describe(scan({"A", "B", "C"}), true), (QList<QStringList>{{"B", "A", "#5"}}));
     EXPECT_FALSE(m_engine.bFinish());
+}
+
+TEST_F(DuplicateScanTest, AStopDuringTheWalkEndsTheComparisonOfWhatWasWalked)
+{
+    write("A/x.bin", kBig, 1);
+    write("B/x.bin", kBig, 1);
+    write("C/lone.bin", kBig, 3);
+    // No grace: the comparison of the walked files ends with the Stop, as
+    // it does on a large tree once the grace is over.
+    m_engine.setStageGrace(std::chrono::milliseconds(0));
+    int taken = 0;
+    m_engine.setFileObserver([this, &taken](const QString &) {
+        if (++taken == 3)
+            m_engine.stopList();
+    });
+    EXPECT_TRUE(scan({"A", "B", "C"}).isEmpty());
+    EXPECT_TRUE(m_engine.bFinish());
+    EXPECT_FALSE(m_engine.isScanning());
+}
+
+TEST_F(DuplicateScanTest, AScanAskedWhileAStoppedOneEndsRunsWhole)
+{
+    write("A/x.bin", kBig, 1);
+    write("B/x.bin", kBig, 1);
+    // The first scan is held on its first file while the user stops it and
+    // asks for the next one.
+    std::binary_semaphore reached(0);
+    std::binary_semaphore released(0);
+    std::atomic<bool> held{true};
+    const auto holdTheFirstFile = [&](const QString &) {
+        if (held.exchange(false)) {
+            reached.release();
+            released.acquire();
+        }
+    };
+    m_engine.setFileObserver(holdTheFirstFile);
+    m_engine.askScan();
+    std::thread first([this] { m_engine.listDupFile_new({path("A"), path("B")}); });
+    reached.acquire();
+    m_engine.stopList();
+    m_engine.askScan();
+    EXPECT_FALSE(m_engine.bFinish());
+    released.release();
+    first.join();
+
+    m_engine.setFileObserver(nullptr);
+    m_engine.listDupFile_new({path("A"), path("B")});
+    EXPECT_EQ(m_engine.data().size(), 1);
+    EXPECT_FALSE(m_engine.bFinish());
+
+    // A Stop after the ask holds for the asked scan, even while the
+    // earlier one still runs.
+    held = true;
+    m_engine.setFileObserver(holdTheFirstFile);
+    m_engine.askScan();
+    std::thread again([this] { m_engine.listDupFile_new({path("A"), path("B")}); });
+    reached.acquire();
+    m_engine.askScan();
+    m_engine.stopList();
+    released.release();
+    again.join();
+    m_engine.setFileObserver(nullptr);
+    m_engine.setData({});
+    m_engine.listDupFile_new({path("A"), path("B")});
+    EXPECT_TRUE(m_engine.data().isEmpty());
+    EXPECT_TRUE(m_engine.bFinish());
 }
 
 TEST_F(DuplicateScanTest, ASecondScanWhileOneRunsReturnsAtOnce)

@@ -220,9 +220,35 @@ TEST_F(OldFileCleanTest, AStoppedCleanFinishesEveryRowAndLeavesTheRest)
         ASSERT_NE(record(p), nullptr);
         EXPECT_TRUE(record(p)->isCheck());
     }
-    for (const CleanDataPtr &row : engine()->oldCleanData())
+    // Every line ends; those the stop kept read as not removed.
+    for (const CleanDataPtr &row : engine()->oldCleanData()) {
         EXPECT_TRUE(row->finish());
+        EXPECT_EQ(row->failed(), row->path() != d) << row->path().toStdString();
+    }
     EXPECT_EQ(engine()->allCheckCount(), 3);
+}
+
+TEST_F(OldFileCleanTest, AStopBetweenAskingAndTheWorkerRemovesNothing)
+{
+    StoppingRemover stopping;
+    FileRemover::setInstance(&stopping);
+    check({a, b});
+    engine()->createCleanData();
+    // STOP while the cleaning page slides in, before the worker runs.
+    engine()->cleanStop();
+    const CleanResultPtr result = clean();
+    EXPECT_EQ(stopping.calls, 0);
+    EXPECT_EQ(result->fileCount(), 0);
+    EXPECT_TRUE(exists(a) && exists(b));
+    for (const CleanDataPtr &row : engine()->oldCleanData()) {
+        EXPECT_TRUE(row->finish());
+        EXPECT_TRUE(row->failed());
+    }
+
+    // The next clean asked for forgets that stop.
+    FileRemover::setInstance(nullptr);
+    engine()->createCleanData();
+    EXPECT_EQ(clean()->fileCount(), 2);
 }
 
 TEST_F(OldFileCleanTest, NothingCheckedRemovesNothingAndFinishesEveryRow)

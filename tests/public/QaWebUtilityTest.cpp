@@ -55,6 +55,11 @@ TEST(QaWebUtility, LargeFilesStreamAcrossPieceBoundaries)
     EXPECT_EQ(QaWebUtility::hashFile(path, QaWebUtility::SHA256), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
     const QString exact = fileWith("two-pieces", QByteArray(8192, 'z'));
     EXPECT_EQ(QaWebUtility::hashFile(exact, QaWebUtility::SHA1), QaWebUtility::hashData(QByteArray(8192, 'z'), QaWebUtility::SHA1));
+    // A stop ends the reading: no digest of part of the file.
+    const std::atomic<bool> running{false};
+    const std::atomic<bool> stopped{true};
+    EXPECT_EQ(QaWebUtility::hashFile(exact, QaWebUtility::SHA1, &running), QaWebUtility::hashFile(exact, QaWebUtility::SHA1));
+    EXPECT_TRUE(QaWebUtility::hashFile(path, QaWebUtility::SHA256, &stopped).isNull());
 }
 
 TEST(QaWebUtility, UnknownKindsAndUnreadablePathsGiveNothing)

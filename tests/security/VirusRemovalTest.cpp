@@ -101,8 +101,28 @@ TEST_F(VirusRemoval, StopLeavesTheRestInPlace)
     EXPECT_FALSE(second->canotRemove());
     EXPECT_EQ(postedCount("VirClearFInish"), 1);
 
-    // A new removal clears the stop request.
+    // A new removal asked for clears the stop request.
     FileRemover::setInstance(nullptr);
+    scan.askClean();
     EXPECT_EQ(scan.cleanVir(), 1);
     EXPECT_TRUE(scan.virs().isEmpty());
+}
+
+TEST_F(VirusRemoval, AStopBetweenAskingAndTheWorkerRemovesNothing)
+{
+    const QString folder = home() + "/found";
+    const ScaneOuputObjectPtr first = finding(folder + "/first", true);
+    const ScaneOuputObjectPtr second = finding(folder + "/second", true);
+    FileRemover::setInstance(&remover);
+    scan.setVirs({first, second});
+    scan.askClean();
+    // STOP before the worker runs: the worker must not forget it.
+    scan.stopClear();
+
+    EXPECT_EQ(scan.cleanVir(), 0);
+    drain();
+    EXPECT_TRUE(remover.asked.isEmpty());
+    EXPECT_EQ(scan.virs(), ScaneOuputObjectList({first, second}));
+    EXPECT_TRUE(QFileInfo::exists(first->path()) && QFileInfo::exists(second->path()));
+    EXPECT_EQ(postedCount("VirClearFInish"), 1);
 }

@@ -359,7 +359,7 @@ void ScanProgressViewController::startClean()
     reloadCleanTable();
 }
 
-void ScanProgressViewController::endClean(const AttributedText &sizeText, const AttributedText &label)
+void ScanProgressViewController::endClean(const AttributedText &sizeText, const AttributedText &label, bool stopped)
 {
     m_cleaning = false;
     reloadCleanTable();
@@ -381,8 +381,8 @@ void ScanProgressViewController::endClean(const AttributedText &sizeText, const 
     tableViewReloadData();
     setSizeTextString(engine->totleSizeWithoutCheckAllModule());
 
-    ToolScreenStyle::label(m_resultTitleText, ToolScreenStyle::localized("Clean Complete"), LabelStyle::KernString,
-        face("Helvetica Neue UltraLight", 30), ToolScreenStyle::titleColor());
+    ToolScreenStyle::label(m_resultTitleText, ToolScreenStyle::localized(stopped ? "Clean Stopped" : "Clean Complete"),
+        LabelStyle::KernString, face("Helvetica Neue UltraLight", 30), ToolScreenStyle::titleColor());
     ToolScreenStyle::setAttributedText(m_resultText, sizeText);
     ToolScreenStyle::setAttributedText(m_resultText2, label);
     placeCleanParts();

@@ -45,7 +45,8 @@ public:
     void updateCleanData();
     bool cleanMode() const;
     void startClean();
-    void endClean(const AttributedText &sizeText, const AttributedText &label);
+    // `stopped`: a Stop ended the clean early; the title says so.
+    void endClean(const AttributedText &sizeText, const AttributedText &label, bool stopped = false);
 
     // A size report of a junk scan: {"module": category, "size": bytes}.
     void updateModuleSize(const QVariantMap &report);

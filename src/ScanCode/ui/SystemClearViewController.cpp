@@ -790,7 +790,7 @@ void SystemClearViewController::endClean(const CleanReport &report)
     m_cleanBottom->show();
     m_hasCleanLog = true;
 
-    m_scanProgressVC->endClean(sizeText, label);
+    m_scanProgressVC->endClean(sizeText, label, m_cleanReportVC && m_cleanReportVC->stop());
 
     m_firstBottomView->hide();
     allHasCheck(false);

@@ -94,7 +94,7 @@ void DuplicateCleanProgressViewController::startClean()
     reloadRows();
 }
 
-void DuplicateCleanProgressViewController::endClean(qint64 removedBytes)
+void DuplicateCleanProgressViewController::endClean(qint64 removedBytes, bool stopped)
 {
     m_isCleaning = false;
     // Only what left the disk is listed as cleaned; what stayed says why.
@@ -115,7 +115,7 @@ void DuplicateCleanProgressViewController::endClean(qint64 removedBytes)
     m_cleaningView->hide();
     m_cleanedView->show();
     m_detailButton->show();
-    m_titleText->setText(localized("Clean Complete"));
+    m_titleText->setText(localized(stopped ? "Clean Stopped" : "Clean Complete"));
     m_cleanSizeText->setText(CommonFunction::getSizeString(removedBytes));
     m_cleanSizeText2->setText(localized("   files cleaned"));
     QString manual = localized("There are %@ junk files needs to deeply clean by manual");

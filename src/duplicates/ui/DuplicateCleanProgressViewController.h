@@ -26,7 +26,8 @@ public:
     explicit DuplicateCleanProgressViewController(QWidget *parent = nullptr);
 
     void startClean();
-    void endClean(qint64 removedBytes);
+    // `stopped`: a Stop ended the removal early; the title says so.
+    void endClean(qint64 removedBytes, bool stopped = false);
     // Done was pressed on the page; nothing to refresh here.
     void updateData() { }
 

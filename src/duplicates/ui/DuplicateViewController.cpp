@@ -440,6 +440,8 @@ void DuplicateViewController::finishScan()
     setIsDoing(false);
     allHasCheck(false);
     m_selectFileVC->endScan(total, localized("  duplicate files"));
+    // A stopped scan compared only part of the files: say so beside the total.
+    m_selectFileVC->setResultNote(engine().bFinish() ? localized("Scan Stopped") : QString());
     m_newRestartButton->show();
     if (delegate()) {
         delegate()->reduceScanningModule();
@@ -766,7 +768,7 @@ void DuplicateViewController::onDone3(bool restart)
     m_hideLogButton->hide();
     m_cleanProgressView->hide();
     const qint64 removed = m_cleanResult ? m_cleanResult->totleSize() : 0;
-    m_cleanProgressVC->endClean(removed);
+    m_cleanProgressVC->endClean(removed, m_cleanReportVC && m_cleanReportVC->stop());
     m_cleanProgressListParent->show();
     m_showLogButton->setVisible(!restart);
     m_doneButton->setVisible(!restart);

@@ -194,14 +194,14 @@ void OldCleanViewController::reloadRows()
     }
 }
 
-void OldCleanViewController::endClean(qint64 cleaned)
+void OldCleanViewController::endClean(qint64 cleaned, bool stopped)
 {
     m_isCleaning = false;
     reloadRows();
     m_faces->setCurrentIndex(1);
     m_detailButton->show();
-    ToolScreenStyle::label(
-        m_titleText, localized("Clean Complete"), LabelStyle::KernStringWithCenter, titleFace(20), ToolScreenStyle::titleColor());
+    ToolScreenStyle::label(m_titleText, localized(stopped ? "Clean Stopped" : "Clean Complete"), LabelStyle::KernStringWithCenter,
+        titleFace(20), ToolScreenStyle::titleColor());
     m_titleText->setAlignment(Qt::AlignCenter);
     ToolScreenStyle::setAttributedText(m_cleanSizeText,
         AttributedText(CommonFunction::getSizeString(cleaned),

@@ -31,7 +31,8 @@ public:
     // The cleaning face with the engine's checked files.
     void startClean();
     // The summary face with the bytes removed.
-    void endClean(qint64 cleaned);
+    // `stopped`: a Stop ended the removal early; the title says so.
+    void endClean(qint64 cleaned, bool stopped = false);
     void onDetail();
     // DETAIL's call-back (the tool screen's way back to its results).
     void setBackFromRemove(std::function<void()> back) { m_back = std::move(back); }

@@ -614,6 +614,11 @@ void OldViewController::setScanTexts(bool scanning, bool finished)
 {
     m_scanDetail->setVisible(scanning);
     m_completeBox->setVisible(finished && !scanning);
+    if (finished && !scanning) {
+        // A stopped scan found only part: it must not read as completed.
+        ToolScreenStyle::label(m_okTitleText, localized(engine().bFinish() ? "Scan Stopped" : "Scan Completed"), LabelStyle::KernString2,
+            face("Helvetica Neue Medium", 13), ToolScreenStyle::titleColor());
+    }
 }
 
 void OldViewController::onCleanOnDetail()
@@ -729,7 +734,7 @@ void OldViewController::showDone(bool fromRestart)
 {
     m_hasCleanLog = true;
     const qint64 removed = m_cleanResult ? m_cleanResult->totleSize() : 0;
-    m_cleanProgressVC->endClean(removed);
+    m_cleanProgressVC->endClean(removed, m_cleanReportVC && m_cleanReportVC->stop());
     m_cleanStopButton->hide();
     m_doneButton->show();
     showPage(DoneFace, true);

@@ -252,7 +252,8 @@ void CleanReportVC::clearCleanPath()
 
 void CleanReportVC::cleanCompleted()
 {
-    setTitle(QStringLiteral("Clean Complete"));
+    // After a Stop the rows left show as not removed: the title says so too.
+    setTitle(stop() ? QStringLiteral("Clean Stopped") : QStringLiteral("Clean Complete"));
 }
 
 void CleanReportVC::setTitle(const QString &englishText)

@@ -759,6 +759,7 @@ void SecurityViewController::onClean(bool fromDetail)
     showPage(m_parentView);
 
     const quint64 clean = ++m_cleanNumber;
+    engine().askClean();
     QPointer<SecurityViewController> guard(this);
     Dispatch::async([guard, clean] {
         // The findings that leave the list are those removed: their bytes

@@ -239,9 +239,15 @@ TEST_F(JunkScreenTest, TheEndWaitsForThisCleansReportWhenTheScreenEndsFirst)
     const CleanReport sent = finished[0].object.toMap().value("result").value<CleanReport>();
     ASSERT_TRUE(screen()->report().has_value());
     EXPECT_EQ(sent.removeSize(), screen()->report()->removeSize());
-    // The held folder was being removed when the stop came: it went too.
-    EXPECT_FALSE(QFileInfo::exists(homePath(".Trash/Holiday backup")));
-    EXPECT_GE(sent.removeSize(), 5'800'000);
+    // The held folder was being removed when the stop came: its removal
+    // ends there, and what stayed is listed, not counted.
+    EXPECT_TRUE(QFileInfo::exists(homePath(".Trash/Holiday backup/img_001.jpg")));
+    EXPECT_TRUE(screen()->report()->canotRemove().contains(homePath(".Trash/Holiday backup")));
+    EXPECT_LE(sent.removeSize(), junkTotal() - 5'800'000);
+    // Neither the page nor the log calls the stopped clean complete.
+    EXPECT_EQ(screen()->scanProgressVC()->resultTitleText()->text(), "Clean Stopped");
+    EXPECT_TRUE(waitFor([this] { return screen()->cleanReportVC()->title() == "Clean Stopped"; }, 3000));
+    saveScreenshot("systemjunk-clean-stopped.png");
 }
 
 TEST_F(JunkScreenTest, ASecondCleanReportsOnlyItsOwnWork)

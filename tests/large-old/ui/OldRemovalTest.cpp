@@ -19,6 +19,7 @@
 #include "public/ui/ImageButton.h"
 #include "public/ui/ImageView.h"
 #include "shell/ToolCatalog.h"
+#include "support/HeldQueue.h"
 #include "support/PainterWarnings.h"
 #include "support/TextFit.h"
 #include "vc/window/MainWindow.h"
@@ -144,6 +145,33 @@ TEST_F(OldRemovalTest, StopDuringARemovalReportsWhatReallyWent)
     EXPECT_FALSE(panel->marks().first()->isAnimating());
     EXPECT_TRUE(panel->manuSizeText()->text().contains(CommonFunction::getSizeString(68 * mb)));
     painter.expectNone("stopping a removal");
+}
+
+TEST_F(OldRemovalTest, AStopBeforeTheWorkerRunsRemovesNothingAndThePageSaysStopped)
+{
+    UserDefaults::standard().setBool(QStringLiteral("OldWarningHidden"), true);
+    launch();
+    scan();
+    openResults();
+    check(QStringLiteral("a-report.pdf"));
+    check(QStringLiteral("b-movie.mp4"));
+    PainterWarnings painter;
+    auto held = std::make_unique<HeldQueue>();
+    ASSERT_TRUE(held->held());
+    click(screen()->removeButton());
+    click(screen()->cleanStopButton());
+    held.reset();
+    ASSERT_TRUE(waitFor([this] { return screen()->page() == OldViewController::DoneFace && !screen()->isDoing(); }));
+    EXPECT_TRUE(exists(home(QStringLiteral("Downloads/a-report.pdf"))));
+    EXPECT_TRUE(exists(home(QStringLiteral("Downloads/b-movie.mp4"))));
+    ASSERT_TRUE(screen()->cleanResult());
+    EXPECT_EQ(screen()->cleanResult()->totleSize(), 0);
+    EXPECT_EQ(plain(screen()->cleanProgressVC()->titleText()), QStringLiteral("Clean Stopped"));
+    // Neither line of the log reads as cleaned.
+    for (const CleanDataPtr &line : OldFileScan::shareOldFileScan()->oldCleanData())
+        EXPECT_TRUE(line->failed()) << line->path().toStdString();
+    saveScreenshot(QStringLiteral("old-clean-stopped-en.png"));
+    painter.expectNone("stopping a removal before it began");
 }
 
 TEST_F(OldRemovalTest, FiveCheckedFilesFitTheCleaningListAndThePanelServesTheNextRemoval)

@@ -157,6 +157,27 @@ TEST_F(OldScreenTest, StoppedScanEndsWithWhatWasFound)
     EXPECT_LE(OldFileScan::shareOldFileScan()->allCount(), 3);
 }
 
+TEST_F(OldScreenTest, AStopBeforeTheScanWorkerRunsEndsItAndThePageSaysStopped)
+{
+    launch();
+    auto held = std::make_unique<HeldQueue>();
+    ASSERT_TRUE(held->held());
+    click(screen()->scanButton());
+    click(screen()->stopButton());
+    held.reset();
+    ASSERT_TRUE(waitFor([this] { return !screen()->isDoing(); }));
+    EXPECT_EQ(OldFileScan::shareOldFileScan()->allCount(), 0) << "the stopped scan filed nothing";
+    EXPECT_TRUE(screen()->okTitleText()->isVisible());
+    EXPECT_EQ(screen()->okTitleText()->text(), QStringLiteral("Scan Stopped"));
+    saveScreenshot(QStringLiteral("old-scan-stopped-en.png"));
+
+    // The next scan runs whole and reads as completed.
+    click(screen()->scanButton());
+    ASSERT_TRUE(waitFor([this] { return !screen()->isDoing(); }));
+    EXPECT_EQ(OldFileScan::shareOldFileScan()->allCount(), 3);
+    EXPECT_EQ(screen()->okTitleText()->text(), QStringLiteral("Scan Completed"));
+}
+
 TEST_F(OldScreenTest, AScreenThatGoesDuringItsScanEndsItWithoutTheMainThread)
 {
     launch();

@@ -195,6 +195,9 @@ TEST_F(ScreenFixture, StopEndsTheScreenAndMarksTheRowsNeverCleaned)
     EXPECT_EQ(screen->listView()->statusImageName(0), "check-ok");
     EXPECT_EQ(screen->listView()->statusImageName(1), "check-problem");
     EXPECT_EQ(screen->listView()->statusImageName(6), "check-problem");
+    // The title never calls a stopped clean complete.
+    clock.advance(1000);
+    EXPECT_EQ(screen->title(), "Clean Stopped");
 }
 
 TEST_F(ScreenFixture, KeepsTheCurrentRowInViewFromTheFifthLine)
