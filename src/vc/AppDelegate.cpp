@@ -985,3 +985,8 @@ void AppDelegate::handleInstanceMessage(const InstanceMessage &message)
     else
         applicationShouldHandleReopen();
 }
+
+SettingsWindowController *AppDelegate::settingsWindow() const
+{
+    return m_settingsWindow.data();
+}

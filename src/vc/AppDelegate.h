@@ -109,7 +109,7 @@ public:
     void handleInstanceMessage(const InstanceMessage &message);
 
     MainMenu *menu() const { return m_menu; }
-    SettingsWindowController *settingsWindow() const { return m_settingsWindow.data(); }
+    SettingsWindowController *settingsWindow() const;
     HelpWindowController *helpWindow() const { return m_helpWindow; }
     LanguageChooserSheet *languageSheet() const { return m_languageSheet; }
 

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -444,8 +445,9 @@ TEST_F(AliasHelperTest, FixActsOnlyOnTheAliasTheScanListed)
         if (existed) {
             EXPECT_EQ(after.st_ino, before.st_ino);
             EXPECT_EQ(QFile::symLinkTarget(path), linkTarget);
-            if (!bytes.isEmpty())
+            if (!bytes.isEmpty()) {
                 EXPECT_EQ(TestFiles::read(path), bytes);
+            }
         }
     }
     EXPECT_EQ(TestFiles::read(target), "new");

@@ -68,7 +68,7 @@ protected:
 QMessageBox *shownBox()
 {
     QMessageBox *found = nullptr;
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&found] {
             for (QWidget *widget : QApplication::topLevelWidgets()) {
                 if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible())
@@ -268,7 +268,7 @@ TEST_F(QuitWhileWorkingTest, TheQuestionAndTheNoticeFitInEveryLanguage)
         TextFit::expectFits(notice, QStringLiteral("cut-short notice, %1").arg(code));
         notice->grab().save(TestEnvironment::artifactDir() + QStringLiteral("/work-cut-short-%1.png").arg(code));
         notice->buttons().value(0)->click();
-        QTest::qWaitFor([notice] { return !notice->isVisible(); }, 3000);
+        EXPECT_TRUE(QTest::qWaitFor([notice] { return !notice->isVisible(); }, 3000));
         painter.expectNone("quit question and cut-short notice");
     }
 }

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QTest>
 
+#include "support/ToolScreenTest.h"
 #include "AliasShredderScreenFixture.h"
 #include "alias-shredder/AliasHelper.h"
 #include "alias-shredder/ui/AliasCleanProgressViewController.h"
@@ -235,12 +236,12 @@ TEST_F(AliasScreen, RepointingMovesABrokenEntryToTheValidListAndARefusalChangesN
     EXPECT_EQ(engine().breakAliasCount(), 2);
     EXPECT_EQ(engine().aliasCount(), 1);
     // A refusal says why on a sheet.
-    QMessageBox *sheet = shownAlert();
+    QMessageBox *sheet = ToolScreenTest::shownAlert();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->text(), "The alias was not fixed");
     EXPECT_EQ(sheet->informativeText(), "The chosen item is no longer there, so \"Budget alias\" was left as it is.");
     AliasShredderScreenTest::answer(sheet, 0, false);
-    ASSERT_TRUE(waitFor([] { return shownAlert(0) == nullptr; }));
+    ASSERT_TRUE(waitFor([] { return ToolScreenTest::shownAlert(0) == nullptr; }));
 
     answer = fixture.target;
     pane->onFix(row);
@@ -269,7 +270,7 @@ TEST_F(AliasScreen, FixingAnAliasChangedSinceTheScanWritesNothingAndASheetSaysWh
     OpenPanel::setResponder([&fixture](const OpenPanelOptions &) { return QStringList{fixture.target}; });
     pane->onFix(row);
 
-    QMessageBox *sheet = shownAlert();
+    QMessageBox *sheet = ToolScreenTest::shownAlert();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->text(), "The alias was not fixed");
     EXPECT_EQ(sheet->informativeText(),
