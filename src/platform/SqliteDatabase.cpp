@@ -44,17 +44,6 @@ int nonBlockingOpen(const char *path, int flags, int mode)
     return fd;
 }
 
-void openWithoutBlocking()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        sqlite3_vfs *vfs = sqlite3_vfs_find("unix");
-        if (!vfs || vfs->iVersion < 3 || !vfs->xSetSystemCall
-            || vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&nonBlockingOpen)) != SQLITE_OK)
-            ConsoleLog::log(QStringLiteral("SQLite: stores are opened without the non-blocking guard"));
-    });
-}
-
 // Why a side file of the store is refused: something at its path that is not
 // a regular file. Empty when there is none or it is one.
 QString refusedSideFile(const QByteArray &store)
@@ -70,6 +59,17 @@ QString refusedSideFile(const QByteArray &store)
     return QString();
 }
 } // namespace
+
+void SqliteDatabase::guardOpens()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        sqlite3_vfs *vfs = sqlite3_vfs_find("unix");
+        if (!vfs || vfs->iVersion < 3 || !vfs->xSetSystemCall
+            || vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&nonBlockingOpen)) != SQLITE_OK)
+            ConsoleLog::log(QStringLiteral("SQLite: stores are opened without the non-blocking guard"));
+    });
+}
 
 SqliteDatabase::SqliteDatabase(const QString &path)
     : m_path(path)
@@ -110,7 +110,7 @@ bool SqliteDatabase::open(Mode mode)
         fail(QStringLiteral("store refused (%1)").arg(side));
         return false;
     }
-    openWithoutBlocking();
+    guardOpens();
     const int flags = (mode == ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(encoded.constData(), &db, flags, nullptr);
