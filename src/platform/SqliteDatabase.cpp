@@ -24,7 +24,8 @@ constexpr const char *kSideFiles[] = {"-journal", "-wal", "-shm"};
 // blocking, so a named pipe at any of those paths cannot hang a scan, and
 // refused unless fstat calls it a regular file or a folder (SQLite syncs a
 // journal's folder). The check is made on the opened file, so nothing can be
-// swapped in between. The devices SQLite opens itself live under /dev/.
+// swapped in between. The one device SQLite opens itself is its source of
+// randomness; a link to another device (SQLite resolves links) is refused.
 int nonBlockingOpen(const char *path, int flags, int mode)
 {
     const int fd = ::open(path, flags | O_NONBLOCK | O_CLOEXEC, mode);
@@ -34,7 +35,7 @@ int nonBlockingOpen(const char *path, int flags, int mode)
     {
     };
     const bool known = ::fstat(fd, &st) == 0
-        && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode) || (S_ISCHR(st.st_mode) && std::strncmp(path, "/dev/", 5) == 0));
+        && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode) || (S_ISCHR(st.st_mode) && std::strcmp(path, "/dev/urandom") == 0));
     if (!known) {
         ::close(fd);
         errno = ENXIO;
