@@ -309,11 +309,15 @@ AdwareList AdwareScanner::scanExtensionWithChrome(const QStringList &fragments)
         return {};
     const QJsonObject settings = AdwareJson::chromeSettings(profile);
     const QStringList ignored = ignoreList();
+    // A localised name is read from the extension's folder: once, not per fragment.
+    QStringList names;
+    for (const JunkFolderWalk::Entry &entry : entries)
+        names.append(AddonInventory::chromeExtensionDisplayName(folder, entry.name, settings));
     AdwareList found;
     for (const QString &fragment : fragments) {
-        for (const JunkFolderWalk::Entry &entry : entries) {
-            const QString name = AddonInventory::chromeExtensionDisplayName(folder, entry.name, settings);
-            const QString path = folder + QLatin1Char('/') + entry.name;
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            const QString &name = names.at(i);
+            const QString path = folder + QLatin1Char('/') + entries.at(i).name;
             if (!containsText(name, fragment) || ignored.contains(path) || holdsPath(found, path))
                 continue;
             AdwarePtr item = finding(path, name);

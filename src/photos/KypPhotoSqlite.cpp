@@ -9,6 +9,7 @@
 #include "platform/FileName.h"
 #include "platform/FileRemover.h"
 #include "platform/JunkFolderWalk.h"
+#include "platform/SqliteDatabase.h"
 #include "public/StringAddition.h"
 
 namespace {
@@ -66,6 +67,7 @@ sqlite3 *KypPhotoSqlite::openDatabase(const QString &path)
 {
     if (path.isEmpty() || !JunkFolderWalk::entryAt(path, nullptr))
         return nullptr;
+    SqliteDatabase::guardOpens();
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(FileName::encode(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         ConsoleLog::log(QStringLiteral("Cannot open the photo library database %1").arg(path));

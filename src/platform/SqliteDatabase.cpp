@@ -24,7 +24,8 @@ constexpr const char *kSideFiles[] = {"-journal", "-wal", "-shm"};
 // blocking, so a named pipe at any of those paths cannot hang a scan, and
 // refused unless fstat calls it a regular file or a folder (SQLite syncs a
 // journal's folder). The check is made on the opened file, so nothing can be
-// swapped in between. The devices SQLite opens itself live under /dev/.
+// swapped in between. The one device SQLite opens itself is its source of
+// randomness; a link to another device (SQLite resolves links) is refused.
 int nonBlockingOpen(const char *path, int flags, int mode)
 {
     const int fd = ::open(path, flags | O_NONBLOCK | O_CLOEXEC, mode);
@@ -34,7 +35,7 @@ int nonBlockingOpen(const char *path, int flags, int mode)
     {
     };
     const bool known = ::fstat(fd, &st) == 0
-        && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode) || (S_ISCHR(st.st_mode) && std::strncmp(path, "/dev/", 5) == 0));
+        && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode) || (S_ISCHR(st.st_mode) && std::strcmp(path, "/dev/urandom") == 0));
     if (!known) {
         ::close(fd);
         errno = ENXIO;
@@ -42,17 +43,6 @@ int nonBlockingOpen(const char *path, int flags, int mode)
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
-}
-
-void openWithoutBlocking()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        sqlite3_vfs *vfs = sqlite3_vfs_find("unix");
-        if (!vfs || vfs->iVersion < 3 || !vfs->xSetSystemCall
-            || vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&nonBlockingOpen)) != SQLITE_OK)
-            ConsoleLog::log(QStringLiteral("SQLite: stores are opened without the non-blocking guard"));
-    });
 }
 
 // Why a side file of the store is refused: something at its path that is not
@@ -70,6 +60,17 @@ QString refusedSideFile(const QByteArray &store)
     return QString();
 }
 } // namespace
+
+void SqliteDatabase::guardOpens()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        sqlite3_vfs *vfs = sqlite3_vfs_find("unix");
+        if (!vfs || vfs->iVersion < 3 || !vfs->xSetSystemCall
+            || vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&nonBlockingOpen)) != SQLITE_OK)
+            ConsoleLog::log(QStringLiteral("SQLite: stores are opened without the non-blocking guard"));
+    });
+}
 
 SqliteDatabase::SqliteDatabase(const QString &path)
     : m_path(path)
@@ -110,7 +111,7 @@ bool SqliteDatabase::open(Mode mode)
         fail(QStringLiteral("store refused (%1)").arg(side));
         return false;
     }
-    openWithoutBlocking();
+    guardOpens();
     const int flags = (mode == ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(encoded.constData(), &db, flags, nullptr);

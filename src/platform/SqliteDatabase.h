@@ -29,6 +29,11 @@ public:
     enum Mode { ReadOnly, ReadWrite };
 
     explicit SqliteDatabase(const QString &path = QString());
+    // Routes every SQLite open in the process through a non-blocking open
+    // that keeps only regular files and folders, so a named pipe at a store
+    // or beside it fails the open or the statement instead of hanging. open()
+    // calls it; code that opens a store through SQLite directly calls it first.
+    static void guardOpens();
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase &) = delete;
     SqliteDatabase &operator=(const SqliteDatabase &) = delete;

@@ -130,6 +130,8 @@ const QList<Row> &rows()
         {"Chrome settings (extensions)", chromePreferences, chromeExtensionScan},
         {"Chrome settings (adware)", chromePreferences, adwareScan},
         {"Firefox add-ons (extensions)", [] { return fx::firefoxProfile() + "/extensions.json"; }, firefoxExtensionScan},
+        {"Firefox profiles.ini (extensions)",
+            [] { return QDir::cleanPath(SearchApplications::firefoxProfilesFolder() + "/..") + "/profiles.ini"; }, firefoxExtensionScan},
         {"adware definitions",
             [] {
                 AdwareScanner::shareInstance()->setDefinitionPath(home("outside/adware.plist"));

@@ -8,6 +8,7 @@
 #include "photos/KypPhotoController.h"
 #include "photos/KypPhotoSqlite.h"
 #include "platform/AppPaths.h"
+#include "support/HostileFiles.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 
@@ -228,6 +229,20 @@ TEST(PhotoLibraryCleanup, ADamagedDatabaseIsReadOnceAndTheSearchEnds)
         delete worker;
     KypPhotoSqlite::closeDatabase(db);
     EXPECT_TRUE(records.isEmpty());
+}
+
+TEST(PhotoLibraryCleanup, ALibraryDatabaseThatIsNoRegularFileIsNotOpened)
+{
+    for (const HostileFiles::Kind kind : {HostileFiles::Pipe, HostileFiles::LinkToZero, HostileFiles::Folder}) {
+        SCOPED_TRACE(HostileFiles::nameOf(kind));
+        const QString path = home(QStringLiteral("Pictures/Hostile Library/Database/Library.apdb"));
+        HostileFiles::place(kind, path);
+        sqlite3 *db = reinterpret_cast<sqlite3 *>(1);
+        ASSERT_TRUE(HostileFiles::endsInTime([&] { db = KypPhotoSqlite::openDatabase(path); }, {path}));
+        EXPECT_EQ(db, nullptr);
+        KypPhotoSqlite::closeDatabase(db);
+        HostileFiles::clear(path);
+    }
 }
 
 } // namespace

@@ -15,29 +15,15 @@ QString firefoxFolder()
     return QDir::cleanPath(SearchApplications::firefoxProfilesFolder() + "/..");
 }
 
-QString profileFolder(const QString &name)
-{
-    const QString path = SearchApplications::firefoxProfilesFolder() + "/" + name;
-    QDir().mkpath(path);
-    return path;
-}
-
-QStringList namesOf(const AppItemList &items)
-{
-    QStringList names;
-    for (const AppItemPtr &item : items)
-        names.append(item->name());
-    return names;
-}
 } // namespace
 
 using CurrentBrowserAddons = Fixture;
 
 TEST_F(CurrentBrowserAddons, FirefoxProfileComesFromProfilesIniInsideFirefoxsFolderOnly)
 {
-    const QString release = profileFolder("abc.default-release");
-    const QString esr = profileFolder("def.default-esr");
-    const QString old = profileFolder("ghi.default");
+    const QString release = firefoxProfile("abc.default-release");
+    const QString esr = firefoxProfile("def.default-esr");
+    const QString old = firefoxProfile("ghi.default");
     const QString outside = home() + "/Documents/elsewhere";
     QDir().mkpath(outside);
     QDir().mkpath(firefoxFolder() + "/Profiles");
@@ -79,10 +65,10 @@ TEST_F(CurrentBrowserAddons, FirefoxProfileComesFromProfilesIniInsideFirefoxsFol
 TEST_F(CurrentBrowserAddons, FirefoxFolderNamesHoldingDefaultAreTakenWhenNoneEndsWithIt)
 {
     EXPECT_EQ(FirefoxProfiles::byFolderName(SearchApplications::firefoxProfilesFolder()), QString());
-    profileFolder("xyz.dev-edition-default");
-    const QString esr = profileFolder("def.default-esr");
+    firefoxProfile("xyz.dev-edition-default");
+    const QString esr = firefoxProfile("def.default-esr");
     EXPECT_EQ(FirefoxProfiles::byFolderName(SearchApplications::firefoxProfilesFolder()), esr);
-    const QString old = profileFolder("ghi.default");
+    const QString old = firefoxProfile("ghi.default");
     EXPECT_EQ(FirefoxProfiles::byFolderName(SearchApplications::firefoxProfilesFolder()), old);
     // A file or a link of that name is no profile.
     QDir(esr).removeRecursively();
@@ -94,8 +80,8 @@ TEST_F(CurrentBrowserAddons, FirefoxFolderNamesHoldingDefaultAreTakenWhenNoneEnd
 
 TEST_F(CurrentBrowserAddons, CurrentFirefoxAddOnsAreListedFromTheirPathWithNonAsciiText)
 {
-    const QString profile = profileFolder("k3j.default-release");
-    profileFolder("old.default");
+    const QString profile = firefoxProfile("k3j.default-release");
+    firefoxProfile("old.default");
     TestFiles::write(firefoxFolder() + "/profiles.ini",
         "[Install308046B0AF4A39CB]\nDefault=Profiles/k3j.default-release\nLocked=1\n\n[Profile0]\nName=default-release\nIsRelative=1\n"
         "Path=Profiles/k3j.default-release\n");

@@ -12,14 +12,6 @@ using UninstallerTestHome::home;
 using UninstallerTestHome::systemRoot;
 
 namespace {
-QStringList namesOf(const AppItemList &items)
-{
-    QStringList names;
-    for (const AppItemPtr &item : items)
-        names.append(item->name());
-    return names;
-}
-
 AppItemPtr named(const AppItemList &items, const QString &name)
 {
     for (const AppItemPtr &item : items) {
@@ -38,13 +30,6 @@ QStringList treeOf(const QString &folder)
         paths.append(it.next().mid(folder.size()));
     paths.sort();
     return paths;
-}
-
-QString firefoxProfile(const QString &name)
-{
-    const QString path = SearchApplications::firefoxProfilesFolder() + "/" + name;
-    QDir().mkpath(path);
-    return path;
 }
 
 // The temporary folders named after the program (where QTemporaryDir puts

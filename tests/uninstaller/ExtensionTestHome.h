@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -12,6 +13,22 @@ namespace ExtensionTestHome {
 inline QString chromeProfile()
 {
     return SearchApplications::chromeProfileFolder();
+}
+
+// A Firefox profile folder of that name, made when missing.
+inline QString firefoxProfile(const QString &name)
+{
+    const QString path = SearchApplications::firefoxProfilesFolder() + "/" + name;
+    QDir().mkpath(path);
+    return path;
+}
+
+inline QStringList namesOf(const AppItemList &items)
+{
+    QStringList names;
+    for (const AppItemPtr &item : items)
+        names.append(item->name());
+    return names;
 }
 
 inline void writeJson(const QString &path, const QJsonObject &object)
