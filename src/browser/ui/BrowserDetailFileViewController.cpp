@@ -8,13 +8,15 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "browser/BroswerManager.h"
 #include "browser/ui/BrowserDetailViewController.h"
 #include "browser/ui/BrowserScreenText.h"
+#include "browser/ui/PrivacyItemModel.h"
 #include "platform/ConsoleLog.h"
 #include "platform/Dispatch.h"
 #include "platform/UserDefaults.h"
@@ -28,6 +30,7 @@
 #include "public/ui/NamedImage.h"
 #include "toolscreen/FileInfoWindow.h"
 #include "toolscreen/FileListParts.h"
+#include "toolscreen/ModelRowDelegate.h"
 #include "toolscreen/ToolScreenStyle.h"
 
 namespace {
@@ -49,19 +52,6 @@ QFont face(const char *name, qreal size)
 BroswerManager &engine()
 {
     return BroswerManager::shareBroswerManager();
-}
-
-Qt::CheckState stateOf(const ScaneOuputObjectPtr &item)
-{
-    if (!item->hasSubObjects())
-        return item->isCheck() ? Qt::Checked : Qt::Unchecked;
-    switch (BroswerManager::checkStatus(item->subObjects())) {
-    case 2:
-        return Qt::Checked;
-    case 1:
-        return Qt::PartiallyChecked;
-    }
-    return Qt::Unchecked;
 }
 
 // Which actions a group's items offer: 0 none, 1 Finder, 2 Finder and Viewer.
@@ -124,10 +114,17 @@ BrowserDetailFileViewController::BrowserDetailFileViewController(QWidget *parent
     notice->addWidget(m_removeNoticeInfo, 1);
     tip->addLayout(notice);
 
-    m_outline = new QTreeWidget(this);
+    m_model = new PrivacyItemModel(groupRowHeight, itemRowHeight, this);
+    m_model->setFonts(face("Helvetica Neue Medium", 13), face("Helvetica Neue", 12));
+    connect(m_model, &PrivacyItemModel::checkClicked, this, &BrowserDetailFileViewController::checksChanged);
+    m_outline = new QTreeView(this);
     m_outline->setObjectName(QStringLiteral("browserOutline"));
     m_outline->setHeaderHidden(true);
-    m_outline->setColumnCount(1);
+    m_outline->setItemDelegate(new ModelRowDelegate(m_outline));
+    m_outline->setModel(m_model);
+    // Rows are not laid out one by one: a history may hold a hundred thousand visits.
+    m_outline->setUniformRowHeights(true);
+    m_outline->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     m_outline->setFrameShape(QFrame::NoFrame);
     m_outline->setMouseTracking(true);
     m_outline->setSelectionMode(QAbstractItemView::NoSelection);
@@ -135,13 +132,9 @@ BrowserDetailFileViewController::BrowserDetailFileViewController(QWidget *parent
     m_outline->setContextMenuPolicy(Qt::CustomContextMenu);
     m_outline->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_outline->viewport()->installEventFilter(this);
-    connect(m_outline, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *row, int) {
-        if (!m_reloading)
-            onCheck(row);
-    });
-    connect(m_outline, &QTreeWidget::itemEntered, this, [this](QTreeWidgetItem *row, int) { hover(row); });
+    connect(m_outline, &QAbstractItemView::entered, this, [this](const QModelIndex &row) { hover(row); });
     connect(m_outline, &QWidget::customContextMenuRequested, this, &BrowserDetailFileViewController::contextMenu);
-    connect(m_outline->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { hover(nullptr); });
+    connect(m_outline->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { hover({}); });
 
     m_hoverButtons = new QWidget(m_outline->viewport());
     auto *buttons = new QHBoxLayout(m_hoverButtons);
@@ -155,7 +148,7 @@ BrowserDetailFileViewController::BrowserDetailFileViewController(QWidget *parent
     m_finderButton->setToolTip(localized("Show in Finder"));
     connect(m_finderButton, &QAbstractButton::clicked, this, [this] {
         onFinder(itemOf(m_hovered));
-        hover(nullptr);
+        hover({});
     });
     buttons->addWidget(m_finderButton);
     m_viewerButton = ToolScreenStyle::makeImageButton(m_hoverButtons, QStringLiteral("notice-icon-1"), QStringLiteral("notice-icon-2"));
@@ -165,7 +158,7 @@ BrowserDetailFileViewController::BrowserDetailFileViewController(QWidget *parent
     m_viewerButton->setToolTip(localized("Viewer"));
     connect(m_viewerButton, &QAbstractButton::clicked, this, [this] {
         onViewer(itemOf(m_hovered));
-        hover(nullptr);
+        hover({});
     });
     buttons->addWidget(m_viewerButton);
     m_hoverButtons->hide();
@@ -215,7 +208,12 @@ void BrowserDetailFileViewController::update()
 
 void BrowserDetailFileViewController::enter()
 {
-    m_showData = engine().createData(module());
+    showItems(engine().createData(module()));
+}
+
+void BrowserDetailFileViewController::showItems(const ScaneOuputObjectList &rows)
+{
+    m_showData = rows;
     reloadData();
     setCurrentRow(-1);
     const bool any = !m_showData.isEmpty();
@@ -257,88 +255,43 @@ void BrowserDetailFileViewController::setScrollViewHidden(bool hidden)
 
 void BrowserDetailFileViewController::reloadData()
 {
-    hover(nullptr);
-    m_reloading = true;
-    // Keep the open rows open across a reload.
-    QSet<const ScaneOuputObject *> expanded;
-    for (auto it = m_items.cbegin(); it != m_items.cend(); ++it) {
-        if (it.key()->isExpanded())
-            expanded.insert(it.value().get());
-    }
-    m_outline->clear();
-    m_items.clear();
-    addRows(nullptr, m_showData);
-    for (auto it = m_items.cbegin(); it != m_items.cend(); ++it) {
-        if (expanded.contains(it.value().get()) || !it.key()->parent())
-            it.key()->setExpanded(true);
-    }
-    m_reloading = false;
-}
-
-void BrowserDetailFileViewController::addRows(QTreeWidgetItem *parent, const ScaneOuputObjectList &items)
-{
-    for (const ScaneOuputObjectPtr &item : items) {
-        auto *row = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_outline);
-        m_items.insert(row, item);
-        fillRow(row, item);
-        if (item->hasSubObjects())
-            addRows(row, item->subObjects());
+    hover({});
+    // Keep the open rows open across a reload; the browsers always open.
+    QList<const ScaneOuputObject *> expanded;
+    const std::function<void(const QModelIndex &)> collect = [&](const QModelIndex &parent) {
+        for (int row = 0; row < m_model->rowCount(parent); ++row) {
+            const QModelIndex index = m_model->index(row, 0, parent);
+            if (m_model->rowCount(index) > 0 && m_outline->isExpanded(index)) {
+                // The browser rows are made anew with each list.
+                if (parent.isValid())
+                    expanded << static_cast<const ScaneOuputObject *>(index.internalPointer());
+                collect(index);
+            }
+        }
+    };
+    collect({});
+    m_model->setItems(m_showData);
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        m_outline->expand(m_model->index(row, 0));
+    for (const ScaneOuputObject *item : std::as_const(expanded)) {
+        const QModelIndex row = m_model->indexOf(item);
+        if (row.isValid())
+            m_outline->expand(row);
     }
 }
 
-void BrowserDetailFileViewController::fillRow(QTreeWidgetItem *row, const ScaneOuputObjectPtr &item)
+ScaneOuputObjectPtr BrowserDetailFileViewController::itemOf(const QModelIndex &row) const
 {
-    const bool group = item->hasSubObjects();
-    row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-    row->setText(0, item->name());
-    row->setToolTip(0, group ? item->name() : item->path());
-    if (group && !item->icon().isEmpty())
-        row->setIcon(0, QIcon(NamedImage::pixmap(item->icon())));
-    row->setSizeHint(0, QSize(1, group ? groupRowHeight : itemRowHeight));
-    row->setFont(0, face(group ? "Helvetica Neue Medium" : "Helvetica Neue", group ? 13 : 12));
-    row->setCheckState(0, stateOf(item));
-    row->setData(0, Qt::UserRole, int(stateOf(item)));
+    return m_model->itemAt(row);
 }
 
-void BrowserDetailFileViewController::refreshChecks()
+QModelIndex BrowserDetailFileViewController::rowOf(const ScaneOuputObjectPtr &item) const
 {
-    const bool reloading = m_reloading;
-    m_reloading = true;
-    for (auto it = m_items.cbegin(); it != m_items.cend(); ++it) {
-        const Qt::CheckState state = stateOf(it.value());
-        if (it.key()->checkState(0) != state)
-            it.key()->setCheckState(0, state);
-        it.key()->setData(0, Qt::UserRole, int(state));
-    }
-    m_reloading = reloading;
-}
-
-QTreeWidgetItem *BrowserDetailFileViewController::rowOf(const ScaneOuputObjectPtr &item) const
-{
-    for (auto it = m_items.cbegin(); it != m_items.cend(); ++it) {
-        if (it.value() == item)
-            return it.key();
-    }
-    return nullptr;
-}
-
-void BrowserDetailFileViewController::onCheck(QTreeWidgetItem *row)
-{
-    const ScaneOuputObjectPtr item = itemOf(row);
-    if (!item)
-        return;
-    // A box that showed some checked goes off, as its click means "none".
-    const auto before = Qt::CheckState(row->data(0, Qt::UserRole).toInt());
-    const bool on = before == Qt::PartiallyChecked ? false : row->checkState(0) == Qt::Checked;
-    item->setCheck(on);
-    checksChanged();
+    return item ? m_model->indexOf(item.get()) : QModelIndex();
 }
 
 void BrowserDetailFileViewController::checksChanged()
 {
-    // The rows change in place: the clicked row is still inside its own
-    // setData() and must outlive this handler.
-    refreshChecks();
     if (delegate())
         delegate()->updateModueSize(module());
     setCheckButtons();
@@ -471,7 +424,7 @@ void BrowserDetailFileViewController::onViewer(const ScaneOuputObjectPtr &item)
     FileInfoWindow::showInfo(item->path(), window());
 }
 
-QMenu *BrowserDetailFileViewController::menuFor(QTreeWidgetItem *row)
+QMenu *BrowserDetailFileViewController::menuFor(const QModelIndex &row)
 {
     m_menu->clear();
     const ScaneOuputObjectPtr item = itemOf(row);
@@ -491,25 +444,25 @@ QMenu *BrowserDetailFileViewController::menuFor(QTreeWidgetItem *row)
 
 void BrowserDetailFileViewController::contextMenu(const QPoint &at)
 {
-    QMenu *menu = menuFor(m_outline->itemAt(at));
+    QMenu *menu = menuFor(m_outline->indexAt(at));
     if (!menu->isEmpty())
         menu->popup(m_outline->viewport()->mapToGlobal(at));
 }
 
-void BrowserDetailFileViewController::hover(QTreeWidgetItem *row)
+void BrowserDetailFileViewController::hover(const QModelIndex &row)
 {
     const ScaneOuputObjectPtr item = itemOf(row);
     if (!item || item->hasSubObjects() || actionsOf(module()) == 0) {
-        m_hovered = nullptr;
+        m_hovered = QPersistentModelIndex();
         m_hoverButtons->hide();
         setCurrentRow(-1);
         return;
     }
     m_hovered = row;
-    setCurrentRow(m_outline->indexOfTopLevelItem(row));
+    setCurrentRow(row.parent().isValid() ? -1 : row.row());
     m_viewerButton->setVisible(actionsOf(module()) >= 2);
     m_hoverButtons->adjustSize();
-    const QRect rect = m_outline->visualItemRect(row);
+    const QRect rect = m_outline->visualRect(row);
     m_hoverButtons->move(m_outline->viewport()->width() - m_hoverButtons->width() - 10, rect.center().y() - m_hoverButtons->height() / 2);
     m_hoverButtons->show();
     m_hoverButtons->raise();
@@ -518,7 +471,7 @@ void BrowserDetailFileViewController::hover(QTreeWidgetItem *row)
 bool BrowserDetailFileViewController::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_outline->viewport() && event->type() == QEvent::Leave && !m_hoverButtons->underMouse())
-        hover(nullptr);
+        hover({});
     return BrowserBaseViewController::eventFilter(watched, event);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QHash>
+#include <QPersistentModelIndex>
 #include <memory>
 
 #include "browser/ui/BrowserBaseViewController.h"
@@ -12,8 +12,8 @@ class DropListViewController;
 class ImageButton;
 class QLabel;
 class QMenu;
-class QTreeWidget;
-class QTreeWidgetItem;
+class PrivacyItemModel;
+class QTreeView;
 
 // The items of one privacy group as an outline: a row per browser that has
 // some, its items below (for history: the days, then the visits), each with
@@ -25,8 +25,10 @@ class BrowserDetailFileViewController : public BrowserBaseViewController, public
 {
     Q_OBJECT
 public:
-    static constexpr int groupRowHeight = 38;
+    // Every row is as tall: a view with rows of one height lays out a
+    // hundred thousand without measuring each.
     static constexpr int itemRowHeight = 44;
+    static constexpr int groupRowHeight = itemRowHeight;
 
     explicit BrowserDetailFileViewController(QWidget *parent = nullptr);
     ~BrowserDetailFileViewController() override;
@@ -37,8 +39,6 @@ public:
     void resetUI() override;
     void setScrollViewHidden(bool hidden) override;
 
-    // The check box of a row: on, off, or (groups) from their items.
-    void onCheck(QTreeWidgetItem *row);
     void onAllCheck();
     void onAllDecheck();
     // The sort choices: 0 size, 1 name, 2 selection; 0 ascending, 1 descending.
@@ -50,15 +50,18 @@ public:
     void onFinder(const ScaneOuputObjectPtr &item);
     void onViewer(const ScaneOuputObjectPtr &item);
     // The context menu of a row; empty for groups, cookies and no row.
-    QMenu *menuFor(QTreeWidgetItem *row);
+    QMenu *menuFor(const QModelIndex &row);
     void onTip(bool show);
     bool tipShown() const { return m_tipShown; }
 
     ScaneOuputObjectList showData() const { return m_showData; }
-    QTreeWidget *outlineView() const { return m_outline; }
-    ScaneOuputObjectPtr itemOf(QTreeWidgetItem *row) const { return m_items.value(row); }
-    // The outline row of an item, nullptr when it is not shown.
-    QTreeWidgetItem *rowOf(const ScaneOuputObjectPtr &item) const;
+    QTreeView *outlineView() const { return m_outline; }
+    PrivacyItemModel *outlineModel() const { return m_model; }
+    ScaneOuputObjectPtr itemOf(const QModelIndex &row) const;
+    // The outline row of an item, invalid when it is not shown.
+    QModelIndex rowOf(const ScaneOuputObjectPtr &item) const;
+    // Shows these browser rows (the group's items below them) in one reset.
+    void showItems(const ScaneOuputObjectList &rows);
     // Which of the three buttons shows: 0 check all, 1 half, 2 uncheck all, -1 none.
     int shownButton() const;
     ImageButton *allCheckButton() const { return m_allCheckButton; }
@@ -79,25 +82,19 @@ protected:
 
 private:
     void reloadData();
-    void addRows(QTreeWidgetItem *parent, const ScaneOuputObjectList &items);
-    void fillRow(QTreeWidgetItem *row, const ScaneOuputObjectPtr &item);
     void setCheckButtons();
     void checksChanged();
-    // Every row's box from its item's checks, without rebuilding a row.
-    void refreshChecks();
-    void hover(QTreeWidgetItem *row);
+    void hover(const QModelIndex &row);
     void layoutView();
     void showTip(bool show);
     void contextMenu(const QPoint &at);
     // The folded drop-down shows its header only.
 
     ScaneOuputObjectList m_showData;
-    QHash<QTreeWidgetItem *, ScaneOuputObjectPtr> m_items;
     std::shared_ptr<DataSource> m_ascData = std::make_shared<DataSource>(DataSource::Size, DataSource::Ascending);
-    bool m_reloading = false;
     bool m_tipShown = true;
     quint64 m_sortNumber = 0;
-    QTreeWidgetItem *m_hovered = nullptr;
+    QPersistentModelIndex m_hovered;
 
     QWidget *m_header;
     ImageButton *m_allCheckButton;
@@ -109,7 +106,8 @@ private:
     QLabel *m_moduleNameText;
     QLabel *m_moduleInfoText;
     QLabel *m_removeNoticeInfo;
-    QTreeWidget *m_outline;
+    QTreeView *m_outline;
+    PrivacyItemModel *m_model;
     QWidget *m_hoverButtons;
     ImageButton *m_finderButton;
     ImageButton *m_viewerButton;

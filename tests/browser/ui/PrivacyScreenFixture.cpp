@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "browser/BroswerManager.h"
 #include "browser/ui/BrowserDetailFileViewController.h"

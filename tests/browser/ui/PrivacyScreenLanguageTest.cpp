@@ -1,7 +1,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "PrivacyScreenFixture.h"
 #include "browser/BroswerManager.h"

@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextDocumentFragment>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "PrivacyScreenFixture.h"
 #include "browser/BroswerManager.h"
@@ -50,12 +50,43 @@ QStringList groupTitles(BrowserScanProgressViewController *panel)
     return titles;
 }
 
-QStringList rowTexts(QTreeWidgetItem *parent)
+QStringList rowTexts(const QModelIndex &parent)
 {
     QStringList texts;
-    for (int i = 0; i < parent->childCount(); ++i)
-        texts << parent->child(i)->text(0);
+    for (int i = 0; i < parent.model()->rowCount(parent); ++i)
+        texts << parent.model()->index(i, 0, parent).data().toString();
     return texts;
+}
+
+// The outline row of a browser (top) or below one.
+QModelIndex top(QTreeView *tree, int row)
+{
+    return tree->model()->index(row, 0);
+}
+
+QModelIndex child(const QModelIndex &parent, int row)
+{
+    return parent.model()->index(row, 0, parent);
+}
+
+int childCount(const QModelIndex &parent)
+{
+    return parent.model()->rowCount(parent);
+}
+
+Qt::CheckState checkState(const QModelIndex &row)
+{
+    return Qt::CheckState(row.data(Qt::CheckStateRole).toInt());
+}
+
+void setCheckState(const QModelIndex &row, Qt::CheckState state)
+{
+    const_cast<QAbstractItemModel *>(row.model())->setData(row, int(state), Qt::CheckStateRole);
+}
+
+int rowHeight(const QModelIndex &row)
+{
+    return row.data(Qt::SizeHintRole).toSize().height();
 }
 
 QString plain(QLabel *label)
@@ -63,11 +94,11 @@ QString plain(QLabel *label)
     return QTextDocumentFragment::fromHtml(label->text()).toPlainText();
 }
 
-QStringList topTexts(QTreeWidget *tree)
+QStringList topTexts(QTreeView *tree)
 {
     QStringList texts;
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        texts << tree->topLevelItem(i)->text(0);
+    for (int i = 0; i < tree->model()->rowCount(); ++i)
+        texts << top(tree, i).data().toString();
     return texts;
 }
 
@@ -362,70 +393,70 @@ TEST_F(PrivacyScreenTest, TheItemListShowsBrowsersDaysAndVisitsAndSortsOnlyTheDa
     openResults();
     BrowserDetailFileViewController *cookies = showGroup("Cookie");
     ASSERT_NE(cookies, nullptr);
-    QTreeWidget *tree = cookies->outlineView();
+    QTreeView *tree = cookies->outlineView();
     EXPECT_EQ(topTexts(tree), (QStringList{"Safari", "Chrome", "Firfox"}));
-    EXPECT_EQ(rowTexts(tree->topLevelItem(1)), (QStringList{"x.com", "y.x.com"}));
-    EXPECT_EQ(tree->topLevelItem(1)->sizeHint(0).height(), BrowserDetailFileViewController::groupRowHeight);
-    EXPECT_EQ(tree->topLevelItem(1)->child(0)->sizeHint(0).height(), BrowserDetailFileViewController::itemRowHeight);
+    EXPECT_EQ(rowTexts(top(tree, 1)), (QStringList{"x.com", "y.x.com"}));
+    EXPECT_EQ(rowHeight(top(tree, 1)), BrowserDetailFileViewController::groupRowHeight);
+    EXPECT_EQ(rowHeight(child(top(tree, 1), 0)), BrowserDetailFileViewController::itemRowHeight);
     saveScreenshot("privacy-results-cookies-en.png");
 
     // Checking one of two Safari cookies shows the browser row mixed; a click on it clears both.
-    QTreeWidgetItem *safari = tree->topLevelItem(0);
-    safari->child(0)->setCheckState(0, Qt::Checked);
-    safari = tree->topLevelItem(0);
-    EXPECT_EQ(safari->checkState(0), Qt::PartiallyChecked);
+    QModelIndex safari = top(tree, 0);
+    setCheckState(child(safari, 0), Qt::Checked);
+    safari = top(tree, 0);
+    EXPECT_EQ(checkState(safari), Qt::PartiallyChecked);
     EXPECT_EQ(cookies->shownButton(), 1);
-    safari->setCheckState(0, Qt::Checked);
+    setCheckState(safari, Qt::Checked);
     EXPECT_EQ(engine().dataCount("Safari Cookie"), 0);
-    EXPECT_EQ(tree->topLevelItem(0)->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(checkState(top(tree, 0)), Qt::Unchecked);
     EXPECT_EQ(cookies->shownButton(), 0);
     // Cookies offer no actions.
-    EXPECT_TRUE(cookies->menuFor(tree->topLevelItem(1)->child(0))->isEmpty());
+    EXPECT_TRUE(cookies->menuFor(child(top(tree, 1), 0))->isEmpty());
 
     // History: browser, then days, then visits.
     BrowserDetailFileViewController *history = showGroup("History");
     tree = history->outlineView();
     EXPECT_EQ(topTexts(tree), (QStringList{"Safari", "Chrome", "Firfox"}));
-    QTreeWidgetItem *chrome = tree->topLevelItem(1);
-    ASSERT_EQ(chrome->childCount(), 2);
+    QModelIndex chrome = top(tree, 1);
+    ASSERT_EQ(childCount(chrome), 2);
     const QStringList days = rowTexts(chrome);
-    EXPECT_EQ(chrome->child(0)->sizeHint(0).height(), BrowserDetailFileViewController::groupRowHeight);
+    EXPECT_EQ(rowHeight(child(chrome, 0)), BrowserDetailFileViewController::groupRowHeight);
     QStringList visitsOfSecondDay;
-    for (int i = 0; i < chrome->childCount(); ++i) {
-        if (chrome->child(i)->childCount() == 2)
-            visitsOfSecondDay = rowTexts(chrome->child(i));
+    for (int i = 0; i < childCount(chrome); ++i) {
+        if (childCount(child(chrome, i)) == 2)
+            visitsOfSecondDay = rowTexts(child(chrome, i));
     }
     ASSERT_EQ(visitsOfSecondDay.size(), 2);
     const QStringList menu = [&] {
         QStringList titles;
-        for (QAction *action : history->menuFor(chrome->child(0)->child(0))->actions())
+        for (QAction *action : history->menuFor(child(child(chrome, 0), 0))->actions())
             titles << action->text();
         return titles;
     }();
     // A visit is a web address: it opens in the browser, with no file viewer.
     EXPECT_EQ(menu, QStringList{"Finder"});
-    EXPECT_TRUE(history->menuFor(chrome->child(0))->isEmpty()) << "a day has no actions";
+    EXPECT_TRUE(history->menuFor(child(chrome, 0))->isEmpty()) << "a day has no actions";
     saveScreenshot("privacy-results-history-en.png");
 
     // Name, descending, then ascending: the days swap, the visits keep their order.
     for (const qint64 asc : {DataSource::Descending, DataSource::Ascending}) {
         history->sortBy(DataSource::Name, asc);
         ASSERT_TRUE(waitFor([&] {
-            QStringList now = rowTexts(history->outlineView()->topLevelItem(1));
+            QStringList now = rowTexts(top(history->outlineView(), 1));
             QStringList sorted = days;
             sorted.sort();
             if (asc == DataSource::Descending)
                 std::reverse(sorted.begin(), sorted.end());
             return now == sorted;
         }));
-        QTreeWidgetItem *sortedChrome = history->outlineView()->topLevelItem(1);
-        for (int i = 0; i < sortedChrome->childCount(); ++i) {
-            if (sortedChrome->child(i)->childCount() == 2) {
-                EXPECT_EQ(rowTexts(sortedChrome->child(i)), visitsOfSecondDay);
+        QModelIndex sortedChrome = top(history->outlineView(), 1);
+        for (int i = 0; i < childCount(sortedChrome); ++i) {
+            if (childCount(child(sortedChrome, i)) == 2) {
+                EXPECT_EQ(rowTexts(child(sortedChrome, i)), visitsOfSecondDay);
             }
         }
     }
-    EXPECT_EQ(engine().moduleData("Chrom History").first()->name(), history->outlineView()->topLevelItem(1)->child(0)->text(0));
+    EXPECT_EQ(engine().moduleData("Chrom History").first()->name(), child(top(history->outlineView(), 1), 0).data().toString());
 
     // Top sites open only web addresses; Finder only for them.
     BrowserDetailFileViewController *topsites = showGroup("Topsite");
@@ -434,13 +465,13 @@ TEST_F(PrivacyScreenTest, TheItemListShowsBrowsersDaysAndVisitsAndSortsOnlyTheDa
         opened << url;
         return true;
     });
-    QTreeWidgetItem *chromeSites = topsites->outlineView()->topLevelItem(1);
+    QModelIndex chromeSites = top(topsites->outlineView(), 1);
     QStringList siteMenu;
-    for (QAction *action : topsites->menuFor(chromeSites->child(0))->actions())
+    for (QAction *action : topsites->menuFor(child(chromeSites, 0))->actions())
         siteMenu << action->text();
     EXPECT_EQ(siteMenu, QStringList{"Finder"});
-    for (int i = 0; i < chromeSites->childCount(); ++i)
-        topsites->onFinder(topsites->itemOf(chromeSites->child(i)));
+    for (int i = 0; i < childCount(chromeSites); ++i)
+        topsites->onFinder(topsites->itemOf(child(chromeSites, i)));
     Workspace::setOpener(nullptr);
     EXPECT_EQ(opened, QList<QUrl>{QUrl("https://ct.com/")});
 }

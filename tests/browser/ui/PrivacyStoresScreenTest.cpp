@@ -1,9 +1,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTextDocumentFragment>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
+#include <QTreeView>
 #include <algorithm>
+#include <functional>
 
 #include "PrivacyScreenFixture.h"
 #include "browser/BroswerManager.h"
@@ -110,36 +110,39 @@ TEST_F(PrivacyScreenTest, ATickChangesTheRowsInPlace)
     screen()->allHasCheck();
     openResults();
     BrowserDetailFileViewController *history = showGroup("History");
-    QTreeWidget *tree = history->outlineView();
-    QTreeWidgetItem *chrome = tree->topLevelItem(1);
-    ASSERT_EQ(chrome->text(0), "Chrome");
-    chrome->setExpanded(true);
-    QTreeWidgetItem *day = chrome->child(0);
-    day->setExpanded(true);
-    QTreeWidgetItem *visit = day->child(0);
+    QTreeView *tree = history->outlineView();
+    QAbstractItemModel *model = tree->model();
+    const auto state = [](const QModelIndex &row) { return Qt::CheckState(row.data(Qt::CheckStateRole).toInt()); };
+    const auto tickRow = [model](const QModelIndex &row, Qt::CheckState to) { model->setData(row, int(to), Qt::CheckStateRole); };
+    const QPersistentModelIndex chrome = model->index(1, 0);
+    ASSERT_EQ(chrome.data().toString(), "Chrome");
+    tree->expand(chrome);
+    const QPersistentModelIndex day = model->index(0, 0, chrome);
+    tree->expand(day);
+    const QPersistentModelIndex visit = model->index(0, 0, day);
     const ScaneOuputObjectPtr item = history->itemOf(visit);
     ASSERT_TRUE(item);
-    for (QTreeWidgetItem *row : {chrome, day, visit})
-        row->setData(0, Qt::UserRole + 77, QStringLiteral("same row"));
+    // A tick changes the rows in place: the same rows stay, open, with their items.
     for (int tick = 0; tick < 4; ++tick) {
         const bool on = tick % 2 == 0;
-        visit->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
-        ASSERT_EQ(tree->topLevelItem(1), chrome);
-        ASSERT_EQ(chrome->child(0), day);
-        ASSERT_EQ(day->child(0), visit);
-        for (QTreeWidgetItem *row : {chrome, day, visit})
-            EXPECT_EQ(row->data(0, Qt::UserRole + 77).toString(), "same row");
+        tickRow(visit, on ? Qt::Checked : Qt::Unchecked);
+        ASSERT_TRUE(chrome.isValid() && day.isValid() && visit.isValid());
+        ASSERT_EQ(model->index(1, 0), QModelIndex(chrome));
+        ASSERT_EQ(model->index(0, 0, chrome), QModelIndex(day));
+        ASSERT_EQ(model->index(0, 0, day), QModelIndex(visit));
+        EXPECT_TRUE(tree->isExpanded(chrome) && tree->isExpanded(day));
+        EXPECT_EQ(history->itemOf(visit), item);
         EXPECT_EQ(item->isCheck(), on);
-        const Qt::CheckState dayState = day->childCount() == 1 ? Qt::Checked : Qt::PartiallyChecked;
-        EXPECT_EQ(day->checkState(0), on ? dayState : Qt::Unchecked);
-        EXPECT_EQ(chrome->checkState(0), on ? Qt::PartiallyChecked : Qt::Unchecked);
+        const Qt::CheckState dayState = model->rowCount(day) == 1 ? Qt::Checked : Qt::PartiallyChecked;
+        EXPECT_EQ(state(day), on ? dayState : Qt::Unchecked);
+        EXPECT_EQ(state(chrome), on ? Qt::PartiallyChecked : Qt::Unchecked);
         EXPECT_EQ(engine().dataCount("Chrom History"), on ? 1 : 0);
     }
     // A tick on a day reaches its visits.
-    day->setCheckState(0, Qt::Checked);
-    for (int i = 0; i < day->childCount(); ++i)
-        EXPECT_EQ(day->child(i)->checkState(0), Qt::Checked);
-    EXPECT_EQ(chrome->child(0), day);
+    tickRow(day, Qt::Checked);
+    for (int i = 0; i < model->rowCount(day); ++i)
+        EXPECT_EQ(state(model->index(i, 0, day)), Qt::Checked);
+    EXPECT_EQ(model->index(0, 0, chrome), QModelIndex(day));
 }
 
 // Scan, open, reveal, clean: no address, title or cookie domain of the
@@ -176,13 +179,17 @@ TEST_F(PrivacyScreenTest, NoAddressTitleOrDomainReachesTheConsoleLog)
     });
     for (const QString &group : {QStringLiteral("History"), QStringLiteral("Topsite")}) {
         BrowserDetailFileViewController *pane = showGroup(group);
-        QTreeWidget *tree = pane->outlineView();
-        tree->expandAll();
-        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-            const ScaneOuputObjectPtr item = pane->itemOf(*it);
-            if (item && !item->hasSubObjects())
-                pane->onFinder(item);
-        }
+        QAbstractItemModel *model = pane->outlineView()->model();
+        const std::function<void(const QModelIndex &)> openAll = [&](const QModelIndex &parent) {
+            for (int row = 0; row < model->rowCount(parent); ++row) {
+                const QModelIndex index = model->index(row, 0, parent);
+                const ScaneOuputObjectPtr item = pane->itemOf(index);
+                if (item && !item->hasSubObjects())
+                    pane->onFinder(item);
+                openAll(index);
+            }
+        };
+        openAll({});
     }
     Workspace::setOpener(nullptr);
     // Web addresses open in the browser; nothing is revealed as a file.

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QAbstractItemModel>
+#include <QFont>
+#include <QHash>
+#include <QIcon>
+
+#include "public/ScaneOuputObject.h"
+
+// The privacy items of one group as a tree model: browsers, their items (for
+// history the days, then the visits). Every row reads its engine item when
+// drawn, so a tick repaints without rebuilding rows, and a history of a
+// hundred thousand visits is one reset. A box click writes into the item; a
+// box that showed some checked goes off, as its click means "none".
+class PrivacyItemModel : public QAbstractItemModel
+{
+    Q_OBJECT
+public:
+    PrivacyItemModel(int groupHeight, int itemHeight, QObject *parent = nullptr);
+    void setFonts(const QFont &group, const QFont &item);
+
+    void setItems(const ScaneOuputObjectList &roots);
+    ScaneOuputObjectPtr itemAt(const QModelIndex &index) const;
+    QModelIndex indexOf(const ScaneOuputObject *item) const;
+    static Qt::CheckState stateOf(const ScaneOuputObject &item);
+    // Tells the views that boxes changed after a change made elsewhere.
+    void refreshChecks();
+
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
+    QModelIndex parent(const QModelIndex &child) const override;
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+signals:
+    // A box was clicked; the items' checks changed.
+    void checkClicked();
+
+private:
+    struct Place
+    {
+        const ScaneOuputObject *parent;
+        int row;
+    };
+    const ScaneOuputObjectList &childrenOf(const ScaneOuputObject *parent) const;
+    void place(const ScaneOuputObject *parent, const ScaneOuputObjectList &items);
+    void changedBelow(const QModelIndex &parent);
+
+    ScaneOuputObjectList m_roots;
+    QHash<const ScaneOuputObject *, Place> m_places;
+    mutable QHash<QString, QIcon> m_icons;
+    QFont m_groupFont;
+    QFont m_itemFont;
+    int m_groupHeight;
+    int m_itemHeight;
+};
