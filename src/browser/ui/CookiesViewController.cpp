@@ -1,6 +1,7 @@
 #include "browser/ui/CookiesViewController.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +9,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "browser/CookieManager.h"
@@ -43,37 +45,6 @@ SettingModel &model()
     return SettingModel::shareSettingModel();
 }
 
-// One entry of a list with its move button, shown while the row is hovered.
-class CookieRow : public QWidget
-{
-public:
-    CookieRow(const QString &text, const QString &buttonImage, std::function<void(bool)> hovered, QWidget *parent)
-        : QWidget(parent)
-        , m_hovered(std::move(hovered))
-    {
-        auto *line = new QHBoxLayout(this);
-        line->setContentsMargins(8, 0, 6, 0);
-        QLabel *label = ToolScreenStyle::makeLabel(this);
-        label->setFont(face("Helvetica Neue", 12));
-        ToolScreenStyle::elideOnResize(label, text);
-        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        line->addWidget(label, 1);
-        button = ToolScreenStyle::makeImageButton(this, buttonImage, QString());
-        button->setProperty("tag", 100);
-        button->setFixedSize(18, 18);
-        button->hide();
-        line->addWidget(button);
-    }
-    ImageButton *button = nullptr;
-
-protected:
-    void enterEvent(QEnterEvent *) override { m_hovered(true); }
-    void leaveEvent(QEvent *) override { m_hovered(false); }
-
-private:
-    std::function<void(bool)> m_hovered;
-};
-
 QListWidget *makeList(QWidget *parent, const char *objectName)
 {
     auto *list = new QListWidget(parent);
@@ -82,6 +53,12 @@ QListWidget *makeList(QWidget *parent, const char *objectName)
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setMinimumHeight(160);
+    // One text item a row, painted by the delegate: the found list may hold
+    // thousands of domains.
+    list->setUniformItemSizes(true);
+    list->setMouseTracking(true);
+    list->setFont(face("Helvetica Neue", 12));
+    list->setTextElideMode(Qt::ElideRight);
     return list;
 }
 
@@ -121,6 +98,25 @@ CookiesViewController::CookiesViewController(QWidget *parent)
     right->addWidget(keepTitle);
     m_keepTableView = makeList(m_cookieView, "cookieKeepList");
     right->addWidget(m_keepTableView, 1);
+    for (const bool keptList : {false, true}) {
+        QListWidget *list = keptList ? m_keepTableView : m_deleteTableView;
+        // The move button of the hovered row; one a list, moved to the row.
+        ImageButton *button = ToolScreenStyle::makeImageButton(
+            list->viewport(), keptList ? QStringLiteral("set－cookie－del－nomal") : QStringLiteral("set－cookie－add－nomal"), QString());
+        button->setProperty("tag", 100);
+        button->setFixedSize(18, 18);
+        button->hide();
+        connect(button, &QAbstractButton::clicked, this, [this, keptList] {
+            const int row = keptList ? m_currentRow2 : m_currentRow;
+            exitRow(keptList, row);
+            keptList ? onRight(row) : onLeft(row);
+        });
+        (keptList ? m_keepMoveButton : m_foundMoveButton) = button;
+        connect(list, &QAbstractItemView::entered, this, [this, keptList](const QModelIndex &index) { enterRow(keptList, index.row()); });
+        connect(list->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this, keptList] { exitRow(keptList, keptList ? m_currentRow2 : m_currentRow); });
+        list->viewport()->installEventFilter(this);
+    }
     auto *keepButtons = new QHBoxLayout;
     m_deleteButton = ToolScreenStyle::makeImageButton(
         m_cookieView, QStringLiteral("set－cookie－add－nomal"), QStringLiteral("set－cookie－add－click"));
@@ -224,43 +220,52 @@ void CookiesViewController::reloadLists()
     for (const bool keptList : {false, true}) {
         QListWidget *list = keptList ? m_keepTableView : m_deleteTableView;
         const QStringList &entries = keptList ? kept : m_cookie;
+        (keptList ? m_keepMoveButton : m_foundMoveButton)->hide();
         list->clear();
-        for (int row = 0; row < entries.size(); ++row) {
-            auto *item = new QListWidgetItem(list);
-            item->setSizeHint(QSize(-1, 26));
-            auto *view = new CookieRow(
-                entries.at(row), keptList ? QStringLiteral("set－cookie－del－nomal") : QStringLiteral("set－cookie－add－nomal"),
-                [this, keptList, row](bool in) { in ? enterRow(keptList, row) : exitRow(keptList, row); }, list);
-            connect(view->button, &QAbstractButton::clicked, this, [this, keptList, row] { keptList ? onRight(row) : onLeft(row); });
-            list->setItemWidget(item, view);
+        list->addItems(entries);
+    }
+}
+
+bool CookiesViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Leave) {
+        for (const bool keptList : {false, true}) {
+            QListWidget *list = keptList ? m_keepTableView : m_deleteTableView;
+            ImageButton *button = keptList ? m_keepMoveButton : m_foundMoveButton;
+            if (watched == list->viewport() && !button->underMouse())
+                exitRow(keptList, keptList ? m_currentRow2 : m_currentRow);
         }
     }
+    return QWidget::eventFilter(watched, event);
 }
 
 ImageButton *CookiesViewController::moveButton(bool keptList, int row) const
 {
     QListWidget *list = keptList ? m_keepTableView : m_deleteTableView;
-    auto *view = static_cast<CookieRow *>(list->itemWidget(list->item(row)));
-    return view ? view->button : nullptr;
+    if (row < 0 || row >= list->count())
+        return nullptr;
+    return keptList ? m_keepMoveButton : m_foundMoveButton;
 }
 
 void CookiesViewController::enterRow(bool keptList, int row)
 {
-    if (ImageButton *button = moveButton(keptList, row))
-        button->show();
-    int &current = keptList ? m_currentRow2 : m_currentRow;
-    if (current != row && current >= 0) {
-        if (ImageButton *previous = moveButton(keptList, current))
-            previous->hide();
-    }
-    current = row;
+    ImageButton *button = moveButton(keptList, row);
+    if (!button)
+        return;
+    QListWidget *list = keptList ? m_keepTableView : m_deleteTableView;
+    const QRect rect = list->visualItemRect(list->item(row));
+    button->move(rect.right() - button->width() - 6, rect.center().y() - button->height() / 2);
+    button->show();
+    button->raise();
+    (keptList ? m_foundMoveButton : m_keepMoveButton)->hide();
+    (keptList ? m_currentRow2 : m_currentRow) = row;
     (keptList ? m_currentRow : m_currentRow2) = -1;
 }
 
 void CookiesViewController::exitRow(bool keptList, int row)
 {
-    if (ImageButton *button = moveButton(keptList, row))
-        button->hide();
+    Q_UNUSED(row);
+    (keptList ? m_keepMoveButton : m_foundMoveButton)->hide();
     m_currentRow = -1;
     m_currentRow2 = -1;
 }

@@ -55,12 +55,15 @@ public:
     QWidget *cookieView() const { return m_cookieView; }
     QWidget *selectFileView() const { return m_selectFile; }
     CookielHomeViewController *homeFolderVC() const { return m_homeFolderVC; }
-    // The move button of a row, shown while the row is hovered.
+    // The move button of a row, shown while the row is hovered; nullptr for no row.
     ImageButton *moveButton(bool keptList, int row) const;
     void enterRow(bool keptList, int row);
     void exitRow(bool keptList, int row);
     int currentRow() const { return m_currentRow; }
     int currentRow2() const { return m_currentRow2; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void reloadLists();
@@ -80,6 +83,8 @@ private:
     QListWidget *m_keepTableView;
     ImageButton *m_deleteButton;
     ImageButton *m_reduceButton;
+    ImageButton *m_foundMoveButton = nullptr;
+    ImageButton *m_keepMoveButton = nullptr;
     QMenu *m_deleteMenu;
     QWidget *m_manuualView;
     QLineEdit *m_mannualText;

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,10 +32,8 @@ SettingModel &model()
 QStringList entries(QListWidget *list)
 {
     QStringList out;
-    for (int row = 0; row < list->count(); ++row) {
-        QLabel *label = list->itemWidget(list->item(row))->findChild<QLabel *>();
-        out << (label->toolTip().isEmpty() ? label->text() : label->toolTip());
-    }
+    for (int row = 0; row < list->count(); ++row)
+        out << list->item(row)->text();
     return out;
 }
 
@@ -219,4 +218,59 @@ TEST_F(CookiesPageTest, TheTextsFitInEveryLanguage)
         cookies->grab().save(TestEnvironment::artifactDir() + QStringLiteral("/privacy-cookies-page-%1.png").arg(code));
         painter.expectNone("cookies page");
     }
+}
+
+TEST_F(CookiesPageTest, TheHoveredRowsButtonMovesItsOwnEntry)
+{
+    model().setKeepCookies({"kept.com", "other.org"});
+    auto cookies = page({"a.com", "b.com", "c.com"});
+    QApplication::processEvents();
+    QListWidget *found = cookies->deleteTableView();
+    EXPECT_EQ(found->item(1)->text(), "b.com");
+    EXPECT_EQ(found->visualItemRect(found->item(2)).height(), found->visualItemRect(found->item(0)).height());
+    EXPECT_EQ(cookies->moveButton(false, 3), nullptr);
+
+    // The hover reaches the row the pointer is over; the button sits on that row.
+    emit found->entered(found->model()->index(1, 0));
+    ImageButton *button = cookies->moveButton(false, 1);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_TRUE(found->visualItemRect(found->item(1)).contains(button->geometry().center()));
+    EXPECT_EQ(cookies->currentRow(), 1);
+    // Hovering the other list hides this one's button.
+    emit cookies->keepTableView()->entered(cookies->keepTableView()->model()->index(0, 0));
+    EXPECT_FALSE(button->isVisible());
+    EXPECT_EQ(cookies->currentRow2(), 0);
+
+    emit found->entered(found->model()->index(1, 0));
+    button->click();
+    EXPECT_EQ(cookies->cookie(), (QStringList{"a.com", "c.com"}));
+    EXPECT_EQ(model().keepCookies(), (QStringList{"kept.com", "other.org", "b.com"}));
+    EXPECT_FALSE(button->isVisible()) << "the moved row is gone, and its button with it";
+
+    // Selection still picks the kept entry the remove button takes.
+    cookies->keepTableView()->setCurrentRow(1);
+    cookies->onReduce();
+    EXPECT_EQ(model().keepCookies(), (QStringList{"kept.com", "b.com"}));
+}
+
+TEST_F(CookiesPageTest, AHundredThousandFoundDomainsAreTextRowsWithoutAWidgetEach)
+{
+    auto cookies = page();
+    QApplication::processEvents();
+    const qsizetype widgetsBefore = cookies->deleteTableView()->viewport()->findChildren<QWidget *>().size();
+    QStringList found;
+    found.reserve(100000);
+    for (int i = 0; i < 100000; ++i)
+        found << QStringLiteral("site%1.com").arg(i);
+    cookies->setCookie(found);
+    QListWidget *list = cookies->deleteTableView();
+    list->scrollToBottom();
+    cookies->grab();
+    EXPECT_EQ(list->model()->rowCount(), 100000);
+    EXPECT_TRUE(list->uniformItemSizes());
+    EXPECT_EQ(list->item(99999)->text(), "site99999.com");
+    EXPECT_EQ(list->viewport()->findChildren<QWidget *>().size(), widgetsBefore);
+    for (const int row : {0, 50000, 99999})
+        EXPECT_EQ(list->itemWidget(list->item(row)), nullptr);
 }
