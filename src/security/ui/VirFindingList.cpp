@@ -1,6 +1,5 @@
 #include "security/ui/VirFindingList.h"
 
-#include <QAbstractListModel>
 #include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QMenu>
@@ -11,6 +10,7 @@
 #include <QToolTip>
 
 #include "platform/ui/Workspace.h"
+#include "public/ui/CountedListModel.h"
 #include "public/ui/NamedImage.h"
 #include "security/VirtualScan.h"
 #include "toolscreen/SecurityStyle.h"
@@ -37,42 +37,6 @@ QColor categoryColor()
 {
     return QColor(226, 82, 72);
 }
-
-class FindingRows : public QAbstractListModel
-{
-public:
-    explicit FindingRows(VirFindingList *list)
-        : QAbstractListModel(list)
-        , m_list(list)
-    { }
-
-    int rowCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : m_list->count(); }
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (!index.isValid())
-            return QVariant();
-        if (role == Qt::DisplayRole)
-            return m_list->nameText(index.row());
-        if (role == Qt::CheckStateRole)
-            return m_list->isChecked(index.row()) ? Qt::Checked : Qt::Unchecked;
-        return QVariant();
-    }
-    Qt::ItemFlags flags(const QModelIndex &index) const override { return index.isValid() ? Qt::ItemIsEnabled : Qt::NoItemFlags; }
-    void reset(const std::function<void()> &change)
-    {
-        beginResetModel();
-        change();
-        endResetModel();
-    }
-    void changed(int row)
-    {
-        const QModelIndex at = index(row, 0);
-        emit dataChanged(at, at);
-    }
-
-private:
-    VirFindingList *m_list;
-};
 
 class FindingRowDelegate : public QStyledItemDelegate
 {
@@ -118,7 +82,15 @@ private:
 
 VirFindingList::VirFindingList(QWidget *parent)
     : QListView(parent)
-    , m_model(new FindingRows(this))
+    , m_model(new CountedListModel(
+          this, [this] { return count(); },
+          [this](int row, int role) {
+              if (role == Qt::DisplayRole)
+                  return QVariant(nameText(row));
+              if (role == Qt::CheckStateRole)
+                  return QVariant(isChecked(row) ? Qt::Checked : Qt::Unchecked);
+              return QVariant();
+          }))
 {
     setFrameShape(QFrame::NoFrame);
     setUniformItemSizes(true);
@@ -139,7 +111,7 @@ VirFindingList::~VirFindingList() = default;
 
 void VirFindingList::setFindings(const ScaneOuputObjectList &findings)
 {
-    static_cast<FindingRows *>(m_model)->reset([&] {
+    m_model->reset([&] {
         m_findings = findings;
         m_icons.clear();
         m_hoverRow = -1;
@@ -150,7 +122,7 @@ void VirFindingList::setFindings(const ScaneOuputObjectList &findings)
 void VirFindingList::refreshRow(int row)
 {
     if (row >= 0 && row < count())
-        static_cast<FindingRows *>(m_model)->changed(row);
+        m_model->changed(row);
 }
 
 void VirFindingList::refreshAll()

@@ -7,6 +7,7 @@
 
 #include "public/ScaneOuputObject.h"
 
+class CountedListModel;
 class QMenu;
 class QPainter;
 
@@ -82,7 +83,7 @@ private:
     void pointerAt(int row);
 
     ScaneOuputObjectList m_findings;
-    QAbstractItemModel *m_model = nullptr;
+    CountedListModel *m_model = nullptr;
     int m_hoverRow = -1;
     int m_pointerRow = -1;
     std::function<QMenu *(int row)> m_menuForRow;
