@@ -302,7 +302,13 @@ void VirFindingList::pointerAt(int row)
 
 void VirFindingList::mouseMoveEvent(QMouseEvent *event)
 {
-    pointerAt(indexAt(event->position().toPoint()).row());
+    const QPoint at = event->position().toPoint();
+    const int row = indexAt(at).row();
+    pointerAt(row);
+    // The row's buttons point as buttons do.
+    const Parts parts = partsOf(row);
+    const bool onButton = parts.check.contains(at) || parts.finder.contains(at) || parts.info.contains(at);
+    viewport()->setCursor(onButton ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 void VirFindingList::mousePressEvent(QMouseEvent *event)
