@@ -2,6 +2,11 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -29,6 +34,65 @@ QString localized(const char *key)
 {
     return ToolScreenStyle::localized(key);
 }
+
+// A row's three buttons (reveal, info, ignore), painted in the last column.
+constexpr int buttonSize = 20;
+constexpr int buttonGap = 6;
+constexpr int buttonsEdge = 4;
+
+QRect buttonIn(const QRect &cell, int which)
+{
+    return QRect(cell.left() + buttonsEdge + which * (buttonSize + buttonGap), cell.top() + (cell.height() - buttonSize) / 2, buttonSize,
+        buttonSize);
+}
+
+class ButtonsDelegate : public QStyledItemDelegate
+{
+public:
+    ButtonsDelegate(QObject *parent, std::function<void(int row, int which)> clicked)
+        : QStyledItemDelegate(parent)
+        , m_clicked(std::move(clicked))
+    { }
+
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        return QSize(2 * buttonsEdge + 3 * buttonSize + 2 * buttonGap, 40);
+    }
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        static const char *const images[] = {"list-finder", "list-info", "list-ignore"};
+        for (int which = 0; which < 3; ++which)
+            painter->drawPixmap(buttonIn(option.rect, which), NamedImage::pixmap(QString::fromLatin1(images[which])));
+    }
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option, const QModelIndex &index) override
+    {
+        if (event->type() != QEvent::MouseButtonRelease)
+            return QStyledItemDelegate::editorEvent(event, model, option, index);
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        for (int which = 0; which < 3; ++which) {
+            if (mouse->button() == Qt::LeftButton && buttonIn(option.rect, which).contains(mouse->position().toPoint())) {
+                m_clicked(index.row(), which);
+                return true;
+            }
+        }
+        return false;
+    }
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option, const QModelIndex &index) override
+    {
+        static const char *const tips[] = {"Show in Finder", "Viewer", "Ignore"};
+        for (int which = 0; which < 3; ++which) {
+            if (event->type() == QEvent::ToolTip && buttonIn(option.rect, which).contains(event->pos())) {
+                QToolTip::showText(event->globalPos(), localized(tips[which]), view);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    }
+
+private:
+    std::function<void(int row, int which)> m_clicked;
+};
 
 } // namespace
 
@@ -81,6 +145,15 @@ QWidget *DetailRightVC::loadView()
     m_tree->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     m_tree->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_tree->setUniformRowHeights(true);
+    m_tree->setItemDelegateForColumn(2, new ButtonsDelegate(m_tree, [this](int row, int which) {
+        if (which == 0)
+            onFinder(row);
+        else if (which == 1)
+            onViewer(row);
+        else
+            onIgnore(row);
+    }));
     connect(m_tree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item, int column) {
         if (m_filling || column != 0)
             return;
@@ -124,9 +197,11 @@ void DetailRightVC::reloadData()
     m_filling = true;
     m_tree->clear();
     m_shown = findings();
-    for (int row = 0; row < m_shown.size(); ++row) {
-        const AdwarePtr &finding = m_shown.at(row);
-        auto *item = new QTreeWidgetItem(m_tree);
+    // Made apart and added in one go: the tree lays out once.
+    QList<QTreeWidgetItem *> items;
+    items.reserve(m_shown.size());
+    for (const AdwarePtr &finding : std::as_const(m_shown)) {
+        auto *item = new QTreeWidgetItem;
         item->setText(0, finding->name());
         item->setToolTip(0, finding->path());
         item->setIcon(0, Workspace::iconForPath(finding->icon().isEmpty() ? finding->path() : finding->icon()));
@@ -135,25 +210,9 @@ void DetailRightVC::reloadData()
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(0, finding->isCheck() ? Qt::Checked : Qt::Unchecked);
         item->setSizeHint(0, QSize(-1, 40));
-        auto *buttons = new QWidget(m_tree);
-        auto *buttonsLayout = new QHBoxLayout(buttons);
-        buttonsLayout->setContentsMargins(4, 0, 4, 0);
-        ImageButton *finder = ToolScreenStyle::makeImageButton(buttons, QStringLiteral("list-finder"), QStringLiteral("list-finder-click"));
-        finder->setToolTip(localized("Show in Finder"));
-        ImageButton *info = ToolScreenStyle::makeImageButton(buttons, QStringLiteral("list-info"), QStringLiteral("list-info-click"));
-        info->setToolTip(localized("Viewer"));
-        ImageButton *ignore = ToolScreenStyle::makeImageButton(buttons, QStringLiteral("list-ignore"), QStringLiteral("list-ignore-click"));
-        ignore->setToolTip(localized("Ignore"));
-        ignore->setObjectName(QStringLiteral("ignoreButton"));
-        for (ImageButton *button : {finder, info, ignore}) {
-            button->setFixedSize(20, 20);
-            buttonsLayout->addWidget(button);
-        }
-        connect(finder, &QAbstractButton::clicked, this, [this, row] { onFinder(row); });
-        connect(info, &QAbstractButton::clicked, this, [this, row] { onViewer(row); });
-        connect(ignore, &QAbstractButton::clicked, this, [this, row] { onIgnore(row); });
-        m_tree->setItemWidget(item, 2, buttons);
+        items.append(item);
     }
+    m_tree->addTopLevelItems(items);
     m_filling = false;
     setCheckButton();
 }
@@ -260,9 +319,9 @@ QTreeWidgetItem *DetailRightVC::rowItem(int row) const
     return m_tree && row >= 0 && row < m_tree->topLevelItemCount() ? m_tree->topLevelItem(row) : nullptr;
 }
 
-ImageButton *DetailRightVC::ignoreButton(int row) const
+QRect DetailRightVC::buttonRect(int row, int which) const
 {
-    QTreeWidgetItem *item = rowItem(row);
-    QWidget *buttons = item ? m_tree->itemWidget(item, 2) : nullptr;
-    return buttons ? buttons->findChild<ImageButton *>(QStringLiteral("ignoreButton")) : nullptr;
+    if (!rowItem(row) || which < 0 || which > 2)
+        return QRect();
+    return buttonIn(m_tree->visualRect(m_tree->model()->index(row, 2)), which);
 }

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QRect>
 
 #include "Adware/Adware.h"
 #include "public/ui/RightBaseVC.h"
@@ -44,7 +45,8 @@ public:
     AdwareList findings() const;
     QTreeWidget *tableView() const { return m_tree; }
     QTreeWidgetItem *rowItem(int row) const;
-    ImageButton *ignoreButton(int row) const;
+    // A row's painted button (0 reveal, 1 info, 2 ignore), in viewport coordinates.
+    QRect buttonRect(int row, int which) const;
     ImageButton *allCheckButton() const { return m_allCheckButton; }
     ImageButton *allDecheckButton() const { return m_allDecheckButton; }
     ImageButton *halfSelectButton() const { return m_halfSelectButton; }

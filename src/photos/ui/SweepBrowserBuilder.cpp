@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -26,6 +25,7 @@
 #include "photos/ui/SweepBrowserStyle.h"
 #include "photos/ui/SweepImageShowDelegate.h"
 #include "photos/ui/SweepImageShowVC.h"
+#include "photos/ui/SweepRowList.h"
 #include "platform/ConsoleLog.h"
 #include "platform/Dispatch.h"
 #include "platform/JunkFolderWalk.h"
@@ -130,12 +130,12 @@ void SweepBrowserBuilder::build(SweepImageShowVC &b)
     b.m_progressArea->hide();
 
     // Groups on the left.
-    b.m_groupList = new QListWidget(&b);
+    b.m_groupList = new SweepRowList(SweepBrowserStyle::kGroupRowHeight, 20, &b);
     b.m_groupList->setObjectName(QStringLiteral("groupList"));
     b.m_groupList->setFixedWidth(SweepBrowserStyle::kGroupListWidth);
     b.m_groupList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     b.m_groupList->setSelectionMode(QAbstractItemView::SingleSelection);
-    QObject::connect(b.m_groupList, &QListWidget::currentRowChanged, &b, [&b](int row) {
+    QObject::connect(b.m_groupList, &SweepRowList::currentRowChanged, &b, [&b](int row) {
         if (!b.m_reloading)
             b.groupSelectionChanged(row);
     });
@@ -157,14 +157,15 @@ void SweepBrowserBuilder::build(SweepImageShowVC &b)
     auto *tableLayout = new QHBoxLayout(b.m_tableContainer);
     tableLayout->setContentsMargins(0, 0, 0, 0);
     tableLayout->setSpacing(0);
-    b.m_photoTable = new QListWidget(b.m_tableContainer);
+    b.m_photoTable = new SweepRowList(SweepBrowserStyle::kPhotoRowHeight, 10, b.m_tableContainer);
     b.m_photoTable->setObjectName(QStringLiteral("photoTable"));
     b.m_photoTable->setFixedWidth(SweepBrowserStyle::kPhotoTableWidth);
     b.m_photoTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QObject::connect(b.m_photoTable, &QListWidget::currentRowChanged, &b, [&b](int row) {
+    QObject::connect(b.m_photoTable, &SweepRowList::currentRowChanged, &b, [&b](int row) {
         if (!b.m_reloading)
             b.photoSelectionChanged(row);
     });
+    SweepBrowserRows::connectLists(b);
     auto *previewColumn = new QWidget(b.m_tableContainer);
     auto *previewLayout = new QVBoxLayout(previewColumn);
     previewLayout->setContentsMargins(10, 10, 10, 6);

@@ -1,10 +1,10 @@
 #include "photos/ui/SweepBrowserClean.h"
 
+#include "photos/ui/SweepRowList.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QResizeEvent>

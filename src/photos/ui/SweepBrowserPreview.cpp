@@ -1,9 +1,9 @@
 #include "photos/ui/SweepBrowserPreview.h"
 
+#include "photos/ui/SweepRowList.h"
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QResizeEvent>

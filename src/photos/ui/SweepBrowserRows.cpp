@@ -1,148 +1,87 @@
 #include "photos/ui/SweepBrowserRows.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QListWidget>
-#include <QMenu>
-#include <QPushButton>
-#include <QResizeEvent>
-#include <QScrollBar>
-#include <QSlider>
-#include <QToolButton>
-#include <QUrl>
-#include <QVBoxLayout>
-#include <algorithm>
-#include <cmath>
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QTextDocument>
 
-#include "photos/SweepCommonFunction.h"
-#include "photos/SweepImageScanner.h"
-#include "photos/ui/CustomerPreviewView.h"
 #include "photos/ui/ImageBrowserCell.h"
-#include "photos/ui/ImageBrowserView.h"
-#include "photos/ui/InfoWC.h"
-#include "photos/ui/PhotoGroupCounts.h"
 #include "photos/ui/SweepBrowserStyle.h"
-#include "photos/ui/SweepImageShowDelegate.h"
 #include "photos/ui/SweepImageShowVC.h"
-#include "platform/ConsoleLog.h"
-#include "platform/Dispatch.h"
-#include "platform/JunkFolderWalk.h"
-#include "platform/NotificationCenter.h"
-#include "platform/RealHome.h"
-#include "platform/UserDefaults.h"
-#include "platform/ui/AlertPanel.h"
-#include "platform/ui/OpenPanel.h"
-#include "platform/ui/Workspace.h"
-#include "public/CommonFunction.h"
-#include "public/LanguageSetting.h"
-#include "public/StringAddition.h"
-#include "public/ui/CustomTableRowView.h"
-#include "public/ui/IndexButton.h"
-#include "public/ui/NamedImage.h"
-#include "public/ui/PathControl.h"
+#include "photos/ui/SweepRowList.h"
+#include "public/ui/ImageDrawing.h"
+
+namespace {
+
+QColor grey(int value)
+{
+    return QColor(value, value, value);
+}
+
+void paintBackground(QPainter *painter, const QRect &rect, bool selected)
+{
+    ImageDrawing::stretch(*painter, QRectF(rect), selected ? QStringLiteral("list-right-select") : QStringLiteral("list-right"));
+}
+
+QRect photoNameRect(const QRect &row)
+{
+    return QRect(row.left() + 106, row.top(), SweepBrowserStyle::kPhotoTableWidth - 120, SweepBrowserStyle::kPhotoRowHeight);
+}
+
+QRect thumbnailRect(const QRect &row)
+{
+    return QRect(row.left() + 34, row.top() + 4, 64, SweepBrowserStyle::kPhotoRowHeight - 8);
+}
+
+} // namespace
+
+void SweepBrowserRows::connectLists(SweepImageShowVC &b)
+{
+    b.m_groupList->setRowPainter(
+        [&b](QPainter *painter, const QRect &rect, int row, bool selected) { paintGroupRow(b, painter, rect, row, selected); });
+    b.m_photoTable->setRowPainter(
+        [&b](QPainter *painter, const QRect &rect, int row, bool selected) { paintPhotoRow(b, painter, rect, row, selected); });
+    // A name cut short says itself whole.
+    b.m_photoTable->setToolTipFor([&b](int row) {
+        const CustomerImagePtr photo = b.showImageForArray(b.selectedGroup(), row);
+        return photo && photoNameText(b, row) != photo->name() ? photo->name() : QString();
+    });
+    QObject::connect(b.m_groupList, &SweepRowList::checkClicked, &b, [&b](int row) { b.onCheck(row); });
+    QObject::connect(b.m_photoTable, &SweepRowList::checkClicked, &b, [&b](int row) { b.onCheckWithTable(row); });
+}
 
 void SweepBrowserRows::reloadGroupRows(SweepImageShowVC &b)
 {
     b.m_reloading = true;
-    b.m_groupList->clear();
-    for (int row = 0; row < b.m_showGroup.size(); ++row) {
-        CustomTableRowView *view = newCheckRow(b, b.m_groupList, row,
-            QSize(SweepBrowserStyle::kGroupListWidth, SweepBrowserStyle::kGroupRowHeight), 20, &SweepImageShowVC::onCheck);
-        auto *text = new QLabel(view);
-        text->setObjectName(QStringLiteral("text"));
-        text->setGeometry(48, 0, 110, SweepBrowserStyle::kGroupRowHeight);
-        auto *count = new QLabel(view);
-        count->setObjectName(QStringLiteral("count"));
-        count->setAlignment(Qt::AlignCenter);
-        count->setGeometry(158, 0, SweepBrowserStyle::kGroupListWidth - 170, SweepBrowserStyle::kGroupRowHeight);
-        b.m_groupList->setItemWidget(b.m_groupList->item(row), view);
-        b.fillGroupRow(row);
-    }
+    b.m_groupList->setRowCount(int(b.m_showGroup.size()));
     if (b.m_selectRow >= 0 && b.m_selectRow < b.m_showGroup.size())
         b.m_groupList->setCurrentRow(b.m_selectRow);
     b.m_reloading = false;
-    if (b.m_selectRow >= 0 && b.m_selectRow < b.m_showGroup.size())
-        b.fillGroupRow(b.m_selectRow);
 }
 
 void SweepBrowserRows::fillGroupRow(SweepImageShowVC &b, int row)
 {
-    auto *view = rowView(b.m_groupList, row);
-    if (!view || row >= b.m_showGroup.size())
-        return;
-    const ImageArrayPtr group = b.m_showGroup.at(row);
-    const bool selected = row == b.m_groupList->currentRow();
-    view->setSelected(selected);
-    const int textGrey = selected ? 212 : 102;
-    auto *text = view->findChild<QLabel *>(QStringLiteral("text"));
-    text->setStyleSheet(QStringLiteral("color: %1;").arg(SweepBrowserStyle::grey(selected ? 60 : textGrey)));
-    text->setText(SweepBrowserStyle::withNumber(SweepBrowserStyle::localized("Group %ld"), row + 1));
-    auto *check = view->findChild<IndexButton *>(QStringLiteral("check"));
-    check->setIndex(row);
-    SweepBrowserStyle::setButtonState(check, b.groupCheckState(group));
-    auto *count = view->findChild<QLabel *>(QStringLiteral("count"));
-    const CustomerImageList photos = group->images();
-    count->setText(QStringLiteral("<span style=\"font-family:Helvetica; font-size:11px; color:rgb(248,146,22);\">%1</span>"
-                                  "<span style=\"font-family:Helvetica; font-size:11px; color:%2;\"> / %3</span>")
-                       .arg(b.selectCount(photos))
-                       .arg(SweepBrowserStyle::grey(selected ? 90 : textGrey))
-                       .arg(photos.size()));
+    b.m_groupList->refreshRow(row);
 }
 
 void SweepBrowserRows::reloadPhotoRows(SweepImageShowVC &b)
 {
     const bool wasReloading = b.m_reloading;
     b.m_reloading = true;
-    b.m_photoTable->clear();
     const ImageArrayPtr group = b.selectedGroup();
-    const int rows = group ? int(group->count()) : 0;
-    for (int row = 0; row < rows; ++row) {
-        CustomTableRowView *view = newCheckRow(b, b.m_photoTable, row,
-            QSize(SweepBrowserStyle::kPhotoTableWidth, SweepBrowserStyle::kPhotoRowHeight), 10, &SweepImageShowVC::onCheckWithTable);
-        auto *thumb = new QLabel(view);
-        thumb->setObjectName(QStringLiteral("thumb"));
-        thumb->setAlignment(Qt::AlignCenter);
-        thumb->setGeometry(34, 4, 64, SweepBrowserStyle::kPhotoRowHeight - 8);
-        auto *name = new QLabel(view);
-        name->setObjectName(QStringLiteral("name"));
-        name->setGeometry(106, 0, SweepBrowserStyle::kPhotoTableWidth - 120, SweepBrowserStyle::kPhotoRowHeight);
-        b.m_photoTable->setItemWidget(b.m_photoTable->item(row), view);
-        b.fillPhotoRow(row);
-    }
+    b.m_photoThumbs.clear();
+    b.m_photoTable->setRowCount(group ? int(group->count()) : 0);
     b.m_photoRow = -1;
     b.m_reloading = wasReloading;
 }
 
 void SweepBrowserRows::fillPhotoRow(SweepImageShowVC &b, int row)
 {
-    auto *view = rowView(b.m_photoTable, row);
-    const ImageArrayPtr group = b.selectedGroup();
-    const CustomerImagePtr photo = b.showImageForArray(group, row);
-    if (!view || !photo)
+    const CustomerImagePtr photo = b.showImageForArray(b.selectedGroup(), row);
+    if (!photo || row >= b.m_photoTable->count())
         return;
     ++b.m_photoRowFills;
-    const bool selected = row == b.m_photoTable->currentRow();
-    view->setSelected(selected);
-    auto *check = view->findChild<IndexButton *>(QStringLiteral("check"));
-    check->setIndex(row);
-    SweepBrowserStyle::setButtonState(check, photo->isCheck() ? 2 : 0);
-    auto *name = view->findChild<QLabel *>(QStringLiteral("name"));
-    name->setStyleSheet(QStringLiteral("color: %1;").arg(SweepBrowserStyle::grey(selected ? 60 : 102)));
-    const QString full = photo->name();
-    const QString shown = name->fontMetrics().elidedText(full, Qt::ElideMiddle, name->width());
-    name->setText(shown);
-    name->setToolTip(shown == full ? QString() : full);
-    auto *thumb = view->findChild<QLabel *>(QStringLiteral("thumb"));
-    const cv::Mat pixels = photo->thumbnail();
-    if (pixels.empty()) {
-        thumb->clear();
-        photo->loadImage();
-        return;
-    }
-    const QImage image = ImageBrowserCell::imageFromPixels(pixels);
-    thumb->setPixmap(QPixmap::fromImage(image.scaled(thumb->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    b.m_photoThumbs.remove(photo.get());
+    b.m_photoTable->refreshRow(row);
 }
 
 void SweepBrowserRows::loadFinish(SweepImageShowVC &b, const CustomerImagePtr &photo)
@@ -155,47 +94,102 @@ void SweepBrowserRows::loadFinish(SweepImageShowVC &b, const CustomerImagePtr &p
     b.fillPhotoRow(b.showIndexForArray(group, photo));
 }
 
-CustomTableRowView *SweepBrowserRows::newCheckRow(
-    SweepImageShowVC &b, QListWidget *list, int row, QSize size, int checkX, void (SweepImageShowVC::*onClick)(int))
+int SweepBrowserRows::groupCheckState(const SweepImageShowVC &b, int row)
 {
-    auto *item = new QListWidgetItem(list);
-    item->setSizeHint(size);
-    auto *view = new CustomTableRowView;
-    view->setRow(row);
-    auto *check = new IndexButton(view);
-    check->setObjectName(QStringLiteral("check"));
-    check->setGeometry(checkX, (size.height() - 16) / 2, 16, 16);
-    QObject::connect(check, &IndexButton::clicked, &b, [&b, check, onClick] { (b.*onClick)(int(check->index())); });
-    return view;
+    return row >= 0 && row < b.m_showGroup.size() ? b.groupCheckState(b.m_showGroup.at(row)) : 0;
 }
 
-CustomTableRowView *SweepBrowserRows::rowView(QListWidget *list, int row)
+QString SweepBrowserRows::groupText(const SweepImageShowVC &, int row)
 {
-    QListWidgetItem *item = list->item(row);
-    return item ? qobject_cast<CustomTableRowView *>(list->itemWidget(item)) : nullptr;
+    return SweepBrowserStyle::withNumber(SweepBrowserStyle::localized("Group %ld"), row + 1);
 }
 
-IndexButton *SweepBrowserRows::groupCheckButton(const SweepImageShowVC &b, int row)
+QString SweepBrowserRows::groupCountText(const SweepImageShowVC &b, int row)
 {
-    return rowPart<IndexButton>(b.m_groupList, row, "check");
+    if (row < 0 || row >= b.m_showGroup.size())
+        return QString();
+    const bool selected = row == b.m_groupList->currentRow();
+    const CustomerImageList photos = b.m_showGroup.at(row)->images();
+    return QStringLiteral("<span style=\"font-family:Helvetica; font-size:11px; color:rgb(248,146,22);\">%1</span>"
+                          "<span style=\"font-family:Helvetica; font-size:11px; color:%2;\"> / %3</span>")
+        .arg(b.selectCount(photos))
+        .arg(SweepBrowserStyle::grey(selected ? 90 : 102))
+        .arg(photos.size());
 }
 
-QLabel *SweepBrowserRows::groupCountLabel(const SweepImageShowVC &b, int row)
+int SweepBrowserRows::photoCheckState(const SweepImageShowVC &b, int row)
 {
-    return rowPart<QLabel>(b.m_groupList, row, "count");
+    const CustomerImagePtr photo = b.showImageForArray(b.selectedGroup(), row);
+    return photo && photo->isCheck() ? 2 : 0;
 }
 
-IndexButton *SweepBrowserRows::photoCheckButton(const SweepImageShowVC &b, int row)
+QString SweepBrowserRows::photoNameText(const SweepImageShowVC &b, int row)
 {
-    return rowPart<IndexButton>(b.m_photoTable, row, "check");
+    const CustomerImagePtr photo = b.showImageForArray(b.selectedGroup(), row);
+    if (!photo)
+        return QString();
+    return b.m_photoTable->fontMetrics().elidedText(photo->name(), Qt::ElideMiddle, photoNameRect(QRect()).width());
 }
 
-QLabel *SweepBrowserRows::photoNameLabel(const SweepImageShowVC &b, int row)
+QPixmap SweepBrowserRows::photoThumbnail(const SweepImageShowVC &b, int row)
 {
-    return rowPart<QLabel>(b.m_photoTable, row, "name");
+    const CustomerImagePtr photo = b.showImageForArray(b.selectedGroup(), row);
+    if (!photo)
+        return QPixmap();
+    const auto cached = b.m_photoThumbs.constFind(photo.get());
+    if (cached != b.m_photoThumbs.constEnd())
+        return *cached;
+    const cv::Mat pixels = photo->thumbnail();
+    if (pixels.empty())
+        return QPixmap();
+    const QSize box = thumbnailRect(QRect()).size();
+    const QImage image = ImageBrowserCell::imageFromPixels(pixels);
+    const QPixmap scaled = QPixmap::fromImage(image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    const_cast<SweepImageShowVC &>(b).m_photoThumbs.insert(photo.get(), scaled);
+    return scaled;
 }
 
-QLabel *SweepBrowserRows::photoThumbnail(const SweepImageShowVC &b, int row)
+void SweepBrowserRows::paintGroupRow(SweepImageShowVC &b, QPainter *painter, const QRect &rect, int row, bool selected)
 {
-    return rowPart<QLabel>(b.m_photoTable, row, "thumb");
+    if (row < 0 || row >= b.m_showGroup.size())
+        return;
+    paintBackground(painter, rect, selected);
+    painter->drawPixmap(
+        QRect(rect.left() + 20, rect.top() + (rect.height() - 16) / 2, 16, 16), SweepBrowserStyle::checkImage(groupCheckState(b, row)));
+    painter->setFont(b.m_groupList->font());
+    painter->setPen(grey(selected ? 60 : 102));
+    painter->drawText(QRect(rect.left() + 48, rect.top(), 110, rect.height()), Qt::AlignLeft | Qt::AlignVCenter, groupText(b, row));
+    // The count as rich text, centred in its column.
+    QTextDocument count;
+    count.setDocumentMargin(0);
+    count.setDefaultFont(b.m_groupList->font());
+    count.setHtml(groupCountText(b, row));
+    const QRect column(rect.left() + 158, rect.top(), SweepBrowserStyle::kGroupListWidth - 170, rect.height());
+    const QSizeF size = count.size();
+    painter->translate(column.left() + (column.width() - size.width()) / 2, column.top() + (column.height() - size.height()) / 2);
+    count.drawContents(painter);
+}
+
+void SweepBrowserRows::paintPhotoRow(SweepImageShowVC &b, QPainter *painter, const QRect &rect, int row, bool selected)
+{
+    const CustomerImagePtr photo = b.showImageForArray(b.selectedGroup(), row);
+    if (!photo)
+        return;
+    paintBackground(painter, rect, selected);
+    painter->drawPixmap(
+        QRect(rect.left() + 10, rect.top() + (rect.height() - 16) / 2, 16, 16), SweepBrowserStyle::checkImage(photo->isCheck() ? 2 : 0));
+    const QPixmap thumb = photoThumbnail(b, row);
+    if (thumb.isNull()) {
+        // Only rows in sight ask for their thumbnail.
+        photo->loadImage();
+    } else {
+        const QRect box = thumbnailRect(rect);
+        const QSize size = thumb.deviceIndependentSize().toSize();
+        painter->drawPixmap(QRect(box.left() + (box.width() - size.width()) / 2, box.top() + (box.height() - size.height()) / 2,
+                                size.width(), size.height()),
+            thumb);
+    }
+    painter->setFont(b.m_photoTable->font());
+    painter->setPen(grey(selected ? 60 : 102));
+    painter->drawText(photoNameRect(rect), Qt::AlignLeft | Qt::AlignVCenter, photoNameText(b, row));
 }

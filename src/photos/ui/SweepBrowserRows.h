@@ -1,18 +1,18 @@
 #pragma once
 
-#include <QListWidget>
-#include <QSize>
+#include <QPixmap>
+#include <QRect>
+#include <QString>
 
 #include "photos/CustomerImage.h"
-#include "public/ui/CustomTableRowView.h"
 
-class IndexButton;
-class QLabel;
+class QPainter;
 class SweepImageShowVC;
 
-// The browser's two lists: a row per group (check box, name, checked / all)
-// and a row per shown photo of the selected group (check box, thumbnail,
-// name), filled from the browser's groups.
+// The browser's two painted lists: a row per group (check box, name,
+// checked / all) and a row per shown photo of the selected group (check box,
+// thumbnail, name), filled from the browser's groups. Thumbnails load when
+// their row is first painted.
 class SweepBrowserRows
 {
 public:
@@ -20,20 +20,23 @@ public:
     static void fillGroupRow(SweepImageShowVC &b, int row);
     static void reloadPhotoRows(SweepImageShowVC &b);
     static void fillPhotoRow(SweepImageShowVC &b, int row);
-    // A thumbnail came in: its row is filled again when it is shown.
+    // A thumbnail came in: its row is painted again when it is shown.
     static void loadFinish(SweepImageShowVC &b, const CustomerImagePtr &photo);
-    // A list row with its check box; the caller adds the rest, then sets it as the item's widget.
-    static CustomTableRowView *newCheckRow(
-        SweepImageShowVC &b, QListWidget *list, int row, QSize size, int checkX, void (SweepImageShowVC::*onClick)(int));
-    static CustomTableRowView *rowView(QListWidget *list, int row);
-    template <typename T> static T *rowPart(QListWidget *list, int row, const char *name)
-    {
-        QWidget *view = rowView(list, row);
-        return view ? view->findChild<T *>(QString::fromLatin1(name)) : nullptr;
-    }
-    static IndexButton *groupCheckButton(const SweepImageShowVC &b, int row);
-    static QLabel *groupCountLabel(const SweepImageShowVC &b, int row);
-    static IndexButton *photoCheckButton(const SweepImageShowVC &b, int row);
-    static QLabel *photoNameLabel(const SweepImageShowVC &b, int row);
-    static QLabel *photoThumbnail(const SweepImageShowVC &b, int row);
+    // Hands the two lists their painters and check clicks.
+    static void connectLists(SweepImageShowVC &b);
+
+    // What a row shows.
+    static int groupCheckState(const SweepImageShowVC &b, int row);
+    static QString groupText(const SweepImageShowVC &b, int row);
+    // Rich text: the checked count in orange, " / all" in grey.
+    static QString groupCountText(const SweepImageShowVC &b, int row);
+    static int photoCheckState(const SweepImageShowVC &b, int row);
+    // The name as the row shows it, cut in the middle when too long.
+    static QString photoNameText(const SweepImageShowVC &b, int row);
+    // Null until the photo's thumbnail is loaded.
+    static QPixmap photoThumbnail(const SweepImageShowVC &b, int row);
+
+private:
+    static void paintGroupRow(SweepImageShowVC &b, QPainter *painter, const QRect &rect, int row, bool selected);
+    static void paintPhotoRow(SweepImageShowVC &b, QPainter *painter, const QRect &rect, int row, bool selected);
 };

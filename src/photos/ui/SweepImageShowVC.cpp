@@ -1,9 +1,9 @@
 #include "photos/ui/SweepImageShowVC.h"
 
+#include "photos/ui/SweepRowList.h"
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -239,7 +239,7 @@ void SweepImageShowVC::searchImages()
             m_oneShot = true;
             const int groupRow = int(m_showGroup.indexOf(previewed->array()));
             m_groupList->setCurrentRow(groupRow);
-            m_groupList->scrollToItem(m_groupList->item(groupRow));
+            m_groupList->scrollToRow(groupRow);
             if (m_selectRow != groupRow)
                 groupSelectionChanged(groupRow);
             else
@@ -403,8 +403,7 @@ void SweepImageShowVC::onCheck(int row)
     if (row < 0 || row >= m_showGroup.size())
         return;
     const ImageArrayPtr group = m_showGroup.at(row);
-    const IndexButton *button = groupCheckButton(row);
-    const bool uncheck = button ? button->select() != 0 : groupCheckState(group) != 0;
+    const bool uncheck = groupCheckState(group) != 0;
     for (const CustomerImagePtr &photo : group->images())
         photo->setIsCheck(!uncheck);
     markGroupType(group);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QAction>
+#include <QHash>
 #include <QList>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -23,7 +25,7 @@ class IndexButton;
 class PathControl;
 class QFrame;
 class QLabel;
-class QListWidget;
+class SweepRowList;
 class QMenu;
 class QPushButton;
 class QSlider;
@@ -147,13 +149,14 @@ public:
 
     // ---- Parts --------------------------------------------------------
     ImageBrowserView *grid() const { return m_grid; }
-    QListWidget *groupList() const { return m_groupList; }
-    QListWidget *photoTable() const { return m_photoTable; }
-    IndexButton *groupCheckButton(int row) const { return SweepBrowserRows::groupCheckButton(*this, row); }
-    QLabel *groupCountLabel(int row) const { return SweepBrowserRows::groupCountLabel(*this, row); }
-    IndexButton *photoCheckButton(int row) const { return SweepBrowserRows::photoCheckButton(*this, row); }
-    QLabel *photoNameLabel(int row) const { return SweepBrowserRows::photoNameLabel(*this, row); }
-    QLabel *photoThumbnail(int row) const { return SweepBrowserRows::photoThumbnail(*this, row); }
+    SweepRowList *groupList() const { return m_groupList; }
+    SweepRowList *photoTable() const { return m_photoTable; }
+    // What the painted rows show: check state 0 none, 1 some, 2 all.
+    int groupBoxState(int row) const { return SweepBrowserRows::groupCheckState(*this, row); }
+    QString groupCountText(int row) const { return SweepBrowserRows::groupCountText(*this, row); }
+    int photoBoxState(int row) const { return SweepBrowserRows::photoCheckState(*this, row); }
+    QString photoNameText(int row) const { return SweepBrowserRows::photoNameText(*this, row); }
+    QPixmap photoThumbnail(int row) const { return SweepBrowserRows::photoThumbnail(*this, row); }
     // How many times photo rows were filled since creation.
     int photoRowFills() const { return m_photoRowFills; }
     CustomerPreviewView *previewView() const { return m_preview; }
@@ -283,6 +286,8 @@ private:
     double m_level = 0.08;
     double m_levelFactor = 1.0;
     int m_photoRowFills = 0;
+    // The photo table's thumbnails at row size, made when first painted.
+    QHash<const CustomerImage *, QPixmap> m_photoThumbs;
     QString m_pathBarPath;
 
     QWidget *m_functionBar;
@@ -301,12 +306,12 @@ private:
     QPushButton *m_smartButton;
     QWidget *m_zoomControls;
     QSlider *m_zoomSlider;
-    QListWidget *m_groupList;
+    SweepRowList *m_groupList;
     QWidget *m_imageArea;
     QWidget *m_gridContainer;
     ImageBrowserView *m_grid;
     QWidget *m_tableContainer;
-    QListWidget *m_photoTable;
+    SweepRowList *m_photoTable;
     QWidget *m_previewArea;
     QFrame *m_frameLine;
     CustomerPreviewView *m_preview = nullptr;

@@ -1,8 +1,8 @@
 #include "photos/ui/SweepPhotoActions.h"
 
+#include "photos/ui/SweepRowList.h"
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QResizeEvent>

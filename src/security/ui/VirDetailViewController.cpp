@@ -1,11 +1,8 @@
 #include "security/ui/VirDetailViewController.h"
 
-#include <QEnterEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -18,11 +15,10 @@
 #include "public/ui/DropListViewController.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/ImageView.h"
-#include "public/ui/NamedImage.h"
 #include "public/ui/StyleTable.h"
 #include "security/VirtualScan.h"
+#include "security/ui/VirFindingList.h"
 #include "toolscreen/FileInfoWindow.h"
-#include "toolscreen/FileListParts.h"
 #include "toolscreen/SecurityStyle.h"
 #include "toolscreen/ToolScreenStyle.h"
 
@@ -32,25 +28,6 @@ VirtualScan &engine()
 {
     return VirtualScan::shareVirtualScan();
 }
-
-// A finding's row: reports the pointer's entry and exit.
-class FindingRow : public QWidget
-{
-public:
-    FindingRow(QWidget *parent, VirDetailViewController *owner, int row)
-        : QWidget(parent)
-        , m_owner(owner)
-        , m_row(row)
-    { }
-
-protected:
-    void enterEvent(QEnterEvent *) override { m_owner->enterCell(m_row); }
-    void leaveEvent(QEvent *) override { m_owner->exitCell(m_row); }
-
-private:
-    VirDetailViewController *m_owner;
-    int m_row;
-};
 
 ImageButton *textButton(QWidget *parent, const QString &title)
 {
@@ -70,16 +47,16 @@ VirDetailViewController::VirDetailViewController(QWidget *parent)
     setObjectName(QStringLiteral("VirDetailViewController"));
     ToolScreenStyle::fillBackground(this, Qt::white);
 
-    m_scrollView = new QScrollArea(this);
-    m_scrollView->setFrameShape(QFrame::NoFrame);
-    m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scrollView->setWidgetResizable(false);
-    m_tableView = new QWidget;
-    ToolScreenStyle::fillBackground(m_tableView, Qt::white);
-    m_scrollView->setWidget(m_tableView);
-    connect(m_scrollView->verticalScrollBar(), &QScrollBar::valueChanged, this, &VirDetailViewController::tableClipBoundsChanged);
+    m_list = new VirFindingList(this);
+    ToolScreenStyle::fillBackground(m_list->viewport(), Qt::white);
+    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, &VirDetailViewController::tableClipBoundsChanged);
+    connect(m_list, &VirFindingList::entered, this, &VirDetailViewController::enterCell);
+    connect(m_list, &VirFindingList::exited, this, &VirDetailViewController::exitCell);
+    connect(m_list, &VirFindingList::checkClicked, this, &VirDetailViewController::onCheck);
+    connect(m_list, &VirFindingList::finderClicked, this, &VirDetailViewController::onFinder);
+    connect(m_list, &VirFindingList::infoClicked, this, &VirDetailViewController::onViewer);
     m_contextMenu = new QMenu(this);
-    FileListParts::routeContextMenu(this, m_tableView, m_scrollView, rowHeight, [this](int row) { return contextMenuForRow(row); });
+    m_list->setMenuForRow([this](int row) { return contextMenuForRow(row); });
 
     m_allCheckButton = textButton(this, SecurityStyle::localized("Select All"));
     m_allDecheckButton = textButton(this, SecurityStyle::localized("Deselect All"));
@@ -122,13 +99,13 @@ void VirDetailViewController::reload()
 {
     m_flag = false;
     m_currentRow = -1;
-    rebuildRows();
+    fillRows();
     enter();
 }
 
 void VirDetailViewController::update()
 {
-    rebuildRows();
+    fillRows();
     enter();
 }
 
@@ -136,7 +113,7 @@ void VirDetailViewController::enter()
 {
     m_currentRow = -1;
     const bool any = !engine().virs().isEmpty();
-    m_scrollView->setVisible(any);
+    m_list->setVisible(any);
     m_dropList->setVisible(any);
     m_okImage->setVisible(!any);
     if (any) {
@@ -158,68 +135,9 @@ void VirDetailViewController::setAllButtons()
     m_allCheckButton->setVisible(!anyChecked);
 }
 
-void VirDetailViewController::rebuildRows()
+void VirDetailViewController::fillRows()
 {
-    for (const Row &row : std::as_const(m_rows))
-        delete row.view;
-    m_rows.clear();
-    const ScaneOuputObjectList virs = engine().virs();
-    for (int index = 0; index < virs.size(); ++index) {
-        const ScaneOuputObjectPtr &finding = virs.at(index);
-        Row row;
-        row.view = new FindingRow(m_tableView, this, index);
-        ToolScreenStyle::fillBackground(row.view, index % 2 ? QColor(248, 248, 250) : Qt::white);
-        auto *layout = new QHBoxLayout(row.view);
-        layout->setContentsMargins(16, 0, 16, 0);
-        layout->setSpacing(10);
-        row.check = ToolScreenStyle::makeImageButton(row.view, QString(), QStringLiteral("select-click"));
-        row.check->setFixedSize(16, 16);
-        row.check->setImage(NamedImage::pixmap(finding->isCheck() ? QStringLiteral("select") : QStringLiteral("unselect")));
-        connect(row.check, &QAbstractButton::clicked, this, [this, index] { onCheck(index); });
-        layout->addWidget(row.check);
-        row.icon = new ImageView(row.view);
-        row.icon->setImage(Workspace::iconForPath(finding->path()).pixmap(32, 32));
-        row.icon->setFixedSize(32, 32);
-        layout->addWidget(row.icon);
-        auto *texts = new QVBoxLayout;
-        texts->setSpacing(0);
-        row.name = SecurityStyle::label(row.view, QString(), 13, ToolScreenStyle::listTextColor());
-        row.name->setMinimumWidth(0);
-        ToolScreenStyle::elideOnResize(row.name, finding->path().section(QLatin1Char('/'), -1));
-        row.folder = SecurityStyle::label(row.view, QString(), 11, ToolScreenStyle::listSecondaryColor());
-        row.folder->setMinimumWidth(0);
-        ToolScreenStyle::elideOnResize(row.folder, finding->path().section(QLatin1Char('/'), 0, -2));
-        row.folder->hide();
-        texts->addWidget(row.name);
-        texts->addWidget(row.folder);
-        layout->addLayout(texts, 1);
-        row.cannot = new ImageView(row.view);
-        static_cast<ImageView *>(row.cannot)->setImageNamed(QStringLiteral("check-problem"));
-        row.cannot->setFixedSize(16, 16);
-        row.cannot->setToolTip(SecurityStyle::localized("Cannot be removed"));
-        row.cannot->setVisible(finding->canotRemove());
-        layout->addWidget(row.cannot);
-        row.finder = ToolScreenStyle::makeImageButton(row.view, QStringLiteral("list-finder"), QStringLiteral("list-finder-click"));
-        row.finder->setFixedSize(20, 20);
-        row.finder->setToolTip(SecurityStyle::localized("Show in Finder"));
-        connect(row.finder, &QAbstractButton::clicked, this, [this, index] { onFinder(index); });
-        row.info = ToolScreenStyle::makeImageButton(row.view, QStringLiteral("list-info"), QStringLiteral("list-info-click"));
-        row.info->setFixedSize(20, 20);
-        row.info->setToolTip(SecurityStyle::localized("Viewer"));
-        connect(row.info, &QAbstractButton::clicked, this, [this, index] { onViewer(index); });
-        row.finder->hide();
-        row.info->hide();
-        layout->addWidget(row.finder);
-        layout->addWidget(row.info);
-        row.category = SecurityStyle::label(
-            row.view, SecurityStyle::localized(qPrintable(VirtualScan::typeNameWithName(finding->name()))), 12, QColor(226, 82, 72));
-        row.category->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        row.category->setMinimumWidth(row.category->sizeHint().width());
-        row.category->setToolTip(finding->name());
-        layout->addWidget(row.category);
-        row.view->show();
-        m_rows.append(row);
-    }
+    m_list->setFindings(engine().virs());
     layoutParts();
 }
 
@@ -244,23 +162,17 @@ void VirDetailViewController::layoutParts()
     m_allDecheckButton->move(16, 24);
     m_dropList->move(w - 150, 24);
     m_dropButton->setGeometry(rect());
-    m_scrollView->setGeometry(0, headerHeight, w, qMax(0, h - headerHeight));
-    const int rowWidth = m_scrollView->viewport()->width();
-    m_tableView->resize(rowWidth, rowHeight * int(m_rows.size()));
-    for (int row = 0; row < m_rows.size(); ++row)
-        m_rows.at(row).view->setGeometry(0, row * rowHeight, rowWidth, rowHeight);
+    m_list->setGeometry(0, headerHeight, w, qMax(0, h - headerHeight));
     m_okImage->setGeometry(0, 0, w, h);
     m_dropList->raise();
 }
 
 void VirDetailViewController::setHoverShown(int row, bool shown)
 {
-    if (row < 0 || row >= m_rows.size())
-        return;
-    const Row &r = m_rows.at(row);
-    r.folder->setVisible(shown);
-    r.finder->setVisible(shown);
-    r.info->setVisible(shown);
+    if (shown)
+        m_list->setHoverRow(row);
+    else if (m_list->hoverRow() == row)
+        m_list->setHoverRow(-1);
 }
 
 void VirDetailViewController::enterCell(int row)
@@ -293,12 +205,12 @@ void VirDetailViewController::changed()
 void VirDetailViewController::onCheck(int row)
 {
     const ScaneOuputObjectList virs = engine().virs();
-    if (row < 0 || row >= virs.size() || row >= m_rows.size())
+    if (row < 0 || row >= virs.size())
         return;
     SoundPlayer::player().playLittleButtonSound();
     const ScaneOuputObjectPtr &finding = virs.at(row);
     finding->setIsCheck(!finding->isCheck());
-    m_rows.at(row).check->setImage(NamedImage::pixmap(finding->isCheck() ? QStringLiteral("select") : QStringLiteral("unselect")));
+    m_list->refreshRow(row);
     setAllButtons();
     changed();
 }
@@ -308,7 +220,7 @@ void VirDetailViewController::onAllCheck()
     SoundPlayer::player().playLittleButtonSound();
     for (const ScaneOuputObjectPtr &finding : engine().virs())
         finding->setIsCheck(true);
-    rebuildRows();
+    m_list->refreshAll();
     m_allCheckButton->hide();
     m_allDecheckButton->show();
     changed();
@@ -319,7 +231,7 @@ void VirDetailViewController::onAllDecheck()
     SoundPlayer::player().playLittleButtonSound();
     for (const ScaneOuputObjectPtr &finding : engine().virs())
         finding->setIsCheck(false);
-    rebuildRows();
+    m_list->refreshAll();
     m_allDecheckButton->hide();
     m_allCheckButton->show();
     changed();
@@ -376,7 +288,7 @@ void VirDetailViewController::ascDataUpdate()
         virs, [&source](const ScaneOuputObjectPtr &a, const ScaneOuputObjectPtr &b) { return a->compareWithVirSort(*b, source) < 0; });
     engine().setVirs(virs);
     m_currentRow = -1;
-    rebuildRows();
+    fillRows();
 }
 
 void VirDetailViewController::setSortRowsShown(bool shown)
@@ -407,31 +319,7 @@ void VirDetailViewController::noDropDown()
     });
 }
 
-ImageButton *VirDetailViewController::checkButton(int row) const
+int VirDetailViewController::rowCount() const
 {
-    return row >= 0 && row < m_rows.size() ? m_rows.at(row).check : nullptr;
-}
-QLabel *VirDetailViewController::fileNameLabel(int row) const
-{
-    return row >= 0 && row < m_rows.size() ? m_rows.at(row).name : nullptr;
-}
-QLabel *VirDetailViewController::categoryLabel(int row) const
-{
-    return row >= 0 && row < m_rows.size() ? m_rows.at(row).category : nullptr;
-}
-QLabel *VirDetailViewController::folderLabel(int row) const
-{
-    return row >= 0 && row < m_rows.size() ? m_rows.at(row).folder : nullptr;
-}
-ImageButton *VirDetailViewController::finderButton(int row) const
-{
-    return row >= 0 && row < m_rows.size() ? m_rows.at(row).finder : nullptr;
-}
-ImageButton *VirDetailViewController::infoButton(int row) const
-{
-    return row >= 0 && row < m_rows.size() ? m_rows.at(row).info : nullptr;
-}
-QWidget *VirDetailViewController::cannotMark(int row) const
-{
-    return row >= 0 && row < m_rows.size() ? m_rows.at(row).cannot : nullptr;
+    return m_list->count();
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QList>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -13,19 +12,16 @@ class ImageButton;
 class ImageView;
 class QLabel;
 class QMenu;
-class QScrollArea;
+class VirFindingList;
 
-// The infected-file list of the virus scan: one row per finding of the
-// engine's virs (icon, file name, check box, category, and on hover the
-// folder with reveal and info buttons; a mark on files that could not be
-// removed), Select All / Deselect All, the sort drop-down by type, name or
+// The infected-file list of the virus scan: one painted row per finding of
+// the engine's virs (see VirFindingList), Select All / Deselect All, the sort drop-down by type, name or
 // selection, and an empty view when nothing was found. It edits only check
 // flags and the order of virs. Main thread only.
 class VirDetailViewController : public QWidget, public DropListViewControllerDelegate
 {
     Q_OBJECT
 public:
-    static constexpr int rowHeight = 48;
     static constexpr int headerHeight = 52;
 
     explicit VirDetailViewController(QWidget *parent = nullptr);
@@ -61,21 +57,14 @@ public:
     void dropUp() override;
 
     // Parts, for tests.
-    int rowCount() const { return int(m_rows.size()); }
+    int rowCount() const;
     qint64 currentRow() const { return m_currentRow; }
-    ImageButton *checkButton(int row) const;
-    QLabel *fileNameLabel(int row) const;
-    QLabel *categoryLabel(int row) const;
-    QLabel *folderLabel(int row) const;
-    ImageButton *finderButton(int row) const;
-    ImageButton *infoButton(int row) const;
-    QWidget *cannotMark(int row) const;
     ImageButton *allCheckButton() const { return m_allCheckButton; }
     ImageButton *allDecheckButton() const { return m_allDecheckButton; }
     QWidget *okImage() const { return m_okImage; }
     QLabel *okTitleView() const { return m_okTitleView; }
     QLabel *okDetailView() const { return m_okDetailView; }
-    QScrollArea *scrollView() const { return m_scrollView; }
+    VirFindingList *list() const { return m_list; }
     DropListViewController *dropList() const { return m_dropList; }
     DataSource *ascData() const { return m_ascData.get(); }
 
@@ -84,19 +73,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    struct Row
-    {
-        QWidget *view = nullptr;
-        ImageView *icon = nullptr;
-        QLabel *name = nullptr;
-        ImageButton *check = nullptr;
-        QLabel *category = nullptr;
-        QLabel *folder = nullptr;
-        ImageButton *finder = nullptr;
-        ImageButton *info = nullptr;
-        QWidget *cannot = nullptr;
-    };
-    void rebuildRows();
+    void fillRows();
     void setHoverShown(int row, bool shown);
     void setAllButtons();
     void setSortRowsShown(bool shown);
@@ -109,9 +86,7 @@ private:
     bool m_flag = false;
     std::function<void()> m_updateModue;
     std::shared_ptr<DataSource> m_ascData;
-    QList<Row> m_rows;
-    QScrollArea *m_scrollView = nullptr;
-    QWidget *m_tableView = nullptr;
+    VirFindingList *m_list = nullptr;
     ImageButton *m_allCheckButton = nullptr;
     ImageButton *m_allDecheckButton = nullptr;
     QWidget *m_okImage = nullptr;

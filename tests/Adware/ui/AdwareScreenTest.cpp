@@ -155,7 +155,9 @@ TEST_F(AdwareScreenTest, IgnoringTheLastFindingOfAGroupKeepsTheGroupEmpty)
     detail()->selectRow(gloomRow);
     DetailRightVC *right = detail()->rightVC();
     ASSERT_EQ(right->findings().size(), 1);
-    click(right->ignoreButton(0));
+    QWidget *rows = right->tableView()->viewport();
+    QTest::mouseClick(rows, Qt::LeftButton, Qt::NoModifier, right->buttonRect(0, 2).center());
+    QCoreApplication::processEvents();
 
     EXPECT_EQ(UserDefaults::standard().stringArrayForKey("AdwareIgnoreList"), QStringList{gloom()});
     EXPECT_EQ(detail()->rowCount(), 2);

@@ -1,7 +1,7 @@
+#include "photos/ui/SweepRowList.h"
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -489,7 +489,7 @@ TEST_F(PhotoBrowserTest, InformationWindowAndRename)
     info->onChangeName();
     EXPECT_EQ(renamed->name(), "g1 copy1 1.jpg");
     EXPECT_TRUE(QFileInfo::exists(path("photos/g1 copy1 1.jpg")));
-    EXPECT_EQ(browser->photoNameLabel(0)->text(), "g1 copy1 1.jpg");
+    EXPECT_EQ(browser->photoNameText(0), "g1 copy1 1.jpg");
     EXPECT_EQ(browser->pathBarText(), path("photos/g1 copy1 1.jpg"));
     info->nameText()->setText("../elsewhere");
     info->onChangeName();
@@ -563,7 +563,7 @@ TEST_F(PhotoBrowserTest, ReturnOnTheUnchangedNameRenamesNothing)
         EXPECT_EQ(info->nameText()->text(), QFileInfo(name).completeBaseName());
     }
     EXPECT_EQ(QDir(QFileInfo(before).path()).entryList(QDir::Files), filesBefore);
-    EXPECT_EQ(browser->photoNameLabel(0)->text(), name);
+    EXPECT_EQ(browser->photoNameText(0), name);
     // A new name still renames.
     info->nameText()->setText("renamed");
     QTest::keyClick(info->nameText(), Qt::Key_Return);

@@ -9,6 +9,7 @@
 #include "photos/ui/ImageBrowserCell.h"
 #include "photos/ui/ImageBrowserView.h"
 #include "photos/ui/SweepImageShowVC.h"
+#include "photos/ui/SweepRowList.h"
 #include "platform/FileRemover.h"
 #include "platform/ui/OpenPanel.h"
 #include "platform/ui/Workspace.h"
@@ -108,6 +109,17 @@ QPoint PhotoBrowserTest::tileFinder(int index) const
 void PhotoBrowserTest::clickGrid(const QPoint &point, Qt::KeyboardModifiers modifiers)
 {
     QTest::mouseClick(browser->grid()->viewport(), Qt::LeftButton, modifiers, point);
+    process(10);
+}
+
+void PhotoBrowserTest::clickGroupBox(int row)
+{
+    SweepRowList *list = browser->groupList();
+    ASSERT_TRUE(list->isVisible());
+    list->scrollToRow(row);
+    const QRect box = list->checkRect(row);
+    ASSERT_TRUE(list->viewport()->rect().contains(box)) << "the group's check box is out of sight";
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
     process(10);
 }
 

@@ -46,6 +46,8 @@ protected:
     QPoint tileCheck(int index) const;
     QPoint tileFinder(int index) const;
     void clickGrid(const QPoint &point, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // A click on a group's check box, where its row paints it.
+    void clickGroupBox(int row);
     void dragGrid(const QPoint &from, const QPoint &to);
     void shiftKey(bool down);
     QList<bool> checks() const;

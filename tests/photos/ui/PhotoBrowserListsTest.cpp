@@ -1,7 +1,7 @@
+#include "photos/ui/SweepRowList.h"
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QSlider>
@@ -53,23 +53,22 @@ TEST_F(PhotoBrowserTest, GroupBoxesFollowTheChecks)
         {2, 2, "3 / 3", {false, false, false}},
     };
     for (const Case &c : cases) {
-        IndexButton *box = browser->groupCheckButton(c.row);
-        ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->select(), c.state) << c.row;
-        EXPECT_EQ(browser->groupCountLabel(c.row)->text().contains(QStringLiteral("</span>")), true);
-        EXPECT_EQ(plain(browser->groupCountLabel(c.row)->text()), c.count) << c.row;
-        QTest::mouseClick(box, Qt::LeftButton);
+        ASSERT_LT(c.row, browser->groupList()->count());
+        EXPECT_EQ(browser->groupBoxState(c.row), c.state) << c.row;
+        EXPECT_EQ(browser->groupCountText(c.row).contains(QStringLiteral("</span>")), true);
+        EXPECT_EQ(plain(browser->groupCountText(c.row)), c.count) << c.row;
+        clickGroupBox(c.row);
         QList<bool> now;
         for (const CustomerImagePtr &p : browser->showGroup().at(c.row)->images())
             now.append(p->isCheck());
         EXPECT_EQ(now, c.after) << c.row;
         EXPECT_EQ(browser->showGroup().at(c.row)->selectType(), c.after.first() ? -1 : 4) << c.row;
-        EXPECT_EQ(browser->groupCheckButton(c.row)->select(), c.after.first() ? 2 : 0);
+        EXPECT_EQ(browser->groupBoxState(c.row), c.after.first() ? 2 : 0);
     }
     // allHasCheck follows the engine's selected size.
     EXPECT_EQ(hasCheckCalls.last(), engine()->selectSize() != 0);
     EXPECT_TRUE(hasCheckCalls.last());
-    QTest::mouseClick(browser->groupCheckButton(0), Qt::LeftButton);
+    clickGroupBox(0);
     EXPECT_FALSE(hasCheckCalls.last());
     EXPECT_EQ(statusTexts.last(), QString());
     EXPECT_EQ(statusImages.last(), nullptr);
@@ -117,12 +116,12 @@ TEST_F(PhotoBrowserTest, SelectionRules)
     for (const CustomerImagePtr &p : first)
         EXPECT_EQ(p->isCheck(), p->name().contains("copy")) << qPrintable(p->name());
     EXPECT_EQ(groupChecks(1), QList<bool>({false, false}));
-    EXPECT_EQ(browser->groupCheckButton(0)->select(), 1);
+    EXPECT_EQ(browser->groupBoxState(0), 1);
     browser->onNoneSelect();
     EXPECT_EQ(groupChecks(0), QList<bool>({false, false, false}));
     browser->onSmart();
     EXPECT_EQ(browser->selectImagesCount(), 3);
-    EXPECT_EQ(browser->groupCheckButton(1)->select(), 1);
+    EXPECT_EQ(browser->groupBoxState(1), 1);
     EXPECT_TRUE(hasCheckCalls.last());
 }
 
@@ -246,7 +245,7 @@ TEST_F(PhotoBrowserTest, ThumbnailsRedrawOnlyTheShownGroup)
     EXPECT_EQ(browser->photoRowFills(), fills);
     NotificationCenter::defaultCenter().post(CustomerImage::kLoadFinish, QVariant::fromValue(browser->showGroup().at(0)->images().at(1)));
     EXPECT_EQ(browser->photoRowFills(), fills + 1);
-    EXPECT_FALSE(browser->photoThumbnail(1)->pixmap().isNull());
+    EXPECT_FALSE(browser->photoThumbnail(1).isNull());
 }
 
 // Without groups the no-content view shows, and table mode clears the

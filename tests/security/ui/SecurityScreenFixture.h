@@ -21,6 +21,7 @@
 #include "security/VirtualScan.h"
 #include "security/ui/SecurityViewController.h"
 #include "security/ui/VirDetailViewController.h"
+#include "security/ui/VirFindingList.h"
 #include "security/ui/VirScanTypeViewController.h"
 #include "shell/ToolCatalog.h"
 #include "support/LaunchState.h"
@@ -102,6 +103,7 @@ protected:
 
     SecurityViewController *screen() const { return qobject_cast<SecurityViewController *>(delegate->securityVC()); }
     VirDetailViewController *detail() const { return screen()->detailVC(); }
+    VirFindingList *list() const { return detail()->list(); }
     static VirtualScan &engine() { return VirtualScan::shareVirtualScan(); }
 
     static void click(QWidget *button)
@@ -110,6 +112,18 @@ protected:
         ASSERT_TRUE(button->isVisible()) << "a hidden control cannot be clicked";
         ASSERT_TRUE(button->isEnabled()) << "a disabled control cannot be clicked";
         QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+        QCoreApplication::processEvents();
+    }
+    // A click on a finding's check box, where the row paints it.
+    void clickCheck(int row) const
+    {
+        ASSERT_GE(row, 0);
+        ASSERT_LT(row, list()->count());
+        ASSERT_TRUE(list()->isVisible()) << "a hidden list cannot be clicked";
+        list()->scrollTo(list()->model()->index(row, 0));
+        const QRect box = list()->checkRect(row);
+        ASSERT_TRUE(list()->viewport()->rect().contains(box)) << "the check box is out of sight";
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
         QCoreApplication::processEvents();
     }
     static bool waitFor(const std::function<bool()> &condition, int ms = 30000) { return QTest::qWaitFor(condition, ms); }

@@ -2,7 +2,6 @@
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QScrollArea>
 #include <QScrollBar>
 
 #include "SecurityScreenFixture.h"
@@ -154,24 +153,24 @@ TEST_F(SecurityScreenTest, HomeScanReportsDetailRemovesTheCheckedAndGoesBack)
     TextFit::expectFits(delegate->window(), "virus detail, en");
     ASSERT_EQ(detail()->rowCount(), 3);
     // Malware, then spyware, then virus, as the scan left them.
-    EXPECT_EQ(detail()->categoryLabel(0)->text(), "Malware");
-    EXPECT_EQ(detail()->categoryLabel(1)->text(), "Spyware");
-    EXPECT_EQ(detail()->categoryLabel(2)->text(), "Virus");
-    EXPECT_EQ(detail()->fileNameLabel(0)->text(), "installer.bin");
+    EXPECT_EQ(list()->categoryText(0), "Malware");
+    EXPECT_EQ(list()->categoryText(1), "Spyware");
+    EXPECT_EQ(list()->categoryText(2), "Virus");
+    EXPECT_EQ(list()->nameText(0), "installer.bin");
 
     // The folder and the two buttons only on hover; scrolling hides them.
-    EXPECT_FALSE(detail()->folderLabel(0)->isVisible());
+    EXPECT_FALSE(list()->showsFolderAndButtons(0));
     detail()->enterCell(0);
-    EXPECT_TRUE(detail()->folderLabel(0)->isVisible());
-    EXPECT_TRUE(detail()->finderButton(0)->isVisible());
+    EXPECT_TRUE(list()->showsFolderAndButtons(0));
+    EXPECT_FALSE(list()->finderRect(0).isEmpty());
     detail()->enterCell(1);
-    EXPECT_FALSE(detail()->folderLabel(0)->isVisible());
+    EXPECT_FALSE(list()->showsFolderAndButtons(0));
     detail()->tableClipBoundsChanged();
-    EXPECT_FALSE(detail()->folderLabel(1)->isVisible());
+    EXPECT_FALSE(list()->showsFolderAndButtons(1));
     EXPECT_EQ(detail()->currentRow(), -1);
 
     // Keep the spyware file.
-    click(detail()->checkButton(rowOf(spywareFile())));
+    clickCheck(rowOf(spywareFile()));
     EXPECT_TRUE(detail()->refreshFlag());
     click(screen()->backButton());
     EXPECT_EQ(screen()->currentPage(), screen()->parentView());
@@ -304,13 +303,13 @@ TEST_F(SecurityScreenTest, TheListSortsByTypeNameAndSelectionAndSelectsAll)
     sort->setAsc(DataSource::Ascending);
     detail()->ascDataUpdate();
     EXPECT_EQ(paths(), QStringList({"eicar.com", "helper.bin", "installer.bin"}));
-    EXPECT_EQ(detail()->fileNameLabel(0)->text(), "eicar.com");
+    EXPECT_EQ(list()->nameText(0), "eicar.com");
     sort->setAsc(DataSource::Descending);
     detail()->ascDataUpdate();
     EXPECT_EQ(paths(), QStringList({"installer.bin", "helper.bin", "eicar.com"}));
 
     // By selection: the checked first when ascending, last when descending.
-    click(detail()->checkButton(1));
+    clickCheck(1);
     sort->setType(DataSource::Selection);
     sort->setAsc(DataSource::Ascending);
     detail()->ascDataUpdate();
@@ -336,7 +335,7 @@ TEST_F(SecurityScreenTest, TheListSortsByTypeNameAndSelectionAndSelectsAll)
     EXPECT_TRUE(screen()->removeButtonOnDetail()->isEnabled());
     // Unchecking the last checked one turns Select All back on.
     for (int row = 0; row < 3; ++row)
-        click(detail()->checkButton(row));
+        clickCheck(row);
     EXPECT_TRUE(detail()->allCheckButton()->isVisible());
     EXPECT_FALSE(screen()->removeButtonOnDetail()->isEnabled());
 }
@@ -363,7 +362,8 @@ TEST_F(SecurityScreenTest, AFileThatCannotBeRemovedStaysMarkedAndChecked)
     EXPECT_EQ(screen()->cleanSize(), 2);
     click(screen()->doneButton());
     ASSERT_EQ(detail()->rowCount(), 1);
-    EXPECT_TRUE(detail()->cannotMark(0)->isVisible());
+    EXPECT_TRUE(list()->showsCannotMark(0));
+    EXPECT_FALSE(list()->cannotRect(0).isEmpty());
     EXPECT_TRUE(engine().virs().first()->isCheck());
     EXPECT_TRUE(screen()->removeButtonOnDetail()->isEnabled());
 }
@@ -426,9 +426,10 @@ TEST_F(SecurityScreenTest, AFindingsContextMenuShowsItInTheFileManagerAndTheView
     openDetail();
     const int row = rowOf(spywareFile());
     ASSERT_GE(row, 0);
-    QWidget *rowView = detail()->fileNameLabel(row)->parentWidget();
+    QWidget *rowView = list()->viewport();
+    const QRect rowRect = list()->visualRect(list()->model()->index(row, 0));
     PainterWarnings painter;
-    QMenu *menu = rightClick(rowView, rowView->rect().center());
+    QMenu *menu = rightClick(rowView, rowRect.center());
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->actions().size(), 2);
     EXPECT_EQ(menu->actions().at(0)->text(), "Show in Finder");
@@ -439,7 +440,7 @@ TEST_F(SecurityScreenTest, AFindingsContextMenuShowsItInTheFileManagerAndTheView
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened.first().toLocalFile(), home("Desktop"));
 
-    menu = rightClick(rowView, QPoint(10, 10));
+    menu = rightClick(rowView, rowRect.topLeft() + QPoint(10, 10));
     ASSERT_NE(menu, nullptr);
     menu->actions().at(1)->trigger();
     menu->close();
@@ -448,7 +449,7 @@ TEST_F(SecurityScreenTest, AFindingsContextMenuShowsItInTheFileManagerAndTheView
     shownInfoWindow()->close();
 
     // The free space below the last row has no menu.
-    QWidget *viewport = detail()->scrollView()->viewport();
+    QWidget *viewport = list()->viewport();
     EXPECT_EQ(rightClick(viewport, QPoint(20, viewport->height() - 4)), nullptr);
     EXPECT_TRUE(detail()->contextMenuForRow(3)->actions().isEmpty());
     painter.expectNone("the findings' context menu");
@@ -555,8 +556,8 @@ TEST_F(SecurityGuideTest, TheGuideAndTheContextMenuReadInEveryLanguage)
         chooseType(0);
         waitForReport();
         openDetail();
-        QWidget *rowView = detail()->fileNameLabel(0)->parentWidget();
-        QMenu *menu = rightClick(rowView, rowView->rect().center());
+        QWidget *rowView = list()->viewport();
+        QMenu *menu = rightClick(rowView, list()->visualRect(list()->model()->index(0, 0)).center());
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(menu->actions().at(0)->text(), LanguageSetting::localizedString("Show in Finder"));
         EXPECT_EQ(menu->actions().at(1)->text(), LanguageSetting::localizedString("Viewer"));
