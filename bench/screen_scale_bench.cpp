@@ -6,7 +6,8 @@
 //               paths, its time and memory per path;
 //   system junk: a clean of 300,000 files through its screen against `rm -rf`
 //               of the same tree and against the same clean without the screen;
-//   photos:     the cleaning list of 100,000 photos to its first painted page.
+//   photos:     the cleaning list of 100,000 photos to its first painted page;
+//   large and old: a group of 100,000 files to its first painted page.
 //
 //   QT_QPA_PLATFORM=offscreen screen_scale_bench [junk files]
 //
@@ -33,6 +34,9 @@
 #include "duplicates/ui/DuplicateDetailNewVC.h"
 #include "duplicates/ui/DuplicateGroupList.h"
 #include "duplicates/ui/DuplicateViewController.h"
+#include "large-old/OldType.h"
+#include "large-old/ui/OldDetailFileViewController.h"
+#include "large-old/ui/OldFileList.h"
 #include "platform/Dispatch.h"
 #include "platform/NotificationCenter.h"
 #include "platform/OperationQueue.h"
@@ -207,6 +211,36 @@ void benchSpinnerList(const QString &home)
     record(QStringLiteral("clean list of 100000 marked rows"), shown < 0 ? 1e9 : shown / 1000.0, 1.0, QStringLiteral(" s"));
 }
 
+// ---- Large and old --------------------------------------------------------------
+
+void benchLargeOld(const QString &home)
+{
+    constexpr int rows = 100000;
+    const OldTypePtr group = OldType::createGroup(QStringLiteral("All Files"), QString());
+    group->mutableFiles().reserve(rows);
+    for (int i = 0; i < rows; ++i) {
+        const CustomFileInfoPtr file = CustomFileInfo::create();
+        file->setPath(QStringLiteral("%1/Downloads/set%2/video-%3.mp4").arg(home).arg(i % 100).arg(i));
+        file->setSize(5000000 + qint64(i) * 1000);
+        file->setIsCheck(i % 3 == 0);
+        group->mutableFiles().append(file);
+    }
+    OldDetailFileViewController pane;
+    pane.resize(640, 480);
+    pane.show();
+    QTest::qWait(100);
+    PaintCounter painted(pane.list()->viewport());
+    QElapsedTimer timer;
+    timer.start();
+    pane.setGroup(group);
+    double shown = -1;
+    if (waitUntil([&painted] { return painted.paints > 0; }, 120000))
+        shown = msSince(timer);
+    say("large and old: %s\n",
+        QStringLiteral("%1 rows listed, first page painted after %2 ms").arg(pane.list()->count()).arg(shown, 0, 'f', 1));
+    record(QStringLiteral("large and old list of 100000 rows"), shown < 0 ? 1e9 : shown / 1000.0, 1.0, QStringLiteral(" s"));
+}
+
 // ---- System junk ----------------------------------------------------------------
 
 bool writeFile(const QByteArray &path, int size)
@@ -347,6 +381,7 @@ int main(int argc, char **argv)
 
     benchDuplicates(delegate, home);
     benchSpinnerList(home);
+    benchLargeOld(home);
     benchJunk(delegate, home, junkFiles);
 
     int met = 0;

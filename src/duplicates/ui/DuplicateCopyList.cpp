@@ -1,9 +1,6 @@
 #include "duplicates/ui/DuplicateCopyList.h"
 
-#include <QAbstractListModel>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 #include "duplicates/ui/DuplicateCopyRow.h"
@@ -11,35 +8,6 @@
 #include "toolscreen/ToolScreenStyle.h"
 
 namespace {
-
-class CopyRows : public QAbstractListModel
-{
-public:
-    explicit CopyRows(DuplicateCopyList *list)
-        : QAbstractListModel(list)
-        , m_list(list)
-    { }
-
-    int rowCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : m_list->count(); }
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        const DupFileInfoPtr copy = m_list->copy(index.row());
-        if (role == Qt::DisplayRole && copy)
-            return copy->path().section(QLatin1Char('/'), -1);
-        if (role == Qt::ToolTipRole && copy)
-            return DuplicateCopyRow::shownPath(copy->path());
-        return QVariant();
-    }
-    void reset(const std::function<void()> &change)
-    {
-        beginResetModel();
-        change();
-        endResetModel();
-    }
-
-private:
-    DuplicateCopyList *m_list;
-};
 
 // Paints a row as DuplicateCopyRow lays itself out without its hover look.
 class CopyRowDelegate : public QStyledItemDelegate
@@ -90,86 +58,55 @@ private:
 } // namespace
 
 DuplicateCopyList::DuplicateCopyList(QWidget *parent)
-    : QListView(parent)
-    , m_model(new CopyRows(this))
+    : HoverRowList(parent)
 {
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setFocusPolicy(Qt::NoFocus);
-    setUniformItemSizes(true);
-    setModel(m_model);
     setItemDelegate(new CopyRowDelegate(this));
-    viewport()->setMouseTracking(true);
     // The pane's own background, as under the rows' widgets.
     viewport()->setBackgroundRole(QPalette::Window);
-    // A scroll ends the hover look.
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { hoverRow(-1); });
+    attachRows();
 }
 
 DuplicateCopyList::~DuplicateCopyList() = default;
 
 void DuplicateCopyList::setCopies(const DupFileInfoList &copies)
 {
-    hoverRow(-1);
-    static_cast<CopyRows *>(m_model)->reset([&] { m_copies = copies; });
+    resetRows([&] { m_copies = copies; });
 }
 
-void DuplicateCopyList::hoverRow(int row)
+QVariant DuplicateCopyList::rowData(int row, int role) const
 {
-    if (row >= count())
-        row = -1;
-    if (m_hovered && m_hovered->row() == row)
-        return;
-    DuplicateCopyRow *previous = m_hovered;
-    DuplicateCopyRow *current = nullptr;
-    if (row >= 0) {
-        current = new DuplicateCopyRow(viewport());
-        current->setCopy(m_copies.at(row), row);
-    }
-    m_hovered = current;
-    emit hoverChanged(previous, current);
-    if (previous) {
-        // The view deletes it later: it may be handling this very event.
-        setIndexWidget(m_model->index(previous->row(), 0), nullptr);
-        previous->hide();
-    }
-    if (current)
-        setIndexWidget(m_model->index(row, 0), current);
+    const DupFileInfoPtr shown = copy(row);
+    if (role == Qt::DisplayRole && shown)
+        return shown->path().section(QLatin1Char('/'), -1);
+    if (role == Qt::ToolTipRole && shown)
+        return DuplicateCopyRow::shownPath(shown->path());
+    return QVariant();
 }
 
-QRect DuplicateCopyList::checkRect(int row) const
+DuplicateCopyRow *DuplicateCopyList::hoveredRow() const
 {
-    const QRect r = visualRect(m_model->index(row, 0));
-    return r.isValid() ? QRect(r.left() + 12, r.top() + (DuplicateCopyRow::rowHeight - 18) / 2, 18, 18) : QRect();
+    return static_cast<DuplicateCopyRow *>(liveRow());
+}
+
+QWidget *DuplicateCopyList::makeLiveRow(int row)
+{
+    auto *current = new DuplicateCopyRow(viewport());
+    current->setCopy(m_copies.at(row), row);
+    return current;
+}
+
+void DuplicateCopyList::liveRowChanged(QWidget *previous, QWidget *current)
+{
+    emit hoverChanged(static_cast<DuplicateCopyRow *>(previous), static_cast<DuplicateCopyRow *>(current));
+}
+
+QRect DuplicateCopyList::checkArea(int width) const
+{
+    Q_UNUSED(width)
+    return QRect(12, (DuplicateCopyRow::rowHeight - 18) / 2, 18, 18);
 }
 
 void DuplicateCopyList::refreshChecks()
 {
     viewport()->update();
-}
-
-bool DuplicateCopyList::viewportEvent(QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::MouseMove:
-        hoverRow(indexAt(static_cast<QMouseEvent *>(event)->position().toPoint()).row());
-        break;
-    case QEvent::Leave:
-        if (!m_hovered || !m_hovered->underMouse())
-            hoverRow(-1);
-        break;
-    case QEvent::MouseButtonRelease: {
-        const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
-        const int row = indexAt(at).row();
-        if (row >= 0 && checkRect(row).contains(at) && !(m_hovered && m_hovered->row() == row))
-            emit checkToggled(row);
-        break;
-    }
-    default:
-        break;
-    }
-    return QListView::viewportEvent(event);
 }

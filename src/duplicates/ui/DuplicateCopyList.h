@@ -1,18 +1,15 @@
 #pragma once
 
-#include <QListView>
-#include <QPointer>
-
 #include "duplicates/DupFileInfo.h"
+#include "toolscreen/HoverRowList.h"
 
 class DuplicateCopyRow;
-class QAbstractListModel;
 
 // The copies of the browser's current group: one painted row per copy with
 // its check box, name and path. The row under the mouse becomes a live
 // DuplicateCopyRow (check box, Finder and ignore buttons, the path bar's
 // host), so however many copies a group has, at most one row is a widget.
-class DuplicateCopyList : public QListView
+class DuplicateCopyList : public HoverRowList
 {
     Q_OBJECT
 public:
@@ -25,11 +22,7 @@ public:
     int count() const { return int(m_copies.size()); }
 
     // The live row under the mouse, if any.
-    DuplicateCopyRow *hoveredRow() const { return m_hovered; }
-    // Makes a row the hovered one (-1 none), as the mouse does.
-    void hoverRow(int row);
-    // The check box of a row, in viewport coordinates.
-    QRect checkRect(int row) const;
+    DuplicateCopyRow *hoveredRow() const;
     // The checks changed: the rows shown paint again.
     void refreshChecks();
 
@@ -40,10 +33,13 @@ signals:
     void checkToggled(int row);
 
 protected:
-    bool viewportEvent(QEvent *event) override;
+    int rowCountShown() const override { return count(); }
+    QVariant rowData(int row, int role) const override;
+    QWidget *makeLiveRow(int row) override;
+    void liveRowChanged(QWidget *previous, QWidget *current) override;
+    QRect checkArea(int width) const override;
+    void paintedCheckClicked(int row) override { emit checkToggled(row); }
 
 private:
-    QAbstractListModel *m_model;
     DupFileInfoList m_copies;
-    QPointer<DuplicateCopyRow> m_hovered;
 };

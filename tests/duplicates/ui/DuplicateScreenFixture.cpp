@@ -1,6 +1,7 @@
 #include "DuplicateScreenFixture.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -84,6 +85,9 @@ DuplicateCopyRow *DuplicateScreenTest::hoverCopy(DuplicateDetailNewVC *browser, 
     if (!index.isValid())
         return nullptr;
     list->scrollTo(index);
+    // From outside the list first: a move to where the pointer already is reports nothing.
+    QTest::mouseMove(list->window(), QPoint(2, 2));
+    QCoreApplication::processEvents();
     QTest::mouseMove(list->viewport(), list->visualRect(index).center());
     waitFor([browser, row] { return browser->hoveredCopyRow() && browser->hoveredCopyRow()->row() == row; }, 3000);
     DuplicateCopyRow *hovered = browser->hoveredCopyRow();
