@@ -3,6 +3,8 @@
 #include "platform/Dispatch.h"
 #include "platform/NotificationCenter.h"
 
+#include <QDeadlineTimer>
+
 LatestPathNotice::LatestPathNotice(const QString &name)
     : m_name(name)
     , m_state(std::make_shared<State>())
@@ -17,14 +19,20 @@ void LatestPathNotice::offer(const QString &path)
     m_state->lock.unlock();
     if (m_state->waiting.exchange(true))
         return;
-    Dispatch::mainAsync([state = m_state, name = m_name] {
+    auto deliver = [state = m_state, name = m_name] {
         // Cleared first, so a path offered from here on queues the next notice.
         state->waiting = false;
+        state->delivered = QDeadlineTimer::current().deadline();
         QString latest;
         {
             QMutexLocker locker(&state->lock);
             latest = state->latest;
         }
         NotificationCenter::defaultCenter().post(name, latest);
-    });
+    };
+    const qint64 since = QDeadlineTimer::current().deadline() - m_state->delivered.load();
+    if (since >= spacing)
+        Dispatch::mainAsync(std::move(deliver));
+    else
+        Dispatch::after(int(spacing - since), std::move(deliver));
 }

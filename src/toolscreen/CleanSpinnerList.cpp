@@ -1,142 +1,286 @@
 #include "toolscreen/CleanSpinnerList.h"
 
-#include <QFileInfo>
-#include <QLabel>
+#include <QAbstractListModel>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QToolTip>
+#include <QWheelEvent>
+#include <functional>
 
 #include "platform/ui/Workspace.h"
-#include "public/ui/ImageAnimiView.h"
-#include "public/ui/ImageView.h"
+#include "public/AnimationSteps.h"
+#include "public/ui/ImageDrawing.h"
+#include "public/ui/NamedImage.h"
 #include "toolscreen/ToolScreenStyle.h"
 
 namespace {
 
 // Six rows (180 points) need the wheel; five (150) do not.
 constexpr int wheelFromHeight = 151;
+constexpr int spinInterval = 10;
 
 QColor reasonColor()
 {
     return QColor(240, 160, 110);
 }
 
+QFont reasonFont()
+{
+    return ToolScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 12);
+}
+
+// The rows' names; everything else the delegate asks the list itself.
+class SpinnerRows : public QAbstractListModel
+{
+public:
+    explicit SpinnerRows(CleanSpinnerList *list)
+        : QAbstractListModel(list)
+        , m_list(list)
+    { }
+
+    int rowCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : m_list->numberOfRows(); }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role == Qt::DisplayRole)
+            return CleanSpinnerList::nameOf(m_list->pathOf(index.row()));
+        return QVariant();
+    }
+    void reset(const std::function<void()> &change)
+    {
+        beginResetModel();
+        change();
+        endResetModel();
+    }
+
+private:
+    CleanSpinnerList *m_list;
+};
+
+// Paints a row as its widgets used to look: icon, name cut to the width,
+// spinner or mark at the right, the reason on a line of its own.
+class SpinnerRowDelegate : public QStyledItemDelegate
+{
+public:
+    explicit SpinnerRowDelegate(CleanSpinnerList *list)
+        : QStyledItemDelegate(list)
+        , m_list(list)
+    { }
+
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const override
+    {
+        const bool reason = !m_list->reasonOf(index.row()).isEmpty();
+        return QSize(200, CleanSpinnerList::rowHeight + (reason ? CleanSpinnerList::reasonHeight : 0));
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const int row = index.row();
+        const QRect r = option.rect;
+        const int width = r.width();
+        painter->save();
+        const QString path = m_list->pathOf(row);
+        Workspace::iconForPath(path).paint(painter, QRect(r.left() + 4, r.top() + 5, 20, 20));
+        painter->setFont(option.font);
+        painter->setPen(ToolScreenStyle::textColor());
+        painter->drawText(nameRect(r), Qt::AlignLeft | Qt::AlignVCenter, elidedName(option, row));
+        const QString reason = m_list->reasonOf(row);
+        if (!reason.isEmpty()) {
+            painter->setFont(reasonFont());
+            painter->setPen(reasonColor());
+            const QRect reasonRect = reasonRectIn(r);
+            painter->drawText(reasonRect, Qt::AlignLeft | Qt::AlignVCenter,
+                QFontMetrics(reasonFont()).elidedText(reason, Qt::ElideRight, reasonRect.width()));
+        }
+        if (m_list->isMarkShown(row))
+            paintMark(painter, QRectF(r.left() + width - 26, r.top() + 5, 20, 20), row);
+        painter->restore();
+    }
+
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option, const QModelIndex &index) override
+    {
+        if (event->type() != QEvent::ToolTip || !index.isValid())
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        // Only a text cut short says itself whole.
+        const int row = index.row();
+        QString tip;
+        const QString reason = m_list->reasonOf(row);
+        if (!reason.isEmpty() && reasonRectIn(option.rect).contains(event->pos()))
+            tip = reason;
+        else if (const QString name = CleanSpinnerList::nameOf(m_list->pathOf(row)); elidedName(option, row) != name)
+            tip = name;
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(event->globalPos(), tip, view);
+        return true;
+    }
+
+private:
+    static QRect nameRect(const QRect &r)
+    {
+        return QRect(r.left() + 30, r.top(), qMax(0, r.width() - 30 - 32), CleanSpinnerList::rowHeight);
+    }
+    static QRect reasonRectIn(const QRect &r)
+    {
+        return QRect(r.left() + 30, r.top() + CleanSpinnerList::rowHeight - 6, qMax(0, r.width() - 34), CleanSpinnerList::reasonHeight);
+    }
+    QString elidedName(const QStyleOptionViewItem &option, int row) const
+    {
+        return option.fontMetrics.elidedText(CleanSpinnerList::nameOf(m_list->pathOf(row)), Qt::ElideRight, nameRect(option.rect).width());
+    }
+    void paintMark(QPainter *painter, const QRectF &box, int row) const
+    {
+        const bool spinning = m_list->isSpinning(row);
+        QString name = m_list->markOf(row);
+        if (name.isEmpty())
+            name = spinning ? QStringLiteral("searchhing-icon") : QStringLiteral("cheking－000");
+        const QPixmap image = NamedImage::pixmap(name);
+        if (image.isNull())
+            return;
+        painter->save();
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->translate(box.center());
+        if (spinning)
+            painter->rotate(double(-m_list->spinnerAngle()));
+        const QRectF target
+            = ImageDrawing::fitted(QRectF(-box.width() / 2, -box.height() / 2, box.width(), box.height()), image.deviceIndependentSize());
+        painter->drawPixmap(target, image, QRectF(image.rect()));
+        painter->restore();
+    }
+
+    CleanSpinnerList *m_list;
+};
+
 } // namespace
 
 CleanSpinnerList::CleanSpinnerList(QWidget *parent)
-    : DisableScrollView(parent)
-    , m_tableView(new QWidget)
+    : QListView(parent)
+    , m_model(new SpinnerRows(this))
+    , m_spinTimer(new QTimer(this))
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    setWidget(m_tableView);
-    setWidgetResizable(false);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setFocusPolicy(Qt::NoFocus);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUniformItemSizes(true);
+    setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    viewport()->setAutoFillBackground(false);
+    setModel(m_model);
+    setItemDelegate(new SpinnerRowDelegate(this));
+    // The scroll bar takes wheel events of its own when the mouse is over it.
+    verticalScrollBar()->installEventFilter(this);
+    m_spinTimer->setInterval(spinInterval);
+    connect(m_spinTimer, &QTimer::timeout, this, &CleanSpinnerList::tick);
+}
+
+CleanSpinnerList::~CleanSpinnerList() = default;
+
+QString CleanSpinnerList::nameOf(const QString &path)
+{
+    return path.section(QLatin1Char('/'), -1);
 }
 
 void CleanSpinnerList::setPaths(const QStringList &paths, bool cleaning)
 {
-    m_paths = paths;
-    m_reasons = QStringList(paths.size(), QString());
-    m_cleaning = cleaning;
-    qDeleteAll(m_rows);
-    m_rows.clear();
-    m_spinners.clear();
-    for (int row = 0; row < m_paths.size(); ++row) {
-        QWidget *line = rowView(row, m_tableView);
-        line->show();
-        m_rows.append(line);
-    }
-    layoutRows();
+    static_cast<SpinnerRows *>(m_model)->reset([&] {
+        m_paths = paths;
+        m_marks = QByteArray(paths.size(), NoMark);
+        m_reasons.clear();
+        m_cleaning = cleaning;
+        m_angle = 0;
+    });
+    setUniformItemSizes(true);
+    if (cleaning && !paths.isEmpty())
+        m_spinTimer->start();
+    else
+        m_spinTimer->stop();
+    updateWheel();
 }
 
 void CleanSpinnerList::markRow(int row, bool done, const QString &reason)
 {
-    if (row < 0 || row >= m_rows.size())
-        return;
-    QWidget *line = m_rows.at(row);
-    if (auto *spinner = line->findChild<ImageAnimiView *>(QStringLiteral("spinner"))) {
-        spinner->stopAnimi();
-        spinner->setImageNamed(done ? QStringLiteral("check-ok") : QStringLiteral("check-problem"));
-        spinner->show();
-    }
-    m_reasons[row] = done ? QString() : reason;
-    auto *label = line->findChild<QLabel *>(QStringLiteral("reason"));
-    if (m_reasons.at(row).isEmpty()) {
-        delete label;
-    } else if (!label) {
-        label = ToolScreenStyle::makeLabel(line);
-        label->setObjectName(QStringLiteral("reason"));
-        label->setFont(ToolScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 12));
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, reasonColor());
-        label->setPalette(palette);
-        label->show();
-    }
-    if (label)
-        label->setToolTip(m_reasons.at(row));
-    layoutRows();
-}
-
-int CleanSpinnerList::heightOf(int row) const
-{
-    return m_reasons.value(row).isEmpty() ? rowHeight : rowHeight + reasonHeight;
-}
-
-QWidget *CleanSpinnerList::rowView(int row, QWidget *parent)
-{
     if (row < 0 || row >= m_paths.size())
-        return nullptr;
-    const int width = qMax(200, viewport()->width());
-    auto *line = new QWidget(parent);
-    line->setObjectName(QStringLiteral("cell"));
-    line->resize(width, rowHeight);
-    const QString path = m_paths.at(row);
-    auto *icon = new ImageView(line);
-    icon->setGeometry(4, 5, 20, 20);
-    icon->setImage(Workspace::iconForPath(path).pixmap(20, 20));
-    auto *name = ToolScreenStyle::makeLabel(line);
-    name->setObjectName(QStringLiteral("name"));
-    name->setGeometry(30, 0, qMax(0, width - 30 - 32), rowHeight);
-    QPalette palette = name->palette();
-    palette.setColor(QPalette::WindowText, ToolScreenStyle::textColor());
-    name->setPalette(palette);
-    ToolScreenStyle::elide(name, QFileInfo(path).fileName());
-    auto *spinner = new ImageAnimiView(line);
-    spinner->setObjectName(QStringLiteral("spinner"));
-    spinner->setGeometry(width - 26, 5, 20, 20);
-    if (m_cleaning)
-        spinner->startAnimi();
+        return;
+    m_marks[row] = done ? Done : Problem;
+    const bool hadReasons = !m_reasons.isEmpty();
+    const bool hadReason = m_reasons.contains(row);
+    if (done || reason.isEmpty())
+        m_reasons.remove(row);
     else
-        spinner->stopAnimi();
-    spinner->setHidden(!m_cleaning && m_idleSpinnersHidden);
-    m_spinners.append(spinner);
-    return line;
+        m_reasons.insert(row, reason);
+    // Rows of two heights only once some row says why it stayed. A whole
+    // report is marked row by row: the heights are laid out once, later.
+    if (hadReasons != !m_reasons.isEmpty())
+        setUniformItemSizes(m_reasons.isEmpty());
+    if (hadReason != m_reasons.contains(row))
+        scheduleDelayedItemsLayout();
+    viewport()->update();
+    updateWheel();
 }
 
-void CleanSpinnerList::resizeEvent(QResizeEvent *event)
+char CleanSpinnerList::markAt(int row) const
 {
-    DisableScrollView::resizeEvent(event);
-    layoutRows();
+    return row >= 0 && row < m_marks.size() ? m_marks.at(row) : char(NoMark);
 }
 
-void CleanSpinnerList::layoutRows()
+QString CleanSpinnerList::markOf(int row) const
 {
-    const int width = viewport()->width();
-    int top = 0;
-    for (int row = 0; row < m_rows.size(); ++row) {
-        QWidget *line = m_rows.at(row);
-        line->setGeometry(0, top, width, heightOf(row));
-        top += heightOf(row);
-        if (auto *name = line->findChild<QLabel *>(QStringLiteral("name"))) {
-            name->resize(qMax(0, width - 30 - 32), rowHeight);
-            ToolScreenStyle::elide(name, QFileInfo(m_paths.at(row)).fileName());
-        }
-        // On a line of its own, so a long name never cuts the reason off.
-        if (auto *reason = line->findChild<QLabel *>(QStringLiteral("reason"))) {
-            reason->setGeometry(30, rowHeight - 6, qMax(0, width - 34), reasonHeight);
-            ToolScreenStyle::elide(reason, m_reasons.at(row));
-        }
-        if (auto *spinner = line->findChild<ImageAnimiView *>(QStringLiteral("spinner")))
-            spinner->move(width - 26, 5);
+    switch (markAt(row)) {
+    case Done:
+        return QStringLiteral("check-ok");
+    case Problem:
+        return QStringLiteral("check-problem");
+    default:
+        return QString();
     }
-    m_tableView->resize(width, top);
-    setEnable(top >= wheelFromHeight);
+}
+
+bool CleanSpinnerList::isSpinning(int row) const
+{
+    return m_cleaning && row >= 0 && row < m_paths.size() && m_marks.at(row) == NoMark;
+}
+
+bool CleanSpinnerList::isMarkShown(int row) const
+{
+    return markAt(row) != NoMark || m_cleaning || !m_idleSpinnersHidden;
+}
+
+void CleanSpinnerList::tick()
+{
+    m_angle = AnimationSteps::nextSpinnerAngle(m_angle);
+    if (isVisible())
+        viewport()->update(viewport()->width() - 26, 0, 20, viewport()->height());
+}
+
+int CleanSpinnerList::contentHeight() const
+{
+    return int(m_paths.size()) * rowHeight + int(m_reasons.size()) * reasonHeight;
+}
+
+void CleanSpinnerList::updateWheel()
+{
+    m_enable = contentHeight() >= wheelFromHeight;
+}
+
+void CleanSpinnerList::wheelEvent(QWheelEvent *event)
+{
+    if (m_enable) {
+        QListView::wheelEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+bool CleanSpinnerList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Wheel && !m_enable && watched == verticalScrollBar()) {
+        event->accept();
+        return true;
+    }
+    return QListView::eventFilter(watched, event);
 }

@@ -1,18 +1,20 @@
 #pragma once
 
-#include <QList>
+#include <QByteArray>
+#include <QHash>
+#include <QListView>
 #include <QStringList>
 
-#include "public/ui/DisableScrollView.h"
-
-class ImageAnimiView;
+class QAbstractListModel;
+class QTimer;
 
 // The items of a running clean in a clean progress pane: one row per path
 // with its icon, its name and a spinner that turns while the clean runs.
 // Once it is over a row can show its outcome: a tick, or the problem sign
 // with the reason on a line of its own under the name. The wheel scrolls the
-// list only from six rows' height on.
-class CleanSpinnerList : public DisableScrollView
+// list only from six rows' height on. Rows are painted, never built, so a
+// clean of a hundred thousand items shows as quickly as one of ten.
+class CleanSpinnerList : public QListView
 {
     Q_OBJECT
 public:
@@ -21,6 +23,7 @@ public:
     static constexpr int reasonHeight = 18;
 
     explicit CleanSpinnerList(QWidget *parent = nullptr);
+    ~CleanSpinnerList() override;
 
     // New rows for the paths, their spinners turning or not.
     void setPaths(const QStringList &paths, bool cleaning);
@@ -33,22 +36,42 @@ public:
     QString reasonOf(int row) const { return m_reasons.value(row); }
 
     int numberOfRows() const { return int(m_paths.size()); }
-    // Builds the row of a path, as the list does for each of its rows.
-    QWidget *rowView(int row, QWidget *parent);
-    QList<ImageAnimiView *> spinners() const { return m_spinners; }
+    QString pathOf(int row) const { return m_paths.value(row); }
+    // The name a row shows (the path's last component).
+    static QString nameOf(const QString &path);
+    // The image a row's mark shows: "check-ok", "check-problem", or empty
+    // while it has no outcome.
+    QString markOf(int row) const;
+    // The row's spinner turns (the clean runs and the row has no outcome).
+    bool isSpinning(int row) const;
+    // The row shows its spinner or its mark at all.
+    bool isMarkShown(int row) const;
+    // The angle the turning spinners are drawn at, in degrees (negative clockwise).
+    qint64 spinnerAngle() const { return m_angle; }
+    // One turn of the spinners.
+    void tick();
+
+    // The wheel scrolls the list.
+    bool enable() const { return m_enable; }
+    int contentHeight() const;
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void layoutRows();
-    int heightOf(int row) const;
+    enum Mark : char { NoMark = 0, Done = 1, Problem = 2 };
+    void updateWheel();
+    char markAt(int row) const;
 
+    QAbstractListModel *m_model;
     QStringList m_paths;
-    QStringList m_reasons;
+    QByteArray m_marks;
+    // Only rows that stayed have one.
+    QHash<int, QString> m_reasons;
     bool m_cleaning = false;
     bool m_idleSpinnersHidden = false;
-    QWidget *m_tableView;
-    QList<QWidget *> m_rows;
-    QList<ImageAnimiView *> m_spinners;
+    bool m_enable = false;
+    qint64 m_angle = 0;
+    QTimer *m_spinTimer;
 };

@@ -25,11 +25,16 @@ TEST(LatestPathNotice, OneNoticeWaitsAtATimeAndCarriesTheLatestPath)
     QCoreApplication::processEvents();
     EXPECT_EQ(delivered, QStringList{"/walk/9999"});
 
-    // Once delivered, the next offer queues the next notice.
+    // Once delivered, the next offer queues the next notice; it comes after
+    // the spacing, with the latest path.
     notice.offer("/walk/next");
     notice.offer("/walk/latest");
-    QCoreApplication::processEvents();
+    for (int turn = 0; turn < 200 && delivered.size() < 2; ++turn) {
+        QThread::msleep(5);
+        QCoreApplication::processEvents();
+    }
     EXPECT_EQ(delivered, (QStringList{"/walk/9999", "/walk/latest"}));
+    QThread::msleep(2 * LatestPathNotice::spacing);
     QCoreApplication::processEvents();
     EXPECT_EQ(delivered.size(), 2);
 }

@@ -28,6 +28,7 @@
 #include "duplicates/ui/DuplicateViewController.h"
 #include "large-old/ui/OldDetailFileViewController.h"
 #include "large-old/ui/OldDetailViewController.h"
+#include "large-old/ui/OldFileList.h"
 #include "large-old/ui/OldViewController.h"
 #include "memory/ui/MemoryCleanViewController.h"
 #include "one-click/ui/OneScanVC.h"
@@ -306,9 +307,12 @@ void openLargeResults(ScreenLanguageTable &t)
         ScreenLanguageTable::click(results->rowView(row));
         const qsizetype at = results->filePane()->shownNames().indexOf(QStringLiteral("holiday.mov"));
         if (at >= 0) {
-            QAbstractButton *box = results->filePane()->boxOf(int(at));
-            if (!box->isChecked())
-                ScreenLanguageTable::click(box);
+            OldFileList *list = results->filePane()->list();
+            if (!list->file(int(at))->isCheck()) {
+                list->scrollTo(list->model()->index(int(at), 0));
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->checkRect(int(at)).center());
+            }
+            ASSERT_TRUE(list->file(int(at))->isCheck());
             return;
         }
     }

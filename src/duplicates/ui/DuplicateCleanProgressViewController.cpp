@@ -164,8 +164,3 @@ void DuplicateCleanProgressViewController::layoutParts()
     }
     m_list->setGeometry(24, listTop, w - 48, qMax(0, h - listTop - 70));
 }
-
-QList<ImageAnimiView *> DuplicateCleanProgressViewController::spinners() const
-{
-    return m_list->spinners();
-}

@@ -6,7 +6,6 @@
 #include "duplicates/DupFileInfo.h"
 
 class CleanSpinnerList;
-class ImageAnimiView;
 class ImageView;
 class QLabel;
 class QPushButton;
@@ -42,7 +41,7 @@ public:
     // One line per copy that stayed: its name and why.
     QLabel *stayedText() const { return m_stayedText; }
     QPushButton *detailButton() const { return m_detailButton; }
-    QList<ImageAnimiView *> spinners() const;
+    CleanSpinnerList *list() const { return m_list; }
 
 signals:
     // DETAIL: the page runs its Done.

@@ -7,9 +7,10 @@
 class IndexButton;
 class QLabel;
 
-// One copy of the current group in the results browser: check box, name,
-// path without the home folder's part, and while hovered the Finder and
-// ignore buttons. It only reports; the browser acts on the copy.
+// The copy under the mouse in the results browser's copies list (the other
+// rows are painted alike): check box, name, path without the home folder's
+// part, and while hovered the Finder and ignore buttons. It only reports; the
+// browser acts on the copy.
 class DuplicateCopyRow : public QWidget
 {
     Q_OBJECT

@@ -2,18 +2,17 @@
 
 #include <QFileInfo>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QSet>
 #include <QTimer>
 #include <algorithm>
 
 #include "duplicates/DuplicateFile.h"
+#include "duplicates/ui/DuplicateCopyList.h"
 #include "duplicates/ui/DuplicateCopyRow.h"
 #include "duplicates/ui/DuplicateDetailDelegate.h"
+#include "duplicates/ui/DuplicateGroupList.h"
 #include "duplicates/ui/DuplicatePreviewView.h"
 #include "platform/ConsoleLog.h"
 #include "platform/UserDefaults.h"
@@ -38,7 +37,6 @@
 namespace {
 
 constexpr int kindBarHeight = 36;
-constexpr int groupRowHeight = 40;
 constexpr int previewWidth = 230;
 constexpr int ruleBarHeight = 36;
 constexpr int sortWidth = 150;
@@ -133,11 +131,11 @@ DuplicateDetailNewVC::DuplicateDetailNewVC(QWidget *parent)
     m_split = new MySplitView(Qt::Horizontal, this);
     m_split->setObjectName(QStringLiteral("splitView"));
     m_split->setChildrenCollapsible(false);
-    m_groupList = new QListWidget(m_split);
+    m_groupList = new DuplicateGroupList(m_split);
     m_groupList->setObjectName(QStringLiteral("groupList"));
     m_groupList->setMinimumWidth(splitMin);
-    m_groupList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    connect(m_groupList, &QListWidget::currentRowChanged, this, [this](int row) {
+    m_groupList->setCountText([this](int row) { return countText(row); });
+    connect(m_groupList, &DuplicateGroupList::currentRowChanged, this, [this](int row) {
         if (!m_reloading)
             selectGroup(row);
     });
@@ -151,25 +149,27 @@ DuplicateDetailNewVC::DuplicateDetailNewVC(QWidget *parent)
     m_split->setStretchFactor(1, 3);
     connect(m_split, &QSplitter::splitterMoved, this, [this] { refreshCountLabels(); });
 
-    m_copiesScroll = new QScrollArea(m_copiesPane);
-    m_copiesScroll->setObjectName(QStringLiteral("copiesList"));
-    m_copiesScroll->setMinimumWidth(splitMin);
-    m_copiesScroll->setFrameShape(QFrame::NoFrame);
-    m_copiesScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_copiesView = new QWidget;
-    m_copiesScroll->setWidget(m_copiesView);
-    m_copiesScroll->setWidgetResizable(false);
-    m_copiesView->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_copiesView, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        QMenu *menu = contextMenuForRow(pos.y() / DuplicateCopyRow::rowHeight);
+    m_copiesList = new DuplicateCopyList(m_copiesPane);
+    m_copiesList->setObjectName(QStringLiteral("copiesList"));
+    m_copiesList->setMinimumWidth(splitMin);
+    m_copiesList->viewport()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_copiesList->viewport(), &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        QMenu *menu = contextMenuForRow(m_copiesList->indexAt(pos).row());
         if (!menu->isEmpty())
-            menu->popup(m_copiesView->mapToGlobal(pos));
+            menu->popup(m_copiesList->viewport()->mapToGlobal(pos));
     });
-    // A scroll ends the hover look.
-    connect(m_copiesScroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-        if (DuplicateCopyRow *row = m_copyRows.value(m_currentRow))
-            enterCell(row, false);
+    connect(m_copiesList, &DuplicateCopyList::hoverChanged, this, [this](DuplicateCopyRow *previous, DuplicateCopyRow *current) {
+        if (previous)
+            enterCell(previous, false);
+        if (!current)
+            return;
+        connect(current, &DuplicateCopyRow::checkClicked, this, [this](DuplicateCopyRow *r) { onCheck(r->row()); });
+        connect(current, &DuplicateCopyRow::finderClicked, this, [this](DuplicateCopyRow *r) { onFinder(r->row()); });
+        connect(current, &DuplicateCopyRow::ignoreClicked, this, [this](DuplicateCopyRow *r) { onIgnore(r->row()); });
+        connect(current, &DuplicateCopyRow::hovered, this, &DuplicateDetailNewVC::enterCell);
+        enterCell(current, true);
     });
+    connect(m_copiesList, &DuplicateCopyList::checkToggled, this, [this](int row) { onCheck(row); });
     m_contextMenu = new QMenu(this);
 
     m_selectByText = ToolScreenStyle::makeLabel(this);
@@ -359,24 +359,8 @@ QPushButton *DuplicateDetailNewVC::kindButton(int kind) const
 void DuplicateDetailNewVC::reloadGroups()
 {
     m_reloading = true;
-    m_groupList->clear();
-    m_countLabels.clear();
-    for (const FileArrayPtr &group : std::as_const(m_showData)) {
-        auto *item = new QListWidgetItem(m_groupList);
-        item->setSizeHint(QSize(0, groupRowHeight));
-        auto *row = new QWidget;
-        auto *name = ToolScreenStyle::makeLabel(row);
-        name->setObjectName(QStringLiteral("groupName"));
-        auto *count = ToolScreenStyle::makeLabel(row);
-        count->setObjectName(QStringLiteral("countLabel"));
-        count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        count->setProperty("groupName", QFileInfo(group->objectAtIndex(0) ? group->objectAtIndex(0)->path() : QString()).fileName());
-        m_groupList->setItemWidget(item, row);
-        m_countLabels.append(count);
-    }
-    m_groupList->setCurrentRow(-1);
+    m_groupList->setGroups(m_showData);
     m_reloading = false;
-    refreshCountLabels();
     m_noItemText->setVisible(m_showData.isEmpty());
     layoutParts();
 }
@@ -393,25 +377,9 @@ QString DuplicateDetailNewVC::countText(int row) const
     return withCount(QStringLiteral("%ld"), copies);
 }
 
-QLabel *DuplicateDetailNewVC::countLabel(int row) const
-{
-    return m_countLabels.value(row);
-}
-
 void DuplicateDetailNewVC::refreshCountLabels()
 {
-    const int width = m_groupList->viewport()->width();
-    for (int row = 0; row < m_countLabels.size(); ++row) {
-        QLabel *count = m_countLabels.at(row);
-        QWidget *rowView = count->parentWidget();
-        rowView->resize(width, groupRowHeight);
-        count->setText(countText(row));
-        const int countWidth = count->fontMetrics().horizontalAdvance(count->text()) + 8;
-        count->setGeometry(width - countWidth - 8, 0, countWidth, groupRowHeight);
-        auto *name = rowView->findChild<QLabel *>(QStringLiteral("groupName"));
-        name->setGeometry(10, 0, qMax(0, width - countWidth - 24), groupRowHeight);
-        ToolScreenStyle::elide(name, count->property("groupName").toString());
-    }
+    m_groupList->refreshCounts();
 }
 
 FileArrayPtr DuplicateDetailNewVC::currentGroup() const
@@ -474,23 +442,13 @@ void DuplicateDetailNewVC::reloadCopies()
 {
     m_currentRow = -1;
     delete m_pathVC;
-    qDeleteAll(m_copyRows);
-    m_copyRows.clear();
     const FileArrayPtr group = currentGroup();
-    const int count = group ? int(group->count()) : 0;
-    const int width = m_copiesScroll->viewport()->width();
-    m_copiesView->resize(width, count * DuplicateCopyRow::rowHeight);
-    for (int row = 0; row < count; ++row) {
-        auto *copyRow = new DuplicateCopyRow(m_copiesView);
-        copyRow->setGeometry(0, row * DuplicateCopyRow::rowHeight, width, DuplicateCopyRow::rowHeight);
-        copyRow->setCopy(group->objectAtIndex(row), row);
-        connect(copyRow, &DuplicateCopyRow::checkClicked, this, [this](DuplicateCopyRow *r) { onCheck(r->row()); });
-        connect(copyRow, &DuplicateCopyRow::finderClicked, this, [this](DuplicateCopyRow *r) { onFinder(r->row()); });
-        connect(copyRow, &DuplicateCopyRow::ignoreClicked, this, [this](DuplicateCopyRow *r) { onIgnore(r->row()); });
-        connect(copyRow, &DuplicateCopyRow::hovered, this, &DuplicateDetailNewVC::enterCell);
-        copyRow->show();
-        m_copyRows.append(copyRow);
-    }
+    m_copiesList->setCopies(group ? group->array() : DupFileInfoList());
+}
+
+DuplicateCopyRow *DuplicateDetailNewVC::hoveredCopyRow() const
+{
+    return m_copiesList->hoveredRow();
 }
 
 void DuplicateDetailNewVC::enterCell(DuplicateCopyRow *row, bool enter)
@@ -502,7 +460,7 @@ void DuplicateDetailNewVC::enterCell(DuplicateCopyRow *row, bool enter)
             m_currentRow = -1;
         return;
     }
-    if (DuplicateCopyRow *previous = m_copyRows.value(m_currentRow); previous && previous != row)
+    if (DuplicateCopyRow *previous = hoveredCopyRow(); previous && previous != row && previous->row() == m_currentRow)
         enterCell(previous, false);
     delete m_pathVC;
     row->setButtonsVisible(true);
@@ -536,8 +494,9 @@ void DuplicateDetailNewVC::onCheck(int row)
     if (!group || row < 0 || row >= group->count())
         return;
     const DupFileInfoPtr copy = group->objectAtIndex(row);
-    DuplicateCopyRow *copyRow = m_copyRows.value(row);
-    copy->setIsCheck(copyRow ? copyRow->isChecked() : !copy->isCheck());
+    DuplicateCopyRow *copyRow = hoveredCopyRow();
+    copy->setIsCheck(copyRow && copyRow->row() == row ? copyRow->isChecked() : !copy->isCheck());
+    m_copiesList->refreshChecks();
     group->setSelectType(FileArray::ByHand);
     showRuleHighlight();
     refreshCountLabels();
@@ -549,7 +508,7 @@ void DuplicateDetailNewVC::onFinder(int row)
     const FileArrayPtr group = currentGroup();
     if (group && row >= 0 && row < group->count())
         Workspace::revealPath(group->objectAtIndex(row)->path());
-    if (DuplicateCopyRow *hovered = m_copyRows.value(m_currentRow))
+    if (DuplicateCopyRow *hovered = hoveredCopyRow(); hovered && hovered->row() == m_currentRow)
         enterCell(hovered, false);
 }
 
@@ -689,13 +648,7 @@ void DuplicateDetailNewVC::layoutParts()
 
 void DuplicateDetailNewVC::layoutCopiesPane()
 {
-    const int w = m_copiesPane->width();
-    const int h = m_copiesPane->height();
-    m_copiesScroll->setGeometry(0, 0, w, h);
-    const int rowsWidth = m_copiesScroll->viewport()->width();
-    m_copiesView->resize(rowsWidth, int(m_copyRows.size()) * DuplicateCopyRow::rowHeight);
-    for (DuplicateCopyRow *row : std::as_const(m_copyRows))
-        row->resize(rowsWidth, DuplicateCopyRow::rowHeight);
+    m_copiesList->setGeometry(0, 0, m_copiesPane->width(), m_copiesPane->height());
     if (m_pathVC && m_pathVC->parentWidget())
         m_pathVC->setGeometry(m_pathVC->parentWidget()->rect());
 }

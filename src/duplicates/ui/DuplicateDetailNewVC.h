@@ -12,16 +12,16 @@
 
 class DataSource;
 class DropListViewController;
+class DuplicateCopyList;
 class DuplicateCopyRow;
 class DuplicateDetailDelegate;
+class DuplicateGroupList;
 class DuplicatePreviewView;
 class ImageButton;
 class MySplitView;
 class QLabel;
-class QListWidget;
 class QMenu;
 class QPushButton;
-class QScrollArea;
 
 // The results browser of the duplicate finder: a kind bar filtering the
 // engine's groups, the group list, the copies of the current group with
@@ -89,12 +89,13 @@ public:
     QList<QPushButton *> shownKindButtons() const;
     QPushButton *kindButton(int kind) const;
     QString countText(int row) const;
-    QLabel *countLabel(int row) const;
-    QList<DuplicateCopyRow *> copyRows() const { return m_copyRows; }
+    DuplicateCopyList *copiesList() const { return m_copiesList; }
+    // The live row of the copy under the mouse, if any.
+    DuplicateCopyRow *hoveredCopyRow() const;
     DuplicatePreviewView *preview() const { return m_preview; }
     QLabel *sizeText() const { return m_sizeText; }
     QLabel *noItemText() const { return m_noItemText; }
-    QListWidget *groupList() const { return m_groupList; }
+    DuplicateGroupList *groupList() const { return m_groupList; }
     QList<QPushButton *> ruleButtons() const { return m_ruleButtons; }
     // The rule highlighted for the current group (-1 none).
     qint64 highlightedRule() const;
@@ -131,12 +132,9 @@ private:
     QLabel *m_typeTextLabel;
     QList<QPair<int, QPushButton *>> m_kindButtons;
     MySplitView *m_split;
-    QListWidget *m_groupList;
+    DuplicateGroupList *m_groupList;
     QWidget *m_copiesPane;
-    QList<QLabel *> m_countLabels;
-    QScrollArea *m_copiesScroll;
-    QWidget *m_copiesView;
-    QList<DuplicateCopyRow *> m_copyRows;
+    DuplicateCopyList *m_copiesList;
     QLabel *m_selectByText;
     QList<QPushButton *> m_ruleButtons;
     DuplicatePreviewView *m_preview;

@@ -7,12 +7,12 @@
 
 #include "large-old/OldFileScan.h"
 #include "large-old/ui/OldFileCell.h"
+#include "large-old/ui/OldFileList.h"
 #include "platform/ui/Workspace.h"
 #include "public/DataSource.h"
 #include "public/SettingModel.h"
 #include "public/SoundPlayer.h"
 #include "public/StringAddition.h"
-#include "public/ui/DisableScrollView.h"
 #include "public/ui/DropListViewController.h"
 #include "public/ui/IgnoreQuestion.h"
 #include "public/ui/ImageButton.h"
@@ -48,8 +48,7 @@ OldDetailFileViewController::OldDetailFileViewController(QWidget *parent)
     , m_ascData(std::make_shared<DataSource>(DataSource::Size, DataSource::Ascending))
     , m_dropList(nullptr)
     , m_dropButton(new ImageButton(this))
-    , m_scrollView(new DisableScrollView(this))
-    , m_tableView(new QWidget)
+    , m_list(new OldFileList(this))
     , m_allCheckButton(textButton(this, "Select All", "oldFileSelectAll"))
     , m_allDecheckButton(textButton(this, "Deselect All", "oldFileSelectNone"))
     , m_halfSelectButton(textButton(this, "Select All", "oldFileSelectHalf"))
@@ -62,10 +61,18 @@ OldDetailFileViewController::OldDetailFileViewController(QWidget *parent)
     setObjectName(QStringLiteral("oldFilePane"));
     ToolScreenStyle::fillBackground(this, Qt::white);
 
-    FileListParts::setUpScroll(m_scrollView, m_tableView);
-    connect(m_scrollView->verticalScrollBar(), &QScrollBar::valueChanged, this, &OldDetailFileViewController::tableClipBoundsChanged);
-    FileListParts::routeContextMenu(
-        this, m_tableView, m_scrollView, OldFileCell::rowHeight, [this](int row) { return contextMenuForRow(row); });
+    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, &OldDetailFileViewController::tableClipBoundsChanged);
+    connect(m_list, &OldFileList::hoverChanged, this, &OldDetailFileViewController::hoverChanged);
+    connect(m_list, &OldFileList::checkToggled, this, [this](int row) {
+        if (const CustomFileInfoPtr file = fileAt(row))
+            onCheck(row, !file->isCheck());
+    });
+    m_list->viewport()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_list->viewport(), &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        QMenu *menu = contextMenuForRow(m_list->indexAt(pos).row());
+        if (!menu->isEmpty())
+            menu->popup(m_list->viewport()->mapToGlobal(pos));
+    });
 
     connect(m_allCheckButton, &QAbstractButton::clicked, this, &OldDetailFileViewController::onCheckAll);
     connect(m_halfSelectButton, &QAbstractButton::clicked, this, &OldDetailFileViewController::onCheckAll);
@@ -107,34 +114,13 @@ CustomFileInfoPtr OldDetailFileViewController::fileAt(int row) const
 void OldDetailFileViewController::rebuildCells()
 {
     endHover();
-    const CustomFileInfoList files = m_group ? m_group->files() : CustomFileInfoList();
-    // A line may go from inside its own button's click (Ignore): it leaves later.
-    while (m_cells.size() > files.size()) {
-        OldFileCell *cell = m_cells.takeLast();
-        cell->hide();
-        cell->deleteLater();
-    }
-    while (m_cells.size() < files.size()) {
-        auto *cell = new OldFileCell(m_tableView);
-        cell->setDelegate(this);
-        cell->setTableView(m_tableView);
-        cell->myAddTrackingArea();
-        connect(cell->checkBox(), &QAbstractButton::clicked, this, [this, cell](bool on) { onCheck(cell->row(), on); });
-        connect(cell->finderButton(), &QAbstractButton::clicked, this, [this, cell] { onFinder(cell->row()); });
-        connect(cell->viewerButton(), &QAbstractButton::clicked, this, [this, cell] { onViewer(cell->row()); });
-        connect(cell->ignoreButton(), &QAbstractButton::clicked, this, [this, cell] { onIgnore(cell->row()); });
-        cell->show();
-        m_cells.append(cell);
-    }
-    for (int row = 0; row < files.size(); ++row)
-        m_cells.at(row)->setFile(files.at(row), row);
+    m_list->setFiles(m_group ? m_group->files() : CustomFileInfoList());
     layoutParts();
 }
 
 void OldDetailFileViewController::refreshChecks()
 {
-    for (OldFileCell *cell : std::as_const(m_cells))
-        cell->setFile(cell->file(), cell->row());
+    m_list->refreshRows();
     setButtonsFromStatus();
 }
 
@@ -142,7 +128,7 @@ void OldDetailFileViewController::enter()
 {
     m_currentRow = -1;
     const bool any = m_group && !m_group->files().isEmpty();
-    m_scrollView->setVisible(any);
+    m_list->setVisible(any);
     m_okImage->setVisible(!any);
     m_dropList->setVisible(any);
     if (any) {
@@ -168,7 +154,7 @@ void OldDetailFileViewController::setButtonsFromStatus()
 
 void OldDetailFileViewController::setScrollViewHidden(bool hidden)
 {
-    m_scrollView->setVerticalScrollBarPolicy(hidden ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    m_list->setVerticalScrollBarPolicy(hidden ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
 }
 
 void OldDetailFileViewController::resetUI()
@@ -182,8 +168,7 @@ void OldDetailFileViewController::onCheck(int row, bool checked)
     if (!file)
         return;
     file->setIsCheck(checked);
-    if (OldFileCell *cell = m_cells.value(row))
-        cell->setFile(file, row);
+    m_list->refreshRows();
     setButtonsFromStatus();
     if (m_checkChanged)
         m_checkChanged();
@@ -285,43 +270,37 @@ void OldDetailFileViewController::addIgnore(const CustomFileInfoPtr &file)
         m_ignored();
 }
 
-void OldDetailFileViewController::enterCell(CustomTableCellView *view)
+void OldDetailFileViewController::hoverChanged(OldFileCell *previous, OldFileCell *current)
 {
-    auto *cell = qobject_cast<OldFileCell *>(view);
-    if (!cell || !cell->file())
-        return;
-    if (m_currentRow >= 0 && m_currentRow != cell->row())
-        endHover();
-    cell->setHovered(true);
+    Q_UNUSED(previous)
+    // The bar may be the one reporting (goFolder): it goes once that is over.
     if (m_pathVC) {
         m_pathVC->hide();
         m_pathVC->deleteLater();
     }
-    QWidget *holder = cell->pathHolder();
-    m_pathVC = new PathControl(QRect(0, 0, holder->width(), holder->height()), holder);
-    m_pathVC->setIndex(cell->row());
-    m_pathVC->setDelegate(this);
-    m_pathVC->setObj(QVariant::fromValue(cell->file()));
-    m_pathVC->setPath(cell->file()->path());
-    m_pathVC->show();
-    m_currentRow = cell->row();
-}
-
-void OldDetailFileViewController::exitCell(CustomTableCellView *view)
-{
-    auto *cell = qobject_cast<OldFileCell *>(view);
-    if (!cell)
+    m_pathVC = nullptr;
+    m_currentRow = -1;
+    if (!current || !current->file())
         return;
-    cell->setHovered(false);
-    if (cell->row() == m_currentRow)
-        endHover();
+    connect(current->checkBox(), &QAbstractButton::clicked, this, [this, current](bool on) { onCheck(current->row(), on); });
+    connect(current->finderButton(), &QAbstractButton::clicked, this, [this, current] { onFinder(current->row()); });
+    connect(current->viewerButton(), &QAbstractButton::clicked, this, [this, current] { onViewer(current->row()); });
+    connect(current->ignoreButton(), &QAbstractButton::clicked, this, [this, current] { onIgnore(current->row()); });
+    QWidget *holder = current->pathHolder();
+    // The holder is laid out once the view places the row: its size comes from the row's width.
+    const QRect bar = OldFileCell::geometryFor(m_list->viewport()->width()).path;
+    m_pathVC = new PathControl(QRect(QPoint(0, 0), bar.size()), holder);
+    m_pathVC->setIndex(current->row());
+    m_pathVC->setDelegate(this);
+    m_pathVC->setObj(QVariant::fromValue(current->file()));
+    m_pathVC->setPath(current->file()->path());
+    m_pathVC->show();
+    m_currentRow = current->row();
 }
 
 void OldDetailFileViewController::endHover()
 {
-    if (OldFileCell *cell = m_cells.value(m_currentRow))
-        cell->setHovered(false);
-    // The bar may be the one reporting (goFolder): it goes once that is over.
+    m_list->hoverRow(-1);
     if (m_pathVC) {
         m_pathVC->hide();
         m_pathVC->deleteLater();
@@ -367,22 +346,15 @@ void OldDetailFileViewController::noDropDown()
 QStringList OldDetailFileViewController::shownNames() const
 {
     QStringList names;
-    for (const OldFileCell *cell : m_cells) {
-        if (cell->file())
-            names << StringAddition::lastPathComponent(cell->file()->path());
-    }
+    names.reserve(m_list->count());
+    for (int row = 0; row < m_list->count(); ++row)
+        names << StringAddition::lastPathComponent(m_list->file(row)->path());
     return names;
 }
 
-QAbstractButton *OldDetailFileViewController::boxOf(int row) const
+OldFileCell *OldDetailFileViewController::hoveredRow() const
 {
-    OldFileCell *cell = m_cells.value(row);
-    return cell ? cell->checkBox() : nullptr;
-}
-
-OldFileCell *OldDetailFileViewController::rowAt(int row) const
-{
-    return m_cells.value(row);
+    return m_list->hoveredRow();
 }
 
 void OldDetailFileViewController::resizeEvent(QResizeEvent *event)
@@ -405,14 +377,7 @@ void OldDetailFileViewController::layoutParts()
         button->move(16, (headerHeight - button->height()) / 2);
     m_dropList->move(w - 160, 7);
     m_dropButton->setGeometry(rect());
-    m_scrollView->setGeometry(0, headerHeight, w, qMax(0, h - headerHeight));
-    // Worked out from the pane itself: a hidden scroll view's viewport keeps a stale width.
-    const int rowsHeight = OldFileCell::rowHeight * int(m_cells.size());
-    const bool scrolls = m_scrollView->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && rowsHeight > h - headerHeight;
-    const int rowWidth = qMax(0, w - (scrolls ? m_scrollView->verticalScrollBar()->sizeHint().width() : 0));
-    m_tableView->resize(rowWidth, rowsHeight);
-    for (int row = 0; row < m_cells.size(); ++row)
-        m_cells.at(row)->setGeometry(0, row * OldFileCell::rowHeight, rowWidth, OldFileCell::rowHeight);
+    m_list->setGeometry(0, headerHeight, w, qMax(0, h - headerHeight));
     m_okImage->setGeometry(0, 0, w, h);
     m_okImageView2->setGeometry((w - 64) / 2, h / 2 - 90, 64, 64);
     m_okTitleView->setGeometry(20, h / 2 - 16, qMax(0, w - 40), 30);

@@ -13,17 +13,17 @@
 
 class CustomTableCellView;
 class DataSource;
-class DisableScrollView;
 class DropListViewController;
 class ImageButton;
 class ImageView;
 class OldFileCell;
+class OldFileList;
 class QAbstractButton;
 class QLabel;
 class QMenu;
 
-// One display group's files: a line per record with its box, icon, name and
-// size, and the mark of what a removal left. A hovered line shows the
+// One display group's files: a painted line per record (OldFileList) with its
+// box, icon, name and size, and the mark of what a removal left. A hovered line shows the
 // file's path bar and Show in Finder, Viewer and Ignore; a right click offers
 // Finder and Viewer. The group's select-all, select-none and partly-selected
 // buttons and the sort drop-down (size, name or selection, either way) sit
@@ -59,9 +59,7 @@ public:
     // The context menu for a right click at a line (-1: outside every line).
     QMenu *contextMenuForRow(int row);
 
-    // Hover reports of the lines, scrolling and the path bar.
-    Q_INVOKABLE void enterCell(CustomTableCellView *cell);
-    Q_INVOKABLE void exitCell(CustomTableCellView *cell);
+    // Scrolling ends the hover; so does the path bar.
     void tableClipBoundsChanged();
     void goFolder() override;
 
@@ -76,11 +74,10 @@ public:
     PathControl *pathVC() const { return m_pathVC; }
     // The record names in shown order.
     QStringList shownNames() const;
-    QAbstractButton *boxOf(int row) const;
-    OldFileCell *rowAt(int row) const;
-    QList<OldFileCell *> cells() const { return m_cells; }
+    // The live line under the mouse, if any.
+    OldFileCell *hoveredRow() const;
+    OldFileList *list() const { return m_list; }
     DropListViewController *dropList() const { return m_dropList; }
-    DisableScrollView *scrollView() const { return m_scrollView; }
     ImageButton *allCheckButton() const { return m_allCheckButton; }
     ImageButton *allDecheckButton() const { return m_allDecheckButton; }
     ImageButton *halfSelectButton() const { return m_halfSelectButton; }
@@ -99,6 +96,7 @@ protected:
 
 private:
     void rebuildCells();
+    void hoverChanged(OldFileCell *previous, OldFileCell *current);
     void enter();
     void setButtonsFromStatus();
     void endHover();
@@ -112,9 +110,7 @@ private:
     int m_rightRow = -1;
     DropListViewController *m_dropList;
     ImageButton *m_dropButton;
-    DisableScrollView *m_scrollView;
-    QWidget *m_tableView;
-    QList<OldFileCell *> m_cells;
+    OldFileList *m_list;
     ImageButton *m_allCheckButton;
     ImageButton *m_allDecheckButton;
     ImageButton *m_halfSelectButton;

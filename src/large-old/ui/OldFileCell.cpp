@@ -1,6 +1,7 @@
 #include "large-old/ui/OldFileCell.h"
 
 #include <QLabel>
+#include <QRect>
 
 #include "platform/ui/Workspace.h"
 #include "public/CommonFunction.h"
@@ -98,6 +99,20 @@ void OldFileCell::setHovered(bool hovered)
     }
 }
 
+OldFileCell::Geometry OldFileCell::geometryFor(int width)
+{
+    const int h = rowHeight;
+    const int contentWidth = qMax(0, width - textX - sizeWidth - 26);
+    Geometry g;
+    g.check = QRect(checkX, (h - 18) / 2, 18, 18);
+    g.icon = QRect(iconX, (h - iconSide) / 2, iconSide, iconSide);
+    g.name = QRect(textX, 0, qMax(0, contentWidth - 24), h);
+    g.mark = QRect(textX + contentWidth - 18, (h - 16) / 2, 16, 16);
+    g.size = QRect(width - 16 - sizeWidth, 0, sizeWidth, h);
+    g.path = QRect(textX, 24, qMax(0, contentWidth - buttonsWidth - 12), 18);
+    return g;
+}
+
 void OldFileCell::resizeEvent(QResizeEvent *event)
 {
     CustomTableCellView::resizeEvent(event);
@@ -108,17 +123,18 @@ void OldFileCell::layoutParts()
 {
     const int w = width();
     const int h = height();
-    m_checkBox->move(checkX, (h - m_checkBox->height()) / 2);
-    m_icon->setGeometry(iconX, (h - iconSide) / 2, iconSide, iconSide);
-    m_sizeText->setGeometry(w - 16 - sizeWidth, 0, sizeWidth, h);
+    const Geometry g = geometryFor(w);
+    m_checkBox->move(g.check.topLeft());
+    m_icon->setGeometry(g.icon);
+    m_sizeText->setGeometry(g.size);
     const int contentWidth = qMax(0, w - textX - sizeWidth - 26);
     m_rest->setGeometry(textX, 0, contentWidth, h);
-    m_mark->setGeometry(contentWidth - 18, (h - 16) / 2, 16, 16);
-    m_nameText->setGeometry(0, 0, qMax(0, contentWidth - 24), h);
+    m_mark->setGeometry(g.mark.translated(-textX, 0));
+    m_nameText->setGeometry(g.name.translated(-textX, 0));
     m_hover->setGeometry(textX, 0, contentWidth, h);
-    const int textWidth = qMax(0, contentWidth - buttonsWidth - 12);
+    const int textWidth = g.path.width();
     m_hoverNameText->setGeometry(0, 3, textWidth, 20);
-    m_pathHolder->setGeometry(0, 24, textWidth, 18);
+    m_pathHolder->setGeometry(g.path.translated(-textX, 0));
     int x = contentWidth - buttonsWidth;
     for (IndexButton *button : {m_finderButton, m_viewerButton, m_ignoreButton}) {
         button->move(x, (h - button->height()) / 2);

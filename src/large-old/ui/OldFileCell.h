@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QRect>
+
 #include "large-old/CustomFileInfo.h"
 #include "public/ui/CustomTableCellView.h"
 
@@ -18,6 +20,20 @@ class OldFileCell : public CustomTableCellView
     Q_OBJECT
 public:
     static constexpr int rowHeight = 44;
+
+    // Where the resting look's parts sit in a row of the given width; the
+    // painted rows of OldFileList draw them at the same places.
+    struct Geometry
+    {
+        QRect check;
+        QRect icon;
+        QRect name;
+        QRect mark;
+        QRect size;
+        // The hover look's path bar.
+        QRect path;
+    };
+    static Geometry geometryFor(int width);
 
     explicit OldFileCell(QWidget *parent = nullptr);
 

@@ -138,11 +138,6 @@ bool PhotoSweepCleanProgressViewController::wheelScrollEnabled() const
     return m_list->enable();
 }
 
-QWidget *PhotoSweepCleanProgressViewController::rowView(int row, QWidget *parent)
-{
-    return m_list->rowView(row, parent);
-}
-
 void PhotoSweepCleanProgressViewController::reloadRows()
 {
     QStringList paths;
@@ -173,11 +168,6 @@ void PhotoSweepCleanProgressViewController::layoutParts()
     const int listTop = m_cleanedView->isHidden() ? 90 : 150;
     const int listBottom = m_detailButton->isHidden() ? h - 10 : m_detailButton->y() - 10;
     m_list->setGeometry(24, listTop, qMax(0, w - 48), qMax(0, listBottom - listTop));
-}
-
-QList<ImageAnimiView *> PhotoSweepCleanProgressViewController::spinners() const
-{
-    return m_list->spinners();
 }
 
 QString PhotoSweepCleanProgressViewController::reasonOf(int row) const

@@ -7,7 +7,6 @@
 #include "public/CleanResult.h"
 
 class CleanSpinnerList;
-class ImageAnimiView;
 class ImageView;
 class QLabel;
 class QPushButton;
@@ -36,8 +35,6 @@ public:
     bool isCleaning() const { return m_isCleaning; }
     CustomerImageList datas() const { return m_datas; }
     int numberOfRows() const { return int(m_datas.size()); }
-    // Builds the row of a photo, as the list does while it scrolls.
-    QWidget *rowView(int row, QWidget *parent);
     bool wheelScrollEnabled() const;
     QLabel *titleText() const { return m_titleText; }
     QLabel *cleaningText() const { return m_cleaningText; }
@@ -46,7 +43,7 @@ public:
     QPushButton *detailButton() const { return m_detailButton; }
     QWidget *cleaningView() const { return m_cleaningView; }
     QWidget *cleanedView() const { return m_cleanedView; }
-    QList<ImageAnimiView *> spinners() const;
+    CleanSpinnerList *list() const { return m_list; }
 
 signals:
     // DETAIL: the screen goes back to its results.

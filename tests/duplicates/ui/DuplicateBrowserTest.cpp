@@ -1,7 +1,6 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
@@ -12,8 +11,10 @@
 
 #include "DuplicateScreenFixture.h"
 #include "duplicates/DuplicateFile.h"
+#include "duplicates/ui/DuplicateCopyList.h"
 #include "duplicates/ui/DuplicateCopyRow.h"
 #include "duplicates/ui/DuplicateDetailNewVC.h"
+#include "duplicates/ui/DuplicateGroupList.h"
 #include "duplicates/ui/DuplicateViewController.h"
 #include "platform/ui/Workspace.h"
 #include "public/DataSource.h"
@@ -102,7 +103,7 @@ TEST_F(DuplicateBrowser, SortMenuOrdersTheGroupsAndTheShownGroupFollows)
     EXPECT_EQ(firstNames(browser->showData()), QStringList({"holi", "song", "tune"}));
     EXPECT_EQ(browser->currentGroup(), song);
     EXPECT_EQ(browser->groupList()->currentRow(), browser->showData().indexOf(song));
-    EXPECT_EQ(browser->copyRows().size(), song->count());
+    EXPECT_EQ(copyCount(browser), song->count());
     EXPECT_EQ(browser->dropList()->headerText(), "Name");
 
     // Descending turns it round; a kind filter keeps the choice.
@@ -131,7 +132,7 @@ TEST_F(DuplicateBrowser, RightClickOffersFinderAndViewerForTheClickedCopyOnly)
     DuplicateDetailNewVC *browser = browse();
     const int songRow = int(firstNames(browser->showData()).indexOf("song"));
     browser->groupList()->setCurrentRow(songRow);
-    ASSERT_EQ(browser->copyRows().size(), 3);
+    ASSERT_EQ(copyCount(browser), 3);
     const DupFileInfoPtr second = browser->currentGroup()->objectAtIndex(1);
 
     // Outside any row: no items.
@@ -139,8 +140,8 @@ TEST_F(DuplicateBrowser, RightClickOffersFinderAndViewerForTheClickedCopyOnly)
     EXPECT_TRUE(browser->contextMenuForRow(3)->isEmpty());
 
     // A real right-click on the second copy.
-    QWidget *rows = browser->copyRows().at(1)->parentWidget();
-    const QPoint at = browser->copyRows().at(1)->geometry().center();
+    QWidget *rows = browser->copiesList()->viewport();
+    const QPoint at = browser->copiesList()->visualRect(browser->copiesList()->model()->index(1, 0)).center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, rows->mapToGlobal(at));
     QApplication::sendEvent(rows, &event);
     QMenu *menu = browser->contextMenuForRow(1);
@@ -191,20 +192,19 @@ TEST_F(DuplicateBrowser, TheSplitKeepsBothListsAt110PointsAtLeast)
     EXPECT_EQ(split->sizes().at(1), DuplicateDetailNewVC::splitMin);
     // Neither side collapses, and the group rows follow the divider.
     EXPECT_GT(split->sizes().at(0), DuplicateDetailNewVC::splitMin);
-    QLabel *count = browser->countLabel(0);
-    ASSERT_NE(count, nullptr);
-    EXPECT_LE(count->geometry().right(), browser->groupList()->viewport()->width());
+    const QRect count = browser->groupList()->countRect(0);
+    ASSERT_FALSE(count.isEmpty());
+    EXPECT_LE(count.right(), browser->groupList()->viewport()->width());
 }
 
 TEST_F(DuplicateBrowser, AHoveredCopyShowsItsWholePathInThePathBar)
 {
     DuplicateDetailNewVC *browser = browse();
     browser->groupList()->setCurrentRow(int(firstNames(browser->showData()).indexOf("song")));
-    ASSERT_EQ(browser->copyRows().size(), 3);
-    DuplicateCopyRow *first = browser->copyRows().at(0);
-    DuplicateCopyRow *second = browser->copyRows().at(1);
+    ASSERT_EQ(copyCount(browser), 3);
 
-    QTest::mouseMove(second, QPoint(30, 10));
+    DuplicateCopyRow *second = hoverCopy(browser, 1);
+    ASSERT_NE(second, nullptr);
     ASSERT_TRUE(waitFor([browser] { return browser->pathVC() != nullptr; }, 3000));
     EXPECT_EQ(browser->currentRow(), 1);
     EXPECT_EQ(browser->pathVC()->parentWidget(), second->pathHolder());
@@ -213,12 +213,14 @@ TEST_F(DuplicateBrowser, AHoveredCopyShowsItsWholePathInThePathBar)
     EXPECT_TRUE(second->finderButton()->isVisible());
     saveScreenshot("duplicates-hovered-en.png");
 
-    // The next row takes the bar; the first returns to its normal look.
-    QTest::mouseMove(first, QPoint(30, 10));
+    // The next row takes the bar; the second returns to its normal look: a
+    // painted row again, without buttons.
+    DuplicateCopyRow *first = hoverCopy(browser, 0);
+    ASSERT_NE(first, nullptr);
     ASSERT_TRUE(waitFor([browser] { return browser->currentRow() == 0; }, 3000));
     EXPECT_EQ(browser->pathVC()->parentWidget(), first->pathHolder());
-    EXPECT_TRUE(second->pathText()->isVisible());
-    EXPECT_FALSE(second->finderButton()->isVisible());
+    EXPECT_EQ(browser->copiesList()->indexWidget(browser->copiesList()->model()->index(1, 0)), nullptr);
+    EXPECT_TRUE(first->finderButton()->isVisible());
 
     // The Finder button ends the hover look.
     click(first->finderButton());
@@ -248,4 +250,42 @@ TEST_F(DuplicateBrowser, KindButtonsShowTheirImagesAndEveryNamedImageExists)
         EXPECT_FALSE(button->icon().isNull());
     }
     EXPECT_TRUE(NamedImage::missingNames().isEmpty()) << qPrintable(NamedImage::missingNames().join(", "));
+}
+
+// A group row says its first copy's name and its checked and all copies;
+// clicking a row makes its group current, and the rows are painted, never
+// built: the list holds no widget per group.
+TEST_F(DuplicateBrowser, GroupRowsShowNameAndCountsAndAClickMakesTheGroupCurrent)
+{
+    DuplicateDetailNewVC *browser = browse();
+    DuplicateGroupList *list = browser->groupList();
+    ASSERT_EQ(list->count(), browser->showData().size());
+    const int songRow = int(firstNames(browser->showData()).indexOf("song"));
+    ASSERT_GE(songRow, 0);
+    const FileArrayPtr song = browser->showData().at(songRow);
+    EXPECT_EQ(list->nameOf(songRow), song->objectAtIndex(0)->path().section('/', -1));
+    EXPECT_EQ(list->model()->data(list->model()->index(songRow, 0)).toString(), list->nameOf(songRow));
+
+    // Counts: all copies, then "checked  |  all" once some are checked.
+    list->setCurrentRow(songRow == 0 ? 1 : 0);
+    for (const DupFileInfoPtr &copy : song->array())
+        copy->setIsCheck(false);
+    EXPECT_EQ(list->countText(songRow), "3");
+    const QRect row = list->visualRect(list->model()->index(songRow, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+    EXPECT_EQ(browser->currentGroup(), song);
+    EXPECT_EQ(list->currentRow(), songRow);
+    ASSERT_EQ(copyCount(browser), 3);
+    click(hoverCopy(browser, 1)->checkBox());
+    EXPECT_EQ(list->countText(songRow), "1  |  3");
+
+    // The parts sit inside the row and do not overlap.
+    const QRect count = list->countRect(songRow);
+    const QRect name = list->nameRect(songRow);
+    EXPECT_TRUE(row.contains(count));
+    EXPECT_TRUE(row.contains(name));
+    EXPECT_LT(name.right(), count.left());
+
+    EXPECT_TRUE(list->viewport()->findChildren<QWidget *>().isEmpty());
+    saveScreenshot("duplicates-group-rows-en.png");
 }

@@ -160,8 +160,8 @@ TEST_F(DuplicateScreenTest, BrowserKindBarCountsAndSelectByRules)
     browser->selectCurrent(FileArray::Smart);
     EXPECT_EQ(browser->highlightedRule(), FileArray::Smart);
     browser->selectCurrent(FileArray::None);
-    ASSERT_EQ(browser->copyRows().size(), 3);
-    click(browser->copyRows().at(1)->checkBox());
+    ASSERT_EQ(copyCount(browser), 3);
+    click(hoverCopy(browser, 1)->checkBox());
     EXPECT_EQ(browser->countText(songRow), "1  |  3");
     EXPECT_EQ(browser->highlightedRule(), FileArray::ByHand);
     EXPECT_TRUE(screen()->removeButton()->isEnabled());
@@ -193,7 +193,7 @@ TEST_F(DuplicateScreenTest, BrowserKindBarCountsAndSelectByRules)
     // The preview of a picture.
     click(browser->kindButton(FileArray::Picture));
     EXPECT_EQ(browser->preview()->look(), DuplicatePreviewView::Image);
-    QTest::mouseMove(browser->copyRows().at(0), QPoint(30, 10));
+    hoverCopy(browser, 0);
     QCoreApplication::processEvents();
     saveScreenshot("duplicates-results-en.png");
 }
@@ -267,7 +267,7 @@ TEST_F(DuplicateScreenTest, ConfirmationTextsForOneCopyAndRemoveImmediately)
     openResults();
     DuplicateDetailNewVC *browser = screen()->detailVC();
     browser->selectGroup(groupRow(browser, "holiday.png"));
-    click(browser->copyRows().at(1)->checkBox());
+    click(hoverCopy(browser, 1)->checkBox());
     alertButton = 1;
     click(screen()->removeButton());
     screen()->onRemoveImmeddiate();
@@ -344,8 +344,8 @@ TEST_F(DuplicateScreenTest, IgnoringKeepsEveryActionOnTheShownGroup)
 
     // Every action now hits the group shown: its copies list, its checks.
     const FileArrayPtr shown = browser->currentGroup();
-    ASSERT_EQ(browser->copyRows().size(), shown->count());
-    click(browser->copyRows().at(1)->checkBox());
+    ASSERT_EQ(copyCount(browser), shown->count());
+    click(hoverCopy(browser, 1)->checkBox());
     EXPECT_TRUE(shown->objectAtIndex(1)->isCheck());
     EXPECT_EQ(pictures->checkCount(), 0);
 
@@ -368,7 +368,7 @@ TEST_F(DuplicateScreenTest, IgnoringKeepsEveryActionOnTheShownGroup)
         browser->onIgnore(0);
     EXPECT_TRUE(DuplicateFile::shareDuplicateFile()->data().isEmpty());
     EXPECT_TRUE(browser->noItemText()->isVisible());
-    EXPECT_TRUE(browser->copyRows().isEmpty());
+    EXPECT_EQ(copyCount(browser), 0);
     EXPECT_EQ(browser->preview()->look(), DuplicatePreviewView::Empty);
     EXPECT_TRUE(browser->sizeText()->text().isEmpty());
 }

@@ -1,6 +1,7 @@
 #include "DuplicateScreenFixture.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,9 @@
 #include <QTest>
 
 #include "duplicates/DuplicateFile.h"
+#include "duplicates/ui/DuplicateCopyList.h"
+#include "duplicates/ui/DuplicateCopyRow.h"
+#include "duplicates/ui/DuplicateDetailNewVC.h"
 #include "duplicates/ui/DuplicateViewController.h"
 #include "platform/Bookmark.h"
 #include "platform/Dispatch.h"
@@ -67,6 +71,27 @@ QByteArray DuplicateScreenTest::picture(int seed)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+int DuplicateScreenTest::copyCount(DuplicateDetailNewVC *browser)
+{
+    return browser->copiesList()->count();
+}
+
+DuplicateCopyRow *DuplicateScreenTest::hoverCopy(DuplicateDetailNewVC *browser, int row)
+{
+    DuplicateCopyList *list = browser->copiesList();
+    const QModelIndex index = list->model()->index(row, 0);
+    if (!index.isValid())
+        return nullptr;
+    list->scrollTo(index);
+    // From outside the list first: a move to where the pointer already is reports nothing.
+    QTest::mouseMove(list->window(), QPoint(2, 2));
+    QCoreApplication::processEvents();
+    QTest::mouseMove(list->viewport(), list->visualRect(index).center());
+    waitFor([browser, row] { return browser->hoveredCopyRow() && browser->hoveredCopyRow()->row() == row; }, 3000);
+    DuplicateCopyRow *hovered = browser->hoveredCopyRow();
+    return hovered && hovered->row() == row ? hovered : nullptr;
 }
 
 void DuplicateScreenTest::SetUp()

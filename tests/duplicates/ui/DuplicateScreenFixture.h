@@ -5,6 +5,8 @@
 
 #include "support/ToolScreenTest.h"
 
+class DuplicateCopyRow;
+class DuplicateDetailNewVC;
 class DuplicateViewController;
 
 // The running application over a home with duplicate pictures and music in
@@ -21,6 +23,11 @@ public:
     static void writeFile(const QString &relative, const QByteArray &content);
     // A PNG picture of noise, larger than the smallest group.
     static QByteArray picture(int seed);
+    // The copies the browser lists for its current group.
+    static int copyCount(DuplicateDetailNewVC *browser);
+    // Moves the mouse onto a copy of the current group, as a person does,
+    // and gives its live row (check box, buttons, path bar).
+    static DuplicateCopyRow *hoverCopy(DuplicateDetailNewVC *browser, int row);
 
 protected:
     void SetUp() override;

@@ -1,14 +1,15 @@
 #include <QApplication>
 #include <QLabel>
-#include <QListWidget>
 #include <QMessageBox>
 #include <QTest>
 
 #include "DuplicateScreenFixture.h"
 #include "duplicates/DuplicateFile.h"
 #include "duplicates/ui/DuplicateCleanProgressViewController.h"
+#include "duplicates/ui/DuplicateCopyList.h"
 #include "duplicates/ui/DuplicateCopyRow.h"
 #include "duplicates/ui/DuplicateDetailNewVC.h"
+#include "duplicates/ui/DuplicateGroupList.h"
 #include "duplicates/ui/DuplicateViewController.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/AlertPanel.h"
@@ -51,23 +52,23 @@ protected:
         openResults();
         screen()->onSelectBy(FileArray::Smart);
         DuplicateDetailNewVC *browser = screen()->detailVC();
-        ASSERT_FALSE(browser->copyRows().isEmpty());
-        QTest::mouseMove(browser->copyRows().at(0), QPoint(40, 10));
+        ASSERT_GT(copyCount(browser), 0);
+        hoverCopy(browser, 0);
         TextFit::expectFitsWhenSettled(delegate->window(), "duplicates results, " + code);
         saveScreenshot("duplicates-results-" + code + ".png");
 
         confirmation(code);
         // Every copy of the song checked: the keep-one rule keeps one, and
         // the summary says so with why.
-        for (int row = 0; row < browser->groupList()->count() && browser->copyRows().size() != 3; ++row)
+        for (int row = 0; row < browser->groupList()->count() && copyCount(browser) != 3; ++row)
             browser->groupList()->setCurrentRow(row);
-        ASSERT_EQ(browser->copyRows().size(), 3);
-        for (DuplicateCopyRow *copyRow : browser->copyRows()) {
-            if (!copyRow->copy()->isCheck())
-                click(copyRow->checkBox());
+        ASSERT_EQ(copyCount(browser), 3);
+        for (int row = 0; row < 3; ++row) {
+            if (!browser->copiesList()->copy(row)->isCheck())
+                click(hoverCopy(browser, row)->checkBox());
         }
-        ASSERT_TRUE(std::all_of(
-            browser->copyRows().cbegin(), browser->copyRows().cend(), [](DuplicateCopyRow *r) { return r->copy()->isCheck(); }));
+        const DupFileInfoList copies = browser->currentGroup()->array();
+        ASSERT_TRUE(std::all_of(copies.cbegin(), copies.cend(), [](const DupFileInfoPtr &copy) { return copy->isCheck(); }));
         UserDefaults::standard().setBool("DuplicateWarningHidden", true);
         removeChecked();
         QLabel *stayed = screen()->cleanProgressVC()->stayedText();

@@ -1,12 +1,12 @@
 #include <QFileInfo>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 
 #include "duplicates/DuplicateFile.h"
 #include "duplicates/ui/DuplicateCleanProgressViewController.h"
 #include "duplicates/ui/DuplicateCopyRow.h"
 #include "duplicates/ui/DuplicateDetailNewVC.h"
+#include "duplicates/ui/DuplicateGroupList.h"
 #include "duplicates/ui/DuplicateScreenFixture.h"
 #include "duplicates/ui/DuplicateViewController.h"
 #include "platform/UserDefaults.h"
@@ -102,11 +102,11 @@ TEST_F(DuplicateScreenTest, TheKeptCopyShowsAsKeptAndTheSheetCountsWhatGoes)
     openResults();
     DuplicateDetailNewVC *browser = screen()->detailVC();
     // The song's group is the one of three copies.
-    for (int row = 0; row < browser->groupList()->count() && browser->copyRows().size() != 3; ++row)
+    for (int row = 0; row < browser->groupList()->count() && copyCount(browser) != 3; ++row)
         browser->groupList()->setCurrentRow(row);
-    ASSERT_EQ(browser->copyRows().size(), 3);
-    for (DuplicateCopyRow *copyRow : browser->copyRows())
-        click(copyRow->checkBox());
+    ASSERT_EQ(copyCount(browser), 3);
+    for (int row = 0; row < 3; ++row)
+        click(hoverCopy(browser, row)->checkBox());
     const FileArrayPtr song = DuplicateFile::shareDuplicateFile()->data().at(groupRow(QStringLiteral("song.mp3")));
     ASSERT_EQ(song->checkCount(), 3);
 

@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 #include <QUrl>
 
@@ -10,6 +11,7 @@
 #include "large-old/ui/OldDetailFileViewController.h"
 #include "large-old/ui/OldDetailViewController.h"
 #include "large-old/ui/OldFileCell.h"
+#include "large-old/ui/OldFileList.h"
 #include "large-old/ui/OldViewController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
@@ -27,15 +29,6 @@
 #include "vc/window/MainWindow.h"
 
 namespace {
-
-void hover(QWidget *cell)
-{
-    // From outside the list, so the line sees the pointer come in.
-    QTest::mouseMove(cell->window(), QPoint(2, 2));
-    QCoreApplication::processEvents();
-    QTest::mouseMove(cell, QPoint(cell->width() / 3, cell->height() / 2));
-    QCoreApplication::processEvents();
-}
 
 FileInfoWindow *shownInfoWindow()
 {
@@ -107,10 +100,11 @@ protected:
         screen()->detailVC()->setGrouping(true);
         return screen()->detailVC()->filePane();
     }
+    // Hovers the line of that name; its live widget.
     OldFileCell *cellNamed(OldDetailFileViewController *pane, const QString &name)
     {
         const qsizetype at = pane->shownNames().indexOf(name);
-        return at >= 0 ? pane->rowAt(int(at)) : nullptr;
+        return at >= 0 ? hoverRow(pane, int(at)) : nullptr;
     }
 
     QList<QUrl> opened;
@@ -120,11 +114,14 @@ TEST_F(OldFileListTest, AHoveredLineShowsItsPathBarAndRevealsOrDescribesTheFile)
 {
     OldDetailFileViewController *pane = allFiles();
     PainterWarnings painter;
-    OldFileCell *row = cellNamed(pane, QStringLiteral("a-report.pdf"));
+    // At rest no line is a widget: every line is painted.
+    EXPECT_EQ(pane->hoveredRow(), nullptr);
+    EXPECT_EQ(pane->list()->model()->index(0, 0).data().toString(), pane->shownNames().first());
+    QPointer<OldFileCell> row = cellNamed(pane, QStringLiteral("a-report.pdf"));
     ASSERT_NE(row, nullptr);
-    EXPECT_FALSE(row->hoverContent()->isVisible());
-    hover(row);
     ASSERT_TRUE(row->isHovered());
+    EXPECT_TRUE(row->hoverContent()->isVisible());
+    const int reportRow = row->row();
     EXPECT_TRUE(row->finderButton()->isVisible());
     EXPECT_FALSE(row->restContent()->isVisible());
     ASSERT_NE(pane->pathVC(), nullptr);
@@ -136,22 +133,25 @@ TEST_F(OldFileListTest, AHoveredLineShowsItsPathBarAndRevealsOrDescribesTheFile)
     TextFit::expectFits(delegate->window(), QStringLiteral("large and old hovered line, en"));
 
     // Another line takes the hover; scrolling drops it.
-    OldFileCell *other = cellNamed(pane, QStringLiteral("b-movie.mp4"));
-    hover(other);
-    EXPECT_FALSE(row->isHovered());
+    QPointer<OldFileCell> other = cellNamed(pane, QStringLiteral("b-movie.mp4"));
+    ASSERT_NE(other, nullptr);
+    EXPECT_TRUE(!row || !row->isVisible());
     EXPECT_TRUE(other->isHovered());
+    EXPECT_EQ(pane->hoveredRow(), other.data());
     pane->tableClipBoundsChanged();
-    EXPECT_FALSE(other->isHovered());
+    EXPECT_EQ(pane->hoveredRow(), nullptr);
     EXPECT_EQ(pane->pathVC(), nullptr);
     EXPECT_EQ(pane->currentRow(), -1);
 
-    hover(row);
+    row = hoverRow(pane, reportRow);
+    ASSERT_NE(row, nullptr);
     click(row->finderButton());
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened.first().toLocalFile(), home(QStringLiteral("Downloads")));
     EXPECT_EQ(pane->currentRow(), -1) << "revealing ends the hover";
 
-    hover(row);
+    row = hoverRow(pane, reportRow);
+    ASSERT_NE(row, nullptr);
     click(row->viewerButton());
     FileInfoWindow *info = shownInfoWindow();
     ASSERT_NE(info, nullptr);
@@ -160,7 +160,7 @@ TEST_F(OldFileListTest, AHoveredLineShowsItsPathBarAndRevealsOrDescribesTheFile)
     info->close();
 
     // The context menu offers the same; outside every line it is empty.
-    QMenu *menu = pane->contextMenuForRow(row->row());
+    QMenu *menu = pane->contextMenuForRow(reportRow);
     ASSERT_EQ(menu->actions().size(), 2);
     EXPECT_EQ(menu->actions().at(0)->text(), QStringLiteral("Finder"));
     EXPECT_EQ(menu->actions().at(1)->text(), QStringLiteral("Viewer"));
@@ -185,7 +185,7 @@ TEST_F(OldFileListTest, IgnoringStoresThePathOnceAndDropsTheFileFromEveryView)
     // NO with the box ticked: nothing ignored, the question is off for good.
     answer = AlertResult{1, true};
     OldFileCell *row = cellNamed(pane, QStringLiteral("b-movie.mp4"));
-    hover(row);
+    ASSERT_NE(row, nullptr);
     click(row->ignoreButton());
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts.first().messageText, QStringLiteral("A project is added to the ignore list"));
@@ -195,7 +195,7 @@ TEST_F(OldFileListTest, IgnoringStoresThePathOnceAndDropsTheFileFromEveryView)
 
     // The next Ignore asks nothing.
     row = cellNamed(pane, QStringLiteral("b-movie.mp4"));
-    hover(row);
+    ASSERT_NE(row, nullptr);
     click(row->ignoreButton());
     EXPECT_EQ(alerts.size(), 1);
     EXPECT_EQ(UserDefaults::standard().value(QStringLiteral("OldIgnoreList")).toStringList(), QStringList{movie});
@@ -216,7 +216,7 @@ TEST_F(OldFileListTest, IgnoringStoresThePathOnceAndDropsTheFileFromEveryView)
     UserDefaults::standard().setValue(QStringLiteral("OldIgnoreList"), QStringList{movie, report});
     screen()->detailVC()->setGrouping(true);
     row = cellNamed(pane, QStringLiteral("a-report.pdf"));
-    hover(row);
+    ASSERT_NE(row, nullptr);
     click(row->ignoreButton());
     EXPECT_EQ(UserDefaults::standard().value(QStringLiteral("OldIgnoreList")).toStringList(), (QStringList{movie, report}));
     EXPECT_EQ(updates, 1);
@@ -241,8 +241,9 @@ TEST_F(OldFileListTest, EmptyGroupsSayWhetherTheScanWasComplete)
     click(results->rowView(group));
     OldDetailFileViewController *pane = results->filePane();
     ASSERT_EQ(pane->shownNames(), QStringList{QStringLiteral("c-backup.zip")});
-    hover(pane->rowAt(0));
-    click(pane->rowAt(0)->ignoreButton());
+    OldFileCell *row = hoverRow(pane, 0);
+    ASSERT_NE(row, nullptr);
+    click(row->ignoreButton());
     EXPECT_EQ(results->rows().at(group)->fileCount(), 0);
     EXPECT_FALSE(results->rowBox(group)->isEnabled());
     EXPECT_TRUE(results->rowView(group)->findChild<QWidget *>(QStringLiteral("oldBucketEmptyMark"))->isVisible());
@@ -274,7 +275,7 @@ TEST_F(OldFileListTest, TheFilePaneFollowsItsGroupsBoxesAndButtons)
     EXPECT_TRUE(pane->allDecheckButton()->isVisible());
     EXPECT_TRUE(screen()->removeButton()->isEnabled());
     // Unchecking one of a full group shows the partly-selected button; it checks all again.
-    click(pane->boxOf(1));
+    clickBox(pane, 1);
     EXPECT_TRUE(pane->halfSelectButton()->isVisible());
     click(pane->halfSelectButton());
     EXPECT_EQ(OldFileScan::shareOldFileScan()->allCheckCount(), 3);
@@ -282,4 +283,45 @@ TEST_F(OldFileListTest, TheFilePaneFollowsItsGroupsBoxesAndButtons)
     EXPECT_EQ(OldFileScan::shareOldFileScan()->allCheckCount(), 0);
     EXPECT_FALSE(screen()->removeButton()->isEnabled());
     EXPECT_EQ(results->rowBox(0)->checkState(), Qt::Unchecked);
+}
+
+TEST_F(OldFileListTest, LinesArePaintedAndOnlyTheHoveredOneIsAWidget)
+{
+    OldDetailFileViewController *pane = allFiles();
+    const auto liveCells = [pane] {
+        int shown = 0;
+        for (OldFileCell *cell : pane->findChildren<OldFileCell *>())
+            shown += cell->isVisible() ? 1 : 0;
+        return shown;
+    };
+    EXPECT_EQ(liveCells(), 0);
+    const QStringList names = pane->shownNames();
+    ASSERT_EQ(names.size(), 3);
+    QAbstractItemModel *model = pane->list()->model();
+    ASSERT_EQ(model->rowCount(), 3);
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(model->index(row, 0).data().toString(), names.at(row));
+        EXPECT_EQ(model->index(row, 0).data(Qt::ToolTipRole).toString(), home(QStringLiteral("Downloads/") + names.at(row)));
+    }
+
+    // A click on a painted box ticks that file alone.
+    ASSERT_TRUE(pane->allCheckButton()->isVisible());
+    clickBox(pane, 1);
+    EXPECT_TRUE(pane->list()->file(1)->isCheck());
+    EXPECT_FALSE(pane->list()->file(0)->isCheck());
+    EXPECT_EQ(screen()->detailVC()->rowBox(0)->checkState(), Qt::PartiallyChecked);
+    EXPECT_TRUE(pane->halfSelectButton()->isVisible());
+
+    // The hovered line is the one live widget; it shows the same name, size and tick.
+    OldFileCell *cell = hoverRow(pane, 1);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(liveCells(), 1);
+    EXPECT_EQ(cell->file(), pane->list()->file(1));
+    EXPECT_TRUE(cell->checkBox()->isChecked());
+    EXPECT_EQ(cell->sizeText()->text(), CommonFunction::getSizeString(cell->file()->size()));
+    click(cell->checkBox());
+    EXPECT_FALSE(pane->list()->file(1)->isCheck());
+    EXPECT_EQ(screen()->detailVC()->rowBox(0)->checkState(), Qt::Unchecked);
+    hoverRow(pane, 2);
+    EXPECT_EQ(liveCells(), 1);
 }

@@ -186,13 +186,13 @@ TEST_F(OldRemovalTest, FiveCheckedFilesFitTheCleaningListAndThePanelServesTheNex
     OldDetailFileViewController *pane = screen()->detailVC()->filePane();
     ASSERT_EQ(pane->shownNames().size(), 6);
     for (int row = 0; row < 5; ++row)
-        click(pane->boxOf(row));
+        clickBox(pane, row);
     removeChecked();
     EXPECT_FALSE(screen()->cleanProgressVC()->scrollView()->enable()) << "five lines fit";
     click(screen()->view()->findChild<QWidget *>(QStringLiteral("oldBackToResultsButton")));
     screen()->detailVC()->setGrouping(true);
     ASSERT_EQ(pane->shownNames().size(), 1);
-    click(pane->boxOf(0));
+    clickBox(pane, 0);
     removeChecked();
     EXPECT_EQ(screen()->cleanProgressVC()->datas().size(), 1);
     EXPECT_EQ(cleanFinished.size(), 2);

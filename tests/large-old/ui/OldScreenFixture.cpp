@@ -11,6 +11,8 @@
 #include "large-old/OldFileScan.h"
 #include "large-old/ui/OldDetailFileViewController.h"
 #include "large-old/ui/OldDetailViewController.h"
+#include "large-old/ui/OldFileCell.h"
+#include "large-old/ui/OldFileList.h"
 #include "large-old/ui/OldViewController.h"
 #include "platform/Bookmark.h"
 #include "platform/Dispatch.h"
@@ -122,9 +124,8 @@ void OldScreenTest::check(const QString &name)
         click(results->rowView(row));
         const qsizetype at = results->filePane()->shownNames().indexOf(name);
         if (at >= 0) {
-            QAbstractButton *box = results->filePane()->boxOf(int(at));
-            if (!box->isChecked())
-                click(box);
+            if (!results->filePane()->list()->file(int(at))->isCheck())
+                clickBox(results->filePane(), int(at));
             return;
         }
     }
@@ -137,6 +138,32 @@ void OldScreenTest::removeChecked()
     ASSERT_TRUE(waitFor([this] { return screen()->page() == OldViewController::DoneFace && !screen()->isDoing(); }))
         << "the done panel never came";
     settle(screen()->view());
+}
+
+void OldScreenTest::clickBox(OldDetailFileViewController *pane, int row)
+{
+    OldFileList *list = pane->list();
+    ASSERT_TRUE(list->isVisible());
+    list->scrollTo(list->model()->index(row, 0));
+    const QRect box = list->checkRect(row);
+    ASSERT_TRUE(box.isValid()) << "no line " << row;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
+    QCoreApplication::processEvents();
+}
+
+OldFileCell *OldScreenTest::hoverRow(OldDetailFileViewController *pane, int row)
+{
+    OldFileList *list = pane->list();
+    list->scrollTo(list->model()->index(row, 0));
+    const QRect line = list->visualRect(list->model()->index(row, 0));
+    if (!line.isValid())
+        return nullptr;
+    QTest::mouseMove(list->window(), QPoint(2, 2));
+    QCoreApplication::processEvents();
+    QTest::mouseMove(list->viewport(), QPoint(line.width() / 3, line.center().y()));
+    QCoreApplication::processEvents();
+    OldFileCell *cell = pane->hoveredRow();
+    return cell && cell->row() == row ? cell : nullptr;
 }
 
 void OldScreenTest::click(QWidget *control)

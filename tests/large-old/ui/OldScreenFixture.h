@@ -11,6 +11,9 @@
 #include "platform/ui/AlertPanel.h"
 #include "vc/AppDelegate.h"
 
+class OldDetailFileViewController;
+class OldFileCell;
+
 class OldViewController;
 
 // The running application over a home whose Downloads folder holds three
@@ -39,6 +42,10 @@ protected:
     void removeChecked();
 
     static void click(QWidget *control);
+    // Clicks the check box of a line of the file pane, scrolled into view.
+    static void clickBox(OldDetailFileViewController *pane, int row);
+    // Moves the mouse from outside the list onto a line; returns its live hover widget.
+    static OldFileCell *hoverRow(OldDetailFileViewController *pane, int row);
     // Waits until a page sliding in stands in place.
     static void settle(QWidget *inside);
     static bool waitFor(const std::function<bool()> &condition, int ms = 20000);

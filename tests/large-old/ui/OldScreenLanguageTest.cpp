@@ -48,10 +48,9 @@ protected:
         OldDetailViewController *results = screen()->detailVC();
         // The second age group holds a file to hover.
         click(results->rowView(1));
-        ASSERT_NE(results->filePane()->rowAt(0), nullptr);
-        QTest::mouseMove(delegate->window(), QPoint(2, 2));
-        QTest::mouseMove(results->filePane()->rowAt(0), results->filePane()->rowAt(0)->rect().center());
-        ASSERT_TRUE(results->filePane()->rowAt(0)->isHovered());
+        OldFileCell *hovered = hoverRow(results->filePane(), 0);
+        ASSERT_NE(hovered, nullptr);
+        ASSERT_TRUE(hovered->isHovered());
         TextFit::expectFits(delegate->window(), "large and old results by age, " + code);
         saveScreenshot("old-results-age-" + code + ".png");
         results->setGrouping(true);

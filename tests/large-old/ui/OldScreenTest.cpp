@@ -105,7 +105,7 @@ TEST_F(OldScreenTest, ScanEndNotifiesAndOpensResultsByAgeSizeAndKind)
     click(rowBox);
     EXPECT_EQ(rowBox->checkState(), Qt::Checked);
     EXPECT_TRUE(results->filePane()->allDecheckButton()->isVisible());
-    click(results->filePane()->boxOf(0));
+    clickBox(results->filePane(), 0);
     EXPECT_EQ(rowBox->checkState(), Qt::PartiallyChecked);
     EXPECT_TRUE(results->halfSelectButton()->isVisible());
     EXPECT_TRUE(results->filePane()->halfSelectButton()->isVisible()) << "the pane's partly-selected button";
@@ -312,7 +312,7 @@ TEST_F(OldScreenTest, TheGroupListsSelectButtonsFollowTheChecksAndCheckEveryGrou
     saveScreenshot(QStringLiteral("old-results-all-checked-en.png"));
 
     // One file unticked: some are checked; that box checks them all again.
-    click(results->filePane()->boxOf(0));
+    clickBox(results->filePane(), 0);
     EXPECT_EQ(shown(), (QList<bool>{false, false, true}));
     EXPECT_EQ(OldFileScan::shareOldFileScan()->allCheckCount(), 2);
     click(results->halfSelectButton());

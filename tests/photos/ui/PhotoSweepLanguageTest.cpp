@@ -16,6 +16,7 @@
 #include "support/PainterWarnings.h"
 #include "support/TestFiles.h"
 #include "support/TextFit.h"
+#include "toolscreen/CleanSpinnerList.h"
 #include "vc/window/MainWindow.h"
 
 namespace {
@@ -103,7 +104,7 @@ protected:
         const int row = int(panel->datas().indexOf(edited));
         ASSERT_GE(row, 0);
         EXPECT_EQ(panel->reasonOf(row), QString::fromUtf8(reason));
-        EXPECT_EQ(panel->spinners().at(row)->imageName(), "check-problem");
+        EXPECT_EQ(panel->list()->markOf(row), "check-problem");
         TextFit::expectFitsWhenSettled(delegate->window(), "photos report with a failure, " + code);
         saveScreenshot("photos-report-failed-" + code + ".png");
         painter.expectNone("similar photos report");
@@ -203,8 +204,8 @@ TEST_F(PhotoSweepScreenTest, TheCleaningPanelScrollsFromSixRowsAndStopsItsSpinne
     EXPECT_EQ(panel.numberOfRows(), 5);
     EXPECT_FALSE(panel.wheelScrollEnabled());
     EXPECT_TRUE(panel.isCleaning());
-    for (ImageAnimiView *spinner : panel.spinners())
-        EXPECT_TRUE(spinner->isAnimating());
+    for (int row = 0; row < panel.numberOfRows(); ++row)
+        EXPECT_TRUE(panel.list()->isSpinning(row));
     photoNamed("beach.jpg")->setIsCheck(true);
     panel.startClean();
     EXPECT_EQ(panel.numberOfRows(), 6);
@@ -213,11 +214,8 @@ TEST_F(PhotoSweepScreenTest, TheCleaningPanelScrollsFromSixRowsAndStopsItsSpinne
 
     panel.endClean(CleanResult::create());
     EXPECT_FALSE(panel.isCleaning());
-    QWidget *late = panel.rowView(2, &panel);
-    ASSERT_NE(late, nullptr);
-    auto *spinner = late->findChild<ImageAnimiView *>("spinner");
-    ASSERT_NE(spinner, nullptr);
-    EXPECT_FALSE(spinner->isAnimating());
+    ASSERT_EQ(panel.list()->numberOfRows(), 6);
+    EXPECT_FALSE(panel.list()->isSpinning(2));
     EXPECT_FALSE(panel.detailButton()->isHidden());
     int asked = 0;
     QObject::connect(&panel, &PhotoSweepCleanProgressViewController::backFromReomve, [&asked] { ++asked; });

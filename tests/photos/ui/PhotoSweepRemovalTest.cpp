@@ -26,6 +26,7 @@
 #include "shell/UserBehavior.h"
 #include "support/PainterWarnings.h"
 #include "support/TestFiles.h"
+#include "toolscreen/CleanSpinnerList.h"
 #include "toolscreen/ToolScreenDelegate.h"
 
 namespace {
@@ -316,15 +317,15 @@ TEST_F(PhotoSweepRemoval, TheReportTicksThePhotosThatLeft)
     EXPECT_EQ(shown(screen()->cleanDetail()), "Finding and grouping similars, providing different comparison methods.");
     PhotoSweepCleanProgressViewController *panel = screen()->cleanProgressVC();
     const CustomerImageList rows = panel->datas();
-    const QList<ImageAnimiView *> marks = panel->spinners();
+    const CleanSpinnerList *marks = panel->list();
     ASSERT_EQ(rows.size(), 3);
-    ASSERT_EQ(marks.size(), 3);
+    ASSERT_EQ(marks->numberOfRows(), 3);
     int ticks = 0;
     for (int row = 0; row < rows.size(); ++row) {
         const bool left = !exists(rows.at(row)->path());
-        EXPECT_EQ(marks.at(row)->imageName(), left ? "check-ok" : "check-problem") << rows.at(row)->path().toStdString();
+        EXPECT_EQ(marks->markOf(row), left ? "check-ok" : "check-problem") << rows.at(row)->path().toStdString();
         EXPECT_EQ(panel->reasonOf(row), left ? QString() : QString("it could not be moved to the Trash"));
-        EXPECT_FALSE(marks.at(row)->isAnimating());
+        EXPECT_FALSE(marks->isSpinning(row));
         ticks += left ? 1 : 0;
     }
     EXPECT_EQ(ticks, 2);
@@ -359,13 +360,13 @@ TEST_F(PhotoSweepRemoval, TheReportFollowsTheRemoversAnswerNotThePath)
 
     PhotoSweepCleanProgressViewController *panel = screen()->cleanProgressVC();
     ASSERT_EQ(panel->datas(), order);
-    const QList<ImageAnimiView *> marks = panel->spinners();
-    ASSERT_EQ(marks.size(), 3);
-    EXPECT_EQ(marks.at(0)->imageName(), "check-ok");
+    const CleanSpinnerList *marks = panel->list();
+    ASSERT_EQ(marks->numberOfRows(), 3);
+    EXPECT_EQ(marks->markOf(0), "check-ok");
     EXPECT_EQ(panel->reasonOf(0), QString());
-    EXPECT_EQ(marks.at(1)->imageName(), "check-problem");
+    EXPECT_EQ(marks->markOf(1), "check-problem");
     EXPECT_EQ(panel->reasonOf(1), "it was changed after the scan");
-    EXPECT_EQ(marks.at(2)->imageName(), "check-ok");
+    EXPECT_EQ(marks->markOf(2), "check-ok");
     EXPECT_EQ(screen()->cleanResult()->totleSize(), removedBytes);
     EXPECT_EQ(shown(panel->cleanSizeText()), CommonFunction::getSizeString(removedBytes));
     EXPECT_EQ(TestFiles::read(removedThenReplaced), "another file");
@@ -396,11 +397,11 @@ TEST_F(PhotoSweepRemoval, AStopFailsThePhotosNotReachedAndSaysSo)
     EXPECT_FALSE(exists(order.at(1)->path()));
     EXPECT_TRUE(exists(stopped));
     PhotoSweepCleanProgressViewController *panel = screen()->cleanProgressVC();
-    const QList<ImageAnimiView *> marks = panel->spinners();
-    ASSERT_EQ(marks.size(), 3);
-    EXPECT_EQ(marks.at(0)->imageName(), "check-ok");
-    EXPECT_EQ(marks.at(1)->imageName(), "check-ok");
-    EXPECT_EQ(marks.at(2)->imageName(), "check-problem");
+    const CleanSpinnerList *marks = panel->list();
+    ASSERT_EQ(marks->numberOfRows(), 3);
+    EXPECT_EQ(marks->markOf(0), "check-ok");
+    EXPECT_EQ(marks->markOf(1), "check-ok");
+    EXPECT_EQ(marks->markOf(2), "check-problem");
     EXPECT_EQ(panel->reasonOf(2), "Stopped before it was removed");
     EXPECT_EQ(screen()->cleanResult()->cannotRemovePaths(), QStringList{stopped});
     for (const CleanDataPtr &line : engine()->sweepCleanData()) {
