@@ -106,6 +106,12 @@ std::shared_ptr<const FaviconLoader::Tables> FaviconLoader::readTables(
         tables->links.clear();
     if (tables->links.isEmpty())
         return tables;
+    for (qsizetype at = 0; at < tables->links.size(); ++at) {
+        const QString &address = tables->links.at(at).address;
+        const QString text = searchText(address);
+        if (address.contains(text) && !tables->firstLinkOfText.contains(text))
+            tables->firstLinkOfText.insert(text, at);
+    }
     const bool iconsRead = db.forEachRow(iconSQL, {}, [&tables](const QVariantList &row) {
         const QVariant &data = row.at(0);
         const QByteArray bytes = data.typeId() == QMetaType::QByteArray ? data.toByteArray() : QByteArray();
@@ -185,13 +191,16 @@ QString FaviconLoader::getFavicon(const QString &text, int browser)
         if (known != table->answers.cend())
             return *known ? (*known)->icon() : kStockIcon;
     }
-    FaviconData *icon = nullptr;
-    for (const Link &link : table->links) {
-        if (link.address.contains(text)) {
-            icon = table->iconsByID.value(link.iconID);
+    // The first link holding the text: one with it as its search text, unless
+    // an earlier one holds it too.
+    qsizetype first = table->firstLinkOfText.value(text, table->links.size());
+    for (qsizetype at = 0; at < first; ++at) {
+        if (table->links.at(at).address.contains(text)) {
+            first = at;
             break;
         }
     }
+    FaviconData *icon = first < table->links.size() ? table->iconsByID.value(table->links.at(first).iconID) : nullptr;
     {
         QWriteLocker locker(&table->answersLock);
         table->answers.insert(text, icon);

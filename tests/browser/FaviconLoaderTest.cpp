@@ -32,6 +32,24 @@ TEST(FaviconLoaderTest, TheFirstLinkWhoseAddressHoldsTheTextDecides)
     EXPECT_EQ(FaviconLoader::searchText("plain text"), "plain text");
 }
 
+TEST(FaviconLoaderTest, AnEarlierLinkHoldingTheTextAnywhereWinsOverALaterHostMatch)
+{
+    // Icon 1 is good, icon 2 bad: which link decided shows in the answer.
+    ASSERT_TRUE(fx::writeSafariIcons({{"https://ba.com/", 1}, {"https://a.com/", 2}, {"https://x.org/?go=b.net", 1}, {"https://b.net/", 2},
+                                         {"https://c.io/", 2}, {"https://C.IO/", 1}, {"https://d.io/", 1}},
+        {{1, fx::pngBytes()}, {2, fx::badImageBytes()}}));
+    FaviconLoader loader;
+    loader.loadData();
+    const struct
+    {
+        const char *text;
+        bool goodIcon;
+    } cases[] = {{"a.com", true}, {"b.net", true}, {"c.io", false}, {"d.io", true}, {"ba.com", true}, {"x.org", true}, {"e.io", false},
+        {"https://", true}};
+    for (const auto &test : cases)
+        EXPECT_EQ(loader.getFavicon(test.text, FaviconLoader::Safari) != "language-icon", test.goodIcon) << test.text;
+}
+
 TEST(FaviconLoaderTest, TheSearchTextIsTheHostQUrlFindsOrTheWholeText)
 {
     // Plain addresses take a short way; each answer must be QUrl's.
