@@ -125,12 +125,12 @@ BroswerManager &BroswerManager::shareBroswerManager()
 BroswerManager::BroswerManager()
 {
     const QString session = QStringLiteral("session");
-    m_listers[0] = std::make_unique<BrowserFileScan>(BrowserFileScan::safariCachePath(), QString(), true);
-    m_listers[1] = std::make_unique<BrowserFileScan>(BrowserFileScan::safariSessionPath(), session, false);
-    m_listers[2] = std::make_unique<BrowserFileScan>(BrowserFileScan::getChromPath(), QString(), true);
-    m_listers[3] = std::make_unique<BrowserFileScan>(BrowserFileScan::getChromSessionPath(), session, false);
-    m_listers[4] = std::make_unique<BrowserFileScan>(BrowserFileScan::getFirefoxPath(), QString(), true);
-    m_listers[5] = std::make_unique<BrowserFileScan>(BrowserFileScan::getFirefoxSessionPath(), session, false);
+    m_listers[0] = std::make_unique<BrowserFileScan>(&BrowserFileScan::safariCachePath, QString(), true);
+    m_listers[1] = std::make_unique<BrowserFileScan>(&BrowserFileScan::safariSessionPath, session, false);
+    m_listers[2] = std::make_unique<BrowserFileScan>(&BrowserFileScan::getChromPath, QString(), true);
+    m_listers[3] = std::make_unique<BrowserFileScan>(&BrowserFileScan::getChromSessionPath, session, false);
+    m_listers[4] = std::make_unique<BrowserFileScan>(&BrowserFileScan::getFirefoxPath, QString(), true);
+    m_listers[5] = std::make_unique<BrowserFileScan>(&BrowserFileScan::getFirefoxSessionPath, session, false);
 }
 
 bool BroswerManager::scan()

@@ -40,15 +40,19 @@ QStringList firefoxProfiles()
 
 } // namespace
 
-BrowserFileScan::BrowserFileScan(const QStringList &paths, const QString &key, bool isCheck)
-    : m_paths(paths)
+BrowserFileScan::BrowserFileScan(std::function<QStringList()> folders, const QString &key, bool isCheck)
+    : m_folders(std::move(folders))
     , m_key(key)
     , m_isCheck(isCheck)
 { }
 
+BrowserFileScan::BrowserFileScan(const QStringList &folders, const QString &key, bool isCheck)
+    : BrowserFileScan([folders] { return folders; }, key, isCheck)
+{ }
+
 void BrowserFileScan::scan(ScaneOuputObjectList &list)
 {
-    for (const QString &folder : m_paths) {
+    for (const QString &folder : m_folders()) {
         if (m_stop)
             return;
         for (const JunkFolderWalk::Entry &entry : JunkFolderWalk::list(folder)) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <functional>
 
 #include "public/ScaneOuputObject.h"
 
@@ -17,7 +18,9 @@
 class BrowserFileScan
 {
 public:
-    BrowserFileScan(const QStringList &paths, const QString &key, bool isCheck);
+    // `folders` is asked at every scan: caches come and go while Moravel runs.
+    BrowserFileScan(std::function<QStringList()> folders, const QString &key, bool isCheck);
+    BrowserFileScan(const QStringList &folders, const QString &key, bool isCheck);
 
     // Appends one item per listed entry.
     void scan(ScaneOuputObjectList &list);
@@ -31,7 +34,7 @@ public:
     // size, an empty file as 1000 bytes; partial after a stop.
     qint64 directorySize(const QString &folder) const;
 
-    QStringList paths() const { return m_paths; }
+    QStringList paths() const { return m_folders(); }
     QString key() const { return m_key; }
     bool isCheck() const { return m_isCheck; }
 
@@ -44,7 +47,7 @@ public:
     static QStringList getFirefoxSessionPath();
 
 private:
-    const QStringList m_paths;
+    const std::function<QStringList()> m_folders;
     const QString m_key;
     const bool m_isCheck;
     std::atomic<bool> m_stop{false};

@@ -105,7 +105,10 @@ QString ScannedIdentity::changeFrom(const ScannedIdentity &now) const
         return QStringLiteral("%1 was replaced by %2").arg(kindName(m_kind), kindName(now.m_kind));
     if (now.m_device != m_device || now.m_inode != m_inode)
         return QStringLiteral("it was replaced by another %1").arg(kindName(m_kind).mid(2));
-    if (m_kind == Kind::File && (now.m_size != m_size || now.m_modifiedSec != m_modifiedSec || now.m_modifiedNsec != m_modifiedNsec))
+    // A link made again with the same inode number has another time (and
+    // its size is its target's length).
+    if ((m_kind == Kind::File || m_kind == Kind::Link)
+        && (now.m_size != m_size || now.m_modifiedSec != m_modifiedSec || now.m_modifiedNsec != m_modifiedNsec))
         return QStringLiteral("it was changed after the scan");
     return QString();
 }

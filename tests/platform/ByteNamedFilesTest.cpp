@@ -180,11 +180,11 @@ TEST(ByteNamedFiles, EachToolReadsFindsAndRemovesTheFileItsBytesName)
             }},
         {"similar photos: byte-named look-alikes of one scene group",
             [&] {
-                const cv::Mat scene = PhotoFixture::scene(64, 48, 3);
+                const cv::Mat scene = PhotoFixture::scene(320, 240, 1);
                 put("S/x" + kRaw + ".jpg", jpeg(scene, 95));
-                put("S/y" + kRaw + ".jpg", jpeg(scene, 90));
-                put("S/x" + kLookAlike + ".jpg", jpeg(PhotoFixture::flat(64, 48, 30)));
-                put("S/y" + kLookAlike + ".jpg", jpeg(PhotoFixture::gradient(64, 48)));
+                put("S/y" + kRaw + ".jpg", jpeg(scene, 70));
+                put("S/x" + kLookAlike + ".jpg", jpeg(PhotoFixture::flat(320, 240, 30)));
+                put("S/y" + kLookAlike + ".jpg", jpeg(PhotoFixture::gradient(320, 240)));
                 photoScan({"S/x" + kRaw + ".jpg", "S/y" + kRaw + ".jpg"}, "S", 0);
                 EXPECT_EQ(sortedPhotoGroups(), (QList<QStringList>{namesOf({"x" + kRaw + ".jpg", "y" + kRaw + ".jpg"})}));
             }},

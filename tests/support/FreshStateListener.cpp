@@ -4,12 +4,13 @@
 #include <QCursor>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLocale>
 #include <QMap>
 #include <QProcessEnvironment>
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -63,32 +64,45 @@ void settle()
     QCoreApplication::processEvents();
 }
 
-// A test may leave folders it took the rights of: give them back first.
-void makeRemovable(const QString &path)
+QList<QByteArray> namesIn(const QByteArray &folderPath)
+{
+    QList<QByteArray> names;
+    DIR *folder = ::opendir(folderPath.constData());
+    while (const dirent *entry = folder ? ::readdir(folder) : nullptr) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names.append(name);
+    }
+    if (folder)
+        ::closedir(folder);
+    return names;
+}
+
+// Removes a path by its bytes: names need not be text, and a test may have
+// taken the rights of a folder it left behind.
+bool removeTree(const QByteArray &path)
 {
     struct stat info;
-    const QByteArray name = QFile::encodeName(path);
-    if (::lstat(name.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
-        return;
-    ::chmod(name.constData(), 0700);
-    const QStringList entries = QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString &entry : entries)
-        makeRemovable(path + QLatin1Char('/') + entry);
+    if (::lstat(path.constData(), &info) != 0)
+        return errno == ENOENT;
+    if (!S_ISDIR(info.st_mode))
+        return ::unlink(path.constData()) == 0;
+    ::chmod(path.constData(), 0700);
+    bool removed = true;
+    for (const QByteArray &name : namesIn(path))
+        removed = removeTree(path + '/' + name) && removed;
+    return ::rmdir(path.constData()) == 0 && removed;
 }
 
 // Everything a test wrote in the sandbox goes: the home, the stand-in system
 // folders, the private runtime folder and whatever else it put beside them.
 void emptySandbox()
 {
-    const QString root = TestEnvironment::root();
-    makeRemovable(root);
-    const QStringList entries = QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString &entry : entries) {
-        const QString path = root + QLatin1Char('/') + entry;
-        const QFileInfo info(path);
-        const bool removed = info.isDir() && !info.isSymLink() ? QDir(path).removeRecursively() : QFile::remove(path);
-        if (!removed)
-            ADD_FAILURE() << "cannot empty the sandbox of " << path.toStdString();
+    const QByteArray root = QFile::encodeName(TestEnvironment::root());
+    ::chmod(root.constData(), 0700);
+    for (const QByteArray &name : namesIn(root)) {
+        if (!removeTree(root + '/' + name))
+            ADD_FAILURE() << "cannot empty the sandbox of " << (root + '/' + name).toStdString();
     }
     TestEnvironment::makeFolders();
 }

@@ -18,6 +18,9 @@ void TestFiles::write(const QString &path, const QByteArray &content)
 
 void TestFiles::writeRaw(const QByteArray &path, const QByteArray &content)
 {
+    // Parents by their bytes too: a folder name may not be text either.
+    for (qsizetype slash = path.indexOf('/', 1); slash > 0; slash = path.indexOf('/', slash + 1))
+        ::mkdir(path.left(slash).constData(), 0755);
     const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0644);
     ASSERT_GE(fd, 0) << path.toStdString();
     const ssize_t written = ::write(fd, content.constData(), size_t(content.size()));

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -80,6 +81,7 @@ const Caller kCallers[] = {
 // someone else took first is off the disk but not counted.
 TEST(AlreadyGoneCount, CallersCountOnlyWhatTheyRemoved)
 {
+    ASSERT_TRUE(QDir().mkpath(TestEnvironment::home() + "/Library"));
     QTemporaryDir dir(TestEnvironment::home() + "/Library/LaunchAgents-XXXXXX");
     ASSERT_TRUE(dir.isValid());
     for (const Caller &caller : kCallers) {

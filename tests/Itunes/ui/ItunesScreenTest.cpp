@@ -332,9 +332,9 @@ TEST_F(ItunesScreenTest, AStoppedCleanReportsOnlyWhatLeftTheDisk)
     click(screen()->removeButtonOnDetail());
     waitForCleanEnd();
     const qint64 cleaned = screen()->cleanResult()->totleSize();
-    // The one removal under way when Stop came went, and it alone counts.
-    ASSERT_EQ(remover.removed.size(), 1) << remover.removed.join(", ").toStdString();
-    EXPECT_GT(remover.removedBytes, 0);
+    // Nothing after the removal under way when Stop came; that one may itself
+    // stop inside its folder, and then it does not count.
+    EXPECT_LE(remover.removed.size(), 1) << remover.removed.join(", ").toStdString();
     EXPECT_EQ(cleaned, remover.removedBytes);
     EXPECT_LT(cleaned, selected);
     EXPECT_EQ(plain(screen()->cleanProgressVC()->cleanSizeText()), sizeText(remover.removedBytes));

@@ -4,7 +4,6 @@
 #include <QMessageBox>
 #include <QTest>
 
-#include "support/ToolScreenTest.h"
 #include "AliasShredderScreenFixture.h"
 #include "alias-shredder/AliasHelper.h"
 #include "alias-shredder/ui/AliasCleanProgressViewController.h"
@@ -18,6 +17,7 @@
 #include "alias-shredder/ui/AliasViewController.h"
 #include "platform/AliasFile.h"
 #include "platform/UserDefaults.h"
+#include "platform/ui/AlertPanel.h"
 #include "platform/ui/OpenPanel.h"
 #include "public/CommonFunction.h"
 #include "public/DataSource.h"
@@ -35,6 +35,7 @@
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 #include "support/TextFit.h"
+#include "support/ToolScreenTest.h"
 #include "vc/window/MainWindow.h"
 
 namespace {
@@ -219,6 +220,7 @@ TEST_F(AliasScreen, RepointingMovesABrokenEntryToTheValidListAndARefusalChangesN
 {
     DesktopAliases fixture;
     launch();
+    AlertPanel::setResponder(nullptr); // the refusal sheet is shown for real
     AliasViewController *screen = openAlias();
     scanToEnd(screen);
     openResults(screen);
@@ -258,6 +260,7 @@ TEST_F(AliasScreen, FixingAnAliasChangedSinceTheScanWritesNothingAndASheetSaysWh
 {
     DesktopAliases fixture;
     launch();
+    AlertPanel::setResponder(nullptr); // the refusal sheet is shown for real
     AliasViewController *screen = openAlias();
     scanToEnd(screen);
     openResults(screen);

@@ -172,6 +172,7 @@ TEST_F(OldScreenTest, AStopBeforeTheScanWorkerRunsEndsItAndThePageSaysStopped)
     saveScreenshot(QStringLiteral("old-scan-stopped-en.png"));
 
     // The next scan runs whole and reads as completed.
+    click(screen()->restartButton());
     click(screen()->scanButton());
     ASSERT_TRUE(waitFor([this] { return !screen()->isDoing(); }));
     EXPECT_EQ(OldFileScan::shareOldFileScan()->allCount(), 3);
