@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cerrno>
@@ -41,11 +42,12 @@ bool existsNoFollow(const QString &path)
 }
 
 // Whether a regular file of a record's size begins with the record magic.
-// Opened without following a link and without blocking, in case the entry
-// was swapped for a FIFO after the listing.
-bool hasAliasMagic(const QString &path)
+// Opened at the folder's handle (or AT_FDCWD and a path) without following a
+// link and without blocking, in case the entry was swapped for a FIFO after
+// the listing.
+bool hasAliasMagic(int folder, const QByteArray &name)
 {
-    const int fd = ::open(FileName::encode(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
     const QByteArray magic = AliasRecord::magic();
@@ -272,10 +274,24 @@ AliasObjList AliasHelper::useQueueScanApp(const QStringList &paths)
 
         const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
         const QList<JunkFolderWalk::Entry> entries = JunkFolderWalk::list(folder);
+        // Entries are looked at through the folder's handle: a path lookup
+        // per file was most of the walk's system time on deep trees. Without
+        // a handle they go by their paths.
+        const QByteArray encodedPrefix = FileName::encode(prefix);
+        const int handle
+            = entries.isEmpty() ? -1 : ::open(encodedPrefix.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        const auto closeHandle = qScopeGuard([handle] {
+            if (handle >= 0)
+                ::close(handle);
+        });
         for (const JunkFolderWalk::Entry &entry : entries) {
             if (m_stop.load())
                 return result;
             if (CommonFunction::hiddenFile(entry.name))
+                continue;
+            // Only folders, links and files of an alias record's size matter.
+            const bool candidate = entry.isRegular && entry.size >= AliasRecord::HeaderSize && entry.size <= largestRecord;
+            if (!entry.isDir && !entry.isLink && !candidate)
                 continue;
             const QString path = prefix + entry.name;
             if (CommonFunction::isPackage(path))
@@ -289,13 +305,15 @@ AliasObjList AliasHelper::useQueueScanApp(const QStringList &paths)
 
             bool isAlias = false;
             bool isLink = false;
+            const QByteArray name = handle >= 0 ? FileName::encode(entry.name) : encodedPrefix + FileName::encode(entry.name);
+            const int at = handle >= 0 ? handle : AT_FDCWD;
             if (entry.isLink) {
                 // A link whose target exists is not listed and never entered.
                 isLink = true;
                 struct stat target;
-                isAlias = ::stat(FileName::encode(path).constData(), &target) != 0;
-            } else if (entry.isRegular && entry.size >= AliasRecord::HeaderSize && entry.size <= largestRecord) {
-                isAlias = hasAliasMagic(path);
+                isAlias = ::fstatat(at, name.constData(), &target, 0) != 0;
+            } else if (candidate) {
+                isAlias = hasAliasMagic(at, name);
             }
             if (!isAlias)
                 continue;

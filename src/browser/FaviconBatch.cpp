@@ -19,10 +19,10 @@ void FaviconBatch::flush()
 {
     if (m_items.isEmpty())
         return;
-    Dispatch::async([items = std::move(m_items), browser = m_browser] {
+    Dispatch::async([items = std::move(m_items), browser = m_browser, lookup = m_lookup] {
         FaviconLoader &loader = FaviconLoader::loader();
         for (const auto &[item, text] : items) {
-            item->setIcon(loader.getFavicon(text, browser));
+            item->setIcon(loader.getFavicon(lookup == ByHost ? FaviconLoader::searchText(text) : text, browser));
             item->setLoading(false);
         }
     });

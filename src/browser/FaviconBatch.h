@@ -13,19 +13,27 @@
 class FaviconBatch
 {
 public:
-    explicit FaviconBatch(int browser)
+    // What add() is given: the search text itself, or a visited address whose
+    // search text (FaviconLoader::searchText) the block works out, so that
+    // the reader's thread neither parses it nor frees it.
+    enum Lookup { ByText, ByHost };
+
+    explicit FaviconBatch(int browser, Lookup lookup = ByText)
         : m_browser(browser)
+        , m_lookup(lookup)
     { }
     ~FaviconBatch() { flush(); }
     FaviconBatch(const FaviconBatch &) = delete;
     FaviconBatch &operator=(const FaviconBatch &) = delete;
 
-    // The item's icon is looked up with the search text.
+    // The item's icon is looked up with the search text (ByText) or with the
+    // search text of the address (ByHost).
     void add(const ScaneOuputObjectPtr &item, const QString &text);
     // Hands the items added so far to a block.
     void flush();
 
 private:
     const int m_browser;
+    const Lookup m_lookup;
     QList<QPair<ScaneOuputObjectPtr, QString>> m_items;
 };

@@ -10,7 +10,61 @@
 
 namespace {
 const QString kStockIcon = QStringLiteral("language-icon");
+
+bool isHostCharacter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'.' || c == u'-';
 }
+
+// The host of a plain "scheme://host[:port][/?#...]" address whose host is
+// lower-case letters, digits, dots and hyphens in labels QUrl takes as they
+// are; empty for anything else (user info, brackets, escapes, upper case,
+// punycode, numeric hosts, odd labels or ports), which goes to QUrl. A parse
+// per visit was most of a heavy history's icon work.
+QStringView plainHost(QStringView address)
+{
+    const qsizetype size = address.size();
+    if (size == 0 || !((address[0] >= u'a' && address[0] <= u'z') || (address[0] >= u'A' && address[0] <= u'Z')))
+        return {};
+    qsizetype at = 1;
+    while (at < size
+        && ((address[at] >= u'a' && address[at] <= u'z') || (address[at] >= u'A' && address[at] <= u'Z')
+            || (address[at] >= u'0' && address[at] <= u'9') || address[at] == u'+' || address[at] == u'-' || address[at] == u'.'))
+        ++at;
+    if (!address.mid(at).startsWith(u"://"))
+        return {};
+    const qsizetype start = at + 3;
+    qsizetype end = start;
+    while (end < size && isHostCharacter(address[end]))
+        ++end;
+    qsizetype after = end;
+    if (after < size && address[after] == u':') {
+        const qsizetype digits = ++after;
+        while (after < size && address[after] >= u'0' && address[after] <= u'9')
+            ++after;
+        if (after == digits || after - digits > 5 || address.mid(digits, after - digits).toInt() > 65535)
+            return {};
+    }
+    if (after < size && address[after] != u'/' && address[after] != u'?' && address[after] != u'#')
+        return {};
+    const QStringView host = address.mid(start, end - start);
+    if (host.isEmpty() || host.size() > 253)
+        return {};
+    qsizetype labelStart = 0;
+    for (qsizetype i = 0; i <= host.size(); ++i) {
+        if (i < host.size() && host[i] != u'.')
+            continue;
+        const QStringView label = host.mid(labelStart, i - labelStart);
+        if (label.isEmpty() || label.size() > 63 || label.front() == u'-' || label.back() == u'-' || label.startsWith(u"xn--"))
+            return {};
+        // A last label starting with a digit may make an IPv4 address, which QUrl rewrites.
+        if (i == host.size() && label.front() >= u'0' && label.front() <= u'9')
+            return {};
+        labelStart = i + 1;
+    }
+    return host;
+}
+} // namespace
 
 FaviconLoader &FaviconLoader::loader()
 {
@@ -52,6 +106,12 @@ std::shared_ptr<const FaviconLoader::Tables> FaviconLoader::readTables(
         tables->links.clear();
     if (tables->links.isEmpty())
         return tables;
+    for (qsizetype at = 0; at < tables->links.size(); ++at) {
+        const QString &address = tables->links.at(at).address;
+        const QString text = searchText(address);
+        if (address.contains(text) && !tables->firstLinkOfText.contains(text))
+            tables->firstLinkOfText.insert(text, at);
+    }
     const bool iconsRead = db.forEachRow(iconSQL, {}, [&tables](const QVariantList &row) {
         const QVariant &data = row.at(0);
         const QByteArray bytes = data.typeId() == QMetaType::QByteArray ? data.toByteArray() : QByteArray();
@@ -126,20 +186,23 @@ QString FaviconLoader::getFavicon(const QString &text, int browser)
         return kStockIcon;
     const std::shared_ptr<const Tables> table = tables(browser);
     {
-        QMutexLocker locker(&table->answersLock);
+        QReadLocker locker(&table->answersLock);
         const auto known = table->answers.constFind(text);
         if (known != table->answers.cend())
             return *known ? (*known)->icon() : kStockIcon;
     }
-    FaviconData *icon = nullptr;
-    for (const Link &link : table->links) {
-        if (link.address.contains(text)) {
-            icon = table->iconsByID.value(link.iconID);
+    // The first link holding the text: one with it as its search text, unless
+    // an earlier one holds it too.
+    qsizetype first = table->firstLinkOfText.value(text, table->links.size());
+    for (qsizetype at = 0; at < first; ++at) {
+        if (table->links.at(at).address.contains(text)) {
+            first = at;
             break;
         }
     }
+    FaviconData *icon = first < table->links.size() ? table->iconsByID.value(table->links.at(first).iconID) : nullptr;
     {
-        QMutexLocker locker(&table->answersLock);
+        QWriteLocker locker(&table->answersLock);
         table->answers.insert(text, icon);
     }
     return icon ? icon->icon() : kStockIcon;
@@ -147,6 +210,9 @@ QString FaviconLoader::getFavicon(const QString &text, int browser)
 
 QString FaviconLoader::searchText(const QString &address)
 {
+    const QStringView plain = plainHost(address);
+    if (!plain.isEmpty())
+        return plain.toString();
     const QString host = QUrl(address).host();
     return host.isEmpty() ? address : host;
 }

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QMutex>
+#include <QReadWriteLock>
 #include <QString>
 #include <memory>
 
@@ -53,8 +54,12 @@ private:
         QList<std::shared_ptr<FaviconData>> icons;
         // The first icon of each id, as the linear search would find it.
         QHash<qint64, FaviconData *> iconsByID;
-        // One answer per distinct search text.
-        mutable QMutex answersLock;
+        // The first link whose search text is the key and whose address holds
+        // it: a lookup need only search the links before it.
+        QHash<QString, qsizetype> firstLinkOfText;
+        // One answer per distinct search text; lookups of known texts from
+        // many blocks at once only read.
+        mutable QReadWriteLock answersLock;
         mutable QHash<QString, FaviconData *> answers;
     };
 

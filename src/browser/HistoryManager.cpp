@@ -82,7 +82,7 @@ void HistoryManager::getSafariHistory(ScaneOuputObjectList &days)
 {
     const QVariantList entries = SafariPlistList::entries(safariHistoryPath(), kHistoryKey);
     QHash<QString, ScaneOuputObjectPtr> index = dayIndex(days);
-    FaviconBatch icons(Safari);
+    FaviconBatch icons(Safari, FaviconBatch::ByHost);
     LocalDayCache dayTexts;
     for (const QVariant &value : entries) {
         if (m_stop[Safari])
@@ -96,7 +96,7 @@ void HistoryManager::getSafariHistory(ScaneOuputObjectList &days)
         visit->setCountryName(QStringLiteral("Safari"));
         visit->setHistoryItem(entry);
         addVisit(days, index, safariDay(entry.value(QStringLiteral("lastVisitedDate")), &dayTexts), visit);
-        icons.add(visit, FaviconLoader::searchText(url));
+        icons.add(visit, url);
     }
 }
 
@@ -118,26 +118,22 @@ void HistoryManager::getFirfoxHistory(ScaneOuputObjectList &days)
 void HistoryManager::addRows(ScaneOuputObjectList &days, const ScaneOuputObjectList &rows, Browser browser)
 {
     QHash<QString, ScaneOuputObjectPtr> index = dayIndex(days);
-    FaviconBatch icons(browser);
-    for (const ScaneOuputObjectPtr &row : rows) {
+    FaviconBatch icons(browser, FaviconBatch::ByHost);
+    const QString browserName = browser == Chrome ? QStringLiteral("Chrome") : QStringLiteral("Firefox");
+    const QString noTitle = QStringLiteral("no title");
+    // The rows are fresh from the reader and become the visits themselves: a
+    // second object per visit doubled the allocations of a heavy history.
+    // They keep path, last date and place; the day moves to the day item.
+    for (const ScaneOuputObjectPtr &visit : rows) {
         if (m_stop[browser])
             return;
-        const QString title = row->name();
-        const QString url = row->path();
-        auto visit = ScaneOuputObject::create();
-        visit->setPath(url);
-        visit->setName(!title.isEmpty() ? title : !url.isEmpty() ? url : QStringLiteral("no title"));
-        if (browser == Chrome) {
-            visit->setCountryName(QStringLiteral("Chrome"));
-            visit->setLastDate(row->lastDate());
-        } else {
-            visit->setCountryName(QStringLiteral("Firefox"));
-            visit->setPlace_id(row->place_id());
-            // The latest visit as listed: a visit after it keeps the place.
-            visit->setLastDate(row->lastDate());
-        }
-        addVisit(days, index, row->dateStr(), visit);
-        icons.add(visit, FaviconLoader::searchText(url));
+        if (visit->name().isEmpty())
+            visit->setName(!visit->path().isEmpty() ? visit->path() : noTitle);
+        visit->setCountryName(browserName);
+        const QString day = visit->dateStr();
+        visit->setDateStr(QString());
+        addVisit(days, index, day, visit);
+        icons.add(visit, visit->path());
     }
 }
 

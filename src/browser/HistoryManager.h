@@ -56,7 +56,8 @@ private:
     static void addVisit(
         ScaneOuputObjectList &days, QHash<QString, ScaneOuputObjectPtr> &index, const QString &day, const ScaneOuputObjectPtr &visit);
     static QHash<QString, ScaneOuputObjectPtr> dayIndex(const ScaneOuputObjectList &days);
-    // Chrome or Firefox visit rows of the store into their days.
+    // Chrome or Firefox visit rows of the store into their days; the rows
+    // become the visits.
     void addRows(ScaneOuputObjectList &days, const ScaneOuputObjectList &rows, Browser browser);
 
     std::atomic<bool> m_stop[3] = {false, false, false};

@@ -1,5 +1,6 @@
 #include <QFileInfo>
 #include <QThread>
+#include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -29,6 +30,44 @@ TEST(FaviconLoaderTest, TheFirstLinkWhoseAddressHoldsTheTextDecides)
     EXPECT_EQ(loader.getFavicon("site.com", FaviconLoader::Chrome), "language-icon");
     EXPECT_EQ(FaviconLoader::searchText("https://www.a.com/x?y"), "www.a.com");
     EXPECT_EQ(FaviconLoader::searchText("plain text"), "plain text");
+}
+
+TEST(FaviconLoaderTest, AnEarlierLinkHoldingTheTextAnywhereWinsOverALaterHostMatch)
+{
+    // Icon 1 is good, icon 2 bad: which link decided shows in the answer.
+    ASSERT_TRUE(fx::writeSafariIcons({{"https://ba.com/", 1}, {"https://a.com/", 2}, {"https://x.org/?go=b.net", 1}, {"https://b.net/", 2},
+                                         {"https://c.io/", 2}, {"https://C.IO/", 1}, {"https://d.io/", 1}},
+        {{1, fx::pngBytes()}, {2, fx::badImageBytes()}}));
+    FaviconLoader loader;
+    loader.loadData();
+    const struct
+    {
+        const char *text;
+        bool goodIcon;
+    } cases[] = {{"a.com", true}, {"b.net", true}, {"c.io", false}, {"d.io", true}, {"ba.com", true}, {"x.org", true}, {"e.io", false},
+        {"https://", true}};
+    for (const auto &test : cases)
+        EXPECT_EQ(loader.getFavicon(test.text, FaviconLoader::Safari) != "language-icon", test.goodIcon) << test.text;
+}
+
+TEST(FaviconLoaderTest, TheSearchTextIsTheHostQUrlFindsOrTheWholeText)
+{
+    // Plain addresses take a short way; each answer must be QUrl's.
+    const char *const addresses[] = {"https://www.a.com/x?y", "http://host7.bench/page3", "https://a.com", "https://a.com?q=1",
+        "https://a.com#top", "https://a.com:8443/p", "https://a.com:99999/p", "https://a.com:/p", "https://a.com:8x/p",
+        "ftp://files.example.org/", "chrome-extension://abcdef/page.html", "file:///home/me/page.html", "https://User@a.com/",
+        "https://WWW.A.COM/", "https://xn--bcher-kva.example/", "https://a.xn--p1ai/", "https://127.0.0.1/", "https://10.1/",
+        "https://0x7f.1/", "https://host1.example/", "https://[::1]:80/", "https://a..com/", "https://.a.com/", "https://a.com./",
+        "https://-a.com/", "https://a-.com/", "https://a_b.com/", "https://a%41.com/", "https://a.com\\x", "https://a.com /",
+        " https://a.com/", "https://", "https:///path", "about:blank", "plain text", "www.a.com", "1http://a.com/", "",
+        "https://a.com/pa th?x=%zz#f", "HTTPS://a.com/"};
+    for (const char *address : addresses) {
+        const QString text = QString::fromUtf8(address);
+        const QString host = QUrl(text).host();
+        EXPECT_EQ(FaviconLoader::searchText(text), host.isEmpty() ? text : host) << address;
+    }
+    const QString longLabel = "https://" + QString(64, 'a') + ".com/";
+    EXPECT_EQ(FaviconLoader::searchText(longLabel), QUrl(longLabel).host().isEmpty() ? longLabel : QUrl(longLabel).host());
 }
 
 TEST(FaviconLoaderTest, FirefoxIconsComeFromPlacesOrFromTheFaviconsStoreBesideIt)
