@@ -146,6 +146,7 @@ AdwarePtr AdwareScanner::finding(const QString &path, const QString &name)
 
 void AdwareScanner::askScan()
 {
+    inventory()->askSearch();
     QMutexLocker locker(&m_waitLock);
     m_isCancelled.store(false);
 }
@@ -158,6 +159,7 @@ void AdwareScanner::startScan()
 
 void AdwareScanner::stopScan()
 {
+    inventory()->stopSearch();
     QMutexLocker locker(&m_waitLock);
     m_isCancelled.store(true);
     m_stopped.wakeAll();

@@ -9,6 +9,7 @@ const QString ShellDefaults::olderVersionKey = QStringLiteral("supportOlderVersi
 const QString ShellDefaults::bookmarkKey = QStringLiteral("searchLocationKey");
 const QString ShellDefaults::playSoundKey = QStringLiteral("Play_Sound");
 const QString ShellDefaults::toolTipDelayKey = QStringLiteral("NSInitialToolTipDelay");
+const QString ShellDefaults::guideDoneKey = QStringLiteral("FirstUseGuideDone");
 
 bool ShellDefaults::trashWatcherOn(const UserDefaults &defaults)
 {

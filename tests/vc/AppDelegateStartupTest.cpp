@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QStyle>
 #include <QTest>
 
 #include "ShellFixture.h"
@@ -257,4 +258,14 @@ TEST(MainWindowLook, TheToolAreaAfterTheGrantAndTheStatusPopup)
     QCoreApplication::processEvents();
     EXPECT_EQ(terminations, 1);
     EXPECT_FALSE(delegate.hasMenu());
+}
+
+// The delay the shell stores at start is the one tool tips wait for.
+TEST_F(ShellTest, TheToolTipDelaySetAtStartIsTheOneToolTipsWaitFor)
+{
+    const auto delay = [] { return QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay); };
+    ASSERT_NE(delay(), 50) << "the desktop's own delay before the start";
+    launch(true);
+    EXPECT_EQ(UserDefaults::standard().integerForKey("NSInitialToolTipDelay"), 50);
+    EXPECT_EQ(delay(), 50);
 }
