@@ -68,7 +68,7 @@ GuideViewController::GuideViewController(QWidget *parent)
 
 bool GuideViewController::wanted()
 {
-    return SettingModel::shareSettingModel().firstRun();
+    return SettingModel::shareSettingModel().firstRun() && !UserDefaults::standard().boolForKey(ShellDefaults::guideDoneKey);
 }
 
 void GuideViewController::setUninstall(bool uninstall)

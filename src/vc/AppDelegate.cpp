@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenuBar>
-#include <QToolButton>
 #include <QUrl>
 
 #include "memory/ui/ContentViewController.h"
@@ -16,13 +15,11 @@
 #include "platform/ConsoleLog.h"
 #include "platform/LoginItemSwitch.h"
 #include "platform/NotificationCenter.h"
-#include "platform/SharingService.h"
 #include "platform/UserDefaults.h"
 #include "public/CommonFunction.h"
 #include "public/LanguageSetting.h"
 #include "public/SettingModel.h"
 #include "public/SoundPlayer.h"
-#include "public/ui/AppStyle.h"
 #include "public/ui/FontMapping.h"
 #include "public/ui/StyleTable.h"
 #include "public/ui/ToolsMenu.h"
@@ -141,7 +138,6 @@ void AppDelegate::startApp()
     UserBehavior::VtqUserCompareWhichModuleStatusByKey2(QStringLiteral("Start_App"));
 
     defaults.setInteger(ShellDefaults::toolTipDelayKey, 50);
-    AppStyle::setToolTipDelay(int(defaults.integerForKey(ShellDefaults::toolTipDelayKey)));
 
     if (!ConsoleLog::redirectTo(AppPaths::documentsPath() + QStringLiteral("/console.log")))
         ConsoleLog::log(QStringLiteral("cannot append the console log to Documents/console.log"));
@@ -152,8 +148,6 @@ void AppDelegate::startApp()
         defaults, [](bool on) { CommonFunction::startAutoRelease(on); }, [this](bool on) { runUinstall(on); });
 
     settings.setShowGuide(true);
-    // A guide the user went through once stays away on later starts.
-    settings.setFirstRun(!defaults.boolForKey(ShellDefaults::guideDoneKey));
 
     m_window->backScanButton()->hide();
     m_window->cleanupText()->hide();
@@ -174,10 +168,6 @@ void AppDelegate::startApp()
     m_cleanTotle = CleanTotal::load(defaults);
 
     settings.setPlaySound(ShellDefaults::playSound(defaults));
-
-    // Sharing needs both services; the desktop has neither.
-    m_menu->shareButton->setVisible(
-        SharingService::canPerform(SharingService::Kind::Twitter) && SharingService::canPerform(SharingService::Kind::Facebook));
 
     // The menus in the interface language, and the Finder services of the desktop.
     m_menu->localize();

@@ -24,7 +24,6 @@
 #include "platform/ui/Workspace.h"
 #include "public/LanguageSetting.h"
 #include "public/SettingModel.h"
-#include "public/ui/AppStyle.h"
 #include "public/ui/FontMapping.h"
 #include "public/ui/HomeFloderViewController.h"
 #include "public/ui/NamedImage.h"
@@ -73,6 +72,4 @@ void TestSingletons::reset()
     NamedImage::forgetMissingNames();
     // The drop areas share one pulse; a test must not start where another left it.
     HomeFloderViewController::setAlpha(1.0f);
-    // The desktop's tool-tip delay until a test starts the shell.
-    AppStyle::setToolTipDelay(-1);
 }

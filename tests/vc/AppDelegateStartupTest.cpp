@@ -17,6 +17,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/ui/OpenPanel.h"
 #include "public/SettingModel.h"
+#include "public/ui/ColorAddation.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/UninstallHomeViewController.h"
 #include "shell/StartupMarker.h"
@@ -263,6 +264,8 @@ TEST(MainWindowLook, TheToolAreaAfterTheGrantAndTheStatusPopup)
 // The delay the shell stores at start is the one tool tips wait for.
 TEST_F(ShellTest, TheToolTipDelaySetAtStartIsTheOneToolTipsWaitFor)
 {
+    // The application's style, as Moravel's main puts it in place.
+    ColorAddation::installSystemColors(*qApp);
     const auto delay = [] { return QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay); };
     ASSERT_NE(delay(), 50) << "the desktop's own delay before the start";
     launch(true);

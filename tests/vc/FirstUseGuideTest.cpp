@@ -202,7 +202,7 @@ TEST_F(FirstStartTest, AGuideGoneThroughStaysAwayAtTheNextStart)
         showGuide("en");
         EXPECT_EQ(screen()->guideVC() != nullptr, c.guideAtNextStart);
         EXPECT_EQ(screen()->guideButton() != nullptr && screen()->guideButton()->isVisible(), c.guideAtNextStart);
-        EXPECT_EQ(SettingModel::shareSettingModel().firstRun(), c.guideAtNextStart);
+        EXPECT_EQ(GuideViewController::wanted(), c.guideAtNextStart);
         delegate.reset();
     }
 }

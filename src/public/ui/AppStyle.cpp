@@ -5,6 +5,7 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 
+#include "platform/UserDefaults.h"
 #include "public/ui/ColorAddation.h"
 
 namespace {
@@ -30,14 +31,6 @@ AppStyle *AppStyle::install(QApplication &app)
     return style;
 }
 
-void AppStyle::setToolTipDelay(int ms)
-{
-    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
-    if (!app)
-        return;
-    install(*app)->m_toolTipDelay = ms;
-}
-
 void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter, const QWidget *widget) const
 {
     if (element == PE_FrameFocusRect) {
@@ -61,7 +54,11 @@ void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *optio
 
 int AppStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget, QStyleHintReturn *returnData) const
 {
-    if (hint == SH_ToolTip_WakeUpDelay && m_toolTipDelay >= 0)
-        return m_toolTipDelay;
+    if (hint == SH_ToolTip_WakeUpDelay) {
+        // Read when a tool tip is about to wake, so a stored change counts at once.
+        const UserDefaults &defaults = UserDefaults::standard();
+        if (defaults.contains(UserDefaults::toolTipDelayKey()))
+            return int(defaults.integerForKey(UserDefaults::toolTipDelayKey()));
+    }
     return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
