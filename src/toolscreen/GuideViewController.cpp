@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
 #include "public/LanguageSetting.h"
 #include "public/SettingModel.h"
 #include "public/ui/ImageButton.h"
@@ -13,6 +14,7 @@
 #include "public/ui/NamedImage.h"
 #include "public/ui/OpacityEffect.h"
 #include "public/ui/TextFieldAddation.h"
+#include "shell/ShellDefaults.h"
 #include "toolscreen/GuideDelegate.h"
 
 namespace {
@@ -62,6 +64,11 @@ GuideViewController::GuideViewController(QWidget *parent)
     m_exitButton->setCursor(Qt::PointingHandCursor);
     connect(m_exitButton, &QAbstractButton::clicked, this, &GuideViewController::onExit);
     setTexts();
+}
+
+bool GuideViewController::wanted()
+{
+    return SettingModel::shareSettingModel().firstRun() && !UserDefaults::standard().boolForKey(ShellDefaults::guideDoneKey);
 }
 
 void GuideViewController::setUninstall(bool uninstall)
@@ -192,6 +199,9 @@ ImageButton *GuideViewController::addCoverButton()
 void GuideViewController::fadeAway(QObject *screen)
 {
     SettingModel::shareSettingModel().setFirstRun(false);
+    UserDefaults &defaults = UserDefaults::standard();
+    defaults.setBool(ShellDefaults::guideDoneKey, true);
+    defaults.synchronize();
     NotificationCenter::defaultCenter().post(QStringLiteral("exitGuideNotfication"), QVariant::fromValue<QObject *>(screen));
     QPointer<GuideViewController> guide = this;
     OpacityEffect::fade(this, 0.0, 400, [guide] {

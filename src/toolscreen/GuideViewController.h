@@ -19,6 +19,10 @@ class GuideViewController : public QWidget
 public:
     explicit GuideViewController(QWidget *parent = nullptr);
 
+    // Whether a screen lays the guide over its page: only until the user
+    // went through it once, in this run or an earlier one.
+    static bool wanted();
+
     // Not owned.
     GuideDelegate *delegate() const { return m_delegate; }
     void setDelegate(GuideDelegate *delegate) { m_delegate = delegate; }
@@ -44,7 +48,8 @@ public:
     // A button over the whole guide, below its steps: a click anywhere on
     // the dimmed page dismisses the guide too.
     ImageButton *addCoverButton();
-    // Ends the first run (no screen builds a guide again), posts
+    // Ends the first run for good (no screen builds a guide again, and the
+    // user defaults keep that for later starts), posts
     // "exitGuideNotfication" with the screen, fades the guide out and
     // deletes it.
     void fadeAway(QObject *screen);

@@ -111,7 +111,7 @@ QWidget *SecurityViewController::loadView()
 void SecurityViewController::buildGuide()
 {
     // Once a guide was dismissed the first run is over.
-    if (!SettingModel::shareSettingModel().firstRun())
+    if (!GuideViewController::wanted())
         return;
     m_guideVC = new GuideViewController(m_page);
     m_guideVC->setDelegate(this);

@@ -287,6 +287,8 @@ void UnistallViewController::buildRemoval()
 
 void UnistallViewController::buildGuide()
 {
+    if (!GuideViewController::wanted())
+        return;
     m_guideVC = new GuideViewController(m_page);
     m_guideVC->setUninstall(true);
     m_guideVC->setDelegate(this);
@@ -496,6 +498,7 @@ void UnistallViewController::searchApp(const QStringList &paths)
         delegate()->startRotateAnimi(index());
         delegate()->addScanningModule();
     }
+    SearchApplications::shareSearchApplications()->askSearch();
     QPointer<UnistallViewController> guard(this);
     Dispatch::async([guard, paths] {
         SearchApplications *search = SearchApplications::shareSearchApplications();
@@ -607,6 +610,7 @@ void UnistallViewController::onAddApp()
     m_addLoading->startAnimi();
     m_bottomButtonView->hide();
     m_searchTextFeild->hide();
+    SearchApplications::shareSearchApplications()->askSearch();
     QPointer<UnistallViewController> guard(this);
     Dispatch::async([guard, chosen] {
         SearchApplications *search = SearchApplications::shareSearchApplications();

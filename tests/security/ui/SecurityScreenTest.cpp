@@ -539,7 +539,10 @@ TEST_F(SecurityGuideTest, TheGuideAndTheContextMenuReadInEveryLanguage)
     for (const char *code : {"en", "ja", "zh-Hans"}) {
         SCOPED_TRACE(code);
         const QString language = QString::fromLatin1(code);
+        // Each language from a first start: the guide gone through in the
+        // language before stays away otherwise.
         SettingModel::shareSettingModel().setFirstRun(true);
+        UserDefaults::standard().removeObjectForKey("FirstUseGuideDone");
         UserDefaults::standard().setValue("LanguageSetting", language);
         plantInfected();
         PainterWarnings painter;
