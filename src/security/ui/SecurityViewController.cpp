@@ -177,6 +177,8 @@ void SecurityViewController::buildSelectionPage()
     m_selectFileVC = new SelectFilleViewController(m_selectFileListParent);
     m_selectFileVC->setSupportFile(false);
     m_selectFileVC->setIsVir(true);
+    // This page is light, unlike the other tools' folder pages.
+    m_selectFileVC->setDarkPage(false);
     m_selectFileVC->setTitleStr(localized(kTitle));
     m_selectFileVC->setDetailStr(localized(kDetail));
     m_selectFileVC->setIcon(NamedImage::pixmap(QStringLiteral("virus-background")));
