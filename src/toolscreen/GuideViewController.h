@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
@@ -39,6 +40,10 @@ public:
     // no control keeps its place (the list above, the button row below).
     void setTargets(QWidget *one, QWidget *two);
     QWidget *target(int step) const { return step == 0 ? m_targets[0].data() : m_targets[1].data(); }
+    // Controls the steps' arrows and texts must leave uncovered (a label
+    // between the text and its control); a step moves away from its
+    // control past them.
+    void setKeepClear(const QList<QWidget *> &widgets);
     // Places the steps again (after the page under the guide moved).
     void placeSteps();
 
@@ -78,6 +83,11 @@ private:
     ImageView *m_oneImage = nullptr;
     ImageView *m_twoImage = nullptr;
     ImageButton *m_exitButton = nullptr;
+    // Moves `arrow` and `label` by `direction` (-1 up, 1 down) until they
+    // cover none of the keep-clear controls.
+    void stepPast(QLabel *label, ImageView *arrow, int direction);
+
     QPointer<QWidget> m_targets[2];
+    QList<QPointer<QWidget>> m_keepClear;
     bool m_targeted[2] = {false, false};
 };

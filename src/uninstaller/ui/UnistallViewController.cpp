@@ -293,6 +293,8 @@ void UnistallViewController::buildGuide()
     m_guideVC->setUninstall(true);
     m_guideVC->setDelegate(this);
     m_guideVC->setTarget(m_scanBottomButton);
+    // The switch's line lies between the step and the Scan button.
+    m_guideVC->setKeepClear({m_demoRow});
     m_guideButton = m_guideVC->addCoverButton();
     connect(m_guideButton, &QAbstractButton::clicked, this, &UnistallViewController::exitGuide);
 }
