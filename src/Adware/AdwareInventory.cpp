@@ -16,6 +16,16 @@ void AdwareInventory::searchApplications(const QStringList &roots)
     applications()->searchApplications(roots);
 }
 
+void AdwareInventory::askSearch()
+{
+    applications()->askSearch();
+}
+
+void AdwareInventory::stopSearch()
+{
+    applications()->stopSearch();
+}
+
 bool AdwareInventory::done() const
 {
     return applications()->done();

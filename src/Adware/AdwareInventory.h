@@ -19,6 +19,10 @@ public:
     // Starts gathering the applications below the roots; done() tells when
     // the list is complete. A filled inventory stays as it is.
     virtual void searchApplications(const QStringList &roots);
+    // A scan is asked (clears an earlier stop) or stopped: the folder walk
+    // behind searchApplications ends at its next folder.
+    virtual void askSearch();
+    virtual void stopSearch();
     virtual bool done() const;
     virtual AppItemList allApplications() const;
 

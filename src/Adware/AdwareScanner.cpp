@@ -147,6 +147,7 @@ AdwarePtr AdwareScanner::finding(const QString &path, const QString &name)
 
 void AdwareScanner::askScan()
 {
+    inventory()->askSearch();
     QMutexLocker locker(&m_waitLock);
     m_isCancelled.store(false);
 }
@@ -159,6 +160,7 @@ void AdwareScanner::startScan()
 
 void AdwareScanner::stopScan()
 {
+    inventory()->stopSearch();
     QMutexLocker locker(&m_waitLock);
     m_isCancelled.store(true);
     m_stopped.wakeAll();

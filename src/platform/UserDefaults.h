@@ -16,6 +16,8 @@ public:
     static UserDefaults &standard();
     // The file of the standard defaults, in Moravel's config folder.
     static QString standardFilePath();
+    // The key of the tool-tip delay in milliseconds ("NSInitialToolTipDelay").
+    static QString toolTipDelayKey() { return QStringLiteral("NSInitialToolTipDelay"); }
 
     explicit UserDefaults(const QString &filePath);
 

@@ -8,7 +8,8 @@ const QString ShellDefaults::uninstallMonitorOffKey = QStringLiteral("NoKestrune
 const QString ShellDefaults::olderVersionKey = QStringLiteral("supportOlderVersion");
 const QString ShellDefaults::bookmarkKey = QStringLiteral("searchLocationKey");
 const QString ShellDefaults::playSoundKey = QStringLiteral("Play_Sound");
-const QString ShellDefaults::toolTipDelayKey = QStringLiteral("NSInitialToolTipDelay");
+const QString ShellDefaults::toolTipDelayKey = UserDefaults::toolTipDelayKey();
+const QString ShellDefaults::guideDoneKey = QStringLiteral("FirstUseGuideDone");
 
 bool ShellDefaults::trashWatcherOn(const UserDefaults &defaults)
 {

@@ -15,6 +15,7 @@ public:
     static const QString bookmarkKey; // "searchLocationKey"
     static const QString playSoundKey; // "Play_Sound"
     static const QString toolTipDelayKey; // "NSInitialToolTipDelay"
+    static const QString guideDoneKey; // "FirstUseGuideDone": the user went through the first-use guide
 
     // "Kestrune" YES; absent is off.
     static bool trashWatcherOn(const UserDefaults &defaults);

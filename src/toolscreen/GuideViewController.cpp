@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
 #include "public/LanguageSetting.h"
 #include "public/SettingModel.h"
 #include "public/ui/ImageButton.h"
@@ -13,6 +14,7 @@
 #include "public/ui/NamedImage.h"
 #include "public/ui/OpacityEffect.h"
 #include "public/ui/TextFieldAddation.h"
+#include "shell/ShellDefaults.h"
 #include "toolscreen/GuideDelegate.h"
 
 namespace {
@@ -64,6 +66,11 @@ GuideViewController::GuideViewController(QWidget *parent)
     setTexts();
 }
 
+bool GuideViewController::wanted()
+{
+    return SettingModel::shareSettingModel().firstRun() && !UserDefaults::standard().boolForKey(ShellDefaults::guideDoneKey);
+}
+
 void GuideViewController::setUninstall(bool uninstall)
 {
     m_uninstall = uninstall;
@@ -113,9 +120,23 @@ void GuideViewController::setTargets(QWidget *one, QWidget *two)
     placeSteps();
 }
 
+void GuideViewController::setKeepClear(const QList<QWidget *> &widgets)
+{
+    for (const QPointer<QWidget> &widget : std::as_const(m_keepClear)) {
+        if (widget)
+            widget->removeEventFilter(this);
+    }
+    m_keepClear.clear();
+    for (QWidget *widget : widgets) {
+        m_keepClear.append(widget);
+        widget->installEventFilter(this);
+    }
+    placeSteps();
+}
+
 bool GuideViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_targets[0] || watched == m_targets[1]) {
+    if (watched == m_targets[0] || watched == m_targets[1] || m_keepClear.contains(qobject_cast<QWidget *>(watched))) {
         const QEvent::Type type = event->type();
         if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show || type == QEvent::Hide)
             placeSteps();
@@ -179,6 +200,31 @@ void GuideViewController::pointAt(QLabel *label, ImageView *arrow, const QWidget
     }
     arrow->show();
     label->show();
+    stepPast(label, arrow, roomBelow ? 1 : -1);
+}
+
+void GuideViewController::stepPast(QLabel *label, ImageView *arrow, int direction)
+{
+    const int gap = 6;
+    // A control moved past may bring the step onto another: go on until
+    // none is covered (at most once per control).
+    for (qsizetype round = 0; round < m_keepClear.size(); ++round) {
+        const QRect step = arrow->geometry() | label->geometry();
+        int shift = 0;
+        for (const QPointer<QWidget> &widget : std::as_const(m_keepClear)) {
+            if (!widget || !widget->isVisible())
+                continue;
+            const QRect place(mapFromGlobal(widget->mapToGlobal(QPoint(0, 0))), widget->size());
+            if (!place.intersects(step))
+                continue;
+            const int needed = direction < 0 ? step.bottom() - place.top() + gap : place.bottom() - step.top() + gap;
+            shift = qMax(shift, needed);
+        }
+        if (shift == 0)
+            return;
+        arrow->move(arrow->x(), arrow->y() + direction * shift);
+        label->move(label->x(), label->y() + direction * shift);
+    }
 }
 
 ImageButton *GuideViewController::addCoverButton()
@@ -192,6 +238,9 @@ ImageButton *GuideViewController::addCoverButton()
 void GuideViewController::fadeAway(QObject *screen)
 {
     SettingModel::shareSettingModel().setFirstRun(false);
+    UserDefaults &defaults = UserDefaults::standard();
+    defaults.setBool(ShellDefaults::guideDoneKey, true);
+    defaults.synchronize();
     NotificationCenter::defaultCenter().post(QStringLiteral("exitGuideNotfication"), QVariant::fromValue<QObject *>(screen));
     QPointer<GuideViewController> guide = this;
     OpacityEffect::fade(this, 0.0, 400, [guide] {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
@@ -19,6 +20,10 @@ class GuideViewController : public QWidget
 public:
     explicit GuideViewController(QWidget *parent = nullptr);
 
+    // Whether a screen lays the guide over its page: only until the user
+    // went through it once, in this run or an earlier one.
+    static bool wanted();
+
     // Not owned.
     GuideDelegate *delegate() const { return m_delegate; }
     void setDelegate(GuideDelegate *delegate) { m_delegate = delegate; }
@@ -35,6 +40,10 @@ public:
     // no control keeps its place (the list above, the button row below).
     void setTargets(QWidget *one, QWidget *two);
     QWidget *target(int step) const { return step == 0 ? m_targets[0].data() : m_targets[1].data(); }
+    // Controls the steps' arrows and texts must leave uncovered (a label
+    // between the text and its control); a step moves away from its
+    // control past them.
+    void setKeepClear(const QList<QWidget *> &widgets);
     // Places the steps again (after the page under the guide moved).
     void placeSteps();
 
@@ -44,7 +53,8 @@ public:
     // A button over the whole guide, below its steps: a click anywhere on
     // the dimmed page dismisses the guide too.
     ImageButton *addCoverButton();
-    // Ends the first run (no screen builds a guide again), posts
+    // Ends the first run for good (no screen builds a guide again, and the
+    // user defaults keep that for later starts), posts
     // "exitGuideNotfication" with the screen, fades the guide out and
     // deletes it.
     void fadeAway(QObject *screen);
@@ -73,6 +83,11 @@ private:
     ImageView *m_oneImage = nullptr;
     ImageView *m_twoImage = nullptr;
     ImageButton *m_exitButton = nullptr;
+    // Moves `arrow` and `label` by `direction` (-1 up, 1 down) until they
+    // cover none of the keep-clear controls.
+    void stepPast(QLabel *label, ImageView *arrow, int direction);
+
     QPointer<QWidget> m_targets[2];
+    QList<QPointer<QWidget>> m_keepClear;
     bool m_targeted[2] = {false, false};
 };

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include "platform/ConsoleLog.h"
 #include "platform/JunkFolderWalk.h"
 #include "platform/OutsideFile.h"
 #include "platform/PlistCodec.h"
@@ -18,13 +19,17 @@ bool isBundleName(const QString &name)
 }
 
 // Depth-first over real folders; `visit` sees every folder entry that is not
-// hidden and not a link, and answers whether to enter it.
-template <typename Visit> void walkFolders(const QString &root, Visit visit)
+// hidden and not a link, and answers whether to enter it. `more` is asked
+// before each folder is listed; the walk ends when it says no.
+template <typename Visit, typename More> void walkFolders(const QString &root, Visit visit, More more)
 {
     QList<QString> stack;
     stack.reserve(100);
     QueueAddition::queuePush(stack, root);
-    while (std::optional<QString> folder = QueueAddition::queuePop(stack)) {
+    while (more()) {
+        std::optional<QString> folder = QueueAddition::queuePop(stack);
+        if (!folder)
+            break;
         for (const JunkFolderWalk::Entry &entry : JunkFolderWalk::list(*folder)) {
             if (!entry.isDir || entry.isLink || CommonFunction::hiddenFile(entry.name))
                 continue;
@@ -36,22 +41,50 @@ template <typename Visit> void walkFolders(const QString &root, Visit visit)
 }
 } // namespace
 
+QStringList ApplicationCatalog::homeSkipped(const QString &home)
+{
+    return {home + QStringLiteral("/Library"), home + QStringLiteral("/.Trash")};
+}
+
 QList<ApplicationCatalog::Entry> ApplicationCatalog::findApplications(const QStringList &folders)
+{
+    return findApplications(folders, Bounds());
+}
+
+QList<ApplicationCatalog::Entry> ApplicationCatalog::findApplications(const QStringList &folders, const Bounds &bounds)
 {
     QList<Entry> found;
     QSet<QString> seen;
-    for (const QString &root : folders) {
-        walkFolders(root, [&](const QString &path, const QString &name) {
-            if (!isBundleName(name))
-                return true;
-            if (QFileInfo(path + QStringLiteral("/Contents/Info.plist")).isFile() && !seen.contains(path)) {
-                seen.insert(path);
-                const QVariant identifier = infoDictionary(path).value(QStringLiteral("CFBundleIdentifier"));
-                found.append({path, name.chopped(4), identifier.typeId() == QMetaType::QString ? identifier.toString() : QString()});
-            }
+    const QSet<QString> skipped(bounds.skipped.begin(), bounds.skipped.end());
+    int listed = 0;
+    bool capped = false;
+    const auto more = [&] {
+        if (bounds.stop && bounds.stop->load())
             return false;
-        });
+        if (bounds.maxFolders > 0 && listed >= bounds.maxFolders) {
+            capped = true;
+            return false;
+        }
+        ++listed;
+        return true;
+    };
+    for (const QString &root : folders) {
+        walkFolders(
+            root,
+            [&](const QString &path, const QString &name) {
+                if (!isBundleName(name))
+                    return !skipped.contains(path);
+                if (QFileInfo(path + QStringLiteral("/Contents/Info.plist")).isFile() && !seen.contains(path)) {
+                    seen.insert(path);
+                    const QVariant identifier = infoDictionary(path).value(QStringLiteral("CFBundleIdentifier"));
+                    found.append({path, name.chopped(4), identifier.typeId() == QMetaType::QString ? identifier.toString() : QString()});
+                }
+                return false;
+            },
+            more);
     }
+    if (capped)
+        ConsoleLog::log(QStringLiteral("the application search ended after %1 folders").arg(bounds.maxFolders));
     std::stable_sort(found.begin(), found.end(),
         [](const Entry &a, const Entry &b) { return QString::compare(a.displayName, b.displayName, Qt::CaseInsensitive) < 0; });
     return found;
@@ -60,13 +93,16 @@ QList<ApplicationCatalog::Entry> ApplicationCatalog::findApplications(const QStr
 QStringList ApplicationCatalog::walkApplications(const QString &root)
 {
     QStringList found;
-    walkFolders(root, [&](const QString &path, const QString &) {
-        if (CommonFunction::isReallyApp(path)) {
-            found.append(path);
-            return false;
-        }
-        return true;
-    });
+    walkFolders(
+        root,
+        [&](const QString &path, const QString &) {
+            if (CommonFunction::isReallyApp(path)) {
+                found.append(path);
+                return false;
+            }
+            return true;
+        },
+        [] { return true; });
     return found;
 }
 

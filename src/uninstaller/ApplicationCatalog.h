@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <atomic>
 
 // Finding application bundles on disk: the catalog walk that stands in for
 // the desktop's application index, the plain fallback walk, and what a
@@ -21,9 +22,24 @@ public:
         QString bundleID;
     };
 
+    // How far a catalog walk goes: folders it never enters (full paths), a
+    // stop flag it polls between folders, and the most folders it lists, so
+    // that a home of millions of files cannot hold the search for long.
+    struct Bounds
+    {
+        QStringList skipped;
+        const std::atomic<bool> *stop = nullptr;
+        int maxFolders = 200000;
+    };
+
     // The applications below the folders: folders named "*.app" that hold
-    // Contents/Info.plist. Sorted by display name (ignoring case), each path once.
+    // Contents/Info.plist. Sorted by display name (ignoring case), each path
+    // once; what was found before a stop or the folder cap is kept.
+    static QList<Entry> findApplications(const QStringList &folders, const Bounds &bounds);
     static QList<Entry> findApplications(const QStringList &folders);
+    // The folders a search of the whole home leaves out: its Library and its
+    // Trash (hidden folders are never entered anyway).
+    static QStringList homeSkipped(const QString &home);
     // The fallback walk: every "*.app" folder below the root, depth-first,
     // last folder first, in listing order.
     static QStringList walkApplications(const QString &root);

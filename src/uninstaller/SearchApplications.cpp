@@ -230,17 +230,23 @@ void SearchApplications::startCatalogSearch(const QStringList &folders)
 
 void SearchApplications::catalogFinished(const QStringList &folders)
 {
-    // The home folder as a scope means its Applications folder.
-    const QString home = RealHome::path();
+    // The home folder as a scope means all of it, but for the folders no
+    // user puts an application in.
+    const QString home = QDir::cleanPath(RealHome::path());
+    ApplicationCatalog::Bounds bounds;
+    bounds.stop = &m_searchStop;
     QStringList roots;
-    for (const QString &folder : folders)
-        roots.append(QDir::cleanPath(folder) == QDir::cleanPath(home) ? home + QStringLiteral("/Applications") : folder);
+    for (const QString &folder : folders) {
+        roots.append(folder);
+        if (QDir::cleanPath(folder) == home)
+            bounds.skipped += ApplicationCatalog::homeSkipped(home);
+    }
 
     const QStringList ignored = UserDefaults::standard().stringArrayForKey(kIgnoreList);
     const bool ignoreSystem = UserDefaults::standard().boolForKey(kIgnoreSystemApp);
     AppItemList found;
     AppItemList toMeasure;
-    for (const ApplicationCatalog::Entry &entry : ApplicationCatalog::findApplications(roots)) {
+    for (const ApplicationCatalog::Entry &entry : ApplicationCatalog::findApplications(roots, bounds)) {
         if (!m_forAdware && ignored.contains(entry.path))
             continue;
         if (ignoreSystem && entry.bundleID.startsWith(kSystemPrefix))
@@ -263,7 +269,8 @@ void SearchApplications::catalogFinished(const QStringList &folders)
         QMutexLocker locker(&m_listLock);
         m_allTheApplicationPath = found;
     }
-    if (found.isEmpty()) {
+    // A stopped search lists what it found, and walks nothing more.
+    if (found.isEmpty() && !m_searchStop.load()) {
         useQueueScanApp(SystemRoot::applicationsPath());
         return;
     }

@@ -31,7 +31,8 @@
 // mode: no ignore list, icons or sizing).
 //
 // Two modes: all mode lists every application of the catalog walk over
-// "/Applications" and the real home's Applications folder; single mode lists
+// "/Applications" and the whole real home (not its Library, its Trash,
+// hidden folders or links; bounded and stoppable); single mode lists
 // the applications handed over one by one. allApplicationsForUninstall() is
 // the list of the current mode, and leftovers and removal work on it.
 //
@@ -84,6 +85,12 @@ public:
     // later waitFinish clears the request). Changes nothing else.
     void stopWait();
     bool isStopped() const { return m_bStop.load(); }
+    // A search is asked for: clears an earlier stopSearch. Call where the
+    // search is asked, before its worker starts.
+    void askSearch() { m_searchStop.store(false); }
+    // Ends the walk of the folders a search was given at its next folder;
+    // what it found so far is listed.
+    void stopSearch() { m_searchStop.store(true); }
     bool done() const { return m_done.load(); }
 
     // The all-mode inventory.
@@ -296,6 +303,7 @@ private:
     std::atomic<bool> m_bStop{false};
     std::atomic<bool> m_signalMode{false};
     std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_searchStop{false};
     UnremovableRows m_cannot;
 
     mutable QMutex m_waitLock;

@@ -12,6 +12,9 @@ class QWidget;
 namespace GuideArrows {
 
 // `step` 0 is "1. ...", 1 is "2. ...".
-void expectPointsAt(const GuideViewController *guide, int step, const QWidget *control, const QString &where);
+// `between`, when given, is a control the step leaves uncovered between
+// the arrow and its control.
+void expectPointsAt(
+    const GuideViewController *guide, int step, const QWidget *control, const QString &where, const QWidget *between = nullptr);
 
 } // namespace GuideArrows

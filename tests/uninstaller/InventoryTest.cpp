@@ -7,6 +7,7 @@
 #include "platform/Dispatch.h"
 #include "platform/NotificationCenter.h"
 #include "public/CommonFunction.h"
+#include "uninstaller/ApplicationCatalog.h"
 
 using namespace UninstallerTestHome;
 
@@ -114,6 +115,60 @@ TEST_F(InventoryTest, FallbackWalkWhenNothingIsLeftAfterFiltering)
         const AppItemList list = search->allApplications();
         return std::all_of(list.begin(), list.end(), [](const AppItemPtr &i) { return i->size() > 0 && !i->isSizeLoading(); });
     }));
+}
+
+// The home as a scope is all of it: a bundle left in Downloads is listed,
+// one in the home's Library, its Trash, a hidden folder or behind a link is not.
+TEST_F(InventoryTest, TheHomeIsSearchedWholeButForLibraryTrashHiddenFoldersAndLinks)
+{
+    const QString downloaded = makeBundle(home() + "/Downloads/Fresh.app", "com.f.fresh", "fresh");
+    const QString deep = makeBundle(home() + "/Projects/build/out/Made.app", "com.m.made", "made");
+    makeBundle(home() + "/Library/Application Support/Helper.app", "com.l.helper");
+    makeBundle(home() + "/.Trash/Thrown.app", "com.t.thrown");
+    makeBundle(home() + "/.local/share/Hidden.app", "com.h.local");
+    const QString elsewhere = TestEnvironment::root() + "/elsewhere";
+    makeBundle(elsewhere + "/Outside.app", "com.o.outside");
+    QFile::link(elsewhere, home() + "/Desktop-link");
+
+    auto search = engine();
+    search->askSearch();
+    search->searchApplications({SystemRoot::applicationsPath(), home()});
+    ASSERT_TRUE(waitFor([&] { return search->done(); }));
+    QStringList found = paths(search->allApplications());
+    EXPECT_EQ(found, (QStringList{beta, downloaded, gamma, deep})) << found.join(",").toStdString();
+}
+
+// A stop ends the walk of the home; the next asked search runs whole.
+TEST_F(InventoryTest, AStoppedHomeSearchListsWhatItHadAndTheNextAskedOneRunsWhole)
+{
+    const QString downloaded = makeBundle(home() + "/Downloads/Fresh.app", "com.f.fresh", "fresh");
+    auto search = engine();
+    search->stopSearch();
+    search->searchApplications({home()});
+    ASSERT_TRUE(waitFor([&] { return search->done(); }));
+    EXPECT_TRUE(search->allApplications().isEmpty()) << "a stopped search walks neither the home nor the fallback";
+
+    search->askSearch();
+    search->searchApplications({home()});
+    ASSERT_TRUE(waitFor([&] { return !search->allApplications().isEmpty(); }));
+    EXPECT_EQ(paths(search->allApplications()), (QStringList{downloaded, gamma}));
+}
+
+// The catalog walk lists at most so many folders: the bundles of the first
+// ones are kept.
+TEST(ApplicationCatalog, TheWalkEndsAtItsFolderCap)
+{
+    const QString root = TestEnvironment::home() + "/many";
+    const QString top = makeBundle(root + "/Top.app", "com.t.top");
+    makeBundle(root + "/a/Below.app", "com.b.below");
+    ApplicationCatalog::Bounds bounds;
+    bounds.maxFolders = 1;
+    QStringList found;
+    for (const ApplicationCatalog::Entry &entry : ApplicationCatalog::findApplications({root}, bounds))
+        found.append(entry.path);
+    EXPECT_EQ(found, QStringList{top});
+    bounds.maxFolders = 0;
+    EXPECT_EQ(ApplicationCatalog::findApplications({root}, bounds).size(), 2) << "no cap";
 }
 
 TEST_F(InventoryTest, SecondAllModeSearchOnlyUnchecks)

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QStyle>
 #include <QTest>
 
 #include "ShellFixture.h"
@@ -16,6 +17,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/ui/OpenPanel.h"
 #include "public/SettingModel.h"
+#include "public/ui/ColorAddation.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/UninstallHomeViewController.h"
 #include "shell/StartupMarker.h"
@@ -257,4 +259,16 @@ TEST(MainWindowLook, TheToolAreaAfterTheGrantAndTheStatusPopup)
     QCoreApplication::processEvents();
     EXPECT_EQ(terminations, 1);
     EXPECT_FALSE(delegate.hasMenu());
+}
+
+// The delay the shell stores at start is the one tool tips wait for.
+TEST_F(ShellTest, TheToolTipDelaySetAtStartIsTheOneToolTipsWaitFor)
+{
+    // The application's style, as Moravel's main puts it in place.
+    ColorAddation::installSystemColors(*qApp);
+    const auto delay = [] { return QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay); };
+    ASSERT_NE(delay(), 50) << "the desktop's own delay before the start";
+    launch(true);
+    EXPECT_EQ(UserDefaults::standard().integerForKey("NSInitialToolTipDelay"), 50);
+    EXPECT_EQ(delay(), 50);
 }

@@ -10,6 +10,7 @@
 #include "public/SettingModel.h"
 #include "public/ui/ImageView.h"
 #include "support/GuideArrows.h"
+#include "support/LaunchState.h"
 #include "support/Settle.h"
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
@@ -163,6 +164,47 @@ TEST_F(FirstStartTest, SwitchingBackToTheScreenRemovesTheGuideAtOnce)
     delegate->switchVC(screen());
     EXPECT_EQ(screen()->guideVC(), nullptr);
     EXPECT_EQ(screen()->guideButton(), nullptr);
+}
+
+// The guide is for the first start only: once the user went through it, a
+// later start (a fresh shell over the same user defaults, as a new process
+// has it) shows none; a guide only taken away by the shell comes back.
+TEST_F(FirstStartTest, AGuideGoneThroughStaysAwayAtTheNextStart)
+{
+    struct Case
+    {
+        const char *name;
+        bool dismissed;
+        bool guideAtNextStart;
+    };
+    const Case cases[] = {
+        {"dismissed with its button", true, false},
+        {"removed by the shell", false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LaunchState::reset();
+        SettingModel::shareSettingModel().setFirstRun(true);
+        showGuide("en");
+        ASSERT_NE(screen()->guideVC(), nullptr);
+        if (c.dismissed) {
+            click(screen()->guideButton());
+            ASSERT_TRUE(waitFor([this] { return !screen()->guideVC(); }, 3000));
+        } else {
+            delegate->switchVC(screen());
+            ASSERT_EQ(screen()->guideVC(), nullptr);
+        }
+
+        // Quit, and start again as a new process: its settings model is fresh.
+        delegate.reset();
+        SettingModel::shareSettingModel().setFirstRun(true);
+        SettingModel::shareSettingModel().setShowGuide(false);
+        showGuide("en");
+        EXPECT_EQ(screen()->guideVC() != nullptr, c.guideAtNextStart);
+        EXPECT_EQ(screen()->guideButton() != nullptr && screen()->guideButton()->isVisible(), c.guideAtNextStart);
+        EXPECT_EQ(GuideViewController::wanted(), c.guideAtNextStart);
+        delegate.reset();
+    }
 }
 
 // Each step of a two-step guide points at its own control, as the page lays

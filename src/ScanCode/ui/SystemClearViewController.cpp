@@ -127,6 +127,8 @@ void SystemClearViewController::viewDidLoad()
 
 void SystemClearViewController::buildGuide()
 {
+    if (!GuideViewController::wanted())
+        return;
     m_guideVC = new GuideViewController(m_page);
     m_guideVC->setDelegate(this);
     m_guideButton = m_guideVC->addCoverButton();

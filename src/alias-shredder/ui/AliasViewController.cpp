@@ -27,6 +27,7 @@
 #include "public/ui/SelectFilleViewController.h"
 #include "toolscreen/LayoutView.h"
 #include "toolscreen/PageAnimator.h"
+#include "toolscreen/ToolPageParts.h"
 #include "toolscreen/ToolScreenDelegate.h"
 #include "toolscreen/ToolScreenStyle.h"
 
@@ -136,6 +137,14 @@ QWidget *AliasViewController::loadView()
     connect(m_scanButton, &QAbstractButton::clicked, this, &AliasViewController::onScan);
 
     m_reportView = new AliasReportView(m_reportParentView);
+
+    // What the scan and the removal do, over their progress rows.
+    m_scanDetailView = ToolPageParts::removalHeading(m_scanPregressListParentView, localized("Alias Finder"),
+        localized("Search and delete unnecessary alias."), QStringLiteral("alias-icon"));
+    m_scanDetailView->setObjectName(QStringLiteral("scanDetailView"));
+    m_cleanDetailView = ToolPageParts::removalHeading(
+        m_cleanListProgressParent, localized("Alias Finder"), localized("Unneeded Alias Files Removal"), QStringLiteral("alias-icon"));
+    m_cleanDetailView->setObjectName(QStringLiteral("cleanDetailView"));
 
     buildBottomBar();
     buildTopStrip();
@@ -637,13 +646,18 @@ void AliasViewController::layoutPage()
     m_fileSlectView->setGeometry(0, 0, w, h);
     FolderToolLayout::placePanel(m_selectFileVC, m_scanView, w);
     const int paneWidth = qMin(460, qMax(0, w - 40));
-    const QRect pane((w - paneWidth) / 2, 50, paneWidth, qMax(0, h - 80));
+    const QRect pane((w - paneWidth) / 2, 16, paneWidth, qMax(0, h - 46));
+    // The heading on top, the rows below it.
+    const int top = m_scanDetailView->sizeHint().height() + 12;
+    const QRect rows(0, top, pane.width(), qMax(0, pane.height() - top));
     m_scanPregressListParentView->setGeometry(pane);
+    m_scanDetailView->setGeometry(0, 0, pane.width(), top - 12);
     if (m_scanProgressVC)
-        m_scanProgressVC->setGeometry(0, 0, pane.width(), pane.height());
+        m_scanProgressVC->setGeometry(rows);
     m_cleanListProgressParent->setGeometry(pane);
+    m_cleanDetailView->setGeometry(0, 0, pane.width(), top - 12);
     if (m_cleanProgressVC)
-        m_cleanProgressVC->setGeometry(0, 0, pane.width(), pane.height());
+        m_cleanProgressVC->setGeometry(rows);
     m_reportParentView->setGeometry(0, m_reportParentView->y() < 0 ? -h : 0, w, h);
     m_reportView->setGeometry(0, 0, w, h);
 }

@@ -82,6 +82,9 @@ public:
     ImageButton *newRestartButton() const { return m_newRestartButton; }
     ImageButton *backButton() const { return m_backButton; }
     QLabel *detailTopDes() const { return m_detailTopDes; }
+    // The tool's name and what runs, over the scan's and the removal's rows.
+    QWidget *scanDetailView() const { return m_scanDetailView; }
+    QWidget *cleanDetailView() const { return m_cleanDetailView; }
     QWidget *parentView() const { return m_parentView; }
     QWidget *detailParentView() const { return m_detailParentView; }
 
@@ -125,6 +128,8 @@ private:
     QWidget *m_reportParentView = nullptr;
     QWidget *m_detailParentView = nullptr;
     QWidget *m_scanView = nullptr;
+    QWidget *m_scanDetailView = nullptr;
+    QWidget *m_cleanDetailView = nullptr;
     ImageButton *m_scanButton = nullptr;
 
     QWidget *m_bottomView = nullptr;

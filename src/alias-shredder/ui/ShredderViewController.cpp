@@ -21,6 +21,7 @@
 #include "public/ui/SelectFilleViewController.h"
 #include "toolscreen/LayoutView.h"
 #include "toolscreen/PageAnimator.h"
+#include "toolscreen/ToolPageParts.h"
 #include "toolscreen/ToolScreenDelegate.h"
 #include "toolscreen/ToolScreenStyle.h"
 
@@ -64,6 +65,10 @@ QWidget *ShredderViewController::loadView()
     m_noCleanView = new LayoutView(m_page, [this] { layoutPage(); });
     m_cleanView = new QWidget(m_page);
     m_cleanView->hide();
+    // What runs, over the cleaning screen.
+    m_shredderView = ToolPageParts::removalHeading(
+        m_cleanView, localized("Eraser"), localized("You can delete unwanted files or folders permanently."), QStringLiteral("raser-icon"));
+    m_shredderView->setObjectName(QStringLiteral("shredderView"));
     m_fileSlectView = new QWidget(m_noCleanView);
     m_listParentView = new QWidget(m_noCleanView);
     m_listParentView->hide();
@@ -264,7 +269,7 @@ void ShredderViewController::reallyShreder()
     m_cleanReportVC->setDelegate(this);
     const int width = pageWidth();
     m_cleanView->setGeometry(width, 0, width, m_page->height());
-    m_cleanReportVC->setGeometry(0, 0, width, m_page->height());
+    placeCleanView(width, m_page->height());
     m_cleanView->show();
     m_cleanReportVC->show();
     layoutPage();
@@ -417,8 +422,7 @@ void ShredderViewController::layoutPage()
     const int h = m_page->height();
     FolderToolLayout::keepBeside(m_noCleanView, w, h);
     FolderToolLayout::keepBeside(m_cleanView, w, h);
-    if (m_cleanReportVC)
-        m_cleanReportVC->setGeometry(0, 0, w, h);
+    placeCleanView(w, h);
     m_fileSlectView->setGeometry(0, 0, w, h);
     FolderToolLayout::placePanel(m_selectFileVC, m_scanTextView, w);
 
@@ -428,6 +432,14 @@ void ShredderViewController::layoutPage()
     if (m_cleanVC)
         m_cleanVC->setGeometry(0, 0, listWidth, listHeight);
     m_doneButton->move((w - m_doneButton->width()) / 2, h - 40 - m_doneButton->height());
+}
+
+void ShredderViewController::placeCleanView(int width, int height)
+{
+    const int top = m_shredderView->sizeHint().height();
+    m_shredderView->setGeometry(0, 0, width, top);
+    if (m_cleanReportVC)
+        m_cleanReportVC->setGeometry(0, top, width, qMax(0, height - top));
 }
 
 void ShredderViewController::layoutBottomBar()

@@ -78,6 +78,8 @@ public:
     QWidget *listParentView() const { return m_listParentView; }
     QWidget *noCleanView() const { return m_noCleanView; }
     QWidget *cleanView() const { return m_cleanView; }
+    // The tool's name and what it does, over the cleaning screen of a run.
+    QWidget *shredderView() const { return m_shredderView; }
 
 protected:
     QWidget *loadView() override;
@@ -90,6 +92,8 @@ private:
     void endRun();
     void layoutPage();
     void layoutBottomBar();
+    // The heading and, below it, the cleaning screen in the clean view.
+    void placeCleanView(int width, int height);
     int pageWidth() const;
 
     QStringList m_files;
@@ -108,6 +112,7 @@ private:
     QWidget *m_fileSlectView = nullptr;
     QWidget *m_listParentView = nullptr;
     QWidget *m_cleanView = nullptr;
+    QWidget *m_shredderView = nullptr;
     QWidget *m_scanTextView = nullptr;
     ImageButton *m_shredderButton = nullptr;
     QLabel *m_eraseText = nullptr;

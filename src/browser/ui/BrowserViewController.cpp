@@ -274,6 +274,8 @@ void BrowserViewController::buildLogPage()
 
 void BrowserViewController::buildGuide()
 {
+    if (!GuideViewController::wanted())
+        return;
     m_guideVC = new GuideViewController(m_root);
     m_guideVC->setUninstall(true);
     m_guideVC->setDelegate(this);

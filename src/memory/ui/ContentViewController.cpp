@@ -74,9 +74,13 @@ ImageButton *textButton(QWidget *parent, const char *name, const QString &title,
     button->setImage(NamedImage::pixmap(image));
     button->setAlternateImage(NamedImage::pixmap(image + QStringLiteral("-click")));
     StyleTable::apply(button, title,
-        StyleTable::button(ButtonStyle::ShadowsTitleWithCentre).withFont(FontMapping::font(QStringLiteral("Helvetica Neue"), 13)));
+        StyleTable::button(ButtonStyle::ShadowsTitleWithCentre)
+            .withFont(FontMapping::font(QStringLiteral("Helvetica Neue"), 13))
+            .withColor(QColor(236, 236, 240)));
     button->setFixedHeight(30);
-    button->setMinimumWidth(button->sizeHint().width() + 20);
+    // Room for the title only: two pills and the gear share a narrow row,
+    // and a pill wider than its button is drawn smaller.
+    button->setMinimumWidth(button->fontMetrics().horizontalAdvance(title) + 24);
     return button;
 }
 

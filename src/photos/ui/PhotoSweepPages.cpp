@@ -72,7 +72,8 @@ void PhotoSweepPages::buildStartPage(PhotoSweepVC &vc)
     // Over the scan bar, shown with it while a scan runs.
     vc.m_scanDetail = ToolScreenStyle::makeLabel(vc.m_band->progressParentView());
     vc.m_scanDetail->setObjectName(QStringLiteral("scanDetail"));
-    vc.m_scanDetail->setText(ToolScreenStyle::localized("Analyzing you files..."));
+    ToolScreenStyle::label(vc.m_scanDetail, ToolScreenStyle::localized("Analyzing you files..."), LabelStyle::KernString2,
+        ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 12), ToolScreenStyle::textColor());
 
     // Before 10.8 the scan is not offered.
     if (!CommonFunction::osVersionAfter10_7()) {

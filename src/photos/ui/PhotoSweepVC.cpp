@@ -121,8 +121,14 @@ void PhotoSweepVC::slide(QWidget *view, int toX, std::function<void()> done)
 void PhotoSweepVC::layoutStartBand()
 {
     m_band->layoutParts();
-    const QRect bar = m_band->progressView()->geometry();
-    m_scanDetail->setGeometry(bar.x(), qMax(0, bar.y() - 24), bar.width(), 20);
+    // The caption above the bar, the two centred together in the band, so
+    // neither covers the other in any language's line height.
+    QRect bar = m_band->progressView()->geometry();
+    const int line = m_scanDetail->fontMetrics().height() + 2;
+    const int top = qMax(0, (m_band->progressParentView()->height() - line - 4 - bar.height()) / 2);
+    m_scanDetail->setGeometry(bar.x(), top, bar.width(), line);
+    bar.moveTop(top + line + 4);
+    m_band->progressView()->setGeometry(bar);
 }
 
 // ---- Contract with the shell ----------------------------------------------------
@@ -193,6 +199,7 @@ void PhotoSweepVC::scanUI()
     if (delegate())
         delegate()->setWindowZoomDisable();
     m_band->progressParentView()->show();
+    layoutStartBand();
     m_selectFileVC->startScan();
     m_band->scanButton()->hide();
     m_band->scanView()->hide();

@@ -505,6 +505,8 @@ void SweepImageShowVC::onNewestSelect()
 
 void SweepImageShowVC::onOldestSelect()
 {
+    // The photo-order label says which rule chose the photos.
+    m_fileSortButton->setText(SweepBrowserStyle::localized("Select by Oldest"));
     applyRule(ImageArray::kSelectOldest);
 }
 

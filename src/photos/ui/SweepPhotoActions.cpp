@@ -52,41 +52,45 @@ void SweepPhotoActions::onViewer(SweepImageShowVC &b)
         Workspace::openUrl(QUrl::fromLocalFile(photo->path()));
 }
 
-QString SweepPhotoActions::chooseFolder(SweepImageShowVC &b)
+QString SweepPhotoActions::chooseFolder(SweepImageShowVC &b, bool copy)
 {
     OpenPanelOptions options;
     options.canChooseFiles = false;
     options.canChooseDirectories = true;
     options.allowsMultipleSelection = false;
     options.directory = RealHome::path();
-    options.message = QStringLiteral("Select the target folder to move the photo to");
-    options.prompt = QStringLiteral("Move to here");
+    // The panel says which of the two it does: a copy leaves the photo here.
+    options.message = SweepBrowserStyle::localized(
+        copy ? "Select the target folder to copy the photo to" : "Select the target folder to move the photo to");
+    options.prompt = SweepBrowserStyle::localized(copy ? "Copy to here" : "Move to here");
     return OpenPanel::run(&b, options).value(0);
 }
 
 void SweepPhotoActions::toChosenFolder(
-    SweepImageShowVC &b, const char *failureTitle, const std::function<bool(CustomerImage &, const QString &, QString *)> &act)
+    SweepImageShowVC &b, bool copy, const char *failureTitle, const std::function<bool(CustomerImage &, const QString &, QString *)> &act)
 {
     const CustomerImagePtr photo = b.actedPhoto();
     if (!photo)
         return;
-    const QString folder = chooseFolder(b);
+    const QString folder = chooseFolder(b, copy);
     if (folder.isEmpty())
         return;
     QString why;
     if (!act(*photo, folder, &why))
         showFailure(b, SweepBrowserStyle::localized(failureTitle), photo->name() + QStringLiteral(" → ") + folder, why);
+    else if (!copy)
+        showNewPath(b, photo);
 }
 
 void SweepPhotoActions::onMove(SweepImageShowVC &b)
 {
-    toChosenFolder(b, "The photo could not be moved",
+    toChosenFolder(b, false, "The photo could not be moved",
         [](CustomerImage &photo, const QString &folder, QString *why) { return photo.move(folder, why); });
 }
 
 void SweepPhotoActions::onCopy(SweepImageShowVC &b)
 {
-    toChosenFolder(b, "The photo could not be copied",
+    toChosenFolder(b, true, "The photo could not be copied",
         [](CustomerImage &photo, const QString &folder, QString *why) { return photo.copy(folder, why); });
 }
 
@@ -141,11 +145,15 @@ void SweepPhotoActions::onInfo(SweepImageShowVC &b)
 
 void SweepPhotoActions::changeName(SweepImageShowVC &b)
 {
+    showNewPath(b, b.m_infoWC ? b.m_infoWC->image() : nullptr);
+}
+
+void SweepPhotoActions::showNewPath(SweepImageShowVC &b, const CustomerImagePtr &photo)
+{
     if (b.m_gridMode) {
         b.m_grid->reloadData();
         return;
     }
-    const CustomerImagePtr photo = b.m_infoWC ? b.m_infoWC->image() : nullptr;
     if (!photo)
         return;
     const int row = b.showIndexForArray(photo->array(), photo);

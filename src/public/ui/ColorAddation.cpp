@@ -1,54 +1,8 @@
 #include "public/ui/ColorAddation.h"
 
 #include <QApplication>
-#include <QPainter>
-#include <QProxyStyle>
-#include <QStyleFactory>
-#include <QStyleOption>
 
-namespace {
-
-// Draws every focus ring, including the one of a focused text field, in the
-// application's focus colour instead of one derived from the selection colour.
-class FocusRingStyle : public QProxyStyle
-{
-public:
-    using QProxyStyle::QProxyStyle;
-
-    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter, const QWidget *widget) const override
-    {
-        if (element == PE_FrameFocusRect) {
-            drawRing(option->rect.adjusted(0, 0, -1, -1), painter);
-            return;
-        }
-        if ((element == PE_PanelLineEdit || element == PE_FrameLineEdit) && (option->state & State_HasFocus)) {
-            QStyleOption *copy = nullptr;
-            if (const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option))
-                copy = new QStyleOptionFrame(*frame);
-            else
-                copy = new QStyleOption(*option);
-            copy->state &= ~State_HasFocus;
-            QProxyStyle::drawPrimitive(element, copy, painter, widget);
-            delete copy;
-            drawRing(option->rect.adjusted(0, 0, -1, -1), painter);
-            return;
-        }
-        QProxyStyle::drawPrimitive(element, option, painter, widget);
-    }
-
-private:
-    static void drawRing(const QRect &rect, QPainter *painter)
-    {
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->setPen(QPen(ColorAddation::keyboardFocusIndicatorColor(), 1.5));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRoundedRect(QRectF(rect).adjusted(0.75, 0.75, -0.75, -0.75), 2, 2);
-        painter->restore();
-    }
-};
-
-} // namespace
+#include "public/ui/AppStyle.h"
 
 QColor ColorAddation::colorWithValue(float v)
 {
@@ -86,8 +40,7 @@ void ColorAddation::installSystemColors(QApplication &app)
     palette.setColor(QPalette::Disabled, QPalette::HighlightedText, selectedTextColor());
     for (const QPalette::ColorRole role : {QPalette::ButtonText, QPalette::WindowText, QPalette::Text})
         palette.setColor(QPalette::Disabled, role, disabledControlTextColor());
-    if (!dynamic_cast<FocusRingStyle *>(app.style()))
-        app.setStyle(new FocusRingStyle(QStyleFactory::create(app.style()->name())));
+    AppStyle::install(app);
     QApplication::setPalette(palette);
 }
 

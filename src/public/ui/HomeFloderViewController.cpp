@@ -143,7 +143,18 @@ void HomeFloderViewController::setSupportFile(bool supportFile)
     m_supportFile = supportFile;
     m_dragView->setSupportFile(supportFile);
     TextFieldAddation::setShadowsTitleCentre(m_addText, supportFile ? localized("Add or Drop File") : localized("Add or Drop Folder"));
+    if (m_addTextColor.isValid())
+        setAddTextColor(m_addTextColor);
     resizeEvent(nullptr);
+}
+
+void HomeFloderViewController::setAddTextColor(const QColor &color)
+{
+    m_addTextColor = color;
+    QPalette ink = m_addText->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        ink.setColor(group, QPalette::WindowText, color);
+    m_addText->setPalette(ink);
 }
 
 void HomeFloderViewController::resizeEvent(QResizeEvent *)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QStringList>
 #include <QTimer>
 #include <QUrl>
@@ -34,6 +35,9 @@ public:
     // Files are taken as well as folders.
     bool supportFile() const { return m_supportFile; }
     void setSupportFile(bool supportFile);
+    // The ink of "Add or Drop Folder", for the page the panel lies on; the
+    // desktop's own until set.
+    void setAddTextColor(const QColor &color);
     bool noAnimi() const { return m_noAnimi; }
     void setNoAnimi(bool noAnimi) { m_noAnimi = noAnimi; }
 
@@ -100,4 +104,5 @@ private:
     ImageButton *m_helpButton = nullptr;
     BounceView *m_bounceView = nullptr;
     QWidget *m_popover = nullptr;
+    QColor m_addTextColor;
 };

@@ -20,6 +20,7 @@
 #include "public/SoundPlayer.h"
 #include "public/WebHost.h"
 #include "public/ui/BounceView.h"
+#include "public/ui/CusScroller.h"
 #include "public/ui/DisableScrollView.h"
 #include "public/ui/DragView.h"
 #include "public/ui/FontMapping.h"
@@ -161,6 +162,8 @@ SelectFilleViewController::SelectFilleViewController(QWidget *parent)
     m_scrollView->setFrameShape(QFrame::NoFrame);
     m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollView->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    // The desktop's own scroller would draw a white track over the list's frame.
+    m_scrollView->setVerticalScrollBar(new CusScroller(m_scrollView));
     m_tableView = new QWidget;
     m_tableView->setObjectName(QStringLiteral("tableView"));
     m_scrollView->setWidget(m_tableView);
@@ -279,6 +282,8 @@ void SelectFilleViewController::setDarkPage(bool dark)
     setTitle(m_titleView, m_titleView->text(), titleInk());
     setSubtitle(m_detailView, m_detailView->text(), LabelStyle::KernString2, subtitleInk());
     inkHints();
+    if (m_folderVC)
+        m_folderVC->setAddTextColor(titleInk());
 }
 
 QColor SelectFilleViewController::titleInk() const
@@ -346,7 +351,9 @@ QString SelectFilleViewController::supportAddress()
 QRect SelectFilleViewController::frameRect() const
 {
     const int n = entryCount();
-    const int h = n > 0 ? qMin(215 + 44 * n, 420) : 215;
+    // Without entries the list part holds the drop ring whole, clear of
+    // the band below it (where the last result stays).
+    const int h = n > 0 ? qMin(215 + 44 * n, 420) : 239;
     const int hostHeight = parentWidget() ? parentWidget()->height() : h;
     return QRect(x(), hostHeight / 2 - h / 2, width(), h);
 }
@@ -594,6 +601,7 @@ void SelectFilleViewController::onAllClean()
     if (!m_folderVC) {
         m_folderVC = new HomeFloderViewController(m_dragAnimiView);
         m_folderVC->setFolder(true);
+        m_folderVC->setAddTextColor(titleInk());
         m_folderVC->setSupportFile(m_supportFile);
         m_folderVC->setDelegate(this);
         m_folderVC->setGeometry(m_dragAnimiView->rect());

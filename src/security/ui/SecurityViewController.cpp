@@ -111,7 +111,7 @@ QWidget *SecurityViewController::loadView()
 void SecurityViewController::buildGuide()
 {
     // Once a guide was dismissed the first run is over.
-    if (!SettingModel::shareSettingModel().firstRun())
+    if (!GuideViewController::wanted())
         return;
     m_guideVC = new GuideViewController(m_page);
     m_guideVC->setDelegate(this);
@@ -177,6 +177,8 @@ void SecurityViewController::buildSelectionPage()
     m_selectFileVC = new SelectFilleViewController(m_selectFileListParent);
     m_selectFileVC->setSupportFile(false);
     m_selectFileVC->setIsVir(true);
+    // This page is light, unlike the other tools' folder pages.
+    m_selectFileVC->setDarkPage(false);
     m_selectFileVC->setTitleStr(localized(kTitle));
     m_selectFileVC->setDetailStr(localized(kDetail));
     m_selectFileVC->setIcon(NamedImage::pixmap(QStringLiteral("virus-background")));

@@ -172,6 +172,10 @@ void ExtensionViewController::buildResults()
     bar->setContentsMargins(20, 0, 20, 0);
     m_selectCount = ToolScreenStyle::makeLabel(m_twoView);
     m_selectCount->setObjectName(QStringLiteral("selectCount"));
+    // The words around the highlighted amount lie on the dark bar too.
+    QPalette countInk = m_selectCount->palette();
+    countInk.setColor(QPalette::WindowText, ToolScreenStyle::textColor());
+    m_selectCount->setPalette(countInk);
     bar->addWidget(m_selectCount, 1);
     m_disableButton = primaryButton(m_twoView, "REMOVE", "disableButton");
     connect(m_disableButton, &QAbstractButton::clicked, this, &ExtensionViewController::onClean);

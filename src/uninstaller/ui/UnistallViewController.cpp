@@ -287,10 +287,14 @@ void UnistallViewController::buildRemoval()
 
 void UnistallViewController::buildGuide()
 {
+    if (!GuideViewController::wanted())
+        return;
     m_guideVC = new GuideViewController(m_page);
     m_guideVC->setUninstall(true);
     m_guideVC->setDelegate(this);
     m_guideVC->setTarget(m_scanBottomButton);
+    // The switch's line lies between the step and the Scan button.
+    m_guideVC->setKeepClear({m_demoRow});
     m_guideButton = m_guideVC->addCoverButton();
     connect(m_guideButton, &QAbstractButton::clicked, this, &UnistallViewController::exitGuide);
 }
@@ -496,6 +500,7 @@ void UnistallViewController::searchApp(const QStringList &paths)
         delegate()->startRotateAnimi(index());
         delegate()->addScanningModule();
     }
+    SearchApplications::shareSearchApplications()->askSearch();
     QPointer<UnistallViewController> guard(this);
     Dispatch::async([guard, paths] {
         SearchApplications *search = SearchApplications::shareSearchApplications();
@@ -607,6 +612,7 @@ void UnistallViewController::onAddApp()
     m_addLoading->startAnimi();
     m_bottomButtonView->hide();
     m_searchTextFeild->hide();
+    SearchApplications::shareSearchApplications()->askSearch();
     QPointer<UnistallViewController> guard(this);
     Dispatch::async([guard, chosen] {
         SearchApplications *search = SearchApplications::shareSearchApplications();

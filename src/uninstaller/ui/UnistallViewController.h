@@ -124,6 +124,7 @@ public:
     CleanReportVC *cleanReportVC() const { return m_cleanReportVC; }
     WuzSheet *sheet() const { return m_sheet; }
     GuideViewController *guideVC() const { return m_guideVC; }
+    QWidget *demoRow() const { return m_demoRow; }
     ImageButton *guideButton() const { return m_guideButton; }
     QWidget *fileSelectView2() const { return m_fileSelectView2; }
     QWidget *reportParentView() const { return m_reportParentView; }

@@ -156,6 +156,8 @@ MainMenu::MainMenu(QWidget *window, QAction *settingMenuItem, QAction *viewMenuI
     // services show only where the desktop has them.
     twitterItem->setVisible(SharingService::canPerform(SharingService::Kind::Twitter));
     facebookItem->setVisible(SharingService::canPerform(SharingService::Kind::Facebook));
+    // The button itself needs both services, which the desktop lacks.
+    shareButton->setVisible(facebookItem->isVisible() && twitterItem->isVisible());
 
     localize();
 }

@@ -21,6 +21,7 @@
 #include "support/PainterWarnings.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
+#include "support/TextContrast.h"
 #include "support/TextFit.h"
 #include "vc/InfoViewController.h"
 #include "vc/JoStatusItemPopup.h"
@@ -258,6 +259,23 @@ TEST_P(PopupLanguageTest, TextsFitAndPaintCleanly)
     TextFit::expectFits(content.get(), QStringLiteral("popup, %1").arg(GetParam()));
     content->grab().save(TestEnvironment::artifactDir() + QStringLiteral("/memory-popup-%1.png").arg(GetParam()));
     painter.expectNone("popup");
+
+    // Moravel, Quit and the gear side by side, each whole inside the popup.
+    const QList<QWidget *> row = {content->findChild<QWidget *>("mainWindowButton"), content->findChild<QWidget *>("exitButton"),
+        content->findChild<QWidget *>("settingButton")};
+    QList<QRect> places;
+    for (QWidget *widget : row) {
+        ASSERT_NE(widget, nullptr);
+        places.append(QRect(widget->mapTo(content.get(), QPoint(0, 0)), widget->size()));
+        EXPECT_TRUE(content->rect().contains(places.last())) << widget->objectName().toStdString();
+    }
+    for (int i = 0; i < places.size(); ++i) {
+        for (int j = i + 1; j < places.size(); ++j)
+            EXPECT_FALSE(places[i].intersects(places[j]))
+                << row[i]->objectName().toStdString() << " and " << row[j]->objectName().toStdString();
+    }
+    for (QWidget *pill : {row[0], row[1]})
+        EXPECT_GE(TextContrast::ratioOf(content.get(), pill), 4.5) << pill->objectName().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PopupLanguageTest, ::testing::Values("en", "ja", "zh-Hans"));

@@ -109,6 +109,10 @@ TEST_F(PhotoBrowserTest, MoveAndCopyFromThePhotoMenu)
     const QByteArray before = TestFiles::read(copied->path());
     TestFiles::write(target + "/" + copied->name(), "other");
     browser->onCopy();
+    // The panel is titled for a copy, not for a move.
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[1].message, "Select the target folder to copy the photo to");
+    EXPECT_EQ(asked[1].prompt, "Copy to here");
     EXPECT_EQ(TestFiles::read(target + "/" + copied->name()), "other");
     EXPECT_EQ(TestFiles::read(copied->path()), before);
     const QString stem = QFileInfo(copied->name()).completeBaseName();

@@ -13,8 +13,12 @@
 #include "platform/UserDefaults.h"
 #include "public/ui/ImageAnimiView.h"
 #include "public/ui/ImageButton.h"
+#include "public/ui/ProgereeParentView.h"
+#include "public/ui/ProgressView.h"
+#include "public/ui/ScrollProgressView.h"
 #include "support/PainterWarnings.h"
 #include "support/TestFiles.h"
+#include "support/TextContrast.h"
 #include "support/TextFit.h"
 #include "toolscreen/CleanSpinnerList.h"
 #include "vc/window/MainWindow.h"
@@ -129,6 +133,14 @@ protected:
                                                : "Analyzing you files...";
         EXPECT_TRUE(screen()->scanDetail()->isVisible());
         EXPECT_EQ(screen()->scanDetail()->text(), analyzing);
+        // It reads on the band and the bar runs below it, not across it.
+        QWidget *band = screen()->scanDetail()->parentWidget();
+        auto *bar = band->findChild<ProgereeParentView *>();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_FALSE(screen()->scanDetail()->geometry().intersects(bar->geometry()));
+        EXPECT_TRUE(band->rect().contains(screen()->scanDetail()->geometry()));
+        EXPECT_TRUE(band->rect().contains(bar->geometry()));
+        TextContrast::expectReadable(delegate->window(), band, "photos scanning, " + code);
         saveScreenshot("photos-scan-" + code + ".png");
         click(screen()->stopButton());
         ASSERT_TRUE(waitFor([this] { return !screen()->isDoing(); }, 5000));

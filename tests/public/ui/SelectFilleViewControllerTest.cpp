@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QGraphicsEffect>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -22,6 +24,7 @@
 #include "support/DropSimulator.h"
 #include "support/PainterWarnings.h"
 #include "support/TestEnvironment.h"
+#include "support/TextContrast.h"
 
 namespace {
 
@@ -124,7 +127,7 @@ TEST_F(SelectFilleTest, HeightFollowsTheEntriesAndStaysCentred)
     {
         int entries;
         int height;
-    } cases[] = {{0, 215}, {1, 259}, {3, 347}, {4, 391}, {5, 420}, {8, 420}};
+    } cases[] = {{0, 239}, {1, 259}, {3, 347}, {4, 391}, {5, 420}, {8, 420}};
     for (const auto &c : cases) {
         m_page.datas.clear();
         for (int i = 0; i < c.entries; ++i)
@@ -373,3 +376,56 @@ TEST_F(SelectFilleTest, ScreenshotWithEntries)
 }
 
 } // namespace
+
+// Every text of the panel, with a list and after Clear List ("Add or Drop
+// Folder" and the ring), reads on the page the panel lies on, light or dark.
+TEST_F(SelectFilleTest, TheTextsReadOnADarkPageAndOnALightOne)
+{
+    TextContrast::LightDesktop desktop;
+    const struct
+    {
+        const char *name;
+        QColor page;
+        bool dark;
+    } cases[] = {{"dark", QColor(53, 53, 59), true}, {"light", QColor(246, 246, 248), false}};
+    for (const auto &entry : cases) {
+        SCOPED_TRACE(entry.name);
+        m_page.setPalette(QPalette(entry.page));
+        m_page.panel->setDarkPage(entry.dark);
+        EXPECT_TRUE(DropSimulator::drop(m_page.panel->dragView(), {folder("Music")}));
+        TextContrast::expectReadable(&m_page, m_page.panel, QStringLiteral("with a list, ") + entry.name);
+        QTest::mouseClick(button("selectListButton"), Qt::LeftButton);
+        ASSERT_NE(m_page.panel->folderVC(), nullptr);
+        QTRY_VERIFY(m_page.panel->fileSelectView()->isHidden());
+        m_page.grab().save(TestEnvironment::artifactDir() + "/SelectFilleViewController-cleared-" + entry.name + ".png");
+        TextContrast::expectReadable(&m_page, m_page.panel, QStringLiteral("cleared, ") + entry.name);
+        // The ring and its text lie whole in the drop area, above the band.
+        HomeFloderViewController *area = m_page.panel->folderVC();
+        m_page.panel->resetFrame();
+        QTest::qWait(30);
+        EXPECT_TRUE(area->dragView()->rect().contains(area->dragView()->childrenRect()));
+        const QRect dropArea(area->mapTo(m_page.panel, QPoint(0, 0)), area->size());
+        EXPECT_TRUE(m_page.panel->rect().contains(dropArea));
+        EXPECT_LE(dropArea.bottom(), m_page.panel->scanView()->y());
+        EXPECT_TRUE(DropSimulator::drop(m_page.panel->folderVC()->dragView(), {folder("Movies")}));
+    }
+}
+
+// More folders than the list shows: its scroller is the list's own knob,
+// standing out from the list's frame, with no track of the desktop's.
+TEST_F(SelectFilleTest, TheScrollerOfALongListIsAKnobOnTheListsFrame)
+{
+    m_page.setPalette(QPalette(QColor(53, 53, 59)));
+    for (const QString name : {"Pictures", "Music", "Movies", "Documents", "Downloads"})
+        EXPECT_TRUE(DropSimulator::drop(m_page.panel->dragView(), {folder(name)}));
+    m_page.panel->resetFrame();
+    QScrollBar *scroller = m_page.panel->findChild<QScrollArea *>("scrollView")->verticalScrollBar();
+    QTRY_VERIFY(scroller->isVisible());
+    QTest::qWait(30);
+    const QImage shot = m_page.grab().toImage();
+    m_page.grab().save(TestEnvironment::artifactDir() + "/SelectFilleViewController-long-list.png");
+    const QRect place(scroller->mapTo(&m_page, QPoint(0, 0)), scroller->size());
+    // Beside the knob the frame's white shows through.
+    EXPECT_EQ(QColor(shot.pixel(place.center().x(), place.bottom() - 1)), QColor(Qt::white));
+    EXPECT_GE(TextContrast::ratio(shot, place), 3.0);
+}

@@ -117,6 +117,9 @@ TEST_F(SecurityScreenTest, TheChooserLightsTheRowUnderThePointerAndOffersTheTwoT
     EXPECT_TRUE(screen()->virBackButton()->isVisible());
     EXPECT_TRUE(screen()->scanButton()->isVisible());
     EXPECT_FALSE(screen()->scanButton()->isEnabled());
+    // Its title, description and hint lie on the light page.
+    saveScreenshot("security-custom-en.png");
+    TextContrast::expectReadable(delegate->window(), screen()->selectFileListParent(), "custom virus scan");
     click(screen()->virBackButton());
     EXPECT_TRUE(chooser->isVisible());
     EXPECT_FALSE(screen()->scanButton()->isVisible());
@@ -378,6 +381,11 @@ protected:
         launch();
         saveScreenshot("security-chooser-" + code + ".png");
         TextFit::expectFits(delegate->window(), "virus chooser, " + code);
+        chooseType(1);
+        saveScreenshot("security-custom-" + code + ".png");
+        TextFit::expectFits(delegate->window(), "custom virus scan, " + code);
+        TextContrast::expectReadable(delegate->window(), screen()->selectFileListParent(), "custom virus scan, " + code);
+        click(screen()->virBackButton());
         chooseType(0);
         saveScreenshot("security-scanning-" + code + ".png");
         TextFit::expectFits(delegate->window(), "virus scanning, " + code);
@@ -540,7 +548,10 @@ TEST_F(SecurityGuideTest, TheGuideAndTheContextMenuReadInEveryLanguage)
     for (const char *code : {"en", "ja", "zh-Hans"}) {
         SCOPED_TRACE(code);
         const QString language = QString::fromLatin1(code);
+        // Each language from a first start: the guide gone through in the
+        // language before stays away otherwise.
         SettingModel::shareSettingModel().setFirstRun(true);
+        UserDefaults::standard().removeObjectForKey("FirstUseGuideDone");
         UserDefaults::standard().setValue("LanguageSetting", language);
         plantInfected();
         PainterWarnings painter;

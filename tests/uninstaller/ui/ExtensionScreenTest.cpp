@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -17,6 +18,7 @@
 #include "public/ui/NamedImage.h"
 #include "public/ui/WuzSheet.h"
 #include "support/TestFiles.h"
+#include "support/TextContrast.h"
 #include "uninstaller/SearchApplications.h"
 #include "uninstaller/ui/ExtensionDetailFileViewController.h"
 #include "uninstaller/ui/ExtensionShowVC.h"
@@ -89,6 +91,17 @@ TEST_F(ExtensionScreenTest, CheckingARowSwitchesTheSummaryToTheSizeAndEnablesRem
     const QString size = CommonFunction::getSizeString(engine().selectSize());
     EXPECT_EQ(summary(), size + "   unneeded files can be removed safe");
     EXPECT_TRUE(screen()->disableButton()->isEnabled());
+    {
+        // The words after the highlighted size, judged alone: the size's
+        // own ink would pass for them.
+        QLabel *count = screen()->selectCount();
+        QWidget *window = count->window();
+        QTest::qWait(30);
+        const QImage shot = window->grab().toImage();
+        const qreal scale = window->devicePixelRatioF();
+        const QRect words(count->mapTo(window, QPoint(80, 0)), QSize(count->width() - 80, count->height()));
+        EXPECT_GE(TextContrast::ratio(shot, QRect(words.topLeft() * scale, words.size() * scale)), 4.5);
+    }
     checkItem(blocker);
     EXPECT_EQ(summary(), "8   extensions were found");
     EXPECT_FALSE(screen()->disableButton()->isEnabled());

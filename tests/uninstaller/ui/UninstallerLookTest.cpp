@@ -3,6 +3,7 @@
 
 #include "UninstallerScreenFixture.h"
 #include "platform/UserDefaults.h"
+#include "public/LanguageSetting.h"
 #include "public/ui/CustomTableCellView.h"
 #include "public/ui/ImageView.h"
 #include "public/ui/IndexButton.h"
@@ -70,7 +71,12 @@ TEST_P(UninstallerGuide, TheArrowPointsAtTheScanButton)
         window->resize(size);
         QTest::qWait(50);
         QWidget *scan = screen()->scanBottomButton();
-        GuideArrows::expectPointsAt(guide, 0, scan, "uninstaller guide");
+        // One step, about this screen's button, above the switch's line.
+        EXPECT_FALSE(guide->twoLabel()->isVisible());
+        EXPECT_FALSE(guide->twoImage()->isVisible());
+        EXPECT_EQ(guide->oneLabel()->text(), LanguageSetting::localizedString("Click the Scan Button"));
+        ASSERT_TRUE(screen()->demoRow()->isVisible());
+        GuideArrows::expectPointsAt(guide, 0, scan, "uninstaller guide", screen()->demoRow());
         // The button is in the bar at the bottom: the arrow is above it.
         EXPECT_EQ(guide->oneImage()->imageName(), "guide-step-two");
         TextFit::expectFits(window, "uninstaller guide, " + QString::fromLatin1(GetParam()));
