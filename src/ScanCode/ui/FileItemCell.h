@@ -22,6 +22,18 @@ class FileItemCell : public CustomTableCellView
     Q_OBJECT
 public:
     static constexpr int rowHeight = 48;
+    // Where the parts of a row sit; the painted rows of the list share them.
+    static constexpr int checkX = 16;
+    static constexpr int checkSide = 18;
+    static constexpr int iconX = 44;
+    static constexpr int iconSide = 28;
+    static constexpr int textX = 84;
+    static constexpr int sizeWidth = 90;
+    static constexpr int markSide = 16;
+    // The name's, the size's and the mark's places in a row `width` wide.
+    static QRect nameRect(int width);
+    static QRect sizeRect(int width);
+    static QRect markRect(int width);
 
     explicit FileItemCell(QWidget *parent = nullptr);
 
