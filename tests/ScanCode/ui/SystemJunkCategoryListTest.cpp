@@ -399,6 +399,18 @@ TEST_F(CategoryListTest, APaintedRowShowsItsItemAndTheHoverCellActsOnIt)
     EXPECT_EQ(asked.size(), 1);
     EXPECT_EQ(shownNames(pane), QStringList({"com.example.browser", "com.example.editor"}));
     EXPECT_EQ(UserDefaults::standard().stringArrayForKey("SystemIgnoreList"), QStringList({homePath("Library/Caches/com.example.mail")}));
+    // The pointer rests below the last row now: nothing is hovered.
+    EXPECT_FALSE(pane->hoverCell()->isVisible());
+    EXPECT_EQ(pane->currentRow(), -1);
+
+    // The row that moves in under a resting pointer is hovered at once, with its own item.
+    click(hoverRow(pane, 0)->ignoreButton());
+    ASSERT_TRUE(waitFor([pane] { return pane->model()->rowCount() == 1; }, 3000));
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_TRUE(pane->hoverCell()->isVisible());
+    EXPECT_EQ(pane->hoverCell()->row(), 0);
+    EXPECT_EQ(pane->hoverCell()->item()->name(), "com.example.editor");
+    EXPECT_EQ(pane->currentRow(), 0);
 }
 
 TEST_F(CategoryListTest, AHundredThousandItemsAreRowsOfTheModelNotWidgets)
