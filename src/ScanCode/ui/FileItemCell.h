@@ -12,11 +12,12 @@ class QLabel;
 class TagView;
 class TagView2;
 
-// One 48-point row of a junk category's file list. At rest it shows the check
-// box, the item's icon, name and size; while the mouse is over it the name
-// moves up to make room for a path bar, and Show in Finder, Get Info and
-// Ignore buttons appear. The pane that owns the list reacts to the hover
-// (enterCell / exitCell) and to the buttons.
+// One 48-point row of a junk category's file list, as a widget: the list
+// paints its resting rows and lays this one cell over the hovered row. At rest
+// it shows the check box, the item's icon, name and size; while the mouse is
+// over it the name moves up to make room for a path bar, and Show in Finder,
+// Get Info and Ignore buttons appear. The pane that owns the list reacts to
+// the hover (enterCell / exitCell) and to the buttons.
 class FileItemCell : public CustomTableCellView
 {
     Q_OBJECT
