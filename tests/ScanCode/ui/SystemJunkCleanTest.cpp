@@ -200,6 +200,7 @@ TEST_F(JunkScreenTest, AnItemTheRemoverRefusesStaysAndShowsAsFailed)
     const int left = rowNamed(shownPane(), "editor.log");
     ASSERT_GE(left, 0);
     EXPECT_TRUE(shownPane()->model()->index(left).data(FileItemModel::CanotRemoveRole).toBool());
+    saveScreenshot("systemjunk-not-removable-row.png");
 }
 
 TEST_F(JunkScreenTest, TheEndWaitsForThisCleansReportWhenTheScreenEndsFirst)
