@@ -4,7 +4,12 @@
 #include <QFile>
 #include <QTest>
 
+#include <QListView>
+
+#include "ScanCode/ui/FileItemDelegate.h"
+#include "ScanCode/ui/FileItemModel.h"
 #include "ScanCode/ui/SystemClearViewController.h"
+#include "ScanCode/ui/SystemDetailFileViewController.h"
 #include "ScanCode/ui/SystemDetailViewController.h"
 #include "platform/Bookmark.h"
 #include "platform/Dispatch.h"
@@ -130,6 +135,40 @@ void JunkScreenTest::click(QWidget *button)
     ASSERT_NE(button, nullptr);
     ASSERT_TRUE(button->isVisible()) << "a hidden control cannot be clicked";
     QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+    QCoreApplication::processEvents();
+}
+
+QStringList JunkScreenTest::shownNames(SystemDetailFileViewController *pane)
+{
+    QStringList out;
+    for (int row = 0; row < pane->model()->rowCount(); ++row)
+        out.append(pane->model()->itemAt(row)->name());
+    return out;
+}
+
+int JunkScreenTest::rowNamed(SystemDetailFileViewController *pane, const QString &name)
+{
+    return int(shownNames(pane).indexOf(name));
+}
+
+bool JunkScreenTest::rowChecked(SystemDetailFileViewController *pane, int row)
+{
+    return pane->model()->index(row).data(Qt::CheckStateRole).toInt() == Qt::Checked;
+}
+
+FileItemCell *JunkScreenTest::hoverRow(SystemDetailFileViewController *pane, int row)
+{
+    const QRect rect = pane->rowRect(row);
+    QTest::mouseMove(pane->listView()->viewport(), rect.topLeft() + QPoint(rect.width() / 3, rect.height() / 2));
+    QCoreApplication::processEvents();
+    return pane->hoverCell();
+}
+
+void JunkScreenTest::clickRowBox(SystemDetailFileViewController *pane, int row)
+{
+    const QRect rect = pane->rowRect(row);
+    EXPECT_TRUE(pane->listView()->viewport()->rect().contains(rect.center())) << "row " << row << " is not shown";
+    QTest::mouseClick(pane->listView()->viewport(), Qt::LeftButton, Qt::NoModifier, FileItemDelegate::checkBoxRect(rect).center());
     QCoreApplication::processEvents();
 }
 

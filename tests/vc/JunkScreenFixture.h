@@ -14,6 +14,7 @@
 #include "public/ui/ImageButton.h"
 #include "vc/AppDelegate.h"
 
+class FileItemCell;
 class SystemClearViewController;
 class SystemDetailFileViewController;
 class SystemDetailViewController;
@@ -75,6 +76,16 @@ protected:
     // Waits until the page has finished its clean and shows the clean's result.
     void waitForCleanEnd();
     void saveScreenshot(const QString &name) const;
+
+    // A category's file list, through its model and its one hover cell.
+    // The names of its rows, top down; the row of a name, -1 without one.
+    static QStringList shownNames(SystemDetailFileViewController *pane);
+    static int rowNamed(SystemDetailFileViewController *pane, const QString &name);
+    static bool rowChecked(SystemDetailFileViewController *pane, int row);
+    // Moves the pointer onto the row as a person would; the cell now over it.
+    static FileItemCell *hoverRow(SystemDetailFileViewController *pane, int row);
+    // A person's click on the row's check box.
+    static void clickRowBox(SystemDetailFileViewController *pane, int row);
 
     bool keepGuide = false;
     std::unique_ptr<AppDelegate> delegate;

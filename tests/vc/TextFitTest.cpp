@@ -75,6 +75,8 @@ TEST_P(TextFitTest, TheSystemJunkScreenThroughScanCategoriesCleanAndLog)
         click(list->cells().at(row));
         ASSERT_TRUE(Settle::untilStill(delegate->window()));
         expectFits(delegate->window(), "category list");
+        if (row == 0)
+            shot("category-files");
     }
     shot("categories");
 

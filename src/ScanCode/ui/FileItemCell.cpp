@@ -18,11 +18,6 @@
 
 namespace {
 
-constexpr int checkX = 16;
-constexpr int iconX = 44;
-constexpr int iconSide = 28;
-constexpr int textX = 84;
-constexpr int sizeWidth = 90;
 constexpr int buttonsWidth = 3 * 24 + 2 * 10;
 
 } // namespace
@@ -51,7 +46,7 @@ FileItemCell::FileItemCell(QWidget *parent)
     ViewTag::set(m_hoverNameText, 199);
     m_checkBox->setCursor(Qt::PointingHandCursor);
     m_checkBox->setAlternateImage(NamedImage::pixmap(QStringLiteral("select-click")));
-    m_checkBox->setFixedSize(18, 18);
+    m_checkBox->setFixedSize(checkSide, checkSide);
 
     auto *mark = new ImageView(m_canotRemoveMark);
     mark->setImageNamed(QStringLiteral("check-problem"));
@@ -128,6 +123,21 @@ void FileItemCell::resizeEvent(QResizeEvent *event)
     layoutParts();
 }
 
+QRect FileItemCell::nameRect(int width)
+{
+    return QRect(textX, 0, qMax(0, width - textX - sizeWidth - 52), rowHeight);
+}
+
+QRect FileItemCell::sizeRect(int width)
+{
+    return QRect(width - sizeWidth - 16, 0, sizeWidth, rowHeight);
+}
+
+QRect FileItemCell::markRect(int width)
+{
+    return QRect(width - sizeWidth - 40, (rowHeight - markSide) / 2, markSide, markSide);
+}
+
 void FileItemCell::layoutParts()
 {
     const int w = width();
@@ -137,10 +147,9 @@ void FileItemCell::layoutParts()
     m_icon->setGeometry(iconX, (h - iconSide) / 2, iconSide, iconSide);
 
     m_normal->setGeometry(textX, 0, qMax(0, w - textX), h);
-    const int normalWidth = m_normal->width();
-    m_sizeText->setGeometry(normalWidth - sizeWidth - 16, 0, sizeWidth, h);
-    m_canotRemoveMark->setGeometry(normalWidth - sizeWidth - 40, (h - 16) / 2, 16, 16);
-    m_nameText->setGeometry(0, 0, qMax(0, normalWidth - sizeWidth - 52), h);
+    m_sizeText->setGeometry(sizeRect(w).translated(-textX, 0));
+    m_canotRemoveMark->setGeometry(markRect(w).translated(-textX, 0));
+    m_nameText->setGeometry(nameRect(w).translated(-textX, 0));
     m_nameText->setText(m_nameText->fontMetrics().elidedText(m_item ? m_item->name() : QString(), Qt::ElideMiddle, m_nameText->width()));
 
     m_hover->setGeometry(textX, 0, qMax(0, w - textX), h);

@@ -12,16 +12,29 @@ class QLabel;
 class TagView;
 class TagView2;
 
-// One 48-point row of a junk category's file list. At rest it shows the check
-// box, the item's icon, name and size; while the mouse is over it the name
-// moves up to make room for a path bar, and Show in Finder, Get Info and
-// Ignore buttons appear. The pane that owns the list reacts to the hover
-// (enterCell / exitCell) and to the buttons.
+// One 48-point row of a junk category's file list, as a widget: the list
+// paints its resting rows and lays this one cell over the hovered row. At rest
+// it shows the check box, the item's icon, name and size; while the mouse is
+// over it the name moves up to make room for a path bar, and Show in Finder,
+// Get Info and Ignore buttons appear. The pane that owns the list reacts to
+// the hover (enterCell / exitCell) and to the buttons.
 class FileItemCell : public CustomTableCellView
 {
     Q_OBJECT
 public:
     static constexpr int rowHeight = 48;
+    // Where the parts of a row sit; the painted rows of the list share them.
+    static constexpr int checkX = 16;
+    static constexpr int checkSide = 18;
+    static constexpr int iconX = 44;
+    static constexpr int iconSide = 28;
+    static constexpr int textX = 84;
+    static constexpr int sizeWidth = 90;
+    static constexpr int markSide = 16;
+    // The name's, the size's and the mark's places in a row `width` wide.
+    static QRect nameRect(int width);
+    static QRect sizeRect(int width);
+    static QRect markRect(int width);
 
     explicit FileItemCell(QWidget *parent = nullptr);
 

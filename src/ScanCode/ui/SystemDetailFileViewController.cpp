@@ -3,12 +3,16 @@
 #include <QCursor>
 #include <QEvent>
 #include <QLabel>
+#include <QListView>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QVariantAnimation>
 
 #include "ScanCode/KypCleanManager.h"
 #include "ScanCode/ui/FileItemCell.h"
+#include "ScanCode/ui/FileItemDelegate.h"
+#include "ScanCode/ui/FileItemModel.h"
 #include "ScanCode/ui/SystemDetailFileDelegate.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
@@ -18,18 +22,14 @@
 #include "public/LanguageSetting.h"
 #include "public/SettingModel.h"
 #include "public/SoundPlayer.h"
-#include "public/ui/DisableScrollView.h"
 #include "public/ui/IgnoreQuestion.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/ImageView.h"
-#include "public/ui/IndexButton.h"
-#include "public/ui/LeftTableRowView.h"
 #include "public/ui/NamedImage.h"
 #include "public/ui/PathControl.h"
 #include "public/ui/RightOverlayScroller.h"
 #include "public/ui/TagView2.h"
 #include "toolscreen/FileInfoWindow.h"
-#include "toolscreen/FileListParts.h"
 #include "toolscreen/LayoutView.h"
 #include "toolscreen/ToolScreenStyle.h"
 
@@ -130,20 +130,48 @@ QWidget *SystemDetailFileViewController::buildView()
     m_moduleInfoText->setWordWrap(true);
     m_moduleInfoText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    m_scrollView = new DisableScrollView(m_dataShowView);
-    m_scrollView->setFrameShape(QFrame::NoFrame);
-    m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scrollView->setVerticalScrollBar(new RightOverlayScroller(m_scrollView));
-    m_scrollView->setWidgetResizable(false);
-    m_scrollView->viewport()->setAutoFillBackground(false);
-    m_tableView = new LayoutView(m_scrollView, [this] { layoutRows(); });
-    m_scrollView->setWidget(m_tableView);
-    // The scroll view paints its content white unless told otherwise.
-    m_tableView->setAutoFillBackground(false);
+    m_listView = new QListView(m_dataShowView);
+    m_listView->setFrameShape(QFrame::NoFrame);
+    m_listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_listView->setVerticalScrollBar(new RightOverlayScroller(m_listView));
+    m_listView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_listView->setUniformItemSizes(true);
+    m_listView->setSelectionMode(QAbstractItemView::NoSelection);
+    m_listView->setFocusPolicy(Qt::NoFocus);
+    m_listView->setMouseTracking(true);
+    m_listView->viewport()->setAutoFillBackground(false);
+    m_listView->setAutoFillBackground(false);
+    m_listView->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    m_model = new FileItemModel(this);
+    m_listView->setModel(m_model);
+    m_rowPainter = new FileItemDelegate(m_listView);
+    m_listView->setItemDelegate(m_rowPainter);
+    m_listView->viewport()->installEventFilter(this);
+
+    // The one widget row: it follows the pointer from row to row.
+    m_hoverCell = new FileItemCell(m_listView->viewport());
+    m_hoverCell->setDelegate(this);
+    m_hoverCell->setTableView(m_listView->viewport());
+    m_hoverCell->myAddTrackingArea();
+    m_hoverCell->hide();
+    connect(m_hoverCell, &FileItemCell::checkClicked, this, [this](FileItemCell *c) { onCheck(c->row(), c->isChecked()); });
+    connect(m_hoverCell, &FileItemCell::finderClicked, this, [this](FileItemCell *c) { onFinder(c->row()); });
+    connect(m_hoverCell, &FileItemCell::viewerClicked, this, [this](FileItemCell *c) { onViewer(c->row()); });
+    connect(m_hoverCell, &FileItemCell::ignoreClicked, this, [this](FileItemCell *c) { onIgnore(c->row()); });
+
     m_contextMenu = new QMenu(m_view);
-    FileListParts::routeContextMenu(
-        this, m_tableView, m_scrollView, FileItemCell::rowHeight, [this](int row) { return contextMenuForRow(row); });
-    connect(m_scrollView->verticalScrollBar(), &QScrollBar::valueChanged, this, &SystemDetailFileViewController::tableClipBoundsChanged);
+    const auto popMenu = [this](QWidget *from, const QPoint &pos, qint64 row) {
+        QMenu *menu = contextMenuForRow(row);
+        if (!menu->isEmpty())
+            menu->popup(from->mapToGlobal(pos));
+    };
+    m_listView->viewport()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_listView->viewport(), &QWidget::customContextMenuRequested, this,
+        [this, popMenu](const QPoint &pos) { popMenu(m_listView->viewport(), pos, m_listView->indexAt(pos).row()); });
+    m_hoverCell->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_hoverCell, &QWidget::customContextMenuRequested, this,
+        [this, popMenu](const QPoint &pos) { popMenu(m_hoverCell, pos, m_hoverCell->row()); });
+    connect(m_listView->verticalScrollBar(), &QScrollBar::valueChanged, this, &SystemDetailFileViewController::tableClipBoundsChanged);
 
     m_okImage = new QWidget(m_view);
     m_okImageView2 = new ImageView(m_okImage);
@@ -190,9 +218,9 @@ SystemDetailFileDelegate *SystemDetailFileViewController::fileDelegate() const
     return dynamic_cast<SystemDetailFileDelegate *>(delegate());
 }
 
-FileItemCell *SystemDetailFileViewController::cellAt(qint64 row) const
+QRect SystemDetailFileViewController::rowRect(qint64 row) const
 {
-    return row >= 0 && row < m_cells.size() ? m_cells.at(row) : nullptr;
+    return m_listView->visualRect(m_model->index(int(row)));
 }
 
 void SystemDetailFileViewController::update()
@@ -202,44 +230,15 @@ void SystemDetailFileViewController::update()
     enter();
     // A row that moved in under a resting pointer (after an ignore) shows its
     // hover at once rather than after the next move.
-    for (FileItemCell *cell : std::as_const(m_cells)) {
-        if (cell->isVisible() && cell->underMouse() && cell->rect().contains(cell->mapFromGlobal(QCursor::pos()))) {
-            enterCell(cell);
-            break;
-        }
-    }
+    QWidget *rows = m_listView->viewport();
+    if (rows->isVisible() && rows->underMouse())
+        hoverRow(m_listView->indexAt(rows->mapFromGlobal(QCursor::pos())).row());
 }
 
 void SystemDetailFileViewController::reloadData()
 {
-    const ScaneOuputObjectList list = items();
-    const int visibleRows = m_scrollView->viewport()->height() / FileItemCell::rowHeight;
-    m_scrollView->setEnable(visibleRows < list.size());
-
     endHover();
-    // A row may go while its own button is still reporting the click.
-    while (m_cells.size() > list.size()) {
-        FileItemCell *cell = m_cells.takeLast();
-        cell->hide();
-        cell->deleteLater();
-    }
-    while (m_cells.size() < list.size()) {
-        auto *cell = new FileItemCell(m_tableView);
-        cell->setDelegate(this);
-        cell->setTableView(m_tableView);
-        cell->myAddTrackingArea();
-        connect(cell, &FileItemCell::checkClicked, this, [this](FileItemCell *c) { onCheck(c->row(), c->isChecked()); });
-        connect(cell, &FileItemCell::finderClicked, this, [this](FileItemCell *c) { onFinder(c->row()); });
-        connect(cell, &FileItemCell::viewerClicked, this, [this](FileItemCell *c) { onViewer(c->row()); });
-        connect(cell, &FileItemCell::ignoreClicked, this, [this](FileItemCell *c) { onIgnore(c->row()); });
-        cell->show();
-        m_cells.append(cell);
-    }
-    for (qsizetype row = 0; row < list.size(); ++row) {
-        m_cells.at(row)->setItem(list.at(row), row);
-        m_cells.at(row)->rowView()->setLast(row == list.size() - 1);
-    }
-    layoutRows();
+    m_model->setItems(items());
 }
 
 void SystemDetailFileViewController::enter()
@@ -256,12 +255,12 @@ void SystemDetailFileViewController::enter()
         face("Helvetica Neue Light", 12), ToolScreenStyle::secondaryColor());
 
     if (!items().isEmpty()) {
-        m_scrollView->show();
+        m_listView->show();
         m_okImage->hide();
         m_dataShowView->show();
         setButtonsFromStatus();
     } else {
-        m_scrollView->hide();
+        m_listView->hide();
         m_dataShowView->hide();
         m_allCheckButton->hide();
         m_allDecheckButton->hide();
@@ -296,7 +295,7 @@ void SystemDetailFileViewController::resetUI()
 
 void SystemDetailFileViewController::setScrollViewHidden(bool hidden)
 {
-    m_scrollView->setVerticalScrollBarPolicy(hidden ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    m_listView->setVerticalScrollBarPolicy(hidden ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
 }
 
 void SystemDetailFileViewController::setButtonsFromStatus()
@@ -314,8 +313,9 @@ void SystemDetailFileViewController::onCheck(qint64 row, bool checked)
     if (!item)
         return;
     item->setIsCheck(checked);
-    if (FileItemCell *cell = cellAt(row))
-        cell->setChecked(checked);
+    if (m_hoverCell->row() == row)
+        m_hoverCell->setChecked(checked);
+    m_model->checksChanged(int(row));
     setButtonsFromStatus();
     if (SystemDetailFileDelegate *owner = fileDelegate())
         owner->updateModueSize(category());
@@ -525,10 +525,9 @@ void SystemDetailFileViewController::showTip(bool show, bool animated)
 void SystemDetailFileViewController::enterCell(CustomTableCellView *view)
 {
     auto *cell = qobject_cast<FileItemCell *>(view);
-    if (!cell)
+    // The cell reports its own showing under the pointer, once it is hovered already.
+    if (!cell || !cell->isVisible() || (currentRow() == cell->row() && m_pathVC))
         return;
-    if (currentRow() >= 0 && currentRow() != cell->row())
-        endHover();
     cell->setHovered(true);
     dropPathBar();
     TagView2 *holder = cell->pathHolder();
@@ -546,17 +545,15 @@ void SystemDetailFileViewController::exitCell(CustomTableCellView *view)
     auto *cell = qobject_cast<FileItemCell *>(view);
     if (!cell)
         return;
-    cell->setHovered(false);
-    if (cell->row() == currentRow()) {
-        dropPathBar();
-        setCurrentRow(-1);
-    }
+    if (cell->row() == currentRow())
+        endHover();
 }
 
 void SystemDetailFileViewController::endHover()
 {
-    if (FileItemCell *cell = cellAt(currentRow()))
-        cell->setHovered(false);
+    m_hoverCell->setHovered(false);
+    m_hoverCell->hide();
+    coverRow(-1);
     dropPathBar();
     setCurrentRow(-1);
 }
@@ -606,8 +603,9 @@ void SystemDetailFileViewController::layoutView()
     m_tipView->setVisible(m_tipHeight > 0);
     m_moduleInfoText->setGeometry(20, 12, qMax(0, w - 40), qMax(0, m_tipHeight - 20));
     const int listY = barHeight + m_tipHeight;
-    m_scrollView->setGeometry(0, listY, w, qMax(0, dataHeight - listY));
-    layoutRows();
+    m_listView->setGeometry(0, listY, w, qMax(0, dataHeight - listY));
+    if (m_hoverCell->isVisible())
+        m_hoverCell->setGeometry(rowRect(m_hoverCell->row()));
 
     m_okImage->setGeometry(0, headerHeight, w, qMax(0, h - headerHeight));
     const int okHeight = m_okImage->height();
@@ -617,14 +615,63 @@ void SystemDetailFileViewController::layoutView()
     m_okDetailView->setGeometry(30, top + 114, qMax(0, w - 60), 40);
 }
 
-void SystemDetailFileViewController::layoutRows()
+void SystemDetailFileViewController::hoverRow(qint64 row)
 {
-    const int width = m_scrollView->viewport()->width();
-    const int height = FileItemCell::rowHeight * int(m_cells.size());
-    if (m_tableView->size() != QSize(width, height)) {
-        m_tableView->resize(width, height);
-        return; // the resize lays the rows out
+    const ScaneOuputObjectPtr item = m_model->itemAt(int(row));
+    if (!item) {
+        endHover();
+        return;
     }
-    for (qsizetype row = 0; row < m_cells.size(); ++row)
-        m_cells.at(row)->setGeometry(0, int(row) * FileItemCell::rowHeight, width, FileItemCell::rowHeight);
+    if (m_hoverCell->isVisible() && m_hoverCell->row() == row)
+        return;
+    m_hoverCell->setItem(item, row);
+    m_hoverCell->setGeometry(rowRect(row));
+    coverRow(int(row));
+    m_hoverCell->show();
+    m_hoverCell->raise();
+    enterCell(m_hoverCell);
+}
+
+void SystemDetailFileViewController::coverRow(int row)
+{
+    const int before = m_rowPainter->coveredRow();
+    if (before == row)
+        return;
+    m_rowPainter->setCoveredRow(row);
+    for (int changed : {before, row}) {
+        if (changed >= 0)
+            m_listView->viewport()->update(rowRect(changed));
+    }
+}
+
+bool SystemDetailFileViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_listView->viewport())
+        return DetailBaseViewController::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        hoverRow(m_listView->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint()).row());
+        break;
+    case QEvent::MouseButtonRelease: {
+        // A box is ticked at once, even before the pointer's row is covered.
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        const QPoint pos = mouse->position().toPoint();
+        const QModelIndex index = m_listView->indexAt(pos);
+        if (mouse->button() == Qt::LeftButton && index.isValid()
+            && FileItemDelegate::checkBoxRect(m_listView->visualRect(index)).contains(pos)) {
+            const ScaneOuputObjectPtr item = m_model->itemAt(index.row());
+            onCheck(index.row(), item && !item->isCheck());
+            return true;
+        }
+        break;
+    }
+    case QEvent::Wheel:
+        // A list that fits keeps the wheel to itself, as the page around it must not move.
+        if (m_listView->verticalScrollBar()->maximum() == 0)
+            return true;
+        break;
+    default:
+        break;
+    }
+    return DetailBaseViewController::eventFilter(watched, event);
 }

@@ -11,21 +11,24 @@
 
 class CustomTableCellView;
 class DataSource;
-class DisableScrollView;
 class FileItemCell;
+class FileItemDelegate;
+class FileItemModel;
 class ImageButton;
 class ImageView;
 class KypCleanManager;
 class QAction;
 class QLabel;
+class QListView;
 class QMenu;
 class SystemDetailFileDelegate;
 
 // The file list of one junk category, the right side of the category list
 // page: the category's name, its advice line and help tip, a sort pop-up,
-// the category's check-all, uncheck-all and half buttons, and one row per
-// found item. A hovered row shows the item's path bar and its Show in Finder,
-// Get Info and Ignore buttons. The list is the engine's own result list of
+// the category's check-all, uncheck-all and half buttons, and one painted row
+// per found item (a category may hold a hundred thousand). A hovered row is
+// covered by the one FileItemCell of the list, which shows the item's path
+// bar and its Show in Finder, Get Info and Ignore buttons. The list is the engine's own result list of
 // the category: the pane checks, sorts and ignores its items in place.
 // Main thread only, and only between scans.
 class SystemDetailFileViewController : public DetailBaseViewController, public PathControlDelegate
@@ -87,10 +90,12 @@ public:
     qint64 ignoreIndex() const { return m_ignoreIndex; }
     qint64 rightClickedRow() const { return m_rightRow; }
 
-    // Views.
-    QList<FileItemCell *> cells() const { return m_cells; }
-    FileItemCell *cellAt(qint64 row) const;
-    DisableScrollView *scrollView() const { return m_scrollView; }
+    // Views. The hover cell lies over the hovered row, hidden without one.
+    FileItemModel *model() const { return m_model; }
+    FileItemCell *hoverCell() const { return m_hoverCell; }
+    QListView *listView() const { return m_listView; }
+    // Where a row is in the list's viewport.
+    QRect rowRect(qint64 row) const;
     QWidget *dataShowView() const { return m_dataShowView; }
     QWidget *tipView() const { return m_tipView; }
     QWidget *okImage() const { return m_okImage; }
@@ -125,7 +130,11 @@ private:
     void askIgnore(qint64 row);
     void markSortItems(QAction *chosen, int from, int to);
     void layoutView();
-    void layoutRows();
+    // Puts the hover cell over the row (hovering it), or takes it away (-1).
+    void hoverRow(qint64 row);
+    // The painted row under the hover cell is left out, so its text does not show through.
+    void coverRow(int row);
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     std::shared_ptr<DataSource> m_ascData;
     QPointer<PathControl> m_pathVC;
@@ -151,9 +160,10 @@ private:
     QList<QAction *> m_sortItems;
     QWidget *m_tipView = nullptr;
     QLabel *m_moduleInfoText = nullptr;
-    DisableScrollView *m_scrollView = nullptr;
-    QWidget *m_tableView = nullptr;
-    QList<FileItemCell *> m_cells;
+    QListView *m_listView = nullptr;
+    FileItemModel *m_model = nullptr;
+    FileItemDelegate *m_rowPainter = nullptr;
+    FileItemCell *m_hoverCell = nullptr;
     QWidget *m_okImage = nullptr;
     ImageView *m_okImageView2 = nullptr;
     QLabel *m_okTitleView = nullptr;

@@ -1,11 +1,14 @@
 #include <QApplication>
 #include <QLabel>
+#include <QListView>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextDocument>
 
 #include "ScanCode/KypCleanManager.h"
 #include "ScanCode/ui/FileItemCell.h"
+#include "ScanCode/ui/FileItemModel.h"
 #include "ScanCode/ui/ModuleCell.h"
 #include "ScanCode/ui/ScanProgressViewController.h"
 #include "ScanCode/ui/SystemClearViewController.h"
@@ -17,7 +20,6 @@
 #include "public/CommonFunction.h"
 #include "public/ui/CellEnterView.h"
 #include "public/ui/CellView.h"
-#include "public/ui/DisableScrollView.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/ImageView.h"
 #include "public/ui/IndexButton.h"
@@ -28,23 +30,6 @@
 #include "vc/JunkScreenFixture.h"
 
 namespace {
-
-QStringList shownNames(SystemDetailFileViewController *pane)
-{
-    QStringList out;
-    for (FileItemCell *cell : pane->cells())
-        out.append(cell->item()->name());
-    return out;
-}
-
-FileItemCell *cellNamed(SystemDetailFileViewController *pane, const QString &name)
-{
-    for (FileItemCell *cell : pane->cells()) {
-        if (cell->item()->name() == name)
-            return cell;
-    }
-    return nullptr;
-}
 
 // What a label shows, as plain text.
 QString plain(const QLabel *label)
@@ -62,12 +47,6 @@ qint64 shownSize(const ScanProgressViewController *progress, int module)
             return row->size();
     }
     return -1;
-}
-
-void hover(FileItemCell *cell)
-{
-    QTest::mouseMove(cell, QPoint(cell->width() / 3, cell->height() / 2));
-    QCoreApplication::processEvents();
 }
 
 } // namespace
@@ -94,9 +73,10 @@ protected:
         QCoreApplication::processEvents();
         ASSERT_EQ(shownPane()->category(), module);
     }
-    void ignoreVia(FileItemCell *cell)
+    void ignoreVia(int row)
     {
-        hover(cell);
+        FileItemCell *cell = hoverRow(shownPane(), row);
+        ASSERT_EQ(cell->row(), row);
         ASSERT_TRUE(cell->ignoreButton()->isVisible());
         click(cell->ignoreButton());
         QCoreApplication::processEvents();
@@ -118,24 +98,22 @@ TEST_F(CategoryListTest, CategoriesComeLargestFirstAndEachListLargestFirst)
     EXPECT_FALSE(category(3)->sizeText()->isVisible());
 
     // The middle row hovered: its path bar, its buttons.
-    FileItemCell *row = shownPane()->cellAt(1);
-    hover(row);
+    FileItemCell *row = hoverRow(shownPane(), 1);
     saveScreenshot("systemjunk-category-list.png");
     ASSERT_NE(shownPane()->pathVC(), nullptr);
     EXPECT_EQ(shownPane()->currentRow(), 1);
+    EXPECT_EQ(row->row(), 1);
     EXPECT_TRUE(row->hoverContent()->isVisible());
     EXPECT_FALSE(row->normalContent()->isVisible());
 
     // Straight on to the next row: one hovered row, one path bar, its own path.
-    FileItemCell *next = shownPane()->cellAt(2);
-    hover(next);
+    FileItemCell *next = hoverRow(shownPane(), 2);
     EXPECT_EQ(shownPane()->currentRow(), 2);
-    EXPECT_FALSE(row->hoverContent()->isVisible());
+    EXPECT_NE(next->row(), 1);
+    EXPECT_EQ(next->row(), 2);
     EXPECT_TRUE(next->hoverContent()->isVisible());
     QCoreApplication::processEvents();
-    QList<PathControl *> bars;
-    for (FileItemCell *cell : shownPane()->cells())
-        bars += cell->findChildren<PathControl *>();
+    QList<PathControl *> bars = shownPane()->listView()->findChildren<PathControl *>();
     bars.removeIf([](PathControl *bar) { return !bar->isVisible(); });
     ASSERT_EQ(bars.size(), 1);
     EXPECT_EQ(bars[0]->index(), 2);
@@ -150,8 +128,8 @@ TEST_F(CategoryListTest, TickingUpdatesTheThreeStateBoxesAndTheRemoveButton)
     EXPECT_FALSE(categoryList()->refreshFlag());
 
     // One item off: its category and the whole page are partly checked.
-    click(pane->cellAt(0)->checkBox());
-    EXPECT_FALSE(pane->cellAt(0)->item()->isCheck());
+    clickRowBox(pane, 0);
+    EXPECT_FALSE(pane->model()->itemAt(0)->isCheck());
     EXPECT_EQ(cache->checkState(), Qt::PartiallyChecked);
     EXPECT_TRUE(pane->halfSelectButton()->isVisible());
     EXPECT_FALSE(pane->allDecheckButton()->isVisible());
@@ -164,7 +142,7 @@ TEST_F(CategoryListTest, TickingUpdatesTheThreeStateBoxesAndTheRemoveButton)
     // The category box of a partly checked category checks all of it.
     click(cache->checkBox());
     EXPECT_EQ(cache->checkState(), Qt::Checked);
-    EXPECT_TRUE(pane->cellAt(0)->isChecked());
+    EXPECT_TRUE(rowChecked(pane, 0));
     EXPECT_TRUE(categoryList()->allDecheckButton()->isVisible());
 
     // Everything off: nothing to remove.
@@ -172,8 +150,8 @@ TEST_F(CategoryListTest, TickingUpdatesTheThreeStateBoxesAndTheRemoveButton)
     for (ModuleCell *cell : categoryList()->cells())
         EXPECT_NE(cell->checkState(), Qt::Checked) << cell->module();
     EXPECT_EQ(category(2)->checkState(), Qt::Unchecked);
-    for (FileItemCell *cell : pane->cells())
-        EXPECT_FALSE(cell->isChecked());
+    for (int row = 0; row < pane->model()->rowCount(); ++row)
+        EXPECT_FALSE(rowChecked(pane, row)) << row;
     EXPECT_TRUE(categoryList()->allCheckButton()->isVisible());
     EXPECT_FALSE(screen()->cleanDetailButton()->isEnabled());
     EXPECT_EQ(PageAnimator::opacity(screen()->cleanDetailButton()->parentWidget()), 0.5);
@@ -182,7 +160,7 @@ TEST_F(CategoryListTest, TickingUpdatesTheThreeStateBoxesAndTheRemoveButton)
 
     // One item back on from the empty state: partly checked, removable again.
     choose(2);
-    click(shownPane()->cellAt(0)->checkBox());
+    clickRowBox(shownPane(), 0);
     EXPECT_EQ(category(2)->checkState(), Qt::PartiallyChecked);
     EXPECT_TRUE(categoryList()->halfSelectButton()->isVisible());
     EXPECT_TRUE(screen()->cleanDetailButton()->isEnabled());
@@ -204,8 +182,8 @@ TEST_F(CategoryListTest, IgnoringAnItemTakesItOutAndListsItsPathOnce)
     });
     SystemDetailFileViewController *pane = shownPane();
     const QString editor = homePath("Library/Caches/com.example.editor");
-    ignoreVia(cellNamed(pane, "com.example.editor"));
-    ASSERT_TRUE(waitFor([pane] { return pane->cells().size() == 2; }, 3000));
+    ignoreVia(rowNamed(pane, "com.example.editor"));
+    ASSERT_TRUE(waitFor([pane] { return pane->model()->rowCount() == 2; }, 3000));
 
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0].messageText, "A project is added to the ignore list");
@@ -226,8 +204,8 @@ TEST_F(CategoryListTest, IgnoringAnItemTakesItOutAndListsItsPathOnce)
     // warning switched off the row goes without a question.
     const QString mail = homePath("Library/Caches/com.example.mail");
     UserDefaults::standard().setValue("SystemIgnoreList", QStringList({editor, mail}));
-    ignoreVia(cellNamed(pane, "com.example.mail"));
-    ASSERT_TRUE(waitFor([pane] { return pane->cells().size() == 1; }, 3000));
+    ignoreVia(rowNamed(pane, "com.example.mail"));
+    ASSERT_TRUE(waitFor([pane] { return pane->model()->rowCount() == 1; }, 3000));
     EXPECT_EQ(asked.size(), 1);
     EXPECT_EQ(UserDefaults::standard().stringArrayForKey("SystemIgnoreList"), QStringList({editor, mail}));
     updates = int(std::count_if(posted.begin(), posted.end(), [](const Notification &n) { return n.name == "SystemIgnoreListUpdate"; }));
@@ -247,9 +225,9 @@ TEST_F(CategoryListTest, AnsweringNoKeepsTheItemButRemembersTheChoice)
 {
     AlertPanel::setResponder([](const AlertRequest &) { return AlertResult{1, true}; });
     SystemDetailFileViewController *pane = shownPane();
-    ignoreVia(pane->cellAt(0));
+    ignoreVia(0);
     QCoreApplication::processEvents();
-    EXPECT_EQ(pane->cells().size(), 3);
+    EXPECT_EQ(pane->model()->rowCount(), 3);
     EXPECT_TRUE(UserDefaults::standard().stringArrayForKey("SystemIgnoreList").isEmpty());
     EXPECT_TRUE(UserDefaults::standard().boolForKey("IgnoreWarningHidden"));
 }
@@ -295,16 +273,16 @@ TEST_F(CategoryListTest, ShowInFinderAndGetInfoOpenTheItem)
         return true;
     });
     SystemDetailFileViewController *pane = shownPane();
-    FileItemCell *row = cellNamed(pane, "com.example.editor");
-    hover(row);
+    const int editor = rowNamed(pane, "com.example.editor");
+    FileItemCell *row = hoverRow(pane, editor);
     click(row->finderButton());
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].toLocalFile(), homePath("Library/Caches"));
     // Revealing ends the hover.
     EXPECT_EQ(pane->currentRow(), -1);
 
-    QTest::mouseMove(pane->scrollView()->viewport(), QPoint(5, pane->scrollView()->viewport()->height() - 5));
-    hover(row);
+    QTest::mouseMove(pane->listView()->viewport(), QPoint(5, pane->listView()->viewport()->height() - 5));
+    row = hoverRow(pane, editor);
     click(row->viewerButton());
     FileInfoWindow *info = nullptr;
     for (QWidget *window : QApplication::topLevelWidgets()) {
@@ -354,4 +332,122 @@ TEST_F(CategoryListTest, TheHelpTipOpensAndClosesAndIsRemembered)
     click(shownPane()->helpTipButton());
     ASSERT_TRUE(waitFor([this] { return !shownPane()->animi() && shownPane()->tipView()->isVisible(); }, 3000));
     EXPECT_FALSE(UserDefaults::standard().boolForKey("SystemTipShow"));
+}
+
+TEST_F(CategoryListTest, APaintedRowShowsItsItemAndTheHoverCellActsOnIt)
+{
+    QList<AlertRequest> asked;
+    AlertPanel::setResponder([&asked](const AlertRequest &request) {
+        asked.append(request);
+        return AlertResult{0, false};
+    });
+    QList<QUrl> opened;
+    Workspace::setOpener([&opened](const QUrl &url) {
+        opened.append(url);
+        return true;
+    });
+    SystemDetailFileViewController *pane = shownPane();
+    FileItemModel *model = pane->model();
+    const int editor = rowNamed(pane, "com.example.editor");
+    ASSERT_EQ(editor, 1);
+    const QModelIndex index = model->index(editor);
+    EXPECT_EQ(index.data(Qt::DisplayRole).toString(), "com.example.editor");
+    EXPECT_EQ(index.data(FileItemModel::SizeTextRole).toString(), CommonFunction::getSizeString(4'200'000));
+    EXPECT_EQ(index.data(FileItemModel::IconKeyRole).toString(), homePath("Library/Caches/com.example.editor"));
+    EXPECT_FALSE(index.data(FileItemModel::CanotRemoveRole).toBool());
+    EXPECT_TRUE(rowChecked(pane, editor));
+    EXPECT_EQ(pane->listView()->sizeHintForRow(editor), FileItemCell::rowHeight);
+    // Nothing hovered: no widget lies over the rows.
+    EXPECT_FALSE(pane->hoverCell()->isVisible());
+
+    // The painted box ticks its own item only, and the boxes above follow.
+    clickRowBox(pane, editor);
+    EXPECT_FALSE(rowChecked(pane, editor));
+    EXPECT_TRUE(rowChecked(pane, 0));
+    EXPECT_TRUE(rowChecked(pane, 2));
+    EXPECT_EQ(category(0)->checkState(), Qt::PartiallyChecked);
+    EXPECT_TRUE(pane->halfSelectButton()->isVisible());
+
+    // Hovered, the row shows the same item with its path bar and buttons, over its own place.
+    FileItemCell *cell = hoverRow(pane, editor);
+    EXPECT_TRUE(cell->isVisible());
+    EXPECT_EQ(cell->row(), editor);
+    EXPECT_EQ(cell->geometry(), pane->rowRect(editor));
+    EXPECT_EQ(cell->item()->name(), "com.example.editor");
+    EXPECT_TRUE(cell->hoverNameText()->text().contains("com.example.editor"));
+    EXPECT_EQ(cell->sizeText()->text(), index.data(FileItemModel::SizeTextRole).toString());
+    EXPECT_FALSE(cell->isChecked());
+    for (IndexButton *button : {cell->finderButton(), cell->viewerButton(), cell->ignoreButton()})
+        EXPECT_TRUE(button->isVisible());
+    ASSERT_NE(pane->pathVC(), nullptr);
+    EXPECT_EQ(pane->pathVC()->index(), editor);
+
+    // Its box turns the tick back on, in the model too.
+    click(cell->checkBox());
+    EXPECT_TRUE(rowChecked(pane, editor));
+    EXPECT_EQ(category(0)->checkState(), Qt::Checked);
+
+    click(cell->finderButton());
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].toLocalFile(), homePath("Library/Caches"));
+    EXPECT_FALSE(pane->hoverCell()->isVisible());
+
+    // Ignoring through the hover cell takes that row out, and no other.
+    cell = hoverRow(pane, rowNamed(pane, "com.example.mail"));
+    click(cell->ignoreButton());
+    ASSERT_TRUE(waitFor([pane] { return pane->model()->rowCount() == 2; }, 3000));
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(shownNames(pane), QStringList({"com.example.browser", "com.example.editor"}));
+    EXPECT_EQ(UserDefaults::standard().stringArrayForKey("SystemIgnoreList"), QStringList({homePath("Library/Caches/com.example.mail")}));
+    // The pointer rests below the last row now: nothing is hovered.
+    EXPECT_FALSE(pane->hoverCell()->isVisible());
+    EXPECT_EQ(pane->currentRow(), -1);
+
+    // The row that moves in under a resting pointer is hovered at once, with its own item.
+    click(hoverRow(pane, 0)->ignoreButton());
+    ASSERT_TRUE(waitFor([pane] { return pane->model()->rowCount() == 1; }, 3000));
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_TRUE(pane->hoverCell()->isVisible());
+    EXPECT_EQ(pane->hoverCell()->row(), 0);
+    EXPECT_EQ(pane->hoverCell()->item()->name(), "com.example.editor");
+    EXPECT_EQ(pane->currentRow(), 0);
+}
+
+TEST_F(CategoryListTest, AHundredThousandItemsAreRowsOfTheModelNotWidgets)
+{
+    constexpr int count = 100'000;
+    ScaneOuputObjectList many;
+    many.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        ScaneOuputObjectPtr item = ScaneOuputObject::create();
+        item->setName(QStringLiteral("cache-%1").arg(i));
+        item->setPath(homePath(QStringLiteral("Library/Caches/many/cache-%1").arg(i)));
+        item->setFileSize(1000 + i);
+        item->setIsCheck(true);
+        many.append(item);
+    }
+    KypCleanManager::shareKypCLean()->discData()[0] = many;
+    SystemDetailFileViewController *pane = shownPane();
+    int resets = 0;
+    QObject::connect(pane->model(), &QAbstractItemModel::modelReset, pane, [&resets] { ++resets; });
+    pane->update();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(pane->model()->rowCount(), count);
+    EXPECT_EQ(pane->model()->itemAt(count - 1)->name(), "cache-99999");
+    // The rows are painted: the hover cell is the only row widget, and the
+    // list holds as many widgets as it did for three items.
+    EXPECT_EQ(pane->listView()->findChildren<FileItemCell *>().size(), 1);
+    EXPECT_LT(pane->listView()->findChildren<QWidget *>().size(), 100);
+    EXPECT_TRUE(pane->listView()->uniformItemSizes());
+    EXPECT_EQ(pane->listView()->verticalScrollBar()->maximum() + pane->listView()->viewport()->height(), count * FileItemCell::rowHeight);
+
+    // The last row is reached and hovered like the first.
+    pane->listView()->scrollToBottom();
+    QCoreApplication::processEvents();
+    FileItemCell *cell = hoverRow(pane, count - 1);
+    EXPECT_EQ(cell->row(), count - 1);
+    EXPECT_EQ(cell->item()->name(), "cache-99999");
+    EXPECT_EQ(pane->listView()->findChildren<FileItemCell *>().size(), 1);
 }

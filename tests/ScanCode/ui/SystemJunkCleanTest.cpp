@@ -9,6 +9,7 @@
 #include "ScanCode/CleanReport.h"
 #include "ScanCode/KypCleanManager.h"
 #include "ScanCode/ui/FileItemCell.h"
+#include "ScanCode/ui/FileItemModel.h"
 #include "ScanCode/ui/ModuleCell.h"
 #include "ScanCode/ui/ScanProgressViewController.h"
 #include "ScanCode/ui/SystemClearViewController.h"
@@ -36,15 +37,6 @@ QString plain(const QLabel *label)
     QTextDocument document;
     document.setHtml(label->text());
     return document.toPlainText().replace(QChar(0xA0), QLatin1Char(' '));
-}
-
-FileItemCell *cellNamed(SystemDetailFileViewController *pane, const QString &name)
-{
-    for (FileItemCell *cell : pane->cells()) {
-        if (cell->item()->name() == name)
-            return cell;
-    }
-    return nullptr;
 }
 
 QList<Notification> named(const QList<Notification> &notes, const QString &name)
@@ -84,11 +76,10 @@ TEST_F(JunkScreenTest, CleanRemovesExactlyWhatIsCheckedAndReportsWhatLeftTheDisk
     SystemDetailFileViewController *pane = shownPane();
 
     // The editor's cache stays unchecked, the mail cache goes on the ignore list.
-    click(cellNamed(pane, "com.example.editor")->checkBox());
-    FileItemCell *mail = cellNamed(pane, "com.example.mail");
-    QTest::mouseMove(mail, QPoint(mail->width() / 3, mail->height() / 2));
+    clickRowBox(pane, rowNamed(pane, "com.example.editor"));
+    FileItemCell *mail = hoverRow(pane, rowNamed(pane, "com.example.mail"));
     click(mail->ignoreButton());
-    ASSERT_TRUE(waitFor([pane] { return pane->cells().size() == 2; }, 3000));
+    ASSERT_TRUE(waitFor([pane] { return pane->model()->rowCount() == 2; }, 3000));
 
     click(screen()->cleanDetailButton());
     ASSERT_TRUE(waitFor([this] { return screen()->cleanReportVC() && !screen()->isAniming() && screen()->cleanView()->x() == 0; }));
@@ -161,7 +152,7 @@ TEST_F(JunkScreenTest, TheToolBadgeShowsWhatTheCleanLeft)
 
     // The editor's cache (4,200,000 bytes) stays unticked; everything else goes.
     openCategoryList();
-    click(cellNamed(shownPane(), "com.example.editor")->checkBox());
+    clickRowBox(shownPane(), rowNamed(shownPane(), "com.example.editor"));
     click(screen()->cleanDetailButton());
     waitForCleanEnd();
     ASSERT_TRUE(QFileInfo::exists(homePath("Library/Caches/com.example.editor/thumbnails.db")));
@@ -206,9 +197,10 @@ TEST_F(JunkScreenTest, AnItemTheRemoverRefusesStaysAndShowsAsFailed)
     ModuleCell *logs = categoryList()->cellForModule(1);
     ASSERT_NE(logs, nullptr);
     QTest::mouseClick(logs, Qt::LeftButton, Qt::NoModifier, QPoint(logs->width() - 20, logs->height() / 2));
-    FileItemCell *left = cellNamed(shownPane(), "editor.log");
-    ASSERT_NE(left, nullptr);
-    EXPECT_TRUE(left->canotRemoveMark()->isVisible());
+    const int left = rowNamed(shownPane(), "editor.log");
+    ASSERT_GE(left, 0);
+    EXPECT_TRUE(shownPane()->model()->index(left).data(FileItemModel::CanotRemoveRole).toBool());
+    saveScreenshot("systemjunk-not-removable-row.png");
 }
 
 TEST_F(JunkScreenTest, TheEndWaitsForThisCleansReportWhenTheScreenEndsFirst)
@@ -276,7 +268,7 @@ TEST_F(JunkScreenTest, TheLogButtonStaysAfterTheCategoryListAndBack)
     scanToResults();
     // Leave one category checked so the list has something to show after the clean.
     openCategoryList();
-    click(cellNamed(shownPane(), "com.example.editor")->checkBox());
+    clickRowBox(shownPane(), rowNamed(shownPane(), "com.example.editor"));
     click(screen()->backButton());
     ASSERT_TRUE(waitFor([this] { return !screen()->isAniming() && !screen()->topView()->isVisible(); }));
     click(screen()->cleanButton());
