@@ -1,6 +1,7 @@
 #include "toolscreen/CleanSpinnerList.h"
 
-#include <QAbstractListModel>
+#include "public/ui/CountedListModel.h"
+
 #include <QHelpEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -31,33 +32,6 @@ QFont reasonFont()
 {
     return ToolScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 12);
 }
-
-// The rows' names; everything else the delegate asks the list itself.
-class SpinnerRows : public QAbstractListModel
-{
-public:
-    explicit SpinnerRows(CleanSpinnerList *list)
-        : QAbstractListModel(list)
-        , m_list(list)
-    { }
-
-    int rowCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : m_list->numberOfRows(); }
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (role == Qt::DisplayRole)
-            return CleanSpinnerList::nameOf(m_list->pathOf(index.row()));
-        return QVariant();
-    }
-    void reset(const std::function<void()> &change)
-    {
-        beginResetModel();
-        change();
-        endResetModel();
-    }
-
-private:
-    CleanSpinnerList *m_list;
-};
 
 // Paints a row as its widgets used to look: icon, name cut to the width,
 // spinner or mark at the right, the reason on a line of its own.
@@ -158,7 +132,9 @@ private:
 
 CleanSpinnerList::CleanSpinnerList(QWidget *parent)
     : QListView(parent)
-    , m_model(new SpinnerRows(this))
+    , m_model(new CountedListModel(
+          this, [this] { return numberOfRows(); },
+          [this](int row, int role) { return role == Qt::DisplayRole ? QVariant(CleanSpinnerList::nameOf(pathOf(row))) : QVariant(); }))
     , m_spinTimer(new QTimer(this))
 {
     setFrameShape(QFrame::NoFrame);
@@ -187,7 +163,7 @@ QString CleanSpinnerList::nameOf(const QString &path)
 
 void CleanSpinnerList::setPaths(const QStringList &paths, bool cleaning)
 {
-    static_cast<SpinnerRows *>(m_model)->reset([&] {
+    m_model->reset([&] {
         m_paths = paths;
         m_marks = QByteArray(paths.size(), NoMark);
         m_reasons.clear();

@@ -5,7 +5,7 @@
 #include <QListView>
 #include <QStringList>
 
-class QAbstractListModel;
+class CountedListModel;
 class QTimer;
 
 // The items of a running clean in a clean progress pane: one row per path
@@ -64,7 +64,7 @@ private:
     void updateWheel();
     char markAt(int row) const;
 
-    QAbstractListModel *m_model;
+    CountedListModel *m_model;
     QStringList m_paths;
     QByteArray m_marks;
     // Only rows that stayed have one.

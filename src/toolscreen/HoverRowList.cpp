@@ -3,11 +3,11 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
-#include "toolscreen/PaintedRowModel.h"
+#include "public/ui/CountedListModel.h"
 
 HoverRowList::HoverRowList(QWidget *parent)
     : QListView(parent)
-    , m_model(new PaintedRowModel(
+    , m_model(new CountedListModel(
           this, [this] { return rowCountShown(); }, [this](int row, int role) { return rowData(row, role); }))
 {
     setFrameShape(QFrame::NoFrame);

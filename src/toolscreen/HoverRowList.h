@@ -3,7 +3,7 @@
 #include <QListView>
 #include <QPointer>
 
-class PaintedRowModel;
+class CountedListModel;
 
 // A list of painted rows of one height where the row under the mouse becomes
 // a live widget (its buttons, its path bar), so a list of any length holds
@@ -25,7 +25,7 @@ public:
     QRect checkRect(int row) const;
 
 protected:
-    PaintedRowModel *rowModel() const { return m_model; }
+    CountedListModel *rowModel() const { return m_model; }
     // The end of a subclass's constructor: the view reads the rows from now on.
     void attachRows();
     // Sets the rows; the hover ends first.
@@ -45,7 +45,7 @@ protected:
     bool viewportEvent(QEvent *event) override;
 
 private:
-    PaintedRowModel *m_model;
+    CountedListModel *m_model;
     QPointer<QWidget> m_live;
     int m_liveRow = -1;
 };

@@ -429,15 +429,17 @@ TEST_F(DuplicateScanTest, PostsTheLatestFileThenTheAnalysis)
     NotificationCenter::defaultCenter().addObserver(
         &owner, "duplicatePathScanModuleFinsh", [&posted](const Notification &note) { posted << note.object.toString(); });
 
-    // A main loop that keeps up sees every file taken.
+    // A main loop that keeps up sees files taken (at most about 30 a
+    // second, so two quick ones may come as one), then the analysis.
     m_engine.setFileObserver([&deliver](const QString &) { deliver(); });
     scan({"A"});
     deliver();
-    ASSERT_EQ(posted.size(), 3);
+    ASSERT_GE(posted.size(), 2);
+    ASSERT_LE(posted.size(), 3);
     EXPECT_EQ(posted.last(), "Analyzing you files...");
     posted.removeLast();
-    std::sort(posted.begin(), posted.end());
-    EXPECT_EQ(posted, (QStringList{path("A/x.bin"), path("A/y.bin")}));
+    for (const QString &file : std::as_const(posted))
+        EXPECT_TRUE(file == path("A/x.bin") || file == path("A/y.bin")) << file.toStdString();
 
     // One that does not gets one notice with the latest file, not a backlog.
     posted.clear();

@@ -1,6 +1,7 @@
 #include "duplicates/ui/DuplicateGroupList.h"
 
-#include <QAbstractListModel>
+#include "public/ui/CountedListModel.h"
+
 #include <QApplication>
 #include <QHelpEvent>
 #include <QPainter>
@@ -10,32 +11,6 @@
 #include "duplicates/DupFileInfo.h"
 
 namespace {
-
-class GroupRows : public QAbstractListModel
-{
-public:
-    explicit GroupRows(DuplicateGroupList *list)
-        : QAbstractListModel(list)
-        , m_list(list)
-    { }
-
-    int rowCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : m_list->count(); }
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (role == Qt::DisplayRole)
-            return m_list->nameOf(index.row());
-        return QVariant();
-    }
-    void reset(const std::function<void()> &change)
-    {
-        beginResetModel();
-        change();
-        endResetModel();
-    }
-
-private:
-    DuplicateGroupList *m_list;
-};
 
 int countWidthFor(const QFontMetrics &metrics, const QString &text)
 {
@@ -110,7 +85,9 @@ private:
 
 DuplicateGroupList::DuplicateGroupList(QWidget *parent)
     : QListView(parent)
-    , m_model(new GroupRows(this))
+    , m_model(new CountedListModel(
+          this, [this] { return count(); },
+          [this](int row, int role) { return role == Qt::DisplayRole ? QVariant(nameOf(row)) : QVariant(); }))
 {
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -133,7 +110,7 @@ void DuplicateGroupList::setGroups(const FileArrayList &groups)
         const DupFileInfoPtr first = group->objectAtIndex(0);
         names.append(first ? first->path().section(QLatin1Char('/'), -1) : QString());
     }
-    static_cast<GroupRows *>(m_model)->reset([&] {
+    m_model->reset([&] {
         m_groups = groups;
         m_names = names;
     });

@@ -6,7 +6,7 @@
 
 #include "duplicates/FileArray.h"
 
-class QAbstractListModel;
+class CountedListModel;
 
 // The group list of the duplicates browser: one painted row per group with
 // the first copy's name and the count of checked and all copies at the
@@ -45,7 +45,7 @@ signals:
     void currentRowChanged(int row);
 
 private:
-    QAbstractListModel *m_model;
+    CountedListModel *m_model;
     FileArrayList m_groups;
     QStringList m_names;
     std::function<QString(int)> m_countText;
