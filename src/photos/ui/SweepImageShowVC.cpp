@@ -339,6 +339,14 @@ void SweepImageShowVC::groupSelectionChanged(int row)
         return;
     } else {
         reloadPhotoRows();
+        // The preview follows the group asked for: its first photo, never the
+        // photo of the group left.
+        if (!m_oneShot && previous != row) {
+            if (m_photoTable->count() > 0)
+                m_photoTable->setCurrentRow(0);
+            else
+                clearPreview();
+        }
     }
     fillGroupRow(previous);
     fillGroupRow(m_selectRow);

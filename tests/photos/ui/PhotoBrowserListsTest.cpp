@@ -232,6 +232,27 @@ TEST_F(PhotoBrowserTest, TableModePreviewsThePhoto)
     EXPECT_EQ(browser->photoTable()->currentRow(), 1);
 }
 
+// Choosing another group in table mode previews that group's photo: the
+// preview and its path never keep the photo of the group left.
+TEST_F(PhotoBrowserTest, AnotherGroupInTableModeShowsItsOwnPhoto)
+{
+    scanGroups({2, 3}, {QSize(64, 48), QSize(40, 80)});
+    openBrowser();
+    browser->onTable();
+    browser->selectGroupRow(1);
+    browser->selectPhotoRow(2);
+    ASSERT_NE(browser->previewView(), nullptr);
+    ASSERT_EQ(browser->previewView()->path(), browser->showGroup().at(1)->images().at(2)->path());
+
+    browser->selectGroupRow(0);
+    const CustomerImagePtr first = browser->showGroup().at(0)->images().at(0);
+    ASSERT_NE(browser->previewView(), nullptr);
+    EXPECT_EQ(browser->previewView()->path(), first->path());
+    EXPECT_EQ(browser->pathBarText(), first->path());
+    EXPECT_EQ(browser->photoTable()->currentRow(), 0);
+    EXPECT_EQ(browser->previewView()->image().size(), QSize(64, 48));
+}
+
 // A thumbnail redraws only a row of the shown group.
 TEST_F(PhotoBrowserTest, ThumbnailsRedrawOnlyTheShownGroup)
 {
