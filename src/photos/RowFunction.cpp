@@ -13,6 +13,23 @@ namespace {
 QMutex writerLock;
 RowFunction::Writer installedWriter;
 
+// LibRaw 0.20 reads some preview layouts (planar "layer" previews among them)
+// past the buffer it allocates for them. Only the layouts it reads into a
+// buffer of exactly their length are unpacked: JPEG and 8- or 16-bit RGB.
+class PreviewRaw : public LibRaw
+{
+public:
+    PreviewRaw()
+        : LibRaw(0)
+    { }
+
+    bool previewIsSafe() const
+    {
+        return !thumb_load_raw
+            && (write_thumb == &PreviewRaw::jpeg_thumb || write_thumb == &PreviewRaw::ppm_thumb || write_thumb == &PreviewRaw::ppm16_thumb);
+    }
+};
+
 } // namespace
 
 bool RowFunction::saveRow(const QString &path, const QString &outPath)
@@ -28,7 +45,7 @@ bool RowFunction::saveRow(const QString &path, const QString &outPath)
 bool RowFunction::saveRowWithLibRaw(const QString &path, const QString &outPath)
 {
     // LibRaw's object is large; keep it off the stack.
-    auto raw = std::make_unique<LibRaw>(0);
+    auto raw = std::make_unique<PreviewRaw>();
     const OutsideFile::Handle file = OutsideFile::open(path);
     if (!file.isOpen())
         return false;
@@ -37,7 +54,7 @@ bool RowFunction::saveRowWithLibRaw(const QString &path, const QString &outPath)
     if (raw->open_file(in.constData(), 262144000) != LIBRAW_SUCCESS)
         return false;
     const libraw_thumbnail_t &preview = raw->imgdata.thumbnail;
-    if (!PictureHeader::allowsDecode(path, preview.twidth, preview.theight))
+    if (!raw->previewIsSafe() || !PictureHeader::allowsDecode(path, preview.twidth, preview.theight))
         return false;
     if (raw->unpack_thumb() != LIBRAW_SUCCESS)
         return false;

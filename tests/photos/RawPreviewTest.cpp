@@ -1,7 +1,9 @@
 #include <QAtomicInt>
 #include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include "TestBuildPaths.h"
 #include "photos/PhotoFixture.h"
 #include "photos/RowFunction.h"
 #include "support/TestFiles.h"
@@ -145,3 +147,25 @@ TEST(RawPreviewLibRaw, AFileThatIsNotRawFailsCleanly)
 }
 
 } // namespace
+
+// LibRaw itself on small DNGs: the previews it reads safely come out as
+// files; a planar preview, which it reads past its buffer, is refused.
+TEST(RawPreviewLibRawTest, WritesJpegAndRgbPreviewsAndRefusesPlanarOnes)
+{
+    const struct
+    {
+        const char *file;
+        bool written;
+    } cases[] = {
+        {"/fuzz/corpus/RawPreviewFuzz/preview-jpeg.dng", true},
+        {"/fuzz/corpus/RawPreviewFuzz/preview-rgb.dng", true},
+        {"/tests/photos/fixtures/planar-preview.dng", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString out = path(QStringLiteral("preview.out"));
+        QFile::remove(out);
+        EXPECT_EQ(RowFunction::saveRowWithLibRaw(QStringLiteral(MORAVEL_SOURCE_DIR) + QLatin1String(c.file), out), c.written);
+        EXPECT_EQ(QFileInfo(out).size() > 0, c.written);
+    }
+}
