@@ -16,10 +16,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
 #include <cstdio>
@@ -34,46 +33,14 @@
 #include "duplicates/DuplicateFile.h"
 #include "platform/ConsoleLog.h"
 #include "platform/Dispatch.h"
-#include "platform/RealHome.h"
+#include "support/BenchFiles.h"
+#include "support/BenchHome.h"
+#include "support/BenchRandom.h"
+#include "support/BenchTimer.h"
 
 namespace {
 
 constexpr qint64 kFloor = 70000;
-
-class Random
-{
-public:
-    explicit Random(quint64 seed)
-        : m_state(seed * 0x9E3779B97F4A7C15ull + 1)
-    { }
-    quint64 next()
-    {
-        m_state ^= m_state << 13;
-        m_state ^= m_state >> 7;
-        m_state ^= m_state << 17;
-        return m_state;
-    }
-    qint64 between(qint64 low, qint64 high) { return low + qint64(next() % quint64(high - low + 1)); }
-    void fill(QByteArray &bytes)
-    {
-        qint64 i = 0;
-        for (; i + 8 <= bytes.size(); i += 8) {
-            const quint64 v = next();
-            std::memcpy(bytes.data() + i, &v, 8);
-        }
-        for (; i < bytes.size(); ++i)
-            bytes[i] = char(next());
-    }
-
-private:
-    quint64 m_state;
-};
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 struct Tree
 {
@@ -85,7 +52,7 @@ struct Tree
 // Folders of 100 entries in two levels; every folder holds unique files.
 bool buildTree(const QString &root, qint64 fileCount, Tree *tree)
 {
-    Random random(20261214);
+    BenchRandom random(20261214);
     const qint64 perFolder = 100;
     const auto folderOf = [&](qint64 i) {
         const qint64 f = i / perFolder;
@@ -112,7 +79,7 @@ bool buildTree(const QString &root, qint64 fileCount, Tree *tree)
             size = random.between(71000, 200000);
         content.resize(size);
         random.fill(content);
-        if (!writeFile(name + QStringLiteral(".dat"), content))
+        if (!BenchFiles::writeBytes(name + QStringLiteral(".dat"), content))
             return false;
         tree->bytes += size;
         ++i;
@@ -124,7 +91,7 @@ bool buildTree(const QString &root, qint64 fileCount, Tree *tree)
                 const qint64 away = (i + 37 * (c + 1) * perFolder) % fileCount;
                 const QString target = folderOf(away);
                 QDir().mkpath(target);
-                if (!writeFile(QStringLiteral("%1/copy%2.dat").arg(target).arg(i), content))
+                if (!BenchFiles::writeBytes(QStringLiteral("%1/copy%2.dat").arg(target).arg(i), content))
                     return false;
                 tree->bytes += size;
             }
@@ -144,14 +111,14 @@ bool buildTree(const QString &root, qint64 fileCount, Tree *tree)
         const qint64 at = size / 6; // between the first and the second window
         bytes[at] = char(bytes[at] ^ 0x40);
         const QString decoy = QFileInfo(original).absolutePath() + QStringLiteral("/decoy%1.dat").arg(d);
-        if (!writeFile(decoy, bytes))
+        if (!BenchFiles::writeBytes(decoy, bytes))
             return false;
         tree->decoys.insert(decoy);
         tree->bytes += size;
         ++tree->files;
 
         const QString zeros = folderOf((d * 131) % fileCount) + QStringLiteral("/zeros%1.dat").arg(d);
-        if (!writeFile(zeros, QByteArray(kFloor + d * 97, '\0')))
+        if (!BenchFiles::writeBytes(zeros, QByteArray(kFloor + d * 97, '\0')))
             return false;
         tree->bytes += kFloor + d * 97;
         ++tree->files;
@@ -225,8 +192,7 @@ Run runChild(const QStringList &command, const QString &out, const QString &err)
     const QByteArray outPath = QFile::encodeName(out);
     const QByteArray errPath = QFile::encodeName(err);
 
-    QElapsedTimer timer;
-    timer.start();
+    const BenchTimer timer;
     const pid_t pid = ::fork();
     if (pid == 0) {
         const int o = ::open(outPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -240,7 +206,7 @@ Run runChild(const QStringList &command, const QString &out, const QString &err)
     struct rusage usage;
     int status = 0;
     if (pid > 0 && ::wait4(pid, &status, 0, &usage) == pid) {
-        run.ms = double(timer.nsecsElapsed()) / 1e6;
+        run.ms = timer.ms();
         run.peakKb = usage.ru_maxrss;
         run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -279,15 +245,11 @@ int main(int argc, char **argv)
 
     const qint64 fileCount = argc > 1 ? std::atoll(argv[1]) : 50000;
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
-    QTemporaryDir work(QDir::tempPath() + QStringLiteral("/moravel-dup-bench-XXXXXX"));
+    const BenchHome work(QStringLiteral("moravel-dup-bench"));
     if (!work.isValid())
         return 2;
-    const QString home = work.path() + QStringLiteral("/home");
-    const QString root = home + QStringLiteral("/Tree");
+    const QString root = work.home() + QStringLiteral("/Tree");
     QDir().mkpath(root);
-    qputenv("HOME", home.toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toUtf8());
-    RealHome::setOverride(home);
 
     std::printf("building %lld files under %s ...\n", fileCount, qPrintable(root));
     std::fflush(stdout);
@@ -299,10 +261,10 @@ int main(int argc, char **argv)
     std::printf("tree: %lld entries, %.2f GB, %lld decoys\n", tree.files, double(tree.bytes) / 1e9, qint64(tree.decoys.size()));
 
     const QString self = QCoreApplication::applicationFilePath();
-    const QString ourOut = work.path() + QStringLiteral("/ours.txt");
-    const QString peerOut = work.path() + QStringLiteral("/jdupes.txt");
-    const QString errOut = work.path() + QStringLiteral("/stderr.txt");
-    const QString emptyRoot = work.path() + QStringLiteral("/empty");
+    const QString ourOut = work.root() + QStringLiteral("/ours.txt");
+    const QString peerOut = work.root() + QStringLiteral("/jdupes.txt");
+    const QString errOut = work.root() + QStringLiteral("/stderr.txt");
+    const QString emptyRoot = work.root() + QStringLiteral("/empty");
     QDir().mkpath(emptyRoot);
     const QStringList ours{self, QStringLiteral("--scan"), root};
     const QStringList peer{QStringLiteral("jdupes"), QStringLiteral("-r"), QStringLiteral("-q"), root};
@@ -329,7 +291,7 @@ int main(int argc, char **argv)
         bestOurs.peakKb = std::max(bestOurs.peakKb, o.peakKb);
         bestPeer.peakKb = std::max(bestPeer.peakKb, p.peakKb);
     }
-    const Run empty = runChild({self, QStringLiteral("--scan"), emptyRoot}, work.path() + QStringLiteral("/empty.txt"), errOut);
+    const Run empty = runChild({self, QStringLiteral("--scan"), emptyRoot}, work.root() + QStringLiteral("/empty.txt"), errOut);
 
     const Sets ourSets = normalised(readSets(ourOut));
     const Sets peerSets = normalised(readSets(peerOut));

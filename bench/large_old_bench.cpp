@@ -20,12 +20,8 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHash>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -33,10 +29,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/JunkFolderWalk.h"
 #include "large-old/OldFileScan.h"
 #include "platform/Dispatch.h"
-#include "platform/RealHome.h"
+#include "platform/JunkFolderWalk.h"
+#include "support/BenchHome.h"
+#include "support/BenchMemory.h"
+#include "support/BenchProgram.h"
+#include "support/BenchTimer.h"
 
 namespace {
 
@@ -148,65 +147,25 @@ bool buildTree(const QString &root, int tops, int subs, int files, qint64 now, T
     return true;
 }
 
-qint64 statusKb(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
-
-// Resets the peak resident size to the current one.
-void resetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
 double runPeer(const QString &program, const QStringList &arguments, qint64 *bytes)
 {
-    QElapsedTimer timer;
-    timer.start();
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(-1);
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    const QByteArray out = process.readAllStandardOutput().trimmed();
-    *bytes = out.split('\t').first().split(' ').first().toLongLong();
-    return ms;
+    const BenchProgram::Run run = BenchProgram::run(program, arguments);
+    *bytes = run.output.trimmed().split('\t').first().split(' ').first().toLongLong();
+    return run.ms;
 }
 
 double runEngine(const QString &root)
 {
-    QElapsedTimer timer;
     QEventLoop loop;
-    timer.start();
+    const BenchTimer timer;
     Dispatch::async([&loop, &root] {
         OldFileScan::shareOldFileScan()->scanOldFile_New({root});
         Dispatch::mainAsync([&loop] { loop.quit(); });
     });
     loop.exec();
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    const double ms = timer.ms();
     QCoreApplication::processEvents();
     return ms;
-}
-
-bool ensureGdu()
-{
-    if (!QStandardPaths::findExecutable(QStringLiteral("gdu")).isEmpty())
-        return true;
-    std::printf("gdu is missing: installing the Debian package with apt-get install -y gdu\n");
-    std::fflush(stdout);
-    QProcess apt;
-    apt.setProcessChannelMode(QProcess::ForwardedChannels);
-    apt.start(QStringLiteral("apt-get"), {QStringLiteral("install"), QStringLiteral("-y"), QStringLiteral("gdu")});
-    apt.waitForFinished(-1);
-    return !QStandardPaths::findExecutable(QStringLiteral("gdu")).isEmpty();
 }
 
 } // namespace
@@ -217,25 +176,20 @@ int main(int argc, char **argv)
     const int tops = argc > 1 ? std::atoi(argv[1]) : 1000;
     const int subs = argc > 2 ? std::atoi(argv[2]) : 100;
     const int files = argc > 3 ? std::atoi(argv[3]) : 4;
-    if (!ensureGdu()) {
+    if (!BenchProgram::ensure(QStringLiteral("gdu"), QStringLiteral("gdu"))) {
         std::fprintf(stderr, "gdu could not be installed\n");
         return 2;
     }
 
-    QTemporaryDir base(QDir::tempPath() + QStringLiteral("/moravel-bench-XXXXXX"));
+    const BenchHome base;
     if (!base.isValid())
         return 2;
-    const QString home = base.path() + QStringLiteral("/home");
-    qputenv("HOME", home.toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toUtf8());
-    RealHome::setOverride(home);
-    const QString root = home + QStringLiteral("/Documents");
+    const QString root = base.home() + QStringLiteral("/Documents");
 
     std::printf("building %d x %d folders of %d files under %s ...\n", tops, subs, files, qPrintable(root));
     std::fflush(stdout);
     Tree tree;
-    QElapsedTimer building;
-    building.start();
+    const BenchTimer building;
     if (!buildTree(root, tops, subs, files, QDateTime::currentSecsSinceEpoch(), &tree)) {
         std::fprintf(stderr, "could not build the tree\n");
         return 2;
@@ -250,8 +204,8 @@ int main(int argc, char **argv)
     });
     tree.entries = entries;
     tree.folders = folders;
-    std::printf("built %lld entries (%lld folders) in %.1f s; %lld items to list\n", tree.entries, tree.folders,
-        double(building.elapsed()) / 1000, qint64(tree.expected.size()));
+    std::printf("built %lld entries (%lld folders) in %.1f s; %lld items to list\n", tree.entries, tree.folders, building.seconds(),
+        qint64(tree.expected.size()));
 
     const QStringList duArgs{QStringLiteral("-s"), QStringLiteral("--apparent-size"), QStringLiteral("-B1"), root};
     const QStringList gduArgs{
@@ -261,10 +215,10 @@ int main(int argc, char **argv)
     runPeer(QStringLiteral("du"), duArgs, &duBytes); // warm the cache
 
     // The first engine run measures memory: peak growth over the scan.
-    const qint64 before = statusKb("VmRSS:");
-    resetPeak();
+    const qint64 before = BenchMemory::statusKb("VmRSS:");
+    BenchMemory::resetPeak();
     runEngine(root);
-    const qint64 peak = statusKb("VmHWM:");
+    const qint64 peak = BenchMemory::statusKb("VmHWM:");
     const qint64 growth = (peak - before) * 1024;
 
     const int rounds = 3;

@@ -25,18 +25,14 @@
 // findimagedupes` and says so.
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QProcess>
 #include <QSet>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QThreadPool>
 #include <cstdio>
-#include <ctime>
 #include <exiv2/exiv2.hpp>
 #include <functional>
 #include <opencv2/imgcodecs.hpp>
@@ -49,9 +45,12 @@
 #include "platform/FaceDetector.h"
 #include "platform/MetadataQuery.h"
 #include "platform/NotificationCenter.h"
-#include "platform/RealHome.h"
 #include "platform/UserDefaults.h"
 #include "public/ImageAddation.h"
+#include "support/BenchHome.h"
+#include "support/BenchMemory.h"
+#include "support/BenchProgram.h"
+#include "support/BenchTimer.h"
 
 namespace {
 
@@ -165,20 +164,8 @@ QHash<QString, Picture> generate(const QString &root, int bases, int unrelated)
     return pictures;
 }
 
-qint64 statusKb(const char *key)
-{
-    QFile file(QStringLiteral("/proc/self/status"));
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLongLong();
-    }
-    return 0;
-}
-
-// Wall-clock and processor seconds of one step: on a busy machine the wall
-// clock swings with the load, the processor time much less.
+// Wall-clock and processor seconds of one step, kept apart: on a busy machine
+// only the wall clock swings with the load.
 struct Took
 {
     double wall = 1e300;
@@ -190,27 +177,10 @@ struct Took
     }
 };
 
-double processSeconds()
+Took tookSince(const BenchTimer &timer)
 {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + now.tv_nsec / 1e9;
+    return Took{timer.seconds(), timer.cpuSeconds()};
 }
-
-class Clock
-{
-public:
-    Clock()
-        : m_cpu(processSeconds())
-    {
-        m_wall.start();
-    }
-    Took took() const { return Took{m_wall.nsecsElapsed() / 1e9, processSeconds() - m_cpu}; }
-
-private:
-    QElapsedTimer m_wall;
-    double m_cpu;
-};
 
 using Groups = QList<QStringList>;
 
@@ -220,11 +190,11 @@ Took runEngine(const QString &root, Groups *groups)
     QObject owner;
     bool finished = false;
     NotificationCenter::defaultCenter().addObserver(&owner, SweepImageScanner::kScanFinish, [&](const Notification &) { finished = true; });
-    const Clock clock;
+    const BenchTimer clock;
     engine->startScan({root}, 0);
     while (!finished)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    const Took seconds = clock.took();
+    const Took seconds = tookSince(clock);
     groups->clear();
     for (const ImageArrayPtr &group : engine->imageArrays()) {
         QStringList paths;
@@ -237,20 +207,20 @@ Took runEngine(const QString &root, Groups *groups)
 
 Took runDecode(const QStringList &files)
 {
-    const Clock clock;
+    const BenchTimer clock;
     Dispatch::apply(int(files.size()), [&files](int i) {
         const cv::Mat grey = cv::imread(QFile::encodeName(files.at(i)).toStdString(), cv::IMREAD_GRAYSCALE);
         Q_UNUSED(grey);
     });
-    return clock.took();
+    return tookSince(clock);
 }
 
 // Every file through one step, on as many threads as the engine uses.
 Took timeEach(const QStringList &files, const std::function<void(const QString &)> &step)
 {
-    const Clock clock;
+    const BenchTimer clock;
     Dispatch::apply(int(files.size()), [&](int i) { step(files.at(i)); });
-    return clock.took();
+    return tookSince(clock);
 }
 
 // The gathering alone: the query with the engine's image predicate.
@@ -264,12 +234,12 @@ Took timeQuery(const QString &root)
     query->setSortDescriptors({MetadataQuery::SortDescriptor{MetadataQuery::kPath, true}});
     bool finished = false;
     query->setDidFinishGathering([&finished] { finished = true; });
-    const Clock clock;
+    const BenchTimer clock;
     if (!query->start())
         return Took{0.0, 0.0};
     while (!finished)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    return clock.took();
+    return tookSince(clock);
 }
 
 // Finds no face without looking: the scan without the cost of detection.
@@ -336,39 +306,24 @@ void printSamplePhotos()
     }
     std::printf("\nopencv-doc sample photos (one thread)        faces  processor\n");
     for (const QString &photo : photos) {
-        const Clock clock;
+        const BenchTimer clock;
         const FaceDetector::Result result = FaceDetector::instance().detect(photo);
-        const Took took = clock.took();
+        const Took took = tookSince(clock);
         std::printf("  %-40s %5lld %8.1f ms\n", qPrintable(QFileInfo(photo).fileName()), qlonglong(result.faces.size()), 1000 * took.cpu);
     }
 }
 
-bool ensurePeer()
-{
-    if (!QStandardPaths::findExecutable(QStringLiteral("findimagedupes")).isEmpty())
-        return true;
-    std::printf("findimagedupes is missing: installing the Debian package with apt-get\n");
-    std::fflush(stdout);
-    QProcess::execute(QStringLiteral("apt-get"), {QStringLiteral("install"), QStringLiteral("-y"), QStringLiteral("findimagedupes")});
-    return !QStandardPaths::findExecutable(QStringLiteral("findimagedupes")).isEmpty();
-}
-
 double runPeer(const QString &root, Groups *groups)
 {
-    QProcess peer;
-    QElapsedTimer timer;
-    timer.start();
-    peer.start(QStringLiteral("findimagedupes"), {QStringLiteral("-R"), root});
-    peer.waitForFinished(-1);
-    const double seconds = timer.nsecsElapsed() / 1e9;
+    const BenchProgram::Run peer = BenchProgram::run(QStringLiteral("findimagedupes"), {QStringLiteral("-R"), root});
     groups->clear();
     // One group per line, paths separated by spaces (the bench's names have none).
-    for (const QByteArray &line : peer.readAllStandardOutput().split('\n')) {
+    for (const QByteArray &line : peer.output.split('\n')) {
         const QStringList paths = QString::fromUtf8(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (paths.size() >= 2)
             groups->append(paths);
     }
-    return seconds;
+    return peer.ms / 1000;
 }
 
 struct Scores
@@ -448,38 +403,32 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int bases = argc > 1 ? std::atoi(argv[1]) : 400;
     const int unrelated = argc > 2 ? std::atoi(argv[2]) : 400;
-    const bool havePeer = !skipPeer && ensurePeer();
+    const bool havePeer = !skipPeer && BenchProgram::ensure(QStringLiteral("findimagedupes"), QStringLiteral("findimagedupes"));
     if (!havePeer && !skipPeer)
         std::printf("findimagedupes could not be installed: timing ours and the decode only\n");
 
-    QTemporaryDir base(QDir::tempPath() + QStringLiteral("/moravel-bench-XXXXXX"));
+    const BenchHome base;
     if (!base.isValid())
         return 2;
-    const QString home = base.path() + QStringLiteral("/home");
-    qputenv("HOME", home.toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toUtf8());
-    qputenv("XDG_DATA_HOME", (home + QStringLiteral("/.local/share")).toUtf8());
-    RealHome::setOverride(home);
-    const QString root = home + QStringLiteral("/Pictures");
+    const QString root = base.home() + QStringLiteral("/Pictures");
     QDir().mkpath(root);
     UserDefaults::standard().setInteger(SweepCommonFunction::kSimilarKey, 1); // Medium
 
     std::printf("writing %d base pictures with 3 variants each and %d unrelated ones under %s ...\n", bases, unrelated, qPrintable(root));
     std::fflush(stdout);
-    QElapsedTimer writing;
-    writing.start();
+    const BenchTimer writing;
     const QHash<QString, Picture> pictures = generate(root, bases, unrelated);
     const QStringList files = pictures.keys();
-    std::printf("%lld files written in %.1f s\n", qlonglong(files.size()), writing.nsecsElapsed() / 1e9);
+    std::printf("%lld files written in %.1f s\n", qlonglong(files.size()), writing.seconds());
     std::fflush(stdout);
 
     // Warm the cache, and note the memory before the engine holds anything.
     runDecode(files);
     Groups ours;
     Groups theirs;
-    const qint64 before = statusKb("VmRSS:");
+    const qint64 before = BenchMemory::statusKb("VmRSS:");
     Took bestOurs = runEngine(root, &ours);
-    const qint64 after = statusKb("VmRSS:");
+    const qint64 after = BenchMemory::statusKb("VmRSS:");
     Took bestDecode;
     double bestPeer = 1e300;
     for (int round = 0; round < 2; ++round) {

@@ -16,12 +16,9 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cstdio>
-#include <fcntl.h>
 #include <functional>
 #include <unistd.h>
 
@@ -40,9 +37,13 @@
 #include "platform/Dispatch.h"
 #include "platform/NotificationCenter.h"
 #include "platform/OperationQueue.h"
-#include "platform/RealHome.h"
 #include "platform/UserDefaults.h"
 #include "public/HomeFolderGrant.h"
+#include "support/BenchFiles.h"
+#include "support/BenchHome.h"
+#include "support/BenchMemory.h"
+#include "support/BenchProgram.h"
+#include "support/BenchTimer.h"
 #include "toolscreen/CleanSpinnerList.h"
 #include "vc/AppDelegate.h"
 
@@ -72,16 +73,7 @@ void say(const char *format, const QString &text)
 
 qint64 residentBytes()
 {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields.at(1).toLongLong() * sysconf(_SC_PAGESIZE) : 0;
-}
-
-double msSince(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
+    return std::max<qint64>(0, BenchMemory::statusKb("VmRSS:")) * 1024;
 }
 
 bool waitUntil(const std::function<bool()> &condition, int ms)
@@ -139,15 +131,14 @@ void benchDuplicates(AppDelegate &delegate, const QString &home)
     QTest::qWait(300);
 
     const qint64 before = residentBytes();
-    QElapsedTimer timer;
-    timer.start();
+    BenchTimer timer;
     page->onDetail();
     DuplicateDetailNewVC *browser = page->detailVC();
     double shown = -1;
     if (browser) {
         PaintCounter painted(browser->groupList()->viewport());
         if (waitUntil([&painted] { return painted.paints > 0; }, 120000))
-            shown = msSince(timer);
+            shown = timer.ms();
     }
     QTest::qWait(500);
     const qint64 grown = residentBytes() - before;
@@ -172,7 +163,7 @@ void benchDuplicates(AppDelegate &delegate, const QString &home)
     panel.startClean();
     double listShown = -1;
     if (waitUntil([&listPainted] { return listPainted.paints > 0; }, 120000))
-        listShown = msSince(timer);
+        listShown = timer.ms();
     const qint64 listGrown = residentBytes() - listBefore;
     say("duplicates remove: %s\n",
         QStringLiteral("%1 paths listed, first page painted after %2 ms, screen grew %3 bytes")
@@ -199,14 +190,13 @@ void benchSpinnerList(const QString &home)
     list.show();
     QTest::qWait(100);
     PaintCounter painted(list.viewport());
-    QElapsedTimer timer;
-    timer.start();
+    const BenchTimer timer;
     list.setPaths(paths, false);
     for (int row = 0; row < rows; ++row)
         list.markRow(row, row % 1000 != 0, row % 1000 != 0 ? QString() : QStringLiteral("it was changed after the scan"));
     double shown = -1;
     if (waitUntil([&painted] { return painted.paints > 0; }, 120000))
-        shown = msSince(timer);
+        shown = timer.ms();
     say("clean list: %s\n", QStringLiteral("%1 rows marked and painted after %2 ms").arg(list.numberOfRows()).arg(shown, 0, 'f', 1));
     record(QStringLiteral("clean list of 100000 marked rows"), shown < 0 ? 1e9 : shown / 1000.0, 1.0, QStringLiteral(" s"));
 }
@@ -230,12 +220,11 @@ void benchLargeOld(const QString &home)
     pane.show();
     QTest::qWait(100);
     PaintCounter painted(pane.list()->viewport());
-    QElapsedTimer timer;
-    timer.start();
+    const BenchTimer timer;
     pane.setGroup(group);
     double shown = -1;
     if (waitUntil([&painted] { return painted.paints > 0; }, 120000))
-        shown = msSince(timer);
+        shown = timer.ms();
     say("large and old: %s\n",
         QStringLiteral("%1 rows listed, first page painted after %2 ms").arg(pane.list()->count()).arg(shown, 0, 'f', 1));
     record(QStringLiteral("large and old list of 100000 rows"), shown < 0 ? 1e9 : shown / 1000.0, 1.0, QStringLiteral(" s"));
@@ -243,46 +232,22 @@ void benchLargeOld(const QString &home)
 
 // ---- System junk ----------------------------------------------------------------
 
-bool writeFile(const QByteArray &path, int size)
-{
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    static const QByteArray bytes(4096, 'x');
-    const bool ok = size == 0 || ::write(fd, bytes.constData(), size_t(size)) == size;
-    ::close(fd);
-    return ok;
-}
-
 // Application cache folders of 20 files each: the junk scan lists every
 // application's folder as one item.
 bool buildTree(const QString &caches, int files)
 {
     constexpr int perFolder = 20;
     constexpr int foldersPerApp = 100;
-    const int folders = (files + perFolder - 1) / perFolder;
-    for (int f = 0; f < folders; ++f) {
-        const QString folder = QStringLiteral("%1/com.bench.app%2/cache%3").arg(caches).arg(f / foldersPerApp).arg(f % foldersPerApp);
-        if (!QDir().mkpath(folder))
-            return false;
-        const QByteArray prefix = QFile::encodeName(folder) + '/';
-        for (int i = 0; i < perFolder && f * perFolder + i < files; ++i) {
-            if (!writeFile(prefix + QByteArray::number(i), i % 10 == 0 ? 0 : (i * 37) % 2000))
-                return false;
-        }
-    }
+    const int apps = ((files + perFolder - 1) / perFolder + foldersPerApp - 1) / foldersPerApp;
+    if (BenchFiles::buildCaches(caches, apps, foldersPerApp, perFolder, 2000, files) < 0)
+        return false;
     ::sync();
     return true;
 }
 
 double timeRm(const QString &caches)
 {
-    QElapsedTimer timer;
-    timer.start();
-    QProcess rm;
-    rm.start(QStringLiteral("rm"), {QStringLiteral("-rf"), caches});
-    rm.waitForFinished(-1);
-    return msSince(timer);
+    return BenchProgram::run(QStringLiteral("rm"), {QStringLiteral("-rf"), caches}).ms;
 }
 
 void benchJunk(AppDelegate &delegate, const QString &home, int files)
@@ -305,11 +270,10 @@ void benchJunk(AppDelegate &delegate, const QString &home, int files)
     engine->scanDiskFile();
     QCoreApplication::processEvents();
     engine->setAllCheck(true);
-    QElapsedTimer timer;
-    timer.start();
+    BenchTimer timer;
     engine->createCleanData();
     const CleanReport alone = engine->clearDiskFile();
-    const double engineOnly = msSince(timer);
+    const double engineOnly = timer.ms();
     QCoreApplication::processEvents();
     QDir(caches).removeRecursively();
 
@@ -337,7 +301,7 @@ void benchJunk(AppDelegate &delegate, const QString &home, int files)
     timer.restart();
     screen->onClear(true);
     const bool ended = waitUntil([&cleaned] { return cleaned; }, 600000);
-    const double throughScreen = ended ? msSince(timer) : 1e9;
+    const double throughScreen = ended ? timer.ms() : 1e9;
     center.removeObserver(&observer);
     QDir(caches).removeRecursively();
 
@@ -357,17 +321,10 @@ int main(int argc, char **argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir root(QDir::tempPath() + QStringLiteral("/moravel-bench-XXXXXX"));
-    if (!root.isValid())
+    const BenchHome bench;
+    if (!bench.isValid())
         return 2;
-    const QString home = root.path() + QStringLiteral("/home");
-    QDir().mkpath(home);
-    qputenv("HOME", home.toUtf8());
-    qputenv("MORAVEL_HOME", home.toUtf8());
-    qputenv("XDG_DATA_HOME", (home + QStringLiteral("/.local/share")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toUtf8());
-    qputenv("XDG_CACHE_HOME", (home + QStringLiteral("/.cache")).toUtf8());
-    RealHome::setOverride(home);
+    const QString home = bench.home();
 
     QApplication app(argc, argv);
     const int junkFiles = argc > 1 ? std::atoi(argv[1]) : 300000;

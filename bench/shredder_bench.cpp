@@ -10,34 +10,16 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "alias-shredder/ShredderFiles.h"
+#include "support/BenchFiles.h"
+#include "support/BenchProgram.h"
+#include "support/BenchTimer.h"
 
 namespace {
-
-bool writeFile(const QString &path, qint64 size)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    static const QByteArray bytes(1 << 20, 'x');
-    bool ok = true;
-    for (qint64 left = size; ok && left > 0;) {
-        const qint64 piece = qMin<qint64>(left, bytes.size());
-        ok = ::write(fd, bytes.constData(), size_t(piece)) == piece;
-        left -= piece;
-    }
-    ok = ::fsync(fd) == 0 && ok;
-    ::close(fd);
-    return ok;
-}
 
 // The set in `folder`; the paths made, empty on failure.
 QStringList makeSet(const QString &folder, int large, qint64 largeBytes, int small, qint64 *total)
@@ -48,7 +30,7 @@ QStringList makeSet(const QString &folder, int large, qint64 largeBytes, int sma
     for (int i = 0; i < large + small; ++i) {
         const QString path = QStringLiteral("%1/f%2").arg(folder).arg(i);
         const qint64 size = i < large ? largeBytes : (i * 97) % 16384;
-        if (!writeFile(path, size))
+        if (!BenchFiles::writeFilled(QFile::encodeName(path), size, BenchFiles::Flush::ToDisk))
             return {};
         paths.append(path);
         *total += size;
@@ -88,20 +70,17 @@ int main(int argc, char **argv)
     }
     std::printf("%lld files, %.1f MB per copy\n", static_cast<long long>(ours.size()), total / 1e6);
 
-    QElapsedTimer timer;
-    timer.start();
+    const BenchTimer timer;
     ShredderFiles::shareShredder()->creatCleanData(ours);
     const CleanResultPtr result = ShredderFiles::shareShredder()->shredderFiles(ours);
-    const double oursSeconds = timer.nsecsElapsed() / 1e9;
+    const double oursSeconds = timer.seconds();
 
-    timer.restart();
-    QProcess shred;
-    shred.start(QStringLiteral("shred"), QStringList{QStringLiteral("-n"), QStringLiteral("1"), QStringLiteral("-u")} + theirs);
-    shred.waitForFinished(-1);
-    const double theirsSeconds = timer.nsecsElapsed() / 1e9;
+    const BenchProgram::Run shred
+        = BenchProgram::run(QStringLiteral("shred"), QStringList{QStringLiteral("-n"), QStringLiteral("1"), QStringLiteral("-u")} + theirs);
+    const double theirsSeconds = shred.ms / 1000;
 
     const bool agree = allGone(ours) && allGone(theirs) && result->cannotRemovePaths().isEmpty() && result->fileCount() == ours.size()
-        && shred.exitCode() == 0;
+        && shred.exitCode == 0;
     std::printf("moravel: %.2f s (%.1f MB/s)\nshred -n 1 -u: %.2f s (%.1f MB/s)\nratio moravel/shred: %.2f\n%s\n", oursSeconds,
         total / 1e6 / oursSeconds, theirsSeconds, total / 1e6 / theirsSeconds, oursSeconds / theirsSeconds,
         agree ? "both removed every file" : "MISMATCH");

@@ -13,34 +13,22 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "platform/NotificationCenter.h"
 #include "platform/PlistCodec.h"
 #include "platform/RealHome.h"
+#include "support/BenchFiles.h"
+#include "support/BenchProgram.h"
+#include "support/BenchTimer.h"
 #include "uninstaller/InstallerScaner.h"
 #include "uninstaller/SearchApplications.h"
 #include "uninstaller/SystemRoot.h"
 
 namespace {
-
-bool writeFile(const QByteArray &path, int size)
-{
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    static const QByteArray bytes(4096, 'x');
-    const bool ok = size == 0 || ::write(fd, bytes.constData(), size_t(size)) == size;
-    ::close(fd);
-    return ok;
-}
 
 bool buildHome(const QString &home, int tops, int subs, int files, int bundles)
 {
@@ -48,16 +36,11 @@ bool buildHome(const QString &home, int tops, int subs, int files, int bundles)
     for (int t = 0; t < tops; ++t) {
         for (int s = 0; s < subs; ++s, ++folderIndex) {
             const QString folder = QStringLiteral("%1/top%2/sub%3").arg(home).arg(t).arg(s);
-            if (!QDir().mkpath(folder))
+            if (!BenchFiles::fillFolder(folder, files, "file", 2000))
                 return false;
-            const QByteArray prefix = QFile::encodeName(folder) + '/';
-            for (int i = 0; i < files; ++i) {
-                if (!writeFile(prefix + "file" + QByteArray::number(i), i % 10 == 0 ? 0 : (i * 37) % 2000))
-                    return false;
-            }
             if (folderIndex % 25 == 0) {
                 const char *kind = folderIndex % 50 == 0 ? ".dmg" : ".pkg";
-                if (!writeFile(prefix + "Installer " + QByteArray::number(folderIndex) + kind, 100))
+                if (!BenchFiles::writeFilled(QFile::encodeName(folder) + "/Installer " + QByteArray::number(folderIndex) + kind, 100))
                     return false;
             }
         }
@@ -66,32 +49,29 @@ bool buildHome(const QString &home, int tops, int subs, int files, int bundles)
     for (int i = 0; i < 20; ++i) {
         const QString hidden = QStringLiteral("%1/.cache/c%2").arg(home).arg(i);
         QDir().mkpath(hidden);
-        writeFile(QFile::encodeName(hidden) + "/hidden.dmg", 10);
+        BenchFiles::writeFilled(QFile::encodeName(hidden) + "/hidden.dmg", 10);
     }
     for (int b = 0; b < bundles; ++b) {
         const QString bundle = QStringLiteral("%1/Applications/%2App%3.app").arg(home, b % 3 == 0 ? "Suite/" : "").arg(b);
         QVariantMap info{{"CFBundleIdentifier", QStringLiteral("com.bench.app%1").arg(b)}, {"CFBundleExecutable", "run"}};
         if (!QDir().mkpath(bundle + "/Contents/MacOS") || !PlistCodec::writeFile(bundle + "/Contents/Info.plist", info, false))
             return false;
-        writeFile(QFile::encodeName(bundle) + "/Contents/MacOS/run", 2000);
+        BenchFiles::writeFilled(QFile::encodeName(bundle) + "/Contents/MacOS/run", 2000);
         for (int r = 0; r < 4; ++r) {
             const QString resources = QStringLiteral("%1/Contents/Resources/r%2").arg(bundle).arg(r);
             QDir().mkpath(resources);
             for (int i = 0; i < 9; ++i)
-                writeFile(QFile::encodeName(resources) + "/res" + QByteArray::number(i), (i * 101) % 3000);
+                BenchFiles::writeFilled(QFile::encodeName(resources) + "/res" + QByteArray::number(i), (i * 101) % 3000);
         }
         // Inside the bundle: never an installer of the home walk.
-        writeFile(QFile::encodeName(bundle) + "/Contents/Resources/inside.pkg", 10);
+        BenchFiles::writeFilled(QFile::encodeName(bundle) + "/Contents/Resources/inside.pkg", 10);
     }
     return true;
 }
 
 QStringList run(const QString &program, const QStringList &arguments)
 {
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(-1);
-    QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList lines = QString::fromUtf8(BenchProgram::run(program, arguments).output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     lines.sort();
     return lines;
 }
@@ -106,8 +86,7 @@ struct PeerResult
 PeerResult runPeer(const QString &home, const QString &systemApplications)
 {
     PeerResult result;
-    QElapsedTimer timer;
-    timer.start();
+    const BenchTimer timer;
     result.installers = run("find",
         {home, "-mindepth", "1", "-type", "d", "(", "-name", ".*", "-o", "-name", "*.app", ")", "-prune", "-o", "-type", "f", "(", "-name",
             "*.dmg", "-o", "-name", "*.pkg", "-o", "-name", "*.mpkg", ")", "-print"});
@@ -115,7 +94,7 @@ PeerResult runPeer(const QString &home, const QString &systemApplications)
         {home + "/Applications", systemApplications, "-mindepth", "1", "-type", "d", "-name", ".*", "-prune", "-o", "-type", "d", "-name",
             "*.app", "-print", "-prune"});
     run("du", QStringList{"-s"} + result.bundles);
-    result.seconds = timer.nsecsElapsed() / 1e9;
+    result.seconds = timer.seconds();
     return result;
 }
 
@@ -137,13 +116,12 @@ int main(int argc, char **argv)
     QDir().mkpath(system + "/Applications");
     std::printf("building %d x %d folders of %d files and %d bundles...\n", tops, subs, files, bundles);
     std::fflush(stdout);
-    QElapsedTimer build;
-    build.start();
+    const BenchTimer build;
     if (!buildHome(home, tops, subs, files, bundles)) {
         std::fprintf(stderr, "could not build the home\n");
         return 2;
     }
-    std::printf("built in %.1f s\n", build.nsecsElapsed() / 1e9);
+    std::printf("built in %.1f s\n", build.seconds());
     RealHome::setOverride(home);
     SystemRoot::setOverride(system);
 
@@ -155,13 +133,12 @@ int main(int argc, char **argv)
     bool sized = false;
     NotificationCenter::defaultCenter().addObserver(
         &observer, SearchApplications::sizeUpdateNotification(), [&](const Notification &) { sized = true; });
-    QElapsedTimer timer;
-    timer.start();
+    const BenchTimer timer;
     QThread *worker = QThread::create([&] { engine.searchApplications({SystemRoot::applicationsPath(), home}); });
     worker->start();
     while (!sized)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    const double engineSeconds = timer.nsecsElapsed() / 1e9;
+    const double engineSeconds = timer.seconds();
     worker->wait();
     delete worker;
 

@@ -15,9 +15,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -30,39 +28,16 @@
 #include "public/CipherKeys.h"
 #include "public/DataAES.h"
 #include "security/VirtualScan.h"
+#include "support/BenchFiles.h"
+#include "support/BenchProgram.h"
+#include "support/BenchRandom.h"
+#include "support/BenchTimer.h"
 
 namespace {
 
-class Random
-{
-public:
-    explicit Random(quint64 seed)
-        : m_state(seed * 0x9E3779B97F4A7C15ull + 1)
-    { }
-    quint64 next()
-    {
-        m_state ^= m_state << 13;
-        m_state ^= m_state >> 7;
-        m_state ^= m_state << 17;
-        return m_state;
-    }
-    qint64 between(qint64 low, qint64 high) { return low + qint64(next() % quint64(high - low + 1)); }
-    QByteArray bytes(qint64 size)
-    {
-        QByteArray out(size, Qt::Uninitialized);
-        for (qint64 i = 0; i < size; ++i)
-            out[i] = char(next() >> 56);
-        return out;
-    }
-
-private:
-    quint64 m_state;
-};
-
 void writeFile(const QString &path, const QByteArray &bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+    if (!BenchFiles::writeBytes(path, bytes)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         std::exit(2);
     }
@@ -87,7 +62,7 @@ int main(int argc, char **argv)
     const QString dbDir = work.path() + "/db";
     QDir().mkpath(dbDir);
 
-    Random random(22);
+    BenchRandom random(22);
     QVariantList codes;
     QVariantList digests;
     QStringList hsb;
@@ -136,48 +111,42 @@ int main(int argc, char **argv)
         qint64(codes.size()));
 
     // Warm the cache for every reader alike.
-    QProcess::execute("sh", {"-c", QString("cat -- '%1'/*/*/* > /dev/null").arg(root)});
+    BenchProgram::run("sh", {"-c", QString("cat -- '%1'/*/*/* > /dev/null").arg(root)});
 
     VirtualScan engine;
     engine.setSignaturePath(work.path() + "/CV.data");
     engine.loadVir();
-    QElapsedTimer timer;
-    timer.start();
+    const BenchTimer timer;
     engine.startSearchVirus({root});
-    const double ours = timer.nsecsElapsed() / 1e9;
+    const double ours = timer.seconds();
     QSet<QString> ourFound;
     for (const ScaneOuputObjectPtr &finding : engine.virs())
         ourFound.insert(finding->path());
 
-    QProcess clam;
-    clam.setProcessChannelMode(QProcess::SeparateChannels);
     const QStringList clamArgs = {"-r", "--infected", "--no-summary", "--database=" + dbDir, "--scan-archive=no", "--scan-mail=no",
         "--scan-ole2=no", "--scan-pdf=no", "--scan-html=no", "--scan-swf=no", "--scan-xmldocs=no", "--scan-hwp3=no", "--scan-onenote=no",
         "--scan-image=no", "--scan-image-fuzzy-hash=no", "--scan-pe=no", "--scan-elf=no", "--follow-dir-symlinks=0",
         "--follow-file-symlinks=0", "--max-filesize=" + QString::number(VirtualScan::maxTestedSize),
         "--max-scansize=" + QString::number(VirtualScan::maxTestedSize), root};
-    timer.restart();
-    clam.start("clamscan", clamArgs);
-    if (!clam.waitForStarted()) {
+    const BenchProgram::Run clam = BenchProgram::run("clamscan", clamArgs);
+    if (!clam.started) {
         std::fprintf(stderr, "clamscan cannot be started; run scripts/virus-bench.sh\n");
         return 2;
     }
-    clam.waitForFinished(-1);
-    const double theirs = timer.nsecsElapsed() / 1e9;
+    const double theirs = clam.ms / 1000;
     QSet<QString> clamFound;
-    for (const QByteArray &line : clam.readAllStandardOutput().split('\n')) {
+    for (const QByteArray &line : clam.output.split('\n')) {
         if (!line.endsWith(" FOUND"))
             continue;
         const qsizetype colon = line.lastIndexOf(": ");
         clamFound.insert(QString::fromUtf8(line.left(colon)));
     }
-    const QByteArray clamErrors = clam.readAllStandardError().trimmed();
+    const QByteArray clamErrors = clam.errors.trimmed();
     if (!clamErrors.isEmpty())
         std::fprintf(stderr, "clamscan: %s\n", clamErrors.left(600).constData());
 
-    timer.restart();
-    QProcess::execute("sh", {"-c", QString("find '%1' -type f -print0 | xargs -0 sha256sum > /dev/null").arg(root)});
-    const double hashing = timer.nsecsElapsed() / 1e9;
+    const double hashing
+        = BenchProgram::run("sh", {"-c", QString("find '%1' -type f -print0 | xargs -0 sha256sum > /dev/null").arg(root)}).ms / 1000;
 
     const bool agree = ourFound == clamFound && ourFound == planted;
     std::printf("moravel:   %.2f s, %zu found, %.0f MB/s\n", ours, size_t(ourFound.size()), totalBytes / 1e6 / ours);
