@@ -3,21 +3,17 @@
 #include <QEasingCurve>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
-#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
 #include "platform/UserDefaults.h"
 #include "platform/ui/MenuText.h"
 #include "platform/ui/Workspace.h"
-#include "public/CommonFunction.h"
 #include "public/ItemSort.h"
 #include "public/SettingModel.h"
 #include "public/SoundPlayer.h"
-#include "public/StringAddition.h"
 #include "public/ui/CommonFunctionUi.h"
 #include "public/ui/CustomTableCellView.h"
 #include "public/ui/DisableScrollView.h"
