@@ -3,22 +3,17 @@
 #include <QEasingCurve>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
-#include <QScrollBar>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
 #include "platform/UserDefaults.h"
 #include "platform/ui/MenuText.h"
 #include "platform/ui/Workspace.h"
-#include "public/CommonFunction.h"
 #include "public/ItemSort.h"
 #include "public/SettingModel.h"
 #include "public/SoundPlayer.h"
-#include "public/StringAddition.h"
 #include "public/ui/CommonFunctionUi.h"
 #include "public/ui/CustomTableCellView.h"
 #include "public/ui/DisableScrollView.h"
@@ -28,14 +23,12 @@
 #include "toolscreen/FileInfoWindow.h"
 #include "toolscreen/ToolScreenStyle.h"
 #include "uninstaller/SearchApplications.h"
-#include "uninstaller/ui/AppDetailFileViewController.h"
+#include "uninstaller/ui/ExtensionFileList.h"
 #include "uninstaller/ui/ExtensionShowVC.h"
 #include "uninstaller/ui/FileRowHover.h"
 
 namespace {
 
-constexpr int itemHeight = 40;
-constexpr int rowHeight = 34;
 constexpr int tipDuration = 250;
 
 // Sort menu positions: the keys, a separator, then the two directions.
@@ -56,20 +49,6 @@ QFont face(const char *name, qreal size)
 }
 
 const QColor paneColor(60, 60, 67);
-
-void setCheckImage(ImageButton *box, const QString &image, bool on)
-{
-    box->setChecked(on);
-    box->setImage(NamedImage::pixmap(image));
-    box->setAlternateImage(NamedImage::pixmap(QStringLiteral("select-click")));
-}
-
-ImageButton *hoverButton(QWidget *parent, const char *name, const QString &image)
-{
-    auto *button = new ImageButton(parent);
-    FileRowHover::styleButton(button, name, image);
-    return button;
-}
 
 } // namespace
 
@@ -258,43 +237,32 @@ void ExtensionDetailFileViewController::buildOutline()
     m_scrollView->setFrameShape(QFrame::NoFrame);
     m_scrollView->setWidgetResizable(true);
     m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The outline grows to its lines; the scroll view scrolls it.
-    m_tableView = new QTreeWidget;
-    m_tableView->setObjectName(QStringLiteral("tableView"));
-    m_tableView->setColumnCount(1);
-    m_tableView->setHeaderHidden(true);
-    m_tableView->setFrameShape(QFrame::NoFrame);
-    m_tableView->setIndentation(18);
-    m_tableView->setSelectionMode(QAbstractItemView::NoSelection);
-    m_tableView->setFocusPolicy(Qt::NoFocus);
-    m_tableView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_tableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The outline scrolls itself and paints only the lines in view; the
+    // scroll view is its frame.
+    m_tableView = new ExtensionFileList;
     QPalette palette = m_tableView->palette();
     palette.setColor(QPalette::Base, paneColor);
     palette.setColor(QPalette::Window, paneColor);
     palette.setColor(QPalette::Text, ToolScreenStyle::textColor());
     palette.setColor(QPalette::WindowText, ToolScreenStyle::textColor());
     m_tableView->setPalette(palette);
-    m_tableView->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_tableView, &QTreeWidget::itemExpanded, this, &ExtensionDetailFileViewController::fitOutline);
-    connect(m_tableView, &QTreeWidget::itemCollapsed, this, &ExtensionDetailFileViewController::fitOutline);
-    auto *holder = new QWidget;
-    ToolScreenStyle::fillBackground(holder, paneColor);
-    auto *holderLayout = new QVBoxLayout(holder);
-    holderLayout->setContentsMargins(0, 0, 0, 0);
-    holderLayout->setSpacing(0);
-    holderLayout->addWidget(m_tableView);
-    holderLayout->addStretch(1);
-    m_scrollView->setWidget(holder);
-    connect(m_scrollView->verticalScrollBar(), &QScrollBar::valueChanged, this, &ExtensionDetailFileViewController::tableClipBoundsChanged);
+    ToolScreenStyle::fillBackground(m_tableView->viewport(), paneColor);
+    m_scrollView->setWidget(m_tableView);
+    connect(m_tableView, &ExtensionFileList::hoverChanged, this,
+        [this](CustomTableCellView *, CustomTableCellView *current) { hoverChanged(current); });
+    connect(m_tableView, &ExtensionFileList::checkToggled, this,
+        [this](int line) { onCheck(line, m_tableView->lineData(line, Qt::CheckStateRole).toInt() == Qt::Unchecked); });
 
     m_contextMenu = new QMenu(m_tableView);
     m_contextMenu->addAction(MenuText::label(QStringLiteral("Finder")), this, &ExtensionDetailFileViewController::onFinderOnRight);
     m_contextMenu->addAction(MenuText::label(QStringLiteral("Viewer")), this, &ExtensionDetailFileViewController::onViewerOnRight);
     CommonFunctionUi::localMenu(m_contextMenu);
+    // The view takes its viewport's menu requests (positions in the viewport);
+    // the hovered line's cell leaves its own to the viewport.
+    m_tableView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_tableView, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        m_clickedLine = m_tableView->itemAt(pos);
-        if (m_clickedLine)
+        m_clickedLine = m_tableView->indexAt(pos).row();
+        if (m_clickedLine >= 0)
             m_contextMenu->popup(m_tableView->viewport()->mapToGlobal(pos));
     });
 }
@@ -397,212 +365,47 @@ void ExtensionDetailFileViewController::loadData()
 void ExtensionDetailFileViewController::tableViewReloadData()
 {
     m_scrollView->setEnable(true);
-    if (m_pathVC)
-        m_pathVC->deleteLater();
-    m_pathVC = nullptr;
-    m_currentRow = -1;
-    m_tableView->clear();
-    m_lines.clear();
-    for (const AppItemPtr &item : std::as_const(m_showData)) {
-        auto *line = new QTreeWidgetItem(m_tableView);
-        line->setSizeHint(0, QSize(0, itemHeight));
-        m_lines.append({line, item, nullptr});
-        if (!isItemExpandable(item))
-            continue;
-        for (const SubAppFileObjPtr &row : item->fileDatas()) {
-            auto *child = new QTreeWidgetItem(line);
-            child->setSizeHint(0, QSize(0, rowHeight));
-            m_lines.append({child, item, row});
-        }
-    }
-    for (int i = 0; i < m_lines.size(); ++i) {
-        CustomTableCellView *cell = makeCell(m_lines[i]);
-        cell->setProperty("line", i);
-        m_tableView->setItemWidget(m_lines[i].line, 0, cell);
-    }
-    m_tableView->expandAll();
-    fitOutline();
-}
-
-void ExtensionDetailFileViewController::fitOutline()
-{
-    // The outline is as tall as its shown lines; the scroll view scrolls it.
-    int height = 0;
-    for (const Line &line : std::as_const(m_lines)) {
-        QTreeWidgetItem *parent = line.line->parent();
-        if (!parent || parent->isExpanded())
-            height += line.row ? rowHeight : itemHeight;
-    }
-    m_tableView->setFixedHeight(qMax(height, 1));
+    m_tableView->setItems(m_showData);
 }
 
 bool ExtensionDetailFileViewController::isItemExpandable(const AppItemPtr &item)
 {
-    return item && item->fileDatas().size() > 1;
+    return ExtensionFileList::isItemExpandable(item);
 }
 
 QString ExtensionDetailFileViewController::checkImageOf(const AppItemPtr &item)
 {
-    switch (item->checkStatus()) {
-    case AppItem::All:
-        return QStringLiteral("select");
-    case AppItem::Some:
-        return QStringLiteral("select-unselect");
-    default:
-        return QStringLiteral("unselect");
-    }
+    return ExtensionFileList::checkImageOf(item);
 }
 
-CustomTableCellView *ExtensionDetailFileViewController::makeCell(const Line &line)
+QString ExtensionDetailFileViewController::pathOf(int line) const
 {
-    auto *cell = new CustomTableCellView;
-    cell->setObjectName(QStringLiteral("cell"));
-    cell->setTableView(m_tableView);
-    cell->setDelegate(this);
-    auto *layout = new QHBoxLayout(cell);
-    layout->setContentsMargins(4, 0, 12, 0);
-    layout->setSpacing(8);
-    auto *box = new ImageButton(cell);
-    box->setObjectName(QStringLiteral("check"));
-    box->setCheckable(true);
-    box->setCheckBoxLook(true);
-    box->setFixedSize(16, 16);
-    box->setCursor(Qt::PointingHandCursor);
-    connect(box, &QAbstractButton::clicked, this, [this, box] { onCheck(box); });
-    layout->addWidget(box);
-    auto *icon = new ImageView(cell);
-    icon->setObjectName(QStringLiteral("icon"));
-    const int side = line.row ? 20 : 28;
-    icon->setFixedSize(side, side);
-    layout->addWidget(icon);
-
-    // Normal content (name and size) and hover content (path bar, Finder, Viewer).
-    auto *normal = new QWidget(cell);
-    normal->setObjectName(QStringLiteral("normal"));
-    auto *normalLayout = new QHBoxLayout(normal);
-    normalLayout->setContentsMargins(0, 0, 0, 0);
-    QLabel *name = ToolScreenStyle::makeLabel(normal);
-    name->setObjectName(QStringLiteral("name"));
-    name->setMinimumWidth(0);
-    normalLayout->addWidget(name, 1);
-    QLabel *size = ToolScreenStyle::makeLabel(normal);
-    size->setObjectName(QStringLiteral("size"));
-    normalLayout->addWidget(size);
-    layout->addWidget(normal, 1);
-
-    QWidget *hover = FileRowHover::make(cell);
-    ImageButton *finder = hoverButton(hover, "finder", QStringLiteral("list-finder"));
-    connect(finder, &QAbstractButton::clicked, this, [this, cell] {
-        if (const Line *entry = lineOfCell(cell))
-            onFinder(pathOf(*entry));
-    });
-    hover->layout()->addWidget(finder);
-    ImageButton *viewer = hoverButton(hover, "viewer", QStringLiteral("list-info"));
-    connect(viewer, &QAbstractButton::clicked, this, [this, cell] {
-        if (const Line *entry = lineOfCell(cell))
-            onView(pathOf(*entry));
-    });
-    hover->layout()->addWidget(viewer);
-    hover->hide();
-    layout->addWidget(hover, 1);
-
-    cell->myAddTrackingArea();
-    fillCell(cell, line);
-    return cell;
+    return m_tableView->lineData(line, ExtensionFileList::PathRole).toString();
 }
 
-void ExtensionDetailFileViewController::fillCell(CustomTableCellView *cell, const Line &line)
+int ExtensionDetailFileViewController::lineOf(const AppItemPtr &item) const
 {
-    ImageButton *box = checkBoxOf(cell);
-    auto *icon = cell->findChild<ImageView *>(QStringLiteral("icon"));
-    QLabel *name = nameOf(cell);
-    QLabel *size = sizeOf(cell);
-    qint64 bytes = 0;
-    QString text;
-    if (line.row) {
-        text = StringAddition::lastPathComponent(line.row->path());
-        bytes = line.row->size();
-        icon->setImage(AppDetailFileViewController::iconOf(line.row->icon(), line.row->path(), 20));
-        setCheckImage(box, line.row->isCheck() ? QStringLiteral("select") : QStringLiteral("unselect"), line.row->isCheck());
-    } else {
-        text = line.item->name();
-        bytes = line.item->size();
-        icon->setImage(AppDetailFileViewController::iconOf(line.item->image(), line.item->path(), 28));
-        setCheckImage(box, checkImageOf(line.item), line.item->checkStatus() != AppItem::None);
-    }
-    ToolScreenStyle::label(name, QString(), LabelStyle::ShadowsTitle2, face("Helvetica Neue", line.row ? 12 : 13),
-        line.row ? ToolScreenStyle::textColor() : ToolScreenStyle::titleColor());
-    ToolScreenStyle::elideOnResize(name, text);
-    ToolScreenStyle::label(size, bytes != 0 ? CommonFunction::getSizeString(bytes) : QString(), LabelStyle::ShadowsTitle2,
-        face("Helvetica Neue", 11), ToolScreenStyle::secondaryColor());
+    return m_tableView ? m_tableView->lineOf(item) : -1;
 }
 
-void ExtensionDetailFileViewController::reloadItem(const AppItemPtr &item)
+int ExtensionDetailFileViewController::lineOf(const SubAppFileObjPtr &row) const
 {
-    for (const Line &line : std::as_const(m_lines)) {
-        if (line.item == item) {
-            if (CustomTableCellView *cell = cellOf(line.line))
-                fillCell(cell, line);
-        }
-    }
+    return m_tableView ? m_tableView->lineOf(row) : -1;
 }
 
-const ExtensionDetailFileViewController::Line *ExtensionDetailFileViewController::lineAt(QTreeWidgetItem *line) const
+CustomTableCellView *ExtensionDetailFileViewController::cellOf(int line) const
 {
-    for (const Line &entry : m_lines) {
-        if (entry.line == line)
-            return &entry;
-    }
-    return nullptr;
-}
-
-const ExtensionDetailFileViewController::Line *ExtensionDetailFileViewController::lineOfCell(CustomTableCellView *cell) const
-{
-    const int index = cell ? cell->property("line").toInt() : -1;
-    return index >= 0 && index < m_lines.size() ? &m_lines[index] : nullptr;
-}
-
-QString ExtensionDetailFileViewController::pathOf(const Line &line) const
-{
-    return line.row ? line.row->path() : line.item->path();
-}
-
-QTreeWidgetItem *ExtensionDetailFileViewController::lineOf(const AppItemPtr &item) const
-{
-    for (const Line &line : m_lines) {
-        if (line.item == item && !line.row)
-            return line.line;
-    }
-    return nullptr;
-}
-
-QTreeWidgetItem *ExtensionDetailFileViewController::lineOf(const SubAppFileObjPtr &row) const
-{
-    for (const Line &line : m_lines) {
-        if (line.row == row)
-            return line.line;
-    }
-    return nullptr;
-}
-
-CustomTableCellView *ExtensionDetailFileViewController::cellOf(QTreeWidgetItem *line) const
-{
-    return line ? qobject_cast<CustomTableCellView *>(m_tableView->itemWidget(line, 0)) : nullptr;
+    if (!m_tableView || line < 0 || line >= m_tableView->count())
+        return nullptr;
+    // A scroll ends the hover: scroll first.
+    m_tableView->scrollTo(m_tableView->model()->index(line, 0));
+    m_tableView->hoverRow(line);
+    return m_tableView->hoveredCell();
 }
 
 ImageButton *ExtensionDetailFileViewController::checkBoxOf(CustomTableCellView *cell)
 {
     return cell->findChild<ImageButton *>(QStringLiteral("check"));
-}
-
-QLabel *ExtensionDetailFileViewController::nameOf(CustomTableCellView *cell)
-{
-    return cell->findChild<QLabel *>(QStringLiteral("name"));
-}
-
-QLabel *ExtensionDetailFileViewController::sizeOf(CustomTableCellView *cell)
-{
-    return cell->findChild<QLabel *>(QStringLiteral("size"));
 }
 
 ImageButton *ExtensionDetailFileViewController::finderButtonOf(CustomTableCellView *cell)
@@ -617,19 +420,17 @@ ImageButton *ExtensionDetailFileViewController::viewerButtonOf(CustomTableCellVi
 
 // Check marks
 
-void ExtensionDetailFileViewController::onCheck(ImageButton *box)
+void ExtensionDetailFileViewController::onCheck(int line, bool on)
 {
-    const bool on = box->isChecked();
-    setCheckImage(box, on ? QStringLiteral("select") : QStringLiteral("unselect"), on);
-    const Line *line = lineOfCell(qobject_cast<CustomTableCellView *>(box->parentWidget()));
-    if (!line)
+    const AppItemPtr item = m_tableView->itemAt(line);
+    if (!item)
         return;
-    if (line->row)
-        line->row->setIsCheck(on);
+    if (const SubAppFileObjPtr row = m_tableView->rowAt(line))
+        row->setIsCheck(on);
     else
-        line->item->setItemEnable(on);
+        item->setItemEnable(on);
     // The item and all its rows show the new state.
-    reloadItem(line->item);
+    m_tableView->refreshLines();
     tell();
 }
 
@@ -755,53 +556,36 @@ void ExtensionDetailFileViewController::onView(const QString &path)
 void ExtensionDetailFileViewController::onFinderOnRight()
 {
     SoundPlayer::player().playLittleButtonSound();
-    if (const Line *line = lineAt(m_clickedLine))
-        Workspace::revealPath(pathOf(*line));
+    if (m_tableView->itemAt(m_clickedLine))
+        Workspace::revealPath(pathOf(m_clickedLine));
 }
 
 void ExtensionDetailFileViewController::onViewerOnRight()
 {
     SoundPlayer::player().playLittleButtonSound();
-    if (const Line *line = lineAt(m_clickedLine))
-        FileInfoWindow::showInfo(pathOf(*line), m_root ? m_root->window() : nullptr);
+    if (m_tableView->itemAt(m_clickedLine))
+        FileInfoWindow::showInfo(pathOf(m_clickedLine), m_root ? m_root->window() : nullptr);
 }
 
 // Hover
 
-void ExtensionDetailFileViewController::setHover(CustomTableCellView *cell, bool hover)
+void ExtensionDetailFileViewController::hoverChanged(CustomTableCellView *current)
 {
-    QWidget *normal = cell->findChild<QWidget *>(QStringLiteral("normal"));
-    QWidget *hoverView = cell->findChild<QWidget *>(QStringLiteral("hover"));
+    // The bar may be the one reporting (goFolder): it goes once that is over.
     if (m_pathVC) {
         m_pathVC->hide();
         m_pathVC->deleteLater();
-        m_pathVC = nullptr;
     }
-    normal->setVisible(!hover);
-    hoverView->setVisible(hover);
-    if (!hover)
-        return;
-    const Line *line = lineOfCell(cell);
-    m_pathVC = FileRowHover::showPath(cell, this, cell->property("line").toLongLong(), line ? pathOf(*line) : QString());
-}
-
-void ExtensionDetailFileViewController::enterCell(CustomTableCellView *cell)
-{
-    const qint64 row = cell->property("line").toLongLong();
-    if (m_currentRow != -1 && m_currentRow != row) {
-        if (row >= 0 && m_currentRow < m_lines.size()) {
-            if (CustomTableCellView *previous = cellOf(m_lines[m_currentRow].line))
-                setHover(previous, false);
-        }
-    }
-    setHover(cell, true);
-    m_currentRow = row;
-}
-
-void ExtensionDetailFileViewController::exitCell(CustomTableCellView *cell)
-{
-    setHover(cell, false);
+    m_pathVC = nullptr;
     m_currentRow = -1;
+    if (!current)
+        return;
+    const int line = current->property("line").toInt();
+    connect(checkBoxOf(current), &QAbstractButton::clicked, this, [this, line](bool on) { onCheck(line, on); });
+    connect(finderButtonOf(current), &QAbstractButton::clicked, this, [this, line] { onFinder(pathOf(line)); });
+    connect(viewerButtonOf(current), &QAbstractButton::clicked, this, [this, line] { onView(pathOf(line)); });
+    m_pathVC = FileRowHover::showPath(current, this, line, pathOf(line));
+    m_currentRow = line;
 }
 
 void ExtensionDetailFileViewController::goFolder()
@@ -811,9 +595,5 @@ void ExtensionDetailFileViewController::goFolder()
 
 void ExtensionDetailFileViewController::tableClipBoundsChanged()
 {
-    if (m_currentRow < 0 || m_currentRow >= m_lines.size())
-        return;
-    if (CustomTableCellView *cell = cellOf(m_lines[m_currentRow].line))
-        setHover(cell, false);
-    m_currentRow = -1;
+    m_tableView->hoverRow(-1);
 }

@@ -12,18 +12,17 @@
 
 class CustomTableCellView;
 class DisableScrollView;
+class ExtensionFileList;
 class ImageButton;
 class ImageView;
 class QLabel;
 class QMenu;
-class QTreeWidget;
-class QTreeWidgetItem;
 class QVariantAnimation;
 
 // The items pane of the extensions screen: for one add-on kind its name,
 // description and advice in a help tip, and an outline of its items with
-// their rows, each with a check box, size and, while hovered, a path bar with
-// Finder and Viewer. It sorts the items, remembers whether the user closed
+// their rows (painted lines, see ExtensionFileList), each with a check box,
+// size and, while hovered, a path bar with Finder and Viewer. It sorts the items, remembers whether the user closed
 // the tip ("ExtesionTipShow") and tells the category list after every change
 // of a check mark. A new pane is made whenever the chosen kind changes; check
 // marks live in the items, so they outlast it. Main thread only.
@@ -57,11 +56,11 @@ public:
     void updateView();
     // After a removal: the items as the engine has them now.
     void loadData();
+    // Fills the outline with the shown items in one reset.
     void tableViewReloadData();
-    void fitOutline();
 
     // Actions.
-    void onCheck(ImageButton *box);
+    void onCheck(int line, bool on);
     void onFinder(const QString &path);
     void onView(const QString &path);
     void onFinderOnRight();
@@ -74,16 +73,15 @@ public:
     void onTip();
     void showTip(bool show, bool animate);
 
-    Q_INVOKABLE void enterCell(CustomTableCellView *cell);
-    Q_INVOKABLE void exitCell(CustomTableCellView *cell);
     void goFolder() override;
+    // A scroll ends the hover.
     void tableClipBoundsChanged();
 
     // Parts, for tests.
     qint64 currentRow() const { return m_currentRow; }
     PathControl *pathVC() const { return m_pathVC; }
     bool tipAnimating() const { return m_tipAnimating; }
-    QTreeWidget *tableView() const { return m_tableView; }
+    ExtensionFileList *tableView() const { return m_tableView; }
     QWidget *dataShowView() const { return m_dataShowView; }
     QWidget *topView() const { return m_topView; }
     QWidget *noDataView() const { return m_noDataView; }
@@ -101,13 +99,13 @@ public:
     QMenu *contextMenu() const { return m_contextMenu; }
     QLabel *sortText() const { return m_sortText; }
     ImageView *sortMenuImage() const { return m_sortMenuImage; }
-    // The outline line of an item or of one of its rows; null when not shown.
-    QTreeWidgetItem *lineOf(const AppItemPtr &item) const;
-    QTreeWidgetItem *lineOf(const SubAppFileObjPtr &row) const;
-    CustomTableCellView *cellOf(QTreeWidgetItem *line) const;
+    // The outline line of an item or of one of its rows; -1 when not shown.
+    int lineOf(const AppItemPtr &item) const;
+    int lineOf(const SubAppFileObjPtr &row) const;
+    // The live cell of a line, as the mouse makes it: the line is scrolled
+    // into view and hovered. Null for -1.
+    CustomTableCellView *cellOf(int line) const;
     static ImageButton *checkBoxOf(CustomTableCellView *cell);
-    static QLabel *nameOf(CustomTableCellView *cell);
-    static QLabel *sizeOf(CustomTableCellView *cell);
     static ImageButton *finderButtonOf(CustomTableCellView *cell);
     static ImageButton *viewerButtonOf(CustomTableCellView *cell);
     // Whether an item shows its rows as children.
@@ -119,12 +117,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct Line
-    {
-        QTreeWidgetItem *line = nullptr;
-        AppItemPtr item;
-        SubAppFileObjPtr row;
-    };
     void buildTop();
     void buildTip();
     void buildOutline();
@@ -134,13 +126,9 @@ private:
     void sortAndReload(QAction *chosen, int from, int to);
     void applySelectViews();
     void showEmptyState(bool empty);
-    CustomTableCellView *makeCell(const Line &line);
-    void fillCell(CustomTableCellView *cell, const Line &line);
-    void reloadItem(const AppItemPtr &item);
-    const Line *lineAt(QTreeWidgetItem *line) const;
-    const Line *lineOfCell(CustomTableCellView *cell) const;
-    QString pathOf(const Line &line) const;
-    void setHover(CustomTableCellView *cell, bool hover);
+    // Wires the live cell of the hovered line and gives it its path bar.
+    void hoverChanged(CustomTableCellView *current);
+    QString pathOf(int line) const;
     void tell();
 
     QString m_name;
@@ -153,8 +141,7 @@ private:
     QPointer<PathControl> m_pathVC;
     bool m_tipAnimating = false;
     bool m_tipShown = true;
-    QList<Line> m_lines;
-    QTreeWidgetItem *m_clickedLine = nullptr;
+    int m_clickedLine = -1;
 
     QPointer<QWidget> m_root;
     QWidget *m_topView = nullptr;
@@ -177,7 +164,7 @@ private:
     ImageView *m_sortMenuImage = nullptr;
     QLabel *m_sortText = nullptr;
     DisableScrollView *m_scrollView = nullptr;
-    QTreeWidget *m_tableView = nullptr;
+    ExtensionFileList *m_tableView = nullptr;
     QMenu *m_contextMenu = nullptr;
     QPointer<QVariantAnimation> m_tipAnimation;
 };

@@ -2,11 +2,9 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QVBoxLayout>
 
 #include "public/LanguageSetting.h"
-#include "public/ui/ImageView.h"
 #include "toolscreen/ToolScreenStyle.h"
 #include "uninstaller/SearchApplications.h"
 #include "uninstaller/ui/ExtensionDetailFileViewController.h"
@@ -15,7 +13,6 @@
 namespace {
 
 constexpr int listWidth = 220;
-constexpr int cellHeight = 48;
 
 QString localized(const char *key)
 {
@@ -154,8 +151,7 @@ void ExtensionShowVC::build()
         ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 12), ToolScreenStyle::secondaryColor());
     leftLayout->addWidget(m_itemText);
 
-    m_tableView = new QListWidget(left);
-    m_tableView->setObjectName(QStringLiteral("tableView"));
+    m_tableView = new ExtensionKindList(left);
     m_tableView->setFrameShape(QFrame::NoFrame);
     m_tableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_tableView->setFocusPolicy(Qt::NoFocus);
@@ -163,12 +159,7 @@ void ExtensionShowVC::build()
     palette.setColor(QPalette::Base, QColor(44, 44, 50));
     palette.setColor(QPalette::Highlight, QColor(66, 66, 76));
     m_tableView->setPalette(palette);
-    for (int row = 0; row < kindCount; ++row) {
-        auto *line = new QListWidgetItem(m_tableView);
-        line->setSizeHint(QSize(listWidth, cellHeight));
-        m_tableView->setItemWidget(line, makeCell(row));
-    }
-    connect(m_tableView, &QListWidget::currentRowChanged, this, [this](int row) { selectRow(row); });
+    connect(m_tableView, &ExtensionKindList::currentRowChanged, this, [this](int row) { selectRow(row); });
     leftLayout->addWidget(m_tableView, 1);
     root->addWidget(left);
     root->addWidget(ToolScreenStyle::makeLine(this, ToolScreenStyle::lineColor()));
@@ -178,27 +169,6 @@ void ExtensionShowVC::build()
     auto *rightLayout = new QVBoxLayout(m_rightParentView);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     root->addWidget(m_rightParentView, 1);
-}
-
-QWidget *ExtensionShowVC::makeCell(int row)
-{
-    auto *cell = new QWidget;
-    cell->setObjectName(QStringLiteral("cell"));
-    auto *layout = new QHBoxLayout(cell);
-    layout->setContentsMargins(16, 0, 8, 0);
-    layout->setSpacing(10);
-    auto *icon = new ImageView(cell);
-    icon->setFixedSize(28, 28);
-    icon->setImageNamed(imageWithIndex(row));
-    layout->addWidget(icon);
-    QLabel *name = ToolScreenStyle::makeLabel(cell);
-    name->setObjectName(QStringLiteral("name"));
-    name->setMinimumWidth(0);
-    ToolScreenStyle::label(name, QString(), LabelStyle::ShadowsTitle2, ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 13),
-        ToolScreenStyle::titleColor());
-    ToolScreenStyle::elideOnResize(name, nameWithIndex(row));
-    layout->addWidget(name, 1);
-    return cell;
 }
 
 void ExtensionShowVC::selectRow(qint64 row)

@@ -4,12 +4,12 @@
 #include <QWidget>
 
 #include "uninstaller/AppItem.h"
+#include "uninstaller/ui/ExtensionKindList.h"
 
 class DisableScrollView;
 class ExtensionDetailFileViewController;
 class ExtensionViewController;
 class QLabel;
-class QListWidget;
 
 // The extensions screen's results: the six add-on kinds on the left and the
 // items pane of the chosen kind on the right, made anew on every change of
@@ -45,7 +45,7 @@ public:
     void updateModueSize();
 
     // Parts, for tests.
-    QListWidget *tableView() const { return m_tableView; }
+    ExtensionKindList *tableView() const { return m_tableView; }
     QWidget *rightParentView() const { return m_rightParentView; }
     QLabel *itemText() const { return m_itemText; }
     ExtensionDetailFileViewController *detailFileVC() const;
@@ -53,10 +53,9 @@ public:
 
 private:
     void build();
-    QWidget *makeCell(int row);
 
     ExtensionViewController *m_delegate = nullptr;
-    QListWidget *m_tableView = nullptr;
+    ExtensionKindList *m_tableView = nullptr;
     QWidget *m_rightParentView = nullptr;
     QLabel *m_itemText = nullptr;
     QPointer<ExtensionDetailFileViewController> m_detailFileVC;

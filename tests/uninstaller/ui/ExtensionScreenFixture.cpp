@@ -5,10 +5,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
-#include <QListWidget>
 #include <QRegularExpression>
 #include <QTest>
-#include <QTreeWidget>
 
 #include "platform/Bookmark.h"
 #include "platform/Dispatch.h"

@@ -22,7 +22,6 @@ class CustomTableCellView;
 class ExtensionDetailFileViewController;
 class ExtensionShowVC;
 class ExtensionViewController;
-class QTreeWidgetItem;
 
 // The running application over a fixture home holding add-ons of every kind,
 // the extensions tool in front. Nothing is faked but the list of running

@@ -2,11 +2,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeWidget>
 
 #include "ExtensionScreenFixture.h"
 #include "platform/UserDefaults.h"
@@ -21,6 +19,7 @@
 #include "support/TextContrast.h"
 #include "uninstaller/SearchApplications.h"
 #include "uninstaller/ui/ExtensionDetailFileViewController.h"
+#include "uninstaller/ui/ExtensionFileList.h"
 #include "uninstaller/ui/ExtensionShowVC.h"
 #include "uninstaller/ui/ExtensionViewController.h"
 #include "uninstaller/ui/UninstallerReportViewController.h"
@@ -149,29 +148,30 @@ TEST_F(ExtensionScreenTest, OutlineRowsChecksAndMixedState)
 
     // One row: no children; two rows: expanded children.
     EXPECT_FALSE(ExtensionDetailFileViewController::isItemExpandable(alpha));
-    EXPECT_EQ(pane()->lineOf(alpha)->childCount(), 0);
-    EXPECT_EQ(pane()->lineOf(alpha->fileDatas().first()), nullptr);
-    QTreeWidgetItem *betaLine = pane()->lineOf(beta);
-    EXPECT_EQ(betaLine->childCount(), 2);
-    EXPECT_TRUE(betaLine->isExpanded());
+    EXPECT_EQ(pane()->tableView()->childCount(pane()->lineOf(alpha)), 0);
+    EXPECT_EQ(pane()->lineOf(alpha->fileDatas().first()), -1);
+    const int betaLine = pane()->lineOf(beta);
+    EXPECT_EQ(pane()->tableView()->childCount(betaLine), 2);
+    EXPECT_TRUE(pane()->tableView()->isExpanded(betaLine));
 
-    ImageButton *betaBox = ExtensionDetailFileViewController::checkBoxOf(cellOfItem(beta));
-    EXPECT_TRUE(showsImage(betaBox, "unselect"));
+    // Hovering a line makes its live cell; the last one hovered goes.
+    const auto betaBox = [&] { return ExtensionDetailFileViewController::checkBoxOf(cellOfItem(beta)); };
+    EXPECT_TRUE(showsImage(betaBox(), "unselect"));
     const SubAppFileObjList rows = beta->fileDatas();
     checkRow(rows[0]);
     EXPECT_EQ(beta->checkStatus(), AppItem::Some);
-    EXPECT_TRUE(showsImage(betaBox, "select-unselect"));
-    EXPECT_TRUE(betaBox->isChecked());
+    EXPECT_TRUE(showsImage(betaBox(), "select-unselect"));
+    EXPECT_TRUE(betaBox()->isChecked());
     checkRow(rows[1]);
-    EXPECT_TRUE(showsImage(betaBox, "select"));
+    EXPECT_TRUE(showsImage(betaBox(), "select"));
 
     // The item's box clears every row, then checks every row.
-    click(betaBox);
+    click(betaBox());
     EXPECT_FALSE(rows[0]->isCheck());
     EXPECT_FALSE(rows[1]->isCheck());
-    EXPECT_TRUE(showsImage(betaBox, "unselect"));
+    EXPECT_TRUE(showsImage(betaBox(), "unselect"));
     EXPECT_TRUE(showsImage(ExtensionDetailFileViewController::checkBoxOf(cellOfRow(rows[1])), "unselect"));
-    click(betaBox);
+    click(betaBox());
     EXPECT_TRUE(rows[0]->isCheck() && rows[1]->isCheck());
     EXPECT_TRUE(showsImage(ExtensionDetailFileViewController::checkBoxOf(cellOfRow(rows[0])), "select"));
 
@@ -216,7 +216,7 @@ TEST_F(ExtensionScreenTest, SortMenuOrdersByNameSizeAndCheckStateKeepingTheDateL
     EXPECT_TRUE(items[5]->isChecked());
     EXPECT_FALSE(items[4]->isChecked());
     // The outline follows the order.
-    EXPECT_EQ(pane()->tableView()->topLevelItem(0), pane()->lineOf(beta));
+    EXPECT_EQ(pane()->lineOf(beta), 0);
 }
 
 TEST_F(ExtensionScreenTest, TipClosedStaysClosedInTheNextPaneAndAfterARestart)
@@ -276,9 +276,9 @@ TEST_F(ExtensionScreenTest, HoverShowsThePathBarAndFinderRevealsTheItem)
     launch();
     scanToResults();
     const AppItemPtr blocker = itemNamed("Blocker");
+    const int line = pane()->lineOf(blocker);
     CustomTableCellView *cell = cellOfItem(blocker);
     ASSERT_NE(cell, nullptr);
-    pane()->enterCell(cell);
     ASSERT_NE(pane()->pathVC(), nullptr);
     EXPECT_GE(pane()->currentRow(), 0);
     EXPECT_TRUE(ExtensionDetailFileViewController::finderButtonOf(cell)->isVisible());
@@ -288,8 +288,10 @@ TEST_F(ExtensionScreenTest, HoverShowsThePathBarAndFinderRevealsTheItem)
     // Scrolling ends the hover.
     pane()->tableClipBoundsChanged();
     EXPECT_EQ(pane()->currentRow(), -1);
-    EXPECT_FALSE(ExtensionDetailFileViewController::finderButtonOf(cell)->isVisible());
-    EXPECT_TRUE(ExtensionDetailFileViewController::nameOf(cell)->isVisible());
+    EXPECT_EQ(pane()->pathVC(), nullptr);
+    // The live cell went: the painted line shows the name again.
+    EXPECT_EQ(pane()->tableView()->hoveredCell(), nullptr);
+    EXPECT_EQ(pane()->tableView()->lineData(line, Qt::DisplayRole).toString(), "Blocker");
 }
 
 TEST_F(ExtensionScreenTest, RunningSafariAsksToQuitAndRemovesNothingUntilItHasQuit)
@@ -378,6 +380,6 @@ TEST_F(ExtensionScreenTest, RemovalFeedsTheCleaningScreenFirstThenTheReportAndBa
     // Alpha went as a whole; Beta keeps its folder row.
     EXPECT_EQ(summary(), "7   extensions were found");
     EXPECT_EQ(pane()->showData(), AppItemList{beta});
-    EXPECT_EQ(pane()->tableView()->topLevelItemCount(), 1);
+    EXPECT_EQ(pane()->tableView()->count(), 1);
     EXPECT_FALSE(screen()->disableButton()->isEnabled());
 }
