@@ -1,4 +1,5 @@
 #include <QFileInfo>
+#include <QIcon>
 #include <QLabel>
 #include <QTest>
 #include <QTextDocument>
@@ -236,7 +237,7 @@ TEST_F(ItunesScreenTest, ArchiveIconsShowOnceTheEngineHasThem)
     ASSERT_NE(game, nullptr);
     ASSERT_EQ(game->icon(), ItunesTestHome::cachedIcon(iconArchive()));
     // The row was rebuilt on "LoadingImageFinish": it shows the archive's own red icon.
-    const QImage shown = pane()->rowOf(game)->icon(0).pixmap(28, 28).toImage();
+    const QImage shown = pane()->rowOf(game).data(Qt::DecorationRole).value<QIcon>().pixmap(28, 28).toImage();
     ASSERT_FALSE(shown.isNull());
     EXPECT_EQ(QColor(shown.pixel(14, 14)).red(), 230);
     EXPECT_EQ(QColor(shown.pixel(14, 14)).green(), 60);
