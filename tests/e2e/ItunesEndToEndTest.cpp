@@ -1,5 +1,5 @@
 #include <QFileInfo>
-#include <QTreeWidget>
+#include <QModelIndex>
 
 #include "Itunes/ItunesScanner.h"
 #include "Itunes/ui/ItunesScreenFixture.h"
@@ -25,17 +25,17 @@ TEST_F(ItunesEndToEnd, ScanIgnoreUncheckAndClean)
         click(detail()->checkBox(module));
 
     selectCategory(ItunesScanner::Downloads);
-    QTreeWidgetItem *episode = pane()->rowOf(itemAt(download()));
-    ASSERT_NE(episode, nullptr);
+    const QModelIndex episode = pane()->rowOf(itemAt(download()));
+    ASSERT_TRUE(episode.isValid());
     hoverRow(pane(), episode);
     click(pane()->ignoreButton(episode));
     ASSERT_EQ(itemAt(download()), nullptr);
 
     selectCategory(ItunesScanner::Applications);
-    QTreeWidgetItem *notes = pane()->rowOf(itemAt(plainArchive()));
-    ASSERT_NE(notes, nullptr);
-    ASSERT_EQ(notes->checkState(0), Qt::Checked);
-    notes->setCheckState(0, Qt::Unchecked);
+    const QModelIndex notes = pane()->rowOf(itemAt(plainArchive()));
+    ASSERT_TRUE(notes.isValid());
+    ASSERT_EQ(checkState(notes), Qt::Checked);
+    setCheckState(notes, Qt::Unchecked);
     ASSERT_FALSE(itemAt(plainArchive())->isCheck());
 
     click(screen()->removeButtonOnDetail());

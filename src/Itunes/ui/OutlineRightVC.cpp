@@ -3,15 +3,18 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
 #include "Itunes/ItunesScanner.h"
+#include "Itunes/ui/ItunesItemModel.h"
+#include "Itunes/ui/ItunesRowDelegate.h"
 #include "Itunes/ui/iTunesShowVC.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/MenuText.h"
@@ -34,8 +37,6 @@ namespace {
 
 const QString kTipKey = QStringLiteral("iTunesTipShow");
 const QString kIgnoreListKey = QStringLiteral("iTunesIgnoreList");
-constexpr int groupHeight = 38;
-constexpr int memberHeight = 44;
 constexpr int tailWidth = 250;
 constexpr int dropWidth = 140;
 // The platform's default length of a view animation.
@@ -44,11 +45,6 @@ constexpr int tipDuration = 250;
 QString localized(const char *key)
 {
     return ToolScreenStyle::localized(key);
-}
-
-qint64 shownSize(const ScaneOuputObjectPtr &item)
-{
-    return item->hasSubObjects() ? ItunesScanner::allSizeWithObj(item->subObjects()) : item->fileSize();
 }
 
 ImageButton *rowButton(QWidget *parent, const QString &image, const char *tip)
@@ -71,11 +67,13 @@ OutlineRightVC::~OutlineRightVC()
     // their destruction never calls back into a half-destroyed pane.
     if (m_root) {
         m_root->removeEventFilter(this);
-        if (m_tree)
+        if (m_tree) {
             m_viewport->removeEventFilter(this);
-        for (const Row &row : std::as_const(m_rows))
-            row.tail->removeEventFilter(this);
-        m_rows.clear();
+            m_tree->disconnect(this);
+            m_tree->verticalScrollBar()->disconnect(this);
+        }
+        m_hover = Hover();
+        m_rowDelegate = nullptr;
         m_tree = nullptr;
         m_viewport = nullptr;
     }
@@ -175,9 +173,17 @@ QWidget *OutlineRightVC::loadView()
             m_tipPanel->hide();
     });
 
-    m_tree = new QTreeWidget(m_dataShowView);
-    m_tree->setColumnCount(2);
+    m_model = new ItunesItemModel(this);
+    m_model->setFlat(isFlat());
+    m_model->setIconOf([this](const ScaneOuputObjectPtr &item) { return iconOf(item); });
+    connect(m_model, &ItunesItemModel::checkClicked, this, &OutlineRightVC::onCheckItem);
+    m_tree = new QTreeView(m_dataShowView);
+    m_rowDelegate = new ItunesRowDelegate(m_tree);
+    m_tree->setItemDelegate(m_rowDelegate);
+    m_tree->setModel(m_model);
+    m_model->setFont(m_tree->font());
     m_tree->setHeaderHidden(true);
+    m_tree->setUniformRowHeights(true);
     m_tree->setRootIsDecorated(false);
     m_tree->setItemsExpandable(false);
     // Rows name files on disk: a click checks or hovers, it never edits.
@@ -186,22 +192,17 @@ QWidget *OutlineRightVC::loadView()
     m_tree->setIconSize(QSize(28, 28));
     m_tree->setMouseTracking(true);
     m_tree->header()->setStretchLastSection(false);
-    m_tree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    m_tree->header()->setSectionResizeMode(1, QHeaderView::Fixed);
-    m_tree->header()->resizeSection(1, tailWidth);
+    m_tree->header()->setSectionResizeMode(ItunesItemModel::NameColumn, QHeaderView::Stretch);
+    m_tree->header()->setSectionResizeMode(ItunesItemModel::SizeColumn, QHeaderView::Fixed);
+    m_tree->header()->resizeSection(ItunesItemModel::SizeColumn, tailWidth);
     m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_tree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *row, int column) {
-        if (m_filling || column != 0)
-            return;
-        if (ScaneOuputObjectPtr item = itemOf(row))
-            onCheckItem(item);
-    });
-    connect(m_tree, &QTreeWidget::itemEntered, this, [this](QTreeWidgetItem *row) { enterCell(row); });
+    connect(m_tree, &QAbstractItemView::entered, this, [this](const QModelIndex &row) { enterCell(row); });
     connect(m_tree->verticalScrollBar(), &QScrollBar::valueChanged, this, &OutlineRightVC::tableClipBoundsChanged);
     m_viewport = m_tree->viewport();
     m_viewport->installEventFilter(this);
     connect(m_tree, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        if (QTreeWidgetItem *row = m_tree->itemAt(at))
+        const QModelIndex row = m_tree->indexAt(at);
+        if (row.isValid())
             menuFor(row)->popup(m_tree->viewport()->mapToGlobal(at));
     });
     dataLayout->addWidget(m_tree, 1);
@@ -249,13 +250,6 @@ bool OutlineRightVC::eventFilter(QObject *watched, QEvent *event)
         // Leaving the list, not for one of its row parts.
         if (!m_viewport->underMouse())
             leaveHover();
-    } else if (event->type() == QEvent::Enter) {
-        for (const Row &row : std::as_const(m_rows)) {
-            if (watched == row.tail) {
-                enterCell(row.row);
-                break;
-            }
-        }
     }
     return RightBaseVC::eventFilter(watched, event);
 }
@@ -343,121 +337,62 @@ void OutlineRightVC::updateWithCheck()
     refreshChecks();
 }
 
-QTreeWidgetItem *OutlineRightVC::makeRow(const ScaneOuputObjectPtr &item, QTreeWidgetItem *parentRow)
+void OutlineRightVC::makeTail(const ScaneOuputObjectPtr &item)
 {
-    auto *row = parentRow ? new QTreeWidgetItem(parentRow) : new QTreeWidgetItem(m_tree);
-    const bool group = item->hasSubObjects();
-    row->setText(0, item->name());
-    row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-    row->setSizeHint(0, QSize(-1, group ? groupHeight : memberHeight));
-    QFont font = m_tree->font();
-    font.setBold(group);
-    row->setFont(0, font);
-    decorate(row, item);
-    Row parts;
-    parts.row = row;
-    parts.item = item;
-    // Group rows have no hover: no path bar and no row buttons.
-    m_tree->setItemWidget(row, 1, makeTail(parts, !group || isFlat()));
-    m_rows.append(parts);
-    return row;
-}
-
-QWidget *OutlineRightVC::makeTail(Row &row, bool hoverable)
-{
-    auto *tail = new QWidget(m_tree);
-    row.tail = tail;
+    auto *tail = new QWidget(m_viewport);
+    m_hover.tail = tail;
     auto *layout = new QHBoxLayout(tail);
     layout->setContentsMargins(4, 0, 4, 0);
-    row.idle = new QWidget(tail);
-    auto *idleLayout = new QHBoxLayout(row.idle);
-    idleLayout->setContentsMargins(0, 0, 0, 0);
-    row.size = ToolScreenStyle::makeLabel(row.idle);
-    ToolScreenStyle::label(row.size, CommonFunction::getSizeString(shownSize(row.item)), LabelStyle::ShadowsTitle2,
-        ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 12), ToolScreenStyle::listSecondaryColor());
-    row.size->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    idleLayout->addWidget(row.size, 1);
-    layout->addWidget(row.idle, 1);
-    if (!hoverable)
-        return tail;
-
-    row.hover = new QWidget(tail);
-    auto *hoverLayout = new QHBoxLayout(row.hover);
-    hoverLayout->setContentsMargins(0, 0, 0, 0);
-    hoverLayout->setSpacing(4);
-    row.pathHost = new QWidget(row.hover);
-    row.pathHost->setFixedHeight(20);
-    auto *hostLayout = new QHBoxLayout(row.pathHost);
+    layout->setSpacing(4);
+    m_hover.pathHost = new QWidget(tail);
+    m_hover.pathHost->setFixedHeight(20);
+    auto *hostLayout = new QHBoxLayout(m_hover.pathHost);
     hostLayout->setContentsMargins(0, 0, 0, 0);
-    hoverLayout->addWidget(row.pathHost, 1);
-    row.finder = rowButton(row.hover, QStringLiteral("list-finder"), "Show in Finder");
-    row.viewer = rowButton(row.hover, QStringLiteral("list-info"), "Viewer");
-    row.ignore = rowButton(row.hover, QStringLiteral("list-ignore"), "Ignore this item");
-    const ScaneOuputObjectPtr item = row.item;
-    connect(row.finder, &QAbstractButton::clicked, this, [this, item] { onFinder(item); });
-    connect(row.viewer, &QAbstractButton::clicked, this, [this, item] { onViewer(item); });
-    connect(row.ignore, &QAbstractButton::clicked, this, [this, item] { onAddIgnore(item); });
-    for (ImageButton *button : {row.finder, row.viewer, row.ignore})
-        hoverLayout->addWidget(button);
-    layout->addWidget(row.hover, 1);
-    row.hover->hide();
-    tail->installEventFilter(this);
-    return tail;
+    layout->addWidget(m_hover.pathHost, 1);
+    m_hover.finder = rowButton(tail, QStringLiteral("list-finder"), "Show in Finder");
+    m_hover.viewer = rowButton(tail, QStringLiteral("list-info"), "Viewer");
+    m_hover.ignore = rowButton(tail, QStringLiteral("list-ignore"), "Ignore this item");
+    connect(m_hover.finder, &QAbstractButton::clicked, this, [this, item] { onFinder(item); });
+    connect(m_hover.viewer, &QAbstractButton::clicked, this, [this, item] { onViewer(item); });
+    connect(m_hover.ignore, &QAbstractButton::clicked, this, [this, item] { onAddIgnore(item); });
+    for (ImageButton *button : {m_hover.finder, m_hover.viewer, m_hover.ignore})
+        layout->addWidget(button);
 }
 
-void OutlineRightVC::decorate(QTreeWidgetItem *row, const ScaneOuputObjectPtr &item) const
+QIcon OutlineRightVC::iconOf(const ScaneOuputObjectPtr &item) const
 {
-    Q_UNUSED(row);
     Q_UNUSED(item);
+    return QIcon();
 }
 
 void OutlineRightVC::reloadRows()
 {
     if (!m_tree)
         return;
-    m_currentRow = -1;
-    m_filling = true;
-    // The rows' widgets go with the tree: forget them first.
-    m_rows.clear();
-    m_tree->clear();
+    leaveHover();
     m_shown = data();
     // Only the top level is sorted; a group keeps its members in the engine's order.
     const DataSource source = m_ascData ? *m_ascData : DataSource();
     ItemSort::sort(m_shown, [&source](const ScaneOuputObjectPtr &a, const ScaneOuputObjectPtr &b) {
         if (source.type() == DataSource::Size) {
             // A group's size is that of the members it still has.
-            const qint64 left = shownSize(a);
-            const qint64 right = shownSize(b);
+            const qint64 left = ItunesItemModel::shownSize(a);
+            const qint64 right = ItunesItemModel::shownSize(b);
             return source.asc() == DataSource::Ascending ? left > right : left < right;
         }
         return a->compareWithSort(*b, source) < 0;
     });
-    for (const ScaneOuputObjectPtr &item : std::as_const(m_shown)) {
-        QTreeWidgetItem *row = makeRow(item, nullptr);
-        if (item->hasSubObjects() && !isFlat()) {
-            for (const ScaneOuputObjectPtr &child : item->subObjects())
-                makeRow(child, row);
-        }
-    }
-    m_tree->expandAll();
-    m_filling = false;
-    refreshChecks();
+    m_model->setItems(m_shown);
+    if (!isFlat())
+        m_tree->expandAll();
+    setCheckButton();
 }
 
 void OutlineRightVC::refreshChecks()
 {
     if (!m_tree)
         return;
-    m_filling = true;
-    for (const Row &row : std::as_const(m_rows)) {
-        Qt::CheckState state = row.item->isCheck() ? Qt::Checked : Qt::Unchecked;
-        if (row.item->hasSubObjects() && !isFlat()) {
-            const int status = ItunesScanner::checkStatus(row.item->subObjects());
-            state = status == 2 ? Qt::Checked : status == 1 ? Qt::PartiallyChecked : Qt::Unchecked;
-        }
-        row.row->setCheckState(0, state);
-    }
-    m_filling = false;
+    m_model->refreshChecks();
     setCheckButton();
 }
 
@@ -542,64 +477,60 @@ void OutlineRightVC::noDropDown()
 
 // Hover
 
-const OutlineRightVC::Row *OutlineRightVC::rowFor(const QTreeWidgetItem *row) const
+bool OutlineRightVC::isHoverable(const QModelIndex &row) const
 {
-    for (const Row &parts : m_rows) {
-        if (parts.row == row)
-            return &parts;
-    }
-    return nullptr;
+    const ScaneOuputObjectPtr item = itemOf(row);
+    // Group rows have no hover: no path bar and no row buttons.
+    return item && !m_model->isGroup(item);
 }
 
-void OutlineRightVC::setHover(int rowIndex, bool enter)
+bool OutlineRightVC::isHovered(const QModelIndex &row) const
 {
-    if (rowIndex < 0 || rowIndex >= m_rows.size())
+    return row.isValid() && m_hover.row.isValid() && row.siblingAtColumn(ItunesItemModel::NameColumn) == m_hover.row;
+}
+
+void OutlineRightVC::enterCell(const QModelIndex &row)
+{
+    const QModelIndex at = row.siblingAtColumn(ItunesItemModel::NameColumn);
+    if (!isHoverable(at) || isHovered(at))
         return;
-    const Row &row = m_rows.at(rowIndex);
-    if (!row.hover)
-        return;
-    if (m_pathVC) {
-        // The bar may be the one reporting (goFolder): it goes once that is over.
-        m_pathVC->hide();
-        m_pathVC->deleteLater();
-        m_pathVC = nullptr;
-    }
-    row.idle->setVisible(!enter);
-    row.hover->setVisible(enter);
-    if (!enter)
-        return;
-    m_pathVC = new PathControl(QRect(QPoint(), row.pathHost->size()), row.pathHost);
+    leaveHover();
+    makeTail(itemOf(at));
+    m_hover.row = at;
+    m_rowDelegate->setCoveredRow(at);
+    m_hover.tail->resize(m_tree->columnWidth(ItunesItemModel::SizeColumn), ItunesRowDelegate::rowHeight);
+    m_hover.tail->layout()->activate();
+    m_tree->setIndexWidget(at.siblingAtColumn(ItunesItemModel::SizeColumn), m_hover.tail);
+    m_pathVC = new PathControl(QRect(QPoint(), m_hover.pathHost->size()), m_hover.pathHost);
     m_pathVC->setDelegate(this);
-    m_pathVC->setIndex(rowIndex);
-    m_pathVC->setPath(row.item->path());
-    row.pathHost->layout()->addWidget(m_pathVC);
+    m_pathVC->setIndex(at.row());
+    m_pathVC->setPath(itemOf(at)->path());
+    m_hover.pathHost->layout()->addWidget(m_pathVC);
     m_pathVC->show();
 }
 
-void OutlineRightVC::enterCell(QTreeWidgetItem *row)
+void OutlineRightVC::exitCell(const QModelIndex &row)
 {
-    const Row *parts = rowFor(row);
-    if (!parts || !parts->hover)
-        return;
-    const int rowIndex = int(parts - m_rows.constData());
-    if (rowIndex == m_currentRow)
-        return;
-    setHover(m_currentRow, false);
-    setHover(rowIndex, true);
-    m_currentRow = rowIndex;
-}
-
-void OutlineRightVC::exitCell(QTreeWidgetItem *row)
-{
-    if (const Row *parts = rowFor(row))
-        setHover(int(parts - m_rows.constData()), false);
-    m_currentRow = -1;
+    if (isHovered(row))
+        leaveHover();
 }
 
 void OutlineRightVC::leaveHover()
 {
-    setHover(m_currentRow, false);
-    m_currentRow = -1;
+    QPointer<QWidget> tail = m_hover.tail;
+    const QModelIndex at = m_hover.row;
+    m_hover = Hover();
+    m_pathVC = nullptr;
+    if (m_rowDelegate)
+        m_rowDelegate->setCoveredRow(QModelIndex());
+    if (!tail)
+        return;
+    tail->hide();
+    if (at.isValid())
+        m_tree->setIndexWidget(at.siblingAtColumn(ItunesItemModel::SizeColumn), nullptr);
+    // Later: the path bar or a button of the row may be the one reporting.
+    tail->deleteLater();
+    m_viewport->update();
 }
 
 void OutlineRightVC::tableClipBoundsChanged()
@@ -607,9 +538,9 @@ void OutlineRightVC::tableClipBoundsChanged()
     leaveHover();
 }
 
-QTreeWidgetItem *OutlineRightVC::currentRow() const
+QModelIndex OutlineRightVC::currentRow() const
 {
-    return m_currentRow >= 0 && m_currentRow < m_rows.size() ? m_rows.at(m_currentRow).row : nullptr;
+    return m_hover.row;
 }
 
 void OutlineRightVC::onFinder(const ScaneOuputObjectPtr &item)
@@ -631,13 +562,13 @@ void OutlineRightVC::onViewer(const ScaneOuputObjectPtr &item)
 
 // Context menu
 
-QMenu *OutlineRightVC::menuFor(QTreeWidgetItem *row)
+QMenu *OutlineRightVC::menuFor(const QModelIndex &row)
 {
     // The item, not the row: "LoadingImageFinish" rebuilds the rows while the menu is open.
     const ScaneOuputObjectPtr item = itemOf(row);
     m_clickedItem = item;
     // Reveal and info are for items; a group row offers only Ignore.
-    const bool forItem = item && (isFlat() || !item->hasSubObjects());
+    const bool forItem = item && !m_model->isGroup(item);
     const QList<QAction *> actions = m_menu->actions();
     actions.at(0)->setEnabled(forItem);
     actions.at(1)->setEnabled(forItem);
@@ -696,19 +627,14 @@ void OutlineRightVC::addIgnore(const ScaneOuputObjectPtr &item)
 
 // Lookups
 
-QTreeWidgetItem *OutlineRightVC::rowOf(const ScaneOuputObjectPtr &item) const
+QModelIndex OutlineRightVC::rowOf(const ScaneOuputObjectPtr &item) const
 {
-    for (const Row &row : m_rows) {
-        if (row.item == item)
-            return row.row;
-    }
-    return nullptr;
+    return m_model ? m_model->indexOf(item) : QModelIndex();
 }
 
-ScaneOuputObjectPtr OutlineRightVC::itemOf(const QTreeWidgetItem *row) const
+ScaneOuputObjectPtr OutlineRightVC::itemOf(const QModelIndex &row) const
 {
-    const Row *parts = rowFor(row);
-    return parts ? parts->item : ScaneOuputObjectPtr();
+    return m_model ? m_model->itemAt(row.siblingAtColumn(ItunesItemModel::NameColumn)) : ScaneOuputObjectPtr();
 }
 
 ScaneOuputObjectList OutlineRightVC::shownItems() const
@@ -721,36 +647,37 @@ PathControl *OutlineRightVC::pathBar() const
     return m_pathVC;
 }
 
-QLabel *OutlineRightVC::sizeLabel(QTreeWidgetItem *row) const
+QString OutlineRightVC::sizeText(const QModelIndex &row) const
 {
-    const Row *parts = rowFor(row);
-    return parts ? parts->size : nullptr;
+    return row.siblingAtColumn(ItunesItemModel::SizeColumn).data().toString();
 }
 
-ImageButton *OutlineRightVC::finderButton(QTreeWidgetItem *row) const
+bool OutlineRightVC::sizeShown(const QModelIndex &row) const
 {
-    const Row *parts = rowFor(row);
-    return parts ? parts->finder : nullptr;
+    return row.isValid() && !isHovered(row);
 }
 
-ImageButton *OutlineRightVC::viewerButton(QTreeWidgetItem *row) const
+ImageButton *OutlineRightVC::finderButton(const QModelIndex &row) const
 {
-    const Row *parts = rowFor(row);
-    return parts ? parts->viewer : nullptr;
+    return isHovered(row) ? m_hover.finder : nullptr;
 }
 
-ImageButton *OutlineRightVC::ignoreButton(QTreeWidgetItem *row) const
+ImageButton *OutlineRightVC::viewerButton(const QModelIndex &row) const
 {
-    const Row *parts = rowFor(row);
-    return parts ? parts->ignore : nullptr;
+    return isHovered(row) ? m_hover.viewer : nullptr;
 }
 
-QList<ImageButton *> OutlineRightVC::ignoreButtons() const
+ImageButton *OutlineRightVC::ignoreButton(const QModelIndex &row) const
 {
-    QList<ImageButton *> buttons;
-    for (const Row &row : m_rows) {
-        if (row.ignore)
-            buttons.append(row.ignore);
-    }
-    return buttons;
+    return isHovered(row) ? m_hover.ignore : nullptr;
+}
+
+QRect OutlineRightVC::checkRect(const QModelIndex &row) const
+{
+    QStyleOptionViewItem option;
+    option.initFrom(m_tree);
+    option.widget = m_tree;
+    option.rect = m_tree->visualRect(row.siblingAtColumn(ItunesItemModel::NameColumn));
+    option.decorationSize = m_tree->iconSize();
+    return m_rowDelegate->checkRect(option, row);
 }

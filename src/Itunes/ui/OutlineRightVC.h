@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <memory>
 
@@ -11,12 +12,14 @@
 class DataSource;
 class DropListViewController;
 class ImageButton;
+class ItunesItemModel;
+class ItunesRowDelegate;
 class PathControl;
+class QIcon;
 class QLabel;
 class QMenu;
+class QTreeView;
 class QVariantAnimation;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 // The result pane of a grouped iTunes junk category (device backups, software
 // updates): an always-expanded list of groups with their members, each with a
@@ -24,8 +27,11 @@ class QTreeWidgetItem;
 // Finder, info and Ignore buttons; a sort drop-down (size, name, selection),
 // a context menu, an animated description panel that "iTunesTipShow" hides,
 // and the category's select-all control. The flat pane (TableRightVC) is this
-// pane without groups and with item icons. Main thread only; the pane edits
-// only check flags, and the ignore list through the detail page's engine.
+// pane without groups and with item icons. The rows are painted over one
+// model, filled in one reset; only the hovered row has live widgets (its path
+// bar and buttons), so a category of any size costs a handful of widgets.
+// Main thread only; the pane edits only check flags, and the ignore list
+// through the detail page's engine.
 class OutlineRightVC : public RightBaseVC, public DropListViewControllerDelegate, public PathControlDelegate
 {
     Q_OBJECT
@@ -62,14 +68,14 @@ public:
     void onCheckAll(bool check);
 
     // Hover: one row at a time shows its path bar and buttons.
-    void enterCell(QTreeWidgetItem *row);
-    void exitCell(QTreeWidgetItem *row);
+    void enterCell(const QModelIndex &row);
+    void exitCell(const QModelIndex &row);
     void tableClipBoundsChanged();
     void onFinder(const ScaneOuputObjectPtr &item);
     void onViewer(const ScaneOuputObjectPtr &item);
 
     // The context menu for a row, its actions enabled for that row.
-    QMenu *menuFor(QTreeWidgetItem *row);
+    QMenu *menuFor(const QModelIndex &row);
     void onFinderOnRight();
     void onViewerOnRight();
     void onAddIgnoreOnRight();
@@ -80,7 +86,8 @@ public:
     void dropUp() override;
 
     // For tests.
-    QTreeWidget *outlineView() const { return m_tree; }
+    QTreeView *outlineView() const { return m_tree; }
+    ItunesItemModel *itemModel() const { return m_model; }
     QWidget *descriptionPanel() const { return m_tipPanel; }
     QLabel *warningIcon() const { return m_warningIcon; }
     ImageButton *tipButton() const { return m_tipButton; }
@@ -90,18 +97,24 @@ public:
     ImageButton *halfSelectButton() const { return m_halfSelectButton; }
     DropListViewController *dropList() const { return m_dropList; }
     DataSource *ascData() const { return m_ascData.get(); }
-    QTreeWidgetItem *rowOf(const ScaneOuputObjectPtr &item) const;
-    ScaneOuputObjectPtr itemOf(const QTreeWidgetItem *row) const;
+    // A row is the index of its first column; invalid where there is none.
+    QModelIndex rowOf(const ScaneOuputObjectPtr &item) const;
+    ScaneOuputObjectPtr itemOf(const QModelIndex &row) const;
     // The top-level items in the order shown.
     ScaneOuputObjectList shownItems() const;
-    QTreeWidgetItem *currentRow() const;
+    // The hovered row.
+    QModelIndex currentRow() const;
     PathControl *pathBar() const;
-    // A row's parts, null where the row has none.
-    QLabel *sizeLabel(QTreeWidgetItem *row) const;
-    ImageButton *finderButton(QTreeWidgetItem *row) const;
-    ImageButton *viewerButton(QTreeWidgetItem *row) const;
-    ImageButton *ignoreButton(QTreeWidgetItem *row) const;
-    QList<ImageButton *> ignoreButtons() const;
+    // The size a row shows at rest, and whether it shows it now (not while
+    // its path bar and buttons lie over it).
+    QString sizeText(const QModelIndex &row) const;
+    bool sizeShown(const QModelIndex &row) const;
+    // The buttons of the hovered row; null for any other row.
+    ImageButton *finderButton(const QModelIndex &row) const;
+    ImageButton *viewerButton(const QModelIndex &row) const;
+    ImageButton *ignoreButton(const QModelIndex &row) const;
+    // A row's box, in the list's viewport.
+    QRect checkRect(const QModelIndex &row) const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -110,30 +123,25 @@ protected:
     virtual bool showsWarningIcon() const { return true; }
     // The tree's context menu ignores at once; the flat one asks first.
     virtual bool asksBeforeIgnoreOnRight() const { return false; }
-    virtual void decorate(QTreeWidgetItem *row, const ScaneOuputObjectPtr &item) const;
+    virtual QIcon iconOf(const ScaneOuputObjectPtr &item) const;
     ScaneOuputObjectList data() const;
     void reloadRows();
     void leaveHover();
 
 private:
-    struct Row
+    // The hovered row's live widgets, over its size column.
+    struct Hover
     {
-        QTreeWidgetItem *row = nullptr;
-        ScaneOuputObjectPtr item;
-        // The row's widget in the second column; the pane filters its events.
-        QWidget *tail = nullptr;
-        QWidget *idle = nullptr;
-        QWidget *hover = nullptr;
+        QPersistentModelIndex row;
+        QPointer<QWidget> tail;
         QWidget *pathHost = nullptr;
-        QLabel *size = nullptr;
         ImageButton *finder = nullptr;
         ImageButton *viewer = nullptr;
         ImageButton *ignore = nullptr;
     };
-    QTreeWidgetItem *makeRow(const ScaneOuputObjectPtr &item, QTreeWidgetItem *parentRow);
-    QWidget *makeTail(Row &row, bool hoverable);
-    const Row *rowFor(const QTreeWidgetItem *row) const;
-    void setHover(int rowIndex, bool enter);
+    void makeTail(const ScaneOuputObjectPtr &item);
+    bool isHoverable(const QModelIndex &row) const;
+    bool isHovered(const QModelIndex &row) const;
     void refreshChecks();
     void setCheckButton();
     void layoutTip();
@@ -144,7 +152,9 @@ private:
 
     QPointer<QWidget> m_root;
     QWidget *m_dataShowView = nullptr;
-    QTreeWidget *m_tree = nullptr;
+    QTreeView *m_tree = nullptr;
+    ItunesItemModel *m_model = nullptr;
+    ItunesRowDelegate *m_rowDelegate = nullptr;
     // The list's viewport, whose events the pane filters; compared, never used.
     QWidget *m_viewport = nullptr;
     QWidget *m_tipPanel = nullptr;
@@ -161,10 +171,8 @@ private:
     QVariantAnimation *m_tipAnimation = nullptr;
     QMenu *m_menu = nullptr;
     QPointer<PathControl> m_pathVC;
-    QList<Row> m_rows;
+    Hover m_hover;
     ScaneOuputObjectList m_shown;
-    int m_currentRow = -1;
     ScaneOuputObjectPtr m_clickedItem;
     bool m_animi = false;
-    bool m_filling = false;
 };

@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 #include <QIcon>
-#include <QTreeWidgetItem>
 
 #include "Itunes/ItunesScanner.h"
 #include "platform/NotificationCenter.h"
@@ -35,11 +34,6 @@ QIcon TableRightVC::iconFor(const ScaneOuputObjectPtr &item)
         return NamedImage::icon(icon);
     }
     return Workspace::iconForPath(item->path());
-}
-
-void TableRightVC::decorate(QTreeWidgetItem *row, const ScaneOuputObjectPtr &item) const
-{
-    row->setIcon(0, iconFor(item));
 }
 
 bool TableRightVC::showsWarningIcon() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QIcon>
+
 #include "Itunes/ui/OutlineRightVC.h"
 
 // The flat result pane of the iTunes junk categories without groups
@@ -27,5 +29,5 @@ protected:
     bool isFlat() const override { return true; }
     bool showsWarningIcon() const override;
     bool asksBeforeIgnoreOnRight() const override { return true; }
-    void decorate(QTreeWidgetItem *row, const ScaneOuputObjectPtr &item) const override;
+    QIcon iconOf(const ScaneOuputObjectPtr &item) const override { return iconFor(item); }
 };

@@ -1,7 +1,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "Itunes/ItunesScanner.h"
 #include "Itunes/ui/OutlineRightVC.h"
@@ -60,10 +60,10 @@ TEST_P(ItunesTexts, EachStepSaysWhatIsHappeningAndNothingIsCut)
 
     openDetail();
     selectCategory(ItunesScanner::Backups);
-    QTreeWidget *tree = pane()->outlineView();
+    QTreeView *tree = pane()->outlineView();
     // The rows span the list: no empty column beside them.
     int columns = 0;
-    for (int c = 0; c < tree->columnCount(); ++c)
+    for (int c = 0; c < tree->model()->columnCount(); ++c)
         columns += tree->columnWidth(c);
     EXPECT_GE(columns, tree->viewport()->width() - 2);
     saveScreenshot("itunes-look-detail-" + lang + ".png");
@@ -95,11 +95,11 @@ TEST_F(ItunesScreenTest, ARowsNameIsNotEditable)
     scanToSummary();
     openDetail();
     selectCategory(ItunesScanner::Backups);
-    QTreeWidget *tree = pane()->outlineView();
-    ASSERT_GT(tree->topLevelItemCount(), 0);
-    QTreeWidgetItem *row = tree->topLevelItem(0);
-    const QString name = row->text(0);
-    const QRect cell = tree->visualItemRect(row);
+    QTreeView *tree = pane()->outlineView();
+    ASSERT_GT(tree->model()->rowCount(), 0);
+    const QModelIndex row = tree->model()->index(0, 0);
+    const QString name = row.data().toString();
+    const QRect cell = tree->visualRect(row);
     const QPoint onName(cell.left() + 80, cell.center().y());
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, onName);
     QTest::qWait(700);
@@ -110,8 +110,8 @@ TEST_F(ItunesScreenTest, ARowsNameIsNotEditable)
     EXPECT_EQ(tree->editTriggers(), QAbstractItemView::NoEditTriggers);
     for (QLineEdit *editor : tree->findChildren<QLineEdit *>())
         EXPECT_FALSE(editor->isVisible()) << "an editor opened on the row";
-    ASSERT_GT(tree->topLevelItemCount(), 0);
-    EXPECT_EQ(tree->topLevelItem(0)->text(0), name);
+    ASSERT_GT(tree->model()->rowCount(), 0);
+    EXPECT_EQ(tree->model()->index(0, 0).data().toString(), name);
 }
 
 namespace {

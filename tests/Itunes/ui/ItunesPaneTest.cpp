@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "Itunes/ItunesScanner.h"
 #include "Itunes/ItunesTestHome.h"
@@ -112,7 +112,7 @@ TEST_F(ItunesPaneTest, TheSortDropDownOrdersByNameSizeAndSelection)
     // Selection: the checked archive first, whichever its name.
     game->setIsCheck(false);
     notes->setIsCheck(false);
-    apps->rowOf(game)->setCheckState(0, Qt::Checked);
+    setCheckState(apps->rowOf(game), Qt::Checked);
     ASSERT_TRUE(game->isCheck());
     sort->selectionChanged(DropListViewController::TypeTable, 2);
     sort->selectionChanged(DropListViewController::AscTable, 0);
@@ -138,9 +138,9 @@ TEST_F(ItunesPaneTest, AGroupShowsAndSortsByTheMembersItStillHas)
     const qint64 older = itemAt(olderBackup())->fileSize();
     tree->addIgnore(itemAt(newerBackup()));
     // The device's row counts only the backup left in it.
-    QTreeWidgetItem *device = tree->rowOf(itemAt(olderBackup()))->parent();
-    ASSERT_NE(device, nullptr);
-    EXPECT_EQ(tree->sizeLabel(device)->text(), CommonFunction::getSizeString(older));
+    const QModelIndex device = tree->rowOf(itemAt(olderBackup())).parent();
+    ASSERT_TRUE(device.isValid());
+    EXPECT_EQ(tree->sizeText(device), CommonFunction::getSizeString(older));
     // Smaller first now: the broken backups lead.
     tree->dropList()->selectionChanged(DropListViewController::AscTable, 1);
     EXPECT_EQ(shownNames(tree).first(), ItunesScanner::kBrokenBackup);
@@ -154,17 +154,17 @@ TEST_F(ItunesPaneTest, AHoveredRowShowsItsPathAndButtons)
     openDetail();
     selectCategory(ItunesScanner::Backups);
     OutlineRightVC *tree = pane();
-    QTreeWidgetItem *older = tree->rowOf(itemAt(olderBackup()));
-    QTreeWidgetItem *newer = tree->rowOf(itemAt(newerBackup()));
-    ASSERT_TRUE(older && newer);
-    EXPECT_FALSE(tree->finderButton(older)->isVisible());
-    EXPECT_TRUE(tree->sizeLabel(older)->isVisible());
+    const QModelIndex older = tree->rowOf(itemAt(olderBackup()));
+    const QModelIndex newer = tree->rowOf(itemAt(newerBackup()));
+    ASSERT_TRUE(older.isValid() && newer.isValid());
+    EXPECT_EQ(tree->finderButton(older), nullptr);
+    EXPECT_TRUE(tree->sizeShown(older));
 
     hoverRow(tree, older);
     ASSERT_NE(tree->pathBar(), nullptr);
     EXPECT_TRUE(tree->pathBar()->isVisible());
     EXPECT_TRUE(tree->finderButton(older)->isVisible());
-    EXPECT_FALSE(tree->sizeLabel(older)->isVisible());
+    EXPECT_FALSE(tree->sizeShown(older));
     EXPECT_EQ(tree->finderButton(older)->toolTip(), "Show in Finder");
     EXPECT_EQ(tree->viewerButton(older)->toolTip(), "Viewer");
     EXPECT_EQ(tree->ignoreButton(older)->toolTip(), "Ignore this item");
@@ -172,31 +172,31 @@ TEST_F(ItunesPaneTest, AHoveredRowShowsItsPathAndButtons)
 
     // Only one row shows it.
     hoverRow(tree, newer);
-    EXPECT_FALSE(tree->finderButton(older)->isVisible());
-    EXPECT_TRUE(tree->sizeLabel(older)->isVisible());
+    EXPECT_EQ(tree->finderButton(older), nullptr);
+    EXPECT_TRUE(tree->sizeShown(older));
     EXPECT_TRUE(tree->finderButton(newer)->isVisible());
     // A group row has no hover.
-    tree->enterCell(newer->parent());
+    tree->enterCell(newer.parent());
     EXPECT_EQ(tree->currentRow(), newer);
 
     // Show in Finder opens the folder holding the backup and ends the hover.
     click(tree->finderButton(newer));
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].toLocalFile(), QFileInfo(newerBackup()).absolutePath());
-    EXPECT_EQ(tree->currentRow(), nullptr);
-    EXPECT_FALSE(tree->finderButton(newer)->isVisible());
+    EXPECT_FALSE(tree->currentRow().isValid());
+    EXPECT_EQ(tree->finderButton(newer), nullptr);
 
     // The info window shows the hovered item.
     hoverRow(tree, older);
     click(tree->viewerButton(older));
     ASSERT_NE(infoWindow(), nullptr);
     EXPECT_EQ(infoWindow()->path(), olderBackup());
-    EXPECT_EQ(tree->currentRow(), nullptr);
+    EXPECT_FALSE(tree->currentRow().isValid());
 
     // Scrolling ends the hover as well.
     hoverRow(tree, older);
     tree->tableClipBoundsChanged();
-    EXPECT_EQ(tree->currentRow(), nullptr);
+    EXPECT_FALSE(tree->currentRow().isValid());
     EXPECT_EQ(tree->pathBar(), nullptr);
     painter.expectNone("hover");
 }
@@ -214,8 +214,8 @@ TEST_F(ItunesPaneTest, TheContextMenuRevealsShowsInfoAndIgnores)
     // Tree pane: a group offers only Ignore; a member all three.
     selectCategory(ItunesScanner::Backups);
     OutlineRightVC *tree = pane();
-    QTreeWidgetItem *older = tree->rowOf(itemAt(olderBackup()));
-    QMenu *menu = tree->menuFor(older->parent());
+    const QModelIndex older = tree->rowOf(itemAt(olderBackup()));
+    QMenu *menu = tree->menuFor(older.parent());
     ASSERT_EQ(menu->actions().size(), 3);
     EXPECT_FALSE(menu->actions()[0]->isEnabled());
     EXPECT_FALSE(menu->actions()[1]->isEnabled());
@@ -242,17 +242,17 @@ TEST_F(ItunesPaneTest, TheContextMenuRevealsShowsInfoAndIgnores)
     // An updates folder: its path is stored, the group stays until the next scan.
     selectCategory(ItunesScanner::Updates);
     tree = pane();
-    QTreeWidgetItem *folder = tree->outlineView()->topLevelItem(0);
-    ASSERT_NE(folder, nullptr);
+    const QModelIndex folder = tree->outlineView()->model()->index(0, 0);
+    ASSERT_TRUE(folder.isValid());
     const QString folderPath = tree->itemOf(folder)->path();
     tree->menuFor(folder)->actions()[2]->trigger();
     EXPECT_TRUE(UserDefaults::standard().stringArrayForKey("iTunesIgnoreList").contains(folderPath));
-    EXPECT_EQ(tree->outlineView()->topLevelItemCount(), 1);
+    EXPECT_EQ(tree->outlineView()->model()->rowCount(), 1);
 
     // The flat pane asks first.
     selectCategory(ItunesScanner::Downloads);
     OutlineRightVC *flat = pane();
-    QTreeWidgetItem *episode = flat->rowOf(itemAt(download()));
+    const QModelIndex episode = flat->rowOf(itemAt(download()));
     menu = flat->menuFor(episode);
     EXPECT_TRUE(menu->actions()[0]->isEnabled());
     menu->actions()[2]->trigger();
@@ -287,6 +287,60 @@ TEST_F(ItunesPaneTest, TheContextMenuActsOnItsItemAfterTheRowsAreRebuilt)
             infoWindow()->close();
         }
     }
+}
+
+TEST_F(ItunesPaneTest, TwentyThousandRowsArePaintedWithOneLiveRowAtMost)
+{
+    // The fixture's episode and as many more broken downloads again.
+    constexpr int rows = 20000;
+    const QString downloads = ItunesTestHome::home(ItunesTestHome::kDownloads);
+    for (int i = 1; i < rows; ++i) {
+        QFile partial(downloads + QStringLiteral("/Part %1.download").arg(i, 5, 10, QLatin1Char('0')));
+        ASSERT_TRUE(partial.open(QIODevice::WriteOnly));
+    }
+    launch();
+    scanToSummary();
+    openDetail();
+    selectCategory(ItunesScanner::Downloads);
+    OutlineRightVC *flat = pane();
+    QTreeView *list = flat->outlineView();
+    ASSERT_EQ(list->model()->rowCount(), rows);
+    EXPECT_TRUE(list->uniformRowHeights());
+    QCoreApplication::processEvents();
+    // The list's own parts (scroll bars, header), whatever the number of rows.
+    const int resting = int(list->findChildren<QWidget *>().size());
+    EXPECT_LT(resting, 30);
+
+    // The largest first: the episode, its name and size painted in its row.
+    const QModelIndex top = list->model()->index(0, 0);
+    EXPECT_EQ(top.data().toString(), "Episode 12.download");
+    EXPECT_EQ(flat->sizeText(top), CommonFunction::getSizeString(itemAt(download())->fileSize()));
+
+    // Hovering rows one after another keeps one live row, never more.
+    hoverRow(flat, list->model()->index(3, 0));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const int hovering = int(list->findChildren<QWidget *>().size());
+    EXPECT_GT(hovering, resting);
+    for (int row : {rows - 1, rows / 2, 1, 0}) {
+        hoverRow(flat, list->model()->index(row, 0));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(list->findChildren<QWidget *>().size(), hovering) << row;
+    }
+    EXPECT_TRUE(flat->finderButton(top)->isVisible());
+    EXPECT_EQ(flat->pathBar()->parentWidget()->parentWidget(), list->indexWidget(top.siblingAtColumn(1)));
+    flat->tableClipBoundsChanged();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(list->findChildren<QWidget *>().size(), resting);
+
+    // A click on a painted row's box ticks its item, and the header's control follows.
+    const ScaneOuputObjectPtr episode = flat->itemOf(top);
+    ASSERT_TRUE(episode);
+    const bool before = episode->isCheck();
+    list->scrollToTop();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, flat->checkRect(top).center());
+    EXPECT_NE(episode->isCheck(), before);
+    EXPECT_EQ(checkState(top), before ? Qt::Unchecked : Qt::Checked);
+    EXPECT_TRUE(flat->halfSelectButton()->isVisible());
 }
 
 TEST_F(ItunesPaneTest, TheDescriptionPanelSlidesAndShowsItsWarningWhereItShould)

@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "Itunes/ItunesScanner.h"
 #include "Itunes/ItunesTestHome.h"
@@ -226,19 +226,30 @@ void ItunesScreenTest::selectCategory(int module)
     ASSERT_EQ(detail()->currentIndex(), module);
 }
 
-void ItunesScreenTest::hoverRow(OutlineRightVC *pane, QTreeWidgetItem *row)
+void ItunesScreenTest::hoverRow(OutlineRightVC *pane, const QModelIndex &row)
 {
-    ASSERT_NE(row, nullptr);
-    QTreeWidget *tree = pane->outlineView();
-    tree->scrollToItem(row);
+    ASSERT_TRUE(row.isValid());
+    QTreeView *tree = pane->outlineView();
+    tree->scrollTo(row);
     QCoreApplication::processEvents();
-    const QRect rect = tree->visualItemRect(row);
+    const QRect rect = tree->visualRect(row);
     QTest::mouseMove(tree->viewport(), QPoint(rect.left() + 40, rect.center().y()));
     QCoreApplication::processEvents();
     // Offscreen windows do not always pass pointer moves on: the row's own report then.
     if (pane->currentRow() != row)
         pane->enterCell(row);
     ASSERT_EQ(pane->currentRow(), row) << "the row did not take the hover";
+}
+
+Qt::CheckState ItunesScreenTest::checkState(const QModelIndex &row)
+{
+    return Qt::CheckState(row.data(Qt::CheckStateRole).toInt());
+}
+
+void ItunesScreenTest::setCheckState(const QModelIndex &row, Qt::CheckState state)
+{
+    ASSERT_TRUE(row.isValid());
+    const_cast<QAbstractItemModel *>(row.model())->setData(row, state, Qt::CheckStateRole);
 }
 
 void ItunesScreenTest::waitForCleanEnd()

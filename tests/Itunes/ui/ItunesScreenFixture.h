@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QModelIndex>
 #include <QPair>
 #include <QStringList>
 #include <functional>
@@ -13,7 +14,6 @@
 #include "vc/AppDelegate.h"
 
 class OutlineRightVC;
-class QTreeWidgetItem;
 class iTunesShowVC;
 class iTunesViewController;
 
@@ -74,7 +74,10 @@ protected:
     void openDetail();
     void selectCategory(int module);
     // Moves the pointer onto the row, which then shows its path bar and buttons.
-    static void hoverRow(OutlineRightVC *pane, QTreeWidgetItem *row);
+    static void hoverRow(OutlineRightVC *pane, const QModelIndex &row);
+    // A row's box, as the list shows it and as a tick through the list's model sets it.
+    static Qt::CheckState checkState(const QModelIndex &row);
+    static void setCheckState(const QModelIndex &row, Qt::CheckState state);
     void waitForCleanEnd();
     // Pages slide in for 0.4 s.
     void waitForSlide();

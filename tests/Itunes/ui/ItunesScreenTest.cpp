@@ -1,8 +1,9 @@
 #include <QFileInfo>
+#include <QIcon>
 #include <QLabel>
 #include <QTest>
 #include <QTextDocument>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "Itunes/ItunesScanner.h"
 #include "Itunes/ItunesTestHome.h"
@@ -113,17 +114,17 @@ TEST_F(ItunesScreenTest, CategoryBoxesCycleAndTheTreeGroupBoxGoesOffWhenPartlyCh
     selectCategory(ItunesScanner::Backups);
     OutlineRightVC *tree = pane();
     ASSERT_NE(tree, nullptr);
-    QTreeWidgetItem *newerRow = tree->rowOf(itemAt(newerBackup()));
-    ASSERT_NE(newerRow, nullptr);
-    newerRow->setCheckState(0, Qt::Unchecked);
+    const QModelIndex newerRow = tree->rowOf(itemAt(newerBackup()));
+    ASSERT_TRUE(newerRow.isValid());
+    setCheckState(newerRow, Qt::Unchecked);
     EXPECT_FALSE(itemAt(newerBackup())->isCheck());
-    QTreeWidgetItem *group = newerRow->parent();
-    ASSERT_NE(group, nullptr);
-    EXPECT_EQ(group->checkState(0), Qt::PartiallyChecked);
+    const QModelIndex group = newerRow.parent();
+    ASSERT_TRUE(group.isValid());
+    EXPECT_EQ(checkState(group), Qt::PartiallyChecked);
     EXPECT_EQ(show->checkBox(ItunesScanner::Backups)->property("checkStatus").toInt(), 1);
-    group->setCheckState(0, Qt::Checked);
+    setCheckState(group, Qt::Checked);
     EXPECT_FALSE(itemAt(olderBackup())->isCheck());
-    EXPECT_EQ(group->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(checkState(group), Qt::Unchecked);
 
     // Select-all and the count text follow the engine.
     click(show->allCheckButton()->isVisible() ? show->allCheckButton() : show->halfSelectButton());
@@ -140,7 +141,7 @@ TEST_F(ItunesScreenTest, CategoryBoxesCycleAndTheTreeGroupBoxGoesOffWhenPartlyCh
     // One checked file.
     selectCategory(ItunesScanner::Downloads);
     tree = pane();
-    tree->rowOf(itemAt(download()))->setCheckState(0, Qt::Checked);
+    setCheckState(tree->rowOf(itemAt(download())), Qt::Checked);
     EXPECT_EQ(plain(show->cleanText()), "1 file");
     EXPECT_TRUE(screen()->removeButtonOnDetail()->isEnabled());
     EXPECT_EQ(OpacityEffect::opacity(screen()->removeButtonOnDetail()), 1.0);
@@ -168,8 +169,8 @@ TEST_F(ItunesScreenTest, IgnoringStoresThePathOnceAndEmptiedGroupsGo)
     const qint64 downloadSize = itemAt(download())->fileSize();
     // The broken backup is the last member of its group.
     OutlineRightVC *tree = pane();
-    QTreeWidgetItem *row = tree->rowOf(itemAt(brokenBackup()));
-    ASSERT_NE(row, nullptr);
+    const QModelIndex row = tree->rowOf(itemAt(brokenBackup()));
+    ASSERT_TRUE(row.isValid());
     hoverRow(tree, row);
     click(tree->ignoreButton(row));
     ASSERT_TRUE(waitFor([] { return !itemAt(brokenBackup()); }));
@@ -177,7 +178,7 @@ TEST_F(ItunesScreenTest, IgnoringStoresThePathOnceAndEmptiedGroupsGo)
     EXPECT_TRUE(UserDefaults::standard().boolForKey("IgnoreWarningHidden"));
     for (const ScaneOuputObjectPtr &group : engine().dataWithModule(ItunesScanner::Backups))
         EXPECT_NE(group->name(), ItunesScanner::kBrokenBackup);
-    EXPECT_EQ(tree->outlineView()->topLevelItemCount(), 1);
+    EXPECT_EQ(tree->outlineView()->model()->rowCount(), 1);
     EXPECT_EQ(engine().size(), before - brokenSize);
     EXPECT_EQ(updates.size(), 1);
     EXPECT_EQ(UserDefaults::standard().stringArrayForKey("iTunesIgnoreList"), QStringList{brokenBackup()});
@@ -236,7 +237,7 @@ TEST_F(ItunesScreenTest, ArchiveIconsShowOnceTheEngineHasThem)
     ASSERT_NE(game, nullptr);
     ASSERT_EQ(game->icon(), ItunesTestHome::cachedIcon(iconArchive()));
     // The row was rebuilt on "LoadingImageFinish": it shows the archive's own red icon.
-    const QImage shown = pane()->rowOf(game)->icon(0).pixmap(28, 28).toImage();
+    const QImage shown = pane()->rowOf(game).data(Qt::DecorationRole).value<QIcon>().pixmap(28, 28).toImage();
     ASSERT_FALSE(shown.isNull());
     EXPECT_EQ(QColor(shown.pixel(14, 14)).red(), 230);
     EXPECT_EQ(QColor(shown.pixel(14, 14)).green(), 60);
