@@ -12,15 +12,17 @@
 #include "platform/UtiTypes.h"
 #include "public/CommonFunction.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QScopeGuard>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,8 +44,7 @@ bool existsNoFollow(const QString &path)
 }
 
 // Whether a regular file of a record's size begins with the record magic.
-// Opened at the folder's handle (or AT_FDCWD and a path) without following a
-// link and without blocking, in case the entry was swapped for a FIFO after
+// Opened at the folder's handle without following a link and without blocking, in case the entry was swapped for a FIFO after
 // the listing.
 bool hasAliasMagic(int folder, const QByteArray &name)
 {
@@ -66,10 +67,10 @@ bool hasAliasMagic(int folder, const QByteArray &name)
 }
 
 // The birth time where the file system keeps one, else the modification time.
-QDateTime creationDate(const QString &path, qint64 modified)
+QDateTime creationDate(int folder, const char *name, qint64 modified)
 {
     struct statx stx;
-    if (::statx(AT_FDCWD, FileName::encode(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &stx) == 0 && (stx.stx_mask & STATX_BTIME))
+    if (::statx(folder, name, AT_SYMLINK_NOFOLLOW, STATX_BTIME, &stx) == 0 && (stx.stx_mask & STATX_BTIME))
         return QDateTime::fromSecsSinceEpoch(stx.stx_btime.tv_sec);
     return QDateTime::fromSecsSinceEpoch(modified);
 }
@@ -259,75 +260,79 @@ QStringList AliasHelper::missingFolders() const
 
 AliasObjList AliasHelper::useQueueScanApp(const QStringList &paths)
 {
-    AliasObjList result;
-    QStringList stack = paths;
+    if (m_stop.load())
+        return {};
     const QString excluded = QDir::cleanPath(RealHome::path() + QStringLiteral("/Library"));
     const qint64 largestRecord = AliasRecord::HeaderSize + AliasRecord::MaxPathBytes;
 
-    while (!m_stop.load() && !stack.isEmpty()) {
-        const QString folder = stack.takeLast();
+    QStringList roots;
+    for (const QString &path : paths) {
         // Only the home Library itself is left out; a folder inside it given
         // as a start path is walked.
-        if (QDir::cleanPath(folder) == excluded)
+        if (QDir::cleanPath(path) == excluded)
             continue;
-        NotificationCenter::defaultCenter().postOnMain(QStringLiteral("aliasPathScanModuleFinsh"), folder);
+        // Every start path is announced, even one that is no folder.
+        NotificationCenter::defaultCenter().postOnMain(QStringLiteral("aliasPathScanModuleFinsh"), path);
+        roots.append(path);
+    }
 
-        const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-        const QList<JunkFolderWalk::Entry> entries = JunkFolderWalk::list(folder);
-        // Entries are looked at through the folder's handle: a path lookup
-        // per file was most of the walk's system time on deep trees. Without
-        // a handle they go by their paths.
-        const QByteArray encodedPrefix = FileName::encode(prefix);
-        const int handle
-            = entries.isEmpty() ? -1 : ::open(encodedPrefix.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        const auto closeHandle = qScopeGuard([handle] {
-            if (handle >= 0)
-                ::close(handle);
-        });
-        for (const JunkFolderWalk::Entry &entry : entries) {
-            if (m_stop.load())
-                return result;
-            if (CommonFunction::hiddenFile(entry.name))
-                continue;
+    std::mutex lock;
+    AliasObjList result;
+    // The folder reached, at most about 30 times a second. Posted at once or
+    // not at all, so none arrives after the scan's end.
+    std::atomic<qint64> announced{QDeadlineTimer::current().deadline()};
+    const auto announce = [&announced](const QString &folder) {
+        const qint64 now = QDeadlineTimer::current().deadline();
+        qint64 last = announced.load(std::memory_order_relaxed);
+        if (now - last >= 33 && announced.compare_exchange_strong(last, now))
+            NotificationCenter::defaultCenter().postOnMain(QStringLiteral("aliasPathScanModuleFinsh"), folder);
+    };
+    JunkFolderWalk::WalkOptions options;
+    options.skipDotNames = true;
+    options.cancelled = &m_stop;
+    // Several folders are listed at once: on a tree of small files the
+    // walk's time is the system's, one call after another per entry.
+    JunkFolderWalk::walkTree(
+        roots, options, [&](const QString &path, const JunkFolderWalk::Entry &entry, const JunkFolderWalk::Place &place) {
             // Only folders, links and files of an alias record's size matter.
             const bool candidate = entry.isRegular && entry.size >= AliasRecord::HeaderSize && entry.size <= largestRecord;
             if (!entry.isDir && !entry.isLink && !candidate)
-                continue;
-            const QString path = prefix + entry.name;
+                return JunkFolderWalk::Visit::Skip;
             if (CommonFunction::isPackage(path))
-                continue;
-
+                return JunkFolderWalk::Visit::Skip;
+            const QString name = FileName::decode(place.name, qsizetype(std::strlen(place.name)));
             if (entry.isDir) {
-                if (!isPackageFolder(entry.name))
-                    stack.append(path);
-                continue;
+                if (isPackageFolder(name) || (name == QLatin1String("Library") && QDir::cleanPath(path) == excluded))
+                    return JunkFolderWalk::Visit::Skip;
+                announce(path);
+                return JunkFolderWalk::Visit::Enter;
             }
-
+            // Looked at through the folder's handle: a lookup by path per
+            // file was most of the walk's system time on deep trees.
             bool isAlias = false;
-            bool isLink = false;
-            const QByteArray name = handle >= 0 ? FileName::encode(entry.name) : encodedPrefix + FileName::encode(entry.name);
-            const int at = handle >= 0 ? handle : AT_FDCWD;
             if (entry.isLink) {
                 // A link whose target exists is not listed and never entered.
-                isLink = true;
                 struct stat target;
-                isAlias = ::fstatat(at, name.constData(), &target, 0) != 0;
-            } else if (candidate) {
-                isAlias = hasAliasMagic(at, name);
+                isAlias = ::fstatat(place.folder, place.name, &target, 0) != 0;
+            } else {
+                isAlias = hasAliasMagic(place.folder, place.name);
             }
             if (!isAlias)
-                continue;
+                return JunkFolderWalk::Visit::Skip;
 
             AliasObjPtr alias = AliasObj::create();
             alias->setPath(path);
             alias->setScanned(ScannedIdentity::fromEntry(entry));
-            alias->setName(FileName::display(entry.name));
-            alias->setIsLink(isLink);
-            alias->setCreateDate(creationDate(path, entry.modified));
+            alias->setName(FileName::display(name));
+            alias->setIsLink(entry.isLink);
+            alias->setCreateDate(creationDate(place.folder, place.name, entry.modified));
             alias->setSize(CommonFunction::getDiskFileSize(entry.size));
+            const std::lock_guard<std::mutex> locker(lock);
             result.append(alias);
-        }
-    }
+            return JunkFolderWalk::Visit::Skip;
+        });
+    // The folders finish in no fixed order; the list does not depend on it.
+    std::sort(result.begin(), result.end(), [](const AliasObjPtr &a, const AliasObjPtr &b) { return a->path() < b->path(); });
     return result;
 }
 

@@ -14,7 +14,8 @@
 // would only invite removing them. Nothing here ever follows a link or
 // touches a target.
 //
-// The scan and the clean each run on one worker thread; everything else is
+// The scan and the clean are each started on one worker thread (the scan's
+// walk lists several folders at once below it); everything else is
 // main-thread work. The lists are not guarded: the screens leave them alone
 // while a scan or clean runs.
 class AliasHelper
@@ -26,10 +27,10 @@ public:
     // a Stop pressed before the worker runs still ends it.
     void askSearch() { m_stop.store(false); }
     void askClear() { m_bStopClear.store(false); }
-    // A whole scan on the calling thread; ends by posting
+    // A whole scan, returning when it is done; ends by posting
     // "aliasScanModuleFinsh" (on the main thread).
     void startSearch(const QStringList &paths);
-    // The folder walk alone: new entries in the order found, not yet judged.
+    // The folder walk alone: new entries in path order, not yet judged.
     AliasObjList useQueueScanApp(const QStringList &paths);
     void stopSearch() { m_stop.store(true); }
     // Whether the last scan was stopped.

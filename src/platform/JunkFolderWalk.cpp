@@ -246,7 +246,7 @@ private:
 class TreeWalk
 {
 public:
-    TreeWalk(const JunkFolderWalk::WalkOptions &options, const JunkFolderWalk::Visitor &visit)
+    TreeWalk(const JunkFolderWalk::WalkOptions &options, const JunkFolderWalk::PlacedVisitor &visit)
         : m_options(options)
         , m_visit(visit)
         , m_stack(options.cancelled)
@@ -308,7 +308,7 @@ private:
             if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
                 continue;
             fillEntry(st, &entry);
-            const JunkFolderWalk::Visit answer = m_visit(path, entry);
+            const JunkFolderWalk::Visit answer = m_visit(path, entry, JunkFolderWalk::Place{fd, name});
             if (entry.isDir && answer == JunkFolderWalk::Visit::Enter) {
                 found->append(std::move(path));
                 ids->append({entry.device, entry.inode});
@@ -334,7 +334,7 @@ private:
     }
 
     const JunkFolderWalk::WalkOptions &m_options;
-    const JunkFolderWalk::Visitor &m_visit;
+    const JunkFolderWalk::PlacedVisitor &m_visit;
     FolderStack<QString> m_stack;
     QSet<std::pair<quint64, quint64>> m_walked;
 };
@@ -342,6 +342,11 @@ private:
 } // namespace
 
 void JunkFolderWalk::walkTree(const QStringList &roots, const WalkOptions &options, const Visitor &visit)
+{
+    walkTree(roots, options, [&visit](const QString &path, const Entry &entry, const Place &) { return visit(path, entry); });
+}
+
+void JunkFolderWalk::walkTree(const QStringList &roots, const WalkOptions &options, const PlacedVisitor &visit)
 {
     TreeWalk walk(options, visit);
     for (const QString &root : roots) {

@@ -83,6 +83,17 @@ public:
     // the folders waiting to be listed, not with the entries seen.
     static void walkTree(const QStringList &roots, const WalkOptions &options, const Visitor &visit);
 
+    // Where a visited entry lies: its folder, open while the visitor runs,
+    // and the entry's name bytes in it. A visitor that opens entries goes
+    // through the folder instead of looking the whole path up again.
+    struct Place
+    {
+        int folder = -1;
+        const char *name = nullptr;
+    };
+    using PlacedVisitor = std::function<Visit(const QString &path, const Entry &entry, const Place &place)>;
+    static void walkTree(const QStringList &roots, const WalkOptions &options, const PlacedVisitor &visit);
+
     // directorySize of each folder, in the same order, summed on several
     // threads: many folders and deep ones take the time of the largest share
     // rather than of all. Sums match directorySize's, except that a folder

@@ -1,14 +1,15 @@
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QObject>
 #include <QRegularExpression>
 #include <QThread>
 #include <atomic>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include "alias-shredder/SortMode.h"
 #include "platform/AliasFile.h"
 #include "platform/AliasRecord.h"
+#include "platform/FileName.h"
 #include "platform/FileRemover.h"
 #include "platform/NotificationCenter.h"
 #include "public/CommonFunction.h"
@@ -529,6 +531,97 @@ TEST_F(AliasHelperTest, StopDuringTheWalk)
     EXPECT_LT(engine().breakAliasCount(), folders);
     EXPECT_EQ(engine().aliasCount(), 0);
     EXPECT_EQ(postCount("aliasScanModuleFinsh"), 1);
+}
+
+// Only files of a record's size are opened: a file at either edge of that
+// range is still looked at, one a byte outside it is not.
+TEST_F(AliasHelperTest, FilesAtTheEdgesOfARecordsSizeAreLookedAt)
+{
+    const int largest = AliasRecord::HeaderSize + AliasRecord::MaxPathBytes;
+    struct Case
+    {
+        const char *name;
+        int size;
+        bool listed;
+    };
+    const QList<Case> cases = {
+        {"below-smallest", AliasRecord::HeaderSize - 1, false},
+        {"smallest", AliasRecord::HeaderSize, true},
+        {"largest", largest, true},
+        {"above-largest", largest + 1, false},
+    };
+    QStringList expected;
+    for (const Case &c : cases) {
+        const QByteArray magic = AliasRecord::magic();
+        TestFiles::write(home("Desktop/") + c.name, magic + QByteArray(c.size - magic.size(), 'z'));
+        if (c.listed)
+            expected.append(home("Desktop/") + c.name);
+    }
+    // The shortest real record: an alias of "/".
+    ASSERT_TRUE(AliasFile::write(home("Desktop/root-alias"), "/"));
+    ASSERT_EQ(QFileInfo(home("Desktop/root-alias")).size(), AliasRecord::HeaderSize + 1);
+
+    expected.sort();
+    engine().startSearch({home("Desktop")});
+    EXPECT_EQ(paths(engine().alias(true)), expected);
+    EXPECT_EQ(paths(engine().alias(false)), QStringList{home("Desktop/root-alias")});
+    EXPECT_EQ(listed(home("Desktop/root-alias"))->orgPath(), "/");
+}
+
+// Folders are listed several at a time: every alias of a wide, deep tree is
+// found once, a name that is no text keeps its bytes, and the list comes in
+// path order however the folders finished.
+TEST_F(AliasHelperTest, AWideTreeIsFoundWholeInPathOrder)
+{
+    QStringList expected;
+    for (int a = 0; a < 12; ++a) {
+        for (int b = 0; b < 12; ++b) {
+            const QString folder = QString("Desktop/d%1/e%2").arg(a).arg(b);
+            expected.append(makeLink(folder + "/broken", home("nowhere")));
+            TestFiles::write(home(folder + "/plain"), QByteArray(60, 'p'));
+            if ((a + b) % 5 == 0)
+                expected.append(makeAlias(folder + "/alias", home("Documents/kept.txt")));
+            makeLink(folder + "/.hidden-broken", home("nowhere"));
+        }
+    }
+    const QByteArray rawFolder = QFile::encodeName(home("Desktop/d3")) + "/\xff\xfe-raw";
+    ASSERT_EQ(::mkdir(rawFolder.constData(), 0755), 0);
+    ASSERT_EQ(::symlink("/nowhere", (rawFolder + "/\xfa-broken").constData()), 0);
+    expected.append(FileName::decode(rawFolder + "/\xfa-broken"));
+    QStringList sorted = expected;
+    sorted.sort();
+
+    for (int run = 0; run < 2; ++run) {
+        QStringList found;
+        for (const AliasObjPtr &entry : engine().useQueueScanApp({home("Desktop")}))
+            found.append(entry->path());
+        EXPECT_EQ(found, sorted) << "run " << run;
+    }
+    engine().startSearch({home("Desktop")});
+    const AliasObjPtr raw = listed(FileName::decode(rawFolder + "/\xfa-broken"));
+    EXPECT_EQ(FileName::encode(raw->path()), rawFolder + "/\xfa-broken");
+    EXPECT_TRUE(raw->scanned().changeAt(raw->path()).isEmpty());
+    EXPECT_TRUE(raw->isLink());
+}
+
+// A walk of many folders tells the screen where it is at most about 30 times
+// a second, the start path first.
+TEST_F(AliasHelperTest, FoldersReachedAreAnnouncedAtMostAbout30ASecond)
+{
+    for (int i = 0; i < 3000; ++i)
+        QDir().mkpath(home(QString("Desktop/f%1/g").arg(i)));
+    posts();
+    m_posts.clear();
+    QElapsedTimer timer;
+    timer.start();
+    engine().startSearch({home("Desktop")});
+    const qint64 elapsed = timer.elapsed();
+    const QStringList folders = posts().filter(QRegularExpression("^aliasPathScanModuleFinsh:"));
+    ASSERT_FALSE(folders.isEmpty());
+    EXPECT_EQ(folders.first(), "aliasPathScanModuleFinsh:" + home("Desktop"));
+    EXPECT_LE(folders.size(), 2 + elapsed / 33) << elapsed << " ms";
+    // Nothing comes after the end of the scan.
+    EXPECT_EQ(posts().last(), "aliasScanModuleFinsh");
 }
 
 TEST_F(AliasHelperTest, SortOrders)

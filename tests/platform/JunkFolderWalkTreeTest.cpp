@@ -1,12 +1,17 @@
+#include <QHash>
 #include <QMutex>
 #include <QProcess>
 #include <QSet>
 #include <atomic>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "ScanCode/JunkTestHome.h"
+#include "platform/FileName.h"
 #include "platform/JunkFolderWalk.h"
+#include "support/TestFiles.h"
 
 using namespace JunkTestHome;
 
@@ -85,6 +90,33 @@ TEST(JunkFolderWalkTree, EntriesCarryTheirAttributesAndACancelledWalkEnds)
         file(QStringLiteral("many/d%1/f").arg(i), 1);
     std::atomic<bool> cancelled{true};
     EXPECT_TRUE(walk({path("many")}, false, {}, &cancelled).isEmpty());
+}
+
+// The place handed with an entry reaches that very entry through its folder,
+// a name that is no text included.
+TEST(JunkFolderWalkTree, APlaceOpensTheEntryItWasShownWith)
+{
+    file("root/a/one", 1);
+    file("root/b/two", 2);
+    TestFiles::writeRaw(QFile::encodeName(path("root/b")) + "/\xff\xfe-raw", "raw");
+    ASSERT_EQ(::symlink("nowhere", QFile::encodeName(path("root/a/dangling")).constData()), 0);
+    QMutex lock;
+    QHash<QString, QByteArray> names;
+    JunkFolderWalk::WalkOptions options;
+    options.threads = 4;
+    JunkFolderWalk::walkTree(
+        {path("root")}, options, [&](const QString &p, const JunkFolderWalk::Entry &entry, const JunkFolderWalk::Place &place) {
+            struct stat st;
+            EXPECT_EQ(::fstatat(place.folder, place.name, &st, AT_SYMLINK_NOFOLLOW), 0) << p.toStdString();
+            EXPECT_EQ(quint64(st.st_ino), entry.inode) << p.toStdString();
+            QMutexLocker locker(&lock);
+            names.insert(p, QByteArray(place.name));
+            return JunkFolderWalk::Visit::Enter;
+        });
+    EXPECT_EQ(names.size(), 6);
+    EXPECT_EQ(names.value(path("root/a/dangling")), "dangling");
+    const QString raw = FileName::decode(QFile::encodeName(path("root/b")) + "/\xff\xfe-raw");
+    EXPECT_EQ(names.value(raw), "\xff\xfe-raw");
 }
 
 TEST(JunkFolderWalkTree, AFolderMountedInsideItselfIsWalkedOnce)
