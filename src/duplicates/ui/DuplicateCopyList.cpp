@@ -91,6 +91,8 @@ DuplicateCopyRow *DuplicateCopyList::hoveredRow() const
 QWidget *DuplicateCopyList::makeLiveRow(int row)
 {
     auto *current = new DuplicateCopyRow(viewport());
+    // At the size of the row it stands for before anyone reads its parts.
+    current->setGeometry(visualRect(model()->index(row, 0)));
     current->setCopy(m_copies.at(row), row);
     return current;
 }

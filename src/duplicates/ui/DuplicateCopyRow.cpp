@@ -101,11 +101,15 @@ void DuplicateCopyRow::layoutParts()
 {
     const int w = width();
     m_checkBox->move(12, (rowHeight - 18) / 2);
-    const int buttons = m_finderButton->isVisible() ? 2 * 26 + 8 : 0;
+    // Hidden, not visible: a row not on screen yet lays out for its hover look too.
+    const int buttons = m_finderButton->isHidden() ? 0 : 2 * 26 + 8;
     const int textWidth = qMax(0, w - 40 - 8 - buttons);
     m_nameText->setGeometry(40, 4, textWidth, 20);
     m_pathText->setGeometry(40, 23, textWidth, 17);
     m_pathHolder->setGeometry(m_pathText->geometry());
+    // The path bar hosted there spans it whatever the row's width.
+    for (QWidget *hosted : m_pathHolder->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        hosted->setGeometry(m_pathHolder->rect());
     if (m_copy) {
         ToolScreenStyle::elide(m_nameText, QFileInfo(m_copy->path()).fileName());
         ToolScreenStyle::elide(m_pathText, shownPath(m_copy->path()));

@@ -21,6 +21,7 @@
 #include "platform/ui/Workspace.h"
 #include "public/CommonFunction.h"
 #include "public/DataSource.h"
+#include "public/FileManagerAddation.h"
 #include "public/ItemSort.h"
 #include "public/SettingModel.h"
 #include "public/SoundPlayer.h"
@@ -468,8 +469,10 @@ void DuplicateDetailNewVC::enterCell(DuplicateCopyRow *row, bool enter)
     m_pathVC = new PathControl(QRect(0, 0, holder->width(), holder->height()), holder);
     m_pathVC->setDelegate(this);
     m_pathVC->setIndex(row->row());
+    // The home folder's part is left out, as in the row's own look: the copies
+    // differ below it, and the narrow pane shows the whole chain from there.
     if (row->copy())
-        m_pathVC->setPath(row->copy()->path());
+        m_pathVC->setPath(row->copy()->path(), FileManagerAddation::homePath());
     m_pathVC->show();
     m_currentRow = row->row();
 }

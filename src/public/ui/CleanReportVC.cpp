@@ -8,12 +8,14 @@
 #include "public/ui/NamedImage.h"
 #include "public/ui/TextFieldAddation.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <functional>
 
 namespace {
 
@@ -48,6 +50,27 @@ QFont moduleFont()
 {
     return FontMapping::font(QStringLiteral("Helvetica Neue"), 14);
 }
+
+// Calls back whenever the watched widget is resized.
+class ResizeWatch : public QObject
+{
+public:
+    ResizeWatch(QObject *parent, std::function<void()> resized)
+        : QObject(parent)
+        , m_resized(std::move(resized))
+    { }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            m_resized();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_resized;
+};
 
 } // namespace
 
@@ -91,6 +114,12 @@ CleanReportVC::CleanReportVC(QWidget *parent, RunLoopClock &clock)
 
     m_animiView->setFixedSize(CleanReportListView::statusSize, CleanReportListView::statusSize);
     m_animiView->hide();
+    // The list takes its width from the scroll area once laid out, after the
+    // spinner was first placed: it follows to the status column.
+    m_listView->installEventFilter(new ResizeWatch(this, [this] {
+        if (m_started)
+            placeSpinner();
+    }));
 
     m_scrollAnimation->setDuration(scrollDuration);
     m_scrollAnimation->setEasingCurve(QEasingCurve::InOutQuad);

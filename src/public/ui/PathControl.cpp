@@ -33,7 +33,12 @@ PathControl::~PathControl()
 
 void PathControl::setPath(const QString &path)
 {
-    m_pathView->setPath(path);
+    setPath(path, QString());
+}
+
+void PathControl::setPath(const QString &path, const QString &root)
+{
+    m_pathView->setPath(path, root);
     m_pathView->textFeild()->setShowW(width());
     m_contentView->resize(m_pathView->width(), m_contentView->height());
     placeContent(PathBarGeometry::initialX(width(), m_pathView->width()));
@@ -84,4 +89,8 @@ void PathControl::resizeEvent(QResizeEvent *event)
     for (QWidget *button : m_pathView->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         button->resize(button->width(), height());
     m_pathView->textFeild()->setShowW(width());
+    // A bar its host made wider or narrower places the path anew, as for its
+    // first look; the old place was worked out for the old width.
+    if (event->oldSize().isValid() && event->oldSize().width() != width() && !m_pathView->path().isEmpty())
+        placeContent(PathBarGeometry::initialX(width(), m_pathView->width()));
 }

@@ -26,6 +26,8 @@ public:
     ~PathControl() override;
 
     void setPath(const QString &path);
+    // The path without the folder `root` it lies in; see PathView::setPath.
+    void setPath(const QString &path, const QString &root);
 
     qint64 index() const { return m_index; }
     void setIndex(qint64 index) { m_index = index; }

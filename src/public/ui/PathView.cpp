@@ -26,13 +26,24 @@ double PathView::titleWidth(const QString &text)
 
 QString PathView::path() const
 {
-    return m_textFeild->path();
+    return m_root + m_textFeild->path();
 }
 
 void PathView::setPath(const QString &rawPath)
 {
+    setPath(rawPath, QString());
+}
+
+void PathView::setPath(const QString &rawPath, const QString &rawRoot)
+{
     // Ranges of components only line up with the text of a normalised path.
-    const QString path = QDir::cleanPath(rawPath);
+    QString path = QDir::cleanPath(rawPath);
+    const QString root = rawRoot.isEmpty() ? QString() : QDir::cleanPath(rawRoot);
+    m_root.clear();
+    if (!root.isEmpty() && root != QLatin1String("/") && path.startsWith(root + QLatin1Char('/'))) {
+        m_root = root;
+        path = path.mid(root.size());
+    }
     m_pathComs = PathBarGeometry::components(path);
     m_highlighted = -1;
 
@@ -93,7 +104,7 @@ void PathView::goPath(int tag, int clickCount)
 {
     if (clickCount != 2 || tag < 0 || tag >= m_pathComs.size())
         return;
-    Workspace::revealPath(PathBarGeometry::prefix(m_pathComs, tag));
+    Workspace::revealPath(m_root + PathBarGeometry::prefix(m_pathComs, tag));
     if (m_delegate)
         m_delegate->goPath();
 }

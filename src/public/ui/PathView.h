@@ -24,6 +24,11 @@ public:
 
     // Shows an absolute path; the view becomes as wide as the text.
     void setPath(const QString &path);
+    // Shows the path without the folder `root` it lies in (a narrow bar reads
+    // the part that tells copies apart); a double click still reveals the
+    // real folder.
+    void setPath(const QString &path, const QString &root);
+    // The whole path, root included.
     QString path() const;
     QStringList pathComs() const { return m_pathComs; }
     QList<QPushButton *> buttons() const { return m_buttons; }
@@ -53,4 +58,6 @@ private:
     QList<QPushButton *> m_buttons;
     PathViewDelegate *m_delegate = nullptr;
     int m_highlighted = -1;
+    // Left out of the text, empty for none.
+    QString m_root;
 };

@@ -8,6 +8,7 @@
 #include <QSplitterHandle>
 #include <QTest>
 #include <QUrl>
+#include <cmath>
 
 #include "DuplicateScreenFixture.h"
 #include "duplicates/DuplicateFile.h"
@@ -227,6 +228,49 @@ TEST_F(DuplicateBrowser, AHoveredCopyShowsItsWholePathInThePathBar)
     EXPECT_EQ(browser->currentRow(), -1);
     EXPECT_EQ(browser->pathVC(), nullptr);
     EXPECT_TRUE(first->pathText()->isVisible());
+}
+
+// Copies deep in the home: the hovered one's path bar spans the row's text
+// column and reads every folder below the home down to the file, whole.
+TEST_F(DuplicateBrowser, AHoveredCopysPathBarReadsItsFolderChain)
+{
+    const QByteArray report = noise(70'000, 9);
+    writeFile("Downloads/Projects/Quarterly/report.pdf", report);
+    writeFile("Downloads/Projects/report.pdf", report);
+    DuplicateDetailNewVC *browser = browse();
+    // A window wide enough for the chain, as a person makes it to read paths.
+    browser->window()->resize(1280, 760);
+    QCoreApplication::processEvents();
+    browser->groupList()->setCurrentRow(int(firstNames(browser->showData()).indexOf("repo")));
+    ASSERT_EQ(copyCount(browser), 2);
+
+    for (int row = 0; row < 2; ++row) {
+        DuplicateCopyRow *hovered = hoverCopy(browser, row);
+        ASSERT_NE(hovered, nullptr);
+        ASSERT_TRUE(waitFor([browser, row] { return browser->pathVC() && browser->currentRow() == row; }, 3000));
+        QCoreApplication::processEvents();
+        PathControl *bar = browser->pathVC();
+        const QString path = hovered->copy()->path();
+        const QString at = "row " + QString::number(row) + ": " + path;
+
+        QWidget *holder = hovered->pathHolder();
+        EXPECT_EQ(bar->geometry(), holder->rect()) << at.toStdString();
+        EXPECT_EQ(holder->x(), hovered->nameText()->x()) << at.toStdString();
+        EXPECT_EQ(holder->width(), hovered->nameText()->width()) << at.toStdString();
+        EXPECT_GT(holder->width(), 100) << at.toStdString();
+        EXPECT_LT(holder->geometry().right(), hovered->finderButton()->x()) << at.toStdString();
+
+        const QStringList below = DuplicateCopyRow::shownPath(path).split('/', Qt::SkipEmptyParts);
+        ASSERT_EQ(bar->pathView()->pathComs().size(), below.size()) << at.toStdString();
+        for (int k = 0; k < below.size(); ++k) {
+            EXPECT_EQ(bar->pathView()->pathComs().at(k), "/" + below.at(k)) << at.toStdString();
+            const QRect shown = bar->pathView()->buttons().at(k)->geometry().translated(int(std::lround(bar->contentX())), 0);
+            EXPECT_GE(shown.left(), 0) << at.toStdString() << ", component " << k;
+            EXPECT_LE(shown.right(), bar->width()) << at.toStdString() << ", component " << k;
+        }
+        EXPECT_EQ(bar->pathView()->path(), path) << at.toStdString();
+        saveScreenshot(QString("duplicates-path-bar-%1-en.png").arg(row));
+    }
 }
 
 TEST_F(DuplicateBrowser, KindButtonsShowTheirImagesAndEveryNamedImageExists)

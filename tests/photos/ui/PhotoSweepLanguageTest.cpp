@@ -11,6 +11,8 @@
 #include "platform/FileRemover.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "public/ui/CleanReportListView.h"
+#include "public/ui/CleanReportVC.h"
 #include "public/ui/ImageAnimiView.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/ProgereeParentView.h"
@@ -78,6 +80,13 @@ protected:
         click(screen()->removeButtonOnDetail());
         ASSERT_TRUE(waitFor([this] { return screen()->cleanWorkersStarted() == 1; }, 3000));
         TextFit::expectFitsWhenSettled(delegate->window(), "photos cleaning, " + code);
+        // The spinner turns in the current row's status column, right of its
+        // path and size, not over them.
+        CleanReportVC *cleaning = screen()->cleanReportVC();
+        ASSERT_NE(cleaning, nullptr);
+        const QRect status = cleaning->listView()->statusRect(cleaning->index());
+        EXPECT_TRUE(cleaning->animiView()->isVisible()) << code.toStdString();
+        EXPECT_EQ(cleaning->animiView()->geometry(), status) << code.toStdString();
         saveScreenshot("photos-cleaning-" + code + ".png");
         ASSERT_TRUE(waitFor([this] { return screen()->summaryShown(); }));
         FileRemover::setInstance(nullptr);

@@ -204,6 +204,43 @@ TEST(PathControl, DoubleClickRevealsTheClickedFolder)
     Workspace::setOpener(nullptr);
 }
 
+// A bar told the folder a path lies in shows only what is below it, yet a
+// double click reveals the real folder, and a path outside that folder
+// shows whole.
+TEST(PathControl, ARootFolderIsLeftOutOfTheTextButNotOfTheReveal)
+{
+    const QString home = TestEnvironment::home();
+    const QString root = home + "/Downloads/Projects";
+    ASSERT_TRUE(QDir().mkpath(root));
+    QList<QUrl> opened;
+    Workspace::setOpener([&](const QUrl &url) {
+        opened.append(url);
+        return true;
+    });
+
+    PathControl bar(QRect(0, 0, 400, 20));
+    bar.setPath(root + "/report.pdf", home + "/");
+    EXPECT_EQ(bar.pathView()->textFeild()->path(), "/Downloads/Projects/report.pdf");
+    EXPECT_EQ(bar.pathView()->pathComs(), (QStringList{"/Downloads", "/Projects", "/report.pdf"}));
+    EXPECT_EQ(bar.pathView()->path(), root + "/report.pdf");
+    EXPECT_EQ(bar.contentView()->width(), int(PathView::titleWidth("/Downloads/Projects/report.pdf")));
+    bar.pathView()->goPath(1, 2);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first().toLocalFile(), home + "/Downloads");
+
+    const struct
+    {
+        QString path;
+        QString root;
+    } whole[] = {{"/opt/report.pdf", home}, {home, home}, {home + "other/report.pdf", home}, {"/opt/report.pdf", "/"}};
+    for (const auto &c : whole) {
+        bar.setPath(c.path, c.root);
+        EXPECT_EQ(bar.pathView()->textFeild()->path(), c.path) << c.path.toStdString();
+        EXPECT_EQ(bar.pathView()->path(), c.path) << c.path.toStdString();
+    }
+    Workspace::setOpener(nullptr);
+}
+
 TEST(PathControl, RealPointerMovesReachTheBar)
 {
     QWidget window;
