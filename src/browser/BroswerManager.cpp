@@ -96,6 +96,19 @@ QStringList inBrowserOrder(const QSet<QString> &browsers)
     return names;
 }
 
+// As ItemSort::sort with ScaneOuputObject::compareWithName, each name read
+// once: tens of thousands of cookies made a name copy per comparison.
+void sortByName(ScaneOuputObjectList &list)
+{
+    QList<std::pair<QString, ScaneOuputObjectPtr>> keyed;
+    keyed.reserve(list.size());
+    for (ScaneOuputObjectPtr &item : list)
+        keyed.append({item->name(), std::move(item)});
+    ItemSort::sort(keyed, [](const auto &a, const auto &b) { return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0; });
+    for (qsizetype at = 0; at < keyed.size(); ++at)
+        list[at] = std::move(keyed[at].second);
+}
+
 // Runs the tasks side by side on the global queue and waits for all of them.
 void runGroup(const QList<std::function<void()>> &tasks)
 {
@@ -157,7 +170,7 @@ bool BroswerManager::scan()
 
     HistoryManager &history = HistoryManager::shareHistory();
     TopsiteManager &topsites = TopsiteManager::shareTopsite();
-    const auto byName = [](ScaneOuputObjectList &list) { ItemSort::sort(list, &ScaneOuputObject::compareWithName); };
+    const auto byName = [](ScaneOuputObjectList &list) { sortByName(list); };
     const auto byDate = [](ScaneOuputObjectList &list) { ItemSort::sort(list, &ScaneOuputObject::compareWithDate); };
     const auto bySize = [](ScaneOuputObjectList &list) { ItemSort::sort(list, &ScaneOuputObject::compare); };
     const auto single = [this](int module, auto fill, auto sort) {

@@ -10,6 +10,8 @@ constexpr qsizetype kBatchSize = 256;
 void FaviconBatch::add(const ScaneOuputObjectPtr &item, const QString &text)
 {
     item->setLoading(true);
+    if (m_items.isEmpty())
+        m_items.reserve(kBatchSize);
     m_items.append({item, text});
     if (m_items.size() >= kBatchSize)
         flush();
@@ -20,10 +22,14 @@ void FaviconBatch::flush()
     if (m_items.isEmpty())
         return;
     Dispatch::async([items = std::move(m_items), browser = m_browser, lookup = m_lookup] {
-        FaviconLoader &loader = FaviconLoader::loader();
-        for (const auto &[item, text] : items) {
-            item->setIcon(loader.getFavicon(lookup == ByHost ? FaviconLoader::searchText(text) : text, browser));
-            item->setLoading(false);
+        QStringList texts;
+        texts.reserve(items.size());
+        for (const auto &[item, text] : items)
+            texts.append(lookup == ByHost ? FaviconLoader::searchText(text) : text);
+        const QStringList icons = FaviconLoader::loader().getFavicons(texts, browser);
+        for (qsizetype at = 0; at < items.size(); ++at) {
+            items.at(at).first->setIcon(icons.at(at));
+            items.at(at).first->setLoading(false);
         }
     });
     m_items = {};

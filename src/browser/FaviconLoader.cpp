@@ -106,8 +106,10 @@ std::shared_ptr<const FaviconLoader::Tables> FaviconLoader::readTables(
         tables->links.clear();
     if (tables->links.isEmpty())
         return tables;
+    tables->linkPairs.reserve(tables->links.size());
     for (qsizetype at = 0; at < tables->links.size(); ++at) {
         const QString &address = tables->links.at(at).address;
+        tables->linkPairs.append(Pairs::of(address));
         const QString text = searchText(address);
         if (address.contains(text) && !tables->firstLinkOfText.contains(text))
             tables->firstLinkOfText.insert(text, at);
@@ -189,23 +191,72 @@ QString FaviconLoader::getFavicon(const QString &text, int browser)
         QReadLocker locker(&table->answersLock);
         const auto known = table->answers.constFind(text);
         if (known != table->answers.cend())
-            return *known ? (*known)->icon() : kStockIcon;
+            return *known;
+    }
+    return answerOf(*table, text);
+}
+
+QStringList FaviconLoader::getFavicons(const QStringList &texts, int browser)
+{
+    QStringList answers(texts.size(), kStockIcon);
+    if (browser < Safari || browser > Firefox)
+        return answers;
+    const std::shared_ptr<const Tables> table = tables(browser);
+    QList<qsizetype> unknown;
+    {
+        QReadLocker locker(&table->answersLock);
+        for (qsizetype at = 0; at < texts.size(); ++at) {
+            if (texts.at(at).isEmpty())
+                continue;
+            const auto known = table->answers.constFind(texts.at(at));
+            if (known != table->answers.cend())
+                answers[at] = *known;
+            else
+                unknown.append(at);
+        }
+    }
+    for (const qsizetype at : std::as_const(unknown))
+        answers[at] = answerOf(*table, texts.at(at));
+    return answers;
+}
+
+QString FaviconLoader::answerOf(const Tables &table, const QString &text)
+{
+    {
+        // Asked twice in one batch, or worked out by another block meanwhile.
+        QReadLocker locker(&table.answersLock);
+        const auto known = table.answers.constFind(text);
+        if (known != table.answers.cend())
+            return *known;
     }
     // The first link holding the text: one with it as its search text, unless
     // an earlier one holds it too.
-    qsizetype first = table->firstLinkOfText.value(text, table->links.size());
+    qsizetype first = table.firstLinkOfText.value(text, table.links.size());
+    const Pairs pairs = Pairs::of(text);
     for (qsizetype at = 0; at < first; ++at) {
-        if (table->links.at(at).address.contains(text)) {
+        if (table.linkPairs.at(at).mayHold(pairs) && table.links.at(at).address.contains(text)) {
             first = at;
             break;
         }
     }
-    FaviconData *icon = first < table->links.size() ? table->iconsByID.value(table->links.at(first).iconID) : nullptr;
+    FaviconData *icon = first < table.links.size() ? table.iconsByID.value(table.links.at(first).iconID) : nullptr;
+    const QString answer = icon ? icon->icon() : kStockIcon;
     {
-        QWriteLocker locker(&table->answersLock);
-        table->answers.insert(text, icon);
+        QWriteLocker locker(&table.answersLock);
+        table.answers.insert(text, answer);
     }
-    return icon ? icon->icon() : kStockIcon;
+    return answer;
+}
+
+FaviconLoader::Pairs FaviconLoader::Pairs::of(QStringView text)
+{
+    Pairs pairs;
+    for (qsizetype at = 1; at < text.size(); ++at) {
+        const quint32 pair = (quint32(text[at - 1].unicode()) << 16) | text[at].unicode();
+        const quint32 bit = (pair * 2654435761U) >> 24;
+        pairs.bits[bit >> 6] |= quint64(1) << (bit & 63);
+    }
+    return pairs;
 }
 
 QString FaviconLoader::searchText(const QString &address)

@@ -5,6 +5,7 @@
 #include <QMutex>
 #include <QReadWriteLock>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 #include "browser/FaviconData.h"
@@ -34,6 +35,9 @@ public:
     // The icon for the first link whose address contains the text (browser
     // 0 Safari, 1 Chrome, 2 Firefox); never empty.
     QString getFavicon(const QString &text, int browser);
+    // The icons of many texts at once, in their order, as getFavicon gives
+    // each: the tables are taken and the known answers read once for all.
+    QStringList getFavicons(const QStringList &texts, int browser);
 
     // The search text of a visited address: its host, or the whole text when it has none.
     static QString searchText(const QString &address);
@@ -48,19 +52,34 @@ private:
         QString address;
         qint64 iconID = 0;
     };
+    // Which pairs of neighbouring characters occur in a text, hashed into
+    // 256 bits: a text holding another holds all of its pairs, so a link
+    // whose address lacks one of the text's pairs is passed over without a search.
+    struct Pairs
+    {
+        quint64 bits[4] = {0, 0, 0, 0};
+        static Pairs of(QStringView text);
+        bool mayHold(const Pairs &inner) const
+        {
+            return (inner.bits[0] & ~bits[0]) == 0 && (inner.bits[1] & ~bits[1]) == 0 && (inner.bits[2] & ~bits[2]) == 0
+                && (inner.bits[3] & ~bits[3]) == 0;
+        }
+    };
     struct Tables
     {
         QList<Link> links;
+        // The character pairs of each link's address, in the order of links.
+        QList<Pairs> linkPairs;
         QList<std::shared_ptr<FaviconData>> icons;
         // The first icon of each id, as the linear search would find it.
         QHash<qint64, FaviconData *> iconsByID;
         // The first link whose search text is the key and whose address holds
         // it: a lookup need only search the links before it.
         QHash<QString, qsizetype> firstLinkOfText;
-        // One answer per distinct search text; lookups of known texts from
-        // many blocks at once only read.
+        // One answer (the icon file or the stock icon) per distinct search
+        // text; lookups of known texts from many blocks at once only read.
         mutable QReadWriteLock answersLock;
-        mutable QHash<QString, FaviconData *> answers;
+        mutable QHash<QString, QString> answers;
     };
 
     // The link select gives the address first and the icon id last; the icon
@@ -70,6 +89,8 @@ private:
     // Firefox's tables from places.sqlite or the favicons.sqlite beside it.
     static std::shared_ptr<const Tables> readFirefox(const QString &placesPath);
     std::shared_ptr<const Tables> tables(int browser) const;
+    // Works out and remembers the answer for a text the tables have none for yet.
+    static QString answerOf(const Tables &table, const QString &text);
 
     QString m_safariPath;
     QString m_chromePath;

@@ -65,8 +65,23 @@ QStringList KypCookieDBManager::getData(const QString &type)
         noteReadFailure();
         return {};
     }
-    const QList<QVariantMap> rows = getDataBySQL(QStringLiteral("select %1 as domain from %2").arg(column, table));
-    return parseDataByDic(rows, type);
+    // Rows straight into texts: a map per row cost more than the select.
+    QStringList domains;
+    qsizetype rows = 0;
+    const bool read
+        = forEachRowBySQL(QStringLiteral("select %1 as domain from %2").arg(column, table), {}, [&domains, &rows](const QVariantList &row) {
+              ++rows;
+              if (!row.at(0).isNull())
+                  domains.append(row.at(0).toString());
+              return true;
+          });
+    if (!read) {
+        domains.clear();
+        rows = 0;
+    }
+    // Only the number: the domains are the user's browsing.
+    ConsoleLog::log(QStringLiteral("%1 cookies: %2 rows").arg(type).arg(rows));
+    return domains;
 }
 
 int KypCookieDBManager::deleteCookie(const QString &domain, const QString &type)
@@ -81,20 +96,4 @@ int KypCookieDBManager::deleteCookie(const QString &domain, const QString &type)
     if (!deleteDataBySQL(QStringLiteral("delete from %1 where %2 in (?, ?)").arg(table, column), {domain, QLatin1Char('.') + domain}))
         return -1;
     return changedRows();
-}
-
-QStringList KypCookieDBManager::parseDataByDic(const QList<QVariantMap> &rows, const QString &type)
-{
-    if (tableOf(type).isEmpty())
-        return {};
-    // Only the number: the domains are the user's browsing.
-    ConsoleLog::log(QStringLiteral("%1 cookies: %2 rows").arg(type).arg(rows.size()));
-    QStringList domains;
-    domains.reserve(rows.size());
-    for (const QVariantMap &row : rows) {
-        const QVariant value = row.value(QStringLiteral("domain"));
-        if (!value.isNull())
-            domains.append(value.toString());
-    }
-    return domains;
 }

@@ -20,8 +20,6 @@ public:
     // Deletes the rows of the domain and of "." + domain: the rows deleted,
     // or -1 when the delete failed.
     int deleteCookie(const QString &domain, const QString &type);
-    // The domain column of each row.
-    static QStringList parseDataByDic(const QList<QVariantMap> &rows, const QString &type);
 
     static QString chromeCookiesPath();
 

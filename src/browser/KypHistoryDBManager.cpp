@@ -1,7 +1,6 @@
 #include "browser/KypHistoryDBManager.h"
 
 #include <QDateTime>
-#include <QSet>
 
 #include "browser/LocalDayCache.h"
 #include "platform/ConsoleLog.h"
@@ -85,57 +84,52 @@ ScaneOuputObjectList KypHistoryDBManager::firefoxVisits(const std::atomic<bool> 
     SqliteDatabase::Session session(m_db, SqliteDatabase::ReadOnly);
     if (!session.isOpen())
         return items;
-    // The visited places in the order of their visits.
-    QList<qint64> places;
-    QSet<qint64> seen;
-    const bool listed = forEachRowBySQL(QStringLiteral("select distinct place_id from %1").arg(QStringLiteral("moz_historyvisits")), {},
-        [&places, &seen](const QVariantList &row) {
+    // The visited places in the order of their visits, each with its place in that order.
+    QHash<qint64, qsizetype> order;
+    const bool listed = forEachRowBySQL(
+        QStringLiteral("select distinct place_id from %1").arg(QStringLiteral("moz_historyvisits")), {}, [&order](const QVariantList &row) {
             const QVariant &id = row.at(0);
-            if (!id.isNull() && !seen.contains(id.toLongLong())) {
-                seen.insert(id.toLongLong());
-                places.append(id.toLongLong());
+            if (!id.isNull() && !order.contains(id.toLongLong())) {
+                const qsizetype next = order.size();
+                order.insert(id.toLongLong(), next);
             }
             return true;
         });
-    if (!listed || places.isEmpty() || (stop && *stop))
+    if (!listed || order.isEmpty() || (stop && *stop))
         return items; // a failure is logged
     // Every visited place in one select (one per place costs a lock and a
-    // schema check each), then taken in the order of the visits. Only the
-    // columns the item uses: current stores have no favicon_id. A place
-    // without a recorded last visit is dated by its latest visit.
-    struct Place
-    {
-        QString url;
-        QVariant title;
-        QVariant time;
-    };
-    QHash<qint64, Place> byID;
-    byID.reserve(places.size());
+    // schema check each), each item put straight at its place in the order of
+    // the visits. Only the columns the item uses: current stores have no
+    // favicon_id. A place without a recorded last visit is dated by its latest visit.
+    ScaneOuputObjectList inOrder(order.size());
+    LocalDayCache days;
     const bool read = forEachRowBySQL(
         QStringLiteral("select id, url, title, case when last_visit_date is null then (select max(visit_date) from %1 where place_id = "
                        "%2.id) else last_visit_date end as last_visit_date from %2 where id in (select place_id from %1)")
             .arg(QStringLiteral("moz_historyvisits"), QStringLiteral("moz_places")),
-        {}, [&byID, stop](const QVariantList &row) {
-            byID.insert(row.at(0).toLongLong(), {row.at(1).toString(), row.at(2), row.at(3)});
+        {}, [&order, &inOrder, &days, stop](const QVariantList &row) {
+            const qint64 place = row.at(0).toLongLong();
+            const auto at = order.constFind(place);
+            if (at == order.cend() || inOrder.at(*at))
+                return !(stop && *stop);
+            const QString url = row.at(1).toString();
+            const QVariant &title = row.at(2);
+            const QVariant &time = row.at(3);
+            auto item = ScaneOuputObject::create();
+            item->setPath(url);
+            item->setName(title.isNull() || title.toString().isEmpty() ? url : title.toString());
+            item->setPlace_id(place);
+            item->setLastDate(time.toString());
+            item->setDateStr(firefoxDay(time.toLongLong(), &days));
+            inOrder[*at] = std::move(item);
             return !(stop && *stop);
         });
-    if (!read)
+    if (!read || (stop && *stop))
         return items; // logged
-    items.reserve(places.size());
-    LocalDayCache days;
-    for (const qint64 place : std::as_const(places)) {
-        if (stop && *stop)
-            break;
-        const auto found = byID.constFind(place);
-        if (found == byID.cend())
-            continue;
-        auto item = ScaneOuputObject::create();
-        item->setPath(found->url);
-        item->setName(found->title.isNull() || found->title.toString().isEmpty() ? found->url : found->title.toString());
-        item->setPlace_id(place);
-        item->setLastDate(found->time.toString());
-        item->setDateStr(firefoxDay(found->time.toLongLong(), &days));
-        items.append(item);
+    items.reserve(inOrder.size());
+    for (ScaneOuputObjectPtr &item : inOrder) {
+        if (item)
+            items.append(std::move(item));
     }
     return items;
 }

@@ -13,11 +13,16 @@ QString LocalDayCache::textOf(std::optional<qint64> msecsSinceEpoch, LocalDayCac
 
 QString LocalDayCache::text(qint64 msecsSinceEpoch)
 {
+    if (m_lastStart <= msecsSinceEpoch && msecsSinceEpoch < m_last.end)
+        return m_last.text;
     auto found = m_days.upperBound(msecsSinceEpoch);
     if (found != m_days.begin()) {
         --found;
-        if (msecsSinceEpoch < found->end)
+        if (msecsSinceEpoch < found->end) {
+            m_lastStart = found.key();
+            m_last = *found;
             return found->text;
+        }
     }
     const QDateTime local = QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch);
     const QString text = CommonFunction::dateStr(local);
@@ -26,7 +31,10 @@ QString LocalDayCache::text(qint64 msecsSinceEpoch)
     const QDateTime start = local.date().startOfDay();
     const QDateTime end = local.date().addDays(1).startOfDay();
     // A day whose bounds cannot be told is not remembered.
-    if (start.isValid() && end.isValid() && start.toMSecsSinceEpoch() <= msecsSinceEpoch && msecsSinceEpoch < end.toMSecsSinceEpoch())
-        m_days.insert(start.toMSecsSinceEpoch(), {end.toMSecsSinceEpoch(), text});
+    if (start.isValid() && end.isValid() && start.toMSecsSinceEpoch() <= msecsSinceEpoch && msecsSinceEpoch < end.toMSecsSinceEpoch()) {
+        m_lastStart = start.toMSecsSinceEpoch();
+        m_last = {end.toMSecsSinceEpoch(), text};
+        m_days.insert(m_lastStart, m_last);
+    }
     return text;
 }

@@ -29,4 +29,8 @@ private:
     };
     // Keyed by the day's local midnight, in milliseconds since 1970 UTC.
     QMap<qint64, Day> m_days;
+    // The day answered last: rows of a store mostly come in time order, so
+    // most instants fall in it.
+    qint64 m_lastStart = 0;
+    Day m_last; // an empty day (end 0) until one is known
 };

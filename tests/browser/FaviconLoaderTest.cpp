@@ -50,6 +50,51 @@ TEST(FaviconLoaderTest, AnEarlierLinkHoldingTheTextAnywhereWinsOverALaterHostMat
         EXPECT_EQ(loader.getFavicon(test.text, FaviconLoader::Safari) != "language-icon", test.goodIcon) << test.text;
 }
 
+// Links that cannot hold a text are passed over without a search: every
+// answer, in a batch or alone, must still be the icon of the first link whose
+// address holds the text, wherever it holds it.
+TEST(FaviconLoaderTest, EveryTextGetsTheIconOfTheFirstLinkHoldingItAmongManyLinks)
+{
+    QStringList addresses;
+    for (int i = 0; i < 120; ++i)
+        addresses.append(QStringLiteral("https://host%1.bench/page%2").arg(i % 40).arg(i));
+    addresses.append({"https://x.org/?go=host7.bench", "https://host7.bench/", "https://ünï.côde/ä", "https://b/", "ftp://a.b-c.d:21/",
+        "https://x.org/#host39.bench", "https://host39.bench/"});
+    QList<fx::IconLink> links;
+    QList<fx::IconBlob> blobs;
+    // Each icon its own bytes, so the file answered tells which link decided.
+    const auto bytesOf = [](int id) { return fx::pngBytes() + QByteArray::number(id); };
+    for (qsizetype i = 0; i < addresses.size(); ++i) {
+        links.append({addresses.at(i), int(i + 1)});
+        blobs.append({int(i + 1), bytesOf(int(i + 1))});
+    }
+    ASSERT_TRUE(fx::writeSafariIcons(links, blobs));
+    FaviconLoader loader;
+    loader.loadData();
+    QStringList texts{"h", "ü", "ä", "/", "b", "go=host7", "host7.bench", "host39.bench", "host1.bench/page1", "page119", "page120",
+        "ünï.côde", "a.b-c.d:21", "none.bench", "x.org", "host40.bench", "st3"};
+    for (const QString &address : std::as_const(addresses))
+        texts.append(FaviconLoader::searchText(address));
+    texts.append("");
+    const auto check = [&](const QString &text, const QString &answer) {
+        qsizetype first = 0;
+        while (!text.isEmpty() && first < addresses.size() && !addresses.at(first).contains(text))
+            ++first;
+        if (text.isEmpty() || first == addresses.size())
+            EXPECT_EQ(answer, "language-icon") << qPrintable(text);
+        else
+            EXPECT_EQ(TestFiles::read(answer), bytesOf(int(first + 1))) << qPrintable(text);
+    };
+    // A batch first (every text new, many asked twice in it), then one by one from the remembered answers.
+    const QStringList batch = loader.getFavicons(texts, FaviconLoader::Safari);
+    ASSERT_EQ(batch.size(), texts.size());
+    for (qsizetype at = 0; at < texts.size(); ++at)
+        check(texts.at(at), batch.at(at));
+    for (const QString &text : std::as_const(texts))
+        check(text, loader.getFavicon(text, FaviconLoader::Safari));
+    EXPECT_EQ(loader.getFavicons(texts, 3), QStringList(texts.size(), "language-icon"));
+}
+
 TEST(FaviconLoaderTest, TheSearchTextIsTheHostQUrlFindsOrTheWholeText)
 {
     // Plain addresses take a short way; each answer must be QUrl's.
