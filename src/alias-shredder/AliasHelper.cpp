@@ -6,6 +6,7 @@
 #include "platform/FileRemover.h"
 #include "platform/JunkFolderWalk.h"
 #include "platform/NotificationCenter.h"
+#include "platform/OutsideFile.h"
 #include "platform/RealHome.h"
 #include "platform/ScannedIdentity.h"
 #include "platform/SharedInstance.h"
@@ -44,26 +45,16 @@ bool existsNoFollow(const QString &path)
 }
 
 // Whether a regular file of a record's size begins with the record magic.
-// Opened at the folder's handle without following a link and without blocking, in case the entry was swapped for a FIFO after
-// the listing.
-bool hasAliasMagic(int folder, const QByteArray &name)
+// Opened at the folder's handle, in case the entry was swapped for a link or
+// a pipe after the listing.
+bool hasAliasMagic(int folder, const char *name, const QString &path)
 {
-    const int fd = ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
+    const OutsideFile::Handle file = OutsideFile::openAt(folder, name, path);
     const QByteArray magic = AliasRecord::magic();
+    if (!file.isOpen() || file.size() < magic.size())
+        return false;
     QByteArray head(magic.size(), '\0');
-    struct stat st;
-    bool found = false;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        ssize_t got = 0;
-        do {
-            got = ::read(fd, head.data(), head.size());
-        } while (got < 0 && errno == EINTR);
-        found = got == head.size() && head == magic;
-    }
-    ::close(fd);
-    return found;
+    return file.readAt(head.data(), head.size(), 0) && head == magic;
 }
 
 // The birth time where the file system keeps one, else the modification time.
@@ -315,7 +306,7 @@ AliasObjList AliasHelper::useQueueScanApp(const QStringList &paths)
                 struct stat target;
                 isAlias = ::fstatat(place.folder, place.name, &target, 0) != 0;
             } else {
-                isAlias = hasAliasMagic(place.folder, place.name);
+                isAlias = hasAliasMagic(place.folder, place.name, path);
             }
             if (!isAlias)
                 return JunkFolderWalk::Visit::Skip;

@@ -203,17 +203,11 @@ OutsideFile::Result OutsideFile::Handle::readAll(qint64 cap) const
     return result;
 }
 
-OutsideFile::Handle OutsideFile::open(const QString &path, Links links, Result *failure)
+// Holds `fd` (or the open's errno when it is negative) when fstat says a
+// regular file; otherwise closes it and says why.
+OutsideFile::Handle OutsideFile::adopt(int fd, const QString &path, Links links, Result &result)
 {
-    Result local;
-    Result &result = failure ? *failure : local;
-    Handle handle;
-    if (path.isEmpty()) {
-        result.missing = true;
-        result.why = QStringLiteral("no path");
-        return handle;
-    }
-    const int fd = ::open(FileName::encode(path).constData(), openFlags(links));
+    OutsideFile::Handle handle;
     if (fd < 0) {
         const int error = errno;
         result.missing = isMissing(error);
@@ -223,23 +217,42 @@ OutsideFile::Handle OutsideFile::open(const QString &path, Links links, Result *
             refuse(&result, path, systemWords(error));
         return handle;
     }
-    handle.m_fd = fd;
-    handle.m_path = path;
     struct stat st
     {
     };
     if (::fstat(fd, &st) != 0) {
         refuse(&result, path, systemWords(errno));
-        handle.close();
+        ::close(fd);
         return handle;
     }
     if (!S_ISREG(st.st_mode)) {
         refuse(&result, path, kindOf(st.st_mode));
-        handle.close();
+        ::close(fd);
         return handle;
     }
+    handle.m_fd = fd;
     handle.m_size = qint64(st.st_size);
+    handle.m_path = path;
     return handle;
+}
+
+OutsideFile::Handle OutsideFile::open(const QString &path, Links links, Result *failure)
+{
+    Result local;
+    Result &result = failure ? *failure : local;
+    if (path.isEmpty()) {
+        result.missing = true;
+        result.why = QStringLiteral("no path");
+        return Handle();
+    }
+    return adopt(::open(FileName::encode(path).constData(), openFlags(links)), path, links, result);
+}
+
+OutsideFile::Handle OutsideFile::openAt(int folder, const char *name, const QString &path, Links links, Result *failure)
+{
+    Result local;
+    Result &result = failure ? *failure : local;
+    return adopt(::openat(folder, name, openFlags(links)), path, links, result);
 }
 
 OutsideFile::Result OutsideFile::read(const QString &path, qint64 cap, Links links)

@@ -74,6 +74,10 @@ public:
     // The open file, or a closed handle when refused; then *failure (when
     // given) says why, and the refusal is logged unless nothing is there.
     static Handle open(const QString &path, Links links = FollowLinks, Result *failure = nullptr);
+    // The same, for the entry `name` of a folder held open (a walk's handle):
+    // what that folder holds now, even if its path has changed. `path` is
+    // only for the console line.
+    static Handle openAt(int folder, const char *name, const QString &path, Links links = NoLinks, Result *failure = nullptr);
 
     // The whole file, or a failed result (logged unless missing). A file larger
     // than `cap` is refused rather than cut.
@@ -88,4 +92,7 @@ public:
     // Otherwise false with `why` set; the caller logs it, with what it meant
     // to do. For stores opened by a library (SQLite) rather than read here.
     static bool isRegularFile(const QString &path, Links links = FollowLinks, QString *why = nullptr);
+
+private:
+    static Handle adopt(int fd, const QString &path, Links links, Result &result);
 };

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -155,4 +156,35 @@ TEST(OutsideFileTest, AHandleReadsTheFileItsNameBytesNameAndRefusesWhatIsNotRegu
         EXPECT_EQ(failure.why.isEmpty(), kind == Sparse4GiB);
         clear(hostile);
     }
+}
+
+TEST(OutsideFileTest, AnEntryOpenedAtItsFolderHandleIsWhatThatFolderHoldsAndNeverALinkOrPipe)
+{
+    TestFiles::writeRaw(QFile::encodeName(home("Walked/entry")), "inside");
+    const int folder = ::open(QFile::encodeName(home("Walked")).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    // The folder moves after it was opened, and its old path is taken by
+    // another: the handle still names the folder the walk entered.
+    ASSERT_TRUE(QDir(TestEnvironment::home()).rename("Walked", "Moved"));
+    TestFiles::writeRaw(QFile::encodeName(home("Walked/entry")), "other");
+    {
+        const OutsideFile::Handle file = OutsideFile::openAt(folder, "entry", home("Walked/entry"));
+        ASSERT_TRUE(file.isOpen());
+        EXPECT_EQ(file.readAll().bytes, "inside");
+    }
+
+    for (const Kind kind : allKinds()) {
+        SCOPED_TRACE(nameOf(kind));
+        const QString hostile = home("Moved/hostile");
+        place(kind, hostile);
+        OutsideFile::Result failure;
+        bool open = true;
+        ASSERT_TRUE(endsInTime(
+            [&] { open = OutsideFile::openAt(folder, "hostile", hostile, OutsideFile::NoLinks, &failure).isOpen(); }, {hostile}));
+        EXPECT_EQ(open, kind == Sparse4GiB);
+        if (kind == LinkToZero)
+            EXPECT_EQ(failure.why, "a link");
+        clear(hostile);
+    }
+    ::close(folder);
 }
