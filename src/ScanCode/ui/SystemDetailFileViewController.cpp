@@ -146,7 +146,8 @@ QWidget *SystemDetailFileViewController::buildView()
     m_listView->setModel(m_model);
     m_rowPainter = new FileItemDelegate(m_listView);
     m_listView->setItemDelegate(m_rowPainter);
-    m_listView->viewport()->installEventFilter(this);
+    m_viewport = m_listView->viewport();
+    m_viewport->installEventFilter(this);
 
     // The one widget row: it follows the pointer from row to row.
     m_hoverCell = new FileItemCell(m_listView->viewport());
@@ -646,7 +647,7 @@ void SystemDetailFileViewController::coverRow(int row)
 
 bool SystemDetailFileViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_listView->viewport())
+    if (watched != m_viewport)
         return DetailBaseViewController::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseMove:

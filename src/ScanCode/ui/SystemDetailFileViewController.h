@@ -161,6 +161,9 @@ private:
     QWidget *m_tipView = nullptr;
     QLabel *m_moduleInfoText = nullptr;
     QListView *m_listView = nullptr;
+    // Kept apart from the list: the filter still sees the viewport's last
+    // events while the list is half destroyed.
+    QWidget *m_viewport = nullptr;
     FileItemModel *m_model = nullptr;
     FileItemDelegate *m_rowPainter = nullptr;
     FileItemCell *m_hoverCell = nullptr;

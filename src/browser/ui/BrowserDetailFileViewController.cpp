@@ -131,7 +131,8 @@ BrowserDetailFileViewController::BrowserDetailFileViewController(QWidget *parent
     m_outline->setFocusPolicy(Qt::NoFocus);
     m_outline->setContextMenuPolicy(Qt::CustomContextMenu);
     m_outline->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_outline->viewport()->installEventFilter(this);
+    m_viewport = m_outline->viewport();
+    m_viewport->installEventFilter(this);
     connect(m_outline, &QAbstractItemView::entered, this, [this](const QModelIndex &row) { hover(row); });
     connect(m_outline, &QWidget::customContextMenuRequested, this, &BrowserDetailFileViewController::contextMenu);
     connect(m_outline->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { hover({}); });
@@ -470,7 +471,7 @@ void BrowserDetailFileViewController::hover(const QModelIndex &row)
 
 bool BrowserDetailFileViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_outline->viewport() && event->type() == QEvent::Leave && !m_hoverButtons->underMouse())
+    if (watched == m_viewport && event->type() == QEvent::Leave && !m_hoverButtons->underMouse())
         hover({});
     return BrowserBaseViewController::eventFilter(watched, event);
 }

@@ -107,6 +107,9 @@ private:
     QLabel *m_moduleInfoText;
     QLabel *m_removeNoticeInfo;
     QTreeView *m_outline;
+    // Kept apart from the outline: the filter still sees the viewport's last
+    // events while the outline is half destroyed.
+    QWidget *m_viewport = nullptr;
     PrivacyItemModel *m_model;
     QWidget *m_hoverButtons;
     ImageButton *m_finderButton;
