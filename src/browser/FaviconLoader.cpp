@@ -187,12 +187,6 @@ QString FaviconLoader::getFavicon(const QString &text, int browser)
     if (browser < Safari || browser > Firefox || text.isEmpty())
         return kStockIcon;
     const std::shared_ptr<const Tables> table = tables(browser);
-    {
-        QReadLocker locker(&table->answersLock);
-        const auto known = table->answers.constFind(text);
-        if (known != table->answers.cend())
-            return *known;
-    }
     return answerOf(*table, text);
 }
 
@@ -223,7 +217,7 @@ QStringList FaviconLoader::getFavicons(const QStringList &texts, int browser)
 QString FaviconLoader::answerOf(const Tables &table, const QString &text)
 {
     {
-        // Asked twice in one batch, or worked out by another block meanwhile.
+        // Asked before, twice in one batch, or worked out by another block meanwhile.
         QReadLocker locker(&table.answersLock);
         const auto known = table.answers.constFind(text);
         if (known != table.answers.cend())
