@@ -1,6 +1,7 @@
 #include "platform/Dispatch.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentMap>
@@ -8,6 +9,26 @@
 #include <vector>
 
 #include "platform/ThreadHandOff.h"
+
+namespace {
+
+// Delayed blocks hang on this object rather than on the application, so they
+// can be dropped all at once by deleting it. Main thread only.
+QPointer<QObject> &delayedBlockOwner()
+{
+    static QPointer<QObject> owner;
+    return owner;
+}
+
+QObject *currentDelayedBlockOwner()
+{
+    QPointer<QObject> &owner = delayedBlockOwner();
+    if (!owner)
+        owner = new QObject(QCoreApplication::instance());
+    return owner;
+}
+
+} // namespace
 
 QThreadPool *Dispatch::globalQueue()
 {
@@ -55,12 +76,17 @@ void Dispatch::after(int milliseconds, std::function<void()> block)
     if (!app)
         return;
     if (isMainThread()) {
-        QTimer::singleShot(milliseconds, app, std::move(block));
+        QTimer::singleShot(milliseconds, currentDelayedBlockOwner(), std::move(block));
         return;
     }
     mainAsync([milliseconds, block = std::move(block)]() mutable {
-        QTimer::singleShot(milliseconds, QCoreApplication::instance(), std::move(block));
+        QTimer::singleShot(milliseconds, currentDelayedBlockOwner(), std::move(block));
     });
+}
+
+void Dispatch::dropDelayedBlocks()
+{
+    delete delayedBlockOwner().data();
 }
 
 void Dispatch::apply(int count, const std::function<void(int)> &block)

@@ -16,6 +16,9 @@ public:
     static void mainSync(const std::function<void()> &block);
     // Calls the block on the main thread after the delay.
     static void after(int milliseconds, std::function<void()> block);
+    // Forgets every block still waiting for its delay (main thread). Between
+    // two tests, so a late notice of one cannot reach the next.
+    static void dropDelayedBlocks();
     // Calls block(i) for every i in [0, count) in parallel and returns when all are done.
     static void apply(int count, const std::function<void(int)> &block);
     static bool isMainThread();

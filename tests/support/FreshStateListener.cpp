@@ -62,6 +62,9 @@ void settle()
     Dispatch::globalQueue()->waitForDone(30000);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+    // Tests share a process: a throttled notice of this test's walk, still
+    // waiting for its moment, must not be delivered in the next test.
+    Dispatch::dropDelayedBlocks();
 }
 
 QList<QByteArray> namesIn(const QByteArray &folderPath)
