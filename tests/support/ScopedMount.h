@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <ostream>
 
 // A file system mounted for one test and unmounted (detached, so a busy one
 // goes too) when the object goes, whatever became of the test. Where mounting
@@ -25,4 +26,12 @@ public:
 private:
     QString m_at;
     bool m_mounted = false;
+    // The mount's root, held so it is unmounted even when a removal moved it elsewhere.
+    int m_root = -1;
 };
+
+// Test names and failure lines show the kind by name.
+inline void PrintTo(ScopedMount::Kind kind, std::ostream *os)
+{
+    *os << ScopedMount::name(kind);
+}
