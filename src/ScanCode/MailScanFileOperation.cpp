@@ -1,5 +1,6 @@
 #include "ScanCode/MailScanFileOperation.h"
 
+#include "platform/DiskBoundary.h"
 #include "platform/JunkFolderWalk.h"
 #include "public/CommonFunction.h"
 #include "public/FileManagerAddation.h"
@@ -40,6 +41,9 @@ ScaneOuputObjectList MailScanFileOperation::scanFileWithDeep(const QString &fold
                 continue;
             const QString path = current + QLatin1Char('/') + entry.name;
             if (ignore.contains(path))
+                continue;
+            // Nothing mounted below is offered.
+            if (entry.isDir && DiskBoundary::stopsAt(path))
                 continue;
             if (entry.isDir)
                 stack.append(path);

@@ -1,5 +1,6 @@
 #include "ScanCode/ScanFileOperation.h"
 
+#include "platform/DiskBoundary.h"
 #include "platform/FileName.h"
 #include "platform/JunkFolderWalk.h"
 #include "platform/ScannedIdentity.h"
@@ -58,6 +59,9 @@ bool ScanFileOperation::scanRoots(ScaneOuputObjectList &list, const QSet<QString
             if (entry.name.startsWith(QLatin1Char('.')))
                 continue;
             const QString path = root.path() + QLatin1Char('/') + entry.name;
+            // A mount's root is no cache of the folder's: not offered, not counted.
+            if (entry.isDir && DiskBoundary::stopsAt(path))
+                continue;
             if (ignore.contains(path))
                 continue;
             postOnMain(QStringLiteral("PathUpdate"), path);
@@ -104,6 +108,8 @@ void ScanFileOperation::addContainerCaches(ScaneOuputObjectList &list, const QSe
             if (entry.name.startsWith(QLatin1Char('.')))
                 continue;
             const QString path = caches + QLatin1Char('/') + entry.name;
+            if (entry.isDir && DiskBoundary::stopsAt(path))
+                continue;
             if (ignore.contains(path))
                 continue;
             found.append({path, entry.name, entry.isDir, entry.size, true});

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/DiskBoundary.h"
 #include "platform/FileRemover.h"
 
 namespace {
@@ -36,6 +37,12 @@ int ShredderFileAccess::openForWriting(const QString &path)
     do {
         fd = ::openat(parent, name.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
+    // A file mounted over from elsewhere is not the folder's to overwrite.
+    if (fd >= 0 && DiskBoundary(parent).stopsAtOpened(fd)) {
+        ::close(fd);
+        fd = -1;
+        errno = EXDEV;
+    }
     const int saved = errno;
     ::close(parent);
     errno = saved;

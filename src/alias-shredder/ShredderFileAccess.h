@@ -17,7 +17,8 @@ public:
     static void setInstance(ShredderFileAccess *access);
 
     // A descriptor open for writing, without following a link, blocking or
-    // truncating; -1 on failure.
+    // truncating; -1 on failure (errno EXDEV for a file on another disk than
+    // its folder, see DiskBoundary).
     virtual int openForWriting(const QString &path);
     // pwrite(2) of the whole buffer, retried on short writes; false on error.
     virtual bool writeAt(int fd, const char *data, qint64 length, qint64 offset);

@@ -2,6 +2,7 @@
 
 #include "alias-shredder/ShredderFileAccess.h"
 #include "platform/ConsoleLog.h"
+#include "platform/DiskBoundary.h"
 #include "platform/Dispatch.h"
 #include "platform/FileName.h"
 #include "platform/FileRemover.h"
@@ -16,6 +17,7 @@
 #include <QSemaphore>
 #include <QSet>
 
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,6 +83,8 @@ QString ShredderFiles::reasonText(Reason reason)
         return tr("It was overwritten but could not be removed");
     case Reason::ContentsStayed:
         return tr("Some of its contents were not shredded");
+    case Reason::OtherDisk:
+        return tr("It is on another disk");
     }
     return QString();
 }
@@ -153,6 +157,8 @@ ShredderFiles::Reason ShredderFiles::overwrite(const QString &path, bool one, co
 {
     ShredderFileAccess &access = ShredderFileAccess::instance();
     const int fd = access.openForWriting(path);
+    if (fd < 0 && errno == EXDEV)
+        return Reason::OtherDisk;
     if (fd < 0)
         return expected && !expected->changeAt(path).isEmpty() ? Reason::Changed : Reason::NotWritable;
     struct stat st;
@@ -230,7 +236,9 @@ CleanResultPtr ShredderFiles::shredderDir(const QString &folder)
                 break;
             }
             const QString path = prefix + entry.name;
-            if (entry.isDir) {
+            if (entry.isDir && DiskBoundary::stopsAt(path)) {
+                fail(path, Reason::OtherDisk);
+            } else if (entry.isDir) {
                 stack.append(path);
             } else if (entry.isRegular) {
                 // Two passes, as files inside folders always had; both must
@@ -274,6 +282,10 @@ void ShredderFiles::shredItem(
     } else if (!change.isEmpty()) {
         ConsoleLog::log(QStringLiteral("Not shredded, %1 since it was chosen: %2").arg(change, FileName::display(path)));
         own.addCannotRemovePath(path, reasonText(Reason::Changed));
+    } else if (chosen.kind() == ScannedIdentity::Kind::Folder && DiskBoundary::stopsAt(path)) {
+        // A mount's root: nothing of it is the user's to shred.
+        ConsoleLog::log(QStringLiteral("Not shredded, %1: %2").arg(reasonText(Reason::OtherDisk), FileName::display(path)));
+        own.addCannotRemovePath(path, reasonText(Reason::OtherDisk));
     } else if (chosen.kind() == ScannedIdentity::Kind::Folder) {
         merge(own, *shredderDir(path));
         keepFoldersAround(own, path);

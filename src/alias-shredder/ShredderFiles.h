@@ -19,7 +19,9 @@
 // hard-linked file whose bytes other names share, Stop during its passes)
 // stays on disk and is reported with its reason, and so does the folder
 // holding it. Items are shredded only while they are what was chosen (see
-// ScannedIdentity); a folder with entries that cannot be listed stays.
+// ScannedIdentity); a folder with entries that cannot be listed stays, and
+// so does whatever lies on another disk (see DiskBoundary): it is neither
+// entered, overwritten nor removed.
 class ShredderFiles
 {
 public:
@@ -28,7 +30,7 @@ public:
     static ShredderFiles *shareShredder();
 
     // Why an item was not shredded.
-    enum class Reason { None, OtherName, NotWritable, Stopped, Changed, NotListed, NotRemoved, ContentsStayed };
+    enum class Reason { None, OtherName, NotWritable, Stopped, Changed, NotListed, NotRemoved, ContentsStayed, OtherDisk };
     static QString reasonText(Reason reason);
 
     // Rows for the cleaning screen, one per path; the first carries the

@@ -3,7 +3,6 @@
 #include "platform/JunkFolderWalk.h"
 #include "public/CommonFunction.h"
 #include "public/FileManagerAddation.h"
-#include "public/QueueAddition.h"
 
 namespace {
 
@@ -76,23 +75,7 @@ void BrowserFileScan::scan(ScaneOuputObjectList &list)
 
 qint64 BrowserFileScan::directorySize(const QString &folder) const
 {
-    qint64 total = 0;
-    QList<QString> stack;
-    QueueAddition::queuePush(stack, folder);
-    while (!m_stop) {
-        const auto current = QueueAddition::queuePop(stack);
-        if (!current)
-            break;
-        for (const JunkFolderWalk::Entry &entry : JunkFolderWalk::list(*current)) {
-            if (m_stop)
-                break;
-            if (!entry.isDir || entry.isLink)
-                total += CommonFunction::getDiskFileSize(entry.size);
-            else
-                QueueAddition::queuePush(stack, *current + QLatin1Char('/') + entry.name);
-        }
-    }
-    return total;
+    return JunkFolderWalk::packageSize(folder, &m_stop);
 }
 
 QStringList BrowserFileScan::safariCachePath()

@@ -30,8 +30,9 @@ public:
     void clearStop() { m_stop = false; }
     bool stop() const { return m_stop.load(); }
 
-    // The bytes below the folder: links and other non-folders by their own
-    // size, an empty file as 1000 bytes; partial after a stop.
+    // The bytes below the folder (JunkFolderWalk::packageSize): links and
+    // other non-folders by their own size, an empty file as 1000 bytes,
+    // folders on another disk not at all; partial after a stop.
     qint64 directorySize(const QString &folder) const;
 
     QStringList paths() const { return m_folders(); }

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/DiskBoundary.h"
 #include "platform/FileName.h"
 #include "platform/JunkFolderWalk.h"
 #include "public/CommonFunction.h"
@@ -153,6 +154,11 @@ void DuplicateWalk::run(const QStringList &roots)
                 continue;
             }
             const QString path = join(pending.path, entry.name);
+            // What is mounted there is not walked, so its folder is not seen whole.
+            if (entry.isDir && DiskBoundary::stopsAt(path)) {
+                markIncomplete(folder);
+                continue;
+            }
             if (entry.isDir) {
                 QueueAddition::queuePush(stack, Pending{path, folder});
                 continue;

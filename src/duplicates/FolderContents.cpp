@@ -1,6 +1,7 @@
 #include "duplicates/FolderContents.h"
 
 #include "duplicates/DuplicateWalk.h"
+#include "platform/DiskBoundary.h"
 #include "platform/JunkFolderWalk.h"
 
 namespace {
@@ -36,6 +37,9 @@ QString FolderContents::changeAt(const QString &folder) const
             return changed;
         for (const JunkFolderWalk::Entry &entry : entries) {
             const QString name = below(relative, entry.name);
+            // Never removed through: whatever was recorded, it stays.
+            if (entry.isDir && DiskBoundary::stopsAt(DuplicateWalk::join(folder, name)))
+                return DiskBoundary::insideReason();
             const auto seen = m_items.constFind(name);
             if (seen == m_items.cend() || !seen->changeFrom(ScannedIdentity::fromEntry(entry)).isEmpty())
                 return changed;

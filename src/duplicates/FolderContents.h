@@ -25,7 +25,8 @@ public:
     FolderContents inside(const QString &name, const ScannedIdentity &seen) const;
 
     // Empty while the tree at `folder` holds exactly the recorded items,
-    // each still the same; else why not. Links are never followed.
+    // each still the same; else why not. Links are never followed, nor is a
+    // folder on another disk (the copy then stays, whatever it holds).
     QString changeAt(const QString &folder) const;
 
     // The contents of each of `folders` (walk folder indices), from what the

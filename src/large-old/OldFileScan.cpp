@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "platform/ConsoleLog.h"
+#include "platform/DiskBoundary.h"
 #include "platform/Dispatch.h"
 #include "platform/FileName.h"
 #include "platform/FileRemover.h"
@@ -273,7 +274,8 @@ void OldFileScan::walkFolders(const QStringList &paths)
             if (!UtiTypes::isPackageName(StringAddition::lastPathComponent(path)) && !CommonFunction::isPackage(path))
                 return JunkFolderWalk::Visit::Enter;
             const OldTypePtr age = ageOf(entry.modified);
-            if (!age)
+            // A mount's root is not offered for removal.
+            if (!age || DiskBoundary::stopsAt(path))
                 return JunkFolderWalk::Visit::Skip;
             const qint64 size = directorySize(path);
             if (const OldSizeFileInfoPtr bucket = age->fileInfo(size))

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/ConsoleLog.h"
+#include "platform/DiskBoundary.h"
 #include "platform/FileName.h"
 #include "platform/LongPath.h"
 #include "platform/RealHome.h"
@@ -81,13 +82,18 @@ public:
     bool empty() const { return m_levels.empty(); }
     Level &top() { return m_levels.back(); }
 
-    // Opens `name` of the top folder (of the parent when empty) and lists it; errno on failure.
+    // Opens `name` of the top folder (of the parent when empty) and lists it;
+    // errno on failure, EXDEV for a folder on another disk (never entered).
     int enter(const QByteArray &name)
     {
         const int at = m_levels.empty() ? m_parent : m_levels.back().fd;
         const int fd = openFolderAt(at, name);
         if (fd < 0)
             return errno;
+        if (DiskBoundary(at).stopsAtOpened(fd)) {
+            ::close(fd);
+            return EXDEV;
+        }
         struct stat st;
         if (::fstat(fd, &st) != 0) {
             const int error = errno;
@@ -160,23 +166,36 @@ private:
     size_t m_lowestOpen = 0;
 };
 
+// Unlinks a non-folder entry; one mounted over (a bind mount of a file)
+// stays, and *otherDisk says so.
+void unlinkEntryAt(int at, const char *entry, bool *otherDisk)
+{
+    if (::unlinkat(at, entry, 0) != 0 && errno == EBUSY && DiskBoundary(at).stopsAt(entry))
+        *otherDisk = true;
+}
+
 // Removes the entry `name` of the open folder `parent`, a folder with
 // everything in it. Every step goes through descriptors of folders opened
 // without following links, so a folder swapped for a link meanwhile is
-// removed as the link and never entered. Entries that cannot go stay.
-void removeEntryAt(int parent, const QByteArray &name)
+// removed as the link and never entered. Entries that cannot go stay; a
+// folder on another disk (see DiskBoundary) is never entered, and *why then
+// says so, of the item itself or of a folder inside it.
+void removeEntryAt(int parent, const QByteArray &name, QString *why = nullptr)
 {
+    bool otherDisk = false;
     struct stat st;
     if (::fstatat(parent, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return;
-    if (!S_ISDIR(st.st_mode)) {
-        ::unlinkat(parent, name.constData(), 0);
-        return;
-    }
     LevelStack stack(parent);
-    if (stack.enter(name) != 0) {
-        // No longer a folder (a link now, say): it goes as it is.
-        ::unlinkat(parent, name.constData(), 0);
+    const int error = S_ISDIR(st.st_mode) ? stack.enter(name) : ENOTDIR;
+    if (error != 0) {
+        // Not a folder, or no longer one (a link now, say): it goes as it is.
+        if (error == EXDEV)
+            otherDisk = true;
+        else
+            unlinkEntryAt(parent, name.constData(), &otherDisk);
+        if (otherDisk && why)
+            *why = DiskBoundary::itemReason();
         return;
     }
     while (!stack.empty()) {
@@ -189,12 +208,14 @@ void removeEntryAt(int parent, const QByteArray &name)
             if (::fstatat(at, entry.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
                 continue;
             if (!S_ISDIR(st.st_mode)) {
-                ::unlinkat(at, entry.constData(), 0);
+                unlinkEntryAt(at, entry.constData(), &otherDisk);
                 continue;
             }
-            const int error = stack.enter(entry);
-            if (error == ELOOP || error == ENOTDIR)
+            const int entered = stack.enter(entry);
+            if (entered == ELOOP || entered == ENOTDIR)
                 ::unlinkat(at, entry.constData(), 0);
+            // Its folder cannot become empty now; the rest still goes.
+            otherDisk = otherDisk || entered == EXDEV;
             continue;
         }
         QByteArray done;
@@ -206,6 +227,8 @@ void removeEntryAt(int parent, const QByteArray &name)
         }
         ::unlinkat(holder, done.constData(), AT_REMOVEDIR);
     }
+    if (otherDisk && why)
+        *why = DiskBoundary::insideReason();
 }
 
 // Opens the parent of the path's last component: the real home as it is (it
@@ -255,8 +278,11 @@ FileRemover::Removal removePath(const QString &path)
     }
     FileRemover::Removal result = FileRemover::Removal::AlreadyGone;
     if (!isGoneAt(parent, name)) {
-        removeEntryAt(parent, name);
+        QString why;
+        removeEntryAt(parent, name, &why);
         result = isGoneAt(parent, name) ? FileRemover::Removal::Removed : FileRemover::Removal::Failed;
+        if (result == FileRemover::Removal::Failed && !why.isEmpty())
+            ConsoleLog::log(QStringLiteral("Not removed (%1): %2").arg(why, FileName::display(path)));
     }
     ::close(parent);
     return result;
@@ -423,6 +449,12 @@ bool actOnScanned(const QString &path, const ScannedIdentity &scanned, QString *
         *why = ScannedIdentity::lookupFailure(error);
         return false;
     }
+    // A mount's root is not the user's to remove, nor to move.
+    if (DiskBoundary(parent).stopsAt(name.constData())) {
+        ::close(parent);
+        *why = DiskBoundary::itemReason();
+        return false;
+    }
     QByteArray hidden;
     bool isHidden = false;
     for (int attempt = 0; attempt < 8 && !isHidden; ++attempt) {
@@ -488,8 +520,8 @@ bool FileRemover::removeItem(const QString &path)
     const QString clean = normalised(path);
     if (request && request->scanned) {
         return clean != QLatin1String("/")
-            && actOnScanned(clean, *request->scanned, &request->why, [](int parent, const QByteArray &hidden, const QByteArray &) {
-                   removeEntryAt(parent, hidden);
+            && actOnScanned(clean, *request->scanned, &request->why, [request](int parent, const QByteArray &hidden, const QByteArray &) {
+                   removeEntryAt(parent, hidden, &request->why);
                    return isGoneAt(parent, hidden);
                });
     }

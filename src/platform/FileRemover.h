@@ -20,6 +20,11 @@ class ScannedIdentity;
 // folder between the real home and the item may be a link either, nor any
 // folder of a path outside the home (see LongPath): such an item is left where
 // it is and the operation fails. Success is judged through the folder handle.
+//
+// Nothing on another disk is ever reached (see DiskBoundary): a folder mounted
+// inside the item stays, and so does the item around it while the rest goes;
+// a mount's root is neither removed nor moved. removeScanned's why (else the
+// console log) says "on another disk".
 class FileRemover
 {
 public:

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/ConsoleLog.h"
+#include "platform/DiskBoundary.h"
 #include "platform/Dispatch.h"
 #include "platform/FileName.h"
 #include "platform/LongPath.h"
@@ -143,6 +144,7 @@ qint64 treeSize(const QString &folder, const std::atomic<bool> *cancelled, bool 
         if (!dir)
             continue;
         const int fd = ::dirfd(dir);
+        const DiskBoundary boundary(fd);
         while (const dirent *item = ::readdir(dir)) {
             if (isCancelled())
                 break;
@@ -152,6 +154,9 @@ qint64 treeSize(const QString &folder, const std::atomic<bool> *cancelled, bool 
             // The listing's type saves the lstat for folders and links.
             unsigned char type = item->d_type;
             if (type == DT_LNK && !countLinks)
+                continue;
+            // What is mounted below is not the folder's to count.
+            if (type == DT_DIR && boundary.stopsAt(name))
                 continue;
             if (type == DT_DIR) {
                 child.assign(path);
@@ -169,6 +174,8 @@ qint64 treeSize(const QString &folder, const std::atomic<bool> *cancelled, bool 
                 continue;
             }
             if (S_ISDIR(st.st_mode)) {
+                if (boundary.stopsAt(name))
+                    continue;
                 child.assign(path);
                 child.push_back('/');
                 child.append(name);
@@ -294,6 +301,7 @@ private:
         if (!dir)
             return;
         const int fd = ::dirfd(dir);
+        const DiskBoundary boundary(fd);
         const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
         JunkFolderWalk::Entry entry;
         while (const dirent *item = ::readdir(dir)) {
@@ -309,7 +317,8 @@ private:
                 continue;
             fillEntry(st, &entry);
             const JunkFolderWalk::Visit answer = m_visit(path, entry, JunkFolderWalk::Place{fd, name});
-            if (entry.isDir && answer == JunkFolderWalk::Visit::Enter) {
+            // A folder on another disk is shown, never entered.
+            if (entry.isDir && answer == JunkFolderWalk::Visit::Enter && !boundary.stopsAt(name)) {
                 found->append(std::move(path));
                 ids->append({entry.device, entry.inode});
             }
@@ -414,6 +423,7 @@ private:
             return 0;
         }
         qint64 total = 0;
+        const DiskBoundary boundary(fd);
         while (const dirent *item = ::readdir(dir)) {
             if (cancelled())
                 break;
@@ -428,6 +438,9 @@ private:
                     continue;
                 }
             }
+            // What is mounted below is not the folder's to count.
+            if (boundary.stopsAt(name))
+                continue;
             std::string child;
             child.reserve(folder.path.size() + 1 + std::strlen(name));
             child.append(folder.path).push_back('/');

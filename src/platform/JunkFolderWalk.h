@@ -47,8 +47,9 @@ public:
     static bool isRealFolder(const QString &path, const QString &base = QString());
 
     // The sum of the tree below the folder, depth-first with an explicit
-    // stack: links are neither entered nor counted, hidden entries count and
-    // an empty file counts 1000 bytes. Partial once `cancelled` turns true;
+    // stack: links are neither entered nor counted, nor are folders on
+    // another disk (the folder itself is taken as it is), hidden entries
+    // count and an empty file counts 1000 bytes. Partial once `cancelled` turns true;
     // 0 for a folder that is a link or not a folder.
     static qint64 directorySize(const QString &folder, const std::atomic<bool> *cancelled = nullptr);
     // The same sum as a package's size: a symbolic link inside counts its own
@@ -76,9 +77,10 @@ public:
 
     // Walks the trees below the roots, several folders at a time; returns
     // when every folder is done or the walk was cancelled. No symbolic link
-    // is entered, a root that is one included; a folder on another file
-    // system is walked like any other, but a folder already walked (the same
-    // device and inode, as a bind mount can give) is not walked again, so
+    // is entered, a root that is one included; a folder on another disk than
+    // the folder holding it (see DiskBoundary) is shown but never entered,
+    // while the roots are walked as they are; a folder already walked (the
+    // same device and inode, as two roots can give) is not walked again, so
     // every walk ends. Unreadable folders have no entries. Memory grows with
     // the folders waiting to be listed, not with the entries seen.
     static void walkTree(const QStringList &roots, const WalkOptions &options, const Visitor &visit);

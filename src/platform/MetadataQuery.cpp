@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <unistd.h>
 
+#include "platform/DiskBoundary.h"
 #include "platform/Dispatch.h"
 #include "platform/FileName.h"
 #include "platform/JunkFolderWalk.h"
@@ -268,6 +269,9 @@ void MetadataQuery::gather()
         const QDateTime changed = QDateTime::fromSecsSinceEpoch(entry.modified, Qt::UTC);
         if (entry.isDir) {
             const bool package = UtiTypes::isPackageName(lastComponent(path));
+            // A mount's root is never offered as a package.
+            if (package && DiskBoundary::stopsAt(path))
+                return JunkFolderWalk::Visit::Skip;
             const qint64 size = package ? JunkFolderWalk::packageSize(path, &m_stopped) : entry.size;
             const Item item(path, size, changed, QDateTime(), QStringList(), true);
             if (!keep || keep(item)) {

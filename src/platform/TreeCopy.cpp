@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/DiskBoundary.h"
 #include "platform/LongPath.h"
 
 namespace {
@@ -92,9 +93,11 @@ bool sameFile(const struct stat &a, const struct stat &b)
 // depth-first, each folder opened through the handles with no link followed
 // and checked to be the folder seen in its parent. `visit` sees every entry
 // with the handle of its folder and that folder's path below dir, and answers
-// whether to enter it (folders only). False when part of the tree could not
-// be read.
-template <typename Visit> bool walkBelow(int dir, const QByteArray &root, const struct stat &rootStat, Visit &&visit)
+// whether to enter it (folders only). An entry on another disk (see
+// DiskBoundary) is neither shown nor entered, and sets *otherDisk. False when
+// part of the tree could not be read or was left out.
+template <typename Visit>
+bool walkBelow(int dir, const QByteArray &root, const struct stat &rootStat, Visit &&visit, bool *otherDisk = nullptr)
 {
     bool ok = true;
     std::vector<std::pair<QByteArray, struct stat>> pending{{root, rootStat}};
@@ -109,8 +112,15 @@ template <typename Visit> bool walkBelow(int dir, const QByteArray &root, const 
             ok = false;
             continue;
         }
+        const DiskBoundary boundary(fd);
         for (const QByteArray &name : LongPath::names(fd)) {
             if (::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+                ok = false;
+                continue;
+            }
+            if (boundary.stopsAt(name.constData())) {
+                if (otherDisk)
+                    *otherDisk = true;
                 ok = false;
                 continue;
             }
@@ -214,6 +224,7 @@ TreeCopy::Outcome TreeCopy::copy(int fromDir, const QByteArray &from, int toDir,
     QByteArray openFolder;
     int target = -1;
     const auto targetOf = [&](const QByteArray &folder) { return to + folder.mid(from.size()); };
+    // Whatever is mounted inside is not carried: the walk fails, so does the copy.
     ok = walkBelow(fromDir, from, rootStat, [&](int source, const QByteArray &folder, const QByteArray &name, const struct stat &st) {
         if (target < 0 || folder != openFolder) {
             if (target >= 0)
@@ -246,14 +257,21 @@ bool TreeCopy::roomFor(int fromDir, const QByteArray &from, int toDir, QString *
     // The blocks the tree takes on disk, links not followed.
     qint64 needed = 0;
     struct stat rootStat;
+    bool otherDisk = false;
     if (::fstatat(fromDir, from.constData(), &rootStat, AT_SYMLINK_NOFOLLOW) == 0) {
         needed = qint64(rootStat.st_blocks) * 512;
         if (S_ISDIR(rootStat.st_mode)) {
-            walkBelow(fromDir, from, rootStat, [&needed](int, const QByteArray &, const QByteArray &, const struct stat &st) {
+            const auto count = [&needed](int, const QByteArray &, const QByteArray &, const struct stat &st) {
                 needed += qint64(st.st_blocks) * 512;
                 return true;
-            });
+            };
+            walkBelow(fromDir, from, rootStat, count, &otherDisk);
         }
+    }
+    // Nothing mounted inside is copied, so the item cannot go whole.
+    if (otherDisk) {
+        *why = DiskBoundary::insideReason();
+        return false;
     }
     struct statvfs vfs;
     if (::fstatvfs(toDir, &vfs) != 0) {

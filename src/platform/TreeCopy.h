@@ -18,7 +18,8 @@ public:
     // `to` of toDir, a folder with all it holds; times and modes kept, holes
     // in files too. Creating `to` reserves the name: NameTaken when something
     // is already there, and then nothing was created. A failed copy may leave
-    // part of the tree behind for the caller to take away.
+    // part of the tree behind for the caller to take away. A tree holding an
+    // entry on another disk (see DiskBoundary) is never copied whole: Failed.
     static Outcome copy(int fromDir, const QByteArray &from, int toDir, const QByteArray &to);
 
     // Copies the regular file `from` (relative to fromDir, or a path with
@@ -30,6 +31,7 @@ public:
     static bool copyFile(int fromDir, const QByteArray &from, const struct stat &checked, int toDir, const QByteArray &to, int *error);
 
     // True when the file system of toDir has room for the tree at fromDir's
-    // entry `from`; *why otherwise.
+    // entry `from`; *why otherwise (also for a tree that holds an entry on
+    // another disk, which cannot be carried).
     static bool roomFor(int fromDir, const QByteArray &from, int toDir, QString *why);
 };

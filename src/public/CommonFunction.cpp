@@ -3,18 +3,13 @@
 #include <QDir>
 #include <QLocale>
 #include <QRegularExpression>
-#include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/AliasFile.h"
 #include "platform/ConsoleLog.h"
 #include "platform/FileName.h"
 #include "platform/FileTimes.h"
+#include "platform/JunkFolderWalk.h"
 #include "platform/LoginItemSwitch.h"
-#include "platform/LongPath.h"
 #include "platform/ProcessList.h"
 #include "platform/SystemVersion.h"
 #include "platform/UserDefaults.h"
@@ -23,7 +18,6 @@
 #include "public/FileManagerAddation.h"
 #include "public/LanguageSetting.h"
 #include "public/QaWebUtility.h"
-#include "public/QueueAddition.h"
 #include "public/StringAddition.h"
 
 namespace {
@@ -309,38 +303,7 @@ qint64 CommonFunction::getDiskFileSize(qint64 n)
 
 qint64 CommonFunction::directorySize(const QString &folder)
 {
-    qint64 total = 0;
-    QList<QByteArray> stack;
-    stack.reserve(100);
-    QueueAddition::queuePush(stack, FileName::encode(folder));
-    while (std::optional<QByteArray> next = QueueAddition::queuePop(stack)) {
-        const QByteArray &dirPath = *next;
-        // O_NOFOLLOW: a folder swapped for a link after it was stacked is not entered.
-        // Deep trees have paths longer than one call takes; they open in pieces.
-        const int fd = LongPath::openFolder(dirPath);
-        if (fd < 0)
-            continue;
-        DIR *dir = ::fdopendir(fd);
-        if (!dir) {
-            ::close(fd);
-            continue;
-        }
-        const QByteArray prefix = dirPath.endsWith('/') ? dirPath : dirPath + '/';
-        while (const struct dirent *entry = ::readdir(dir)) {
-            const char *name = entry->d_name;
-            if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
-                continue;
-            struct stat st;
-            if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-                continue;
-            if (S_ISDIR(st.st_mode))
-                QueueAddition::queuePush(stack, prefix + name);
-            else
-                total += getDiskFileSize(static_cast<qint64>(st.st_size));
-        }
-        ::closedir(dir);
-    }
-    return total;
+    return JunkFolderWalk::packageSize(folder);
 }
 
 bool CommonFunction::isApp(const QString &path)

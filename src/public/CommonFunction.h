@@ -54,8 +54,9 @@ public:
 
     // n, except that an empty file counts as 1000 bytes.
     static qint64 getDiskFileSize(qint64 n);
-    // The total size of the tree below the folder. Links are counted by their
-    // own size and never followed; a file or a missing path gives 0.
+    // The total size of the tree below the folder (JunkFolderWalk::packageSize).
+    // Links are counted by their own size and never followed, folders on
+    // another disk not at all; a file or a missing path gives 0.
     static qint64 directorySize(const QString &folder);
 
     // Application bundles and image files, as the desktop's file types tell

@@ -15,15 +15,6 @@ using namespace JunkTestHome;
 
 namespace {
 
-ScaneOuputObjectPtr itemAt(KypCleanManager &engine, int module, const QString &full)
-{
-    for (const ScaneOuputObjectPtr &item : engine.discData().value(module)) {
-        if (item->path() == full)
-            return item;
-    }
-    return nullptr;
-}
-
 class JunkChangedSinceScanTest : public ::testing::TestWithParam<ChangeSinceScan::Kind>
 {
 protected:

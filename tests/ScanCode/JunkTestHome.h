@@ -115,9 +115,20 @@ private:
 
 #include <atomic>
 
+#include "ScanCode/KypCleanManager.h"
 #include "ScanCode/ScanOperation.h"
 
 namespace JunkTestHome {
+
+// The scanned item of the category at that path, or none.
+inline ScaneOuputObjectPtr itemAt(KypCleanManager &engine, int module, const QString &full)
+{
+    for (const ScaneOuputObjectPtr &item : engine.discData().value(module)) {
+        if (item->path() == full)
+            return item;
+    }
+    return nullptr;
+}
 
 // Polls until the condition holds or about `ms` milliseconds have gone.
 inline bool waitFor(const std::function<bool()> &condition, int ms = 5000)

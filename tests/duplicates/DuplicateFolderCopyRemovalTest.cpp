@@ -4,12 +4,15 @@
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
 
 #include "DuplicateTestTree.h"
 #include "duplicates/DuplicateFile.h"
+#include "platform/DiskBoundary.h"
 #include "platform/FileRemover.h"
 #include "platform/UserDefaults.h"
 #include "support/ChangeSinceScan.h"
+#include "support/ScopedMount.h"
 
 namespace {
 
@@ -192,3 +195,78 @@ TEST_P(DuplicateFolderCopyRemovalTest, ACheckedCopyStaysWhenTheOtherChanged)
 
 INSTANTIATE_TEST_SUITE_P(Removal, DuplicateFolderCopyRemovalTest, ::testing::Combine(::testing::Values(0), ::testing::Bool()),
     [](const auto &info) { return std::string(std::get<1>(info.param) ? "RemovedAtOnce" : "ToTheTrash"); });
+
+namespace {
+
+// B with a mount inside: a tmpfs, or a bind mount (the parameter's first part, 0 or 1).
+class DuplicateMountScanTest : public DuplicateFolderCopyRemovalTest
+{
+protected:
+    ScopedMount::Kind kind() const { return std::get<0>(GetParam()) == 0 ? ScopedMount::Kind::Tmpfs : ScopedMount::Kind::Bind; }
+};
+
+class DuplicateMountedCopyTest : public DuplicateMountScanTest
+{
+};
+
+std::string mountName(const ::testing::TestParamInfo<std::tuple<int, bool>> &info)
+{
+    return std::string(std::get<0>(info.param) == 0 ? "tmpfs" : "bind") + (std::get<1>(info.param) ? "_removed_at_once" : "_to_the_Trash");
+}
+
+} // namespace
+
+// What is mounted inside a scanned folder is never walked: none of it is
+// offered as a copy, and the folder holding it is no folder copy.
+TEST_P(DuplicateMountScanTest, NothingMountedIsOffered)
+{
+    // Large enough to be a group of its own.
+    write("A/big.bin", 200000, 3);
+    write("B/big.bin", 200000, 3);
+    write("elsewhere/copy.bin", 200000, 3);
+    const ScopedMount mount(kind(), path("B/shared"), path("elsewhere"));
+    if (!mount.mounted())
+        GTEST_SKIP() << ScopedMount::name(kind()) << " mounts are not allowed here";
+    if (kind() == ScopedMount::Kind::Tmpfs)
+        write("B/shared/copy.bin", 200000, 3);
+
+    m_engine.askScan();
+    m_engine.listDupFile_new({path("A"), path("B")});
+    const FileArrayList groups = m_engine.data();
+    EXPECT_FALSE(groups.isEmpty());
+    for (const FileArrayPtr &group : groups) {
+        for (const DupFileInfoPtr &copy : group->array()) {
+            EXPECT_FALSE(copy->path().startsWith(path("B/shared"))) << copy->path().toStdString();
+            EXPECT_NE(copy->path(), path("B"));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Mounts, DuplicateMountScanTest, ::testing::Combine(::testing::Range(0, 2), ::testing::Values(true)), mountName);
+
+// A mount that came into the checked folder copy after the scan keeps the
+// copy whole, and its line says why.
+TEST_P(DuplicateMountedCopyTest, AMountInsideTheCheckedCopyKeepsIt)
+{
+    ASSERT_NE(scanAndCheckB(), nullptr);
+    // Over B/sub: a tmpfs, or B/sub itself again (so every recorded identity still holds).
+    const ScopedMount mount(kind(), path("B/sub"), path("B/sub"));
+    if (!mount.mounted())
+        GTEST_SKIP() << ScopedMount::name(kind()) << " mounts are not allowed here";
+
+    const CleanResultPtr result = remove(std::get<1>(GetParam()));
+    EXPECT_EQ(result->fileCount(), 0);
+    EXPECT_EQ(result->cannotRemovePaths(), QStringList{path("B")});
+    const QList<DuplicateFile::Outcome> outcomes = m_engine.lastOutcomes();
+    ASSERT_EQ(outcomes.size(), 1);
+    EXPECT_EQ(outcomes.first().state, DuplicateFile::Outcome::Failed);
+    EXPECT_EQ(outcomes.first().reason, DiskBoundary::insideReason());
+    EXPECT_TRUE(QFileInfo::exists(path("B/one.bin")));
+    EXPECT_FALSE(QFileInfo::exists(trashed("B")));
+    EXPECT_TRUE(QFileInfo::exists(path("A/sub/two.bin")));
+    if (kind() == ScopedMount::Kind::Bind) {
+        EXPECT_TRUE(QFileInfo::exists(path("B/sub/two.bin")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Mounts, DuplicateMountedCopyTest, ::testing::Combine(::testing::Range(0, 2), ::testing::Bool()), mountName);

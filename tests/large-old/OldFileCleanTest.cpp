@@ -3,6 +3,7 @@
 #include <QSet>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <string>
 
 #include "large-old/LargeOldFixture.h"
 #include "large-old/OldFileScan.h"
@@ -11,6 +12,8 @@
 #include "platform/MetadataQuery.h"
 #include "platform/UserDefaults.h"
 #include "support/ChangeSinceScan.h"
+#include "support/ScopedMount.h"
+#include "support/TestFiles.h"
 
 using namespace LargeOldFixture;
 
@@ -381,3 +384,46 @@ TEST_F(OldFileCleanTest, AFileWhoseNameIsNotTextIsListed)
     EXPECT_TRUE(listed.contains(raw));
     ::unlink(raw.constData());
 }
+
+// A large, old bundle with a mount inside at "Contents/shared": a tmpfs
+// holding the thesis, or a bind mount of ~/Documents.
+class OldFileMountTest : public OldFileCleanTest, public ::testing::WithParamInterface<ScopedMount::Kind>
+{
+};
+
+// The bundle's size leaves out what is mounted inside; removed at once, its
+// own files go and what the mount holds stays, with the bundle around it.
+TEST_P(OldFileMountTest, ABundleWithAMountInsideIsRemovedAroundIt)
+{
+    const ScopedMount::Kind kind = GetParam();
+    file("Downloads/Big.app/Contents/big.bin", 6000000, 40 * kDay);
+    TestFiles::write(path("Documents/Thesis-final.docx"), QByteArray(5000, 't'));
+    const ScopedMount mount(kind, path("Downloads/Big.app/Contents/shared"), path("Documents"));
+    if (!mount.mounted())
+        GTEST_SKIP() << ScopedMount::name(kind) << " mounts are not allowed here";
+    if (kind == ScopedMount::Kind::Tmpfs)
+        TestFiles::write(path("Downloads/Big.app/Contents/shared/Thesis-final.docx"), QByteArray(3000, 't'));
+    const QString thesis = kind == ScopedMount::Kind::Tmpfs ? path("Downloads/Big.app/Contents/shared/Thesis-final.docx")
+                                                            : path("Documents/Thesis-final.docx");
+    const QString bundle = folder("Downloads/Big.app", 40 * kDay);
+
+    runOnWorker([] { OldFileScan::shareOldFileScan()->scanOldFile_New({path("Downloads")}); });
+    const CustomFileInfoPtr item = record(bundle);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->size(), 6000000);
+
+    UserDefaults::standard().setBool("REMOVE_IMMEDIATE3", true);
+    check({bundle});
+    engine()->createCleanData();
+    const CleanResultPtr result = clean();
+    EXPECT_EQ(result->fileCount(), 0);
+    EXPECT_EQ(result->cannotRemovePaths(), QStringList{bundle});
+    EXPECT_TRUE(item->cannotRemoved());
+    EXPECT_TRUE(exists(thesis));
+    EXPECT_TRUE(exists(path("Documents/Thesis-final.docx")));
+    EXPECT_FALSE(exists(path("Downloads/Big.app/Contents/big.bin")));
+    EXPECT_TRUE(exists(path("Downloads/Big.app/Contents/shared")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Mounts, OldFileMountTest, ::testing::Values(ScopedMount::Kind::Tmpfs, ScopedMount::Kind::Bind),
+    [](const ::testing::TestParamInfo<ScopedMount::Kind> &info) { return std::string(ScopedMount::name(info.param)); });
