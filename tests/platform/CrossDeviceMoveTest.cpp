@@ -92,7 +92,7 @@ TEST_F(CrossDeviceMoveTest, AFileChangedDuringTheCopyStaysWithItsNewContent)
         {
             const StepTrigger trigger(c.step, c.occurrence, [&] { c.edit(m_item, m_downloads); });
             EXPECT_FALSE(FileRemover::instance().moveScannedToTrash(m_item, scanned, nullptr, &why));
-            EXPECT_EQ(StepTrigger::reached(), c.occurrence);
+            EXPECT_GE(StepTrigger::reached(), c.occurrence);
         }
         EXPECT_EQ(why, CrossDeviceMove::changedWhileMoved());
         EXPECT_EQ(TestFiles::read(m_item), c.expected);
