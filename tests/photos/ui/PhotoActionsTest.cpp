@@ -451,6 +451,10 @@ TEST_F(PhotoBrowserTest, InformationWindowAndRename)
             {"Exif.Photo.ExposureTime", "1/250"}});
     // Group 1's original: no {TIFF}, 1/4 s and ISO 200.
     setExif(photo(1, 0)->path(), {{"Exif.Photo.ExposureTime", "1/4"}, {"Exif.Photo.ISOSpeedRatings", "200"}});
+    // The scan is taken to have seen them with their camera data: a rename
+    // acts only on a photo as scanned.
+    for (const CustomerImagePtr &p : {photo(0, 0), photo(1, 0)})
+        p->setScanned(ScannedIdentity::of(p->path()));
     openBrowser();
     browser->onInfo();
     InfoWC *info = browser->infoWC();
