@@ -2,6 +2,10 @@
 #include <QDir>
 #include <QTimer>
 #include <cstdio>
+#include <unistd.h>
+
+#include "platform/QuitSignal.h"
+#include "platform/UserDefaults.h"
 
 #include "public/ui/ColorAddation.h"
 #include "shell/InstanceMessage.h"
@@ -70,5 +74,18 @@ int main(int argc, char **argv)
     PhotoSweepAutomation::installFromEnvironment(delegate);
     // Test-only: MORAVEL_AUTOMATION=duplicates-trash trashes the Smart-checked copies of the listed folders and quits.
     DuplicatesAutomation::installFromEnvironment(delegate);
-    return app.exec();
+    // A logout (SIGTERM), Ctrl-C or a closed terminal is a Stop and a quit:
+    // the item at hand finishes or gets its name back, then Moravel ends.
+    QuitSignal::install([] {
+        UserDefaults::standard().synchronize();
+        QCoreApplication::exit(0);
+    });
+    const int code = app.exec();
+    if (QuitSignal::received()) {
+        // Workers may still be running down their lists (every act on a file
+        // is refused now); tearing the screens down under them could crash.
+        std::fflush(nullptr);
+        ::_exit(code);
+    }
+    return code;
 }

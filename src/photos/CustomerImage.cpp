@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
@@ -10,7 +9,6 @@
 
 #include "photos/ImageArray.h"
 #include "photos/SweepCommonFunction.h"
-#include "platform/ConsoleLog.h"
 #include "platform/FileName.h"
 #include "platform/FileRemover.h"
 #include "platform/NotificationCenter.h"
@@ -246,34 +244,15 @@ bool CustomerImage::remove(bool toTrash, QString *why)
 
 bool CustomerImage::moveTo(const QString &folder, const QString &name, QString *why)
 {
-    const QString source = path();
     const QString target = folder + QLatin1Char('/') + name;
-    const auto fail = [why, &source, &target](int error) {
-        ConsoleLog::log(QStringLiteral("The photo %1 was not moved to %2: %3")
-                            .arg(FileName::display(source), FileName::display(target), QString::fromLocal8Bit(std::strerror(error))));
+    // Only the photo as scanned, never over an existing file; across file
+    // systems a change during the copy keeps the photo where it was.
+    int error = 0;
+    QString reason;
+    if (!FileRemover::instance().moveScannedTo(path(), scanned(), folder, name, &reason, &error)) {
         if (why)
-            *why = reasonOfError(error);
+            *why = error != 0 ? reasonOfError(error) : reason;
         return false;
-    };
-    // Never over an existing file: a name taken meanwhile fails the move.
-    if (::renameat2(AT_FDCWD, FileName::encode(source).constData(), AT_FDCWD, FileName::encode(target).constData(), RENAME_NOREPLACE)
-        != 0) {
-        const int error = errno;
-        if (error != EXDEV)
-            return fail(error);
-        // Another file system: a copy under the new name, then the original goes.
-        int copyError = 0;
-        if (!FileRemover::copyFileNoReplace(source, target, &copyError))
-            return fail(copyError);
-        if (!FileRemover::instance().removeItem(source)) {
-            // Two copies would be worse than none moved: the new one goes again.
-            FileRemover::instance().removeItem(target);
-            ConsoleLog::log(QStringLiteral("The photo %1 was copied but not removed; its copy %2 went again")
-                                .arg(FileName::display(source), FileName::display(target)));
-            if (why)
-                *why = QStringLiteral("the original could not be removed");
-            return false;
-        }
     }
     // A copy is another file: it is what a later clean may remove.
     const ScannedIdentity moved = ScannedIdentity::of(target);
@@ -295,19 +274,18 @@ bool CustomerImage::copy(const QString &folder, QString *why, QString *copied)
 {
     if (folder.isEmpty())
         return false;
-    const QString source = path();
-    const QString target = folder + QLatin1Char('/') + SweepCommonFunction::extendName(name(), folder);
-    // The new file is made exclusively: a name taken meanwhile fails the copy.
+    const QString name = SweepCommonFunction::extendName(this->name(), folder);
+    // Made under a private name and named once complete: a name taken
+    // meanwhile, or a photo changed since the scan or during the copy, fails it.
     int error = 0;
-    if (!FileRemover::copyFileNoReplace(source, target, &error)) {
-        ConsoleLog::log(QStringLiteral("The photo %1 was not copied to %2: %3")
-                            .arg(FileName::display(source), FileName::display(target), QString::fromLocal8Bit(std::strerror(error))));
+    QString reason;
+    if (!FileRemover::instance().copyScanned(path(), scanned(), folder, name, &reason, &error)) {
         if (why)
-            *why = reasonOfError(error);
+            *why = error != 0 ? reasonOfError(error) : reason;
         return false;
     }
     if (copied)
-        *copied = target;
+        *copied = folder + QLatin1Char('/') + name;
     return true;
 }
 

@@ -124,18 +124,20 @@ public:
     // the remover says the photo left the disk; otherwise *why says why not.
     bool remove(bool toTrash, QString *why = nullptr);
     // Moves the file into the folder under the first free variant of its
-    // name; across file systems it is copied (never over a name) and the
-    // original removed. The record changes only when the move succeeded;
-    // otherwise *why says what failed and the file stays where it was.
-    // Reasons are English texts that the screens translate.
+    // name, only while it is still as scanned (FileRemover::moveScannedTo);
+    // across file systems it is copied under a private name, named once
+    // complete, and the original removed only while it did not change. The
+    // record changes only when the move succeeded; otherwise *why says what
+    // failed and the file stays where it was, under its name. Reasons are
+    // English texts that the screens translate.
     bool move(const QString &folder, QString *why = nullptr);
     // Copies the file into the folder under the first free variant of its
-    // name, never over an existing file; the record stays as it is. *copied
-    // gets the new file's path; on failure *why says what failed.
+    // name the same way, never over an existing file; the record stays as it
+    // is. *copied gets the new file's path; on failure *why says what failed.
     bool copy(const QString &folder, QString *why = nullptr, QString *copied = nullptr);
-    // Renames the file in its folder (the old extension is added unless the
-    // name already ends with it; a taken name gets a number). The record
-    // changes only when the rename succeeded.
+    // Renames the file in its folder the same way (the old extension is
+    // added unless the name already ends with it; a taken name gets a
+    // number). The record changes only when the rename succeeded.
     bool rename(const QString &newName);
 
     // Sort orders: a goes before b.

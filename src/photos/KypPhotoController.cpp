@@ -188,6 +188,11 @@ QList<KypPicDataObj> KypPhotoController::beginSearchFromApp(
                     record.thumbnailPath = QStringLiteral("%1/Thumbnails/%2").arg(root, thumbnail);
             }
         }
+        record.fileScanned = ScannedIdentity::of(f);
+        if (!record.previewImagePath.isEmpty())
+            record.previewScanned = ScannedIdentity::of(record.previewImagePath);
+        if (!record.thumbnailPath.isEmpty())
+            record.thumbnailFolderScanned = ScannedIdentity::of(folderOf(record.thumbnailPath));
         const bool named = names.contains(record.name) && m_allPhotoArray.contains(f);
         const bool version2
             = isDuplicateImage(row.value(QStringLiteral("originalFileName")).toString(), names, StringAddition::pathExtension(fileName));

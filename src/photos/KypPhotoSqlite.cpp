@@ -1,7 +1,6 @@
 #include "photos/KypPhotoSqlite.h"
 
 #include <cstdio>
-#include <fcntl.h>
 #include <sqlite3.h>
 
 #include "platform/AppPaths.h"
@@ -53,12 +52,12 @@ bool hasRow(sqlite3 *db, const QString &table, const QString &column, const QStr
 
 // Moves a file into Moravel's own data folder under its own name; a taken
 // name or a missing file leaves it where it is.
-void moveAside(const QString &path)
+// Only the item the library was read with, never over anything in the data folder.
+void moveAside(const QString &path, const ScannedIdentity &scanned)
 {
     if (path.isEmpty() || !JunkFolderWalk::entryAt(path, nullptr))
         return;
-    const QString target = AppPaths::dataPath() + QLatin1Char('/') + StringAddition::lastPathComponent(path);
-    ::renameat2(AT_FDCWD, FileName::encode(path).constData(), AT_FDCWD, FileName::encode(target).constData(), RENAME_NOREPLACE);
+    FileRemover::instance().moveScannedTo(path, scanned, AppPaths::dataPath(), StringAddition::lastPathComponent(path));
 }
 
 } // namespace
@@ -253,13 +252,13 @@ bool KypPhotoSqlite::deleteImage(const KypPicDataObj &record, sqlite3 *library, 
         run(proxies, proxyOk ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
     }
     if (!record.dirPath.isEmpty() || !record.name.isEmpty())
-        moveAside(record.dirPath + QLatin1Char('/') + record.name);
-    moveAside(record.previewImagePath);
+        moveAside(record.dirPath + QLatin1Char('/') + record.name, record.fileScanned);
+    moveAside(record.previewImagePath, record.previewScanned);
     // Only a folder below the library's Thumbnails folder, never that folder itself.
     const QString thumbnails = record.appName + QStringLiteral("/Thumbnails/");
     const QString thumbnailFolder = folderOf(record.thumbnailPath);
     if (thumbnailFolder.startsWith(thumbnails) && isInsideRoot(thumbnailFolder.mid(thumbnails.size())))
-        FileRemover::instance().removeItem(thumbnailFolder);
+        FileRemover::instance().removeScanned(thumbnailFolder, record.thumbnailFolderScanned);
     return true;
 }
 

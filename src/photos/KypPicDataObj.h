@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "platform/ScannedIdentity.h"
+
 // One record of a photo library to delete: a master or a derived version,
 // with the files that belong to it. Plain value; copies are field by field.
 struct KypPicDataObj
@@ -16,6 +18,11 @@ struct KypPicDataObj
     QString improtGroupId;
     QString previewImagePath;
     QString thumbnailPath;
+    // What the file, its preview and its thumbnail folder were when the
+    // library was read: only those are moved aside or removed.
+    ScannedIdentity fileScanned;
+    ScannedIdentity previewScanned;
+    ScannedIdentity thumbnailFolderScanned;
     bool isMasterFile = true;
     bool isInTrash = false;
     bool isSelect = true;

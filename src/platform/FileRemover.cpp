@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -20,10 +19,14 @@
 #include <vector>
 
 #include "platform/ConsoleLog.h"
+#include "platform/CrossDeviceMove.h"
 #include "platform/DiskBoundary.h"
 #include "platform/FileName.h"
 #include "platform/LongPath.h"
+#include "platform/PrivateNames.h"
+#include "platform/QuitSignal.h"
 #include "platform/RealHome.h"
+#include "platform/RemovalStep.h"
 #include "platform/ScannedIdentity.h"
 #include "platform/TreeCopy.h"
 
@@ -307,81 +310,68 @@ int openTrash(QString *why)
     return fd;
 }
 
-bool renameNoReplaceAt(int fromDir, const QByteArray &from, int toDir, const QByteArray &to, int *error)
-{
-    if (::renameat2(fromDir, from.constData(), toDir, to.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    *error = errno;
-    if (*error != EINVAL && *error != ENOSYS)
-        return false;
-    // The file system cannot refuse to replace: check, then rename.
-    struct stat st;
-    if (::fstatat(toDir, to.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-        *error = EEXIST;
-        return false;
-    }
-    if (::renameat(fromDir, from.constData(), toDir, to.constData()) == 0)
-        return true;
-    *error = errno;
-    return false;
-}
+enum class Trashed { Moved, Failed, OtherDisk };
 
 // Moves the entry `entry` of the open folder into the Trash as `fileName`
-// (or the first free name after it); the copy across file systems goes
-// through folder handles and leaves links as links.
-bool trashEntry(int parent, const QByteArray &entry, const QString &fileName, const QString &path, QString *trashedPath)
+// (or the first free name after it). Across file systems the entry must be
+// hidden (`name` is then its own name): it is copied through folder handles
+// under a private name, links kept as links, and only a complete copy of an
+// unchanged item gets the name; otherwise the answer is OtherDisk.
+Trashed trashEntry(int parent, const QByteArray &entry, const QByteArray &name, const QString &path, QString *trashedPath, QString *why)
 {
     const QString trash = FileRemover::trashPath();
-    QString why;
-    const int trashFd = openTrash(&why);
+    const QString fileName = FileName::decode(name);
+    QString problem;
+    const int trashFd = openTrash(&problem);
     if (trashFd < 0) {
-        ConsoleLog::log(QStringLiteral("Cannot use the Trash folder %1: %2").arg(trash, why));
-        return false;
+        ConsoleLog::log(QStringLiteral("Cannot use the Trash folder %1: %2").arg(trash, problem));
+        return Trashed::Failed;
     }
-    const auto finish = [trashFd](bool ok) {
+    const auto finish = [trashFd](Trashed result) {
         ::close(trashFd);
-        return ok;
+        return result;
+    };
+    const auto nameFor = [&fileName](int attempt) {
+        // A clash only costs one more try; stop somewhere all the same.
+        return attempt < 10000 ? encoded(FileRemover::trashName(fileName, attempt)) : QByteArray();
     };
     int error = 0;
-    // A clash only costs one more try; stop somewhere all the same.
-    for (int attempt = 1; attempt < 10000; ++attempt) {
-        const QString destinationName = FileRemover::trashName(fileName, attempt);
-        const QByteArray destination = encoded(destinationName);
-        if (renameNoReplaceAt(parent, entry, trashFd, destination, &error)) {
+    for (int attempt = 1;; ++attempt) {
+        const QByteArray destination = nameFor(attempt);
+        if (destination.isEmpty()) {
+            ConsoleLog::log(QStringLiteral("No free name in the Trash for %1").arg(path));
+            return finish(Trashed::Failed);
+        }
+        if (FileRemover::renameNoReplace(parent, entry, trashFd, destination, &error)) {
             if (trashedPath)
-                *trashedPath = trash + QLatin1Char('/') + destinationName;
-            return finish(true);
+                *trashedPath = trash + QLatin1Char('/') + FileName::decode(destination);
+            return finish(Trashed::Moved);
         }
         if (error == EEXIST || error == ENOTEMPTY)
             continue;
         if (error != EXDEV) {
             ConsoleLog::log(QStringLiteral("Could not move %1 to the Trash: %2").arg(path, QString::fromLocal8Bit(std::strerror(error))));
-            return finish(false);
+            return finish(Trashed::Failed);
         }
-        // Another file system: the copy reserves the name by creating it.
-        if (QString room; !TreeCopy::roomFor(parent, entry, trashFd, &room)) {
-            ConsoleLog::log(QStringLiteral("Could not copy %1 to the Trash: %2").arg(path, room));
-            return finish(false);
-        }
-        const TreeCopy::Outcome outcome = TreeCopy::copy(parent, entry, trashFd, destination);
-        if (outcome == TreeCopy::Outcome::NameTaken)
-            continue;
-        if (outcome == TreeCopy::Outcome::Failed) {
-            removeEntryAt(trashFd, destination);
-            ConsoleLog::log(QStringLiteral("Could not copy %1 to the Trash").arg(path));
-            return finish(false);
-        }
-        if (trashedPath)
-            *trashedPath = trash + QLatin1Char('/') + destinationName;
-        // The copy stays in the Trash even when part of the original stays: nothing is lost.
-        removeEntryAt(parent, entry);
-        const bool gone = isGoneAt(parent, entry);
-        if (!gone)
-            ConsoleLog::log(QStringLiteral("Could not remove %1 after copying it to the Trash").arg(path));
-        return finish(gone);
+        break;
     }
-    ConsoleLog::log(QStringLiteral("No free name in the Trash for %1").arg(path));
-    return finish(false);
+    if (!PrivateNames::isPrivate(entry))
+        return finish(Trashed::OtherDisk);
+    if (QString room; !TreeCopy::roomFor(parent, entry, trashFd, &room)) {
+        ConsoleLog::log(QStringLiteral("Could not copy %1 to the Trash: %2").arg(path, room));
+        return finish(Trashed::Failed);
+    }
+    QByteArray given;
+    QString reason;
+    if (!CrossDeviceMove::move(parent, entry, name, trashFd, nameFor, &given, &reason, &error)) {
+        ConsoleLog::log(QStringLiteral("Could not move %1 to the Trash: %2").arg(FileName::display(path), reason));
+        if (why)
+            *why = reason;
+        return finish(Trashed::Failed);
+    }
+    if (trashedPath)
+        *trashedPath = trash + QLatin1Char('/') + FileName::decode(given);
+    return finish(Trashed::Moved);
 }
 
 // One removal or move asked for on this thread. removeScanned and remove()
@@ -428,20 +418,22 @@ Request *takeRequest(const QString &path)
     return request;
 }
 
-// A name in the item's own folder that nothing else uses or guesses.
-QByteArray privateName()
-{
-    return ".moravel-" + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
-}
+using Act = std::function<bool(int parent, const QByteArray &hidden, const QByteArray &name, QString *why)>;
 
-// Acts on the item only while it is the scanned one. The item is first
-// renamed to a private name inside the folder handle; what that name holds
-// is checked and acted on, so a program swapping names at any instant can
-// never put another item under the act. A changed item, or one the act left,
-// gets its name back.
-bool actOnScanned(const QString &path, const ScannedIdentity &scanned, QString *why,
-    const std::function<bool(int parent, const QByteArray &hidden, const QByteArray &name)> &act)
+// Acts on the item only while it is the scanned one (any item when `scanned`
+// is null). The item is first renamed to a private name inside the folder
+// handle, written down before (PrivateNames); what that name holds is
+// checked and acted on, so a program swapping names at any instant can never
+// put another item under the act. A changed item, or one the act left, gets
+// its name back (or the first free "name 2" form). Once a quit signal came
+// no act begins.
+bool actOnScanned(const QString &path, const ScannedIdentity *scanned, QString *why, const Act &act)
 {
+    const QuitSignal::Act underWay;
+    if (!underWay.allowed()) {
+        *why = QStringLiteral("Moravel is quitting");
+        return false;
+    }
     QByteArray name;
     int error = 0;
     const int parent = openParentOf(path, &name, &error);
@@ -456,26 +448,67 @@ bool actOnScanned(const QString &path, const ScannedIdentity &scanned, QString *
         return false;
     }
     QByteArray hidden;
+    QByteArray record;
     bool isHidden = false;
+    error = 0;
     for (int attempt = 0; attempt < 8 && !isHidden; ++attempt) {
-        hidden = privateName();
-        isHidden = renameNoReplaceAt(parent, name, parent, hidden, &error);
+        hidden = PrivateNames::make();
+        record = PrivateNames::record(PrivateNames::Kind::Hidden, parent, name, hidden);
+        if (record.isEmpty())
+            break;
+        isHidden = FileRemover::renameNoReplace(parent, name, parent, hidden, &error);
+        if (!isHidden)
+            PrivateNames::forget(record);
         if (!isHidden && error != EEXIST)
             break;
     }
     if (!isHidden) {
         ::close(parent);
-        *why = ScannedIdentity::lookupFailure(error);
+        *why = record.isEmpty() ? QStringLiteral("its private name could not be written down") : ScannedIdentity::lookupFailure(error);
         return false;
     }
+    RemovalStep::reached(RemovalStep::Step::Hidden);
     struct stat st;
     const bool seen = ::fstatat(parent, hidden.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-    *why = seen ? scanned.changeFrom(ScannedIdentity::fromStat(st)) : ScannedIdentity::lookupFailure(errno);
-    const bool done = why->isEmpty() && act(parent, hidden, name);
-    if (!done && !isGoneAt(parent, hidden) && !renameNoReplaceAt(parent, hidden, parent, name, &error))
-        ConsoleLog::log(QStringLiteral("Its name was taken meanwhile, so %1 stays as %2 beside it")
+    *why = !seen ? ScannedIdentity::lookupFailure(errno) : scanned ? scanned->changeFrom(ScannedIdentity::fromStat(st)) : QString();
+    const bool done = why->isEmpty() && act(parent, hidden, name, why);
+    QByteArray given = name;
+    const bool settled = isGoneAt(parent, hidden) || PrivateNames::giveNameBack(parent, hidden, name, &given);
+    if (!settled)
+        ConsoleLog::log(QStringLiteral("%1 could not get its name back; it stays as %2 until the next start")
                             .arg(FileName::display(path), FileName::display(FileName::decode(hidden))));
+    else if (given != name)
+        ConsoleLog::log(QStringLiteral("Its name was taken meanwhile, so %1 is back as %2")
+                            .arg(FileName::display(path), FileName::display(FileName::decode(given))));
+    // Kept while the item still has its private name: the next start tries again.
+    if (settled)
+        PrivateNames::forget(record);
     ::close(parent);
+    return done;
+}
+
+// The folder an item moves or is copied into under a new name of its own;
+// -1 with errno (EINVAL when a path or the name is not plain).
+int openDestination(const QString &path, const QString &folder, const QString &newName)
+{
+    if (!namesItemPlainly(path) || !namesItemPlainly(folder) || newName.isEmpty() || newName.contains(QLatin1Char('/'))
+        || newName == QLatin1String(".") || newName == QLatin1String("..")) {
+        errno = EINVAL;
+        return -1;
+    }
+    return LongPath::openFolder(encoded(normalised(folder)));
+}
+
+// What a move or a copy under a new name tells its caller; a failure is logged.
+bool answer(bool done, const QString &verb, const QString &path, const QString &target, const QString &reason, int failure, QString *why,
+    int *error)
+{
+    if (!done)
+        ConsoleLog::log(QStringLiteral("Not %1 to %2 (%3): %4").arg(verb, FileName::display(target), reason, FileName::display(path)));
+    if (why)
+        *why = done ? QString() : reason;
+    if (error)
+        *error = done ? 0 : failure;
     return done;
 }
 
@@ -506,7 +539,9 @@ FileRemover::StopScope::~StopScope()
 
 bool FileRemover::stopRequested()
 {
-    return t_stop && t_stop->load(std::memory_order_relaxed);
+    RemovalStep::reached(RemovalStep::Step::StopCheck);
+    // A quit signal stops every removal, on every thread.
+    return (t_stop && t_stop->load(std::memory_order_relaxed)) || QuitSignal::received();
 }
 
 bool FileRemover::removeItem(const QString &path)
@@ -520,10 +555,10 @@ bool FileRemover::removeItem(const QString &path)
     const QString clean = normalised(path);
     if (request && request->scanned) {
         return clean != QLatin1String("/")
-            && actOnScanned(clean, *request->scanned, &request->why, [request](int parent, const QByteArray &hidden, const QByteArray &) {
-                   removeEntryAt(parent, hidden, &request->why);
-                   return isGoneAt(parent, hidden);
-               });
+            && actOnScanned(
+                clean, request->scanned, &request->why, [](int parent, const QByteArray &hidden, const QByteArray &, QString *why) {
+                    return FileRemover::removeEntry(parent, hidden, why);
+                });
     }
     const Removal removal = removePath(clean);
     if (request)
@@ -622,9 +657,10 @@ bool FileRemover::moveToTrash(const QString &path, QString *trashedPath)
     if (source == QLatin1String("/"))
         return false;
     if (request && request->scanned) {
-        return actOnScanned(source, *request->scanned, &request->why, [&](int parent, const QByteArray &hidden, const QByteArray &name) {
-            return trashEntry(parent, hidden, FileName::decode(name), path, trashedPath);
-        });
+        return actOnScanned(
+            source, request->scanned, &request->why, [&](int parent, const QByteArray &hidden, const QByteArray &name, QString *why) {
+                return trashEntry(parent, hidden, name, path, trashedPath, why) == Trashed::Moved;
+            });
     }
     QByteArray name;
     int error = 0;
@@ -635,9 +671,15 @@ bool FileRemover::moveToTrash(const QString &path, QString *trashedPath)
                 QStringLiteral("Not moved to the Trash, a folder on the way to it is a link or cannot be opened: %1").arg(path));
         return false;
     }
-    const bool moved = !isGoneAt(parent, name) && trashEntry(parent, name, FileName::decode(name), path, trashedPath);
+    const Trashed trashed = isGoneAt(parent, name) ? Trashed::Failed : trashEntry(parent, name, name, path, trashedPath, nullptr);
     ::close(parent);
-    return moved;
+    if (trashed != Trashed::OtherDisk)
+        return trashed == Trashed::Moved;
+    // Another disk: the item is hidden while it is copied, like a scanned one.
+    QString why;
+    return actOnScanned(source, nullptr, &why, [&](int from, const QByteArray &hidden, const QByteArray &own, QString *reason) {
+        return trashEntry(from, hidden, own, path, trashedPath, reason) == Trashed::Moved;
+    });
 }
 
 bool FileRemover::copyFileNoReplace(const QString &from, const QString &to, int *error)
@@ -655,4 +697,93 @@ bool FileRemover::copyFileNoReplace(const QString &from, const QString &to, int 
     if (error)
         *error = failure;
     return failure == 0;
+}
+
+bool FileRemover::renameNoReplace(int fromDir, const QByteArray &from, int toDir, const QByteArray &to, int *error)
+{
+    if (::renameat2(fromDir, from.constData(), toDir, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    *error = errno;
+    if (*error != EINVAL && *error != ENOSYS)
+        return false;
+    // The file system cannot refuse to replace: check, then rename.
+    struct stat st;
+    if (::fstatat(toDir, to.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        *error = EEXIST;
+        return false;
+    }
+    if (::renameat(fromDir, from.constData(), toDir, to.constData()) == 0)
+        return true;
+    *error = errno;
+    return false;
+}
+
+bool FileRemover::removeEntry(int folder, const QByteArray &name, QString *why)
+{
+    removeEntryAt(folder, name, why);
+    return isGoneAt(folder, name);
+}
+
+bool FileRemover::moveScannedTo(
+    const QString &path, const ScannedIdentity &scanned, const QString &folder, const QString &newName, QString *why, int *error)
+{
+    int failure = 0;
+    QString reason;
+    bool moved = false;
+    const QByteArray to = encoded(newName);
+    const int target = openDestination(path, folder, newName);
+    if (target < 0) {
+        failure = errno;
+        reason = QString::fromLocal8Bit(std::strerror(failure));
+    } else {
+        moved = actOnScanned(
+            normalised(path), &scanned, &reason, [&](int parent, const QByteArray &hidden, const QByteArray &name, QString *w) {
+                if (renameNoReplace(parent, hidden, target, to, &failure))
+                    return true;
+                if (failure != EXDEV) {
+                    *w = QString::fromLocal8Bit(std::strerror(failure));
+                    return false;
+                }
+                // Another file system: the name is never taken over, so there is one try.
+                const auto only = [&to](int attempt) { return attempt == 1 ? to : QByteArray(); };
+                QByteArray given;
+                return CrossDeviceMove::move(parent, hidden, name, target, only, &given, w, &failure);
+            });
+        ::close(target);
+    }
+    return answer(moved, QStringLiteral("moved"), path, folder + QLatin1Char('/') + newName, reason, failure, why, error);
+}
+
+bool FileRemover::copyScanned(
+    const QString &path, const ScannedIdentity &scanned, const QString &folder, const QString &newName, QString *why, int *error)
+{
+    int failure = 0;
+    QString reason;
+    QByteArray name;
+    const int parent = openParent(path, &name, &failure);
+    const int target = parent >= 0 ? openDestination(path, folder, newName) : -1;
+    if (parent >= 0 && target < 0)
+        failure = errno;
+    struct stat st;
+    if (target >= 0 && ::fstatat(parent, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        failure = errno;
+    bool copied = false;
+    if (parent < 0 || target < 0 || failure != 0) {
+        reason = QString::fromLocal8Bit(std::strerror(failure));
+    } else if (reason = scanned.changeFrom(ScannedIdentity::fromStat(st)); reason.isEmpty()) {
+        if (!S_ISREG(st.st_mode)) {
+            failure = ENOTSUP;
+            reason = QString::fromLocal8Bit(std::strerror(failure));
+        } else {
+            const QByteArray to = encoded(newName);
+            QByteArray given;
+            copied = CrossDeviceMove::copy(
+                parent, name, st, target, [&to](int attempt) { return attempt == 1 ? to : QByteArray(); }, &given, &reason, &failure);
+        }
+    }
+    for (const int fd : {parent, target}) {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    return answer(copied, QStringLiteral("copied"), path, folder + QLatin1Char('/') + newName, reason, failure, why, error);
 }

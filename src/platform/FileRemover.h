@@ -50,7 +50,8 @@ public:
     private:
         const std::atomic<bool> *m_outer;
     };
-    // Whether the flag of this thread's innermost StopScope is set.
+    // Whether the flag of this thread's innermost StopScope is set, or a
+    // quit signal came (QuitSignal).
     static bool stopRequested();
 
     // Removes a file, a symbolic link or a folder tree, entries depth-first.
@@ -70,7 +71,9 @@ public:
     // relative path or one with ".." moves nothing. On a name clash the item gets the first free name of
     // "name 2.ext", "name 3.ext", ... (see trashName()). A rename is tried
     // first; across file systems the item is copied (holes kept, after a
-    // check that the Trash's disk has room) and the original removed.
+    // check that the Trash's disk has room) under a private name while the
+    // item is hidden, named once complete, and the original removed only
+    // while it did not change meanwhile (see CrossDeviceMove).
     // True only when the path no longer exists afterwards; *trashedPath then
     // holds where the item went.
     virtual bool moveToTrash(const QString &path, QString *trashedPath = nullptr);
@@ -78,9 +81,12 @@ public:
     // The same, but only while the item is still what the scan saw (see
     // ScannedIdentity); otherwise it stays and *why says what changed. The
     // check and the act hold to one item: it is renamed to a private name in
-    // its folder (".moravel-" and a random number), checked there and only
-    // then removed or moved, or given its name back. A program swapping names
-    // meanwhile can never make the act reach another item. The answer is the
+    // its folder (".moravel-" and a random number, written down first in
+    // PrivateNames so the next start puts it back if this process ends),
+    // checked there and only then removed or moved, or given its name back
+    // (the first free "name 2" form when its own was taken meanwhile). A
+    // program swapping names meanwhile can never make the act reach another
+    // item. After a quit signal (QuitSignal) none begins. The answer is the
     // remover's (asked through removeItem and moveToTrash).
     bool removeScanned(const QString &path, const ScannedIdentity &scanned, QString *why = nullptr);
     bool moveScannedToTrash(const QString &path, const ScannedIdentity &scanned, QString *trashedPath = nullptr, QString *why = nullptr);
@@ -105,4 +111,26 @@ public:
     // A copy that failed halfway is taken away again. False with *error set
     // to the errno of the failure.
     static bool copyFileNoReplace(const QString &from, const QString &to, int *error);
+
+    // Moves the scanned item into `folder` as `newName` (a rename, also in
+    // its own folder), only while it is still what the scan saw, with the
+    // same hide, check and act as removeScanned; never over anything (a
+    // taken name fails, EEXIST). Across file systems it is copied (see
+    // CrossDeviceMove) and only then removed; a change meanwhile keeps it.
+    // Otherwise *why says why and *error holds the system's errno (0 when
+    // the item changed).
+    bool moveScannedTo(const QString &path, const ScannedIdentity &scanned, const QString &folder, const QString &newName,
+        QString *why = nullptr, int *error = nullptr);
+    // Copies the scanned regular file into `folder` as `newName` the same
+    // way, never over anything; the file stays.
+    bool copyScanned(const QString &path, const ScannedIdentity &scanned, const QString &folder, const QString &newName,
+        QString *why = nullptr, int *error = nullptr);
+
+    // renameat2 with RENAME_NOREPLACE between folder handles (a check, then
+    // a rename where the file system cannot refuse to replace).
+    static bool renameNoReplace(int fromDir, const QByteArray &from, int toDir, const QByteArray &to, int *error);
+    // Removes the entry of the open folder as removeItem would (a folder with
+    // all it holds, never what is on another disk, which *why then names);
+    // true when it is gone.
+    static bool removeEntry(int folder, const QByteArray &name, QString *why = nullptr);
 };

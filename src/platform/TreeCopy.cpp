@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/DiskBoundary.h"
+#include "platform/FileRemover.h"
 #include "platform/LongPath.h"
 
 namespace {
@@ -28,25 +29,39 @@ bool writeAll(int out, const char *data, ssize_t n)
     return true;
 }
 
-// Copies [from, to) of in to the same place in out: copy_file_range where
-// the file systems allow it, else reads and writes.
+// A copy looks at Stop between parts of this size: a quit need not wait for
+// a film to reach another disk.
+constexpr off_t kPart = 1024 * 1024;
+
+// Copies [from, to) of in to the same place in out, a part at a time:
+// copy_file_range where the file systems allow it, else reads and writes.
+// A Stop ends it (ECANCELED).
 bool copyRange(int in, int out, off_t from, off_t to)
 {
     off_t inAt = from;
     off_t outAt = from;
+    bool byCalls = true;
+    char buffer[65536];
     while (inAt < to) {
-        const ssize_t n = ::copy_file_range(in, &inAt, out, &outAt, static_cast<size_t>(to - inAt), 0);
-        if (n > 0)
-            continue;
-        if (n == 0)
-            return true; // the file became shorter
-        if (errno == EINTR)
-            continue;
-        if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        if (FileRemover::stopRequested()) {
+            errno = ECANCELED;
             return false;
-        char buffer[65536];
-        while (inAt < to) {
-            const ssize_t r = ::pread(in, buffer, static_cast<size_t>(std::min<off_t>(sizeof buffer, to - inAt)), inAt);
+        }
+        const off_t partEnd = std::min(to, inAt + kPart);
+        while (byCalls && inAt < partEnd) {
+            const ssize_t n = ::copy_file_range(in, &inAt, out, &outAt, static_cast<size_t>(partEnd - inAt), 0);
+            if (n > 0)
+                continue;
+            if (n == 0)
+                return true; // the file became shorter
+            if (errno == EINTR)
+                continue;
+            if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+                return false;
+            byCalls = false;
+        }
+        while (inAt < partEnd) {
+            const ssize_t r = ::pread(in, buffer, static_cast<size_t>(std::min<off_t>(sizeof buffer, partEnd - inAt)), inAt);
             if (r < 0 && errno == EINTR)
                 continue;
             if (r < 0)
@@ -226,6 +241,11 @@ TreeCopy::Outcome TreeCopy::copy(int fromDir, const QByteArray &from, int toDir,
     const auto targetOf = [&](const QByteArray &folder) { return to + folder.mid(from.size()); };
     // Whatever is mounted inside is not carried: the walk fails, so does the copy.
     ok = walkBelow(fromDir, from, rootStat, [&](int source, const QByteArray &folder, const QByteArray &name, const struct stat &st) {
+        // A Stop ends a copy of many small files too; what was copied goes again.
+        if (FileRemover::stopRequested()) {
+            ok = false;
+            return false;
+        }
         if (target < 0 || folder != openFolder) {
             if (target >= 0)
                 ::close(target);

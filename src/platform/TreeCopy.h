@@ -8,7 +8,8 @@ struct stat;
 // Copies of files and trees for moves across file systems. Everything goes
 // through folder handles: each level is opened below the one above it, no
 // link is followed at any level, and links are copied as links. Nothing is
-// ever replaced.
+// ever replaced. A Stop (FileRemover::stopRequested) ends a copy between two
+// parts of a file or two entries; it then fails (ECANCELED for a file).
 class TreeCopy
 {
 public:

@@ -1,5 +1,6 @@
 #include "vc/QuitWhileWorking.h"
 
+#include "platform/PrivateNames.h"
 #include "platform/ui/AlertPanel.h"
 #include "public/LanguageSetting.h"
 #include "public/StringAddition.h"
@@ -67,13 +68,20 @@ bool QuitWhileWorking::workChanged(int screenNumber, bool doing)
 
 void QuitWhileWorking::tellCutShort(QWidget *parent)
 {
+    // Before any work: items an ended clean left under a private name get
+    // their names back, so the next scan sees them (each in the console log).
+    const QStringList putBack = PrivateNames::recover();
     const QStringList tools = UnfinishedWork::takeCutShort();
-    if (tools.isEmpty())
+    if (tools.isEmpty() && putBack.isEmpty())
         return;
     AlertRequest request;
-    request.messageText = StringAddition::stringWithFormat(localized("Moravel ended before %@ had finished"), {localizedTools(tools)});
-    request.informativeText
-        = localized("A scan or clean was cut short, so some items may be left as they were. Scan again to see what is left.");
+    request.messageText = tools.isEmpty()
+        ? localized("Moravel ended before a clean had finished")
+        : StringAddition::stringWithFormat(localized("Moravel ended before %@ had finished"), {localizedTools(tools)});
+    request.informativeText = putBack.isEmpty()
+        ? localized("A scan or clean was cut short, so some items may be left as they were. Scan again to see what is left.")
+        : localized(
+            "A scan or clean was cut short; the items it was working on are back under their names. Scan again to see what is left.");
     request.buttons = QStringList{localized("OK")};
     request.windowSize = AlertPanel::sheetSize();
     AlertPanel::runSheet(parent, request, [](const AlertResult &) {});

@@ -31,8 +31,9 @@ public:
     // A screen's work began or ended; true when the waiting quit may go on.
     bool workChanged(int screenNumber, bool doing);
 
-    // At the start, before any work begins: tells over `parent` which
-    // tools an earlier Moravel left unfinished, once.
+    // At the start, before any work begins: puts back what an earlier
+    // Moravel left under private names (PrivateNames::recover) and tells over
+    // `parent` which tools it left unfinished, once.
     static void tellCutShort(QWidget *parent);
 
 private:

@@ -22,9 +22,11 @@
 #include "platform/UserDefaults.h"
 #include "platform/ui/AlertPanel.h"
 #include "platform/ui/OpenPanel.h"
+#include "support/LeftPrivateNames.h"
 #include "support/LockedFolder.h"
 #include "support/PainterWarnings.h"
 #include "support/Settle.h"
+#include "support/StepTrigger.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 #include "support/TextFit.h"
@@ -134,8 +136,8 @@ TEST_F(PhotoBrowserTest, MoveAndCopyFromThePhotoMenu)
 }
 
 // "Move to..." onto another file system (a tmpfs): the photo is copied under
-// a free name and the original removed; when the original cannot go, the copy
-// goes again, the record stays and a sheet says so.
+// a free name and the original removed; when the photo changes during the
+// move, the copy goes again, the record stays and a sheet says so.
 TEST_F(PhotoBrowserTest, AMoveAcrossFileSystemsCopiesThenRemovesOrSaysWhyNot)
 {
     QTemporaryDir other(QStringLiteral("/dev/shm/moravel-move-XXXXXX"));
@@ -170,16 +172,20 @@ TEST_F(PhotoBrowserTest, AMoveAcrossFileSystemsCopiesThenRemovesOrSaysWhyNot)
     clickGrid(tileCentre(1));
     const CustomerImagePtr kept = browser->showImage().at(1);
     const QString keptPath = kept->path();
-    RefusingRemover refusing({keptPath});
-    FileRemover::setInstance(&refusing);
-    browser->onMove();
-    process(20);
+    {
+        // Written to once it is copied: the copy goes again, the photo stays.
+        const StepTrigger trigger(RemovalStep::Step::Copied, 1, [&keptPath] {
+            for (const QString &hidden : LeftPrivateNames::under(QFileInfo(keptPath).path()))
+                TestFiles::write(hidden, "edited while it was moved");
+        });
+        browser->onMove();
+        process(20);
+    }
     EXPECT_EQ(kept->path(), keptPath);
-    EXPECT_TRUE(QFileInfo::exists(keptPath));
+    EXPECT_EQ(TestFiles::read(keptPath), "edited while it was moved");
     EXPECT_FALSE(QFileInfo::exists(other.path() + "/" + kept->name()));
     ASSERT_EQ(sheets.size(), 1);
     EXPECT_EQ(sheets[0], "The photo could not be moved");
-    FileRemover::setInstance(nullptr);
     AlertPanel::setResponder(nullptr);
 }
 
@@ -445,6 +451,10 @@ TEST_F(PhotoBrowserTest, InformationWindowAndRename)
             {"Exif.Photo.ExposureTime", "1/250"}});
     // Group 1's original: no {TIFF}, 1/4 s and ISO 200.
     setExif(photo(1, 0)->path(), {{"Exif.Photo.ExposureTime", "1/4"}, {"Exif.Photo.ISOSpeedRatings", "200"}});
+    // The scan is taken to have seen them with their camera data: a rename
+    // acts only on a photo as scanned.
+    for (const CustomerImagePtr &p : {photo(0, 0), photo(1, 0)})
+        p->setScanned(ScannedIdentity::of(p->path()));
     openBrowser();
     browser->onInfo();
     InfoWC *info = browser->infoWC();

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+struct stat;
+
+// Moves and copies into another file system, where no rename can carry an
+// item. The copy is made under a private name in the destination (written
+// down in PrivateNames first, so a process killed halfway leaves nothing the
+// next start does not take away) and gets the user's name only once it is
+// complete and its source did not change: a truncated copy never carries the
+// user's name. The source is looked at before and after the copy and again
+// right before it goes (kind, device, inode, size, modification and change
+// time, and whether something took its name meanwhile); any change takes the
+// copy away and keeps the source.
+class CrossDeviceMove
+{
+public:
+    // The destination name for attempt 1, 2, ...; empty when there is none.
+    using Names = std::function<QByteArray(int attempt)>;
+
+    // What a move or copy tells when its source changed meanwhile.
+    static QString changedWhileMoved();
+    static QString changedWhileCopied();
+
+    // Moves the entry `hidden` of fromDir (the item `name`, under its private
+    // name there) into toDir under the first free name `names` gives; *given
+    // gets it. Otherwise the source stays as it was, still hidden, *why says
+    // why and *error holds an errno where the system refused (0 otherwise).
+    static bool move(int fromDir, const QByteArray &hidden, const QByteArray &name, int toDir, const Names &names, QByteArray *given,
+        QString *why, int *error);
+
+    // Copies the regular file `from` of fromDir, while it is what `checked`
+    // saw, into toDir the same way; the source stays.
+    static bool copy(int fromDir, const QByteArray &from, const struct stat &checked, int toDir, const Names &names, QByteArray *given,
+        QString *why, int *error);
+};

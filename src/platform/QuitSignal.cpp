@@ -1,0 +1,100 @@
+#include "platform/QuitSignal.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <atomic>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/ConsoleLog.h"
+
+namespace {
+
+std::atomic<bool> g_received{false};
+std::atomic<int> g_signal{0};
+std::atomic<int> g_acts{0};
+int g_wake[2] = {-1, -1};
+
+// Only what is safe in a signal handler: atomics and write(2).
+void onSignal(int number)
+{
+    const int saved = errno;
+    g_signal.store(number);
+    g_received.store(true);
+    const char byte = 1;
+    if (g_wake[1] >= 0) [[maybe_unused]]
+        const ssize_t n = ::write(g_wake[1], &byte, 1);
+    errno = saved;
+}
+
+constexpr int kGraceMs = 10000;
+
+void waitForActsThenQuit(const std::function<void()> &quit)
+{
+    ConsoleLog::log(QStringLiteral("Moravel was asked to quit (signal %1): its work stops and it quits").arg(g_signal.load()));
+    auto *timer = new QTimer(QCoreApplication::instance());
+    auto *waited = new QElapsedTimer;
+    waited->start();
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, waited, quit] {
+        const int acts = g_acts.load();
+        if (acts > 0 && !waited->hasExpired(kGraceMs))
+            return;
+        if (acts > 0)
+            ConsoleLog::log(QStringLiteral("%1 removals did not end in time; the next start puts their items back").arg(acts));
+        timer->stop();
+        delete waited;
+        timer->deleteLater();
+        quit();
+    });
+    timer->start(20);
+}
+
+} // namespace
+
+void QuitSignal::install(std::function<void()> quit)
+{
+    if (g_wake[0] >= 0 || ::pipe2(g_wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+        ConsoleLog::log(QStringLiteral("Cannot watch for the quit signals"));
+        return;
+    }
+    auto *notifier = new QSocketNotifier(g_wake[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier, quit] {
+        char bytes[16];
+        while (::read(g_wake[0], bytes, sizeof bytes) > 0) { }
+        // One quit, however many signals follow.
+        notifier->setEnabled(false);
+        waitForActsThenQuit(quit);
+    });
+    struct sigaction action = {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int number : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(number, &action, nullptr);
+}
+
+bool QuitSignal::received()
+{
+    return g_received.load();
+}
+
+QuitSignal::Act::Act()
+{
+    // Counted first, then the flag read: the quit either sees this act or
+    // the act sees the flag.
+    g_acts.fetch_add(1);
+    m_allowed = !g_received.load();
+}
+
+QuitSignal::Act::~Act()
+{
+    g_acts.fetch_sub(1);
+}
+
+int QuitSignal::actsUnderWay()
+{
+    return g_acts.load();
+}

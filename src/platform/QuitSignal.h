@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+
+// SIGTERM (what a logout sends), SIGINT and SIGHUP are a Stop and a quit.
+// The handler only sets a flag and wakes the main thread: from then on every
+// removal ends between two entries (FileRemover::stopRequested) and no new
+// act on an item begins; an act under way finishes or gives the item its name
+// back. Once none is under way (or after a grace of ten seconds, the record
+// of private names covers the rest) `quit` runs on the main thread.
+class QuitSignal
+{
+public:
+    // Needs the application object; call once, on the main thread.
+    static void install(std::function<void()> quit);
+    // Whether one of the signals came.
+    static bool received();
+
+    // Held around one act on an item (hide, check, act, name back). An act
+    // asked for once a signal came is refused: allowed() is false.
+    class Act
+    {
+    public:
+        Act();
+        ~Act();
+        Act(const Act &) = delete;
+        Act &operator=(const Act &) = delete;
+        bool allowed() const { return m_allowed; }
+
+    private:
+        bool m_allowed;
+    };
+    static int actsUnderWay();
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QtGlobal>
+
+// Named instants of a removal or a move, for tests that must end a process
+// at a chosen one (a child killed mid-clean). Nothing listens outside tests.
+class RemovalStep
+{
+public:
+    enum class Step {
+        Hidden, // the item has its private name
+        StopCheck, // a removal or a copy looks at Stop: between two entries or two parts of a copy
+        Copied, // a copy into another file system is complete, still under its private name
+        Named, // that copy has the user's name; the original is still there
+    };
+    using Hook = void (*)(Step step);
+
+    static void setHook(Hook hook);
+    static void reached(Step step);
+};
