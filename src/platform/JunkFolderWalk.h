@@ -64,7 +64,8 @@ public:
         bool skipDotNames = false;
         // Listing threads; 0 takes one per core.
         int threads = 0;
-        // Once true the walk ends at its next entry.
+        // Once true the walk ends at its next entry and drops the folders
+        // waiting to be listed.
         const std::atomic<bool> *cancelled = nullptr;
     };
 
@@ -93,6 +94,12 @@ public:
     };
     using PlacedVisitor = std::function<Visit(const QString &path, const Entry &entry, const Place &place)>;
     static void walkTree(const QStringList &roots, const WalkOptions &options, const PlacedVisitor &visit);
+
+    // Tests: called on the listing thread after walkTree has listed a folder
+    // (also one a stop cut short), and with an empty folder once a walk has
+    // ended; the caller keeps it alive until it sets nullptr again.
+    using ListedHook = std::function<void(const QString &folder)>;
+    static void setListedHook(const ListedHook *hook);
 
     // directorySize of each folder, in the same order, summed on several
     // threads: many folders and deep ones take the time of the largest share
