@@ -313,10 +313,18 @@ private:
                 continue;
             QString path;
             appendName(prefix, name, &path);
-            struct stat st;
-            if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-                continue;
-            fillEntry(st, &entry);
+            const unsigned char type = item->d_type;
+            if (m_options.typesOnly && type != DT_DIR && type != DT_UNKNOWN) {
+                // The listing told the kind; only folders are looked at.
+                entry = JunkFolderWalk::Entry();
+                entry.isLink = type == DT_LNK;
+                entry.isRegular = type == DT_REG;
+            } else {
+                struct stat st;
+                if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                    continue;
+                fillEntry(st, &entry);
+            }
             const JunkFolderWalk::Visit answer = m_visit(path, entry, JunkFolderWalk::Place{fd, name});
             if (entry.isDir && answer == JunkFolderWalk::Visit::Enter) {
                 found->append(std::move(path));

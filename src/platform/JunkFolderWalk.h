@@ -62,6 +62,9 @@ public:
     {
         // Entries whose names begin with "." are neither shown nor entered.
         bool skipDotNames = false;
+        // Entries other than folders come with their kind only, as the
+        // listing tells it (no size, times, device or inode): no lstat each.
+        bool typesOnly = false;
         // Listing threads; 0 takes one per core.
         int threads = 0;
         // Once true the walk ends at its next entry and drops the folders

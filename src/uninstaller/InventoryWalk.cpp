@@ -144,6 +144,8 @@ InventoryWalk::Result InventoryWalk::run(const Request &request)
         roots.append(request.installerRoot);
     JunkFolderWalk::WalkOptions options;
     options.cancelled = request.stop;
+    // Names and kinds are all the visitor needs of a file.
+    options.typesOnly = true;
     JunkFolderWalk::walkTree(
         roots, options, [&walk](const QString &path, const JunkFolderWalk::Entry &entry, const JunkFolderWalk::Place &place) {
             return walk.visit(path, entry, place);

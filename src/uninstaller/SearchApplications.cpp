@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 #include <sys/stat.h>
 
 #include "platform/AliasFile.h"
@@ -303,8 +304,13 @@ void SearchApplications::catalogFinished(const QStringList &folders)
 void SearchApplications::measureInBackground(const AppItemList &items)
 {
     Dispatch::async([items] {
-        for (const AppItemPtr &item : items)
-            item->startLoadSize();
+        // Several bundles at a time: many small ones take the time of a share.
+        std::atomic<qsizetype> next{0};
+        const int threads = int(std::min<qsizetype>(std::max(1, QThread::idealThreadCount()), items.size()));
+        Dispatch::apply(threads, [&](int) {
+            for (qsizetype i = next++; i < items.size(); i = next++)
+                items.at(i)->startLoadSize();
+        });
         NotificationCenter::defaultCenter().postOnMain(sizeUpdateNotification(), QVariant::fromValue(items));
     });
 }
