@@ -1,15 +1,18 @@
-// Times the uninstaller's first all-mode search (installer walk of the home,
-// catalog walk of the Applications folders, bundle sizes until
-// "appSizeUpdate") against `find` with the same pruning (hidden folders and
-// bundles not entered) plus one `du -s` of every bundle, all with a warm
-// cache, checks that both found the same applications and installer files,
-// and prints the ratio engine / peer. find and du come with the base system.
+// Times the uninstaller's first all-mode search (one walk of the whole home
+// and the system Applications folder for bundles and installer files, then
+// the bundle sizes until "appSizeUpdate") against GNU `find` doing the same
+// search in one pass with the same pruning (hidden folders and bundles not
+// entered, no bundle looked for in the home's Library, installer files only
+// below the home) plus one `du -s` of every bundle, all with a warm cache,
+// checks that both found the same applications and installer files, and
+// prints the ratio engine / peer. find and du come with the base system.
 //
 //   uninstaller_scan_bench [top folders] [sub-folders each] [files per folder] [bundles]
 //
 // The default home has 100 x 100 folders of 20 files (200,000 files in about
-// 10,000 folders), 300 bundles of about 40 files in home/Applications and an
-// installer file in every 25th folder; it is removed afterwards.
+// 10,000 folders), 300 bundles of about 40 files in home/Applications, an
+// installer file in every 25th folder and a Library with bundles (never
+// listed) and installer files (listed); it is removed afterwards.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -51,6 +54,16 @@ bool buildHome(const QString &home, int tops, int subs, int files, int bundles)
         QDir().mkpath(hidden);
         BenchFiles::writeFilled(QFile::encodeName(hidden) + "/hidden.dmg", 10);
     }
+    // The home's Library: its installer files count, its bundles do not.
+    for (int i = 0; i < 20; ++i) {
+        const QString library = QStringLiteral("%1/Library/Application Support/vendor%2").arg(home).arg(i);
+        if (!BenchFiles::fillFolder(library, files, "file", 2000))
+            return false;
+        BenchFiles::writeFilled(QFile::encodeName(library) + "/update.pkg", 100);
+        const QString bundle = library + QStringLiteral("/Helper.app");
+        if (!QDir().mkpath(bundle + "/Contents") || !PlistCodec::writeFile(bundle + "/Contents/Info.plist", QVariantMap(), false))
+            return false;
+    }
     for (int b = 0; b < bundles; ++b) {
         const QString bundle = QStringLiteral("%1/Applications/%2App%3.app").arg(home, b % 3 == 0 ? "Suite/" : "").arg(b);
         QVariantMap info{{"CFBundleIdentifier", QStringLiteral("com.bench.app%1").arg(b)}, {"CFBundleExecutable", "run"}};
@@ -69,11 +82,17 @@ bool buildHome(const QString &home, int tops, int subs, int files, int bundles)
     return true;
 }
 
-QStringList run(const QString &program, const QStringList &arguments)
+QStringList sortedLines(const QByteArray &text)
 {
-    QStringList lines = QString::fromUtf8(BenchProgram::run(program, arguments).output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList lines = QString::fromUtf8(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     lines.sort();
     return lines;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 struct PeerResult
@@ -83,17 +102,21 @@ struct PeerResult
     double seconds = 0;
 };
 
-PeerResult runPeer(const QString &home, const QString &systemApplications)
+// One find over both roots prints the bundles and the installer files to
+// files of their own.
+PeerResult runPeer(const QString &home, const QString &systemApplications, const QString &scratch)
 {
     PeerResult result;
+    const QString bundles = scratch + "/bundles.txt";
+    const QString installers = scratch + "/installers.txt";
     const BenchTimer timer;
-    result.installers = run("find",
-        {home, "-mindepth", "1", "-type", "d", "(", "-name", ".*", "-o", "-name", "*.app", ")", "-prune", "-o", "-type", "f", "(", "-name",
-            "*.dmg", "-o", "-name", "*.pkg", "-o", "-name", "*.mpkg", ")", "-print"});
-    result.bundles = run("find",
-        {home + "/Applications", systemApplications, "-mindepth", "1", "-type", "d", "-name", ".*", "-prune", "-o", "-type", "d", "-name",
-            "*.app", "-print", "-prune"});
-    run("du", QStringList{"-s"} + result.bundles);
+    BenchProgram::run("find",
+        {home, systemApplications, "-mindepth", "1", "(", "-type", "d", "-name", ".*", "-prune", ")", "-o", "(", "-type", "d", "-name",
+            "?*.app", "(", "-path", home + "/Library/*", "-o", "-fprint", bundles, ")", "-prune", ")", "-o", "(", "-type", "f", "(",
+            "-name", "?*.dmg", "-o", "-name", "?*.pkg", "-o", "-name", "?*.mpkg", ")", "-path", home + "/*", "-fprint", installers, ")"});
+    result.bundles = sortedLines(readAll(bundles));
+    result.installers = sortedLines(readAll(installers));
+    BenchProgram::run("du", QStringList{"-s"} + result.bundles);
     result.seconds = timer.seconds();
     return result;
 }
@@ -109,7 +132,8 @@ int main(int argc, char **argv)
     const int bundles = argc > 4 ? std::atoi(argv[4]) : 300;
 
     QTemporaryDir root(QDir::tempPath() + "/moravel-uninstaller-bench-XXXXXX");
-    if (!root.isValid())
+    QTemporaryDir scratch(QDir::tempPath() + "/moravel-uninstaller-peer-XXXXXX");
+    if (!root.isValid() || !scratch.isValid())
         return 2;
     const QString home = root.path() + "/home";
     const QString system = root.path() + "/system";
@@ -126,7 +150,7 @@ int main(int argc, char **argv)
     SystemRoot::setOverride(system);
 
     // Warm the cache for both.
-    runPeer(home, system + "/Applications");
+    runPeer(home, system + "/Applications", scratch.path());
 
     SearchApplications engine(QStringLiteral("SAVEPATH"), false);
     QObject observer;
@@ -142,7 +166,7 @@ int main(int argc, char **argv)
     worker->wait();
     delete worker;
 
-    const PeerResult peer = runPeer(home, system + "/Applications");
+    const PeerResult peer = runPeer(home, system + "/Applications", scratch.path());
 
     QStringList engineBundles;
     for (const AppItemPtr &item : engine.allApplications())

@@ -168,6 +168,9 @@ void OldFileScan::search(const QStringList &scopes, const MetadataQuery::Filter 
 void OldFileScan::stop()
 {
     m_bStop = true;
+    // The walk ends at its next entry, without waiting for the main thread.
+    if (const MetadataQuery::Ptr current = query())
+        current->stop();
     {
         // A worker still waiting for the main thread ends the scan itself.
         QMutexLocker locker(&m_doneLock);

@@ -202,6 +202,8 @@ qint64 JunkFolderWalk::packageSize(const QString &folder, const std::atomic<bool
 
 namespace {
 
+std::atomic<const JunkFolderWalk::ListedHook *> g_listedHook{nullptr};
+
 // Folders waiting to be listed by several threads: last in, first out, so a
 // walk stays depth-first and the stack short. Threads take folders until
 // none is left and none is being listed, or the walk is cancelled.
@@ -224,7 +226,13 @@ public:
         std::unique_lock<std::mutex> locker(m_lock);
         for (;;) {
             m_wake.wait(locker, [this] { return !m_pending.empty() || m_busy == 0 || cancelled(); });
-            if (m_pending.empty() || cancelled()) {
+            if (cancelled()) {
+                // What waits is dropped at once; the others leave too.
+                m_pending.clear();
+                m_wake.notify_all();
+                return;
+            }
+            if (m_pending.empty()) {
                 // Nothing left and nobody listing: every folder is done.
                 m_wake.notify_all();
                 return;
@@ -236,7 +244,8 @@ public:
             list(folder);
             locker.lock();
             --m_busy;
-            settle(folder);
+            if (!cancelled())
+                settle(folder);
             m_wake.notify_all();
         }
     }
@@ -312,10 +321,18 @@ private:
                 continue;
             QString path;
             appendName(prefix, name, &path);
-            struct stat st;
-            if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-                continue;
-            fillEntry(st, &entry);
+            const unsigned char type = item->d_type;
+            if (m_options.typesOnly && type != DT_DIR && type != DT_UNKNOWN) {
+                // The listing told the kind; only folders are looked at.
+                entry = JunkFolderWalk::Entry();
+                entry.isLink = type == DT_LNK;
+                entry.isRegular = type == DT_REG;
+            } else {
+                struct stat st;
+                if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                    continue;
+                fillEntry(st, &entry);
+            }
             const JunkFolderWalk::Visit answer = m_visit(path, entry, JunkFolderWalk::Place{fd, name});
             // A folder on another disk is shown, never entered.
             if (entry.isDir && answer == JunkFolderWalk::Visit::Enter && !boundary.stopsAt(name)) {
@@ -324,6 +341,8 @@ private:
             }
         }
         ::closedir(dir);
+        if (const JunkFolderWalk::ListedHook *hook = g_listedHook.load())
+            (*hook)(folder);
     }
 
     // prefix + name, the name's bytes kept (see FileName).
@@ -350,6 +369,11 @@ private:
 
 } // namespace
 
+void JunkFolderWalk::setListedHook(const ListedHook *hook)
+{
+    g_listedHook.store(hook);
+}
+
 void JunkFolderWalk::walkTree(const QStringList &roots, const WalkOptions &options, const Visitor &visit)
 {
     walkTree(roots, options, [&visit](const QString &path, const Entry &entry, const Place &) { return visit(path, entry); });
@@ -366,6 +390,8 @@ void JunkFolderWalk::walkTree(const QStringList &roots, const WalkOptions &optio
     }
     const int threads = options.threads > 0 ? options.threads : std::max(1, QThread::idealThreadCount());
     Dispatch::apply(threads, [&walk](int) { walk.work(); });
+    if (const ListedHook *hook = g_listedHook.load())
+        (*hook)(QString());
 }
 
 namespace {

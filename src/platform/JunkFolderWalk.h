@@ -63,9 +63,13 @@ public:
     {
         // Entries whose names begin with "." are neither shown nor entered.
         bool skipDotNames = false;
+        // Entries other than folders come with their kind only, as the
+        // listing tells it (no size, times, device or inode): no lstat each.
+        bool typesOnly = false;
         // Listing threads; 0 takes one per core.
         int threads = 0;
-        // Once true the walk ends at its next entry.
+        // Once true the walk ends at its next entry and drops the folders
+        // waiting to be listed.
         const std::atomic<bool> *cancelled = nullptr;
     };
 
@@ -95,6 +99,12 @@ public:
     };
     using PlacedVisitor = std::function<Visit(const QString &path, const Entry &entry, const Place &place)>;
     static void walkTree(const QStringList &roots, const WalkOptions &options, const PlacedVisitor &visit);
+
+    // Tests: called on the listing thread after walkTree has listed a folder
+    // (also one a stop cut short), and with an empty folder once a walk has
+    // ended; the caller keeps it alive until it sets nullptr again.
+    using ListedHook = std::function<void(const QString &folder)>;
+    static void setListedHook(const ListedHook *hook);
 
     // directorySize of each folder, in the same order, summed on several
     // threads: many folders and deep ones take the time of the largest share

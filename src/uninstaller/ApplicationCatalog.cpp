@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 
 #include "platform/ConsoleLog.h"
 #include "platform/JunkFolderWalk.h"
@@ -10,6 +9,7 @@
 #include "platform/PlistCodec.h"
 #include "public/CommonFunction.h"
 #include "public/QueueAddition.h"
+#include "uninstaller/InventoryWalk.h"
 #include "uninstaller/LeftoverMatch.h"
 
 namespace {
@@ -53,41 +53,15 @@ QList<ApplicationCatalog::Entry> ApplicationCatalog::findApplications(const QStr
 
 QList<ApplicationCatalog::Entry> ApplicationCatalog::findApplications(const QStringList &folders, const Bounds &bounds)
 {
-    QList<Entry> found;
-    QSet<QString> seen;
-    const QSet<QString> skipped(bounds.skipped.begin(), bounds.skipped.end());
-    int listed = 0;
-    bool capped = false;
-    const auto more = [&] {
-        if (bounds.stop && bounds.stop->load())
-            return false;
-        if (bounds.maxFolders > 0 && listed >= bounds.maxFolders) {
-            capped = true;
-            return false;
-        }
-        ++listed;
-        return true;
-    };
-    for (const QString &root : folders) {
-        walkFolders(
-            root,
-            [&](const QString &path, const QString &name) {
-                if (!isBundleName(name))
-                    return !skipped.contains(path);
-                if (QFileInfo(path + QStringLiteral("/Contents/Info.plist")).isFile() && !seen.contains(path)) {
-                    seen.insert(path);
-                    const QVariant identifier = infoDictionary(path).value(QStringLiteral("CFBundleIdentifier"));
-                    found.append({path, name.chopped(4), identifier.typeId() == QMetaType::QString ? identifier.toString() : QString()});
-                }
-                return false;
-            },
-            more);
-    }
-    if (capped)
+    InventoryWalk::Request request;
+    request.applicationRoots = folders;
+    request.skipped = bounds.skipped;
+    request.maxFolders = bounds.maxFolders;
+    request.stop = bounds.stop;
+    const InventoryWalk::Result found = InventoryWalk::run(request);
+    if (found.capped)
         ConsoleLog::log(QStringLiteral("the application search ended after %1 folders").arg(bounds.maxFolders));
-    std::stable_sort(found.begin(), found.end(),
-        [](const Entry &a, const Entry &b) { return QString::compare(a.displayName, b.displayName, Qt::CaseInsensitive) < 0; });
-    return found;
+    return found.applications;
 }
 
 QStringList ApplicationCatalog::walkApplications(const QString &root)

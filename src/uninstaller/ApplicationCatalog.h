@@ -23,7 +23,7 @@ public:
     };
 
     // How far a catalog walk goes: folders it never enters (full paths), a
-    // stop flag it polls between folders, and the most folders it lists, so
+    // stop flag it polls at every entry, and the most folders it lists, so
     // that a home of millions of files cannot hold the search for long.
     struct Bounds
     {
@@ -33,8 +33,9 @@ public:
     };
 
     // The applications below the folders: folders named "*.app" that hold
-    // Contents/Info.plist. Sorted by display name (ignoring case), each path
-    // once; what was found before a stop or the folder cap is kept.
+    // Contents/Info.plist, found on the parallel walk (InventoryWalk). Sorted
+    // by display name (ignoring case), then path, each path once; what was
+    // found before a stop or the folder cap is kept.
     static QList<Entry> findApplications(const QStringList &folders, const Bounds &bounds);
     static QList<Entry> findApplications(const QStringList &folders);
     // The folders a search of the whole home leaves out: its Library and its

@@ -1,25 +1,13 @@
 #include "uninstaller/InstallerScaner.h"
 
-#include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "platform/Dispatch.h"
 #include "platform/FileName.h"
 #include "platform/RealHome.h"
 #include "platform/SharedInstance.h"
-#include "public/QueueAddition.h"
+#include "uninstaller/InventoryWalk.h"
 
 namespace {
 std::atomic<InstallerScaner *> g_shared{nullptr};
-
-bool endsWith(const char *name, size_t length, const char *suffix)
-{
-    const size_t n = std::strlen(suffix);
-    return length > n && std::memcmp(name + length - n, suffix, n) == 0;
-}
 } // namespace
 
 InstallerScaner *InstallerScaner::shareInstance()
@@ -58,10 +46,39 @@ void InstallerScaner::scanInstaller()
 
 void InstallerScaner::waitFinish()
 {
-    scanInstaller();
     QMutexLocker locker(&m_lock);
-    while (!m_finish.load(std::memory_order_acquire))
+    while (!m_finish.load(std::memory_order_acquire)) {
+        // Nobody walks (or a walk that took this one's place was stopped).
+        if (!m_started) {
+            locker.unlock();
+            scanInstaller();
+            locker.relock();
+            continue;
+        }
         m_finished.wait(&m_lock);
+    }
+}
+
+bool InstallerScaner::takeOver(QString *root)
+{
+    QMutexLocker locker(&m_lock);
+    if (m_started)
+        return false;
+    m_started = true;
+    *root = m_root.isEmpty() ? RealHome::path() : m_root;
+    return true;
+}
+
+void InstallerScaner::finishTakeOver(const QStringList &paths, bool complete)
+{
+    QMutexLocker locker(&m_lock);
+    if (complete) {
+        m_paths = paths;
+        m_finish.store(true, std::memory_order_release);
+    } else {
+        m_started = false;
+    }
+    m_finished.wakeAll();
 }
 
 QStringList InstallerScaner::installPaths() const
@@ -73,49 +90,12 @@ QStringList InstallerScaner::installPaths() const
 bool InstallerScaner::isInstallerName(const QString &name)
 {
     const QByteArray raw = FileName::encode(name);
-    const size_t length = size_t(raw.size());
-    return endsWith(raw.constData(), length, ".dmg") || endsWith(raw.constData(), length, ".pkg")
-        || endsWith(raw.constData(), length, ".mpkg");
+    return InventoryWalk::isInstallerName(raw.constData(), size_t(raw.size()));
 }
 
 QStringList InstallerScaner::findInstallers(const QString &root)
 {
-    QStringList found;
-    QList<QByteArray> stack;
-    QueueAddition::queuePush(stack, FileName::encode(root));
-    while (std::optional<QByteArray> next = QueueAddition::queuePop(stack)) {
-        const QByteArray &dirPath = *next;
-        const int fd = ::open(dirPath.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        DIR *dir = ::fdopendir(fd);
-        if (!dir) {
-            ::close(fd);
-            continue;
-        }
-        const QByteArray prefix = dirPath.endsWith('/') ? dirPath : dirPath + '/';
-        while (const struct dirent *entry = ::readdir(dir)) {
-            const char *name = entry->d_name;
-            const size_t length = std::strlen(name);
-            unsigned char type = entry->d_type;
-            if (type == DT_UNKNOWN) {
-                struct stat st;
-                if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-                    continue;
-                type = S_ISDIR(st.st_mode) ? DT_DIR : (S_ISREG(st.st_mode) ? DT_REG : DT_LNK);
-            }
-            if (type == DT_DIR) {
-                // Hidden folders and bundles are never entered ("." and ".." are hidden too).
-                if (name[0] == '.' || endsWith(name, length, ".app"))
-                    continue;
-                QueueAddition::queuePush(stack, prefix + name);
-            } else if (type == DT_REG) {
-                if (endsWith(name, length, ".dmg") || endsWith(name, length, ".pkg") || endsWith(name, length, ".mpkg"))
-                    found.append(FileName::decode(prefix + name));
-            }
-        }
-        ::closedir(dir);
-    }
-    found.sort();
-    return found;
+    InventoryWalk::Request request;
+    request.installerRoot = root;
+    return InventoryWalk::run(request).installers;
 }

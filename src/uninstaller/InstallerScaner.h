@@ -7,9 +7,11 @@
 #include <atomic>
 
 // The disk images and installer packages ("*.dmg", "*.pkg", "*.mpkg" files)
-// under the real home, found by one walk per process on the global queue:
-// hidden folders are skipped, links never followed, ".app" bundles not
-// entered. Leftover discovery offers the ones named after an application.
+// under the real home, found by one walk per process on the global queue
+// (InventoryWalk): hidden folders are skipped, links never followed, ".app"
+// bundles not entered. The uninstaller's search of the whole home takes that
+// walk over and finds them in its own listing. Leftover discovery offers the
+// ones named after an application.
 //
 // Threads: scanInstaller() may be called from any thread; the paths are
 // published before the finished flag, so a reader that sees isFinish() true
@@ -34,6 +36,14 @@ public:
     void waitFinish();
     // The files found, sorted; empty until the walk has finished.
     QStringList installPaths() const;
+
+    // A walk that lists the root anyway finds the files in its place: true,
+    // with the root to look below, when no walk has started; the caller then
+    // owes finishTakeOver. Waiters wait for that walk.
+    bool takeOver(QString *root);
+    // The taken-over walk's files; an incomplete (stopped) walk publishes
+    // nothing, and the next scanInstaller or waitFinish walks again.
+    void finishTakeOver(const QStringList &paths, bool complete);
 
     // The walk itself, on the calling thread: the installer files below
     // `root`, sorted.

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 #include <sys/stat.h>
 
 #include "platform/AliasFile.h"
@@ -19,6 +20,7 @@
 #include "public/CommonFunction.h"
 #include "uninstaller/ApplicationCatalog.h"
 #include "uninstaller/InstallerScaner.h"
+#include "uninstaller/InventoryWalk.h"
 #include "uninstaller/LeftoverMatch.h"
 #include "uninstaller/SystemRoot.h"
 #include "uninstaller/UninstallCleanLines.h"
@@ -163,8 +165,6 @@ AppItemPtr SearchApplications::singleItem(const QString &path) const
 
 void SearchApplications::searchApplications(const QStringList &paths)
 {
-    if (!m_forAdware)
-        InstallerScaner::shareInstance()->waitFinish();
     postProgress(loadingText());
     m_done.store(false);
 
@@ -190,6 +190,9 @@ void SearchApplications::searchApplications(const QStringList &paths)
         startCatalogSearch(folders);
         return;
     }
+    // Leftovers offer the installer files named after an application.
+    if (!m_forAdware)
+        InstallerScaner::shareInstance()->waitFinish();
     AppItemList chosen;
     {
         QMutexLocker locker(&m_listLock);
@@ -222,6 +225,8 @@ void SearchApplications::startCatalogSearch(const QStringList &folders)
             QMutexLocker locker(&m_listLock);
             m_allTheApplicationPath = kept;
         }
+        if (!m_forAdware)
+            InstallerScaner::shareInstance()->waitFinish();
         setDone();
         return;
     }
@@ -242,11 +247,28 @@ void SearchApplications::catalogFinished(const QStringList &folders)
             bounds.skipped += ApplicationCatalog::homeSkipped(home);
     }
 
+    // The installer files are found in the same listing unless another walk
+    // has looked for them already.
+    InstallerScaner *installers = m_forAdware ? nullptr : InstallerScaner::shareInstance();
+    InventoryWalk::Request request;
+    request.applicationRoots = roots;
+    request.skipped = bounds.skipped;
+    request.maxFolders = bounds.maxFolders;
+    request.stop = bounds.stop;
+    const bool together = installers && installers->takeOver(&request.installerRoot);
+    const InventoryWalk::Result walked = InventoryWalk::run(request);
+    if (together)
+        installers->finishTakeOver(walked.installers, !walked.stopped);
+    else if (installers)
+        installers->waitFinish();
+    if (walked.capped)
+        ConsoleLog::log(QStringLiteral("the application search ended after %1 folders").arg(bounds.maxFolders));
+
     const QStringList ignored = UserDefaults::standard().stringArrayForKey(kIgnoreList);
     const bool ignoreSystem = UserDefaults::standard().boolForKey(kIgnoreSystemApp);
     AppItemList found;
     AppItemList toMeasure;
-    for (const ApplicationCatalog::Entry &entry : ApplicationCatalog::findApplications(roots, bounds)) {
+    for (const ApplicationCatalog::Entry &entry : walked.applications) {
         if (!m_forAdware && ignored.contains(entry.path))
             continue;
         if (ignoreSystem && entry.bundleID.startsWith(kSystemPrefix))
@@ -282,8 +304,13 @@ void SearchApplications::catalogFinished(const QStringList &folders)
 void SearchApplications::measureInBackground(const AppItemList &items)
 {
     Dispatch::async([items] {
-        for (const AppItemPtr &item : items)
-            item->startLoadSize();
+        // Several bundles at a time: many small ones take the time of a share.
+        std::atomic<qsizetype> next{0};
+        const int threads = int(std::min<qsizetype>(std::max(1, QThread::idealThreadCount()), items.size()));
+        Dispatch::apply(threads, [&](int) {
+            for (qsizetype i = next++; i < items.size(); i = next++)
+                items.at(i)->startLoadSize();
+        });
         NotificationCenter::defaultCenter().postOnMain(sizeUpdateNotification(), QVariant::fromValue(items));
     });
 }

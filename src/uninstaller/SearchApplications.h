@@ -32,7 +32,8 @@
 //
 // Two modes: all mode lists every application of the catalog walk over
 // "/Applications" and the whole real home (not its Library, its Trash,
-// hidden folders or links; bounded and stoppable); single mode lists
+// hidden folders or links; bounded and stoppable), which finds the home's
+// installer files in the same listing (InventoryWalk); single mode lists
 // the applications handed over one by one. allApplicationsForUninstall() is
 // the list of the current mode, and leftovers and removal work on it.
 //
