@@ -74,7 +74,7 @@ QList<ApplicationCatalog::Entry> ApplicationCatalog::findApplications(const QStr
             [&](const QString &path, const QString &name) {
                 if (!isBundleName(name))
                     return !skipped.contains(path);
-                if (QFileInfo(path + QStringLiteral("/Contents/Info.plist")).isFile() && !seen.contains(path)) {
+                if (OutsideFile::isRegularFile(path + QStringLiteral("/Contents/Info.plist")) && !seen.contains(path)) {
                     seen.insert(path);
                     const QVariant identifier = infoDictionary(path).value(QStringLiteral("CFBundleIdentifier"));
                     found.append({path, name.chopped(4), identifier.typeId() == QMetaType::QString ? identifier.toString() : QString()});
