@@ -3,7 +3,10 @@
 rather than taken from a program: a tiny photo library, a small DNG with an
 embedded JPEG preview and one with an uncompressed preview, an add-on
 archive with its icon and browser preference files, a field list for the
-store fuzzer, alias records, keyed archives and login-item lists. Run from the checkout:  python3 fuzz/seeds/make_seeds.py"""
+store fuzzer, alias records, keyed archives and login-item lists, and the
+hostile shapes testers found (a property list sharing one object thousands
+of times, an archive whose records share one entry, pictures whose decoded
+size is unknown or too large). Run from the checkout:  python3 fuzz/seeds/make_seeds.py"""
 import io
 import json
 import os
@@ -187,6 +190,44 @@ def login_items():
     put("StartupItemsFuzz", "agent.bin", plistlib.dumps(agent, fmt=plistlib.FMT_BINARY, sort_keys=True))
 
 
+def hostile_inputs():
+    # One data object named 20,000 times: 80 MB once each use is a copy.
+    data = b"d" * 4096
+    objects = [b"\xd2\x01\x03\x02\x04", b"\x57Program", b"\x5a/bin/false", b"\x54Data",
+               b"\xaf\x11" + struct.pack(">H", 20000) + b"\x05" * 20000,
+               b"\x4f\x12" + struct.pack(">I", len(data)) + data]
+    out = b"bplist00"
+    offsets = []
+    for item in objects:
+        offsets.append(len(out))
+        out += item
+    table = len(out)
+    out += b"".join(struct.pack(">I", o) for o in offsets)
+    out += b"\x00" * 6 + bytes([4, 1]) + struct.pack(">QQQ", len(objects), 0, table)
+    put("PlistCodecFuzz", "shared-data.bin", out)
+
+    # 200 directory records naming one entry that inflates to 9 MiB.
+    content = b"\x00" * (9 * 1024 * 1024)
+    packer = zlib.compressobj(9, zlib.DEFLATED, -15)
+    deflated = packer.compress(content) + packer.flush()
+    common = struct.pack("<HHHHHIII", 20, 0, 8, 0, 0x21, zlib.crc32(content) & 0xFFFFFFFF, len(deflated), len(content))
+    names = [b"Payload/B.app/AppIcon%d.png" % (1000 + i) for i in range(200)]
+    archive = b"PK\x03\x04" + common + struct.pack("<HH", len(names[0]), 0) + names[0] + deflated
+    directory = b"".join(b"PK\x01\x02" + struct.pack("<H", 0x0314) + common
+                         + struct.pack("<HHHHHII", len(name), 0, 0, 0, 0, 0o100644 << 16, 0) + name for name in names)
+    end = b"PK\x05\x06" + struct.pack("<HHHHIIH", 0, 0, len(names), len(names), len(directory), len(archive), 0)
+    put("ItunesArchiveFuzz", "shared-entry.ipa", archive + directory + end)
+
+    # Sizes only the decoder knows (Radiance), or too many bytes decoded (16-bit RGBA).
+    put("PhotoMetadataFuzz", "radiance.jpg", b"#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 10000 +X 10000\n" + b"\x80" * 64)
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+
+    put("PhotoMetadataFuzz", "deep.png", b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 10000, 10000, 16, 6, 0, 0, 0))
+        + chunk(b"IDAT", zlib.compress(b"")) + chunk(b"IEND", b""))
+
+
 if __name__ == "__main__":
     alias_records()
     keyed_archives()
@@ -195,3 +236,4 @@ if __name__ == "__main__":
     raw_previews()
     extension_settings()
     browser_stores()
+    hostile_inputs()

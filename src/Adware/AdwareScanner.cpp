@@ -1,7 +1,6 @@
 #include "Adware/AdwareScanner.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QScopeGuard>
 
@@ -12,6 +11,7 @@
 #include "platform/FileRemover.h"
 #include "platform/JunkFolderWalk.h"
 #include "platform/NotificationCenter.h"
+#include "platform/OutsideFile.h"
 #include "platform/PlistCodec.h"
 #include "platform/RealHome.h"
 #include "platform/SharedInstance.h"
@@ -49,7 +49,7 @@ bool existsAt(const QString &path)
 // launch folders would block the scan); empty otherwise.
 QVariantMap readDictionary(const QString &path)
 {
-    if (!QFileInfo(path).isFile())
+    if (!OutsideFile::isRegularFile(path))
         return {};
     return PlistCodec::fromFile(path).toMap();
 }

@@ -459,8 +459,17 @@ void ItunesScanner::getOutImage(const ScaneOuputObjectPtr &item, const QString &
         if (archive.rejectedCount() > 0)
             ConsoleLog::log(QStringLiteral("Left out %1 unsafe entries of %2").arg(archive.rejectedCount()).arg(item->path()));
         bool damaged = false;
+        // An archive may name thousands of icons: only the first few are tried.
+        constexpr int kMaxTries = 8;
+        int tries = 0;
         // An entry that is there but does not read (damaged, or above the cap) is given up.
-        const auto read = [&](const QString &name) {
+        const auto read = [&](const QString &name) -> std::optional<QByteArray> {
+            if (++tries > kMaxTries) {
+                if (tries == kMaxTries + 1)
+                    ConsoleLog::log(
+                        QStringLiteral("Tried %1 entries of the application archive %2; no more").arg(kMaxTries).arg(item->path()));
+                return std::nullopt;
+            }
             std::optional<QByteArray> bytes = archive.read(name);
             if (!bytes && !damaged) {
                 damaged = true;

@@ -69,9 +69,6 @@ QDateTime creationDate(int folder, const char *name, qint64 modified)
 // The target a link names, made absolute against the link's folder.
 QString linkTarget(const QString &path)
 {
-    const QString target = QFile::symLinkTarget(path);
-    if (!target.isEmpty())
-        return target;
     const QByteArray encoded = FileName::encode(path);
     QByteArray buffer(4096, '\0');
     const ssize_t length = ::readlink(encoded.constData(), buffer.data(), buffer.size());

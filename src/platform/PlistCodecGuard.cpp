@@ -89,6 +89,29 @@ private:
     quint64 m_table = 0;
 };
 
+// What a decoded object and everything below it hold, a shared object
+// counted once per reference; both saturate just past their limit.
+struct Weight
+{
+    qint64 nodes = 0;
+    qint64 bytes = 0;
+
+    Weight plus(const Weight &other) const
+    {
+        return Weight{std::min(nodes + other.nodes, PlistCodecGuard::maximumNodes + 1),
+            std::min(bytes + other.bytes, PlistCodecGuard::maximumBytes + 1)};
+    }
+
+    QString refusal() const
+    {
+        if (nodes > PlistCodecGuard::maximumNodes)
+            return QStringLiteral("more than %1 objects once shared ones are counted for every use").arg(PlistCodecGuard::maximumNodes);
+        if (bytes > PlistCodecGuard::maximumBytes)
+            return QStringLiteral("more than %1 bytes once shared objects are counted for every use").arg(PlistCodecGuard::maximumBytes);
+        return {};
+    }
+};
+
 bool holdsNul(const unsigned char *text, quint64 length, unsigned unit)
 {
     for (quint64 i = 0; i < length; ++i) {
@@ -127,7 +150,7 @@ QString PlistCodecGuard::binaryRefusal(const QByteArray &bytes)
     enum State : unsigned char { Unseen, Open, Done };
     std::vector<unsigned char> state(list.count(), Unseen);
     std::vector<int> height(list.count(), 0);
-    std::vector<qint64> nodes(list.count(), 0);
+    std::vector<Weight> weight(list.count());
     struct Frame
     {
         quint64 index;
@@ -135,7 +158,7 @@ QString PlistCodecGuard::binaryRefusal(const QByteArray &bytes)
         quint64 total; // references to visit
         quint64 next = 0;
         int childHeight = 0;
-        qint64 childNodes = 0;
+        Weight children{};
     };
     std::vector<Frame> stack;
 
@@ -168,7 +191,14 @@ QString PlistCodecGuard::binaryRefusal(const QByteArray &bytes)
             stack.push_back(Frame{index, contents, refs});
             return true;
         }
-        if (kind == 0x5 || kind == 0x6) {
+        qint64 held = 0;
+        if (kind == 0x4) {
+            if (!list.fits(contents, length, 1)) {
+                *why = QStringLiteral("object %1 runs past the objects").arg(index);
+                return false;
+            }
+            held = qint64(length) * 2; // libplist's copy and the QByteArray
+        } else if (kind == 0x5 || kind == 0x6) {
             const unsigned unit = kind == 0x5 ? 1 : 2;
             if (!list.fits(contents, length, unit)) {
                 *why = QStringLiteral("object %1 runs past the objects").arg(index);
@@ -178,10 +208,12 @@ QString PlistCodecGuard::binaryRefusal(const QByteArray &bytes)
                 *why = QStringLiteral("a text holds a NUL character");
                 return false;
             }
+            // libplist's UTF-8 copy (up to 3 bytes a UTF-16 unit) and the QString.
+            held = qint64(length) * (kind == 0x5 ? 3 : 5);
         }
         state[index] = Done;
         height[index] = 0;
-        nodes[index] = 1;
+        weight[index] = Weight{1, bytesPerObject + held};
         return true;
     };
 
@@ -195,13 +227,14 @@ QString PlistCodecGuard::binaryRefusal(const QByteArray &bytes)
             stack.pop_back();
             state[done.index] = Done;
             height[done.index] = done.childHeight + 1;
-            nodes[done.index] = std::min(done.childNodes + 1, maximumNodes + 1);
+            weight[done.index] = done.children.plus(Weight{1, bytesPerObject});
             if (!stack.empty()) {
                 stack.back().childHeight = std::max(stack.back().childHeight, height[done.index]);
-                stack.back().childNodes = std::min(stack.back().childNodes + nodes[done.index], maximumNodes + 1);
+                stack.back().children = stack.back().children.plus(weight[done.index]);
             }
-            if (nodes[done.index] > maximumNodes)
-                return QStringLiteral("more than %1 objects once shared ones are counted for every use").arg(maximumNodes);
+            const QString tooMuch = weight[done.index].refusal();
+            if (!tooMuch.isEmpty())
+                return tooMuch;
             continue;
         }
         const quint64 child = list.reference(frame.refs, frame.next++);
@@ -213,17 +246,22 @@ QString PlistCodecGuard::binaryRefusal(const QByteArray &bytes)
             if (int(stack.size()) + height[child] > maximumDepth)
                 return QStringLiteral("nested deeper than %1 levels").arg(maximumDepth);
             frame.childHeight = std::max(frame.childHeight, height[child]);
-            frame.childNodes = std::min(frame.childNodes + nodes[child], maximumNodes + 1);
-            if (frame.childNodes > maximumNodes)
-                return QStringLiteral("more than %1 objects once shared ones are counted for every use").arg(maximumNodes);
+            frame.children = frame.children.plus(weight[child]);
+            const QString tooMuch = frame.children.refusal();
+            if (!tooMuch.isEmpty())
+                return tooMuch;
             continue;
         }
         const size_t depthBefore = stack.size();
         if (!visit(child, &why))
             return why;
         // A leaf counts towards its parent at once.
-        if (stack.size() == depthBefore)
-            stack.back().childNodes = std::min(stack.back().childNodes + 1, maximumNodes + 1);
+        if (stack.size() == depthBefore) {
+            stack.back().children = stack.back().children.plus(weight[child]);
+            const QString tooMuch = stack.back().children.refusal();
+            if (!tooMuch.isEmpty())
+                return tooMuch;
+        }
     }
     return {};
 }

@@ -16,6 +16,12 @@ public:
     // A binary list whose objects, counted once per reference, exceed this
     // would grow without bound in the parser's copies.
     static constexpr qint64 maximumNodes = 2000000;
+    // The bytes a decoded binary list may hold, a shared object counted in
+    // full for every reference: libplist and the QVariant tree each copy it
+    // once per use, so a 64 KiB data object named 20,000 times is 1.3 GB.
+    static constexpr qint64 maximumBytes = qint64(64) * 1024 * 1024;
+    // What one decoded object costs besides its contents (node, variant).
+    static constexpr qint64 bytesPerObject = 32;
 
     // Empty when the bytes may be handed to the parser, else why not.
     static QString refusal(const QByteArray &bytes);

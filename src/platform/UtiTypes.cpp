@@ -6,6 +6,12 @@
 #include <sys/stat.h>
 
 #include "platform/FileName.h"
+#include "platform/OutsideFile.h"
+
+namespace {
+// As much of the start as the MIME database looks at.
+constexpr qint64 kContentBytes = 16 * 1024;
+} // namespace
 
 bool UtiTypes::isApplication(const QString &path)
 {
@@ -15,11 +21,15 @@ bool UtiTypes::isApplication(const QString &path)
 
 bool UtiTypes::isImage(const QString &path)
 {
-    const QFileInfo info(path);
-    if (!info.isFile())
+    // The content is looked at through the outside-file reader: the MIME
+    // database would open the path itself, blocking on a pipe swapped in.
+    if (!OutsideFile::isRegularFile(path))
+        return false;
+    const OutsideFile::Result head = OutsideFile::head(path, kContentBytes);
+    if (!head.ok)
         return false;
     const QMimeDatabase database;
-    return database.mimeTypeForFile(info, QMimeDatabase::MatchDefault).name().startsWith(QStringLiteral("image/"));
+    return database.mimeTypeForFileNameAndData(FileName::display(path), head.bytes).name().startsWith(QStringLiteral("image/"));
 }
 
 bool UtiTypes::isApplicationName(const QString &name)

@@ -1,9 +1,12 @@
 #include "platform/ZipArchiveReader.h"
 
 #include <QSet>
+#include <algorithm>
 #include <sys/stat.h>
 #include <unzip.h>
+#include <vector>
 
+#include "platform/ConsoleLog.h"
 #include "platform/OutsideFile.h"
 
 namespace {
@@ -31,6 +34,65 @@ qint64 recordedDirectorySize(const QString &path)
     return qint64(byte(12) | byte(13) << 8 | byte(14) << 16 | byte(15) << 24);
 }
 
+quint64 littleEndian(const unsigned char *p, int width)
+{
+    quint64 value = 0;
+    for (int i = width - 1; i >= 0; --i)
+        value = (value << 8) | p[i];
+    return value;
+}
+
+// Where an entry's local header starts and the least its data reaches: the
+// local header's fixed part and the compressed bytes. Read from the central
+// record at `record`; a 32-bit field that reads 0xFFFFFFFF is in the zip64
+// extra field. False when the record is not where minizip said.
+bool dataRange(const OutsideFile::Handle &file, quint64 record, const unz_file_info64 &info, quint64 *start, quint64 *end)
+{
+    unsigned char fixed[46];
+    if (!file.readAt(reinterpret_cast<char *>(fixed), sizeof fixed, qint64(record)) || littleEndian(fixed, 4) != 0x02014b50)
+        return false;
+    quint64 offset = littleEndian(fixed + 42, 4);
+    if (offset == 0xFFFFFFFF) {
+        const quint64 nameLength = littleEndian(fixed + 28, 2);
+        const quint64 extraLength = littleEndian(fixed + 30, 2);
+        QByteArray extra(qsizetype(extraLength), Qt::Uninitialized);
+        if (!file.readAt(extra.data(), qint64(extraLength), qint64(record + 46 + nameLength)))
+            return false;
+        const auto *p = reinterpret_cast<const unsigned char *>(extra.constData());
+        for (quint64 at = 0; at + 4 <= extraLength;) {
+            const quint64 id = littleEndian(p + at, 2);
+            const quint64 length = littleEndian(p + at + 2, 2);
+            if (at + 4 + length > extraLength)
+                return false;
+            if (id == 0x0001) {
+                // Only the fields whose 32-bit twin is full are there, in this order.
+                quint64 field = at + 4;
+                field += littleEndian(fixed + 24, 4) == 0xFFFFFFFF ? 8 : 0;
+                field += littleEndian(fixed + 20, 4) == 0xFFFFFFFF ? 8 : 0;
+                if (field + 8 > at + 4 + length)
+                    return false;
+                offset = littleEndian(p + field, 8);
+                break;
+            }
+            at += 4 + length;
+        }
+    }
+    *start = offset;
+    *end = offset + 30 + info.compressed_size;
+    return *end > offset;
+}
+
+// True when two entries' data overlap (or start at the same header).
+bool sharesData(std::vector<std::pair<quint64, quint64>> &ranges)
+{
+    std::sort(ranges.begin(), ranges.end());
+    for (size_t i = 1; i < ranges.size(); ++i) {
+        if (ranges[i].first < ranges[i - 1].second)
+            return true;
+    }
+    return false;
+}
+
 bool isLinkMode(uLong externalAttributes)
 {
     const mode_t mode = static_cast<mode_t>((externalAttributes >> 16) & 0xFFFF);
@@ -39,6 +101,8 @@ bool isLinkMode(uLong externalAttributes)
 } // namespace
 
 ZipArchiveReader::ZipArchiveReader(const QString &path, const std::atomic<bool> *stop)
+    : m_stop(stop)
+    , m_path(path)
 {
     // A pipe or a device named like an archive would block or never end: the
     // archive is read through the descriptor that was found to be a regular file.
@@ -69,6 +133,7 @@ ZipArchiveReader::ZipArchiveReader(const QString &path, const std::atomic<bool> 
     const bool countUnsaid = global.number_entry == 0xFFFF;
     quint64 directoryBytes = 0;
     quint64 walked = 0;
+    std::vector<std::pair<quint64, quint64>> ranges;
     while (refusal.isEmpty() && status == UNZ_OK) {
         ++walked;
         if (countUnsaid && walked > kMaxEntries) {
@@ -91,6 +156,14 @@ ZipArchiveReader::ZipArchiveReader(const QString &path, const std::atomic<bool> 
             refusal = QStringLiteral("a central directory above the %1 bytes read at most").arg(kMaxDirectoryBytes);
             break;
         }
+        unz64_file_pos position;
+        quint64 start = 0;
+        quint64 end = 0;
+        if (unzGetFilePos64(zip, &position) != UNZ_OK || !dataRange(file, position.pos_in_zip_directory, info, &start, &end)) {
+            status = UNZ_BADZIPFILE;
+            break;
+        }
+        ranges.emplace_back(start, end);
         if (info.size_filename >= kNameBuffer) {
             ++m_rejected;
         } else {
@@ -99,11 +172,6 @@ ZipArchiveReader::ZipArchiveReader(const QString &path, const std::atomic<bool> 
             if (!isSafeName(text) || isLinkMode(info.external_fa)) {
                 ++m_rejected;
             } else if (!m_positions.contains(text)) {
-                unz64_file_pos position;
-                if (unzGetFilePos64(zip, &position) != UNZ_OK) {
-                    status = UNZ_BADZIPFILE;
-                    break;
-                }
                 m_positions.insert(text, {position.pos_in_zip_directory, position.num_of_file});
                 m_byFolder[folderOf(text)].append(m_entries.size());
                 m_entries.append({text, text.endsWith(QLatin1Char('/'))});
@@ -115,6 +183,8 @@ ZipArchiveReader::ZipArchiveReader(const QString &path, const std::atomic<bool> 
     }
     if (refusal.isEmpty() && status != UNZ_END_OF_LIST_OF_FILE)
         refusal = QStringLiteral("damaged central directory");
+    if (refusal.isEmpty() && sharesData(ranges))
+        refusal = QStringLiteral("entries that share their data");
     if (!refusal.isEmpty()) {
         unzClose(zip);
         m_entries.clear();
@@ -177,7 +247,7 @@ bool ZipArchiveReader::isSafeName(const QString &name)
 
 std::optional<QByteArray> ZipArchiveReader::read(const QString &name, qint64 cap)
 {
-    if (!m_zip)
+    if (!m_zip || m_inflated > kMaxInflatedBytes)
         return std::nullopt;
     const auto found = m_positions.constFind(name);
     if (found == m_positions.constEnd() || name.endsWith(QLatin1Char('/')))
@@ -201,6 +271,17 @@ std::optional<QByteArray> ZipArchiveReader::read(const QString &name, qint64 cap
             break;
         // The header's size is not trusted: the count of bytes that came out is.
         if (bytes.size() + got > cap) {
+            ok = false;
+            break;
+        }
+        m_inflated += got;
+        if (m_inflated > kMaxInflatedBytes) {
+            ConsoleLog::log(
+                QStringLiteral("Not reading more of the archive %1: more than %2 bytes inflated").arg(m_path).arg(kMaxInflatedBytes));
+            ok = false;
+            break;
+        }
+        if (m_stop && m_stop->load()) {
             ok = false;
             break;
         }

@@ -23,6 +23,11 @@
 // to hours of one core and its memory, for an icon. Where the end record gives
 // only the 16-bit "65,535 or more", the entries are counted as they are walked.
 //
+// Entries that share data (the same local header twice, or overlapping
+// ranges) are how a small archive inflates without end: such an archive is
+// not opened. One reader inflates at most kMaxInflatedBytes in all, whatever
+// its callers ask for.
+//
 // One reader belongs to one thread.
 class ZipArchiveReader
 {
@@ -31,6 +36,7 @@ public:
     static constexpr qint64 kEntryCap = 8 * 1024 * 1024;
     static constexpr quint64 kMaxEntries = 100000;
     static constexpr quint64 kMaxDirectoryBytes = quint64(64) * 1024 * 1024;
+    static constexpr qint64 kMaxInflatedBytes = 4 * kEntryCap;
 
     struct Entry
     {
@@ -41,7 +47,7 @@ public:
 
     // Opens a regular file (a link to one is followed) and walks its central
     // directory once, indexing the entries by folder; see isOpen(). A true
-    // `stop` ends the walk and leaves the reader closed.
+    // `stop` ends the walk and leaves the reader closed, and ends a read.
     explicit ZipArchiveReader(const QString &path, const std::atomic<bool> *stop = nullptr);
     ~ZipArchiveReader();
     ZipArchiveReader(const ZipArchiveReader &) = delete;
@@ -65,7 +71,8 @@ public:
     QStringList folderNamesIn(const QString &folder) const;
 
     // The bytes of an accepted file entry; nothing when the name is not one,
-    // when it holds more than `cap` bytes, or when its data is damaged.
+    // when it holds more than `cap` bytes or more than this reader may still
+    // inflate (logged), when its data is damaged, or on a stop.
     std::optional<QByteArray> read(const QString &name, qint64 cap = kEntryCap);
 
     // Whether a stored name is acceptable as a relative path (see above).
@@ -79,6 +86,9 @@ private:
     };
 
     void *m_zip = nullptr;
+    const std::atomic<bool> *m_stop = nullptr;
+    QString m_path;
+    qint64 m_inflated = 0;
     QString m_error;
     QList<Entry> m_entries;
     QHash<QString, Position> m_positions;

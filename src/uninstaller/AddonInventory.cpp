@@ -30,16 +30,22 @@ bool hasChromeSettings(const QJsonObject &document)
     return document.value(QStringLiteral("extensions")).toObject().value(QStringLiteral("settings")).isObject();
 }
 
-// The icon of an unpacked add-on copied into the cache; the cache path, or empty.
+// Far above any add-on's icon.
+constexpr qint64 kIconCap = 16 * 1024 * 1024;
+
+// The icon of an unpacked add-on copied into the cache; the cache path, or
+// empty. The icon is the add-on's file: it is read through the outside-file
+// reader, so a pipe or a device there is refused rather than waited on.
 QString cacheIcon(const QString &icon, const QString &cached)
 {
     if (icon.isEmpty())
         return QString();
-    QFile::remove(cached + QStringLiteral(".part"));
-    if (!QFile::copy(icon, cached + QStringLiteral(".part")))
+    const OutsideFile::Result read = OutsideFile::read(icon, kIconCap);
+    if (!read.ok)
         return QString();
-    if (!QFile::rename(cached + QStringLiteral(".part"), cached)) {
-        QFile::remove(cached + QStringLiteral(".part"));
+    QSaveFile out(cached);
+    if (!out.open(QIODevice::WriteOnly) || out.write(read.bytes) != read.bytes.size() || !out.commit()) {
+        ConsoleLog::log(QStringLiteral("Extensions: cannot write the icon cache %1").arg(cached));
         return QString();
     }
     return cached;
@@ -75,7 +81,6 @@ QString archiveIconEntry(const ZipArchiveReader &zip, const QJsonValue &iconURL)
 // folder and caches it. An archive holding any unsafe entry gives no icon.
 QString cacheArchiveIcon(const QString &archive, const QJsonValue &iconURL, const QString &cached)
 {
-    constexpr qint64 kIconCap = 16 * 1024 * 1024;
     ZipArchiveReader zip(archive);
     if (!zip.isOpen() || zip.rejectedCount() > 0)
         return QString();

@@ -9,6 +9,7 @@
 #include "ScanCode/JunkTestHome.h"
 #include "platform/ZipArchiveReader.h"
 #include "public/StringAddition.h"
+#include "support/HostileInputs.h"
 #include "support/TestFiles.h"
 
 using namespace ItunesTestHome;
@@ -285,6 +286,61 @@ TEST_F(ItunesArchiveTest, AStoppedExtractionLeavesTheCacheAlone)
     EXPECT_EQ(TestFiles::read(cachedIcon(path)), png("later"));
 }
 
+// 200 "AppIcon" records all naming one entry that inflates past the cap: tried
+// one by one that was minutes of work (hours with 65,000), holding the loader
+// so later scans showed no icons. Refused when opened, it costs nothing.
+TEST_F(ItunesArchiveTest, AnArchiveWhoseRecordsShareOneEntryIsRefusedAndHoldsNoOtherIcon)
+{
+    QList<QByteArray> names;
+    for (int i = 0; i < 200; ++i)
+        names << QByteArray("Payload/B.app/AppIcon") + QByteArray::number(1000 + i) + ".png";
+    const QString bomb = file(kApps + "/Bomb.ipa", HostileInputs::sharedEntryZip(names, QByteArray(9 * 1024 * 1024, '\0')));
+    {
+        const ZipArchiveReader reader(bomb);
+        // Refused when opened; the loader below never meets it otherwise.
+        ASSERT_FALSE(reader.isOpen());
+        EXPECT_EQ(reader.error(), "entries that share their data");
+    }
+    const QString good = archive("Good.ipa", {{"Payload/G.app/AppIcon.png", png("good")}});
+
+    Recorder finished({"LoadingImageFinish"});
+    ConsoleCapture console;
+    engine().startScan();
+    ASSERT_TRUE(waitFor([&] { return finished.count() == 1 && !engine().loading(); }, 20000));
+    EXPECT_EQ(TestFiles::read(cachedIcon(good)), png("good"));
+    EXPECT_EQ(appItem(good)->icon(), cachedIcon(good));
+    EXPECT_EQ(TestFiles::read(cachedIcon(bomb)), genericIcon());
+    EXPECT_TRUE(console.text().contains("Cannot read the application archive " + bomb + ": entries that share their data"))
+        << console.text().toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// Entries that each stay under the entry cap still stop once the archive as a
+// whole inflated its share, and a stop ends a read midway.
+TEST(ZipArchiveReaderLimits, AReaderInflatesABoundedTotalAndStopsWhenAsked)
+{
+    const QString path = home("outside/heavy.ipa");
+    QList<ZipEntry> entries;
+    const int each = int(ZipArchiveReader::kEntryCap) - 1024 * 1024;
+    for (int i = 0; i < 6; ++i)
+        entries.append({QByteArray("Payload/A.app/part") + QByteArray::number(i), QByteArray(each, char('a' + i))});
+    writeZip(path, entries);
+    ZipArchiveReader reader(path);
+    ASSERT_TRUE(reader.isOpen()) << reader.error().toStdString();
+    int read = 0;
+    for (const ZipArchiveReader::Entry &entry : reader.entries())
+        read += reader.read(entry.name).has_value() ? 1 : 0;
+    EXPECT_EQ(read, int(ZipArchiveReader::kMaxInflatedBytes / each));
+
+    std::atomic<bool> stop{false};
+    ZipArchiveReader stopped(path, &stop);
+    ASSERT_TRUE(stopped.isOpen());
+    stop = true;
+    EXPECT_FALSE(stopped.read("Payload/A.app/part0").has_value());
+}
 } // namespace
 
 namespace {

@@ -8,6 +8,8 @@
 #include "platform/AliasRecord.h"
 #include "platform/LoginItemStore.h"
 #include "platform/PlistCodec.h"
+#include "platform/PlistCodecGuard.h"
+#include "support/HostileInputs.h"
 
 using namespace JunkTestHome;
 
@@ -314,4 +316,23 @@ TEST_F(BrokenLoginItemTest, UnreadableNulAndDeepFilesEndNoScanAndAreNotOffered)
     EXPECT_FALSE(BrokenLoginItemOperation::isBrokenAgent(path("Library/LaunchAgents/com.x.nul.plist"), &program));
     EXPECT_TRUE(program.isEmpty());
     EXPECT_FALSE(BrokenLoginItemOperation::isStillBrokenAgent(path("Library/LaunchAgents/com.x.deep.plist")));
+}
+
+// A 1.3 MB agent whose array names one 64 KiB data object 20,000 times would
+// take gigabytes to parse: it is refused from its bytes and never offered,
+// while the other agents are judged as usual.
+TEST_F(BrokenLoginItemTest, AnAgentSharingOneObjectThousandsOfTimesIsRefusedBeforeParsing)
+{
+    const QByteArray shared = HostileInputs::sharedDataPlist(path("gone-shared"), 20000, 64 * 1024);
+    // Refused before libplist sees it; the scan below never runs otherwise.
+    ASSERT_FALSE(PlistCodecGuard::refusal(shared).isEmpty());
+    const QString hostile = file("Library/LaunchAgents/com.x.shared.plist", 0, shared);
+    const QString ordinary = agent("Library/LaunchAgents/com.a.missing.plist", {{"Program", path("gone-tool")}}, true);
+
+    testing::internal::CaptureStderr();
+    const ScaneOuputObjectList found = scan();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(byPath(found), (QMap<QString, QString>{{ordinary, "gone-tool"}}));
+    EXPECT_NE(log.find("Not reading the property list " + hostile.toStdString()), std::string::npos) << log;
+    EXPECT_FALSE(BrokenLoginItemOperation::isStillBrokenAgent(hostile));
 }

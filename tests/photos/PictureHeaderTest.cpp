@@ -5,8 +5,10 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include "photos/HistogramSimilarity.h"
+#include "photos/PhotoFixture.h"
 #include "platform/FaceDetector.h"
 #include "platform/PictureHeader.h"
+#include "support/HostileInputs.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 
@@ -24,23 +26,7 @@ QByteArray be32(quint32 value)
     return bytes;
 }
 
-// The CRC-32 a PNG chunk ends with.
-quint32 crc32Of(const QByteArray &bytes)
-{
-    quint32 crc = 0xffffffffu;
-    for (const char byte : bytes) {
-        crc ^= quint8(byte);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-QByteArray pngChunk(const QByteArray &type, const QByteArray &data)
-{
-    const QByteArray body = type + data;
-    return be32(quint32(data.size())) + body + be32(crc32Of(body));
-}
+using HostileInputs::pngChunk;
 
 // A PNG of a few dozen bytes whose header declares `width` x `height` grey pixels.
 QByteArray pngDeclaring(quint32 width, quint32 height)
@@ -103,12 +89,55 @@ TEST(PictureHeaderTest, AnOrdinaryPictureIsDecodedAndARawPreviewIsJudgedBySize)
     int width = 0;
     EXPECT_FALSE(HistogramSimilarity::buildGreyHistogram(path, &width).empty());
     EXPECT_EQ(width, 30);
-    // A header that cannot tell leaves the judgement to the decoder.
+    // A header that cannot tell is not decoded at all.
     TestFiles::write(home("Pictures/unknown.bin"), "not a picture");
     EXPECT_EQ(PictureHeader::pixelCount(home("Pictures/unknown.bin")), 0);
-    EXPECT_TRUE(PictureHeader::allowsDecode(home("Pictures/unknown.bin")));
+    EXPECT_FALSE(PictureHeader::allowsDecode(home("Pictures/unknown.bin")));
     EXPECT_TRUE(PictureHeader::allowsDecode("raw.cr2", 10000, 10000));
     testing::internal::CaptureStderr();
     EXPECT_FALSE(PictureHeader::allowsDecode("raw.cr2", 10001, 10000));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("raw.cr2"), std::string::npos);
+}
+
+// A Radiance picture named .jpg declares its size only to the decoder, which
+// would hold 10,000 x 10,000 floats (1.2 GB); a PNG of as many 16-bit RGBA
+// pixels would take 800 MB. Neither is decoded, and the similar-photos scan
+// goes on with the others.
+TEST(PictureHeaderTest, APictureWhoseDecodedSizeIsUnknownOrTooLargeIsNeverDecoded)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        const char *why;
+    } cases[] = {
+        {"radiance.jpg", HostileInputs::radiancePicture(10000, 10000), "its size cannot be read before decoding"},
+        {"deep.png", HostileInputs::deepPng(10000, 10000), "more than 536870912"},
+    };
+    QStringList hostile;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = home(QString("Pictures/scan/") + c.name);
+        TestFiles::write(path, c.bytes);
+        testing::internal::CaptureStderr();
+        // Refused from the header; nothing below decodes otherwise.
+        ASSERT_FALSE(PictureHeader::allowsDecode(path));
+        EXPECT_TRUE(PictureHeader::decode(path, cv::IMREAD_COLOR).empty());
+        EXPECT_TRUE(HistogramSimilarity::buildGreyHistogram(path).empty());
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find(c.name), std::string::npos) << log;
+        EXPECT_NE(log.find(c.why), std::string::npos) << log;
+        hostile << path;
+    }
+    const cv::Mat picture = PhotoFixture::scene(120, 90, 7);
+    const QString first = PhotoFixture::write("Pictures/scan/one.jpg", picture);
+    const QString second = PhotoFixture::write("Pictures/scan/two.jpg", picture);
+    PhotoFixture::answer(hostile + QStringList{first, second});
+    ASSERT_TRUE(PhotoFixture::scan({home("Pictures/scan")}, 0));
+    const QList<QStringList> groups = PhotoFixture::groupNames();
+    ASSERT_EQ(groups.size(), 1);
+    QStringList names = groups.first();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"one.jpg", "two.jpg"}));
+    MetadataQuery::setFactory(nullptr);
 }

@@ -8,6 +8,7 @@
 #include "platform/ConsoleLog.h"
 #include "platform/PlistCodec.h"
 #include "platform/PlistCodecGuard.h"
+#include "support/HostileInputs.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 
@@ -26,27 +27,7 @@ QByteArray bigEndian(quint64 value, int width)
     return out;
 }
 
-// A binary list of the given objects (each already encoded, references
-// `refWidth` bytes wide) whose top object is the first.
-QByteArray binaryPlist(const QList<QByteArray> &objects, int refWidth = 1)
-{
-    QByteArray out = "bplist00";
-    QList<quint64> offsets;
-    for (const QByteArray &object : objects) {
-        offsets << quint64(out.size());
-        out += object;
-    }
-    const quint64 table = quint64(out.size());
-    for (quint64 offset : offsets)
-        out += bigEndian(offset, 4);
-    out += QByteArray(6, '\0');
-    out += char(4); // offset width
-    out += char(refWidth);
-    out += bigEndian(quint64(objects.size()), 8);
-    out += bigEndian(0, 8); // top object
-    out += bigEndian(table, 8);
-    return out;
-}
+using HostileInputs::binaryPlist;
 
 // An ASCII or UTF-16 text object.
 QByteArray asciiObject(const QByteArray &text)
@@ -161,6 +142,42 @@ TEST(PlistCodecTest, BinaryListsThatReferToThemselvesOrShareWithoutBoundAreRefus
     QByteArray truncated = binaryPlist({asciiObject("abc")});
     truncated[truncated.size() - 1] = char(0x7F);
     EXPECT_FALSE(PlistCodec::fromData(truncated).isValid());
+}
+
+// A shared object costs its whole size at every reference (libplist and the
+// decoded tree copy it each time): the bytes are summed before parsing.
+TEST(PlistCodecTest, SharedObjectsCountTheirFullSizeForEveryReference)
+{
+    struct Case
+    {
+        const char *what;
+        int references;
+        int dataBytes;
+        bool reads;
+    };
+    const Case cases[] = {
+        {"64 KiB named 20,000 times", 20000, 64 * 1024, false},
+        {"4 KiB named 20,000 times", 20000, 4 * 1024, false},
+        {"1 KiB named 1,000 times", 1000, 1024, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray bytes = HostileInputs::sharedDataPlist("/bin/true", c.references, c.dataBytes);
+        const QString why = PlistCodecGuard::refusal(bytes);
+        EXPECT_EQ(why.isEmpty(), c.reads) << why.toStdString();
+        if (!c.reads) {
+            EXPECT_TRUE(why.contains("bytes")) << why.toStdString();
+            continue; // never handed to the parser, here or in a test that fails
+        }
+        const QVariantMap read = PlistCodec::fromData(bytes).toMap();
+        EXPECT_EQ(read.value("Data").toList().size(), c.references);
+        EXPECT_EQ(read.value("Data").toList().last().toByteArray().size(), c.dataBytes);
+    }
+    // Texts count as the copies they become, too: one of 60,000 characters named 1,000 times.
+    QByteArray text = HostileInputs::sharedDataPlist("/bin/true", 1000, 60000);
+    const qsizetype data = text.indexOf(QByteArray(60000, 'd')) - 6;
+    text[data] = char(0x5F); // the data object's marker becomes an ASCII text's
+    EXPECT_FALSE(PlistCodecGuard::refusal(text).isEmpty());
 }
 
 TEST(PlistCodecTest, LargeIntegersAndFarDatesKeepTheirValueOrRefuseTheWrite)

@@ -6,6 +6,7 @@
 #include "Itunes/ItunesTestHome.h"
 #include "platform/AppPaths.h"
 #include "public/StringAddition.h"
+#include "support/HostileFiles.h"
 
 using namespace ExtensionTestHome;
 using UninstallerTestHome::home;
@@ -209,6 +210,29 @@ TEST_F(ExtensionInventory, FirefoxReadsOneDefaultProfileAndSkipsMissingDescripto
     const QString cached = SearchApplications::firefoxIconCacheFolder() + "/" + StringAddition::MD5(unpacked) + ".png";
     EXPECT_EQ(item->image(), cached);
     EXPECT_EQ(TestFiles::read(cached), "PNG-unpacked");
+}
+
+// A named pipe where an unpacked add-on's icon is found held the add-on list
+// for good (and Stop with it): the icon is read without blocking, so the list
+// ends, the add-on keeps the plain icon and nothing is cached.
+TEST_F(ExtensionInventory, FirefoxIconThatIsAPipeIsRefusedNotWaitedOn)
+{
+    const QString profile = firefoxProfile("p.default");
+    const QString unpacked = profile + "/extensions/unpacked";
+    const QString pipe = unpacked + "/skin/badge.png";
+    HostileFiles::place(HostileFiles::Pipe, pipe);
+    writeAddons(profile, QJsonArray{addon("Piped", unpacked, "chrome://piped/content/badge.png")});
+    ASSERT_EQ(SearchApplications::iconPath(unpacked, "chrome://piped/content/badge.png"), pipe);
+
+    ASSERT_TRUE(HostileFiles::endsInTime([this] { extensions->searchFirefoxExtension(); }, {pipe}));
+    const AppItemList items = extensions->allFirefoxExtensions();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items.first()->image(), "extension_icon");
+    const QString cached = SearchApplications::firefoxIconCacheFolder() + "/" + StringAddition::MD5(unpacked) + ".png";
+    EXPECT_FALSE(QFileInfo::exists(cached));
+    EXPECT_EQ(QDir(SearchApplications::firefoxIconCacheFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        QStringList());
+    HostileFiles::clear(pipe);
 }
 
 TEST_F(ExtensionInventory, FirefoxAddOnPathsAreBelievedOnlyInsideTheProfile)

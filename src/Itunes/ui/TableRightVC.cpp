@@ -5,6 +5,7 @@
 
 #include "Itunes/ItunesScanner.h"
 #include "platform/NotificationCenter.h"
+#include "platform/ui/OutsideImage.h"
 #include "platform/ui/Workspace.h"
 #include "public/ui/NamedImage.h"
 
@@ -27,7 +28,7 @@ QIcon TableRightVC::iconFor(const ScaneOuputObjectPtr &item)
 {
     const QString icon = item->icon();
     if (!icon.isEmpty() && QFileInfo(icon).isAbsolute()) {
-        const QPixmap cached(icon);
+        const QPixmap cached = OutsideImage::pixmap(icon);
         if (!cached.isNull())
             return QIcon(cached);
     } else if (!icon.isEmpty() && NamedImage::exists(icon)) {

@@ -1,5 +1,6 @@
 #include "public/ui/CleanReportListView.h"
 
+#include "platform/ui/OutsideImage.h"
 #include "public/CleanData.h"
 #include "public/CleanReportTracker.h"
 #include "public/CommonFunction.h"
@@ -7,7 +8,6 @@
 #include "public/ui/FontMapping.h"
 #include "public/ui/NamedImage.h"
 
-#include <QFileInfo>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -135,8 +135,8 @@ QPixmap CleanReportListView::iconFor(qint64 row) const
     QPixmap pixmap;
     if (!icon.isEmpty() && NamedImage::exists(icon))
         pixmap = NamedImage::pixmap(icon);
-    else if (!icon.isEmpty() && QFileInfo(icon).isFile())
-        pixmap = QPixmap(icon);
+    else if (!icon.isEmpty())
+        pixmap = OutsideImage::pixmap(icon);
     if (pixmap.isNull())
         pixmap = CommonFunctionUi::imageForPath(icon.isEmpty() ? line.path() : icon).pixmap(iconSize, iconSize);
     m_icons.insert(row, pixmap);

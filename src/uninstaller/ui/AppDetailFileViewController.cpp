@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/MenuText.h"
+#include "platform/ui/OutsideImage.h"
 #include "platform/ui/Workspace.h"
 #include "public/CommonFunction.h"
 #include "public/LanguageSetting.h"
@@ -242,7 +243,7 @@ QPixmap AppDetailFileViewController::iconOf(const QString &image, const QString 
     if (!image.isEmpty() && NamedImage::exists(image))
         return NamedImage::pixmap(image);
     if (!image.isEmpty() && image.startsWith(QLatin1Char('/'))) {
-        QPixmap pixmap(image);
+        const QPixmap pixmap = OutsideImage::pixmap(image);
         if (!pixmap.isNull())
             return pixmap.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// Small files that would make a careless reader take gigabytes or hours: the
+// shapes testers found in homes, built here so tests and fuzz seeds agree.
+namespace HostileInputs {
+
+// A binary property list of the given objects (each already encoded,
+// references `refWidth` bytes wide) whose top object is the first.
+QByteArray binaryPlist(const QList<QByteArray> &objects, int refWidth = 1);
+
+// The CRC-32 that zip entries and PNG chunks carry, and a PNG chunk.
+quint32 crc32Of(const QByteArray &bytes);
+QByteArray pngChunk(const QByteArray &type, const QByteArray &data);
+
+// A binary property list {"Program": program, "Data": [d, d, ...]} whose
+// array names one `dataBytes`-byte data object `references` times.
+QByteArray sharedDataPlist(const QString &program, int references, int dataBytes);
+
+// A zip archive whose central directory holds one record per name, every one
+// pointing at the same deflated entry of `content` (names of one length, so
+// each record matches the one local header).
+QByteArray sharedEntryZip(const QList<QByteArray> &names, const QByteArray &content);
+
+// A Radiance picture declaring width x height floating-point pixels; no
+// header reader but the decoder's knows its size.
+QByteArray radiancePicture(int width, int height);
+
+// A PNG whose header declares width x height pixels of 16-bit RGBA, with no
+// picture data.
+QByteArray deepPng(quint32 width, quint32 height);
+
+} // namespace HostileInputs
