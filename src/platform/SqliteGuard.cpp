@@ -1,0 +1,112 @@
+#include "platform/SqliteGuard.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+// Steps between two looks at the Stop and the budget: cheap next to the
+// statement, and a Stop still ends it within a fraction of a millisecond.
+constexpr int kStepsPerTick = 1000;
+
+// The guard whose statement runs on this thread now, innermost first.
+thread_local SqliteGuard *t_active = nullptr;
+
+} // namespace
+
+SqliteGuard::SqliteGuard(sqlite3 *db, const std::atomic<bool> *stop)
+    : SqliteGuard(db, stop, Budget())
+{ }
+
+SqliteGuard::SqliteGuard(sqlite3 *db, const std::atomic<bool> *stop, const Budget &budget)
+    : m_db(db)
+    , m_stop(stop)
+    , m_budget(budget)
+    , m_outer(t_active)
+{
+    t_active = this;
+    if (m_db)
+        sqlite3_progress_handler(m_db, kStepsPerTick, &SqliteGuard::progress, this);
+}
+
+SqliteGuard::~SqliteGuard()
+{
+    t_active = m_outer;
+    if (!m_db)
+        return;
+    // The outer guard takes the connection back when it is the same one.
+    SqliteGuard *outer = m_outer;
+    while (outer && outer->m_db != m_db)
+        outer = outer->m_outer;
+    if (outer)
+        sqlite3_progress_handler(m_db, kStepsPerTick, &SqliteGuard::progress, outer);
+    else
+        sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+}
+
+int SqliteGuard::progress(void *context)
+{
+    auto *guard = static_cast<SqliteGuard *>(context);
+    if (guard->m_end != End::Running)
+        return 1;
+    if (guard->m_stop && guard->m_stop->load(std::memory_order_relaxed))
+        guard->m_end = End::Stopped;
+    else if (++guard->m_ticks * kStepsPerTick > guard->m_budget.steps)
+        guard->m_end = End::OverBudget;
+    return guard->m_end == End::Running ? 0 : 1;
+}
+
+bool SqliteGuard::takeRow()
+{
+    if (m_end == End::Running && m_stop && m_stop->load(std::memory_order_relaxed))
+        m_end = End::Stopped;
+    else if (m_end == End::Running && ++m_rows > m_budget.rows)
+        m_end = End::OverBudget;
+    return m_end == End::Running;
+}
+
+QString SqliteGuard::why() const
+{
+    switch (m_end) {
+    case End::Stopped:
+        return QStringLiteral("stopped");
+    case End::OverBudget:
+        return QStringLiteral("over its budget");
+    case End::Running:
+        break;
+    }
+    return QString();
+}
+
+void SqliteGuard::harden(sqlite3 *db)
+{
+    if (!db)
+        return;
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+}
+
+bool SqliteGuard::isTable(sqlite3 *db, const QString &name)
+{
+    if (!db)
+        return false;
+    sqlite3_stmt *statement = nullptr;
+    // SQLite's own word for what the name is ("table", "view", "virtual",
+    // "shadow"), after it parsed the schema; names compare without case.
+    static const char kSql[] = "select type from pragma_table_list where schema = 'main' and name = ?1 collate nocase";
+    if (sqlite3_prepare_v2(db, kSql, -1, &statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return false;
+    }
+    const QByteArray text = name.toUtf8();
+    sqlite3_bind_text(statement, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    bool table = false;
+    {
+        const SqliteGuard guard(db, nullptr);
+        if (sqlite3_step(statement) == SQLITE_ROW) {
+            const auto *type = reinterpret_cast<const char *>(sqlite3_column_text(statement, 0));
+            table = type && qstrcmp(type, "table") == 0;
+        }
+    }
+    sqlite3_finalize(statement);
+    return table;
+}
