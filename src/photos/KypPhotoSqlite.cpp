@@ -117,9 +117,13 @@ QString KypPhotoSqlite::getPhotoPathqueryData(const QString &table, const QStrin
         *ok = true;
     if (!db)
         return {};
-    if (!isUsableTable(table, db)) {
+    if (!SqliteGuard::isTable(db, table)) {
+        // A table that is not there is no failure; a view or the like is.
+        const bool present = SqliteGuard::isNamed(db, table);
+        if (present)
+            isUsableTable(table, db);
         if (ok)
-            *ok = false;
+            *ok = !present;
         return {};
     }
     SqliteGuard guard(db, stop);

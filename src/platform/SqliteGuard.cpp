@@ -90,9 +90,10 @@ bool SqliteGuard::isTable(sqlite3 *db, const QString &name)
     if (!db)
         return false;
     sqlite3_stmt *statement = nullptr;
-    // SQLite's own word for what the name is ("table", "view", "virtual",
-    // "shadow"), after it parsed the schema; names compare without case.
-    static const char kSql[] = "select type from pragma_table_list where schema = 'main' and name = ?1 collate nocase";
+    // An ordinary table has pages of its own; a view and a virtual table have
+    // none, and a virtual table says so before its arguments. Names compare
+    // without case, as SQLite resolves them.
+    static const char kSql[] = "select rootpage, sql from main.sqlite_master where type = 'table' and name = ?1 collate nocase";
     if (sqlite3_prepare_v2(db, kSql, -1, &statement, nullptr) != SQLITE_OK) {
         sqlite3_finalize(statement);
         return false;
@@ -102,11 +103,33 @@ bool SqliteGuard::isTable(sqlite3 *db, const QString &name)
     bool table = false;
     {
         const SqliteGuard guard(db, nullptr);
-        if (sqlite3_step(statement) == SQLITE_ROW) {
-            const auto *type = reinterpret_cast<const char *>(sqlite3_column_text(statement, 0));
-            table = type && qstrcmp(type, "table") == 0;
+        if (sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_int64(statement, 0) > 0) {
+            const auto *sql = reinterpret_cast<const char *>(sqlite3_column_text(statement, 1));
+            const QByteArray head = QByteArray(sql ? sql : "").split('(').first().toUpper();
+            table = !head.contains("VIRTUAL");
         }
     }
     sqlite3_finalize(statement);
     return table;
+}
+
+bool SqliteGuard::isNamed(sqlite3 *db, const QString &name)
+{
+    if (!db)
+        return false;
+    sqlite3_stmt *statement = nullptr;
+    static const char kSql[] = "select 1 from main.sqlite_master where name = ?1 collate nocase";
+    if (sqlite3_prepare_v2(db, kSql, -1, &statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return false;
+    }
+    const QByteArray text = name.toUtf8();
+    sqlite3_bind_text(statement, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    bool named = false;
+    {
+        const SqliteGuard guard(db, nullptr);
+        named = sqlite3_step(statement) == SQLITE_ROW;
+    }
+    sqlite3_finalize(statement);
+    return named;
 }

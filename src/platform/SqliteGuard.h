@@ -53,6 +53,9 @@ public:
     // view, not a virtual table. A store whose expected table is anything
     // else is refused rather than read.
     static bool isTable(sqlite3 *db, const QString &name);
+    // Whether anything of that name (table, view, index, trigger) is in the
+    // main schema; false too when the schema cannot be read.
+    static bool isNamed(sqlite3 *db, const QString &name);
 
 private:
     static int progress(void *guard);

@@ -135,8 +135,9 @@ TEST(HostileStoresTest, AListingOverItsBudgetEndsAndAStoppedOneIsNoFailure)
         history.getFirfoxHistory(days);
         EXPECT_EQ(leaves(days).size(), c.failed || c.stopped ? 0 : 300);
         EXPECT_EQ(history.firefoxCookieDB().readFailed(), c.failed);
-        if (c.failed)
+        if (c.failed) {
             EXPECT_EQ(history.firefoxCookieDB().readFailure(), c.reason);
+        }
     }
 }
 
@@ -163,6 +164,9 @@ TEST(HostileStoresTest, AStoreRefusedForItsSideFileIsNamedWithWhy)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        for (const QString &store : {fx::chromeHistoryPath(), fx::firefoxProfile() + "/places.sqlite",
+                 fx::firefoxProfile() + "/cookies.sqlite", fx::chromeTopSitesPath()})
+            QFile::remove(store);
         ASSERT_TRUE(fx::writeChromeHistory({{"https://c.com/", "C", 13000000000000000LL, 1}}));
         ASSERT_TRUE(fx::writeFirefoxPlaces({{1, "https://f.com/", "F", kFirefoxTime, {kFirefoxTime}, QVariant()}}));
         ASSERT_TRUE(fx::writeFirefoxCookies({"f.com"}));
@@ -185,7 +189,7 @@ TEST(HostileStoresTest, AStoreRefusedForItsSideFileIsNamedWithWhy)
 // another file took the name of stays, with that file, and is not counted.
 TEST(HostileStoresTest, ACacheEntryReplacedSinceTheScanStaysAndIsNotCounted)
 {
-    const QString folder = home("Library/Caches/Google/Chrome/Default");
+    const QString folder = home("Library/Caches/Google/Chrome/Default/Cache");
     TestFiles::write(folder + "/replaced", QByteArray(20, 'x'));
     TestFiles::write(folder + "/plain", QByteArray(30, 'x'));
     BroswerManager &engine = BroswerManager::shareBroswerManager();
