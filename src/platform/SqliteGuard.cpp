@@ -1,5 +1,7 @@
 #include "platform/SqliteGuard.h"
 
+#include <QByteArrayList>
+#include <functional>
 #include <sqlite3.h>
 
 namespace {
@@ -85,51 +87,45 @@ void SqliteGuard::harden(sqlite3 *db)
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
 }
 
-bool SqliteGuard::isTable(sqlite3 *db, const QString &name)
+namespace {
+
+// The first row of a look-up in the schema by name, handed to `row`; false
+// when there is none or the schema cannot be read.
+bool schemaRow(sqlite3 *db, const char *sql, const QString &name, const std::function<bool(sqlite3_stmt *)> &row)
 {
     if (!db)
         return false;
     sqlite3_stmt *statement = nullptr;
-    // An ordinary table has pages of its own; a view and a virtual table have
-    // none, and a virtual table says so before its arguments. Names compare
-    // without case, as SQLite resolves them.
-    static const char kSql[] = "select rootpage, sql from main.sqlite_master where type = 'table' and name = ?1 collate nocase";
-    if (sqlite3_prepare_v2(db, kSql, -1, &statement, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
         sqlite3_finalize(statement);
         return false;
     }
     const QByteArray text = name.toUtf8();
     sqlite3_bind_text(statement, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-    bool table = false;
+    bool found = false;
     {
         const SqliteGuard guard(db, nullptr);
-        if (sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_int64(statement, 0) > 0) {
-            const auto *sql = reinterpret_cast<const char *>(sqlite3_column_text(statement, 1));
-            const QByteArray head = QByteArray(sql ? sql : "").split('(').first().toUpper();
-            table = !head.contains("VIRTUAL");
-        }
+        found = sqlite3_step(statement) == SQLITE_ROW && row(statement);
     }
     sqlite3_finalize(statement);
-    return table;
+    return found;
+}
+
+} // namespace
+
+bool SqliteGuard::isTable(sqlite3 *db, const QString &name)
+{
+    // An ordinary table has pages of its own; a view and a virtual table have
+    // none, and a virtual table says so before its arguments. Names compare
+    // without case, as SQLite resolves them.
+    return schemaRow(db, "select rootpage, sql from main.sqlite_master where type = 'table' and name = ?1 collate nocase", name,
+        [](sqlite3_stmt *statement) {
+            const auto *sql = reinterpret_cast<const char *>(sqlite3_column_text(statement, 1));
+            return sqlite3_column_int64(statement, 0) > 0 && !QByteArray(sql ? sql : "").split('(').first().toUpper().contains("VIRTUAL");
+        });
 }
 
 bool SqliteGuard::isNamed(sqlite3 *db, const QString &name)
 {
-    if (!db)
-        return false;
-    sqlite3_stmt *statement = nullptr;
-    static const char kSql[] = "select 1 from main.sqlite_master where name = ?1 collate nocase";
-    if (sqlite3_prepare_v2(db, kSql, -1, &statement, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(statement);
-        return false;
-    }
-    const QByteArray text = name.toUtf8();
-    sqlite3_bind_text(statement, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-    bool named = false;
-    {
-        const SqliteGuard guard(db, nullptr);
-        named = sqlite3_step(statement) == SQLITE_ROW;
-    }
-    sqlite3_finalize(statement);
-    return named;
+    return schemaRow(db, "select 1 from main.sqlite_master where name = ?1 collate nocase", name, [](sqlite3_stmt *) { return true; });
 }
