@@ -6,6 +6,8 @@
 // become the Safari history and top-site lists and the binary cookie file.
 // The input's first byte picks the layout (lowest bit) and the one reader
 // that runs, so each input costs one store's open rather than all of them.
+// Its highest bit puts an endless view in the place of the reader's main
+// table (the next bit: one yielding rows without end, else no row ever).
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -176,6 +178,25 @@ enum Reader {
     kReaders
 };
 
+// The table each reader reads first, which a hostile store may make a view.
+QStringList mainTablesOf(Reader reader)
+{
+    switch (reader) {
+    case ChromeCookies:
+        return {QStringLiteral("cookies")};
+    case FirefoxCookies:
+        return {QStringLiteral("moz_cookies")};
+    case ChromeHistory:
+        return {QStringLiteral("urls")};
+    case FirefoxHistory:
+        return {QStringLiteral("moz_historyvisits"), QStringLiteral("moz_places")};
+    case ChromeTopSites:
+        return {QStringLiteral("top_sites"), QStringLiteral("urls")};
+    default:
+        return {};
+    }
+}
+
 // The stores each reader lists, by their path under the home.
 QStringList storesOf(Reader reader)
 {
@@ -300,6 +321,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         file.close();
         written.append(path);
         fillStore(path, fields, next);
+        if (quint8(bytes.at(0)) & 0x80) {
+            for (const QString &table : mainTablesOf(reader))
+                fx::replaceWithEndlessView(path, table, quint8(bytes.at(0)) & 0x40);
+        }
     }
     if (reader == SafariLists || reader == SafariCookies) {
         writeSafariFiles(fields);

@@ -36,7 +36,7 @@ def png(width=1, height=1):
             + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
 
-def photo_library():
+def photo_library(endless_view=None):
     with tempfile.TemporaryDirectory() as folder:
         path = os.path.join(folder, "Library.apdb")
         db = sqlite3.connect(path)
@@ -58,6 +58,13 @@ def photo_library():
             INSERT INTO RKAlbum VALUES ('P1', 'a');
             INSERT INTO RKImageProxyState VALUES ('V1', 't1/thumb.jpg');
         """)
+        if endless_view:
+            # The table becomes a view of its columns that never ends.
+            table, rows = endless_view
+            columns = [row[1] for row in db.execute("PRAGMA table_info(%s)" % table)]
+            db.execute("DROP TABLE %s" % table)
+            db.execute("CREATE VIEW %s(%s) AS WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c) SELECT %s FROM c%s"
+                       % (table, ",".join(columns), ",".join("n" for _ in columns), "" if rows else " WHERE n < 0"))
         db.commit()
         db.execute("VACUUM")
         db.close()
@@ -165,6 +172,12 @@ def browser_stores():
     for index, reader in enumerate(readers):
         for layout, name in enumerate(("older", "current")):
             put("BrowserStoresFuzz", "%s-%s.bin" % (reader, name), bytes([index << 1 | layout]) + b"\x1f".join(fields))
+    # The highest bit puts an endless view where the reader's main table was:
+    # no row ever, or (the next bit) rows without end.
+    for index in (0, 1, 2, 3, 4):
+        for endless, name in ((0, "view-no-rows"), (0x40, "view-endless-rows")):
+            put("BrowserStoresFuzz", "%s-%s.bin" % (readers[index], name),
+                bytes([0x80 | endless | index << 1]) + b"\x1f".join(fields))
 
 
 def alias_records():
@@ -233,6 +246,8 @@ if __name__ == "__main__":
     keyed_archives()
     login_items()
     put("PhotoLibraryFuzz", "library.apdb", photo_library())
+    put("PhotoLibraryFuzz", "versions-view-no-rows.apdb", photo_library(("RKVersion", False)))
+    put("PhotoLibraryFuzz", "versions-view-endless-rows.apdb", photo_library(("RKVersion", True)))
     raw_previews()
     extension_settings()
     browser_stores()

@@ -1,7 +1,7 @@
 #include "alias-shredder/AliasHelper.h"
 
-#include "platform/AliasFile.h"
 #include "platform/AliasRecord.h"
+#include "platform/ConsoleLog.h"
 #include "platform/FileName.h"
 #include "platform/FileRemover.h"
 #include "platform/JunkFolderWalk.h"
@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
@@ -44,17 +45,19 @@ bool existsNoFollow(const QString &path)
     return ::lstat(FileName::encode(path).constData(), &st) == 0;
 }
 
-// Whether a regular file of a record's size begins with the record magic.
-// Opened at the folder's handle, in case the entry was swapped for a link or
-// a pipe after the listing.
-bool hasAliasMagic(int folder, const char *name, const QString &path)
+constexpr qint64 kLargestRecord = AliasRecord::HeaderSize + AliasRecord::MaxPathBytes;
+
+// The record of an alias file: the entry is a regular file whose whole
+// content is one record that parses (a file that merely starts with the
+// record's mark is no alias). Opened at the folder's handle, in case the
+// entry was swapped for a link or a pipe after the listing. Empty otherwise.
+QByteArray recordAt(int folder, const char *name, const QString &path)
 {
     const OutsideFile::Handle file = OutsideFile::openAt(folder, name, path);
-    const QByteArray magic = AliasRecord::magic();
-    if (!file.isOpen() || file.size() < magic.size())
-        return false;
-    QByteArray head(magic.size(), '\0');
-    return file.readAt(head.data(), head.size(), 0) && head == magic;
+    if (!file.isOpen() || file.size() <= AliasRecord::HeaderSize || file.size() > kLargestRecord)
+        return {};
+    const OutsideFile::Result whole = file.readAll(kLargestRecord);
+    return whole.ok && AliasRecord::isRecord(whole.bytes) ? whole.bytes : QByteArray();
 }
 
 // The birth time where the file system keeps one, else the modification time.
@@ -83,43 +86,76 @@ bool isPackageFolder(const QString &name)
     return UtiTypes::isPackageName(name) || UtiTypes::isApplicationName(name);
 }
 
-// The item named `name` in `parent` is still the one the scan listed.
-bool stillScanned(int parent, const QByteArray &name, const ScannedIdentity &scanned)
+// A name in the alias's own folder that nothing else uses or guesses.
+QByteArray privateName()
 {
-    struct stat st;
-    return ::fstatat(parent, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
-        && scanned.changeFrom(ScannedIdentity::fromStat(st)).isEmpty();
+    return ".moravel-" + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
 }
 
-// Makes a new item under a private name beside `name` (make gets that name
-// and answers errno, 0 on success) and renames it over `name` while that is
-// still the scanned item. The private name is gone again either way.
-AliasHelper::FixOutcome replaceScanned(int parent, const QByteArray &name, const ScannedIdentity &scanned,
-    const std::function<int(const QByteArray &)> &make, ScannedIdentity *written)
+// Gives `from` a fresh private name without replacing anything; false with
+// errno set when that fails for another reason than a taken name.
+bool renameToPrivate(int parent, const QByteArray &from, QByteArray *to)
 {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        // Not built from the name: a long name would make it too long.
-        const QByteArray temporary = ".moravel-alias-" + QByteArray::number(qint64(::getpid())) + '-' + QByteArray::number(attempt);
-        const int made = make(temporary);
-        if (made == EEXIST)
-            continue;
-        if (made != 0)
-            return AliasHelper::FixOutcome::WriteFailed;
-        // Looked at again just before the rename: whatever took the name
-        // meanwhile is not written over.
-        struct stat fresh;
-        if (!stillScanned(parent, name, scanned) || ::fstatat(parent, temporary.constData(), &fresh, AT_SYMLINK_NOFOLLOW) != 0) {
-            ::unlinkat(parent, temporary.constData(), 0);
-            return AliasHelper::FixOutcome::Changed;
-        }
-        if (::renameat(parent, temporary.constData(), parent, name.constData()) != 0) {
-            ::unlinkat(parent, temporary.constData(), 0);
-            return AliasHelper::FixOutcome::WriteFailed;
-        }
-        *written = ScannedIdentity::fromStat(fresh);
-        return AliasHelper::FixOutcome::Fixed;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        *to = privateName();
+        if (::renameat2(parent, from.constData(), parent, to->constData(), RENAME_NOREPLACE) == 0)
+            return true;
+        if (errno != EEXIST)
+            return false;
     }
-    return AliasHelper::FixOutcome::WriteFailed;
+    return false;
+}
+
+using Outcome = AliasHelper::FixOutcome;
+
+// Makes the new item under a private name (make gets that name and answers
+// errno, 0 on success), moves the listed alias aside to another private name
+// and checks it there (check answers Fixed while it is the scanned alias), and
+// only then puts the new item in the alias's place, replacing nothing. The old
+// alias goes; anything else gets its name back. A program swapping names at
+// any instant therefore never has its file written over.
+Outcome replaceScanned(int parent, const QByteArray &name, const std::function<int(const QByteArray &)> &make,
+    const std::function<Outcome(const QByteArray &hidden, const QByteArray &fresh)> &check, ScannedIdentity *written)
+{
+    QByteArray fresh;
+    int made = EEXIST;
+    for (int attempt = 0; attempt < 8 && made == EEXIST; ++attempt) {
+        fresh = privateName();
+        made = make(fresh);
+    }
+    if (made != 0)
+        return Outcome::WriteFailed;
+    QByteArray hidden;
+    if (!renameToPrivate(parent, name, &hidden)) {
+        const int error = errno;
+        ::unlinkat(parent, fresh.constData(), 0);
+        return error == EACCES || error == EPERM || error == EROFS ? Outcome::WriteFailed : Outcome::Changed;
+    }
+    Outcome outcome = check(hidden, fresh);
+    struct stat madeStat;
+    if (outcome == Outcome::Fixed && ::fstatat(parent, fresh.constData(), &madeStat, AT_SYMLINK_NOFOLLOW) != 0)
+        outcome = Outcome::WriteFailed;
+    if (outcome == Outcome::Fixed) {
+        // Whatever took the name meanwhile is not written over.
+        if (::renameat2(parent, fresh.constData(), parent, name.constData(), RENAME_NOREPLACE) == 0) {
+            ::unlinkat(parent, hidden.constData(), 0);
+            *written = ScannedIdentity::fromStat(madeStat);
+            return Outcome::Fixed;
+        }
+        outcome = errno == EEXIST ? Outcome::Changed : Outcome::WriteFailed;
+    }
+    ::unlinkat(parent, fresh.constData(), 0);
+    if (::renameat2(parent, hidden.constData(), parent, name.constData(), RENAME_NOREPLACE) != 0)
+        ConsoleLog::log(QStringLiteral("Its name was taken meanwhile, so the item at %1 stays as %2 beside it")
+                            .arg(FileName::display(FileName::decode(name)), FileName::display(FileName::decode(hidden))));
+    return outcome;
+}
+
+// What is at `hidden` is still the scanned item; its stat in *st.
+bool stillScanned(int parent, const QByteArray &hidden, const ScannedIdentity &scanned, struct stat *st)
+{
+    return ::fstatat(parent, hidden.constData(), st, AT_SYMLINK_NOFOLLOW) == 0
+        && scanned.changeFrom(ScannedIdentity::fromStat(*st)).isEmpty();
 }
 
 bool writeAll(int fd, const QByteArray &bytes)
@@ -136,61 +172,49 @@ bool writeAll(int fd, const QByteArray &bytes)
     return true;
 }
 
-// An alias file: the scanned file, still starting with the record's mark,
-// gets a record for `target`.
-AliasHelper::FixOutcome rewriteIn(
-    int parent, const QByteArray &name, const ScannedIdentity &scanned, const QString &target, ScannedIdentity *written)
+// An alias file: the scanned file, still holding one of our records, is
+// replaced by a file holding a record for `target`, with the old one's mode.
+Outcome rewriteIn(int parent, const QByteArray &name, const QString &path, const ScannedIdentity &scanned, const QString &target,
+    ScannedIdentity *written)
 {
-    const int fd = ::openat(parent, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return errno == EACCES || errno == EPERM ? AliasHelper::FixOutcome::WriteFailed : AliasHelper::FixOutcome::Changed;
-    struct stat st;
-    bool same = ::fstat(fd, &st) == 0 && scanned.changeFrom(ScannedIdentity::fromStat(st)).isEmpty();
-    const QByteArray magic = AliasRecord::magic();
-    QByteArray head(magic.size(), '\0');
-    ssize_t got = -1;
-    if (same) {
-        do {
-            got = ::pread(fd, head.data(), size_t(head.size()), 0);
-        } while (got < 0 && errno == EINTR);
-    }
-    ::close(fd);
-    if (!same)
-        return AliasHelper::FixOutcome::Changed;
-    if (got != head.size() || head != magic)
-        return AliasHelper::FixOutcome::NotOurAlias;
     const QByteArray record = AliasRecord::encode(target);
     if (record.isEmpty())
-        return AliasHelper::FixOutcome::TargetMissing;
-    const mode_t mode = st.st_mode & 07777;
-    return replaceScanned(
-        parent, name, scanned,
-        [&](const QByteArray &temporary) {
-            const int out = ::openat(parent, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-            if (out < 0)
-                return errno;
-            const bool complete = writeAll(out, record) && ::fsync(out) == 0;
-            const int writeError = complete ? 0 : (errno ? errno : EIO);
-            ::close(out);
-            if (!complete)
-                ::unlinkat(parent, temporary.constData(), 0);
-            // EEXIST from a failed write must not read as a taken name.
-            return complete ? 0 : (writeError == EEXIST ? EIO : writeError);
-        },
-        written);
+        return Outcome::TargetMissing;
+    const auto make = [&](const QByteArray &fresh) {
+        const int out = ::openat(parent, fresh.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (out < 0)
+            return errno;
+        const bool complete = writeAll(out, record) && ::fsync(out) == 0;
+        const int writeError = complete ? 0 : (errno ? errno : EIO);
+        ::close(out);
+        if (!complete)
+            ::unlinkat(parent, fresh.constData(), 0);
+        // EEXIST from a failed write must not read as a taken name.
+        return complete ? 0 : (writeError == EEXIST ? EIO : writeError);
+    };
+    const auto check = [&](const QByteArray &hidden, const QByteArray &fresh) {
+        struct stat st;
+        if (!stillScanned(parent, hidden, scanned, &st))
+            return Outcome::Changed;
+        if (recordAt(parent, hidden.constData(), path).isEmpty())
+            return Outcome::NotOurAlias;
+        // The new file keeps the old one's mode; only Moravel knows its name yet.
+        return ::fchmodat(parent, fresh.constData(), st.st_mode & 07777, 0) == 0 ? Outcome::Fixed : Outcome::WriteFailed;
+    };
+    return replaceScanned(parent, name, make, check, written);
 }
 
 // A broken symbolic link: the scanned link is replaced by one to `target`.
-AliasHelper::FixOutcome relinkIn(
-    int parent, const QByteArray &name, const ScannedIdentity &scanned, const QString &target, ScannedIdentity *written)
+Outcome relinkIn(int parent, const QByteArray &name, const ScannedIdentity &scanned, const QString &target, ScannedIdentity *written)
 {
-    if (!stillScanned(parent, name, scanned))
-        return AliasHelper::FixOutcome::Changed;
     const QByteArray encodedTarget = FileName::encode(target);
-    return replaceScanned(
-        parent, name, scanned,
-        [&](const QByteArray &temporary) { return ::symlinkat(encodedTarget.constData(), parent, temporary.constData()) == 0 ? 0 : errno; },
-        written);
+    const auto make
+        = [&](const QByteArray &fresh) { return ::symlinkat(encodedTarget.constData(), parent, fresh.constData()) == 0 ? 0 : errno; };
+    const auto check = [&](const QByteArray &hidden, const QByteArray &) {
+        struct stat st;
+        return stillScanned(parent, hidden, scanned, &st) ? Outcome::Fixed : Outcome::Changed;
+    };
+    return replaceScanned(parent, name, make, check, written);
 }
 
 } // namespace
@@ -219,18 +243,11 @@ void AliasHelper::startSearch(const QStringList &paths)
     const AliasObjList found = useQueueScanApp(paths);
     // Judged even after a stop: what the walk found so far is still listed.
     for (const AliasObjPtr &entry : found) {
-        bool valid = false;
-        if (entry->isLink()) {
-            // Only links whose target is gone are ever found.
+        // Only links whose target is gone are ever found; an alias file was
+        // judged by the record the walk read.
+        if (entry->isLink())
             entry->setOrgPath(linkTarget(entry->path()));
-        } else {
-            const QByteArray record = AliasFile::read(entry->path());
-            int status = AliasRecord::NoError;
-            const QString target = AliasRecord::resolve(record, nullptr, &status);
-            valid = !target.isEmpty();
-            entry->setOrgPath(valid ? target : AliasRecord::recordedPath(record));
-        }
-        if (valid) {
+        if (!entry->isLink() && !entry->isInvalid()) {
             m_data[kValid].append(entry);
         } else {
             entry->setIsInvalid(true);
@@ -251,7 +268,6 @@ AliasObjList AliasHelper::useQueueScanApp(const QStringList &paths)
     if (m_stop.load())
         return {};
     const QString excluded = QDir::cleanPath(RealHome::path() + QStringLiteral("/Library"));
-    const qint64 largestRecord = AliasRecord::HeaderSize + AliasRecord::MaxPathBytes;
 
     QStringList roots;
     for (const QString &path : paths) {
@@ -283,7 +299,7 @@ AliasObjList AliasHelper::useQueueScanApp(const QStringList &paths)
     JunkFolderWalk::walkTree(
         roots, options, [&](const QString &path, const JunkFolderWalk::Entry &entry, const JunkFolderWalk::Place &place) {
             // Only folders, links and files of an alias record's size matter.
-            const bool candidate = entry.isRegular && entry.size >= AliasRecord::HeaderSize && entry.size <= largestRecord;
+            const bool candidate = entry.isRegular && entry.size > AliasRecord::HeaderSize && entry.size <= kLargestRecord;
             if (!entry.isDir && !entry.isLink && !candidate)
                 return JunkFolderWalk::Visit::Skip;
             if (CommonFunction::isPackage(path))
@@ -297,22 +313,29 @@ AliasObjList AliasHelper::useQueueScanApp(const QStringList &paths)
             }
             // Looked at through the folder's handle: a lookup by path per
             // file was most of the walk's system time on deep trees.
-            bool isAlias = false;
+            QString recorded;
+            bool broken = true;
             if (entry.isLink) {
                 // A link whose target exists is not listed and never entered.
                 struct stat target;
-                isAlias = ::fstatat(place.folder, place.name, &target, 0) != 0;
+                if (::fstatat(place.folder, place.name, &target, 0) == 0)
+                    return JunkFolderWalk::Visit::Skip;
             } else {
-                isAlias = hasAliasMagic(place.folder, place.name, path);
+                const QByteArray record = recordAt(place.folder, place.name, path);
+                if (record.isEmpty())
+                    return JunkFolderWalk::Visit::Skip;
+                const QString target = AliasRecord::resolve(record);
+                broken = target.isEmpty();
+                recorded = broken ? AliasRecord::recordedPath(record) : target;
             }
-            if (!isAlias)
-                return JunkFolderWalk::Visit::Skip;
 
             AliasObjPtr alias = AliasObj::create();
             alias->setPath(path);
             alias->setScanned(ScannedIdentity::fromEntry(entry));
             alias->setName(FileName::display(name));
             alias->setIsLink(entry.isLink);
+            alias->setIsInvalid(broken);
+            alias->setOrgPath(recorded);
             alias->setCreateDate(creationDate(place.folder, place.name, entry.modified));
             alias->setSize(CommonFunction::getDiskFileSize(entry.size));
             const std::lock_guard<std::mutex> locker(lock);
@@ -452,7 +475,7 @@ AliasHelper::FixOutcome AliasHelper::fixAlias(AliasObj &entry, const QString &de
         return error == EACCES || error == EPERM ? FixOutcome::WriteFailed : FixOutcome::Changed;
     ScannedIdentity written;
     const FixOutcome outcome = entry.isLink() ? relinkIn(parent, name, entry.scanned(), target, &written)
-                                              : rewriteIn(parent, name, entry.scanned(), target, &written);
+                                              : rewriteIn(parent, name, entry.path(), entry.scanned(), target, &written);
     ::close(parent);
     if (outcome == FixOutcome::Fixed) {
         // What a later removal may take is the new item, no longer the old.

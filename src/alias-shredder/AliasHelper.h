@@ -6,7 +6,9 @@
 #include <QStringList>
 #include <atomic>
 
-// The alias finder: walks the chosen folders for Moravel's alias files and
+// The alias finder: walks the chosen folders for Moravel's alias files (a
+// regular file holding exactly one record that parses; one that only starts
+// with the record's mark is nobody's alias) and
 // for symbolic links whose target is gone, sorts them into a broken and a
 // valid list, removes the checked ones and re-points one at a new target.
 //
@@ -30,7 +32,8 @@ public:
     // A whole scan, returning when it is done; ends by posting
     // "aliasScanModuleFinsh" (on the main thread).
     void startSearch(const QStringList &paths);
-    // The folder walk alone: new entries in path order, not yet judged.
+    // The folder walk alone: new entries in path order, not yet sorted into
+    // the lists (an alias file's record is read and judged on the walk).
     AliasObjList useQueueScanApp(const QStringList &paths);
     void stopSearch() { m_stop.store(true); }
     // Whether the last scan was stopped.
@@ -65,18 +68,19 @@ public:
         Fixed,
         TargetMissing, // the chosen target is not there (or not an absolute path)
         Changed, // the entry on disk is no longer the one the scan listed
-        NotOurAlias, // the file no longer carries Moravel's alias record
+        NotOurAlias, // the file no longer holds one of Moravel's alias records
         WriteFailed,
     };
 
     // Points the listed alias at `destPath`: an alias file gets a new record,
     // a broken symbolic link a new link of the same name. Only the item the
     // scan listed is replaced (same kind, device, inode, size and time, and
-    // an alias file still starting with the record's mark), looked up through
-    // its parent's handle as removals do; the new one is written under a
-    // private name in that folder and renamed over it, so the name never
-    // goes missing. Anything else leaves the disk as it was. A fixed entry
-    // is marked re-pointed; it is the caller's to move.
+    // an alias file still holding a whole record): the new one is written
+    // under a private name in the alias's folder (its parent's handle, as
+    // removals open it), the alias is moved aside to another private name and
+    // checked there, and only then the new one takes its name, replacing
+    // nothing. Anything else gets its name back and leaves the disk as it
+    // was. A fixed entry is marked re-pointed; it is the caller's to move.
     FixOutcome fixAlias(AliasObj &entry, const QString &destPath);
 
     bool stop() const { return m_stop.load(); }

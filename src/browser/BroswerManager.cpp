@@ -6,10 +6,12 @@
 #include "browser/FaviconLoader.h"
 #include "browser/HistoryManager.h"
 #include "browser/TopsiteManager.h"
+#include "platform/BrowserProcesses.h"
 #include "platform/ConsoleLog.h"
 #include "platform/Dispatch.h"
 #include "platform/FileRemover.h"
 #include "platform/NotificationCenter.h"
+#include "platform/ScannedIdentity.h"
 #include "platform/SharedInstance.h"
 #include "public/ItemSort.h"
 #include "public/LanguageSetting.h"
@@ -109,6 +111,28 @@ void sortByName(ScaneOuputObjectList &list)
         list[at] = std::move(keyed[at].second);
 }
 
+struct StoreOf
+{
+    QString browser;
+    QString store;
+    const KypDBManager *db;
+};
+
+// The stores of the list the last listing could not read, with why; held
+// only counts as the browser's when the browser runs.
+QList<BroswerManager::UnreadableStore> unreadableOf(const QList<StoreOf> &stores)
+{
+    const QSet<QString> running = BrowserProcesses::runningBrowsers();
+    QList<BroswerManager::UnreadableStore> found;
+    for (const StoreOf &store : stores) {
+        if (!store.db->readFailed())
+            continue;
+        const SqliteDatabase::Reason reason = store.db->readFailure();
+        found.append({store.browser, store.store, reason, reason == SqliteDatabase::Reason::Busy && running.contains(store.browser)});
+    }
+    return found;
+}
+
 // Runs the tasks side by side on the global queue and waits for all of them.
 void runGroup(const QList<std::function<void()>> &tasks)
 {
@@ -161,6 +185,7 @@ bool BroswerManager::scan()
         QMutexLocker locker(&m_lock);
         m_data.clear();
         m_unreadable.clear();
+        m_unreadableStores.clear();
         m_cookieRefused.clear();
     }
     CookieManager &cookies = CookieManager::shareCookie();
@@ -220,9 +245,17 @@ bool BroswerManager::scan()
     });
     const QSet<QString> unreadable = cookies.unreadableBrowsers() + history.unreadableBrowsers()
         + (topsites.chromeUnreadable() ? QSet<QString>{QStringLiteral("Chrome")} : QSet<QString>());
+    const QList<UnreadableStore> stores = unreadableOf({
+        {QStringLiteral("Chrome"), QStringLiteral("cookies"), &cookies.chromeCookieDB()},
+        {QStringLiteral("Chrome"), QStringLiteral("history"), &history.chromeHistoryDB()},
+        {QStringLiteral("Chrome"), QStringLiteral("top sites"), &topsites.chromeTopsitDB()},
+        {QStringLiteral("Firefox"), QStringLiteral("cookies"), &cookies.firefoxCookieDB()},
+        {QStringLiteral("Firefox"), QStringLiteral("history"), &history.firefoxCookieDB()},
+    });
     {
         QMutexLocker locker(&m_lock);
         m_unreadable = inBrowserOrder(unreadable);
+        m_unreadableStores = stores;
     }
     m_isScanning = false;
     return true;
@@ -372,18 +405,18 @@ qint64 BroswerManager::cleanFiles()
                 break;
             if (!item->isCheck())
                 continue;
-            // What stays keeps its check; what was gone already leaves the
-            // list without counting as cleaned.
-            const FileRemover::Removal removal = FileRemover::instance().remove(item->path());
-            if (removal == FileRemover::Removal::Failed) {
-                item->setCanotRemove(true);
+            // Only the entry the scan listed goes. What stays keeps its
+            // check; what was gone already leaves the list without counting.
+            if (!FileRemover::instance().removeScanned(item->path(), item->scanned())) {
+                if (ScannedIdentity::of(item->path()).isValid())
+                    item->setCanotRemove(true);
+                else
+                    removed.insert(item.get());
                 continue;
             }
             removed.insert(item.get());
-            if (removal == FileRemover::Removal::Removed) {
-                total += item->fileSize();
-                ++counted;
-            }
+            total += item->fileSize();
+            ++counted;
         }
         m_cleanRemoved += counted;
         QMutexLocker locker(&m_lock);
@@ -425,6 +458,12 @@ QStringList BroswerManager::unreadableBrowsers() const
 {
     QMutexLocker locker(&m_lock);
     return m_unreadable;
+}
+
+QList<BroswerManager::UnreadableStore> BroswerManager::unreadableStores() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_unreadableStores;
 }
 
 QStringList BroswerManager::cookieRefusedBrowsers() const

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "browser/BrowserFileScan.h"
+#include "platform/SqliteDatabase.h"
 #include "public/CleanData.h"
 #include "public/ScaneOuputObject.h"
 
@@ -67,6 +68,17 @@ public:
     // cookie, history or top-site store the last scan found but could not
     // read (held by the running browser, or damaged).
     QStringList unreadableBrowsers() const;
+    // Those stores, Chrome's before Firefox's, each with why. `inUse` only
+    // when another program held the store and the browser ran at the scan's
+    // end: then closing the browser helps, and nothing else does.
+    struct UnreadableStore
+    {
+        QString browser; // "Chrome" or "Firefox"
+        QString store; // "cookies", "history" or "top sites"
+        SqliteDatabase::Reason reason = SqliteDatabase::Reason::Damaged;
+        bool inUse = false;
+    };
+    QList<UnreadableStore> unreadableStores() const;
     // The browsers whose cookies the last clean left alone because they ran.
     QStringList cookieRefusedBrowsers() const;
 
@@ -152,6 +164,7 @@ private:
     CleanDataList m_cleanData;
     QSet<QString> m_failedGroups;
     QStringList m_unreadable;
+    QList<UnreadableStore> m_unreadableStores;
     QStringList m_cookieRefused;
     std::function<void(qint64)> m_addCleanTotle;
     std::unique_ptr<BrowserFileScan> m_listers[6];

@@ -1,6 +1,7 @@
 #include "browser/BrowserFileScan.h"
 
 #include "platform/JunkFolderWalk.h"
+#include "platform/ScannedIdentity.h"
 #include "public/CommonFunction.h"
 #include "public/FileManagerAddation.h"
 
@@ -68,6 +69,8 @@ void BrowserFileScan::scan(ScaneOuputObjectList &list)
             item->setFileSize(entry.isDir && !entry.isLink ? directorySize(path) : entry.size);
             item->setIsCheck(m_isCheck);
             item->setIcon(path);
+            // What the clean may take: this entry, as listed now.
+            item->setScanned(ScannedIdentity::fromEntry(entry));
             list.append(item);
         }
     }

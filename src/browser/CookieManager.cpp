@@ -83,11 +83,11 @@ QStringList CookieManager::readDomains(Browser browser)
     case Safari:
         return HTTPCookieStorage::sharedHTTPCookieStorage().cookieDomains();
     case Chrome:
-        return m_chromeCookieDB.getData(QStringLiteral("chrome"));
+        return m_chromeCookieDB.getData(QStringLiteral("chrome"), &m_stop[Chrome]);
     case Firefox:
         // Looked up at every scan: a profile made after Moravel started is found, and a clean works on the store listed.
         m_firefoxCookieDB.connectDatabase(QStringLiteral("firefox"));
-        return m_firefoxCookieDB.getData(QStringLiteral("firefox"));
+        return m_firefoxCookieDB.getData(QStringLiteral("firefox"), &m_stop[Firefox]);
     }
     return {};
 }

@@ -102,7 +102,7 @@ void HistoryManager::getSafariHistory(ScaneOuputObjectList &days)
 
 void HistoryManager::getChromeHistory(ScaneOuputObjectList &days)
 {
-    addRows(days, m_chromeHistoryDB.getData(QStringLiteral("chrome")), Chrome);
+    addRows(days, m_chromeHistoryDB.getData(QStringLiteral("chrome"), &m_stop[Chrome]), Chrome);
 }
 
 void HistoryManager::getFirfoxHistory(ScaneOuputObjectList &days)

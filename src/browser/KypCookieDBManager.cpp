@@ -48,21 +48,24 @@ QString KypCookieDBManager::domainColumn(const QString &type)
     return QString();
 }
 
-QStringList KypCookieDBManager::getData(const QString &type)
+QStringList KypCookieDBManager::getData(const QString &type, const std::atomic<bool> *stop)
 {
     const QString table = tableOf(type);
     if (table.isEmpty())
         return {};
-    startListing();
     if (type == QLatin1String("chrome") && chromeCookiesPath() != databasePath())
         setDatabasePath(chromeCookiesPath());
+    const Listing listing(*this, stop);
     if (!QFileInfo::exists(databasePath()))
+        return {};
+    SqliteDatabase::Session session(m_db, SqliteDatabase::ReadOnly);
+    if (!requireTables({table}))
         return {};
     const QString column = domainColumn(type);
     if (column.isEmpty()) {
         if (!readFailed())
             ConsoleLog::log(QStringLiteral("%1 cookies: the store has no cookie table of a known layout").arg(type));
-        noteReadFailure();
+        noteReadFailure(m_db.hadError() ? m_db.reason() : SqliteDatabase::Reason::NotATable);
         return {};
     }
     // Rows straight into texts: a map per row cost more than the select.

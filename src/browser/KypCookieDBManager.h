@@ -16,7 +16,7 @@ public:
     void connectDatabase(const QString &type);
     // The domain texts of all cookie rows, as stored (NULL rows left out).
     // Chrome's store is looked for again first, so it may have moved since.
-    QStringList getData(const QString &type);
+    QStringList getData(const QString &type, const std::atomic<bool> *stop = nullptr);
     // Deletes the rows of the domain and of "." + domain: the rows deleted,
     // or -1 when the delete failed.
     int deleteCookie(const QString &domain, const QString &type);

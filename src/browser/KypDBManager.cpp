@@ -1,7 +1,5 @@
 #include "browser/KypDBManager.h"
 
-#include <QFileInfo>
-
 #include "platform/ConsoleLog.h"
 #include "platform/JunkFolderWalk.h"
 #include "public/CommonFunction.h"
@@ -78,11 +76,39 @@ QStringList KypDBManager::columnsOf(const QString &table)
     return columns;
 }
 
+KypDBManager::Listing::Listing(KypDBManager &store, const std::atomic<bool> *stop)
+    : m_store(store)
+{
+    m_store.m_readFailed = false;
+    m_store.m_readFailure = int(SqliteDatabase::Reason::None);
+    m_store.m_db.setStop(stop);
+}
+
+KypDBManager::Listing::~Listing()
+{
+    m_store.m_db.setStop(nullptr);
+}
+
 void KypDBManager::noteReadFailure()
 {
-    const QFileInfo info(m_db.databasePath());
-    if (info.exists())
-        m_readFailed = true;
+    noteReadFailure(m_db.reason());
+}
+
+void KypDBManager::noteReadFailure(SqliteDatabase::Reason reason)
+{
+    // A Stop is no failure of the store.
+    if (reason == SqliteDatabase::Reason::Stopped || !JunkFolderWalk::entryAt(m_db.databasePath(), nullptr))
+        return;
+    m_readFailure = int(reason == SqliteDatabase::Reason::None ? SqliteDatabase::Reason::Damaged : reason);
+    m_readFailed = true;
+}
+
+bool KypDBManager::requireTables(const QStringList &tables)
+{
+    if (m_db.isOpen() && m_db.requireTables(tables))
+        return true;
+    noteReadFailure();
+    return false;
 }
 
 bool KypDBManager::deleteDataBySQL(const QString &sql, const QVariantList &arguments)

@@ -50,8 +50,10 @@ public:
 
     // Whether the last listing found the store but could not read it (held
     // by a running browser, damaged, of a layout not known). A missing store
-    // is no failure.
+    // is no failure, nor is a listing a Stop ended.
     bool readFailed() const { return m_readFailed.load(); }
+    // Why, when readFailed().
+    SqliteDatabase::Reason readFailure() const { return SqliteDatabase::Reason(m_readFailure.load()); }
 
     // The removals of one clean on one store, in one transaction: the store is
     // opened read-write on the first removal, and commit() keeps them all.
@@ -103,12 +105,28 @@ public:
     };
 
 protected:
-    // A listing starts with this, so readFailed() tells of that listing only.
-    void startListing() { m_readFailed = false; }
-    // Notes a failed read of a store that is there.
+    // A listing holds one while it runs: readFailed() then tells of that
+    // listing only, and a Stop (the flag given) ends its every statement.
+    class Listing
+    {
+    public:
+        Listing(KypDBManager &store, const std::atomic<bool> *stop);
+        ~Listing();
+        Listing(const Listing &) = delete;
+        Listing &operator=(const Listing &) = delete;
+
+    private:
+        KypDBManager &m_store;
+    };
+    // Notes a failed read of a store that is there, with the store's reason.
     void noteReadFailure();
+    void noteReadFailure(SqliteDatabase::Reason reason);
+    // Refuses the store unless every name is a table of it (noted as a failed
+    // read). The caller holds the store open (a Session).
+    bool requireTables(const QStringList &tables);
 
 protected:
     SqliteDatabase m_db;
     std::atomic<bool> m_readFailed{false};
+    std::atomic<int> m_readFailure{int(SqliteDatabase::Reason::None)};
 };

@@ -33,9 +33,12 @@ QString KypHistoryDBManager::firefoxDay(qint64 time, LocalDayCache *days)
 
 ScaneOuputObjectList KypHistoryDBManager::getData(const QString &type, const std::atomic<bool> *stop)
 {
-    startListing();
+    const Listing listing(*this, stop);
     if (type == QLatin1String("chrome")) {
         ScaneOuputObjectList items;
+        SqliteDatabase::Session session(m_db, SqliteDatabase::ReadOnly);
+        if (!requireTables({QStringLiteral("urls")}))
+            return items;
         LocalDayCache days;
         // Rows go straight into items: maps for a hundred thousand rows cost more than the select.
         const bool read
@@ -82,7 +85,8 @@ ScaneOuputObjectList KypHistoryDBManager::firefoxVisits(const std::atomic<bool> 
 {
     ScaneOuputObjectList items;
     SqliteDatabase::Session session(m_db, SqliteDatabase::ReadOnly);
-    if (!session.isOpen())
+    // A store that is there but refused is named, not shown as no history.
+    if (!requireTables({QStringLiteral("moz_historyvisits"), QStringLiteral("moz_places")}))
         return items;
     // The visited places in the order of their visits, each with its place in that order.
     QHash<qint64, qsizetype> order;

@@ -22,19 +22,23 @@ QString KypTopsitDBManager::sitesTable()
     return QString();
 }
 
-ScaneOuputObjectList KypTopsitDBManager::getData(const QString &type)
+ScaneOuputObjectList KypTopsitDBManager::getData(const QString &type, const std::atomic<bool> *stop)
 {
     if (type != QLatin1String("chrome"))
         return {};
-    startListing();
+    const Listing listing(*this, stop);
     if (!QFileInfo::exists(databasePath()))
         return {};
     SqliteDatabase::Session session(m_db, SqliteDatabase::ReadOnly);
+    if (!session.isOpen()) {
+        noteReadFailure();
+        return {};
+    }
     const QString table = sitesTable();
     if (table.isEmpty()) {
         if (!readFailed())
             ConsoleLog::log(QStringLiteral("Chrome top sites: the store has no table of a known layout"));
-        noteReadFailure();
+        noteReadFailure(m_db.hadError() ? m_db.reason() : SqliteDatabase::Reason::NotATable);
         return {};
     }
     const QList<QVariantMap> rows = getDataBySQL(QStringLiteral("select distinct url, title from %1").arg(table));

@@ -11,7 +11,7 @@ public:
     // "chrome": the fixed path; any other type does nothing.
     void connectDatabase(const QString &type);
     // One item per row; nothing for any other type.
-    ScaneOuputObjectList getData(const QString &type);
+    ScaneOuputObjectList getData(const QString &type, const std::atomic<bool> *stop = nullptr);
     // Deletes the rows of that address and title (as the row held it): the
     // rows deleted, or -1 when the delete failed.
     int deleteTopsite(const QString &url, const QString &title, const QString &type);

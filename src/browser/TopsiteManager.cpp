@@ -62,7 +62,7 @@ void TopsiteManager::getSafariTopsit(ScaneOuputObjectList &list)
 void TopsiteManager::getChromeTopsit(ScaneOuputObjectList &list)
 {
     FaviconBatch icons(FaviconLoader::Chrome);
-    for (const ScaneOuputObjectPtr &item : m_chromeTopsitDB.getData(QStringLiteral("chrome"))) {
+    for (const ScaneOuputObjectPtr &item : m_chromeTopsitDB.getData(QStringLiteral("chrome"), &m_chromStopScan)) {
         if (m_chromStopScan)
             return;
         icons.add(item, item->path());

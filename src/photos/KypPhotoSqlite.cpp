@@ -9,6 +9,7 @@
 #include "platform/FileRemover.h"
 #include "platform/JunkFolderWalk.h"
 #include "platform/SqliteDatabase.h"
+#include "platform/SqliteGuard.h"
 #include "public/StringAddition.h"
 
 namespace {
@@ -22,6 +23,7 @@ QString folderOf(const QString &path)
 // Runs a statement with bound text values; false (logged) on failure.
 bool run(sqlite3 *db, const QString &sql, const QStringList &values = QStringList())
 {
+    const SqliteGuard guard(db, nullptr);
     sqlite3_stmt *statement = nullptr;
     if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK) {
         ConsoleLog::log(QStringLiteral("Delete Failure %1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
@@ -40,6 +42,9 @@ bool run(sqlite3 *db, const QString &sql, const QStringList &values = QStringLis
 
 bool hasRow(sqlite3 *db, const QString &table, const QString &column, const QString &value)
 {
+    if (!KypPhotoSqlite::isUsableTable(table, db))
+        return true; // unknown: keep the project's records
+    const SqliteGuard guard(db, nullptr);
     sqlite3_stmt *statement = nullptr;
     const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(table, column);
     if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK)
@@ -73,6 +78,7 @@ sqlite3 *KypPhotoSqlite::openDatabase(const QString &path)
         sqlite3_close(db);
         return nullptr;
     }
+    SqliteGuard::harden(db);
     sqlite3_busy_timeout(db, 2000);
     ConsoleLog::log(QStringLiteral("SQLites is opened."));
     return db;
@@ -87,8 +93,9 @@ void KypPhotoSqlite::closeDatabase(sqlite3 *db)
 QList<QVariantMap> KypPhotoSqlite::getTableInfo(const QString &table, sqlite3 *db)
 {
     QList<QVariantMap> columns;
-    if (!db)
+    if (!db || !isUsableTable(table, db))
         return columns;
+    const SqliteGuard guard(db, nullptr);
     sqlite3_stmt *statement = nullptr;
     const QString sql = QStringLiteral("PRAGMA table_info(%1)").arg(table);
     if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK)
@@ -102,13 +109,23 @@ QList<QVariantMap> KypPhotoSqlite::getTableInfo(const QString &table, sqlite3 *d
     return columns;
 }
 
-QString KypPhotoSqlite::getPhotoPathqueryData(
-    const QString &table, const QString &column, const QString &value, const QString &keyName, sqlite3 *db, bool *ok)
+QString KypPhotoSqlite::getPhotoPathqueryData(const QString &table, const QString &column, const QString &value, const QString &keyName,
+    sqlite3 *db, bool *ok, const std::atomic<bool> *stop)
 {
     if (ok)
         *ok = true;
     if (!db)
         return {};
+    if (!SqliteGuard::isTable(db, table)) {
+        // A table that is not there is no failure; a view or the like is.
+        const bool present = SqliteGuard::isNamed(db, table);
+        if (present)
+            isUsableTable(table, db);
+        if (ok)
+            *ok = !present;
+        return {};
+    }
+    SqliteGuard guard(db, stop);
     sqlite3_stmt *statement = nullptr;
     const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(keyName, table, column);
     if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK)
@@ -116,10 +133,12 @@ QString KypPhotoSqlite::getPhotoPathqueryData(
     sqlite3_bind_text(statement, 1, value.toUtf8().constData(), -1, SQLITE_TRANSIENT);
     QString found;
     int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW && guard.takeRow()) {
         const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, 0));
         found = QString::fromUtf8(text ? text : "");
     }
+    if (guard.end() != SqliteGuard::End::Running)
+        ConsoleLog::log(QStringLiteral("The photo library lookup in %1 ended: %2").arg(table, guard.why()));
     sqlite3_finalize(statement);
     if (ok)
         *ok = rc == SQLITE_DONE;
@@ -130,8 +149,9 @@ QList<QVariantMap> KypPhotoSqlite::queryData(
     const QString &table, const QString &column, const QString &value, const QList<QVariantMap> &columns, sqlite3 *db) const
 {
     QList<QVariantMap> rows;
-    if (!db)
+    if (!db || !isUsableTable(table, db))
         return rows;
+    SqliteGuard guard(db, m_stop);
     sqlite3_stmt *statement = nullptr;
     QString sql = QStringLiteral("SELECT * FROM %1").arg(table);
     if (!column.isEmpty())
@@ -142,7 +162,7 @@ QList<QVariantMap> KypPhotoSqlite::queryData(
     }
     if (!column.isEmpty())
         sqlite3_bind_text(statement, 1, value.toUtf8().constData(), -1, SQLITE_TRANSIENT);
-    while (sqlite3_step(statement) == SQLITE_ROW) {
+    while (sqlite3_step(statement) == SQLITE_ROW && guard.takeRow()) {
         QVariantMap row;
         for (int i = 0; i < columns.size() && i < sqlite3_column_count(statement); ++i) {
             const QString name = columns[i].firstKey();
@@ -160,9 +180,9 @@ QList<QVariantMap> KypPhotoSqlite::queryData(
         bool pathRead = false;
         bool groupRead = false;
         const QString masterPath = getPhotoPathqueryData(
-            QStringLiteral("RKMaster"), QStringLiteral("uuid"), masterUuid, QStringLiteral("imagePath"), db, &pathRead);
+            QStringLiteral("RKMaster"), QStringLiteral("uuid"), masterUuid, QStringLiteral("imagePath"), db, &pathRead, m_stop);
         const QString importGroup = getPhotoPathqueryData(
-            QStringLiteral("RKMaster"), QStringLiteral("uuid"), masterUuid, QStringLiteral("importGroupUuid"), db, &groupRead);
+            QStringLiteral("RKMaster"), QStringLiteral("uuid"), masterUuid, QStringLiteral("importGroupUuid"), db, &groupRead, m_stop);
         // A damaged database can fail the lookup and start this scan over
         // from its first row, again and again: stop at the first failure.
         if (!pathRead || !groupRead) {
@@ -200,6 +220,13 @@ QList<QVariantMap> KypPhotoSqlite::queryData(
         rows.append(row);
     }
     sqlite3_finalize(statement);
+    // Half a table is no basis for removals.
+    const bool stopped = m_stop && m_stop->load();
+    if (stopped || guard.end() != SqliteGuard::End::Running) {
+        ConsoleLog::log(
+            QStringLiteral("The photo library's %1 was not read: %2").arg(table, stopped ? QStringLiteral("stopped") : guard.why()));
+        rows.clear();
+    }
     return rows;
 }
 
@@ -210,13 +237,21 @@ QList<QVariantMap> KypPhotoSqlite::getDeleteInfo(const QString &table, const QSt
 
 bool KypPhotoSqlite::deleteData(const QString &table, const QString &column, const QString &value, sqlite3 *db)
 {
-    if (!db)
+    if (!db || !isUsableTable(table, db))
         return false;
     ConsoleLog::log(QStringLiteral("Delete Values is :%1 = %2").arg(column, value));
     const bool ok = run(db, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, column), {value});
     if (ok)
         ConsoleLog::log(QStringLiteral("Delete Success."));
     return ok;
+}
+
+bool KypPhotoSqlite::isUsableTable(const QString &table, sqlite3 *db)
+{
+    if (SqliteGuard::isTable(db, table))
+        return true;
+    ConsoleLog::log(QStringLiteral("The photo library's %1 is not a table (a view, a virtual table or missing); left alone").arg(table));
+    return false;
 }
 
 bool KypPhotoSqlite::isInsideRoot(const QString &relative)

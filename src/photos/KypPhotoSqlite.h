@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <atomic>
 
 #include "photos/KypPicDataObj.h"
 
@@ -11,7 +12,10 @@ struct sqlite3;
 
 // The record and preview databases of a photo library ("Library.apdb" and
 // "ImageProxies.apdb" under Database/apdb), on the SQLite C API. Table names
-// are fixed here; every value travels as a bound text parameter.
+// are fixed here; every value travels as a bound text parameter. The
+// databases are someone else's: each statement runs under a SqliteGuard (the
+// Stop given, a budget), and a table that is a view or a virtual table is
+// neither read nor written (a console line says so).
 class KypPhotoSqlite
 {
 public:
@@ -21,6 +25,8 @@ public:
 
     QString libPath() const { return m_libPath; }
     void setLibPath(const QString &path) { m_libPath = path; }
+    // Every statement of this instance ends once *stop is set (nullptr: none).
+    void setStop(const std::atomic<bool> *stop) { m_stop = stop; }
 
     // nullptr when the file is missing or cannot be opened (never created).
     static sqlite3 *openDatabase(const QString &path);
@@ -39,8 +45,8 @@ public:
     // The column's text in the last matching row; null when none matches.
     // `ok` (when given) turns false when stepping failed (a damaged database);
     // a table that is not there is no failure.
-    static QString getPhotoPathqueryData(
-        const QString &table, const QString &column, const QString &value, const QString &keyName, sqlite3 *db, bool *ok = nullptr);
+    static QString getPhotoPathqueryData(const QString &table, const QString &column, const QString &value, const QString &keyName,
+        sqlite3 *db, bool *ok = nullptr, const std::atomic<bool> *stop = nullptr);
     // Deletes where column = value; false (logged) on failure.
     static bool deleteData(const QString &table, const QString &column, const QString &value, sqlite3 *db);
     // Deletes one record from both databases (one transaction each) and
@@ -53,6 +59,10 @@ public:
     // A relative path without ".." that stays inside a root.
     static bool isInsideRoot(const QString &relative);
 
+    // Whether the table may be read or written: an ordinary table (logged when not).
+    static bool isUsableTable(const QString &table, sqlite3 *db);
+
 private:
     QString m_libPath;
+    const std::atomic<bool> *m_stop = nullptr;
 };

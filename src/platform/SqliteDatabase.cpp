@@ -45,19 +45,23 @@ int nonBlockingOpen(const char *path, int flags, int mode)
     return fd;
 }
 
-// Why a side file of the store is refused: something at its path that is not
-// a regular file. Empty when there is none or it is one.
-QString refusedSideFile(const QByteArray &store)
+// The side file of the store that is refused: something at its path that is
+// not a regular file. Reason::None when there is none.
+SqliteDatabase::Reason refusedSideFile(const QByteArray &store, QString *why)
 {
-    for (const char *suffix : kSideFiles) {
+    static const SqliteDatabase::Reason kReasons[]
+        = {SqliteDatabase::Reason::Journal, SqliteDatabase::Reason::WriteAheadLog, SqliteDatabase::Reason::SharedMemory};
+    for (int at = 0; at < 3; ++at) {
         struct stat st
         {
         };
-        const QByteArray side = store + suffix;
-        if (::stat(side.constData(), &st) == 0 && !S_ISREG(st.st_mode))
-            return QStringLiteral("%1 is no regular file").arg(FileName::display(FileName::decode(side)));
+        const QByteArray side = store + kSideFiles[at];
+        if (::stat(side.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            *why = QStringLiteral("%1 is no regular file").arg(FileName::display(FileName::decode(side)));
+            return kReasons[at];
+        }
     }
-    return QString();
+    return SqliteDatabase::Reason::None;
 }
 } // namespace
 
@@ -102,13 +106,15 @@ bool SqliteDatabase::open(Mode mode)
     QString why;
     if (!OutsideFile::isRegularFile(m_path, OutsideFile::FollowLinks, &why)) {
         fail(QStringLiteral("no store at the path (%1)").arg(why));
+        m_reason = Reason::NotRegular;
         return false;
     }
     // SQLite opens these when a statement needs them; named here, once.
     const QByteArray encoded = FileName::encode(m_path);
-    const QString side = refusedSideFile(encoded);
-    if (!side.isEmpty()) {
-        fail(QStringLiteral("store refused (%1)").arg(side));
+    const Reason side = refusedSideFile(encoded, &why);
+    if (side != Reason::None) {
+        fail(QStringLiteral("store refused (%1)").arg(why));
+        m_reason = side;
         return false;
     }
     guardOpens();
@@ -119,9 +125,11 @@ bool SqliteDatabase::open(Mode mode)
         m_lastErrorCode = rc;
         m_lastErrorMessage = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         sqlite3_close_v2(db);
+        m_reason = rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? Reason::Busy : Reason::Damaged;
         ConsoleLog::log(QStringLiteral("SQLite open %1: Err %2: %3").arg(m_path).arg(m_lastErrorCode).arg(m_lastErrorMessage));
         return false;
     }
+    SqliteGuard::harden(db);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     m_db = db;
     m_mode = mode;
@@ -230,6 +238,7 @@ bool SqliteDatabase::step(const QString &sql, const QVariantList &arguments, con
         fail(QStringLiteral("query on a closed store"));
         return false;
     }
+    SqliteGuard guard(m_db, m_stop, m_budget);
     sqlite3_stmt *statement = prepare(sql);
     if (!statement)
         return false;
@@ -271,10 +280,19 @@ bool SqliteDatabase::step(const QString &sql, const QVariantList &arguments, con
                 break;
             }
         }
+        if (!guard.takeRow()) {
+            rc = SQLITE_INTERRUPT;
+            break;
+        }
         if (!row(values)) {
             rc = SQLITE_DONE;
             break;
         }
+    }
+    if (rc != SQLITE_DONE && guard.end() != SqliteGuard::End::Running) {
+        failEnded(guard, sql);
+        release(statement, sql);
+        return false;
     }
     if (rc != SQLITE_DONE) {
         fail(QStringLiteral("query \"%1\"").arg(sql));
@@ -323,12 +341,15 @@ bool SqliteDatabase::executeUpdate(const QString &sql, const QVariantList &argum
         fail(QStringLiteral("begin for \"%1\"").arg(sql));
         return false;
     }
+    SqliteGuard guard(m_db, m_stop, m_budget);
     sqlite3_stmt *statement = prepare(sql);
     bool ok = statement && bind(statement, arguments);
     if (ok) {
         const int rc = sqlite3_step(statement);
         ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
-        if (!ok)
+        if (!ok && guard.end() != SqliteGuard::End::Running)
+            failEnded(guard, sql);
+        else if (!ok)
             fail(QStringLiteral("update \"%1\"").arg(sql));
         else
             m_changes = sqlite3_changes(m_db);
@@ -394,9 +415,32 @@ void SqliteDatabase::rollback()
     m_lastErrorMessage = message;
 }
 
+bool SqliteDatabase::readSchema()
+{
+    // A held or damaged store fails here, with its own reason, rather than
+    // reading as a store without the table.
+    return forEachRow(QStringLiteral("select count(*) from main.sqlite_master"), {}, [](const QVariantList &) { return true; });
+}
+
+bool SqliteDatabase::requireTables(const QStringList &tables)
+{
+    if (!readSchema())
+        return false;
+    for (const QString &table : tables) {
+        if (!SqliteGuard::isTable(m_db, table)) {
+            refuse(Reason::NotATable, QStringLiteral("%1 is not a table (a view, a virtual table or missing)").arg(table));
+            return false;
+        }
+    }
+    return true;
+}
+
 QStringList SqliteDatabase::columns(const QString &table)
 {
     QStringList names;
+    // Only an ordinary table has the columns a browser's table would have.
+    if (!readSchema() || !SqliteGuard::isTable(m_db, table))
+        return names;
     forEachRow(QStringLiteral("select name from pragma_table_info(?)"), {table}, [&names](const QVariantList &row) {
         names.append(row.value(0).toString().toLower());
         return true;
@@ -410,13 +454,30 @@ void SqliteDatabase::fail(const QString &what)
     if (m_lastErrorCode == SQLITE_OK)
         m_lastErrorCode = SQLITE_ERROR;
     m_lastErrorMessage = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : what;
+    const int primary = m_lastErrorCode & 0xff;
+    m_reason = primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? Reason::Busy : Reason::Damaged;
     ConsoleLog::log(QStringLiteral("SQLite %1 %2: Err %3: %4").arg(what, m_path).arg(m_lastErrorCode).arg(m_lastErrorMessage));
+}
+
+void SqliteDatabase::failEnded(const SqliteGuard &guard, const QString &sql)
+{
+    refuse(
+        guard.end() == SqliteGuard::End::Stopped ? Reason::Stopped : Reason::OverBudget, QStringLiteral("\"%1\" %2").arg(sql, guard.why()));
+}
+
+void SqliteDatabase::refuse(Reason reason, const QString &why)
+{
+    m_lastErrorCode = reason == Reason::Stopped ? SQLITE_INTERRUPT : SQLITE_ERROR;
+    m_lastErrorMessage = why;
+    m_reason = reason;
+    ConsoleLog::log(QStringLiteral("SQLite %1: store refused: %2").arg(m_path, why));
 }
 
 void SqliteDatabase::clearError()
 {
     m_lastErrorCode = 0;
     m_lastErrorMessage.clear();
+    m_reason = Reason::None;
 }
 
 SqliteDatabase::Session::Session(SqliteDatabase &db, Mode mode)

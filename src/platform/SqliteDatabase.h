@@ -7,8 +7,11 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <atomic>
 #include <functional>
 #include <optional>
+
+#include "platform/SqliteGuard.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -21,6 +24,11 @@ struct sqlite3_stmt;
 // name in lower case (SQL NULL -> a null QVariant, blob -> QByteArray,
 // integer -> qint64, real -> double, text -> QString). Every failure is
 // written to the console log once.
+//
+// The store is someone else's: its schema is not trusted (SqliteGuard::harden),
+// every statement runs under a SqliteGuard (the Stop given with setStop and a
+// budget), and a reader asks requireTables() before it reads, so a view or a
+// virtual table where a table belongs is refused, not stepped through.
 //
 // Threads: one instance belongs to one thread at a time.
 class SqliteDatabase
@@ -74,6 +82,30 @@ public:
     // no such table or cannot be read. Tells a browser's layouts apart.
     QStringList columns(const QString &table);
 
+    // Every statement from now on ends once *stop is set (nullptr: no Stop).
+    // The flag must outlive its use here.
+    void setStop(const std::atomic<bool> *stop) { m_stop = stop; }
+    void setBudget(const SqliteGuard::Budget &budget) { m_budget = budget; }
+
+    // True when every name is an ordinary table of the store. Otherwise the
+    // store is refused for this read (logged, reason() NotATable).
+    bool requireTables(const QStringList &tables);
+
+    // Why the last open or statement failed, in the terms people are told.
+    enum class Reason {
+        None,
+        NotRegular, // the store itself is no regular file
+        Journal, // something that is no regular file at its -journal path
+        WriteAheadLog, // ... at its -wal path
+        SharedMemory, // ... at its -shm path
+        NotATable, // an expected table is a view or a virtual table
+        OverBudget, // a statement went on far longer than any real store needs
+        Stopped, // a Stop ended the statement
+        Busy, // another program holds the store
+        Damaged, // anything else SQLite could not read
+    };
+    Reason reason() const { return m_reason; }
+
     int lastErrorCode() const { return m_lastErrorCode; }
     QString lastErrorMessage() const { return m_lastErrorMessage; }
     bool hadError() const { return m_lastErrorCode != 0; }
@@ -103,6 +135,11 @@ private:
     void release(sqlite3_stmt *statement, const QString &sql);
     bool bind(sqlite3_stmt *statement, const QVariantList &arguments);
     void fail(const QString &what);
+    // Reads the store's schema; false (logged: held, damaged) when it cannot.
+    bool readSchema();
+    // A statement the guard ended.
+    void failEnded(const SqliteGuard &guard, const QString &sql);
+    void refuse(Reason reason, const QString &why);
     void clearError();
 
     QString m_path;
@@ -113,4 +150,7 @@ private:
     int m_changes = 0;
     int m_lastErrorCode = 0;
     QString m_lastErrorMessage;
+    Reason m_reason = Reason::None;
+    const std::atomic<bool> *m_stop = nullptr;
+    SqliteGuard::Budget m_budget;
 };

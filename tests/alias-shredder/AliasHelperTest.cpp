@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QRegularExpression>
 #include <QThread>
+#include <QtEndian>
 #include <atomic>
 #include <fcntl.h>
 #include <functional>
@@ -131,7 +132,8 @@ TEST_F(AliasHelperTest, ClassifiesAliasFilesAndBrokenLinks)
     engine().startSearch({home("Desktop")});
 
     EXPECT_EQ(paths(engine().alias(false)), QStringList{valid});
-    EXPECT_EQ(paths(engine().alias(true)), (QStringList{brokenLink, home("Desktop/malformed"), orphan}));
+    // A file that only starts with the record's mark is nobody's alias.
+    EXPECT_EQ(paths(engine().alias(true)), (QStringList{brokenLink, orphan}));
     const AliasObjPtr good = engine().alias(false).first();
     EXPECT_FALSE(good->isCheck());
     EXPECT_FALSE(good->isInvalid());
@@ -533,8 +535,8 @@ TEST_F(AliasHelperTest, StopDuringTheWalk)
     EXPECT_EQ(postCount("aliasScanModuleFinsh"), 1);
 }
 
-// Only files of a record's size are opened: a file at either edge of that
-// range is still looked at, one a byte outside it is not.
+// Only files of a record's size are opened: a record at either edge of that
+// range is still found, a file a byte outside it is not.
 TEST_F(AliasHelperTest, FilesAtTheEdgesOfARecordsSizeAreLookedAt)
 {
     const int largest = AliasRecord::HeaderSize + AliasRecord::MaxPathBytes;
@@ -545,15 +547,22 @@ TEST_F(AliasHelperTest, FilesAtTheEdgesOfARecordsSizeAreLookedAt)
         bool listed;
     };
     const QList<Case> cases = {
-        {"below-smallest", AliasRecord::HeaderSize - 1, false},
-        {"smallest", AliasRecord::HeaderSize, true},
+        {"header-only", AliasRecord::HeaderSize, false},
+        {"shortest-broken", AliasRecord::HeaderSize + 2, true},
         {"largest", largest, true},
         {"above-largest", largest + 1, false},
     };
     QStringList expected;
     for (const Case &c : cases) {
-        const QByteArray magic = AliasRecord::magic();
-        TestFiles::write(home("Desktop/") + c.name, magic + QByteArray(c.size - magic.size(), 'z'));
+        // A record of a path nothing is at ("/zzz..."), its length field
+        // saying the size asked for.
+        QByteArray record = AliasRecord::encode("/");
+        const int pathBytes = c.size - AliasRecord::HeaderSize;
+        qToBigEndian<quint32>(quint32(pathBytes), reinterpret_cast<uchar *>(record.data()) + 26);
+        record.truncate(AliasRecord::HeaderSize);
+        if (pathBytes > 0)
+            record += "/" + QByteArray(pathBytes - 1, 'z');
+        TestFiles::write(home("Desktop/") + c.name, record);
         if (c.listed)
             expected.append(home("Desktop/") + c.name);
     }

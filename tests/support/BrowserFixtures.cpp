@@ -193,6 +193,32 @@ bool execute(const QString &path, const QStringList &statements, const QList<QVa
     return ok;
 }
 
+bool replaceWithEndlessView(const QString &path, const QString &table, bool endlessRows)
+{
+    sqlite3 *db = openCreating(path);
+    if (!db)
+        return false;
+    QStringList columns;
+    sqlite3_stmt *info = nullptr;
+    const QByteArray sql = QStringLiteral("select name from pragma_table_info('%1')").arg(table).toUtf8();
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &info, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(info) == SQLITE_ROW)
+            columns.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(info, 0))));
+    }
+    sqlite3_finalize(info);
+    sqlite3_close(db);
+    if (columns.isEmpty())
+        return false;
+    QStringList values;
+    for (qsizetype at = 0; at < columns.size(); ++at)
+        values.append(QStringLiteral("n"));
+    const QString view = QStringLiteral("CREATE VIEW \"%1\"(%2) AS WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c) "
+                                        "SELECT %3 FROM c%4")
+                             .arg(table, columns.join(QLatin1Char(',')), values.join(QLatin1Char(',')),
+                                 endlessRows ? QString() : QStringLiteral(" WHERE n < 0"));
+    return execute(path, {QStringLiteral("DROP TABLE \"%1\"").arg(table), view});
+}
+
 bool insertRows(const QString &path, const QString &statement, const QList<QVariantList> &rows)
 {
     sqlite3 *db = openCreating(path);

@@ -148,6 +148,11 @@ bool writeDamagedPlist(const QString &path, const QByteArray &bytes);
 // A database holding only a table no browser has.
 bool writeUnknown(const QString &path);
 
+// Puts a view of the same name and columns in the place of the store's
+// table, one that never ends: a recursive count that yields no row at all,
+// or (endlessRows) one row after another without end.
+bool replaceWithEndlessView(const QString &path, const QString &table, bool endlessRows);
+
 // Holds the store locked the way a running browser does (an exclusive
 // transaction on another connection) until destroyed.
 class StoreLock

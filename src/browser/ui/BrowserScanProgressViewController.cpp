@@ -331,8 +331,11 @@ void BrowserScanProgressViewController::updateModuleSize(int module)
 void BrowserScanProgressViewController::showStoreNotice()
 {
     QStringList lines;
-    for (const QString &browser : engine().unreadableBrowsers())
-        lines.append(localized("%@ is in use; close it and scan again").replace(QLatin1String("%@"), browser));
+    for (const BroswerManager::UnreadableStore &store : engine().unreadableStores()) {
+        const QString line = BrowserScreenText::unreadableStore(store);
+        if (!lines.contains(line))
+            lines.append(line);
+    }
     for (const QString &browser : engine().cookieRefusedBrowsers())
         lines.append(localized("%@ is running, so its cookies were kept; quit it and clean again").replace(QLatin1String("%@"), browser));
     if (lines.isEmpty()) {

@@ -28,3 +28,43 @@ QString BrowserScreenText::itemCount(qint64 count)
 {
     return withCount(localized(count > 1 ? "%ld items" : "%ld item"), count);
 }
+
+QString BrowserScreenText::unreadableStore(const BroswerManager::UnreadableStore &store)
+{
+    using Reason = SqliteDatabase::Reason;
+    if (store.inUse)
+        return localized("%@ is in use; close it and scan again").replace(QLatin1String("%@"), store.browser);
+    const char *why = "it is damaged";
+    switch (store.reason) {
+    case Reason::NotRegular:
+        why = "it is not a regular file";
+        break;
+    case Reason::Journal:
+        why = "its journal is not a regular file";
+        break;
+    case Reason::WriteAheadLog:
+        why = "its write-ahead log is not a regular file";
+        break;
+    case Reason::SharedMemory:
+        why = "its shared-memory file is not a regular file";
+        break;
+    case Reason::NotATable:
+        why = "it does not hold the tables the browser keeps";
+        break;
+    case Reason::OverBudget:
+        why = "reading it went on far too long";
+        break;
+    case Reason::Busy:
+        why = "another program holds it";
+        break;
+    case Reason::None:
+    case Reason::Stopped:
+    case Reason::Damaged:
+        break;
+    }
+    const char *what = store.store == QLatin1String("cookies") ? "%1 cookies could not be read: %2"
+        : store.store == QLatin1String("history")              ? "%1 history could not be read: %2"
+                                                               : "%1 top sites could not be read: %2";
+    // One pass, so a "%" in a text put in stays as it is.
+    return localized(what).arg(store.browser, localized(why));
+}

@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QString>
 
+#include "browser/BroswerManager.h"
+
 // The texts of the privacy screens: English keys in the interface language,
 // the faces of the layout, and counts put into their sentences.
 class BrowserScreenText
@@ -14,4 +16,8 @@ public:
     static QString withCount(const QString &format, qint64 count);
     // "%ld items" above one, else "%ld item", localized and filled.
     static QString itemCount(qint64 count);
+    // The line that names a store the scan could not read: "in use" only
+    // when the browser holding it runs, else the store and why
+    // ("Chrome history could not be read: its journal is not a regular file").
+    static QString unreadableStore(const BroswerManager::UnreadableStore &store);
 };

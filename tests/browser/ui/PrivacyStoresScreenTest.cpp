@@ -56,13 +56,18 @@ TEST_F(PrivacyScreenTest, AStoreHeldDuringTheScanIsNamedOnTheResultsPage)
         fx::StoreLock history(fx::chromeHistoryPath());
         fx::StoreLock topSites(fx::chromeTopSitesPath());
         ASSERT_TRUE(history.isLocked() && topSites.isLocked());
-        scan();
+        BrowserProcesses::setSource([] { return QList<RunningApplication>{{77, "chromium", "/usr/lib/chromium/chromium", "", ""}}; });
+        click(screen()->scanButton());
+        ASSERT_TRUE(waitFor([this] { return screen()->sheet() && screen()->sheet()->isVisible(); }));
+        click(screen()->sheet()->findChild<QPushButton *>(QStringLiteral("browserSheetContinue")));
+        ASSERT_TRUE(waitFor([this] { return !screen()->isDoing() && screen()->restartButton()->isVisible(); }));
     }
     QLabel *notice = screen()->scanProgressVC()->storeNotice();
     EXPECT_TRUE(notice->isVisibleTo(screen()->scanProgressVC()));
     EXPECT_EQ(plain(notice), "Chrome is in use; close it and scan again");
     EXPECT_EQ(engine().dataCountWithoutCheck("Chrom History"), 0);
     saveScreenshot("privacy-store-in-use-en.png");
+    BrowserProcesses::setSource([] { return QList<RunningApplication>(); });
 
     click(screen()->restartButton());
     ASSERT_TRUE(waitFor([this] { return !screen()->isDoing() && screen()->scanButton()->isVisible(); }));

@@ -1,0 +1,131 @@
+#include "platform/SqliteGuard.h"
+
+#include <QByteArrayList>
+#include <functional>
+#include <sqlite3.h>
+
+namespace {
+
+// Steps between two looks at the Stop and the budget: cheap next to the
+// statement, and a Stop still ends it within a fraction of a millisecond.
+constexpr int kStepsPerTick = 1000;
+
+// The guard whose statement runs on this thread now, innermost first.
+thread_local SqliteGuard *t_active = nullptr;
+
+} // namespace
+
+SqliteGuard::SqliteGuard(sqlite3 *db, const std::atomic<bool> *stop)
+    : SqliteGuard(db, stop, Budget())
+{ }
+
+SqliteGuard::SqliteGuard(sqlite3 *db, const std::atomic<bool> *stop, const Budget &budget)
+    : m_db(db)
+    , m_stop(stop)
+    , m_budget(budget)
+    , m_outer(t_active)
+{
+    t_active = this;
+    if (m_db)
+        sqlite3_progress_handler(m_db, kStepsPerTick, &SqliteGuard::progress, this);
+}
+
+SqliteGuard::~SqliteGuard()
+{
+    t_active = m_outer;
+    if (!m_db)
+        return;
+    // The outer guard takes the connection back when it is the same one.
+    SqliteGuard *outer = m_outer;
+    while (outer && outer->m_db != m_db)
+        outer = outer->m_outer;
+    if (outer)
+        sqlite3_progress_handler(m_db, kStepsPerTick, &SqliteGuard::progress, outer);
+    else
+        sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+}
+
+int SqliteGuard::progress(void *context)
+{
+    auto *guard = static_cast<SqliteGuard *>(context);
+    if (guard->m_end != End::Running)
+        return 1;
+    if (guard->m_stop && guard->m_stop->load(std::memory_order_relaxed))
+        guard->m_end = End::Stopped;
+    else if (++guard->m_ticks * kStepsPerTick > guard->m_budget.steps)
+        guard->m_end = End::OverBudget;
+    return guard->m_end == End::Running ? 0 : 1;
+}
+
+bool SqliteGuard::takeRow()
+{
+    if (m_end == End::Running && m_stop && m_stop->load(std::memory_order_relaxed))
+        m_end = End::Stopped;
+    else if (m_end == End::Running && ++m_rows > m_budget.rows)
+        m_end = End::OverBudget;
+    return m_end == End::Running;
+}
+
+QString SqliteGuard::why() const
+{
+    switch (m_end) {
+    case End::Stopped:
+        return QStringLiteral("stopped");
+    case End::OverBudget:
+        return QStringLiteral("over its budget");
+    case End::Running:
+        break;
+    }
+    return QString();
+}
+
+void SqliteGuard::harden(sqlite3 *db)
+{
+    if (!db)
+        return;
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+}
+
+namespace {
+
+// The first row of a look-up in the schema by name, handed to `row`; false
+// when there is none or the schema cannot be read.
+bool schemaRow(sqlite3 *db, const char *sql, const QString &name, const std::function<bool(sqlite3_stmt *)> &row)
+{
+    if (!db)
+        return false;
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return false;
+    }
+    const QByteArray text = name.toUtf8();
+    sqlite3_bind_text(statement, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    bool found = false;
+    {
+        const SqliteGuard guard(db, nullptr);
+        found = sqlite3_step(statement) == SQLITE_ROW && row(statement);
+    }
+    sqlite3_finalize(statement);
+    return found;
+}
+
+} // namespace
+
+bool SqliteGuard::isTable(sqlite3 *db, const QString &name)
+{
+    // An ordinary table has pages of its own; a view and a virtual table have
+    // none, and a virtual table says so before its arguments. Names compare
+    // without case, as SQLite resolves them.
+    return schemaRow(db, "select rootpage, sql from main.sqlite_master where type = 'table' and name = ?1 collate nocase", name,
+        [](sqlite3_stmt *statement) {
+            const auto *sql = reinterpret_cast<const char *>(sqlite3_column_text(statement, 1));
+            return sqlite3_column_int64(statement, 0) > 0 && !QByteArray(sql ? sql : "").split('(').first().toUpper().contains("VIRTUAL");
+        });
+}
+
+bool SqliteGuard::isNamed(sqlite3 *db, const QString &name)
+{
+    return schemaRow(db, "select 1 from main.sqlite_master where name = ?1 collate nocase", name, [](sqlite3_stmt *) { return true; });
+}

@@ -1,0 +1,171 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <atomic>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+#include "alias-shredder/AliasHelper.h"
+#include "platform/AliasFile.h"
+#include "platform/AliasRecord.h"
+#include "platform/FileName.h"
+#include "platform/ScannedIdentity.h"
+#include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+QString home(const QString &relative)
+{
+    return TestEnvironment::home() + "/" + relative;
+}
+
+AliasHelper &engine()
+{
+    return *AliasHelper::shareAliasHelper();
+}
+
+QStringList namesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+bool exchange(const QString &a, const QString &b)
+{
+    return ::renameat2(AT_FDCWD, FileName::encode(a).constData(), AT_FDCWD, FileName::encode(b).constData(), RENAME_EXCHANGE) == 0;
+}
+
+class AliasRecordOnlyTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { QDir(home("Desktop")).removeRecursively(); }
+};
+
+} // namespace
+
+// Another program swaps the alias's name with a document the scan never saw,
+// over and over (renameat2 with RENAME_EXCHANGE), while Fix re-points the
+// alias. The document is never written over, and every answer tells what
+// happened: Fixed means the new record is on disk and the old alias gone,
+// anything else leaves the old alias as it was.
+TEST_F(AliasRecordOnlyTest, FixNeverWritesOverADocumentSwappedIntoTheAliasName)
+{
+    const QString folder = home("Desktop/swap");
+    const QString alias = folder + "/alias";
+    const QString document = folder + "/document.txt";
+    const QString targets[2] = {home("Documents/one.txt"), home("Documents/two.txt")};
+    for (const QString &target : targets)
+        TestFiles::write(target, "target");
+    QDir().mkpath(folder);
+    ASSERT_TRUE(AliasFile::write(alias, targets[0]));
+    const QByteArray precious = "the user's own notes, never to be replaced";
+    TestFiles::write(document, precious);
+
+    AliasObj entry;
+    entry.setPath(alias);
+    entry.setScanned(ScannedIdentity::of(alias));
+    ASSERT_TRUE(entry.scanned().isValid());
+
+    std::atomic<bool> swapping{false};
+    std::atomic<bool> idle{true};
+    std::atomic<bool> done{false};
+    std::thread swapper([&] {
+        while (!done.load()) {
+            if (!swapping.load()) {
+                idle.store(true);
+                std::this_thread::yield();
+                continue;
+            }
+            idle.store(false);
+            exchange(alias, document);
+        }
+        idle.store(true);
+    });
+
+    int fixed = 0;
+    int refused = 0;
+    constexpr int kRounds = 1500;
+    for (int round = 0; round < kRounds; ++round) {
+        const QString target = targets[(round + 1) % 2];
+        const ScannedIdentity before = entry.scanned();
+        swapping.store(true);
+        const AliasHelper::FixOutcome outcome = engine().fixAlias(entry, target);
+        swapping.store(false);
+        while (!idle.load())
+            std::this_thread::yield();
+
+        // The two names hold the document and one alias file, nothing else.
+        ASSERT_EQ(namesIn(folder), (QStringList{"alias", "document.txt"})) << "round " << round;
+        const QByteArray first = TestFiles::read(alias);
+        const QByteArray second = TestFiles::read(document);
+        ASSERT_TRUE(first == precious || second == precious) << "the document was written over in round " << round;
+        const QString aliasNow = first == precious ? document : alias;
+        const ScannedIdentity now = ScannedIdentity::of(aliasNow);
+        if (outcome == AliasHelper::FixOutcome::Fixed) {
+            ++fixed;
+            ASSERT_EQ(AliasFile::resolve(aliasNow), target) << "round " << round;
+            ASSERT_TRUE(now.changeFrom(entry.scanned()).isEmpty()) << "round " << round;
+            ASSERT_NE(now.inode(), before.inode()) << "round " << round;
+        } else {
+            ++refused;
+            ASSERT_EQ(outcome, AliasHelper::FixOutcome::Changed) << "round " << round;
+            ASSERT_TRUE(now.changeFrom(before).isEmpty()) << "the old alias changed although refused, round " << round;
+        }
+        // The next round fixes the alias wherever it is now.
+        entry.setPath(aliasNow);
+        entry.setScanned(now);
+    }
+    done.store(true);
+    swapper.join();
+    EXPECT_GT(fixed, 0);
+    EXPECT_EQ(fixed + refused, kRounds);
+}
+
+// A file that merely begins with the record's mark is no alias: it is not
+// listed, and a removal of the broken list never reaches it.
+TEST_F(AliasRecordOnlyTest, AFileThatOnlyStartsWithTheMarkIsNeverListedNorRemoved)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+    };
+    const QByteArray magic = AliasRecord::magic();
+    QByteArray wrongLength = AliasRecord::encode("/");
+    wrongLength.append("trailing");
+    QByteArray relative = AliasRecord::encode("/");
+    relative[AliasRecord::HeaderSize] = 'x';
+    const QList<Case> cases = {
+        {"fake-alias.txt", magic + " garbage that only starts like a record, long enough to look like one"},
+        {"header-only", magic + QByteArray(AliasRecord::HeaderSize - magic.size(), '\0')},
+        {"wrong-length", wrongLength},
+        {"relative-path", relative},
+    };
+    for (const Case &c : cases)
+        TestFiles::write(home("Desktop/Docs/") + c.name, c.bytes);
+    // A real broken alias beside them is found and removed.
+    TestFiles::write(home("gone.txt"), "soon gone");
+    ASSERT_TRUE(AliasFile::write(home("Desktop/Docs/real-alias"), home("gone.txt")));
+    QFile::remove(home("gone.txt"));
+
+    engine().startSearch({home("Desktop")});
+    QStringList broken;
+    for (const AliasObjPtr &entry : engine().alias(true))
+        broken.append(entry->path());
+    EXPECT_EQ(broken, QStringList{home("Desktop/Docs/real-alias")});
+    EXPECT_TRUE(engine().alias(false).isEmpty());
+
+    engine().setEnable(true, true);
+    engine().askClear();
+    const CleanResultPtr result = engine().clearAlias();
+    EXPECT_EQ(result->fileCount(), 1);
+    EXPECT_FALSE(QFileInfo::exists(home("Desktop/Docs/real-alias")));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TestFiles::read(home("Desktop/Docs/") + c.name), c.bytes);
+    }
+}
