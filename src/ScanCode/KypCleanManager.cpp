@@ -478,6 +478,8 @@ void KypCleanManager::cleanModule(int module, ScaneOuputObjectList &list, CleanR
         if (!FileRemover::instance().removeScanned(item->path(), item->scanned())) {
             item->setCanotRemove(true);
             report.addCanotRemove(item->path());
+            if (m_stopClear)
+                countStoppedFolder(*item, report);
         } else {
             removed.insert(item.get());
             report.setRemoveCount(report.removeCount() + 1);
@@ -517,6 +519,21 @@ void KypCleanManager::cleanModule(int module, ScaneOuputObjectList &list, CleanR
         }
     }
     postOnMain(QStringLiteral("CleanModue"), module);
+}
+
+void KypCleanManager::countStoppedFolder(ScaneOuputObject &item, CleanReport &report)
+{
+    // A Stop inside a folder leaves it part removed: what went is freed all
+    // the same, and the folder now holds only what stayed. Measured the way
+    // the scan summed it; a folder no longer the scanned one counts nothing.
+    if (item.scanned().kind() != ScannedIdentity::Kind::Folder || !item.scanned().changeAt(item.path()).isEmpty())
+        return;
+    const qint64 left = JunkFolderWalk::directorySize(item.path());
+    const qint64 went = item.fileSize() - left;
+    if (went <= 0)
+        return;
+    item.setFileSize(left);
+    report.setRemoveSize(report.removeSize() + went);
 }
 
 void KypCleanManager::postOnMain(const QString &name, const QVariant &object) const

@@ -119,6 +119,7 @@ private:
     Totals storeTotals(bool checkedOnly);
     CleanReport cleanStore();
     void cleanModule(int module, ScaneOuputObjectList &list, CleanReport &report, const CleanDataList &lines);
+    static void countStoppedFolder(ScaneOuputObject &item, CleanReport &report);
     void postOnMain(const QString &name, const QVariant &object) const;
 
     const bool m_isMenu;

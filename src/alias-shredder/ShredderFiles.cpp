@@ -218,6 +218,8 @@ CleanResultPtr ShredderFiles::shredderDir(const QString &folder)
         result->addCannotRemovePath(path, reasonText(reason));
     };
 
+    // The folders below the chosen one as the walk listed them, parents first.
+    QList<std::pair<QString, ScannedIdentity>> folders;
     while (!stack.isEmpty()) {
         if (m_stop.load()) {
             complete = false;
@@ -240,6 +242,7 @@ CleanResultPtr ShredderFiles::shredderDir(const QString &folder)
                 fail(path, Reason::OtherDisk);
             } else if (entry.isDir) {
                 stack.append(path);
+                folders.append({path, ScannedIdentity::fromEntry(entry)});
             } else if (entry.isRegular) {
                 // Two passes, as files inside folders always had; both must
                 // succeed before the file goes.
@@ -259,6 +262,8 @@ CleanResultPtr ShredderFiles::shredderDir(const QString &folder)
 
     // The folder goes only once everything in it was shredded; after a stop
     // what was not reached yet stays.
+    if (!complete || !result->cannotRemovePaths().isEmpty())
+        removeEmptiedFolders(folders, *result);
     if (!complete)
         fail(folder, Reason::Stopped);
     else if (!result->cannotRemovePaths().isEmpty())
@@ -270,6 +275,24 @@ CleanResultPtr ShredderFiles::shredderDir(const QString &folder)
     result->setFileCount(count);
     result->setTotleSize(size);
     return result;
+}
+
+void ShredderFiles::removeEmptiedFolders(const QList<std::pair<QString, ScannedIdentity>> &folders, CleanResult &result)
+{
+    // Deepest first, so a folder that held only emptied folders is empty in
+    // its turn. Only a folder that is empty now goes, and only while it is
+    // still the one listed; one that still holds something says so.
+    for (auto it = folders.crbegin(); it != folders.crend(); ++it) {
+        const QString &path = it->first;
+        if (result.cannotRemovePaths().contains(path))
+            continue;
+        bool listed = false;
+        const bool empty = JunkFolderWalk::list(path, &listed).isEmpty() && listed;
+        if (!empty)
+            result.addCannotRemovePath(path, reasonText(Reason::ContentsStayed));
+        else if (!FileRemover::instance().removeScanned(path, it->second))
+            result.addCannotRemovePath(path, reasonText(Reason::NotRemoved));
+    }
 }
 
 void ShredderFiles::shredItem(

@@ -18,10 +18,11 @@
 // that could not be overwritten completely (open, write or sync failed, a
 // hard-linked file whose bytes other names share, Stop during its passes)
 // stays on disk and is reported with its reason, and so does the folder
-// holding it. Items are shredded only while they are what was chosen (see
-// ScannedIdentity); a folder with entries that cannot be listed stays, and
-// so does whatever lies on another disk (see DiskBoundary): it is neither
-// entered, overwritten nor removed.
+// holding it; the folders the job emptied go all the same. Items are
+// shredded only while they are what was chosen (see ScannedIdentity); a
+// folder with entries that cannot be listed stays, and so does whatever lies
+// on another disk (see DiskBoundary): it is neither entered, overwritten nor
+// removed.
 class ShredderFiles
 {
 public:
@@ -59,6 +60,9 @@ private:
     ShredderFiles();
     void shredItem(const QString &path, const ScannedIdentity &chosen, const CleanResultPtr &result, const QList<CleanDataPtr> &rows);
     Reason overwrite(const QString &path, bool one, const ScannedIdentity *expected);
+    // After a part-done folder: removes the folders below it that are empty
+    // now, and names the others with why they stayed.
+    static void removeEmptiedFolders(const QList<std::pair<QString, ScannedIdentity>> &folders, CleanResult &result);
     // Overwrites a file `passes` times (1 or 2), then removes it.
     Reason shredListedFile(const QString &path, const ScannedIdentity &listed, int passes);
 

@@ -43,6 +43,9 @@ ScanSwitchesPage::ScanSwitchesPage(const QStringList &keys, const QString &title
     texts->addWidget(m_detailText);
     header->addLayout(texts, 1);
     m_selectAllButton = SettingsStyle::button(localized("Select All"), this);
+    // Room past the measured title and the sheet's padding: a face drawn a
+    // little wider than measured must not lose its last letter.
+    m_selectAllButton->setMinimumWidth(m_selectAllButton->fontMetrics().horizontalAdvance(m_selectAllButton->text()) + 2 * 14 + 2 + 16);
     header->addWidget(m_selectAllButton, 0, Qt::AlignBottom);
     column->addLayout(header);
     column->addSpacing(6);

@@ -22,6 +22,7 @@ ImageButton *ScreenBar::button(QWidget *parent, const char *title, bool primary,
     button->setObjectName(QString::fromLatin1(objectName));
     StyleTable::apply(button, ToolScreenStyle::localized(title),
         StyleTable::label(LabelStyle::ButtonTitle).withFont(ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), primary ? 14 : 12)));
-    button->setMinimumWidth(qMax(button->width(), button->sizeHint().width() + padding));
+    button->setFixedWidth(qMax(button->width(), button->sizeHint().width() + padding));
+    ToolScreenStyle::widenToTitle(button);
     return button;
 }

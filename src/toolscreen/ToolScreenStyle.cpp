@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QEvent>
 #include <QLabel>
+#include <QPainter>
 
 #include "public/AttributedText.h"
 #include "public/LanguageSetting.h"
@@ -22,6 +23,29 @@ TextStyle completed(TextStyle style, const QFont &font, const QColor &color)
     if (!style.color)
         style = style.withColor(color);
     return style;
+}
+
+// The pill image drawn over `width` points: its rounded ends as they are,
+// its middle stretched between them.
+QPixmap widenedPill(const QPixmap &pill, int width)
+{
+    const qreal ratio = pill.devicePixelRatio();
+    const QSize points = pill.deviceIndependentSize().toSize();
+    if (pill.isNull() || width <= points.width())
+        return pill;
+    QPixmap wide(QSize(width, points.height()) * ratio);
+    wide.setDevicePixelRatio(ratio);
+    wide.fill(Qt::transparent);
+    QPainter painter(&wide);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const int cap = qMin(points.height() / 2 + 1, points.width() / 2);
+    const int middle = points.width() - 2 * cap;
+    const auto px = [ratio](qreal value) { return value * ratio; };
+    painter.drawPixmap(QRectF(0, 0, cap, points.height()), pill, QRectF(0, 0, px(cap), px(points.height())));
+    painter.drawPixmap(QRectF(cap, 0, width - 2 * cap, points.height()), pill, QRectF(px(cap), 0, px(middle), px(points.height())));
+    painter.drawPixmap(
+        QRectF(width - cap, 0, cap, points.height()), pill, QRectF(px(points.width() - cap), 0, px(cap), px(points.height())));
+    return wide;
 }
 
 } // namespace
@@ -127,6 +151,9 @@ void ToolScreenStyle::widenToTitle(ImageButton *button)
     const int needed = button->fontMetrics().horizontalAdvance(button->text()) + 36;
     if (needed > button->width())
         button->setFixedWidth(needed);
+    // The pill grows with the button, so a long title stays inside its outline.
+    button->setImage(widenedPill(button->image(), button->width()));
+    button->setAlternateImage(widenedPill(button->alternateImage(), button->width()));
 }
 
 ImageButton *ToolScreenStyle::makeImageButton(QWidget *parent, const QString &image, const QString &pressedImage)

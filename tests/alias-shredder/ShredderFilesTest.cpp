@@ -366,7 +366,59 @@ TEST_F(ShredderFilesTest, FoldersKeptAroundAnItemThatStayedAreReported)
         EXPECT_EQ(result->cannotRemoveReason(folder), contents) << folder.toStdString();
     EXPECT_EQ(result->cannotRemoveReason(home("Folder/Sub/Deeper/linked")), ShredderFiles::reasonText(ShredderFiles::Reason::OtherName));
     EXPECT_FALSE(existsNoFollow(home("Folder/Sub/gone.txt")));
+    // The folder the job emptied does not stay behind.
+    EXPECT_FALSE(existsNoFollow(home("Folder/Other")));
     EXPECT_EQ(TestFiles::read(home("other-name")), "shared bytes");
+}
+
+// A folder that keeps one item loses the folders the job emptied, however
+// deep, hidden ones too; only what stayed and the chosen folder are named.
+TEST_F(ShredderFilesTest, FoldersTheJobEmptiedGoWhenSomethingElseStays)
+{
+    TestFiles::write(home("ShredMe/big/a.bin"), QByteArray(3000, 'a'));
+    TestFiles::write(home("ShredMe/sub/.git/HEAD"), "ref");
+    QDir().mkpath(home("ShredMe/sub/.git/objects/empty"));
+    TestFiles::write(home("ShredMe/keep"), "shared bytes");
+    ASSERT_EQ(::link(QFile::encodeName(home("ShredMe/keep")).constData(), QFile::encodeName(home("other-name")).constData()), 0);
+    const CleanResultPtr result = shred({home("ShredMe")});
+
+    EXPECT_EQ(result->cannotRemovePaths(), (QStringList{home("ShredMe/keep"), home("ShredMe")}));
+    for (const char *gone : {"ShredMe/big", "ShredMe/sub/.git/objects", "ShredMe/sub/.git", "ShredMe/sub"})
+        EXPECT_FALSE(existsNoFollow(home(gone))) << gone;
+    EXPECT_EQ(result->fileCount(), 2);
+}
+
+// A Stop leaves part of a tree: no folder stays empty, and every folder that
+// stays is named with why (or lies in one the job never reached, named).
+TEST_F(ShredderFilesTest, AStoppedFolderLeavesNoEmptiedFolderUnnamed)
+{
+    for (const char *file : {"Tree/a/one", "Tree/b/.git/HEAD", "Tree/c/d/two", "Tree/f/three"})
+        TestFiles::write(home(file), "bytes");
+    QDir().mkpath(home("Tree/e"));
+    // The second file's second pass finds the Stop.
+    m_access.stepAfter = 3;
+    m_access.afterWrites = [] { ShredderFiles::shareShredder()->setStop(true); };
+    const CleanResultPtr result = shred({home("Tree")});
+    engine().setStop(false);
+
+    EXPECT_EQ(result->fileCount(), 1);
+    EXPECT_EQ(result->cannotRemoveReason(home("Tree")), ShredderFiles::reasonText(ShredderFiles::Reason::Stopped));
+    QStringList stayed;
+    for (const char *folder : {"Tree/a", "Tree/b", "Tree/b/.git", "Tree/c", "Tree/c/d", "Tree/e", "Tree/f"}) {
+        const QString path = home(folder);
+        if (!existsNoFollow(path))
+            continue;
+        stayed << path;
+        EXPECT_FALSE(QDir(path).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) << folder;
+        // Named itself, or inside a folder the job never reached, named instead.
+        const QString parent = path.section('/', 0, -2);
+        EXPECT_TRUE(
+            !result->cannotRemoveReason(path).isEmpty() || (parent != home("Tree") && !result->cannotRemoveReason(parent).isEmpty()))
+            << folder;
+    }
+    // The first file's folder went with it; the others wait for the next job.
+    EXPECT_GE(stayed.size(), 4);
+    EXPECT_LE(stayed.size(), 5);
 }
 
 // A chosen folder's row shows what it holds, never the size of its own entry.

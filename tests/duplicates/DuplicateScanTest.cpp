@@ -1,6 +1,8 @@
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QObject>
+#include <QThread>
 #include <algorithm>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include "platform/AliasFile.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "public/LatestPathNotice.h"
 
 namespace {
 
@@ -422,28 +425,45 @@ TEST_F(DuplicateScanTest, PostsTheLatestFileThenTheAnalysis)
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     };
+    // Waits out the throttle's spacing, so a notice it still holds back
+    // comes now and not into the next part.
+    const auto settle = [&deliver] {
+        QDeadlineTimer spaced(4 * LatestPathNotice::spacing);
+        while (!spaced.hasExpired()) {
+            deliver();
+            QThread::msleep(2);
+        }
+        deliver();
+    };
     // What earlier scans of this process queued goes first.
-    deliver();
+    settle();
     QObject owner;
     QStringList posted;
     NotificationCenter::defaultCenter().addObserver(
         &owner, "duplicatePathScanModuleFinsh", [&posted](const Notification &note) { posted << note.object.toString(); });
 
-    // A main loop that keeps up sees files taken (at most about 30 a
-    // second, so two quick ones may come as one), then the analysis.
-    m_engine.setFileObserver([&deliver](const QString &) { deliver(); });
+    // A main loop that keeps up sees files taken, never more notices than
+    // files and never a backlog (how many depends on the machine's speed:
+    // two quick ones come as one), then the analysis.
+    QStringList taken;
+    m_engine.setFileObserver([&deliver, &taken](const QString &file) {
+        taken << file;
+        deliver();
+    });
     scan({"A"});
     deliver();
-    ASSERT_GE(posted.size(), 2);
-    ASSERT_LE(posted.size(), 3);
-    EXPECT_EQ(posted.last(), "Analyzing you files...");
-    posted.removeLast();
-    for (const QString &file : std::as_const(posted))
-        EXPECT_TRUE(file == path("A/x.bin") || file == path("A/y.bin")) << file.toStdString();
+    ASSERT_EQ(taken.size(), 2);
+    const qsizetype analysis = posted.indexOf("Analyzing you files...");
+    ASSERT_GE(analysis, 1) << posted.join(", ").toStdString();
+    EXPECT_LE(analysis, taken.size());
+    EXPECT_EQ(posted.first(), taken.first());
+    for (const QString &file : posted.mid(0, analysis))
+        EXPECT_TRUE(taken.contains(file)) << file.toStdString();
+    settle();
 
     // One that does not gets one notice with the latest file, not a backlog.
     posted.clear();
-    QStringList taken;
+    taken.clear();
     m_engine.setFileObserver([&taken](const QString &file) { taken << file; });
     scan({"A"});
     deliver();

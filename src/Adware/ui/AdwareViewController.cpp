@@ -389,6 +389,9 @@ void AdwareViewController::scanFinish()
 
 void AdwareViewController::showSummary()
 {
+    // What a stopped scan found shows, and never as a completed scan.
+    m_selectFileVC->setScanTexts(localized("Analyzing you files..."), localized(m_stop ? "Scan Stopped" : "Scan Completed"),
+        localized("Review detailed scan to see the particular items Moravel offers to remove"));
     m_selectFileVC->endScan(engine().size(), localized("  adware files"));
 }
 

@@ -137,15 +137,15 @@ void iTunesCleanProgressViewController::startClean()
     reloadRows();
 }
 
-void iTunesCleanProgressViewController::endClean(qint64 cleaned)
+void iTunesCleanProgressViewController::endClean(qint64 cleaned, bool stopped)
 {
     view();
     m_isCleaning = false;
     reloadRows();
     m_cleaningView->hide();
     m_cleanedView->show();
-    ToolScreenStyle::label(m_titleText, localized("Clean Complete"), LabelStyle::KernString, face("Helvetica Neue UltraLight", 24),
-        ToolScreenStyle::titleColor());
+    ToolScreenStyle::label(m_titleText, localized(stopped ? "Clean Stopped" : "Clean Complete"), LabelStyle::KernString,
+        face("Helvetica Neue UltraLight", 24), ToolScreenStyle::titleColor());
     ToolScreenStyle::label(m_cleanSizeText, CommonFunction::getSizeString(cleaned), LabelStyle::KernString,
         face("Helvetica Neue UltraLight", 28), QColor(65, 154, 244));
     ToolScreenStyle::label(m_cleanSizeText2, localized("   files cleaned"), LabelStyle::KernString, face("Helvetica Neue UltraLight", 14),

@@ -25,7 +25,8 @@ public:
 
     void startClean();
     // `cleaned`: the bytes that really left the disk.
-    void endClean(qint64 cleaned);
+    // `stopped`: a Stop ended the clean early; the title says so.
+    void endClean(qint64 cleaned, bool stopped = false);
 
     bool isCleaning() const { return m_isCleaning; }
     QList<int> datas() const { return m_datas; }

@@ -350,6 +350,7 @@ void iTunesViewController::onScan()
     if (delegate())
         delegate()->addScanningModule();
     QPointer<iTunesViewController> guard(this);
+    m_scanStopped = false;
     engine().askScan();
     Dispatch::async([guard] {
         engine().startScan();
@@ -373,6 +374,7 @@ void iTunesViewController::scanUI()
 
 void iTunesViewController::onStop()
 {
+    m_scanStopped = true;
     SoundPlayer::player().playClikSelectSound();
     engine().stopScan();
 }
@@ -393,7 +395,7 @@ void iTunesViewController::scanFinish()
         CommonFunction::sendNotification(
             StringAddition::stringWithFormat(localized("%@ iTunes junk files can be cleaned"), {CommonFunction::getSizeString(size)}),
             QStringLiteral("iTunes Junk"));
-        guard->m_selectFileVC->endScan(size, localized("  iTunes junk files"));
+        guard->showSummary();
         guard->m_newRestartButton->show();
         // No REMOVE on the summary: backups are checked before anyone saw
         // them listed. The detail page offers it; so does this page again
@@ -409,6 +411,9 @@ void iTunesViewController::scanFinish()
 
 void iTunesViewController::showSummary()
 {
+    // What a stopped scan found shows, and never as a completed scan.
+    m_selectFileVC->setScanTexts(localized("Analyzing you files..."), localized(m_scanStopped ? "Scan Stopped" : "Scan Completed"),
+        localized("Review detailed scan to see the particular items Moravel offers to remove"));
     m_selectFileVC->endScan(engine().size(), localized("  iTunes junk files"));
 }
 
@@ -588,7 +593,7 @@ void iTunesViewController::endCleanIfReady()
 
 void iTunesViewController::endClean()
 {
-    m_cleanProgressVC->endClean(m_result->totleSize());
+    m_cleanProgressVC->endClean(m_result->totleSize(), m_cleanReportVC && m_cleanReportVC->stop());
     if (m_cleanReportVC) {
         m_cleanReportVC->hide();
         m_cleanReportVC->deleteLater();

@@ -122,6 +122,8 @@ private:
     bool isDoingMemory() const;
 
     Mode m_uiMode = StartPage;
+    // A Stop ended the last scan: its results say so until the next one.
+    bool m_scanStopped = false;
     bool m_cleanOnDetail = false;
     quint64 m_cleanNumber = 0;
     CleanResultPtr m_result;

@@ -116,6 +116,12 @@ void ScanProgressViewController::buildListView()
 
     m_sizeText = ToolScreenStyle::makeLabel(m_scanningView);
     m_sizeText->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    m_stoppedText = ToolScreenStyle::makeLabel(m_scanningView);
+    m_stoppedText->setObjectName(QStringLiteral("scanStoppedNote"));
+    ToolScreenStyle::label(m_stoppedText, ToolScreenStyle::localized("Scan Stopped"), LabelStyle::KernStringWithRight,
+        face("Helvetica Neue Light", 15), ToolScreenStyle::titleColor());
+    m_stoppedText->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+    m_stoppedText->hide();
     m_topLineView = ToolScreenStyle::makeLine(m_scanningView, ToolScreenStyle::lineColor());
     m_tableView = new QWidget(m_scanningView);
     m_bottomLineView = ToolScreenStyle::makeLine(m_scanningView, ToolScreenStyle::lineColor());
@@ -247,6 +253,8 @@ void ScanProgressViewController::startScan()
     m_noContentLIne->show();
 
     m_scanData = ScanModuleDataList();
+    m_scanStopped = false;
+    m_stoppedText->hide();
     m_detailButton->hide();
     m_detailInfoText->hide();
     m_scanningView->show();
@@ -255,13 +263,22 @@ void ScanProgressViewController::startScan()
     tableViewReloadData();
 }
 
-void ScanProgressViewController::endScan()
+void ScanProgressViewController::endScan(bool stopped)
+{
+    m_scanStopped = stopped;
+    showScanEnd();
+}
+
+void ScanProgressViewController::showScanEnd()
 {
     setPath(QString());
     m_hasScanned = true;
     m_noWaitImage->stopAnimi();
     m_bottomLineView->show();
-    if (KypCleanManager::shareKypCLean()->totleSizeWithoutCheckAllModule() != 0) {
+    const bool found = KypCleanManager::shareKypCLean()->totleSizeWithoutCheckAllModule() != 0;
+    // With nothing found the title itself says the scan was stopped.
+    m_stoppedText->setVisible(m_scanStopped && found);
+    if (found) {
         m_noContentView->hide();
         m_noContentTitle->hide();
         m_topLineView->show();
@@ -272,8 +289,8 @@ void ScanProgressViewController::endScan()
         m_noWaitImage->hide();
         ToolScreenStyle::label(m_noContentSize, ToolScreenStyle::localized("Zero KB"), LabelStyle::KernStringWithRight,
             face("Helvetica Neue UltraLight", 28), ToolScreenStyle::titleColor());
-        ToolScreenStyle::label(m_noContentTitle, ToolScreenStyle::localized("Scan Completed"), LabelStyle::KernString,
-            face("Helvetica Neue UltraLight", 26), ToolScreenStyle::titleColor());
+        ToolScreenStyle::label(m_noContentTitle, ToolScreenStyle::localized(m_scanStopped ? "Scan Stopped" : "Scan Completed"),
+            LabelStyle::KernString, face("Helvetica Neue UltraLight", 26), ToolScreenStyle::titleColor());
         ToolScreenStyle::label(m_noContentText, ToolScreenStyle::localized("System Junks found"), LabelStyle::KernStringWithRight,
             face("Helvetica Neue Light", 13), ToolScreenStyle::secondaryColor());
         m_noContentLIne->show();
@@ -308,7 +325,8 @@ void ScanProgressViewController::endScanWithoutScan()
     m_imageView->setImageNamed(QStringLiteral("home-icon"));
     ScanModuleData::recomputeDegrees(m_scanData);
     tableViewReloadData();
-    endScan();
+    // The results are still those of the last scan, stopped or not.
+    showScanEnd();
 }
 
 void ScanProgressViewController::updateWithIgnore()
@@ -325,6 +343,8 @@ void ScanProgressViewController::updateData()
     m_scanView->show();
     m_scanningView->hide();
     m_scanData = ScanModuleDataList();
+    m_scanStopped = false;
+    m_stoppedText->hide();
     tableViewReloadData();
     m_hasScanned = false;
 }
@@ -485,7 +505,10 @@ void ScanProgressViewController::layoutViews()
 void ScanProgressViewController::placeListParts()
 {
     const int w = m_scanningView->width();
-    m_sizeText->setGeometry(0, titleY, w, topLineY - titleY - 10);
+    // The stopped note shares the size's line, at its right end.
+    const int noteWidth = m_stoppedText->isVisibleTo(m_scanningView) ? qMin(w / 2, m_stoppedText->sizeHint().width()) : 0;
+    m_sizeText->setGeometry(0, titleY, w - noteWidth, topLineY - titleY - 10);
+    m_stoppedText->setGeometry(w - noteWidth, titleY, noteWidth, topLineY - titleY - 10 - 6);
     m_topLineView->setGeometry(0, topLineY, w, 1);
     const int rowsHeight = ScanResultRow::rowHeight * int(m_resultRows.size());
     m_tableView->setGeometry(0, topLineY + rowsInset, w, rowsHeight);

@@ -36,7 +36,9 @@ public:
     // The owner's orders.
     void startScan();
     void setPath(const QString &path);
-    void endScan();
+    // `stopped`: a Stop ended the scan early; what it found so far shows,
+    // and the page says the scan was stopped until the next scan.
+    void endScan(bool stopped = false);
     void endScanWithoutScan();
     void updateWithIgnore();
     bool hasScan() const { return m_hasScanned; }
@@ -70,6 +72,7 @@ public:
     ImageView *imageView() const { return m_imageView; }
     QLabel *pathLabel() const { return m_pathLabel; }
     QLabel *sizeText() const { return m_sizeText; }
+    QLabel *stoppedText() const { return m_stoppedText; }
     QWidget *topLineView() const { return m_topLineView; }
     QWidget *bottomLineView() const { return m_bottomLineView; }
     ImageButton *detailButton() const { return m_detailButton; }
@@ -97,6 +100,7 @@ private:
     void buildListView();
     void buildCleanView();
     void setSizeTextString(qint64 bytes);
+    void showScanEnd();
     // Reloads the result rows and puts the bottom line under them.
     void tableViewReloadData();
     void reloadCleanTable();
@@ -109,6 +113,7 @@ private:
     ScanModuleDataList m_scanData;
     QList<int> m_cleaningData;
     bool m_hasScanned = false;
+    bool m_scanStopped = false;
     bool m_cleaning = false;
 
     ImageView *m_imageView = nullptr;
@@ -119,6 +124,7 @@ private:
 
     QWidget *m_scanningView = nullptr;
     QLabel *m_sizeText = nullptr;
+    QLabel *m_stoppedText = nullptr;
     QWidget *m_topLineView = nullptr;
     QWidget *m_tableView = nullptr;
     QList<ScanResultRow *> m_resultRows;

@@ -364,6 +364,8 @@ void SystemClearViewController::pathUpdate(const QString &path)
 
 void SystemClearViewController::handleWorkerEnd(bool done)
 {
+    // Read as the worker returns: a Stop while the bar runs out ends nothing.
+    m_scanStopped = m_stopScan->load();
     // The bar is read here, on the main thread, where it is drawn.
     m_progressView->setSpeed(0.1f);
     m_progressView->setProgress(1.0f);
@@ -404,7 +406,7 @@ void SystemClearViewController::handleScanFinish(bool done)
     allHasCheck(any);
     m_restartButton->show();
     m_progressParentView->hide();
-    m_scanProgressVC->endScan();
+    m_scanProgressVC->endScan(m_scanStopped);
     m_stopButton->hide();
     m_scanButton->hide();
     m_scanButtonView->hide();

@@ -171,6 +171,8 @@ private:
     bool m_isAniming = false;
     // Written by STOP on the main thread, read once by the scan worker.
     std::shared_ptr<std::atomic<bool>> m_stopScan = std::make_shared<std::atomic<bool>>(false);
+    // The last scan ended on a Stop: its results are only part of what is there.
+    bool m_scanStopped = false;
     // The clean whose report the page waits for; each remove starts a new one.
     CleanEndWait<CleanReport> m_cleanEnd;
     // A finished clean's report can be shown again (SHOW LOG), until restart.

@@ -361,6 +361,9 @@ void AliasViewController::scanEnd()
     updateBottomBar();
     setIsDoing(false);
     setFirstPage(FirstPage::Folders);
+    // What a stopped scan found shows, and never as a completed scan.
+    m_selectFileVC->setScanTexts(QString(), localized(engine().bFinish() ? "Scan Stopped" : "Scan Completed"),
+        localized("Review detailed scan to see the particular items Moravel offers to remove."));
     m_selectFileVC->endScan(size, localized("  alias files"));
     // A chosen folder that is not there was not scanned: say so, or the
     // empty result reads as "no aliases there".

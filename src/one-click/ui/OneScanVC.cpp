@@ -275,6 +275,14 @@ void OneScanVC::buildResultView()
     m_totalCountLabel->setObjectName(QStringLiteral("oneScanTotalCount"));
     m_totalCountLabel->setWordWrap(true);
     texts->addWidget(m_totalCountLabel);
+    // Results of a stopped scan are only part of what is there: they say so.
+    m_stoppedLabel = ToolScreenStyle::makeLabel(m_resultView);
+    m_stoppedLabel->setObjectName(QStringLiteral("oneScanStoppedNote"));
+    m_stoppedLabel->setWordWrap(true);
+    ToolScreenStyle::label(m_stoppedLabel, localized("Scan Stopped"), LabelStyle::KernString2, face("Helvetica Neue Light", 15),
+        ToolScreenStyle::titleColor());
+    m_stoppedLabel->hide();
+    texts->addWidget(m_stoppedLabel);
     header->addLayout(texts, 1);
     column->addLayout(header);
 
@@ -591,6 +599,9 @@ void OneScanVC::updateDatas()
 
 void OneScanVC::showSummary(const OneScanResults &results, bool checkedMode)
 {
+    // Whatever notice rebuilds the rows later, a stopped scan stays stopped.
+    const bool stoppedScan = m_stop && !m_clean;
+    m_stoppedLabel->setVisible(stoppedScan && checkedMode);
     if (checkedMode) {
         ToolScreenStyle::setAttributedText(
             m_totalSize, CommonFunctionUi::sizeToAttriString(results.totalSelectSize(), localized("JUNK FILES")));
@@ -616,7 +627,7 @@ void OneScanVC::showSummary(const OneScanResults &results, bool checkedMode)
     style.color = AttributedText::Color{0, 0.611765, 1, 1};
     style.kern = 2;
     style.alignment = AttributedText::Alignment::Left;
-    ToolScreenStyle::setAttributedText(m_totalSize, AttributedText(localized("SCAN COMPLETED"), style));
+    ToolScreenStyle::setAttributedText(m_totalSize, AttributedText(localized(stoppedScan ? "Scan Stopped" : "SCAN COMPLETED"), style));
 }
 
 void OneScanVC::viewDetail(int row)

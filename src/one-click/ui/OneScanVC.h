@@ -84,6 +84,8 @@ public:
     bool isAnalyzing() const { return m_timer; }
     QLabel *totalSize() const { return m_totalSize; }
     QLabel *totalCountLabel() const { return m_totalCountLabel; }
+    // Says the results are those of a stopped scan (under a size to clean).
+    QLabel *stoppedLabel() const { return m_stoppedLabel; }
     QLabel *reportImageView() const { return m_reportImageView; }
     OneScanResultRow *rowView(int row) const { return m_rows.value(row); }
     CleanReportVC *reportVC() const { return m_reportVC; }
@@ -164,6 +166,7 @@ private:
     QLabel *m_reportImageView = nullptr;
     QLabel *m_totalSize = nullptr;
     QLabel *m_totalCountLabel = nullptr;
+    QLabel *m_stoppedLabel = nullptr;
     QWidget *m_lineView = nullptr;
     QVBoxLayout *m_rowLayout = nullptr;
     QList<OneScanResultRow *> m_rows;

@@ -93,7 +93,7 @@ void PhotoSweepCleanProgressViewController::startClean()
     layoutParts();
 }
 
-void PhotoSweepCleanProgressViewController::endClean(const CleanResultPtr &result)
+void PhotoSweepCleanProgressViewController::endClean(const CleanResultPtr &result, bool stopped)
 {
     m_isCleaning = false;
     reloadRows();
@@ -117,7 +117,7 @@ void PhotoSweepCleanProgressViewController::endClean(const CleanResultPtr &resul
     m_cleanedView->show();
     m_detailButton->show();
     ToolScreenStyle::setAttributedText(m_titleText,
-        kerned(localized("Clean Complete"), "Helvetica Neue UltraLight", 24, 1, ToolScreenStyle::titleColor(),
+        kerned(localized(stopped ? "Clean Stopped" : "Clean Complete"), "Helvetica Neue UltraLight", 24, 1, ToolScreenStyle::titleColor(),
             AttributedText::Alignment::Left));
     ToolScreenStyle::setAttributedText(m_cleanSizeText,
         kerned(CommonFunction::getSizeString(removedBytes), "Helvetica Neue UltraLight", 28, 2, QColor::fromRgbF(0.255f, 0.604f, 0.957f),

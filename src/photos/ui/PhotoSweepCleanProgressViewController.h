@@ -27,7 +27,8 @@ public:
 
     void startClean();
     // The clean's result as the engine recorded it.
-    void endClean(const CleanResultPtr &result);
+    // `stopped`: a Stop ended the clean early; the title says so.
+    void endClean(const CleanResultPtr &result, bool stopped = false);
     // The reason shown under a row; empty for a photo that went.
     QString reasonOf(int row) const;
     void onDetail();

@@ -746,7 +746,7 @@ void PhotoSweepVC::onDone3(bool restart)
     m_noCleanView->show();
     m_noCleanView->move(-w, m_noCleanView->y());
     // What left the disk, not what was checked.
-    m_cleanProgressVC->endClean(m_cleanResult);
+    m_cleanProgressVC->endClean(m_cleanResult, m_cleanReportVC && m_cleanReportVC->stop());
     layoutPage();
     slide(m_noCleanView, 0);
     slide(m_cleanParentView, w, [this, first] {

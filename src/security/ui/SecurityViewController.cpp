@@ -651,6 +651,10 @@ void SecurityViewController::onStop()
 
 void SecurityViewController::reportScanResult()
 {
+    // A stopped scan looked at part of the disk only: the report says so
+    // instead of promising protection.
+    ToolScreenStyle::label(m_virReportDetail3, localized(engine().stop() ? "Scan Stopped" : kDetail), LabelStyle::ShadowsTitle2,
+        ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 13), ToolScreenStyle::textColor());
     engine().loadReport();
     const qint64 values[4] = {engine().virusesCount(), engine().malwareCount(), engine().exploitCount(), engine().scanCount()};
     for (int i = 0; i < 4; ++i)

@@ -23,7 +23,7 @@
 #include "public/ui/ImageButton.h"
 #include "public/ui/ImageView.h"
 #include "public/ui/NamedImage.h"
-#include "public/ui/TextFieldAddation.h"
+#include "public/ui/StyleTable.h"
 #include "public/ui/ViewTag.h"
 #include "uninstaller/KestruneInstaller.h"
 
@@ -103,7 +103,6 @@ KypNoticeWindowController::KypNoticeWindowController(QWidget *parent)
     auto *icon = new ImageView(m_reportView);
     icon->setImageNamed(QStringLiteral("complete-icon"));
     icon->setGeometry((kWidth - 64) / 2, 30, 64, 64);
-    // The kerned styles keep the label's own colour: light on the dark card.
     m_reportTitle = label(m_reportView, FontMapping::systemFont(12), QColor(239, 239, 239));
     m_reportTitle->setObjectName(QStringLiteral("reportTitle"));
     m_reportTitle->setGeometry(20, 104, kWidth - 40, 30);
@@ -323,9 +322,12 @@ void KypNoticeWindowController::showReport(qint64 removed)
     m_contentView->hide();
     m_reportView->show();
     m_reportSizeText->setText(CommonFunction::getSizeString(m_size));
-    TextFieldAddation::setKernString2(m_reportTitle, localized("Clean Complete"));
+    // A style replaces the label's colour: the light one of the dark card goes with it.
+    StyleTable::apply(
+        m_reportTitle, localized("Clean Complete"), StyleTable::label(LabelStyle::KernString2).withColor(QColor(239, 239, 239)));
     m_reportTitle->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    TextFieldAddation::setKernStringWithRight2(m_reportSizeDest, localized("Junk Files Cleaned"));
+    StyleTable::apply(m_reportSizeDest, localized("Junk Files Cleaned"),
+        StyleTable::label(LabelStyle::KernStringWithRight2).withColor(QColor(200, 200, 206)));
     m_reportSizeDest->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
 }
 

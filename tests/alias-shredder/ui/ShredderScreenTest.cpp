@@ -247,13 +247,18 @@ TEST_F(ShredderScreen, TheEndListsWhatStayedWithItsReason)
     const QString linked = folder + "/linked.txt";
     TestFiles::write(linked, "shared bytes");
     TestFiles::write(folder + "/other.txt", QByteArray(3000, 'o'));
+    // Folders the run empties, a hidden one among them, go with their files.
+    TestFiles::write(folder + "/big/part.bin", QByteArray(2000, 'b'));
+    TestFiles::write(folder + "/sub/.git/HEAD", QByteArray(1000, 'h'));
     ASSERT_EQ(::link(QFile::encodeName(linked).constData(), QFile::encodeName(place("names") + "/second-name").constData()), 0);
     screen->addFiles({folder});
     click(screen->shredderButton());
     ASSERT_TRUE(waitForShredderEnd(screen));
 
     EXPECT_TRUE(QFileInfo::exists(linked));
-    EXPECT_EQ(screen->cleanResult()->totleSize(), 3000);
+    for (const char *emptied : {"/big", "/sub/.git", "/sub"})
+        EXPECT_FALSE(QFileInfo::exists(folder + emptied)) << emptied;
+    EXPECT_EQ(screen->cleanResult()->totleSize(), 6000);
     ShredderCleanProgressViewController *end = screen->cleanVC();
     ASSERT_TRUE(waitFor([end] { return end->isVisible() && end->titleText()->isVisible(); }));
     EXPECT_EQ(end->titleText()->text(), "Some items were not shredded");
@@ -261,7 +266,7 @@ TEST_F(ShredderScreen, TheEndListsWhatStayedWithItsReason)
     EXPECT_EQ(shownRows(end),
         (QStringList{"linked | Some of its contents were not shredded", "linked.txt | Another name (hard link) shares its data"}));
     const QString size = QTextDocumentFragment::fromHtml(end->cleanSizeText()->text()).toPlainText();
-    EXPECT_EQ(size, CommonFunction::getSizeString(3000));
+    EXPECT_EQ(size, CommonFunction::getSizeString(6000));
 }
 
 TEST_F(ShredderScreen, TheCleaningListShowsFolderContentsAndKeptFoldersSayWhy)
@@ -356,12 +361,14 @@ TEST_P(ShredderLanguages, TheEndWithKeptItemsFits)
     const QString linked = folder + "/holiday-budget-2026.txt";
     TestFiles::write(linked, "shared bytes");
     TestFiles::write(folder + "/other.txt", QByteArray(3000, 'o'));
+    TestFiles::write(folder + "/photos/2025/img_001.jpg", QByteArray(3000, 'p'));
     ASSERT_EQ(::link(QFile::encodeName(linked).constData(), QFile::encodeName(place("names") + "/second-name").constData()), 0);
     const QStringList files = makeFiles(place("kept-files"), 2, 40'000);
     screen->addFiles(QStringList{folder} + files);
     click(screen->shredderButton());
     ASSERT_TRUE(waitForShredderEnd(screen));
     EXPECT_TRUE(QFileInfo::exists(linked));
+    EXPECT_FALSE(QFileInfo::exists(folder + "/photos"));
     const QString reason = ShredderFiles::reasonText(ShredderFiles::Reason::OtherName);
     EXPECT_TRUE(shownRows(screen->cleanVC()).contains("holiday-budget-2026.txt | " + reason));
     if (lang != "en") {

@@ -52,6 +52,22 @@ protected:
         saveScreenshot("oneclick-saved-" + code + ".png");
         painter.expectNone("cleaning");
 
+        // A Stop late in the scan: its results say so.
+        click(page->resetButton());
+        engines->checked = {4'200'000, 90'000, 12'000'000, 0, 1};
+        release = false;
+        holdScan(OneScanModules::Duplicates);
+        click(page->scanButton());
+        ASSERT_TRUE(waitFor([this] { return engines->calls().count("scan 2") == 2; }));
+        click(page->stopButton());
+        release = true;
+        ASSERT_TRUE(waitFor([this] { return !page->isScanRunning() && page->resultView()->isVisible(); }));
+        EXPECT_TRUE(page->stoppedLabel()->isVisible());
+        TextFit::expectFits(page.get(), "one-click stopped, " + code);
+        TextContrast::expectReadable(page.get(), page->stoppedLabel(), "one-click stopped, " + code);
+        saveScreenshot("oneclick-stopped-" + code + ".png");
+        painter.expectNone("stopped");
+
         OneScanSettingVC settings;
         settings.resize(600, 418);
         settings.show();

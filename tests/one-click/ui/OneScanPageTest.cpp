@@ -121,6 +121,46 @@ TEST_F(OneScanPageTest, StopDuringTheJunkModuleCancelsAndStillShowsResults)
     EXPECT_EQ(engines->calls(), QStringList({"scan 0", "stop 0", "stop 1", "stop 2", "stop 3", "empty 1", "empty 3", "scan 4", "empty 2"}));
     EXPECT_EQ(page->showDatas(), QList<int>({OneScanModules::Startup}));
     EXPECT_TRUE(shown(page->rowView(0)->sizeLabel()).contains("2 items"));
+    // What the stopped scan found shows, and never as a completed scan.
+    EXPECT_EQ(shown(page->totalSize()), "Scan Stopped");
+    EXPECT_FALSE(page->stoppedLabel()->isVisible());
+}
+
+// A Stop in the last module: the results say the scan was stopped, and no
+// later notice that rebuilds the rows turns them into a completed scan.
+TEST_F(OneScanPageTest, AStopLateInTheScanStaysStopped)
+{
+    engines->checked = {1000, 0, 0, 0, 0};
+    engines->all = {1000, 0, 0, 0, 0};
+    holdScan(OneScanModules::Duplicates);
+    makePage();
+    click(page->scanButton());
+    ASSERT_TRUE(waitFor([this] { return engines->calls().contains("scan 2"); }));
+    click(page->stopButton());
+    EXPECT_TRUE(shown(page->pathLabel()).contains("Operation is cancelled"));
+    release = true;
+    ASSERT_TRUE(waitFor([this] { return !page->isScanRunning() && page->resultView()->isVisible(); }));
+    EXPECT_TRUE(shown(page->totalSize()).contains("JUNK FILES"));
+    ASSERT_TRUE(page->stoppedLabel()->isVisible());
+    EXPECT_EQ(page->stoppedLabel()->text(), "Scan Stopped");
+    for (const char *notice : {"Scan_finish_forOne", "ModuleRestart", "cleanFinishNotification"}) {
+        NotificationCenter::defaultCenter().post(notice, 0);
+        EXPECT_TRUE(page->stoppedLabel()->isVisible()) << notice;
+    }
+    // With nothing left checked the title itself says so.
+    engines->checked = {};
+    page->updateTable();
+    EXPECT_EQ(shown(page->totalSize()), "Scan Stopped");
+
+    // The next scan runs whole: nothing of the stop is left.
+    click(page->resetButton());
+    engines->checked = {1000, 0, 0, 0, 0};
+    engines->onScan = nullptr;
+    scan();
+    EXPECT_FALSE(page->stoppedLabel()->isVisible());
+    engines->checked = {};
+    page->updateTable();
+    EXPECT_EQ(shown(page->totalSize()), "SCAN COMPLETED");
 }
 
 TEST_F(OneScanPageTest, TheModuleShownIsTheOneTheWorkerRuns)

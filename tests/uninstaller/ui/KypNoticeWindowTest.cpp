@@ -109,7 +109,7 @@ TEST_F(KypNoticeWindowTest, OfferAndReportInEachLanguage)
     } languages[] = {
         {"en", "Clean", "Clean Complete", true},
         {"ja", "クリーン", "クリーニング完了", true},
-        {"zh-Hans", "清理", "清理完成", false},
+        {"zh-Hans", "清理", "清理完成", true},
     };
     for (const auto &language : languages) {
         SCOPED_TRACE(language.code);
@@ -157,6 +157,9 @@ TEST_F(KypNoticeWindowTest, OfferAndReportInEachLanguage)
         EXPECT_TRUE(window->reportTitle()->text().contains(QString::fromUtf8(language.title))
             || window->reportTitle()->text().contains(QString::fromUtf8(language.title).replace(" ", "&nbsp;")));
         TextFit::expectFits(window.get(), QStringLiteral("notice report, %1").arg(language.code));
+        // Light texts on the dark card.
+        TextContrast::expectReadable(
+            window.get(), window->reportTitle()->parentWidget(), QStringLiteral("notice report, %1").arg(language.code));
         if (language.screenshot)
             window->grab().save(dir + QStringLiteral("/trash-notice-report-%1.png").arg(language.code));
         painter.expectNone("notice");
