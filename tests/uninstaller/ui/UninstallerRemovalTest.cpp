@@ -533,7 +533,7 @@ TEST_P(UninstallerGoneBehind, AnApplicationRemovedBehindTheScreenIsNotReportedAs
     ASSERT_TRUE(waitFor([this] { return screen()->state() == UnistallViewController::Log && !screen()->isAnimil(); }));
     UninstallerReportViewController *report = screen()->uninstallProgressVC();
     ASSERT_TRUE(report);
-    EXPECT_TRUE(report->topView()->isVisible());
+    EXPECT_TRUE(report->topView()->isVisibleTo(report));
     EXPECT_EQ(report->removedNames(), QStringList{"Editor.app"});
     EXPECT_EQ(report->findChildren<QLabel *>("removedName").size(), 1);
     // Its figures are the removal's own: nothing of MySafe was counted.
