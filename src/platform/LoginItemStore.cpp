@@ -144,11 +144,24 @@ bool LoginItemStore::add(const QString &name, const QString &path)
 
 bool LoginItemStore::appendEntry(const QVariantMap &entry)
 {
+    return insertEntry(entry, -1);
+}
+
+bool LoginItemStore::insertEntry(const QVariantMap &entry, int index, const QString &beforeName)
+{
     QMutexLocker locker(&m_lock);
     Document document;
     if (!load(&document, true))
         return false;
-    document.list.append(entry);
+    qsizetype at = index < 0 || index > document.list.size() ? document.list.size() : index;
+    for (qsizetype i = 0; !beforeName.isEmpty() && i < document.list.size(); ++i) {
+        const QVariant name = document.list.at(i).toMap().value(kName);
+        if (name.typeId() == QMetaType::QString && name.toString() == beforeName) {
+            at = i;
+            break;
+        }
+    }
+    document.list.insert(at, entry);
     return save(document);
 }
 

@@ -53,6 +53,10 @@ public:
     bool add(const QString &name, const QString &path);
     // Appends an entry dictionary as it was stored (restoring an item).
     bool appendEntry(const QVariantMap &entry);
+    // Puts an entry back where it was: before the first entry named
+    // beforeName when there is one, else at the position (the end when it
+    // is negative or past the end).
+    bool insertEntry(const QVariantMap &entry, int index, const QString &beforeName = QString());
     // Removes the entry at the position. False when there is none.
     bool removeAt(int index);
     // Removes the first entry with the name that resolves to the path (an

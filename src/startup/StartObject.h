@@ -6,6 +6,8 @@
 #include <atomic>
 #include <memory>
 
+#include "platform/ScannedIdentity.h"
+
 class StartObject;
 using StartObjectPtr = std::shared_ptr<StartObject>;
 using StartObjectList = QList<StartObjectPtr>;
@@ -15,7 +17,8 @@ using StartObjectList = QList<StartObjectPtr>;
 // Threads: the fields are filled by the scan that makes the item, before the
 // list is published. Afterwards only `disable` and `isCheck` change (the
 // switches and the check boxes); both are atomics, so a scan on a worker may
-// read what the main thread set.
+// read what the main thread set. An agent's `scanned` changes with its switch
+// and is read by its removal, both on the thread that switches.
 class StartObject
 {
 public:
@@ -59,6 +62,11 @@ public:
     bool isCheck() const { return m_isCheck.load(); }
     void setIsCheck(bool isCheck) { m_isCheck.store(isCheck); }
 
+    // An agent: what its property-list file was when it was listed, or when
+    // Moravel last wrote it (a switch). Invalid for login items.
+    ScannedIdentity scanned() const { return m_scanned; }
+    void setScanned(const ScannedIdentity &scanned) { m_scanned = scanned; }
+
     // Same kind, name and path; an empty name or path matches nothing.
     bool compare(const StartObject &other) const;
 
@@ -72,4 +80,5 @@ private:
     QString m_company;
     bool m_support7 = false;
     std::atomic<bool> m_isCheck{false};
+    ScannedIdentity m_scanned;
 };

@@ -10,11 +10,14 @@
 #include "platform/LoginItemStore.h"
 #include "platform/OutsideFile.h"
 #include "platform/PlistCodec.h"
+#include "platform/ScannedIdentity.h"
+#include "platform/ScannedRemoval.h"
 #include "platform/SharedInstance.h"
 #include "platform/UserDefaults.h"
 #include "public/CommonFunction.h"
 #include "public/LanguageSetting.h"
 #include "public/StringAddition.h"
+#include "startup/AgentOriginals.h"
 
 const QString StartupFunction::kDisableItemKey = QStringLiteral("DisableItem");
 
@@ -24,6 +27,9 @@ const QString kName = QStringLiteral("Name");
 const QString kPath = QStringLiteral("Path");
 const QString kVersion = QStringLiteral("Version");
 const QString kDictionary = QStringLiteral("Dictionary");
+// Where a switched-off login item stood, and the entry after it.
+const QString kIndex = QStringLiteral("Index");
+const QString kNext = QStringLiteral("Next");
 const QString kAutoLaunched = QStringLiteral("AutoLaunchedApplicationDictionary");
 const QString kProgramArguments = QStringLiteral("ProgramArguments");
 const QString kProgram = QStringLiteral("Program");
@@ -93,18 +99,20 @@ struct PlistFile
     bool binary = true;
 };
 
-bool readDictionary(const QString &path, PlistFile *out)
+bool parseDictionary(const QByteArray &bytes, PlistFile *out)
 {
-    const OutsideFile::Result file = OutsideFile::read(path);
-    if (!file.ok)
-        return false;
-    const QByteArray &bytes = file.bytes;
     const QVariant root = PlistCodec::fromData(bytes);
     if (root.typeId() != QMetaType::QVariantMap)
         return false;
     out->root = root.toMap();
     out->binary = PlistCodec::isBinary(bytes);
     return true;
+}
+
+bool readDictionary(const QString &path, PlistFile *out)
+{
+    const OutsideFile::Result file = OutsideFile::read(path);
+    return file.ok && parseDictionary(file.bytes, out);
 }
 
 bool writeDictionary(const QString &path, const PlistFile &file)
@@ -306,6 +314,9 @@ void StartupFunction::scanAgents(StartObjectList *list) const
 
 StartObjectPtr StartupFunction::agentItem(const QString &filePath) const
 {
+    // Looked at before it is read: a file replaced meanwhile is not the one
+    // listed, and its removal refuses it.
+    const ScannedIdentity scanned = ScannedIdentity::of(filePath);
     PlistFile file;
     if (!readDictionary(filePath, &file))
         return nullptr;
@@ -339,6 +350,7 @@ StartObjectPtr StartupFunction::agentItem(const QString &filePath) const
     item->setCompany(company.isEmpty() ? kUnknownAgent : company);
     item->setIsLogin(false);
     item->setDisable(disabled);
+    item->setScanned(scanned);
     return item;
 }
 
@@ -369,7 +381,46 @@ QVariantMap StartupFunction::recordFor(const StartObject &item)
         record.insert(kPath, item.path());
     if (!item.dic().isEmpty())
         record.insert(kDictionary, item.dic());
+    notePosition(item, &record);
     return record;
+}
+
+void StartupFunction::notePosition(const StartObject &item, QVariantMap *record)
+{
+    // Where the item stands in its list and what follows it, so that it comes
+    // back to the same place: the order is the order things start in.
+    int index = -1;
+    QString next;
+    if (item.support7()) {
+        PlistFile file;
+        if (!readDictionary(loginWindowPath(), &file))
+            return;
+        const QVariantList list = file.root.value(kAutoLaunched).toList();
+        for (int i = 0; i < list.size(); ++i) {
+            const QString path = list.at(i).toMap().value(kPath).toString();
+            if (index < 0 && path == item.path())
+                index = i;
+            else if (index >= 0 && path != item.path()) {
+                next = path;
+                break;
+            }
+        }
+    } else {
+        for (const LoginItemEntry &entry : LoginItemStore::shared().items()) {
+            const bool same = withoutExtension(entry.name) == item.name();
+            if (index < 0 && same)
+                index = entry.index;
+            else if (index >= 0 && !same) {
+                next = entry.name;
+                break;
+            }
+        }
+    }
+    if (index < 0)
+        return;
+    record->insert(kIndex, index);
+    if (!next.isEmpty())
+        record->insert(kNext, next);
 }
 
 int StartupFunction::recordIndex(const QVariantList &records, const StartObject &item, bool byPathToo)
@@ -431,33 +482,62 @@ bool StartupFunction::setObjsEnable(const StartObjectList &items, bool disable)
 
 bool StartupFunction::setServerDisable(const StartObjectPtr &item, bool disable)
 {
+    const QString path = item->path();
+    const OutsideFile::Result read = OutsideFile::read(path);
     PlistFile file;
-    if (!readDictionary(item->path(), &file)) {
-        ConsoleLog::log(QStringLiteral("Startup items: %1 is no readable launch agent").arg(item->path()));
+    if (!read.ok || !parseDictionary(read.bytes, &file)) {
+        ConsoleLog::log(QStringLiteral("Startup items: %1 is no readable launch agent").arg(path));
         return false;
+    }
+    // Switched on as it was before it went off, byte for byte.
+    const QByteArray original = disable ? QByteArray() : AgentOriginals::original(path, read.bytes);
+    if (!original.isEmpty()) {
+        if (!AgentOriginals::write(path, original)) {
+            ConsoleLog::log(QStringLiteral("Startup items: cannot write %1").arg(path));
+            return false;
+        }
+        AgentOriginals::forget(path);
+        item->setScanned(ScannedIdentity::of(path));
+        item->setDisable(false);
+        return true;
     }
     const auto switched = [disable](const QString &program) {
         if (disable)
             return StringAddition::lastPathComponent(program).contains(kDisable) ? program : appendDisable(program);
         return StringAddition::lastPathComponent(program) == kDisable ? QFileInfo(program).path() : program;
     };
+    bool changed = false;
     QVariantList arguments = file.root.value(kProgramArguments).toList();
     if (!arguments.isEmpty()) {
         const QString first = arguments.first().toString();
-        const QString changed = switched(first);
-        if (changed != first) {
-            arguments[0] = changed;
+        const QString program = switched(first);
+        if (program != first) {
+            arguments[0] = program;
             file.root.insert(kProgramArguments, arguments);
+            changed = true;
         }
     }
     if (file.root.contains(kProgram)) {
         const QString program = file.root.value(kProgram).toString();
-        const QString changed = switched(program);
-        if (changed != program)
-            file.root.insert(kProgram, changed);
+        const QString switchedProgram = switched(program);
+        if (switchedProgram != program) {
+            file.root.insert(kProgram, switchedProgram);
+            changed = true;
+        }
     }
-    if (!writeDictionary(item->path(), file))
-        return false;
+    // Already in the state asked for: the file stays as it is.
+    if (changed) {
+        const QByteArray written = file.binary ? PlistCodec::toBinary(file.root) : PlistCodec::toXml(file.root);
+        if (written.isEmpty() || !AgentOriginals::write(path, written)) {
+            ConsoleLog::log(QStringLiteral("Startup items: cannot write %1").arg(path));
+            return false;
+        }
+        if (disable)
+            AgentOriginals::keep(path, read.bytes, written);
+        else
+            AgentOriginals::forget(path);
+        item->setScanned(ScannedIdentity::of(path));
+    }
     item->setDisable(disable);
     return true;
 }
@@ -585,7 +665,16 @@ bool StartupFunction::enableLoginItem(const QVariantMap &record)
             if (value.toMap().value(kPath) == entry.value(kPath))
                 return true;
         }
-        list.append(entry);
+        const int index = record.value(kIndex, -1).toInt();
+        qsizetype at = index < 0 || index > list.size() ? list.size() : index;
+        const QString next = record.value(kNext).toString();
+        for (qsizetype i = 0; !next.isEmpty() && i < list.size(); ++i) {
+            if (list.at(i).toMap().value(kPath).toString() == next) {
+                at = i;
+                break;
+            }
+        }
+        list.insert(at, entry);
         file.root.insert(kAutoLaunched, list);
         QDir().mkpath(QFileInfo(path).path());
         return writeDictionary(path, file);
@@ -595,7 +684,7 @@ bool StartupFunction::enableLoginItem(const QVariantMap &record)
         if (existing.name == entry.value(kName).toString())
             return true;
     }
-    return store.appendEntry(entry);
+    return store.insertEntry(entry, record.value(kIndex, -1).toInt(), record.value(kNext).toString());
 }
 
 bool StartupFunction::removeItem(const StartObjectPtr &item, bool *wasGone)
@@ -605,16 +694,19 @@ bool StartupFunction::removeItem(const StartObjectPtr &item, bool *wasGone)
     if (!item)
         return false;
     if (!item->isLogin()) {
-        const FileRemover::Removal removal = FileRemover::instance().remove(item->path());
+        QString why;
+        const FileRemover::Removal removal = ScannedRemoval::take(item->path(), item->scanned(), false, nullptr, &why);
+        if (removal == FileRemover::Removal::Failed) {
+            ConsoleLog::log(QStringLiteral("Startup items: %1 stays, %2").arg(item->path(), why));
+            return false;
+        }
         if (removal == FileRemover::Removal::AlreadyGone) {
             ConsoleLog::log(QStringLiteral("Startup items: %1 was gone already").arg(item->path()));
             if (wasGone)
                 *wasGone = true;
         }
-        if (removal != FileRemover::Removal::Failed)
-            return true;
-        ConsoleLog::log(QStringLiteral("Startup items: cannot remove %1").arg(item->path()));
-        return false;
+        AgentOriginals::forget(item->path());
+        return true;
     }
     if (!item->disable())
         return disableLoginItem(item);

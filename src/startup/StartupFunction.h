@@ -19,9 +19,11 @@
 //   Library/LaunchAgents/*.plist                    launch agents
 //
 // A switched-off login item leaves its list and is kept as a record in the
-// user default "DisableItem"; a switched-off agent gets "disable" appended to
-// its program path inside its own file. So every later scan, in this process
-// or the next, shows the same states.
+// user default "DisableItem", with its place in the list, where switching it
+// on puts it back; a switched-off agent gets "disable" appended to its program
+// path inside its own file, and its bytes from before are kept
+// (AgentOriginals) for switching on. So every later scan, in this process or
+// the next, shows the same states, and off then on gives back the same files.
 //
 // Threads: scans and switches are synchronous on the caller's thread (a
 // worker or the main thread). A scan builds its list apart and publishes it
@@ -63,7 +65,8 @@ public:
     // finished first, agents are switched one by one, login items together,
     // and every item loses its check. True when every item was switched.
     bool setObjsEnable(const StartObjectList &items, bool disable);
-    // Removes an item for good: an agent's file goes, a login item that is on
+    // Removes an item for good: an agent's file goes (only while it is what
+    // was listed or last switched, ScannedRemoval::take), a login item that is on
     // leaves its list (no record is kept), one that is off loses its record.
     // An agent whose file was gone already answers true with *wasGone set:
     // it leaves the list, but nothing was removed.
@@ -100,6 +103,7 @@ private:
     StartObjectPtr agentItem(const QString &filePath) const;
 
     static QVariantMap recordFor(const StartObject &item);
+    static void notePosition(const StartObject &item, QVariantMap *record);
     static QVariantList records();
     // Stores the records and writes them out; on failure the old value is put
     // back in memory and false returned.

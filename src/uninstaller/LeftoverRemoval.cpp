@@ -1,12 +1,13 @@
 #include "uninstaller/LeftoverRemoval.h"
 
 #include "platform/ConsoleLog.h"
+#include "platform/FileName.h"
 #include "platform/FileRemover.h"
 #include "platform/LoginItemStore.h"
 #include "platform/OutsideFile.h"
 #include "platform/PlistCodec.h"
+#include "platform/ScannedRemoval.h"
 #include "uninstaller/LeftoverMatch.h"
-#include "uninstaller/LeftoverSearch.h"
 #include "uninstaller/OwnTrashMoves.h"
 #include "uninstaller/UninstallFolders.h"
 
@@ -28,32 +29,33 @@ bool readDictionary(const QString &path, QVariantMap *dictionary, bool *binary)
 }
 } // namespace
 
-bool LeftoverRemoval::removeFileRow(const SubAppFileObjPtr &row, const AppItemPtr &item, bool immediate, bool *removedNow)
+bool LeftoverRemoval::removeFileRow(const SubAppFileObjPtr &row, const AppItemPtr &item, bool immediate, bool *removedNow, QString *why)
 {
-    if (removedNow)
-        *removedNow = false;
-    if (!row->stillAsScanned()) {
-        ConsoleLog::log(QStringLiteral("Uninstaller: \"%1\" is not what was found when it was listed; left in place").arg(row->path()));
-        return false;
-    }
-    FileRemover &remover = FileRemover::instance();
-    if (immediate) {
-        const FileRemover::Removal removal = remover.remove(row->path());
-        if (removedNow)
-            *removedNow = removal == FileRemover::Removal::Removed;
-        return removal != FileRemover::Removal::Failed;
-    }
     // The Trash watcher leaves alone what the user just chose to keep of it.
-    const bool bundle = row->path() == item->path();
+    const bool bundle = !immediate && row->path() == item->path();
     if (bundle)
         OwnTrashMoves::shared().noteBefore(row->path());
     QString trashed;
-    const bool moved = remover.moveToTrash(row->path(), &trashed);
-    if (bundle && moved)
+    const FileRemover::Removal removal = takeRow(row->path(), row->scanned(), !immediate, &trashed, why);
+    if (bundle && removal == FileRemover::Removal::Removed)
         OwnTrashMoves::shared().noteAfter(trashed);
     if (removedNow)
-        *removedNow = moved;
-    return moved;
+        *removedNow = removal == FileRemover::Removal::Removed;
+    return removal != FileRemover::Removal::Failed;
+}
+
+FileRemover::Removal LeftoverRemoval::takeRow(
+    const QString &path, const ScannedIdentity &scanned, bool toTrash, QString *trashedPath, QString *why)
+{
+    QString reason;
+    const FileRemover::Removal removal = ScannedRemoval::take(path, scanned, toTrash, trashedPath, &reason);
+    if (removal == FileRemover::Removal::AlreadyGone)
+        ConsoleLog::log(QStringLiteral("Uninstaller: \"%1\" was gone already").arg(FileName::display(path)));
+    else if (removal == FileRemover::Removal::Failed)
+        ConsoleLog::log(QStringLiteral("Uninstaller: \"%1\" stays, %2").arg(FileName::display(path), reason));
+    if (why)
+        *why = removal == FileRemover::Removal::Failed ? reason : QString();
+    return removal;
 }
 
 bool LeftoverRemoval::removeLoginItemsNamed(const QString &name)
@@ -113,25 +115,17 @@ bool LeftoverRemoval::removeDockEntry(const QString &key)
     return check.value(appsKey).toList().size() == apps.size();
 }
 
-bool LeftoverRemoval::removeServer(const SubAppFileObjPtr &row, const QString &bundlePath, bool *removedNow)
+bool LeftoverRemoval::removeServer(const SubAppFileObjPtr &row, const QString &bundlePath, bool *removedNow, QString *why)
 {
+    const FileRemover::Removal removal = takeRow(row->path(), row->scanned(), false, nullptr, why);
     if (removedNow)
-        *removedNow = false;
-    FileRemover &remover = FileRemover::instance();
-    if (LeftoverSearch::existsAt(row->path())) {
-        if (!row->stillAsScanned()) {
-            ConsoleLog::log(
-                QStringLiteral("Uninstaller: the agent \"%1\" is not what was found when it was listed; left in place").arg(row->path()));
-            return false;
-        }
-        const FileRemover::Removal removal = remover.remove(row->path());
-        if (removal == FileRemover::Removal::Failed)
-            return false;
-        if (removedNow)
-            *removedNow = removal == FileRemover::Removal::Removed;
-    }
+        *removedNow = removal == FileRemover::Removal::Removed;
+    if (removal == FileRemover::Removal::Failed)
+        return false;
+    // The program goes too only when it lies inside the bundle, and only as
+    // it was when the agent was listed.
     const QString program = row->appPath();
-    if (!program.isEmpty() && LeftoverMatch::programInsideBundle(program, bundlePath) && LeftoverSearch::existsAt(program))
-        return remover.removeItem(program);
-    return true;
+    if (program.isEmpty() || !LeftoverMatch::programInsideBundle(program, bundlePath))
+        return true;
+    return takeRow(program, row->appScanned(), false, nullptr, why) != FileRemover::Removal::Failed;
 }

@@ -4,6 +4,7 @@
 #include <QVariantMap>
 #include <functional>
 
+#include "platform/FileRemover.h"
 #include "uninstaller/AppItem.h"
 #include "uninstaller/SubAppFileObj.h"
 
@@ -13,11 +14,12 @@
 class LeftoverRemoval
 {
 public:
-    // Removes or trashes a file row, only while it is what was listed; the
-    // remover's answer. *removedNow is true only when this call took the
-    // file away (not when it was gone already). A bundle trashed here is
-    // noted in OwnTrashMoves.
-    static bool removeFileRow(const SubAppFileObjPtr &row, const AppItemPtr &item, bool immediate, bool *removedNow = nullptr);
+    // Removes or trashes a file row, only while it is what was listed
+    // (ScannedRemoval::take). True when it is off the disk; *removedNow
+    // only when this call took it away (not when it was gone already). *why
+    // says why a row stayed. A bundle trashed here is noted in OwnTrashMoves.
+    static bool removeFileRow(
+        const SubAppFileObjPtr &row, const AppItemPtr &item, bool immediate, bool *removedNow = nullptr, QString *why = nullptr);
     // Takes every session login item of the name out of
     // "com.apple.loginitems.plist", which is rewritten only when one is there.
     // True when none is left.
@@ -30,7 +32,12 @@ public:
     // when the file cannot be read as a dictionary or written.
     static bool removeDockEntry(const QString &key);
     // Deletes the agent's property list, and its program when that lies inside
-    // the bundle. True when what was to go is gone; *removedNow only when
-    // this call took the property list away.
-    static bool removeServer(const SubAppFileObjPtr &row, const QString &bundlePath, bool *removedNow = nullptr);
+    // the bundle, each only as it was listed. True when what was to go is
+    // gone; *removedNow only when this call took the property list away.
+    static bool removeServer(const SubAppFileObjPtr &row, const QString &bundlePath, bool *removedNow = nullptr, QString *why = nullptr);
+
+private:
+    // The remover's one check-and-act, with a console line for what it did not take.
+    static FileRemover::Removal takeRow(
+        const QString &path, const ScannedIdentity &scanned, bool toTrash, QString *trashedPath, QString *why);
 };

@@ -133,6 +133,7 @@ SubAppFileObjList LeftoverSearch::searchAppServer(const AppItemPtr &item, const 
                 && LeftoverMatch::agentBelongsByVendor(label, item->bundleID(), item->nameWithoutExtension(), rules.installed))) {
             const QString appPath = LeftoverMatch::getAppPathFromExe(program);
             row->setAppPath(appPath);
+            row->setAppScanned(ScannedIdentity::of(appPath));
             row->setIcon(appPath);
         } else {
             continue;

@@ -586,6 +586,7 @@ bool SearchApplications::removeAppItem(const AppItemPtr &item, AppItemList *remo
         bool gone = false;
         // Files and agents count only when this removal took them away.
         bool counted = true;
+        QString why;
         switch (row->type()) {
         case SubAppFileObj::LoginItem:
             gone = removeItem(item);
@@ -594,18 +595,18 @@ bool SearchApplications::removeAppItem(const AppItemPtr &item, AppItemList *remo
             gone = removeAppsFromDock(item->bundleID());
             break;
         case SubAppFileObj::LaunchAgent:
-            gone = removeServer(row, item->path(), &counted);
+            gone = removeServer(row, item->path(), &counted, &why);
             if (counted)
                 result->setTotleSize(result->totleSize() + row->size());
             break;
         case SubAppFileObj::File: {
-            const bool present = LeftoverSearch::existsAt(row->path());
-            counted = false;
-            gone = !present || removeFileRow(row, item, immediate, &counted);
+            gone = removeFileRow(row, item, immediate, &counted, &why);
             if (counted)
                 result->setTotleSize(result->totleSize() + row->size());
             if (!gone) {
+                result->addCannotRemovePath(row->path(), why);
                 handled.append(row);
+                row->setWhyStayed(why);
                 row->setCannotRemoved(true);
                 row->setIsCheck(false);
                 m_cannot.record(row);
@@ -619,12 +620,16 @@ bool SearchApplications::removeAppItem(const AppItemPtr &item, AppItemList *remo
         }
         if (gone) {
             handled.append(row);
-            result->addRemoveObj(UninstallCleanLines::tokenOf(row));
-            if (counted)
+            // The report lists only what this removal took away.
+            if (counted) {
+                result->addRemoveObj(UninstallCleanLines::tokenOf(row));
                 result->setFileCount(result->fileCount() + 1);
+            }
         } else if (row->type() != SubAppFileObj::File) {
             // The entry stays with its application, to be tried again.
             entriesGone = false;
+            if (!why.isEmpty())
+                result->addCannotRemovePath(row->path(), why);
             ConsoleLog::log(QStringLiteral("Uninstaller: could not remove \"%1\" of %2").arg(row->path(), item->path()));
         }
         UninstallCleanLines::finishLine(lines, row, !gone);

@@ -254,9 +254,10 @@ public:
     // Removes the checked rows of one item. False when a checked row could
     // not be removed. `removed` receives the item when it is gone as a whole.
     bool removeAppItem(const AppItemPtr &item, AppItemList *removed, const CleanResultPtr &result);
-    static bool removeFileRow(const SubAppFileObjPtr &row, const AppItemPtr &item, bool immediate, bool *removedNow = nullptr)
+    static bool removeFileRow(
+        const SubAppFileObjPtr &row, const AppItemPtr &item, bool immediate, bool *removedNow = nullptr, QString *why = nullptr)
     {
-        return LeftoverRemoval::removeFileRow(row, item, immediate, removedNow);
+        return LeftoverRemoval::removeFileRow(row, item, immediate, removedNow, why);
     }
     // Takes the item out of the session login items (by name) and out of
     // "loginwindow.plist" (by path). True when no entry is left.
@@ -270,9 +271,9 @@ public:
     // True when no entry for the key is left.
     bool removeAppsFromDock(const QString &key);
     static bool removeDockEntry(const QString &key) { return LeftoverRemoval::removeDockEntry(key); }
-    static bool removeServer(const SubAppFileObjPtr &row, const QString &bundlePath, bool *removedNow = nullptr)
+    static bool removeServer(const SubAppFileObjPtr &row, const QString &bundlePath, bool *removedNow = nullptr, QString *why = nullptr)
     {
-        return LeftoverRemoval::removeServer(row, bundlePath, removedNow);
+        return LeftoverRemoval::removeServer(row, bundlePath, removedNow, why);
     }
 
     static qint64 appCheckCount2(const AppItemPtr &item);

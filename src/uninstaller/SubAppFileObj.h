@@ -46,6 +46,9 @@ public:
     // The row was still there after a removal; never goes back.
     bool cannotRemoved() const { return m_cannotRemoved.load(); }
     void setCannotRemoved(bool cannot) { m_cannotRemoved.store(cannot); }
+    // Why the removal left it; set by the removal before the report reads it.
+    QString whyStayed() const { return m_whyStayed; }
+    void setWhyStayed(const QString &why) { m_whyStayed = why; }
 
     qint64 type() const { return m_type; }
     void setType(qint64 type) { m_type = type; }
@@ -53,6 +56,9 @@ public:
     // Launch agents: the application or program the agent starts.
     QString appPath() const { return m_appPath; }
     void setAppPath(const QString &path) { m_appPath = path; }
+    // What appPath held when the agent was listed.
+    ScannedIdentity appScanned() const { return m_appScanned; }
+    void setAppScanned(const ScannedIdentity &scanned) { m_appScanned = scanned; }
 
     // Launch agents: the agent's "Label".
     QString identifier() const { return m_identifier; }
@@ -73,8 +79,6 @@ public:
     // without a file).
     ScannedIdentity scanned() const { return m_scanned; }
     void setScanned(const ScannedIdentity &scanned) { m_scanned = scanned; }
-    // The path still holds what was found; never when nothing was recorded.
-    bool stillAsScanned() const { return m_scanned.changeAt(m_path).isEmpty(); }
 
     // Display order of an application's rows: a row whose path ends in ".app"
     // first (the receiver wins when both do, so this is no strict order: sort
@@ -86,8 +90,10 @@ private:
     qint64 m_size = 0;
     std::atomic<bool> m_isCheck{false};
     std::atomic<bool> m_cannotRemoved{false};
+    QString m_whyStayed;
     qint64 m_type = File;
     QString m_appPath;
+    ScannedIdentity m_appScanned;
     QString m_identifier;
     QString m_name;
     QString m_icon;

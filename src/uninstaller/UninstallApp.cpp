@@ -10,18 +10,13 @@
 #include "public/CommonFunction.h"
 #include "public/StringAddition.h"
 #include "uninstaller/ApplicationCatalog.h"
+#include "uninstaller/LeftoverRemoval.h"
 #include "uninstaller/LeftoverRules.h"
 #include "uninstaller/OwnTrashMoves.h"
 #include "uninstaller/SearchApplications.h"
 #include "uninstaller/SystemRoot.h"
 
 namespace {
-bool existsAt(const QString &path)
-{
-    JunkFolderWalk::Entry entry;
-    return JunkFolderWalk::entryAt(path, &entry);
-}
-
 QString typeText(qint64 type)
 {
     switch (type) {
@@ -201,17 +196,8 @@ bool UninstallApp::removeRow(const AppItemPtr &record, const SubAppFileObjPtr &r
     // removal took them away, not when they were gone already.
     *counted = row->type() != SubAppFileObj::File && row->type() != SubAppFileObj::LaunchAgent;
     switch (row->type()) {
-    case SubAppFileObj::File: {
-        if (!existsAt(row->path()))
-            return true;
-        if (!row->stillAsScanned()) {
-            ConsoleLog::log(QStringLiteral("Trash watcher: \"%1\" is not what was found when it was offered").arg(row->path()));
-            return false;
-        }
-        const FileRemover::Removal removal = FileRemover::instance().remove(row->path());
-        *counted = removal == FileRemover::Removal::Removed;
-        return removal != FileRemover::Removal::Failed;
-    }
+    case SubAppFileObj::File:
+        return LeftoverRemoval::removeFileRow(row, record, true, counted);
     case SubAppFileObj::LoginItem:
         return removeItem2(record);
     case SubAppFileObj::DockIcon:

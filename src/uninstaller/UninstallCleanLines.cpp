@@ -54,3 +54,27 @@ CleanDataList UninstallCleanLines::ofAddons(const AppItemList &items)
     }
     return lines;
 }
+
+QVariantList UninstallCleanLines::removalTokens(const AppItemPtr &item)
+{
+    QVariantList checked;
+    for (const SubAppFileObjPtr &row : item->fileDatas()) {
+        if (!row->isCheck())
+            continue;
+        // An application went when its bundle went, not when only its
+        // leftovers did.
+        if (row->type() == SubAppFileObj::File && row->path() == item->path())
+            return {tokenOf(row)};
+        checked.append(tokenOf(row));
+    }
+    return checked;
+}
+
+bool UninstallCleanLines::anyRemoved(const QVariantList &tokens, const QVariantList &removed)
+{
+    return std::any_of(tokens.begin(), tokens.end(), [&removed](const QVariant &token) {
+        const SubAppFileObjPtr row = token.value<SubAppFileObjPtr>();
+        return row
+            && std::any_of(removed.begin(), removed.end(), [&row](const QVariant &obj) { return obj.value<SubAppFileObjPtr>() == row; });
+    });
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QVariant>
+#include <QVariantList>
 
 #include "public/CleanData.h"
 #include "uninstaller/AppItem.h"
@@ -19,6 +20,12 @@ public:
 
     static QVariant tokenOf(const AppItemPtr &item) { return QVariant::fromValue(item); }
     static QVariant tokenOf(const SubAppFileObjPtr &row) { return QVariant::fromValue(row); }
+
+    // The tokens whose removal shows the item went: its own row (the bundle
+    // or the add-on's folder) when that is checked, else every checked row.
+    static QVariantList removalTokens(const AppItemPtr &item);
+    // Whether one of the tokens is among a removal's removed objects.
+    static bool anyRemoved(const QVariantList &tokens, const QVariantList &removed);
 
     // Finishes the clean lines whose token is this item or row.
     template <typename Ptr> static void finishLine(const CleanDataList &lines, const Ptr &token, bool failed)

@@ -115,3 +115,41 @@ TEST_F(StartupAgents, SwitchingOnNeverCutsAProgramsOwnName)
     ASSERT_TRUE(engine->setObjEnable(engine->data().first(), false));
     EXPECT_EQ(readPlist(path), original);
 }
+
+// A binary agent another program wrote (keys in its own order): off and on
+// again gives back the very bytes, while an agent changed in between keeps
+// the change.
+TEST_F(StartupAgents, OffAndOnGivesBackTheSameBytes)
+{
+    const QByteArray written = foreignBinaryAgent();
+    const QString path = StartupFunction::launchAgentsPath() + "/org.example.player.plist";
+    for (const bool changedWhileOff : {false, true}) {
+        SCOPED_TRACE(changedWhileOff ? "changed while off" : "untouched");
+        reset();
+        TestFiles::write(path, written);
+        engine->scanObjects();
+        ASSERT_EQ(engine->data().size(), 1);
+        const StartObjectPtr item = engine->data().first();
+        ASSERT_TRUE(engine->setObjEnable(item, true));
+        EXPECT_EQ(readPlist(path).value("ProgramArguments").toList().first().toString(), "/opt/example/player/disable");
+        if (changedWhileOff) {
+            QVariantMap edited = readPlist(path);
+            edited.insert("StartInterval", 600);
+            ASSERT_TRUE(PlistCodec::writeFile(path, edited, true));
+        }
+        // A later run switches it on.
+        StartupFunction later;
+        later.scanObjects();
+        ASSERT_EQ(later.data().size(), 1);
+        ASSERT_TRUE(later.setObjEnable(later.data().first(), false));
+        if (changedWhileOff) {
+            const QVariantMap on = readPlist(path);
+            EXPECT_EQ(on.value("StartInterval").toInt(), 600);
+            EXPECT_EQ(on.value("ProgramArguments").toList().first().toString(), "/opt/example/player");
+        } else {
+            EXPECT_EQ(TestFiles::read(path), written);
+        }
+        // Nothing is kept for an agent that is on.
+        EXPECT_FALSE(UserDefaults::standard().value("SwitchedOffAgents").isValid());
+    }
+}

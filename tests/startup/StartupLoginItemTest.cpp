@@ -75,7 +75,8 @@ TEST_F(StartupLoginItems, SwitchOffAndOnRoundTripInBothForms)
 
         ASSERT_TRUE(later.setObjEnable(again, false));
         EXPECT_FALSE(again->disable());
-        EXPECT_EQ(loginItems(), QVariantList({notes, player}));
+        // Back in its place: the list's order is the order things start in.
+        EXPECT_EQ(loginItems(), QVariantList({player, notes}));
         EXPECT_EQ(PlistCodec::isBinary(TestFiles::read(StartupFunction::loginItemsPath())), binary);
         EXPECT_TRUE(records().isEmpty());
     }
@@ -107,7 +108,7 @@ TEST_F(StartupLoginItems, OlderSystemsUseTheLoginWindowList)
     const StartObjectPtr again = find(later.data(), "Player");
     ASSERT_TRUE(again && again->disable());
     ASSERT_TRUE(later.setObjEnable(again, false));
-    EXPECT_EQ(loginWindowItems(), QVariantList({notes, player}));
+    EXPECT_EQ(loginWindowItems(), QVariantList({player, notes}));
     EXPECT_TRUE(records().isEmpty());
 }
 

@@ -1,6 +1,7 @@
 #include "StartupTestHome.h"
 #include "platform/FileRemover.h"
 #include "support/FailingWrites.h"
+#include "support/NameSwapper.h"
 
 using namespace StartupTestHome;
 
@@ -203,4 +204,91 @@ TEST_F(StartupSwitches, AFailedListWriteTakesTheNewRecordBack)
     EXPECT_FALSE(engine->setObjEnable(ghost, true));
     EXPECT_FALSE(ghost->disable());
     EXPECT_TRUE(records().isEmpty());
+}
+
+// The order of the login items is the order things start in: an item
+// switched off and on again goes back to its place, however several were
+// switched off and in whatever order they come back.
+TEST_F(StartupSwitches, LoginItemsSwitchedOffAndOnGoBackToTheirPlaces)
+{
+    const struct
+    {
+        const char *name;
+        QStringList off;
+        bool together; // one bulk switch-off rather than one at a time
+        QStringList on;
+        bool loginWindow; // the older systems' list
+    } cases[] = {
+        {"the first", {"Player"}, false, {"Player"}, false},
+        {"the middle one", {"Notes"}, false, {"Notes"}, false},
+        {"two together, back in reverse", {"Player", "Notes"}, true, {"Notes", "Player"}, false},
+        {"two one by one, back in order", {"Player", "Notes"}, false, {"Player", "Notes"}, false},
+        {"the first of the login window list", {"Player"}, false, {"Player"}, true},
+        {"two of the login window list, back in reverse", {"Player", "Notes"}, true, {"Notes", "Player"}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        QVariantList before;
+        if (c.loginWindow) {
+            useSystemVersion("10.7");
+            for (const QString &name : {"Player", "Notes", "Mail"})
+                before.append(QVariantMap{{"Path", app(name)}, {"Hide", false}});
+            writeLoginWindow(before);
+        } else {
+            before = {
+                loginEntry("Player", app("Player", "com.acme.player")), loginEntry("Notes", app("Notes")), loginEntry("Mail", app("Mail"))};
+            writeLoginItems(before);
+        }
+        const auto list = [&c] { return c.loginWindow ? loginWindowItems() : loginItems(); };
+        engine->scanObjects();
+        StartObjectList off;
+        for (const QString &name : c.off)
+            off.append(item(name));
+        if (c.together) {
+            ASSERT_TRUE(engine->setObjsEnable(off, true));
+        } else {
+            for (const StartObjectPtr &chosen : off)
+                ASSERT_TRUE(engine->setObjEnable(chosen, true));
+        }
+        ASSERT_EQ(list().size(), 3 - c.off.size());
+        for (const QString &name : c.on)
+            ASSERT_TRUE(engine->setObjEnable(item(name), false));
+        EXPECT_EQ(list(), before);
+        EXPECT_TRUE(records().isEmpty());
+    }
+}
+
+// Another program keeps swapping the agent's file with one nobody listed
+// while it is removed: only the listed file may go, and the answer tells
+// whether it went.
+TEST_F(StartupSwitches, RemovingAnAgentWhoseNameIsSwappedTakesOnlyTheListedFile)
+{
+    const QString folder = StartupFunction::launchAgentsPath();
+    const QString other = folder + "/com.other.tool.plist";
+    int taken = 0;
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        QFile::remove(toolAgent);
+        QFile::remove(other);
+        agent("com.acme.tool.plist", QVariantMap{{"Label", "com.acme.tool"}, {"ProgramArguments", QVariantList{"/usr/local/bin/tool"}}});
+        engine->scanObjects();
+        const StartObjectPtr tool = item("tool");
+        ASSERT_TRUE(tool);
+        TestFiles::write(other, PlistCodec::toXml(QVariantMap{{"Label", "com.other.tool"}, {"Program", "/opt/other"}}));
+        const quint64 listed = NameSwapper::inodeOf(toolAgent);
+        const quint64 unlisted = NameSwapper::inodeOf(other);
+        bool answer = false;
+        bool wasGone = true;
+        {
+            NameSwapper swapper(toolAgent, other);
+            answer = engine->removeItem(tool, &wasGone);
+        }
+        ASSERT_TRUE(NameSwapper::inodeIn(folder, unlisted)) << "the file nobody listed was taken";
+        ASSERT_EQ(answer, !NameSwapper::inodeIn(folder, listed));
+        ASSERT_FALSE(wasGone);
+        taken += answer ? 1 : 0;
+    }
+    // Not a count to reach: only a sign the rounds did not all refuse.
+    EXPECT_GT(taken, 0);
 }

@@ -84,6 +84,18 @@ inline QString agent(const QString &fileName, const QVariantMap &dictionary, boo
     return path;
 }
 
+// A binary launch agent as another program wrote it, its keys in its own
+// order ("RunAtLoad", "Label", "ProgramArguments", "KeepAlive"), which an
+// encoder of sorted dictionaries never gives back. Its program is
+// "/opt/example/player".
+inline QByteArray foreignBinaryAgent()
+{
+    return QByteArray::fromHex(
+        "62706c6973743030d4010203040506070a5952756e41744c6f6164554c6162656c5f101050726f6772616d417267756d656e7473594b656570416c6976650"
+        "95f10126f72672e6578616d706c652e706c61796572a208095f10132f6f70742f6578616d706c652f706c61796572572d2d71756965740808111b21343e3f"
+        "54576d750000000000000101000000000000000b00000000000000000000000000000076");
+}
+
 inline QVariantMap readPlist(const QString &path)
 {
     return PlistCodec::fromFile(path).toMap();

@@ -45,6 +45,7 @@ const Caller kCallers[] = {
         [](const QString &path) {
             const StartObjectPtr item = StartObject::create();
             item->setPath(path);
+            item->setScanned(ScannedIdentity::of(path));
             Answer answer;
             bool wasGone = false;
             answer.done = StartupFunction::shareStartupFunction()->removeItem(item, &wasGone);

@@ -10,7 +10,7 @@ QList<UninstallerReportViewController::CleaningRow> AdwareReportSource::cleanDat
 {
     QList<UninstallerReportViewController::CleaningRow> rows;
     for (const AdwarePtr &group : m_engine->cleanData())
-        rows.append({group->name(), QStringLiteral("malware_icon")});
+        rows.append({group->name(), QStringLiteral("malware_icon"), {}});
     return rows;
 }
 
@@ -18,7 +18,7 @@ QList<UninstallerReportViewController::LeftRow> AdwareReportSource::cannotObjs()
 {
     QList<UninstallerReportViewController::LeftRow> rows;
     for (const AdwarePtr &item : m_engine->cannotObjs())
-        rows.append({item->path(), item->name(), item->allSize(), item->icon()});
+        rows.append({item->path(), item->name(), item->allSize(), item->icon(), {}});
     return rows;
 }
 

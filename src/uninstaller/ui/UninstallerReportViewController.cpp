@@ -17,6 +17,7 @@
 #include "public/ui/NamedImage.h"
 #include "toolscreen/ToolScreenStyle.h"
 #include "uninstaller/SearchApplications.h"
+#include "uninstaller/UninstallCleanLines.h"
 #include "uninstaller/ui/AppDetailFileViewController.h"
 
 namespace {
@@ -39,7 +40,7 @@ public:
     {
         QList<UninstallerReportViewController::CleaningRow> rows;
         for (const AppItemPtr &item : m_extensions ? m_engine->cleanExtensionData() : m_engine->cleanData())
-            rows.append({item->name(), item->image()});
+            rows.append({item->name(), item->image(), UninstallCleanLines::removalTokens(item)});
         return rows;
     }
 
@@ -47,7 +48,7 @@ public:
     {
         QList<UninstallerReportViewController::LeftRow> rows;
         for (const SubAppFileObjPtr &row : m_engine->cannotObjs())
-            rows.append({row->path(), row->name(), row->size(), row->icon()});
+            rows.append({row->path(), row->name(), row->size(), row->icon(), row->whyStayed()});
         return rows;
     }
 
@@ -395,14 +396,28 @@ void UninstallerReportViewController::reloadRemoved()
         delete entry->widget();
         delete entry;
     }
-    const QList<CleaningRow> rows = cleanData();
-    for (int i = 0; i < rows.size() && !m_datas.isEmpty(); ++i) {
+    const QStringList names = removedNames();
+    for (int i = 0; i < names.size(); ++i) {
         QLabel *name = label(m_removedList, QString(), LabelStyle::ShadowsTitle2, face("Helvetica Neue", 12), ToolScreenStyle::textColor());
+        name->setObjectName(QStringLiteral("removedName"));
         name->setFixedHeight(rowHeight / 2);
         name->setMinimumWidth(0);
-        ToolScreenStyle::elideOnResize(name, rows.at(i).name);
+        ToolScreenStyle::elideOnResize(name, names.at(i));
         m_removedLayout->insertWidget(i, name);
     }
+}
+
+QStringList UninstallerReportViewController::removedNames() const
+{
+    // Only what this removal took away: an item gone before it came is not listed.
+    QStringList names;
+    if (m_isCleaning || m_datas.isEmpty())
+        return names;
+    for (const CleaningRow &row : const_cast<UninstallerReportViewController *>(this)->cleanData()) {
+        if (row.tokens.isEmpty() || UninstallCleanLines::anyRemoved(row.tokens, m_datas))
+            names.append(row.name);
+    }
+    return names;
 }
 
 void UninstallerReportViewController::endClean()
@@ -477,6 +492,7 @@ void UninstallerReportViewController::reloadLeft()
         auto *row = new QWidget(m_leftList);
         row->setObjectName(QStringLiteral("leftRow"));
         row->setFixedHeight(rowHeight);
+        row->setToolTip(left.reason);
         auto *layout = new QHBoxLayout(row);
         layout->setContentsMargins(8, 0, 8, 0);
         auto *icon = new ImageView(row);

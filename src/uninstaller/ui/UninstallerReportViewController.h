@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QWidget>
 #include <memory>
@@ -29,6 +30,9 @@ public:
     {
         QString name;
         QString image;
+        // The removed objects (datas) that show the item went; empty: it
+        // shows as removed whenever anything was.
+        QVariantList tokens;
     };
     // An item the removal left behind.
     struct LeftRow
@@ -37,6 +41,8 @@ public:
         QString name;
         qint64 size = 0;
         QString icon;
+        // Why the removal left it, when it said (shown as the row's tip).
+        QString reason;
     };
     // Where the two lists come from: one engine per mode.
     class Source
@@ -120,6 +126,8 @@ public:
     QList<QWidget *> leftRows() const;
     QList<ImageAnimiView *> spinners() const;
     QList<ImageButton *> revealButtons() const;
+    // The names the report lists as removed.
+    QStringList removedNames() const;
     ImageButton *topButton() const { return m_topButton; }
     ImageButton *bottomButton() const { return m_bottomButton; }
     ImageButton *backButton() const { return m_backButton; }

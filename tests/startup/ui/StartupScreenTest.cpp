@@ -26,6 +26,7 @@
 #include "startup/ui/StartupViewController.h"
 #include "support/FailingWrites.h"
 #include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
 #include "toolscreen/SettingsRowList.h"
 
 namespace {
@@ -118,6 +119,33 @@ TEST_F(StartupScreenTest, ASwitchActsOnTheFilesAtOnceBothWays)
     click(cell("Notes")->switchButton()->clickArea());
     EXPECT_EQ(loginItemNames(), QStringList({"Player", "Notes"}));
     EXPECT_TRUE(StartupTestHome::records().isEmpty());
+}
+
+// Switched off and on again from the list, an agent another program wrote
+// comes back byte for byte, and the first login item first again.
+TEST_F(StartupScreenTest, OffAndOnGivesBackTheSameFilesInTheSameOrder)
+{
+    using namespace StartupTestHome;
+    writeLoginItems(
+        {loginEntry("Player", app("Player", "com.acme.player")), loginEntry("Notes", app("Notes")), loginEntry("Mail", app("Mail"))});
+    const QString player = StartupFunction::launchAgentsPath() + "/org.example.player.plist";
+    TestFiles::write(player, foreignBinaryAgent());
+    launch();
+
+    ASSERT_NE(cell("player"), nullptr);
+    click(cell("player")->switchButton()->clickArea());
+    EXPECT_FALSE(cell("player")->switchButton()->state());
+    EXPECT_EQ(agentProgram(player), QStringList({"/opt/example/player/disable", "--quiet"}));
+    click(cell("player")->switchButton()->clickArea());
+    EXPECT_TRUE(cell("player")->switchButton()->state());
+    EXPECT_EQ(TestFiles::read(player), foreignBinaryAgent());
+
+    click(cell("Player")->switchButton()->clickArea());
+    EXPECT_EQ(loginItemNames(), QStringList({"Notes", "Mail"}));
+    click(cell("Player")->switchButton()->clickArea());
+    EXPECT_EQ(loginItemNames(), QStringList({"Player", "Notes", "Mail"}));
+    EXPECT_TRUE(StartupTestHome::records().isEmpty());
+    saveScreenshot("startup-off-and-on.png");
 }
 
 TEST_F(StartupScreenTest, ASwitchWhoseFileCannotBeWrittenGoesBack)

@@ -362,8 +362,8 @@ TEST_F(UninstallerRemoval, TheReportsListHeightsFollowTheRowCount)
         SCOPED_TRACE(c.rows);
         auto rows = std::make_shared<Rows>();
         for (int i = 0; i < c.rows; ++i) {
-            rows->cleaning.append({QStringLiteral("App %1").arg(i), QString()});
-            rows->left.append({homePath(QStringLiteral("left-%1").arg(i)), QString(), 1000, QString()});
+            rows->cleaning.append({QStringLiteral("App %1").arg(i), QString(), {}});
+            rows->left.append({homePath(QStringLiteral("left-%1").arg(i)), QString(), 1000, QString(), {}});
         }
         UninstallerReportViewController report;
         report.setSource(rows);
@@ -507,3 +507,41 @@ TEST_P(UninstallerRemovalLanguage, ConfirmationResultAndReportFitTheirTextsAndPa
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, UninstallerRemovalLanguage, ::testing::Values("en", "ja", "zh-Hans"));
+
+class UninstallerGoneBehind : public UninstallerRemoval, public ::testing::WithParamInterface<const char *>
+{
+};
+
+// An application someone else removed after the list was made: the report
+// lists only what this removal took off the disk, in every language.
+TEST_P(UninstallerGoneBehind, AnApplicationRemovedBehindTheScreenIsNotReportedAsRemoved)
+{
+    const QString language = QString::fromLatin1(GetParam());
+    UserDefaults::standard().setValue("LanguageSetting", language);
+    PainterWarnings painter;
+    launch();
+    scanToList();
+    for (const char *name : {"Editor.app", "MySafe.app"})
+        click(AppDetailViewController::checkBoxOf(list()->rows()[rowOf(name)]));
+    ASSERT_TRUE(QDir(mySafe()).removeRecursively());
+    UserDefaults::standard().setBool("UninstallWarningHidden", true);
+    click(screen()->unistallButton());
+    waitForResult();
+    EXPECT_FALSE(QFileInfo::exists(editor()));
+
+    click(screen()->showLogButton());
+    ASSERT_TRUE(waitFor([this] { return screen()->state() == UnistallViewController::Log && !screen()->isAnimil(); }));
+    UninstallerReportViewController *report = screen()->uninstallProgressVC();
+    ASSERT_TRUE(report);
+    EXPECT_TRUE(report->topView()->isVisibleTo(report));
+    EXPECT_EQ(report->removedNames(), QStringList{"Editor.app"});
+    EXPECT_EQ(report->findChildren<QLabel *>("removedName").size(), 1);
+    // Its figures are the removal's own: nothing of MySafe was counted.
+    for (const QVariant &removed : screen()->cleanResult()->removeObjs())
+        EXPECT_FALSE(removed.value<SubAppFileObjPtr>()->path().startsWith(mySafe()));
+    TextFit::expectFitsWhenSettled(delegate->window(), QStringLiteral("uninstaller report, %1").arg(language));
+    saveScreenshot(QStringLiteral("uninstaller-report-gone-behind-%1.png").arg(language));
+    painter.expectNone("uninstaller report");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, UninstallerGoneBehind, ::testing::Values("en", "ja", "zh-Hans"));
