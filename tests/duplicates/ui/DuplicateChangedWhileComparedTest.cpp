@@ -49,15 +49,15 @@ TEST_F(DuplicateChangedWhileCompared, TheResultsShowNoGroupOfThem)
     writeFile("Downloads/report.dat", report);
     writeFile("Downloads/report copy.dat", report);
     const QString edited = home("Downloads/report copy.dat");
-    std::atomic<int> edits{0};
-    ContentCompare::setReadObserver([&edits, edited](const QString &path, qint64 readSoFar) {
-        if (path == edited && readSoFar > ContentCompare::kSample && edits.fetch_add(1) == 0)
+    std::atomic<bool> done{false};
+    ContentCompare::setReadObserver([&done, edited](const QString &path, qint64 readSoFar) {
+        if (path == edited && readSoFar > ContentCompare::kSample && !done.exchange(true))
             editAlreadyRead(path);
     });
     launch();
     scan();
     ContentCompare::setReadObserver({});
-    EXPECT_EQ(edits.load(), 1) << "the file was edited once, while it was compared";
+    EXPECT_TRUE(done.load()) << "the file was never edited while it was compared";
     openResults();
     saveScreenshot("duplicates-changed-while-compared-en.png");
     TextFit::expectFits(delegate->window(), "duplicates results without the edited pair, en");
