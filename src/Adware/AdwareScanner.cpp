@@ -1,6 +1,7 @@
 #include "Adware/AdwareScanner.h"
 
 #include <QDir>
+#include <QHash>
 #include <QRegularExpression>
 #include <QScopeGuard>
 
@@ -80,6 +81,25 @@ bool isSystemApplication(const AppItemPtr &app)
 bool holdsPath(const AdwareList &findings, const QString &path)
 {
     return std::any_of(findings.begin(), findings.end(), [&path](const AdwarePtr &finding) { return finding->path() == path; });
+}
+
+// One item on disk, however many rules or families reach it.
+QString itemKey(const AdwarePtr &finding)
+{
+    return QDir::cleanPath(finding->path());
+}
+
+// The first finding of each item not in *listed, which then holds them too.
+AdwareList firstOfEachItem(const AdwareList &findings, QSet<QString> *listed)
+{
+    AdwareList kept;
+    for (const AdwarePtr &finding : findings) {
+        if (!listed->contains(itemKey(finding))) {
+            listed->insert(itemKey(finding));
+            kept.append(finding);
+        }
+    }
+    return kept;
 }
 } // namespace
 
@@ -173,13 +193,22 @@ void AdwareScanner::scan()
     const QVariantList records = loadDefinitions();
     scanApp();
     AdwareList groups;
+    // An item two families reach is listed by the first: one row, one check
+    // box, counted once.
+    QSet<QString> listed;
     for (const QVariant &record : records) {
         if (m_isCancelled.load())
             break;
         const AdwarePtr group = getAdware(record.toMap());
         // A family cut short by the stop is not a finished one.
-        if (group && !m_isCancelled.load())
-            groups.append(group);
+        if (!group || m_isCancelled.load())
+            continue;
+        const AdwareList own = firstOfEachItem(group->subObjects(), &listed);
+        if (own.isEmpty())
+            continue;
+        group->setSubObjects(own);
+        group->setIcon(own.first()->icon());
+        groups.append(group);
     }
     setAdwares(groups);
 }
@@ -205,6 +234,10 @@ AdwarePtr AdwareScanner::getAdware(const AdwareDefinition &definition)
         found += scanOtherPath(definition.path);
     if (!definition.launchContent.isEmpty())
         found += scanLaunchWithContent(definition.launchContent);
+    // Two areas may reach one item (a launch file by path and by label, an
+    // application by name and as a launch file's program): it is one row.
+    QSet<QString> listed;
+    found = firstOfEachItem(found, &listed);
     if (found.isEmpty())
         return nullptr;
     AdwarePtr group = Adware::create();
@@ -494,42 +527,43 @@ void AdwareScanner::setAdwares(const AdwareList &groups)
     m_adwares = groups;
 }
 
+AdwareList AdwareScanner::distinctFindings(bool checkedOnly) const
+{
+    AdwareList findings;
+    for (const AdwarePtr &group : adwares()) {
+        for (const AdwarePtr &item : group->subObjects()) {
+            if (!checkedOnly || item->isCheck())
+                findings.append(item);
+        }
+    }
+    QSet<QString> listed;
+    return firstOfEachItem(findings, &listed);
+}
+
 qint64 AdwareScanner::size() const
 {
     qint64 total = 0;
-    for (const AdwarePtr &group : adwares()) {
-        for (const AdwarePtr &item : group->subObjects())
-            total += item->size();
-    }
+    for (const AdwarePtr &item : distinctFindings(false))
+        total += item->size();
     return total;
 }
 
 qint64 AdwareScanner::count() const
 {
-    qint64 total = 0;
-    for (const AdwarePtr &group : adwares())
-        total += group->subObjects().size();
-    return total;
+    return distinctFindings(false).size();
 }
 
 qint64 AdwareScanner::selectSize() const
 {
     qint64 total = 0;
-    for (const AdwarePtr &group : adwares()) {
-        for (const AdwarePtr &item : group->subObjects())
-            total += item->isCheck() ? item->size() : 0;
-    }
+    for (const AdwarePtr &item : distinctFindings(true))
+        total += item->size();
     return total;
 }
 
 qint64 AdwareScanner::selectCount() const
 {
-    qint64 total = 0;
-    for (const AdwarePtr &group : adwares()) {
-        for (const AdwarePtr &item : group->subObjects())
-            total += item->isCheck() ? 1 : 0;
-    }
-    return total;
+    return distinctFindings(true).size();
 }
 
 void AdwareScanner::setDataCheck(bool check)
@@ -560,21 +594,17 @@ void AdwareScanner::createCleanData()
     // pressed before the worker starts holds.
     m_cStop.store(false);
     CleanDataList rows;
-    for (const AdwarePtr &group : adwares()) {
-        for (const AdwarePtr &item : group->subObjects()) {
-            if (!item->isCheck())
-                continue;
-            CleanDataPtr row = CleanData::create();
-            row->setPath(item->path());
-            row->setSize(item->size());
-            row->setIcon(item->icon());
-            row->setObj(QVariant::fromValue(item));
-            if (rows.isEmpty()) {
-                row->setModuleName(LanguageSetting::localizedString(QStringLiteral("Adware")));
-                row->setModuleIcon(QStringLiteral("leftbutton-adware-normal"));
-            }
-            rows.append(row);
+    for (const AdwarePtr &item : distinctFindings(true)) {
+        CleanDataPtr row = CleanData::create();
+        row->setPath(item->path());
+        row->setSize(item->size());
+        row->setIcon(item->icon());
+        row->setObj(QVariant::fromValue(item));
+        if (rows.isEmpty()) {
+            row->setModuleName(LanguageSetting::localizedString(QStringLiteral("Adware")));
+            row->setModuleIcon(QStringLiteral("leftbutton-adware-normal"));
         }
+        rows.append(row);
     }
     QMutexLocker locker(&m_lock);
     m_adwareCleanData = rows;
@@ -591,6 +621,30 @@ bool AdwareScanner::cleanChromExtension(const QString &identifier)
     return AdwareJson::removeChromeExtension(SearchApplications::chromeProfileFolder(), identifier);
 }
 
+AdwareScanner::Fate AdwareScanner::removeFinding(const AdwarePtr &item)
+{
+    const QString path = item->path();
+    if (path.isEmpty())
+        return Fate::Stayed;
+    // Nothing there: nothing to take, nor to count; an extension's entry in
+    // the settings table may still be left.
+    if (!existsAt(path)) {
+        if (item->chromExtension())
+            cleanChromExtension(lastComponent(path));
+        return Fate::Gone;
+    }
+    // The remover checks the scanned identity on the item it acts on: a name
+    // swapped meanwhile never brings another item under the removal.
+    QString why;
+    if (!FileRemover::instance().removeScanned(path, item->scanned(), &why)) {
+        ConsoleLog::log(QStringLiteral("Adware: \"%1\" was left in place: %2").arg(path, why));
+        return Fate::Stayed;
+    }
+    if (item->chromExtension())
+        cleanChromExtension(lastComponent(path));
+    return Fate::Removed;
+}
+
 AdwareList AdwareScanner::clearData()
 {
     const FileRemover::StopScope stopScope(&m_cStop);
@@ -599,7 +653,7 @@ AdwareList AdwareScanner::clearData()
     AdwareList emptied;
     // One item can be found by two areas or two families: it is removed and
     // counted once, its other findings only leave their groups.
-    QSet<QString> attempted;
+    QHash<QString, Fate> fateOf;
     for (const AdwarePtr &group : adwares()) {
         if (m_cStop.load())
             break;
@@ -609,35 +663,25 @@ AdwareList AdwareScanner::clearData()
                 continue;
             if (m_cStop.load())
                 break;
-            const QString path = item->path();
-            const bool first = !attempted.contains(path);
-            attempted.insert(path);
-            const bool present = !path.isEmpty() && existsAt(path);
-            bool gone = !path.isEmpty() && !present;
-            bool removedNow = false;
-            if (const QString change = first && present ? item->scanned().changeAt(path) : QString(); !change.isEmpty()) {
-                ConsoleLog::log(QStringLiteral("Adware: \"%1\" is not what the scan found (%2); left in place").arg(path, change));
-            } else if (first && !path.isEmpty()) {
-                if (item->chromExtension())
-                    cleanChromExtension(lastComponent(path));
-                if (present) {
-                    const FileRemover::Removal removal = FileRemover::instance().remove(path);
-                    gone = removal != FileRemover::Removal::Failed;
-                    removedNow = removal == FileRemover::Removal::Removed;
+            const QString key = itemKey(item);
+            const bool first = !fateOf.contains(key);
+            if (first) {
+                const Fate fate = removeFinding(item);
+                fateOf.insert(key, fate);
+                for (const CleanDataPtr &row : rows) {
+                    if (const AdwarePtr shown = row->obj().value<AdwarePtr>(); shown && itemKey(shown) == key) {
+                        row->setFailed(fate == Fate::Stayed);
+                        row->setFinish(true);
+                    }
                 }
             }
+            const Fate fate = fateOf.value(key);
             // Only what this removal took off the disk counts.
-            if (removedNow)
+            if (first && fate == Fate::Removed)
                 removed.append(item);
-            else if (!gone)
+            else if (fate == Fate::Stayed)
                 recordCannotRemove(item);
             handled.append(item);
-            for (const CleanDataPtr &row : rows) {
-                if (row->obj().value<AdwarePtr>() == item) {
-                    row->setFailed(!gone);
-                    row->setFinish(true);
-                }
-            }
         }
         if (group->removeSubObjects(handled))
             emptied.append(group);
@@ -669,7 +713,8 @@ AdwareList AdwareScanner::cannotObjs() const
 void AdwareScanner::recordCannotRemove(const AdwarePtr &finding)
 {
     QMutexLocker locker(&m_lock);
-    if (!holdsPath(m_cannotObjs, finding->path()))
+    const QString key = itemKey(finding);
+    if (std::none_of(m_cannotObjs.cbegin(), m_cannotObjs.cend(), [&key](const AdwarePtr &kept) { return itemKey(kept) == key; }))
         m_cannotObjs.append(finding);
 }
 

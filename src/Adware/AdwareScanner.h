@@ -99,7 +99,8 @@ public:
 
     AdwareList adwares() const;
     void setAdwares(const AdwareList &groups);
-    // Over every finding of every group.
+    // Over every item of every group, each counted once however many
+    // findings reach it.
     qint64 size() const;
     qint64 count() const;
     qint64 selectSize() const;
@@ -112,11 +113,14 @@ public:
 
     // ---- removal ---------------------------------------------------------
 
-    // One clean line per checked finding; the first names the module.
+    // One clean line per checked item (once for the findings of one path);
+    // the first names the module.
     void createCleanData();
     CleanDataList adwareCleanData() const;
-    // Removes every checked finding for good and returns those that went.
-    // What is still there afterwards leaves its group for cannotObjs.
+    // Removes every checked finding for good, each only while it is the
+    // item the scan saw (FileRemover::removeScanned), and returns those that
+    // went, one per item. What is still there afterwards leaves its group for
+    // cannotObjs.
     AdwareList clearData();
     void stopClean() { m_cStop.store(true); }
     // Takes the extension out of Chrome's settings table.
@@ -128,7 +132,11 @@ public:
     void updateCannotObj();
 
 private:
+    enum class Fate { Removed, Gone, Stayed };
     QVariantList loadDefinitions() const;
+    // The first finding of each item of every group, or of the checked ones.
+    AdwareList distinctFindings(bool checkedOnly) const;
+    Fate removeFinding(const AdwarePtr &item);
     AdwareInventory *inventory() const;
     // A checked finding of the path, sized by its own entry.
     static AdwarePtr finding(const QString &path, const QString &name);

@@ -1,8 +1,12 @@
 #include "duplicates/ContentCompare.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
+#include <numeric>
+#include <sys/stat.h>
 #include <vector>
 
 #include "platform/AliasRecord.h"
@@ -27,56 +31,222 @@ OutsideFile::Handle openContent(const QString &path)
     return OutsideFile::open(path, OutsideFile::NoLinks);
 }
 
-// The file, open, while it still holds `size` bytes; a changed one is named in the log.
-OutsideFile::Handle openOfSize(const QString &path, qint64 size)
+// What says a file was left alone while it was read: taken on its open
+// descriptor before and after.
+struct Stamp
+{
+    bool valid = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    struct timespec modified = {};
+    struct timespec changed = {};
+
+    bool operator==(const Stamp &other) const
+    {
+        return valid && other.valid && device == other.device && inode == other.inode && size == other.size
+            && modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec
+            && changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+    }
+};
+
+Stamp stampOf(const OutsideFile::Handle &file)
+{
+    struct stat st;
+    if (!file.isOpen() || ::fstat(file.descriptor(), &st) != 0)
+        return {};
+    return Stamp{true, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+// The file, open, while it still holds `size` bytes and is what the walk
+// saw; a changed one is named in the log.
+OutsideFile::Handle openAsSeen(const QString &path, qint64 size, const ScannedIdentity *seen)
 {
     OutsideFile::Handle file = openContent(path);
-    if (file.isOpen() && file.size() != size) {
-        ConsoleLog::log(QStringLiteral("duplicates: not comparing %1: it holds %2 bytes now, not %3")
-                            .arg(FileName::display(path))
-                            .arg(file.size())
-                            .arg(size));
+    if (!file.isOpen())
+        return file;
+    QString change;
+    if (file.size() != size) {
+        change = QStringLiteral("it holds %1 bytes now, not %2").arg(file.size()).arg(size);
+    } else if (seen) {
+        struct stat st;
+        change = ::fstat(file.descriptor(), &st) != 0 ? ScannedIdentity::lookupFailure(errno)
+                                                      : seen->changeFrom(ScannedIdentity::fromStat(st));
+    }
+    if (!change.isEmpty()) {
+        ConsoleLog::log(QStringLiteral("duplicates: not comparing %1: %2").arg(FileName::display(path), change));
         file.close();
     }
     return file;
 }
 
+std::mutex g_observerLock;
+ContentCompare::ReadObserver g_observer;
+
+ContentCompare::ReadObserver readObserver()
+{
+    const std::lock_guard<std::mutex> lock(g_observerLock);
+    return g_observer;
+}
+
 struct Member
 {
-    int index;
+    int index = -1;
     OutsideFile::Handle file;
+    Stamp before;
     std::vector<char> buffer;
 };
 
-QList<QList<int>> setsByDigest(const QStringList &paths, qint64 size, const std::atomic<bool> *stop)
+// One comparison of the files at `which` (indices into paths): the sets
+// found and which of their files changed while it ran.
+struct Comparison
 {
-    QList<QPair<QString, int>> digests;
-    for (int i = 0; i < paths.size(); ++i) {
-        if (stop && stop->load(std::memory_order_relaxed))
-            return {};
-        const OutsideFile::Handle file = openOfSize(paths.at(i), size);
-        if (!file.isOpen())
-            continue;
-        const QString digest = QaWebUtility::hashOpenFile(file, QaWebUtility::SHA256, stop);
-        if (stop && stop->load(std::memory_order_relaxed))
-            return {};
-        if (!digest.isEmpty())
-            digests.append({digest, i});
-    }
     QList<QList<int>> sets;
-    QList<QString> keys;
-    for (const auto &[digest, index] : std::as_const(digests)) {
-        const qsizetype at = keys.indexOf(digest);
-        if (at < 0) {
-            keys.append(digest);
-            sets.append(QList<int>{index});
-        } else {
-            sets[at].append(index);
+    QList<int> changed;
+};
+
+class Comparer
+{
+public:
+    Comparer(const QStringList &paths, qint64 size, const std::atomic<bool> *stop, const QList<ScannedIdentity> &seen)
+        : m_paths(paths)
+        , m_size(size)
+        , m_stop(stop)
+        , m_seen(seen)
+        , m_observer(readObserver())
+    { }
+
+    Comparison compare(const QList<int> &which)
+    {
+        std::vector<Member> members;
+        members.reserve(size_t(which.size()));
+        const std::vector<std::vector<size_t>> sets = which.size() > kMostOpen ? byDigest(which, members) : sideBySide(which, members);
+        if (stopped())
+            return {};
+
+        // Read whole, and still as they were when opened.
+        Comparison result;
+        for (const std::vector<size_t> &set : sets) {
+            QList<int> indices;
+            for (size_t m : set) {
+                Member &member = members[m];
+                if (!member.file.isOpen())
+                    member.file = openContent(m_paths.at(member.index));
+                if (!(stampOf(member.file) == member.before)) {
+                    ConsoleLog::log(
+                        QStringLiteral("duplicates: %1 changed while it was compared").arg(FileName::display(m_paths.at(member.index))));
+                    result.changed.append(member.index);
+                }
+                indices.append(member.index);
+            }
+            result.sets.append(indices);
         }
+        return result;
     }
-    sets.removeIf([](const QList<int> &set) { return set.size() < 2; });
-    return sets;
-}
+
+private:
+    bool stopped() const { return m_stop && m_stop->load(std::memory_order_relaxed); }
+    void observe(const Member &member, qint64 readSoFar) const
+    {
+        if (m_observer)
+            m_observer(m_paths.at(member.index), readSoFar);
+    }
+
+    bool open(int i, Member *member) const
+    {
+        member->index = i;
+        member->file = openAsSeen(m_paths.at(i), m_size, m_seen.isEmpty() ? nullptr : &m_seen.at(i));
+        member->before = stampOf(member->file);
+        return member->file.isOpen();
+    }
+
+    // Past kMostOpen files, whole-content digests stand in for the
+    // side-by-side reads: one file is open at a time.
+    std::vector<std::vector<size_t>> byDigest(const QList<int> &which, std::vector<Member> &members) const
+    {
+        QList<QString> keys;
+        std::vector<std::vector<size_t>> sets;
+        for (int i : which) {
+            if (stopped())
+                return {};
+            Member member;
+            if (!open(i, &member))
+                continue;
+            const QString digest = QaWebUtility::hashOpenFile(member.file, QaWebUtility::SHA256, m_stop);
+            if (stopped())
+                return {};
+            observe(member, m_size);
+            member.file.close();
+            if (digest.isEmpty())
+                continue;
+            const size_t m = members.size();
+            members.push_back(std::move(member));
+            const qsizetype at = keys.indexOf(digest);
+            if (at < 0) {
+                keys.append(digest);
+                sets.push_back({m});
+            } else {
+                sets[size_t(at)].push_back(m);
+            }
+        }
+        std::erase_if(sets, [](const std::vector<size_t> &set) { return set.size() < 2; });
+        return sets;
+    }
+
+    std::vector<std::vector<size_t>> sideBySide(const QList<int> &which, std::vector<Member> &members) const
+    {
+        const qint64 chunk = std::min(kChunk, std::max<qint64>(m_size, 1));
+        std::vector<std::vector<size_t>> sets(1);
+        for (int i : which) {
+            Member member;
+            if (!open(i, &member))
+                continue;
+            ::posix_fadvise(member.file.descriptor(), 0, 0, POSIX_FADV_SEQUENTIAL);
+            member.buffer.resize(size_t(chunk));
+            sets[0].push_back(members.size());
+            members.push_back(std::move(member));
+        }
+        for (qint64 offset = 0; offset < m_size; offset += chunk) {
+            if (stopped())
+                return {};
+            const qint64 length = std::min(chunk, m_size - offset);
+            std::vector<std::vector<size_t>> next;
+            for (const std::vector<size_t> &set : sets) {
+                std::vector<std::vector<size_t>> parts;
+                for (size_t m : set) {
+                    Member &member = members[m];
+                    if (!member.file.readAt(member.buffer.data(), length, offset))
+                        continue;
+                    observe(member, offset + length);
+                    auto same = std::find_if(parts.begin(), parts.end(), [&](const std::vector<size_t> &part) {
+                        return std::memcmp(members[part.front()].buffer.data(), member.buffer.data(), size_t(length)) == 0;
+                    });
+                    if (same == parts.end())
+                        parts.push_back({m});
+                    else
+                        same->push_back(m);
+                }
+                for (std::vector<size_t> &part : parts) {
+                    if (part.size() >= 2)
+                        next.push_back(std::move(part));
+                    else
+                        members[part.front()].file.close();
+                }
+            }
+            sets = std::move(next);
+            if (sets.empty())
+                return {};
+        }
+        std::erase_if(sets, [](const std::vector<size_t> &set) { return set.size() < 2; });
+        return sets;
+    }
+
+    const QStringList &m_paths;
+    const qint64 m_size;
+    const std::atomic<bool> *m_stop;
+    const QList<ScannedIdentity> &m_seen;
+    const ContentCompare::ReadObserver m_observer;
+};
 
 bool isAliasHead(const char *bytes, qint64 length)
 {
@@ -119,66 +289,40 @@ QString ContentCompare::sampledKey(const QString &path, bool *isAlias)
     return key;
 }
 
-QList<QList<int>> ContentCompare::identicalSets(const QStringList &paths, qint64 size, const std::atomic<bool> *stop)
+QList<QList<int>> ContentCompare::identicalSets(
+    const QStringList &paths, qint64 size, const std::atomic<bool> *stop, const QList<ScannedIdentity> &seen)
 {
-    if (paths.size() < 2)
+    if (paths.size() < 2 || (!seen.isEmpty() && seen.size() != paths.size()))
         return {};
-    if (paths.size() > kMostOpen)
-        return setsByDigest(paths, size, stop);
-
-    const qint64 chunk = std::min(kChunk, std::max<qint64>(size, 1));
-    std::vector<Member> members;
-    members.reserve(size_t(paths.size()));
-    for (int i = 0; i < paths.size(); ++i) {
-        OutsideFile::Handle file = openOfSize(paths.at(i), size);
-        if (!file.isOpen())
-            continue;
-        ::posix_fadvise(file.descriptor(), 0, 0, POSIX_FADV_SEQUENTIAL);
-        members.push_back(Member{i, std::move(file), std::vector<char>(size_t(chunk))});
-    }
-
-    // Each set holds positions in `members`; a set of one is done.
-    std::vector<std::vector<size_t>> sets(1);
-    for (size_t m = 0; m < members.size(); ++m)
-        sets[0].push_back(m);
-    for (qint64 offset = 0; offset < size; offset += chunk) {
-        if (stop && stop->load(std::memory_order_relaxed))
-            return {};
-        const qint64 length = std::min(chunk, size - offset);
-        std::vector<std::vector<size_t>> next;
-        for (const std::vector<size_t> &set : sets) {
-            std::vector<std::vector<size_t>> parts;
-            for (size_t m : set) {
-                Member &member = members[m];
-                if (!member.file.readAt(member.buffer.data(), length, offset))
-                    continue;
-                auto same = std::find_if(parts.begin(), parts.end(), [&](const std::vector<size_t> &part) {
-                    return std::memcmp(members[part.front()].buffer.data(), member.buffer.data(), size_t(length)) == 0;
-                });
-                if (same == parts.end())
-                    parts.push_back({m});
-                else
-                    same->push_back(m);
-            }
-            for (std::vector<size_t> &part : parts) {
-                if (part.size() >= 2)
-                    next.push_back(std::move(part));
-                else
-                    members[part.front()].file.close();
-            }
-        }
-        sets = std::move(next);
-        if (sets.empty())
-            return {};
-    }
+    Comparer comparer(paths, size, stop, seen);
+    QList<int> all(paths.size());
+    std::iota(all.begin(), all.end(), 0);
+    const Comparison first = comparer.compare(all);
 
     QList<QList<int>> result;
-    for (const std::vector<size_t> &set : sets) {
-        QList<int> indices;
-        for (size_t m : set)
-            indices.append(members[m].index);
-        result.append(indices);
+    for (const QList<int> &set : first.sets) {
+        const bool steady = std::none_of(set.cbegin(), set.cend(), [&first](int i) { return first.changed.contains(i); });
+        if (steady) {
+            result.append(set);
+            continue;
+        }
+        // Something was written while it was read: once more, and what
+        // changes again is left out.
+        const Comparison again = comparer.compare(set);
+        for (QList<int> same : again.sets) {
+            same.removeIf([&again](int i) { return again.changed.contains(i); });
+            if (same.size() >= 2)
+                result.append(same);
+        }
     }
+    if (stop && stop->load(std::memory_order_relaxed))
+        return {};
     std::sort(result.begin(), result.end(), [](const QList<int> &a, const QList<int> &b) { return a.first() < b.first(); });
     return result;
+}
+
+void ContentCompare::setReadObserver(ReadObserver observer)
+{
+    const std::lock_guard<std::mutex> lock(g_observerLock);
+    g_observer = std::move(observer);
 }

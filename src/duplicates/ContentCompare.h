@@ -4,7 +4,10 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <functional>
 #include <optional>
+
+#include "platform/ScannedIdentity.h"
 
 // Reading file contents for the duplicate scan: the sampled key that sorts
 // candidates cheaply, and the whole-content comparison that decides.
@@ -30,6 +33,20 @@ public:
     // content, by comparing their bytes side by side. Only sets of two or
     // more are returned, each in input order, ordered by their first member.
     // A file that cannot be read, or whose size is no longer `size`, joins
-    // no set. Nothing is returned once `stop` turns true.
-    static QList<QList<int>> identicalSets(const QStringList &paths, qint64 size, const std::atomic<bool> *stop = nullptr);
+    // no set; nor does one that is no longer what `seen` (when given, one
+    // per path) says the walk saw. Nothing is returned once `stop` turns true.
+    //
+    // Files are copies only when each was compared whole without changing:
+    // its device, inode, size, modification and change times, read on the
+    // open descriptor, are the same after the comparison as before it. A set
+    // where one changed is compared once more; a file that changes again
+    // joins no set.
+    static QList<QList<int>> identicalSets(
+        const QStringList &paths, qint64 size, const std::atomic<bool> *stop = nullptr, const QList<ScannedIdentity> &seen = {});
+
+    // Tests: called on the comparing thread each time a part of a file has
+    // been read, with its path and how many of its bytes were read so far;
+    // an empty function takes it away.
+    using ReadObserver = std::function<void(const QString &path, qint64 readSoFar)>;
+    static void setReadObserver(ReadObserver observer);
 };

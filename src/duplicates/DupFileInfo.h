@@ -65,6 +65,7 @@ public:
     // not there.
     bool recordFromDisk();
     bool hasScanRecord() const { return m_scanned.isValid(); }
+    const ScannedIdentity &scanned() const { return m_scanned; }
     bool sameItemAs(const DupFileInfo &other) const;
     // Why the item at the path is not what the scan saw; empty while it is.
     QString changedSinceScan() const;

@@ -544,14 +544,18 @@ CleanResultPtr DuplicateFile::clear()
                 changedSince(copy, contents);
                 continue;
             }
-            const bool removed
-                = immediate ? FileRemover::instance().removeItem(copy->path()) : FileRemover::instance().moveToTrash(copy->path());
+            // The remover checks the scanned identity on the item it acts on:
+            // a name swapped since the checks above never brings another file.
+            QString why;
+            FileRemover &remover = FileRemover::instance();
+            const bool removed = immediate ? remover.removeScanned(copy->path(), copy->scanned(), &why)
+                                           : remover.moveScannedToTrash(copy->path(), copy->scanned(), nullptr, &why);
             ConsoleLog::log(QStringLiteral("duplicate clean =%1").arg(copy->path()));
             if (!removed) {
-                ConsoleLog::log(QStringLiteral("duplicate clean error =%1").arg(copy->path()));
+                ConsoleLog::log(QStringLiteral("duplicate clean error =%1: %2").arg(copy->path(), why));
                 copy->setCannotRemoved(true);
                 result->addCannotRemovePath(copy->path());
-                outcomes.append(Outcome{copy, Outcome::Failed, QStringLiteral("it could not be removed")});
+                outcomes.append(Outcome{copy, Outcome::Failed, why});
             } else {
                 result->setFileCount(result->fileCount() + 1);
                 result->setTotleSize(result->totleSize() + copy->fileSize());

@@ -122,8 +122,10 @@ public:
     // it) is still on disk as the scan saw it; the last one stays, kept. A
     // copy that changed since the scan stays, its line failed, and the
     // console log says why; a folder copy also when anything below it was
-    // added, removed or changed (checked right before it goes). Counts and
-    // totals are what FileRemover answered. Stops between groups, and inside
+    // added, removed or changed (checked right before it goes). The copy
+    // goes through FileRemover's removeScanned or moveScannedToTrash, which
+    // checks the scanned identity on the very item it acts on; counts and
+    // totals are only what it answered removed. Stops between groups, and inside
     // a folder's removal, after stopClear; every clean line ends finished,
     // those a stop never reached failed.
     CleanResultPtr clear();

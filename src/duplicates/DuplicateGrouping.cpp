@@ -123,10 +123,16 @@ QList<QList<int>> DuplicateGrouping::byContent(const QList<QList<int>> &sets)
             return;
         const QList<int> &set = sets.at(s);
         QStringList paths;
+        QList<ScannedIdentity> seen;
         paths.reserve(set.size());
-        for (int file : set)
+        seen.reserve(set.size());
+        for (int file : set) {
             paths << m_walk.filePath(file);
-        for (const QList<int> &same : ContentCompare::identicalSets(paths, m_walk.files().at(set.first()).size, &m_stop)) {
+            seen << m_walk.identityOf(file);
+        }
+        // A file compared is the one the walk saw, whose identity its copy
+        // keeps for the removal.
+        for (const QList<int> &same : ContentCompare::identicalSets(paths, m_walk.files().at(set.first()).size, &m_stop, seen)) {
             QList<int> files;
             files.reserve(same.size());
             for (int index : same)

@@ -32,7 +32,8 @@ public:
     // Each set split by a hash of the first 4,096 bytes (one read per file):
     // the sets of two or more that agree.
     QList<QList<int>> byHead(const QList<QList<int>> &sets);
-    // Each set split into sets of identical content. Sets finished before a
+    // Each set split into sets of identical content, compared whole on the
+    // files the walk saw, none changing meanwhile. Sets finished before a
     // stop are kept.
     QList<QList<int>> byContent(const QList<QList<int>> &sets);
     // The confirmed sets as groups of copies carrying their sampled key; a

@@ -56,8 +56,9 @@ TEST_F(AdwareScan, OneGroupPerMatchingDefinitionWithItsAreasInOrder)
     EXPECT_TRUE(group->path().isEmpty());
     // Extensions, profile folders, applications (the extension fragment
     // also names the application), launch files and their program, fixed
-    // paths, labels; an item reached by two areas is there twice.
-    EXPECT_EQ(pathsOf(group->subObjects()), QStringList({safari, pref, app, agent, app, fixed, agent}));
+    // paths, labels; an item reached by two areas is there once, where it
+    // was first found.
+    EXPECT_EQ(pathsOf(group->subObjects()), QStringList({safari, pref, app, agent, fixed}));
     EXPECT_EQ(group->icon(), safari);
     // The inventory was asked for "/Applications" and the home.
     EXPECT_EQ(inventory.searchedRoots, QStringList({applications(), home()}));
@@ -73,7 +74,7 @@ TEST_F(AdwareScan, TheShippedListFindsItsFamilies)
     scanner.startScan();
     ASSERT_EQ(scanner.adwares().size(), 1);
     EXPECT_EQ(scanner.adwares().first()->name(), "SearchNimbus");
-    EXPECT_EQ(pathsOf(scanner.adwares().first()->subObjects()), QStringList({app, agent, agent}));
+    EXPECT_EQ(pathsOf(scanner.adwares().first()->subObjects()), QStringList({app, agent}));
 }
 
 TEST_F(AdwareScan, AStopBetweenDefinitionsKeepsTheFinishedOnes)

@@ -42,11 +42,17 @@ quint64 NameSwapper::inodeOf(const QString &path)
     return ::lstat(FileName::encode(path).constData(), &st) == 0 ? quint64(st.st_ino) : 0;
 }
 
+QString NameSwapper::nameOf(const QString &folder, quint64 inode)
+{
+    const QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        if (inodeOf(folder + QLatin1Char('/') + name) == inode)
+            return name;
+    }
+    return QString();
+}
+
 bool NameSwapper::inodeIn(const QString &folder, quint64 inode)
 {
-    for (const QString &name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        if (inodeOf(folder + QLatin1Char('/') + name) == inode)
-            return true;
-    }
-    return false;
+    return !nameOf(folder, inode).isEmpty();
 }

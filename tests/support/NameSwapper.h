@@ -10,7 +10,7 @@
 // done so `limit` times. Both names hold something at every instant. The
 // constructor returns once the first exchange is done, so the swapping is
 // under way when the clean starts; which name holds which entry afterwards
-// is up to chance, so tests look entries up by inode (inodeIn).
+// is up to chance, so tests look entries up by inode.
 class NameSwapper
 {
 public:
@@ -24,6 +24,8 @@ public:
 
     // The inode of what the path names (a link not followed); 0 when nothing.
     static quint64 inodeOf(const QString &path);
+    // The name in the folder that holds the inode (hidden names too); empty when none.
+    static QString nameOf(const QString &folder, quint64 inode);
     // Whether an entry of the folder has the inode.
     static bool inodeIn(const QString &folder, quint64 inode);
 
