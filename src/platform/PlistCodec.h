@@ -35,4 +35,6 @@ public:
     // Writes through a temporary file and a rename, so a reader never sees half
     // a file. A path that is a symbolic link is never written (logged).
     static bool writeFile(const QString &path, const QVariant &value, bool binary);
+    // The same for a list's bytes as they are (an original given back).
+    static bool writeBytes(const QString &path, const QByteArray &bytes);
 };

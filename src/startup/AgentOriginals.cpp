@@ -1,11 +1,10 @@
 #include "startup/AgentOriginals.h"
 
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QVariantList>
 #include <QVariantMap>
 
 #include "platform/ConsoleLog.h"
+#include "platform/PlistCodec.h"
 #include "platform/UserDefaults.h"
 
 namespace {
@@ -72,15 +71,5 @@ void AgentOriginals::forget(const QString &path)
 
 bool AgentOriginals::write(const QString &path, const QByteArray &bytes)
 {
-    // QSaveFile would replace the link's target, which may lie anywhere.
-    if (QFileInfo(path).isSymLink())
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return PlistCodec::writeBytes(path, bytes);
 }

@@ -377,8 +377,12 @@ TEST_F(AdwareRemoval, TheChromeEditFallsBackToSecurePreferences)
 
 TEST_F(AdwareRemoval, AFailedSettingsWriteLeavesTheFileWholeAndTheFolderStillGoes)
 {
+    // Settings larger than the write limit; the remover's own small record of
+    // the folder's private name still fits, so only the settings write fails.
     const QString preferences = chromeProfile() + "/Preferences";
-    writeJson(preferences, QJsonObject{{"extensions", QJsonObject{{"settings", QJsonObject{{"aaaa", 1}, {"bbbb", 2}}}}}});
+    writeJson(preferences,
+        QJsonObject{{"extensions", QJsonObject{{"settings", QJsonObject{{"aaaa", 1}, {"bbbb", 2}}}}},
+            {"padding", QString(8192, QLatin1Char('x'))}});
     const QByteArray before = TestFiles::read(preferences);
     const AdwarePtr extension = findingAt(chromeProfile() + "/Extensions/aaaa/m", true, 1);
     extension->setPath(chromeProfile() + "/Extensions/aaaa");
@@ -387,7 +391,7 @@ TEST_F(AdwareRemoval, AFailedSettingsWriteLeavesTheFileWholeAndTheFolderStillGoe
     scanner.setAdwares({group("Nimbus", {extension})});
     scanner.createCleanData();
     {
-        FailingWrites failing;
+        FailingWrites failing(4096);
         EXPECT_FALSE(AdwareScanner::cleanChromExtension("aaaa"));
         EXPECT_EQ(scanner.clearData(), AdwareList({extension}));
     }

@@ -9,10 +9,10 @@
 #include "platform/PrivateNames.h"
 #include "platform/RemovalStep.h"
 #include "support/LeftPrivateNames.h"
+#include "support/ScopedMount.h"
 #include "support/StepTrigger.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
-#include "support/TmpfsMount.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ protected:
 // destination, and the reason says what happened. An untouched photo moves.
 TEST_F(PhotoMoveAcrossDisksTest, APhotoEditedDuringTheCopyIsNeverLost)
 {
-    const TmpfsMount elsewhere(m_elsewhere);
+    const ScopedMount elsewhere(ScopedMount::Kind::Tmpfs, m_elsewhere);
     if (!elsewhere.mounted())
         GTEST_SKIP() << "no file system can be mounted here";
     struct Case
@@ -124,7 +124,7 @@ TEST_F(PhotoMoveAcrossDisksTest, APhotoEditedDuringTheCopyIsNeverLost)
 // the same disk or another; the photo stays under its own name.
 TEST_F(PhotoMoveAcrossDisksTest, AMoveNeverReplacesAndNeverTakesAChangedPhoto)
 {
-    const TmpfsMount elsewhere(m_elsewhere);
+    const ScopedMount elsewhere(ScopedMount::Kind::Tmpfs, m_elsewhere);
     const QString sameDisk = TestEnvironment::home() + "/Album";
     QDir().mkpath(sameDisk);
     struct Case

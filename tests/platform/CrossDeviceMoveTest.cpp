@@ -9,10 +9,10 @@
 #include "platform/RemovalStep.h"
 #include "platform/ScannedIdentity.h"
 #include "support/LeftPrivateNames.h"
+#include "support/ScopedMount.h"
 #include "support/StepTrigger.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
-#include "support/TmpfsMount.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ protected:
 // and the move fails saying why. An untouched file moves whole.
 TEST_F(CrossDeviceMoveTest, AFileChangedDuringTheCopyStaysWithItsNewContent)
 {
-    const TmpfsMount trash(FileRemover::trashPath());
+    const ScopedMount trash(ScopedMount::Kind::Tmpfs, FileRemover::trashPath());
     if (!trash.mounted())
         GTEST_SKIP() << "no file system can be mounted here";
     const QString saved = m_downloads + "/.Holiday-video.mov.saving";
@@ -118,7 +118,7 @@ TEST_F(CrossDeviceMoveTest, AFileChangedDuringTheCopyStaysWithItsNewContent)
 // copy of a large file takes the part made away and keeps the file.
 TEST_F(CrossDeviceMoveTest, AStopDuringTheCopyKeepsTheFileAndNoPartOfIt)
 {
-    const TmpfsMount trash(FileRemover::trashPath());
+    const ScopedMount trash(ScopedMount::Kind::Tmpfs, FileRemover::trashPath());
     if (!trash.mounted())
         GTEST_SKIP() << "no file system can be mounted here";
     TestFiles::write(m_item, m_video);

@@ -182,8 +182,9 @@ TEST(OutsideFileTest, AnEntryOpenedAtItsFolderHandleIsWhatThatFolderHoldsAndNeve
         ASSERT_TRUE(endsInTime(
             [&] { open = OutsideFile::openAt(folder, "hostile", hostile, OutsideFile::NoLinks, &failure).isOpen(); }, {hostile}));
         EXPECT_EQ(open, kind == Sparse4GiB);
-        if (kind == LinkToZero)
+        if (kind == LinkToZero) {
             EXPECT_EQ(failure.why, "a link");
+        }
         clear(hostile);
     }
     ::close(folder);

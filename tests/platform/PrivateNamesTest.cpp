@@ -16,10 +16,10 @@
 #include "platform/RemovalStep.h"
 #include "platform/ScannedIdentity.h"
 #include "support/LeftPrivateNames.h"
+#include "support/ScopedMount.h"
 #include "support/StepTrigger.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
-#include "support/TmpfsMount.h"
 
 namespace {
 
@@ -143,7 +143,7 @@ TEST_F(PrivateNamesTest, ARemovalKilledAtAnyStepIsPutBackAtTheNextStart)
 // file under the user's name.
 TEST_F(PrivateNamesTest, AMoveAcrossDisksKilledAtAnyStepLosesNothing)
 {
-    const TmpfsMount trash(FileRemover::trashPath());
+    const ScopedMount trash(ScopedMount::Kind::Tmpfs, FileRemover::trashPath());
     if (!trash.mounted())
         GTEST_SKIP() << "no file system can be mounted here";
     const QByteArray video = QByteArray(6 * 1024 * 1024 + 123, 'v');

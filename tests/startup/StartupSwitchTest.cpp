@@ -232,7 +232,7 @@ TEST_F(StartupSwitches, LoginItemsSwitchedOffAndOnGoBackToTheirPlaces)
         QVariantList before;
         if (c.loginWindow) {
             useSystemVersion("10.7");
-            for (const QString &name : {"Player", "Notes", "Mail"})
+            for (const char *name : {"Player", "Notes", "Mail"})
                 before.append(QVariantMap{{"Path", app(name)}, {"Hide", false}});
             writeLoginWindow(before);
         } else {

@@ -12,7 +12,7 @@ ScopedMount::ScopedMount(Kind kind, const QString &at, const QString &from)
     QDir().mkpath(at);
     const QByteArray target = QFile::encodeName(at);
     if (kind == Kind::Tmpfs)
-        m_mounted = ::mount("tmpfs", target.constData(), "tmpfs", 0, "size=4m") == 0;
+        m_mounted = ::mount("tmpfs", target.constData(), "tmpfs", 0, "size=64m") == 0;
     else
         m_mounted = ::mount(QFile::encodeName(from).constData(), target.constData(), nullptr, MS_BIND, nullptr) == 0;
     if (m_mounted)

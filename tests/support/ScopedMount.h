@@ -10,7 +10,7 @@ class ScopedMount
 {
 public:
     enum class Kind {
-        Tmpfs, // a small empty tmpfs
+        Tmpfs, // an empty tmpfs of 64 MiB at most
         Bind, // `from` seen again (the same disk, another mount)
     };
 

@@ -317,15 +317,14 @@ TEST_F(AliasScreen, SortingOrdersTheEnginesListBySizeAndName)
 {
     launch();
     const QString folder = homePath("Sorted");
-    for (const auto &[name, size] : {std::pair{"b small", 10}, std::pair{"A large", 900}, std::pair{"a middle", 300}}) {
-        makeFile(QStringLiteral("Sorted/%1 target").arg(name), 1);
+    // A record holds its target's path, so a longer target name gives the
+    // alias a larger size (padding after the record would make it no alias).
+    for (const auto &[name, size] : {std::pair{"b small", 1}, std::pair{"A large", 200}, std::pair{"a middle", 60}}) {
+        const QString target = QStringLiteral("Sorted/%1 target %2").arg(name, QString(size, QLatin1Char('x')));
+        makeFile(target, 1);
         const QString alias = folder + "/" + name;
-        ASSERT_TRUE(AliasFile::write(alias, homePath(QStringLiteral("Sorted/%1 target").arg(name))));
-        QFile::remove(homePath(QStringLiteral("Sorted/%1 target").arg(name)));
-        // Padding after the record gives each alias its own size.
-        QFile file(alias);
-        ASSERT_TRUE(file.open(QIODevice::Append));
-        file.write(QByteArray(size, '\0'));
+        ASSERT_TRUE(AliasFile::write(alias, homePath(target)));
+        QFile::remove(homePath(target));
     }
     AliasViewController *screen = openAlias();
     *screen->selectFileVC()->datas() = QStringList{folder};
