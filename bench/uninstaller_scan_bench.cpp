@@ -25,6 +25,7 @@
 #include "platform/PlistCodec.h"
 #include "platform/RealHome.h"
 #include "support/BenchFiles.h"
+#include "support/BenchMemory.h"
 #include "support/BenchProgram.h"
 #include "support/BenchTimer.h"
 #include "uninstaller/InstallerScaner.h"
@@ -157,6 +158,9 @@ int main(int argc, char **argv)
     bool sized = false;
     NotificationCenter::defaultCenter().addObserver(
         &observer, SearchApplications::sizeUpdateNotification(), [&](const Notification &) { sized = true; });
+    // Memory: the peak growth over the engine's scan.
+    const qint64 rssBefore = BenchMemory::statusKb("VmRSS:");
+    BenchMemory::resetPeak();
     const BenchTimer timer;
     QThread *worker = QThread::create([&] { engine.searchApplications({SystemRoot::applicationsPath(), home}); });
     worker->start();
@@ -165,6 +169,7 @@ int main(int argc, char **argv)
     const double engineSeconds = timer.seconds();
     worker->wait();
     delete worker;
+    const qint64 peakGrowthKb = BenchMemory::statusKb("VmHWM:") - rssBefore;
 
     const PeerResult peer = runPeer(home, system + "/Applications", scratch.path());
 
@@ -180,6 +185,7 @@ int main(int argc, char **argv)
     std::printf(
         "find + du: %d applications, %d installer files in %.3f s\n", int(peer.bundles.size()), int(peer.installers.size()), peer.seconds);
     std::printf("results agree: %s\n", agree ? "yes" : "NO");
+    std::printf("engine peak memory growth: %.1f MB\n", peakGrowthKb / 1024.0);
     std::printf("ratio engine / peer: %.2f\n", engineSeconds / peer.seconds);
     return agree ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "support/TestSingletons.h"
 
 #include "alias-shredder/ShredderFileAccess.h"
+#include "duplicates/ContentCompare.h"
 #include "duplicates/FileArray.h"
 #include "duplicates/ui/DuplicatePreviewView.h"
 #include "memory/Function.h"
@@ -14,8 +15,10 @@
 #include "platform/FaceDetector.h"
 #include "platform/FileRemover.h"
 #include "platform/HardwareSerial.h"
+#include "platform/JunkFolderWalk.h"
 #include "platform/MetadataQuery.h"
 #include "platform/ProcessList.h"
+#include "platform/RemovalStep.h"
 #include "platform/RunningApplications.h"
 #include "platform/SharedInstances.h"
 #include "platform/UserNotifier.h"
@@ -30,6 +33,7 @@
 #include "public/ui/ToolsMenu.h"
 #include "public/ui/UninstallHomeViewController.h"
 #include "uninstaller/InstallerScaner.h"
+#include "uninstaller/OwnTrashMoves.h"
 #include "uninstaller/SystemRoot.h"
 
 void TestSingletons::reset()
@@ -46,6 +50,13 @@ void TestSingletons::reset()
     RunningApplications::setProvider({});
     MetadataQuery::setFactory({});
     FileArray::setBirthTimeReader({});
+    ContentCompare::setReadObserver({});
+    JunkFolderWalk::setListedHook(nullptr);
+    RemovalStep::setHook(nullptr);
+    // Tests share a process: a bundle one trashed (known by its inode, which
+    // a later test's file may get again) must not hide another's from the
+    // Trash watcher.
+    OwnTrashMoves::shared().clear();
     RowFunction::setWriter({});
     KernelCounters::setProcRoot(QString());
     KernelCounters::setSysRoot(QString());

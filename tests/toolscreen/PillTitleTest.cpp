@@ -63,6 +63,8 @@ TEST(PillTitle, ALongTitleStaysInsideItsPill)
         page.resize(600, 100);
         ImageButton *bar = ScreenBar::button(&page, "Detailed Results", false, "detail", 36);
         ImageButton *report = SecurityStyle::secondaryButton(&page, "Detailed Results");
+        // Apart, so the screenshot shows each pill on its own.
+        report->move(0, bar->height() + 12);
         page.show();
         expectTitleInsidePill(bar, QStringLiteral("privacy bar, %1").arg(language));
         expectTitleInsidePill(report, QStringLiteral("virus report, %1").arg(language));
