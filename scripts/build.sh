@@ -10,10 +10,12 @@ if [ ! -f "$build_dir/build.ninja" ]; then
   if command -v ccache >/dev/null 2>&1; then
     options=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
   fi
-  # CI only runs the tests: the same optimised code without debug information
-  # builds about a quarter faster.
+  # CI only runs the tests, never the benchmarks: optimised code without
+  # debug information at -O1 (which keeps the precompiled headers) and no
+  # benchmarks build in about two thirds of the time on two cores.
   if [ "${CI:-}" = "true" ]; then
-    options+=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG")
+    options+=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -DNDEBUG"
+      -DMORAVEL_BUILD_BENCH=OFF)
   fi
   cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}"
 fi

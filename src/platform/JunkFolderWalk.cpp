@@ -474,6 +474,8 @@ private:
             found->push_back(std::move(child));
         }
         ::closedir(dir);
+        if (const JunkFolderWalk::ListedHook *hook = g_listedHook.load())
+            (*hook)(FileName::decode(folder.path.data(), qsizetype(folder.path.size())));
         return total;
     }
 

@@ -100,9 +100,9 @@ public:
     using PlacedVisitor = std::function<Visit(const QString &path, const Entry &entry, const Place &place)>;
     static void walkTree(const QStringList &roots, const WalkOptions &options, const PlacedVisitor &visit);
 
-    // Tests: called on the listing thread after walkTree has listed a folder
-    // (also one a stop cut short), and with an empty folder once a walk has
-    // ended; the caller keeps it alive until it sets nullptr again.
+    // Tests: called on the listing thread after walkTree or directorySizes
+    // has listed a folder (also one a stop cut short), and with an empty
+    // folder once a walkTree has ended; the caller keeps it alive until it sets nullptr again.
     using ListedHook = std::function<void(const QString &folder)>;
     static void setListedHook(const ListedHook *hook);
 

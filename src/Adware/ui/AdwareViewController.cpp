@@ -371,9 +371,11 @@ void AdwareViewController::scanFinish()
             guard->delegate()->stopRotateAnimi(kIndex, size);
         guard->setIsDoing(false);
         guard->m_scanProgressParentView->hide();
-        CommonFunction::sendNotification(
-            StringAddition::stringWithFormat(localized("%@ adware files can be cleaned"), {CommonFunction::getSizeString(size)}),
-            localized("Adware"));
+        if (!guard->m_stop) {
+            CommonFunction::sendNotification(
+                StringAddition::stringWithFormat(localized("%@ adware files can be cleaned"), {CommonFunction::getSizeString(size)}),
+                localized("Adware"));
+        }
         guard->showSummary();
         guard->m_newRestartButton->show();
         guard->m_removeButton->show();

@@ -392,9 +392,11 @@ void iTunesViewController::scanFinish()
         if (guard->delegate())
             guard->delegate()->stopRotateAnimi(guard->index(), size);
         guard->m_scanProgressParentView->hide();
-        CommonFunction::sendNotification(
-            StringAddition::stringWithFormat(localized("%@ iTunes junk files can be cleaned"), {CommonFunction::getSizeString(size)}),
-            QStringLiteral("iTunes Junk"));
+        if (!guard->m_scanStopped) {
+            CommonFunction::sendNotification(
+                StringAddition::stringWithFormat(localized("%@ iTunes junk files can be cleaned"), {CommonFunction::getSizeString(size)}),
+                QStringLiteral("iTunes Junk"));
+        }
         guard->showSummary();
         guard->m_newRestartButton->show();
         // No REMOVE on the summary: backups are checked before anyone saw

@@ -393,8 +393,11 @@ void SystemClearViewController::handleScanFinish(bool done)
     NotificationCenter::defaultCenter().removeObserver(this, QStringLiteral("PathUpdate"));
     m_observesPath = false;
 
-    CommonFunction::sendNotification(
-        StringAddition::stringWithFormat(localized("%@ junk files can be cleaned"), {CommonFunction::getSizeString(total)}));
+    // The notice's title says the scan completed; a stopped one has none.
+    if (!m_scanStopped) {
+        CommonFunction::sendNotification(
+            StringAddition::stringWithFormat(localized("%@ junk files can be cleaned"), {CommonFunction::getSizeString(total)}));
+    }
 
     bool any = false;
     for (const ScaneOuputObjectList &items : std::as_const(engine().discData()))

@@ -375,9 +375,11 @@ void AliasViewController::scanEnd()
             ? QString()
             : StringAddition::stringWithFormat(
                 localized("Not scanned, the folder does not exist: %@"), {shown.join(QStringLiteral(", "))}));
-    CommonFunction::sendNotification(
-        StringAddition::stringWithFormat(localized("%@ alias files can be cleaned"), {CommonFunction::getSizeString(size)}),
-        QStringLiteral("Alias Files"));
+    if (!engine().bFinish()) {
+        CommonFunction::sendNotification(
+            StringAddition::stringWithFormat(localized("%@ alias files can be cleaned"), {CommonFunction::getSizeString(size)}),
+            QStringLiteral("Alias Files"));
+    }
 }
 
 void AliasViewController::onStop()

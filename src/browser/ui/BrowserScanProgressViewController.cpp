@@ -384,7 +384,7 @@ void BrowserScanProgressViewController::startClean()
     reloadCleaningList();
 }
 
-void BrowserScanProgressViewController::endClean(const AttributedText &count, const AttributedText &cleaned)
+void BrowserScanProgressViewController::endClean(const AttributedText &count, const AttributedText &cleaned, bool stopped)
 {
     showState(Cleaned);
     reloadCleaningList();
@@ -403,8 +403,8 @@ void BrowserScanProgressViewController::endClean(const AttributedText &count, co
         row->setDegree(total > 0 ? float(row->size()) / float(total) : 0.0f);
     setSizeTextString(total);
     tableViewReloadData();
-    ToolScreenStyle::label(m_resultTitleText, localized("Clean Complete"), LabelStyle::KernString, face("Helvetica Neue Light", 18),
-        ToolScreenStyle::titleColor());
+    ToolScreenStyle::label(m_resultTitleText, localized(stopped ? "Clean Stopped" : "Clean Complete"), LabelStyle::KernString,
+        face("Helvetica Neue Light", 18), ToolScreenStyle::titleColor());
     ToolScreenStyle::setAttributedText(m_resultText, count);
     ToolScreenStyle::setAttributedText(m_resultText2, cleaned);
     showStoreNotice();

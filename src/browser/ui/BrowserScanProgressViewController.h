@@ -40,7 +40,7 @@ public:
     void updateModuleSize(int module);
     void endScan();
     void startClean();
-    void endClean(const AttributedText &count, const AttributedText &cleaned);
+    void endClean(const AttributedText &count, const AttributedText &cleaned, bool stopped);
     void updateCleanData();
     bool cleanMode() const { return m_state == Cleaning || m_state == Cleaned; }
     // The DETAIL links: asks to open the results on the largest group.

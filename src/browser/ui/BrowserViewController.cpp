@@ -703,6 +703,7 @@ void BrowserViewController::startClean(bool fromHome)
     m_cleanFinishCalled = false;
     m_cleanReturned = false;
     m_cleanEnded = false;
+    m_cleanStopped = false;
     // Also when the log is not on screen.
     m_cleanReportVC->start();
     if (fromHome) {
@@ -724,11 +725,14 @@ void BrowserViewController::startCleanWork()
     QPointer<BrowserViewController> guard(this);
     Dispatch::async([guard, clean] {
         engine().clean();
-        Dispatch::mainAsync([guard, clean] {
+        // Read as the clean returns: a Stop pressed after it ended cut nothing short.
+        const bool stopped = engine().cleanStop();
+        Dispatch::mainAsync([guard, clean, stopped] {
             if (!guard || clean != guard->m_cleanNumber)
                 return;
             guard->m_cleanRunning = false;
             guard->m_cleanReturned = true;
+            guard->m_cleanStopped = stopped;
             guard->endCleanIfReady();
         });
     });
@@ -781,7 +785,7 @@ void BrowserViewController::endCleanIfReady()
     cleanedStyle.kern = 2;
     cleanedStyle.alignment = AttributedText::Alignment::Right;
     cleaned.append(localized("   cleaned"), cleanedStyle);
-    m_scanProgressVC->endClean(number, cleaned);
+    m_scanProgressVC->endClean(number, cleaned, m_cleanStopped);
     m_logCleanProgress->hide();
     m_cleanStopButton->hide();
     onDone2(false);

@@ -141,6 +141,7 @@ private:
     bool m_cleanReturned = false;
     bool m_cleanFinishCalled = false;
     bool m_cleanEnded = false;
+    bool m_cleanStopped = false;
 
     LayoutView *m_root = nullptr;
     QStackedWidget *m_pages = nullptr;

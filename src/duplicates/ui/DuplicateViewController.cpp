@@ -447,8 +447,10 @@ void DuplicateViewController::finishScan()
         delegate()->reduceScanningModule();
         delegate()->setWindowZoomEnable();
     }
-    CommonFunction::sendNotification(
-        ToolPageParts::sizeFormat("%@ duplicate files can be cleaned", total), QStringLiteral("Duplicate Files"));
+    if (!engine().bFinish()) {
+        CommonFunction::sendNotification(
+            ToolPageParts::sizeFormat("%@ duplicate files can be cleaned", total), QStringLiteral("Duplicate Files"));
+    }
     NotificationCenter::defaultCenter().post(QStringLiteral("Scan_finish_forOne"), QVariant::fromValue<qint64>(kToolId));
 }
 

@@ -533,9 +533,11 @@ void OldViewController::scanFinished(quint64 scan)
     setRestartShown(true);
     if (app())
         app()->reduceScanningModule();
-    CommonFunction::sendNotification(
-        StringAddition::stringWithFormat(localized("%@ files can be cleaned"), {CommonFunction::getSizeString(size)}),
-        localized("Old Files"));
+    if (!engine().bFinish()) {
+        CommonFunction::sendNotification(
+            StringAddition::stringWithFormat(localized("%@ files can be cleaned"), {CommonFunction::getSizeString(size)}),
+            localized("Old Files"));
+    }
     NotificationCenter::defaultCenter().post(QStringLiteral("Scan_finish_forOne"), toolIndex);
 }
 

@@ -536,8 +536,11 @@ void OneScanVC::endScan(quint64 scan)
     m_scanView->hide();
     updateDatas();
     const OneScanResults results(*m_engines, m_scanSwitches);
-    CommonFunction::sendNotification(StringAddition::stringWithFormat(
-        localized("%@ junk files can be cleaned"), {CommonFunction::getSizeString(results.totalSelectSize())}));
+    // The notice's title says the scan completed; a stopped one has none.
+    if (!m_stop) {
+        CommonFunction::sendNotification(StringAddition::stringWithFormat(
+            localized("%@ junk files can be cleaned"), {CommonFunction::getSizeString(results.totalSelectSize())}));
+    }
     m_progressView->reset();
     if (m_shell.setCanEnterModule)
         m_shell.setCanEnterModule(false);

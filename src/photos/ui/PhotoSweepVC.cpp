@@ -228,6 +228,7 @@ void PhotoSweepVC::onScan()
         delegate()->addScanningModule();
     ++m_scanNumber;
     m_scanRunning = true;
+    m_scanStopped = false;
     const QStringList folders = CommonFunction::removePathForDuplicate(m_files);
     engine().startScan(folders, int(UserDefaults::standard().integerForKey(SweepCommonFunction::kSweepModeKey)));
 }
@@ -235,6 +236,7 @@ void PhotoSweepVC::onScan()
 void PhotoSweepVC::onStop()
 {
     count("sweep_scan_stop");
+    m_scanStopped = m_scanRunning;
     engine().stopScan();
 }
 
@@ -270,9 +272,11 @@ void PhotoSweepVC::scanEnd(quint64 scan)
         delegate()->stopRotateAnimi(index(), size);
     setIsDoing(false);
     m_band->progressParentView()->hide();
-    // Also for nothing found.
-    CommonFunction::sendNotification(ToolPageParts::sizeFormat("%@ similar photos can be cleaned", size), localized("PHOTO CLEANER"));
+    // Also for nothing found; a stopped scan says so on the page instead.
+    if (!m_scanStopped)
+        CommonFunction::sendNotification(ToolPageParts::sizeFormat("%@ similar photos can be cleaned", size), localized("PHOTO CLEANER"));
     m_selectFileVC->endScan(size, photosDes());
+    m_selectFileVC->setResultNote(m_scanStopped ? localized("Scan Stopped") : QString());
     m_newRestartButton->show();
     if (delegate())
         delegate()->reduceScanningModule();

@@ -183,6 +183,8 @@ private:
     // The scan this screen started and waits for; 0 when none.
     quint64 m_scanNumber = 0;
     bool m_scanRunning = false;
+    // Stop was pressed while the scan ran.
+    bool m_scanStopped = false;
     int m_lastScanEndDelay = 0;
     // The running removal: its screen ended, its result came, the summary showed.
     quint64 m_cleanNumber = 0;

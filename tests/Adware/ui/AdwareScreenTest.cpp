@@ -77,7 +77,8 @@ TEST_F(AdwareScreenTest, AStopRightAfterScanStillEndsTheScanAndBlanksTheProgress
     EXPECT_TRUE(screen()->selectFileVC()->pathLabel()->text().isEmpty());
     ASSERT_TRUE(waitFor([this] { return !screen()->isDoing() && screen()->newRestartButton()->isVisible(); }));
     EXPECT_EQ(postedCount("Scan_finish_forOne"), 1);
-    EXPECT_EQ(notifier.delivered.size(), 1);
+    // The notice is titled "Scan Completed": a stopped scan sends none.
+    EXPECT_TRUE(notifier.delivered.isEmpty());
 }
 
 TEST_F(AdwareScreenTest, ACancelledFolderChooserLeavesTheScreenFree)

@@ -401,9 +401,8 @@ TEST_F(ItunesPaneTest, StopDuringTheScanShowsWhatWasFoundSoFar)
     // The roots listed after the updates were never looked at.
     for (int module : {ItunesScanner::Downloads, ItunesScanner::Backups, ItunesScanner::Applications})
         EXPECT_TRUE(engine().dataWithModule(module).isEmpty()) << module;
-    // The summary and the notice tell what was found.
-    ASSERT_EQ(notifier.delivered.size(), 1);
-    EXPECT_EQ(notifier.delivered[0].second, CommonFunction::getSizeString(engine().size()) + " iTunes junk files can be cleaned");
+    // The summary tells what was found; the notice, titled "Scan Completed", is not sent.
+    EXPECT_TRUE(notifier.delivered.isEmpty());
     EXPECT_TRUE(screen()->scanButton()->isHidden());
     EXPECT_TRUE(screen()->newRestartButton()->isVisible());
     EXPECT_FALSE(screen()->isDoing());

@@ -4,11 +4,13 @@
 #include <QSemaphore>
 #include <QTest>
 
+#include "ScanCode/CacheScanner.h"
 #include "ScanCode/KypCleanManager.h"
 #include "ScanCode/ui/ScanProgressViewController.h"
 #include "ScanCode/ui/ScanResultRow.h"
 #include "ScanCode/ui/SystemClearViewController.h"
 #include "platform/Dispatch.h"
+#include "platform/JunkFolderWalk.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/OpenPanel.h"
 #include "public/CommonFunction.h"
@@ -190,4 +192,47 @@ TEST(SystemJunkGrant, ScanWithoutAccessAsksForTheHomeFolderThenScans)
     for (ScanResultRow *row : screen.scanProgressVC()->resultRows())
         modules.append(row->module());
     EXPECT_TRUE(modules.contains(1));
+}
+
+// A Stop while the logs are summed: what was found is shown with a note that
+// the scan was stopped, and no notice calls it complete.
+TEST_F(JunkScreenTest, AStopDuringTheScanShowsWhatWasFoundAsStopped)
+{
+    // The start page measures the same folders: only the scan's walk is held.
+    const QString held = homePath("Library/Logs/DiagnosticReports");
+    QSemaphore reached;
+    QSemaphore gate;
+    std::atomic<bool> once{false};
+    const JunkFolderWalk::ListedHook hook = [&](const QString &folder) {
+        const CacheScanner *scanner = KypCleanManager::shareKypCLean()->scanDisk();
+        if (folder == held && scanner && scanner->scanning() && !once.exchange(true)) {
+            reached.release();
+            gate.acquire();
+        }
+    };
+    launch();
+    JunkFolderWalk::setListedHook(&hook);
+    click(screen()->scanButton());
+    const bool heldThere = waitFor([&reached] { return reached.available() > 0; });
+    const bool othersDone = heldThere && waitFor([] {
+        const CacheScanner *scanner = KypCleanManager::shareKypCLean()->scanDisk();
+        return scanner && scanner->bScanFinsh(0);
+    });
+    click(screen()->stopButton());
+    gate.release();
+    JunkFolderWalk::setListedHook(nullptr);
+    ASSERT_TRUE(heldThere) << "the scan never summed the logs folder";
+    ASSERT_TRUE(othersDone) << "the caches never finished";
+    ASSERT_TRUE(waitFor([this] { return !screen()->isDoing() && screen()->restartButton()->isVisible(); })) << "the scan never ended";
+
+    ScanProgressViewController *progress = screen()->scanProgressVC();
+    EXPECT_TRUE(progress->stoppedText()->isVisible());
+    EXPECT_EQ(progress->stoppedText()->text(), "Scan Stopped");
+    const qint64 found = KypCleanManager::shareKypCLean()->totleSizeWithoutCheckAllModule();
+    EXPECT_GE(found, 9'400'000 + 2'600'000 + 4'200'000 + 800'000);
+    EXPECT_LE(found, junkTotal());
+    EXPECT_TRUE(progress->sizeText()->text().contains(CommonFunction::getSizeString4(found)));
+    for (const auto &[title, text] : std::as_const(notifier.delivered))
+        EXPECT_NE(title, "Scan Completed") << text.toStdString();
+    saveScreenshot("systemjunk-scan-stopped.png");
 }

@@ -527,6 +527,7 @@ TEST_F(PrivacyScreenTest, ACleanRemovesOnlyTheCheckedItemsAndCountsWhatLeft)
     EXPECT_EQ(cleanFinished.last().toMap().value("result").toLongLong(), 5);
     EXPECT_EQ(cleanFinished.last().toMap().value("tool").toLongLong(), 2);
     EXPECT_TRUE(plain(screen()->scanProgressVC()->resultText()).contains("5 items"));
+    EXPECT_EQ(screen()->scanProgressVC()->resultTitleText()->text(), "Clean Complete");
     EXPECT_EQ(counter("privacy_clean"), 1);
     EXPECT_TRUE(UserDefaults::standard().value(QStringLiteral("browserLastCleanDateKey")).toDateTime().isValid());
     saveScreenshot("privacy-done-en.png");
@@ -599,6 +600,9 @@ TEST_F(PrivacyScreenTest, NoScanRunsUntilAStoppedCleanHasReturned)
         EXPECT_FALSE(engine().isScanning());
     }
     ASSERT_TRUE(waitFor([this] { return !screen()->cleanRunning() && !screen()->isDoing(); }, 30000));
+    // The done panel does not call the stopped clean complete.
+    EXPECT_EQ(screen()->scanProgressVC()->resultTitleText()->text(), "Clean Stopped");
+    saveScreenshot("privacy-clean-stopped-en.png");
     click(screen()->restartButton());
     EXPECT_TRUE(screen()->scanButton()->isVisible());
     scan();

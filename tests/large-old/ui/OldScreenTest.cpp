@@ -169,6 +169,7 @@ TEST_F(OldScreenTest, AStopBeforeTheScanWorkerRunsEndsItAndThePageSaysStopped)
     EXPECT_EQ(OldFileScan::shareOldFileScan()->allCount(), 0) << "the stopped scan filed nothing";
     EXPECT_TRUE(screen()->okTitleText()->isVisible());
     EXPECT_EQ(screen()->okTitleText()->text(), QStringLiteral("Scan Stopped"));
+    EXPECT_TRUE(notifier.texts.isEmpty()) << "a notice titled \"Scan Completed\" for a stopped scan";
     saveScreenshot(QStringLiteral("old-scan-stopped-en.png"));
 
     // The next scan runs whole and reads as completed.

@@ -124,6 +124,7 @@ TEST_F(OneScanPageTest, StopDuringTheJunkModuleCancelsAndStillShowsResults)
     // What the stopped scan found shows, and never as a completed scan.
     EXPECT_EQ(shown(page->totalSize()), "Scan Stopped");
     EXPECT_FALSE(page->stoppedLabel()->isVisible());
+    EXPECT_TRUE(notifier.texts.isEmpty()) << "a notice titled \"Scan Completed\" for a stopped scan";
 }
 
 // A Stop in the last module: the results say the scan was stopped, and no

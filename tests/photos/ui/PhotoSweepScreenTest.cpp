@@ -195,10 +195,17 @@ TEST_F(PhotoSweepScreenTest, StopDuringTheScanComesBackToAnIdlePage)
     ASSERT_TRUE(waitFor([this] { return !screen()->isDoing(); }, 5000));
     EXPECT_FALSE(screen()->scanProgressParentView()->isVisible());
     EXPECT_TRUE(screen()->newRestartButton()->isVisible());
-    // RESTART offers the scan again.
+    // The page says the scan was stopped, and no notice calls it complete.
+    auto *note = screen()->selectFileVC()->findChild<QLabel *>(QStringLiteral("detailText"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text(), QStringLiteral("Scan Stopped"));
+    EXPECT_TRUE(notifier.delivered.isEmpty());
+    // RESTART offers the scan again, and a scan run whole drops the note.
     click(screen()->newRestartButton());
     EXPECT_TRUE(screen()->scanButton()->isVisible());
     MetadataQuery::setFactory(nullptr);
+    scan();
+    EXPECT_NE(note->text(), QStringLiteral("Scan Stopped"));
 }
 
 TEST_F(PhotoSweepScreenTest, TheResultsPageHostsANewBrowserEachTime)
