@@ -393,11 +393,9 @@ void SystemClearViewController::handleScanFinish(bool done)
     NotificationCenter::defaultCenter().removeObserver(this, QStringLiteral("PathUpdate"));
     m_observesPath = false;
 
-    // The notice's title says the scan completed; a stopped one has none.
-    if (!m_scanStopped) {
-        CommonFunction::sendNotification(
-            StringAddition::stringWithFormat(localized("%@ junk files can be cleaned"), {CommonFunction::getSizeString(total)}));
-    }
+    const QString found = CommonFunction::getSizeString(total);
+    if (!m_scanStopped) // the notice is titled "Scan Completed"
+        CommonFunction::sendNotification(StringAddition::stringWithFormat(localized("%@ junk files can be cleaned"), {found}));
 
     bool any = false;
     for (const ScaneOuputObjectList &items : std::as_const(engine().discData()))
