@@ -123,6 +123,7 @@ public:
     // cannotObjs.
     AdwareList clearData();
     void stopClean() { m_cStop.store(true); }
+    bool cleanStopped() const { return m_cStop.load(); }
     // Takes the extension out of Chrome's settings table.
     static bool cleanChromExtension(const QString &identifier);
     // The groups with at least one checked finding.

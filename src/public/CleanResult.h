@@ -42,10 +42,15 @@ public:
     void setRemoveObjs(const QVariantList &objs) { m_removeObjs = objs; }
     void addRemoveObj(const QVariant &obj) { m_removeObjs.append(obj); }
 
+    // A Stop cut the clean short.
+    bool stopped() const { return m_stopped; }
+    void setStopped(bool stopped) { m_stopped = stopped; }
+
 private:
     QStringList m_cannotRemovePaths;
     QHash<QString, QString> m_reasons;
     qint64 m_totleSize = 0;
     qint64 m_fileCount = 0;
     QVariantList m_removeObjs;
+    bool m_stopped = false;
 };

@@ -567,6 +567,10 @@ CleanResultPtr SearchApplications::cleanApps()
         remaining.removeIf([&removed](const AppItemPtr &item) { return removed.contains(item); });
         replaceList(remaining);
     }
+    // An application a Stop kept from its turn stayed: its line says so.
+    result->setStopped(m_stop.load());
+    if (result->stopped())
+        CleanData::failUnfinished(lines);
     for (const CleanDataPtr &line : lines)
         line->setFinish(true);
     return result;

@@ -73,6 +73,9 @@ QVariantList UninstallCleanLines::removalTokens(const AppItemPtr &item)
 bool UninstallCleanLines::anyRemoved(const QVariantList &tokens, const QVariantList &removed)
 {
     return std::any_of(tokens.begin(), tokens.end(), [&removed](const QVariant &token) {
+        // Other tools' tokens are plain values.
+        if (token.metaType() != QMetaType::fromType<SubAppFileObjPtr>())
+            return removed.contains(token);
         const SubAppFileObjPtr row = token.value<SubAppFileObjPtr>();
         return row
             && std::any_of(removed.begin(), removed.end(), [&row](const QVariant &obj) { return obj.value<SubAppFileObjPtr>() == row; });

@@ -265,6 +265,12 @@ TEST_F(RemovalTest, StopBetweenApplicationsFinishesEveryLine)
     EXPECT_EQ(search->allApplicationsForUninstall(), AppItemList{apps[1]});
     EXPECT_EQ(apps[1]->checkStatus(), AppItem::All);
     expectAllLinesFinished();
+    // The line of the application the Stop kept from its turn fails: it stayed.
+    const CleanDataList lines = search->unClceanData();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_FALSE(lines[0]->failed());
+    EXPECT_TRUE(lines[1]->failed());
+    EXPECT_TRUE(result->stopped());
     // The stop holds for the collectors until the next removal.
     EXPECT_TRUE(search->cleanStopped());
     EXPECT_TRUE(search->selectAllApps().isEmpty());

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QVariant>
+
+#include "Adware/Adware.h"
 #include "uninstaller/ui/UninstallerReportViewController.h"
 
 class AdwareScanner;
@@ -10,6 +13,10 @@ class AdwareReportSource : public UninstallerReportViewController::Source
 {
 public:
     explicit AdwareReportSource(AdwareScanner *engine);
+
+    // A finding as the removal reports it gone, and as its group's row
+    // looks for it: a group is listed as removed only when one went.
+    static QVariant removedToken(const AdwarePtr &finding);
 
     QList<UninstallerReportViewController::CleaningRow> cleanData() const override;
     QList<UninstallerReportViewController::LeftRow> cannotObjs() const override;

@@ -558,11 +558,12 @@ void AdwareViewController::onClean(bool withSender)
     Dispatch::async([guard, clean] {
         QVariantList removed;
         for (const AdwarePtr &finding : engine().clearData())
-            removed.append(QVariantMap{{QStringLiteral("name"), finding->name()}, {QStringLiteral("path"), finding->path()},
-                {QStringLiteral("size"), finding->size()}});
-        Dispatch::mainAsync([guard, clean, removed] {
+            removed.append(AdwareReportSource::removedToken(finding));
+        // Read as the clean returns: a Stop pressed after it ended cut nothing short.
+        const bool stopped = engine().cleanStopped();
+        Dispatch::mainAsync([guard, clean, removed, stopped] {
             if (guard)
-                guard->storeRemoved(clean, removed);
+                guard->storeRemoved(clean, removed, stopped);
         });
     });
 }
@@ -587,11 +588,12 @@ void AdwareViewController::cleanFinish()
     endCleanIfReady();
 }
 
-void AdwareViewController::storeRemoved(quint64 clean, const QVariantList &removed)
+void AdwareViewController::storeRemoved(quint64 clean, const QVariantList &removed, bool stopped)
 {
     if (clean != m_cleanNumber)
         return;
     m_removed = removed;
+    m_cleanStopped = stopped;
     m_workerReturned = true;
     m_uninstallProgressVC->setDatas(removed);
     endCleanIfReady();
@@ -609,7 +611,7 @@ void AdwareViewController::endCleanIfReady()
 
 void AdwareViewController::endClean()
 {
-    m_uninstallProgressVC->endClean();
+    m_uninstallProgressVC->endClean(m_cleanStopped);
     if (m_cleanReportVC) {
         m_cleanReportVC->hide();
         m_cleanReportVC->deleteLater();

@@ -113,7 +113,7 @@ private:
     void showSummary();
     void setSelectSizeString();
     void makeDetailVC();
-    void storeRemoved(quint64 clean, const QVariantList &removed);
+    void storeRemoved(quint64 clean, const QVariantList &removed, bool stopped);
     void endCleanIfReady();
     void endClean();
     void handleDone(bool animate);
@@ -126,6 +126,7 @@ private:
     bool m_cleanOnDetail = false;
     bool m_cleanFinishCalled = false;
     bool m_workerReturned = false;
+    bool m_cleanStopped = false;
     quint64 m_cleanNumber = 0;
     QVariantList m_removed;
     QStringList m_files;

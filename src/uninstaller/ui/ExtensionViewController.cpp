@@ -432,7 +432,7 @@ void ExtensionViewController::endCleanIfReady()
     m_noCleanView->move(-width, 0);
     m_uninstallProgressVC->setDatas(cleanResult()->removeObjs());
     m_uninstallProgressVC->setSavedSize(cleanResult()->totleSize());
-    m_uninstallProgressVC->endClean();
+    m_uninstallProgressVC->endClean(cleanResult()->stopped());
     m_progressView->hide();
     if (delegate())
         delegate()->stopRotateAnimi(index());

@@ -420,9 +420,11 @@ QStringList UninstallerReportViewController::removedNames() const
     return names;
 }
 
-void UninstallerReportViewController::endClean()
+void UninstallerReportViewController::endClean(bool stopped)
 {
     m_isCleaning = false;
+    ToolScreenStyle::label(m_noItemTitle, localized(stopped ? "Clean Stopped" : "Clean Complete"), LabelStyle::KernString,
+        face("Helvetica Neue Light", 20), ToolScreenStyle::titleColor());
     if (const std::shared_ptr<Source> lists = source())
         lists->updateCannotObj();
     m_cleandView->show();

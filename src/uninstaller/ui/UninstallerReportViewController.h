@@ -88,7 +88,8 @@ public:
     void setDelegate(Delegate *delegate) { m_delegate = delegate; }
 
     void startClean();
-    void endClean();
+    // `stopped`: a Stop cut the removal short; the report does not call it complete.
+    void endClean(bool stopped);
     QList<CleaningRow> cleanData();
     QList<LeftRow> cannotObjs() const;
     // The saved size when one was given, else the bytes over datas.
@@ -116,6 +117,7 @@ public:
     QLabel *reportSizeText() const { return m_reportSizeText; }
     QLabel *reportCountText() const { return m_reportCountText; }
     QLabel *topText() const { return m_topText; }
+    QLabel *noItemTitle() const { return m_noItemTitle; }
     QLabel *topNoItem() const { return m_topNoItem; }
     QLabel *noticeText() const { return m_noticeText; }
     ImageView *imageView() const { return m_imageView; }

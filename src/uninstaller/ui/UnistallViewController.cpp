@@ -893,7 +893,7 @@ void UnistallViewController::openResultIfReady()
         return;
     m_uninstallProgressVC->setDatas(cleanResult()->removeObjs());
     m_uninstallProgressVC->setSavedSize(cleanResult()->totleSize());
-    m_uninstallProgressVC->endClean();
+    m_uninstallProgressVC->endClean(cleanResult()->stopped());
     m_progressParentView->hide();
     m_doneView->show();
     onDone2();

@@ -7,6 +7,7 @@
 #include "AdwareScreenFixture.h"
 #include "public/CommonFunction.h"
 #include "public/ui/CleanReportVC.h"
+#include "support/HeldRemover.h"
 #include "support/PainterWarnings.h"
 #include "support/Settle.h"
 #include "support/TextFit.h"
@@ -238,6 +239,32 @@ TEST_F(AdwareScreenTest, RemovalFromTheStartViewReturnsToIt)
     scanToSummary();
     EXPECT_EQ(engine().size(), 0);
     EXPECT_FALSE(screen()->selectFileVC()->detailButton()->isVisible());
+}
+
+// A Stop during the removal: what the Stop kept from its turn stays, and the
+// report does not call the removal complete.
+TEST_F(AdwareScreenTest, AStoppedRemovalSaysStoppedAndKeepsWhatItDidNotReach)
+{
+    plantAdware();
+    launch();
+    scanToSummary();
+    HeldRemover remover;
+    click(screen()->removeButton());
+    ASSERT_TRUE(waitFor([&remover] { return remover.reached(); })) << "the removal never began";
+    click(screen()->cleanStopButton());
+    remover.release();
+    waitForRemovalEnd();
+    int stayed = 0;
+    for (const QString &path : {safari(), chrome(), agent(), gloom()})
+        stayed += QFileInfo::exists(path) ? 1 : 0;
+    EXPECT_GE(stayed, 2) << "the removal went on after the Stop";
+    EXPECT_EQ(screen()->uninstallProgressVC()->noItemTitle()->text(), "Clean Stopped");
+    // Only a family that lost a file is listed as removed.
+    const QStringList listed = screen()->uninstallProgressVC()->removedNames();
+    EXPECT_EQ(listed.contains("Gloom"), !QFileInfo::exists(gloom())) << listed.join(", ").toStdString();
+    EXPECT_EQ(listed.contains("Nimbus"), !QFileInfo::exists(safari()) || !QFileInfo::exists(chrome()) || !QFileInfo::exists(agent()))
+        << listed.join(", ").toStdString();
+    saveScreenshot("adware-removal-stopped-en.png");
 }
 
 TEST_F(AdwareScreenTest, AOneClickScanEndWhileResultsShowReturnsToTheStartView)

@@ -373,7 +373,7 @@ TEST_F(UninstallerRemoval, TheReportsListHeightsFollowTheRowCount)
         EXPECT_EQ(report.scrollView2()->enable(), c.scrolls);
         EXPECT_EQ(report.cleaningRows().size(), c.rows);
         report.setDatas({});
-        report.endClean();
+        report.endClean(false);
         EXPECT_EQ(report.scrollView3()->height(), c.height);
         EXPECT_EQ(report.scrollView3()->enable(), c.scrolls);
         EXPECT_EQ(report.topNoItem()->isVisibleTo(&report), true);
@@ -411,6 +411,10 @@ TEST_F(UninstallerRemoval, StopShowsTheStoppedRemovalsOwnFigures)
     EXPECT_TRUE(QFileInfo::exists(mySafe()));
     EXPECT_TRUE(plainText(screen()->cleanDetail4()).startsWith(QString::number(result->fileCount()) + " of unneeded items"));
     EXPECT_EQ(screen()->countedResults(), 1);
+    // Neither the log nor the report calls the stopped removal complete.
+    EXPECT_EQ(screen()->uninstallProgressVC()->noItemTitle()->text(), "Clean Stopped");
+    for (const CleanDataPtr &line : screen()->cleanReportVC()->datas())
+        EXPECT_EQ(line->failed(), line->path().contains("MySafe")) << line->path().toStdString();
 }
 
 TEST_F(UninstallerRemoval, HandOverByDropPanelDesktopEntryAndTheFinderService)
