@@ -12,7 +12,7 @@ if [ ! -f "$build_dir/build.ninja" ]; then
   fi
   # CI only runs the tests, never the benchmarks: optimised code without
   # debug information at -O1 (which keeps the precompiled headers) and no
-  # benchmarks build in about two thirds of the time on two cores.
+  # benchmarks build about a quarter faster.
   if [ "${CI:-}" = "true" ]; then
     options+=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -DNDEBUG"
       -DMORAVEL_BUILD_BENCH=OFF)
