@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QSemaphore>
 #include <QTest>
+#include <QThreadPool>
 
 #include "ScanCode/CacheScanner.h"
 #include "ScanCode/KypCleanManager.h"
@@ -211,6 +212,11 @@ TEST_F(JunkScreenTest, AStopDuringTheScanShowsWhatWasFoundAsStopped)
         }
     };
     launch();
+    // The held walk keeps threads of Qt's pool, which painting shares: give
+    // it room so that the page can paint (and Stop be pressed) meanwhile.
+    QThreadPool *qtPool = QThreadPool::globalInstance();
+    const int width = qtPool->maxThreadCount();
+    qtPool->setMaxThreadCount(width + 4);
     JunkFolderWalk::setListedHook(&hook);
     click(screen()->scanButton());
     const bool heldThere = waitFor([&reached] { return reached.available() > 0; });
@@ -221,6 +227,7 @@ TEST_F(JunkScreenTest, AStopDuringTheScanShowsWhatWasFoundAsStopped)
     click(screen()->stopButton());
     gate.release();
     JunkFolderWalk::setListedHook(nullptr);
+    qtPool->setMaxThreadCount(width);
     ASSERT_TRUE(heldThere) << "the scan never summed the logs folder";
     ASSERT_TRUE(othersDone) << "the caches never finished";
     ASSERT_TRUE(waitFor([this] { return !screen()->isDoing() && screen()->restartButton()->isVisible(); })) << "the scan never ended";
