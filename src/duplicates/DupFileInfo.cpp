@@ -1,6 +1,6 @@
 #include "duplicates/DupFileInfo.h"
 
-#include "duplicates/FolderContents.h"
+#include "platform/FolderContents.h"
 
 DupFileInfoPtr DupFileInfo::create(const QString &path, qint64 fileSize)
 {

@@ -9,8 +9,8 @@
 #include "duplicates/DirObj.h"
 #include "duplicates/DuplicateFile.h"
 #include "duplicates/DuplicateWalk.h"
-#include "duplicates/FolderContents.h"
 #include "platform/ConsoleLog.h"
+#include "platform/FolderContents.h"
 #include "platform/JunkFolderWalk.h"
 
 namespace {
@@ -35,6 +35,43 @@ bool isWholeBundle(const QString &folder)
         return false;
     const QList<JunkFolderWalk::Entry> entries = JunkFolderWalk::list(bundle);
     return entries.size() == 1 && DuplicateWalk::join(bundle, entries.first().name) == folder;
+}
+
+// The contents of each of `folders` (walk folder indices), from what the
+// walk listed: only meaningful for folders the walk saw completely.
+QHash<int, FolderContents> contentsOf(const DuplicateWalk &walk, const QList<int> &folders)
+{
+    QHash<int, FolderContents> contents;
+    if (folders.isEmpty())
+        return contents;
+    const QList<int> &parents = walk.parents();
+    QList<QList<int>> subfolders(walk.folders().size());
+    for (int folder = 0; folder < parents.size(); ++folder) {
+        if (parents.at(folder) >= 0)
+            subfolders[parents.at(folder)].append(folder);
+    }
+    QList<QList<int>> filesOf(walk.folders().size());
+    for (int file = 0; file < walk.files().size(); ++file)
+        filesOf[walk.files().at(file).folder].append(file);
+
+    for (const int root : folders) {
+        if (contents.contains(root))
+            continue;
+        FolderContents record;
+        const QString &rootPath = walk.folders().at(root);
+        const qsizetype prefix = rootPath.size() + (rootPath.endsWith(QLatin1Char('/')) ? 0 : 1);
+        QList<int> pending{root};
+        while (!pending.isEmpty()) {
+            const int folder = pending.takeLast();
+            if (folder != root)
+                record.add(walk.folders().at(folder).mid(prefix), walk.folderIdentityOf(folder));
+            for (const int file : filesOf.at(folder))
+                record.add(walk.filePath(file).mid(prefix), walk.identityOf(file));
+            pending += subfolders.at(folder);
+        }
+        contents.insert(root, record);
+    }
+    return contents;
 }
 
 } // namespace
@@ -184,7 +221,7 @@ FileArrayList DuplicateFolders::folderGroups(
         for (const DupFileInfoPtr &copy : group->array())
             copyFolders.append(walkFolderOf.value(copy.get()));
     }
-    const QHash<int, FolderContents> contents = FolderContents::fromWalk(walk, copyFolders);
+    const QHash<int, FolderContents> contents = contentsOf(walk, copyFolders);
     for (const FileArrayPtr &group : std::as_const(groups)) {
         for (const DupFileInfoPtr &copy : group->array()) {
             const int folder = walkFolderOf.value(copy.get());

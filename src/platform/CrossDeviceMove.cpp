@@ -6,9 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/DiskBoundary.h"
 #include "platform/FileRemover.h"
+#include "platform/FolderContents.h"
 #include "platform/PrivateNames.h"
 #include "platform/RemovalStep.h"
+#include "platform/ScannedIdentity.h"
 #include "platform/TreeCopy.h"
 
 namespace {
@@ -17,18 +20,19 @@ namespace {
 // a change of mode moves the change time, which no program can set back.
 bool sameVersion(const struct stat &a, const struct stat &b)
 {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && (a.st_mode & S_IFMT) == (b.st_mode & S_IFMT) && a.st_size == b.st_size
-        && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec && a.st_ctim.tv_sec == b.st_ctim.tv_sec
-        && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+    return ScannedIdentity::fromStat(a).sameVersion(ScannedIdentity::fromStat(b));
 }
 
-// The source as it was at `before`, and (for a hidden item) its own name
-// still free: a program saving a new version under that name meanwhile
-// counts as a change.
-bool unchanged(int fromDir, const QByteArray &from, const struct stat &before, const QByteArray &name)
+// The source as it was at `before`, every item below it as it was copied
+// (`copied`, for a folder), and (for a hidden item) its own name still free:
+// a program saving a new version under that name meanwhile counts as a
+// change.
+bool unchanged(int fromDir, const QByteArray &from, const struct stat &before, const QByteArray &name, const FolderContents &copied)
 {
     struct stat now;
     if (::fstatat(fromDir, from.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0 || !sameVersion(before, now))
+        return false;
+    if (S_ISDIR(before.st_mode) && !copied.changeBelow(fromDir, from, FolderContents::Match::AsCopied).isEmpty())
         return false;
     return name.isEmpty() || (::fstatat(fromDir, name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT);
 }
@@ -38,11 +42,32 @@ QString systemWords(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+// Why a copy failed, from its errno.
+QString copyFailure(int error, const QString &changed)
+{
+    switch (error) {
+    case ECANCELED:
+        return QStringLiteral("it was stopped");
+    case ESTALE:
+        return changed;
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("the disk is full");
+    case EXDEV:
+        return DiskBoundary::insideReason();
+    case 0:
+        return QStringLiteral("it could not be copied");
+    default:
+        return systemWords(error);
+    }
+}
+
 // Copies `from` into toDir under a private name, then gives it the first
-// free name once the source is still what `before` saw. *copy gets the
-// copy's inode.
+// free name once the source is still what `before` saw, and a folder still
+// holds what was copied (*copied). *copy gets the copy's inode.
 bool copyThenName(int fromDir, const QByteArray &from, const struct stat &before, const QByteArray &name, int toDir,
-    const CrossDeviceMove::Names &names, const QString &changed, QByteArray *given, ino_t *copy, QString *why, int *error)
+    const CrossDeviceMove::Names &names, const QString &changed, QByteArray *given, ino_t *copy, FolderContents *copied, QString *why,
+    int *error)
 {
     *error = 0;
     const QByteArray hidden = PrivateNames::make();
@@ -58,18 +83,17 @@ bool copyThenName(int fromDir, const QByteArray &from, const struct stat &before
         return false;
     };
     int copyError = 0;
-    if (S_ISREG(before.st_mode)) {
-        if (!TreeCopy::copyFile(fromDir, from, before, toDir, hidden, &copyError)) {
-            *error = copyError;
-            return fail(copyError == ECANCELED ? QStringLiteral("it was stopped") : systemWords(copyError));
-        }
-    } else if (TreeCopy::copy(fromDir, from, toDir, hidden) != TreeCopy::Outcome::Copied) {
-        *error = FileRemover::stopRequested() ? ECANCELED : EIO;
-        return fail(FileRemover::stopRequested() ? QStringLiteral("it was stopped") : QStringLiteral("it could not be copied"));
+    const bool done = S_ISREG(before.st_mode)
+        ? TreeCopy::copyFile(fromDir, from, before, toDir, hidden, &copyError)
+        : TreeCopy::copy(fromDir, from, toDir, hidden, copied, &copyError) == TreeCopy::Outcome::Copied;
+    if (!done) {
+        // A change or a mount inside is no refusal of the system's: the words tell it.
+        *error = copyError == ESTALE || copyError == EXDEV ? 0 : copyError != 0 ? copyError : EIO;
+        return fail(copyFailure(copyError, changed));
     }
     RemovalStep::reached(RemovalStep::Step::Copied);
     struct stat made;
-    if (!unchanged(fromDir, from, before, name))
+    if (!unchanged(fromDir, from, before, name, *copied))
         return fail(changed);
     if (::fstatat(toDir, hidden.constData(), &made, AT_SYMLINK_NOFOLLOW) != 0)
         return fail(systemWords(errno));
@@ -125,17 +149,31 @@ bool CrossDeviceMove::move(int fromDir, const QByteArray &hidden, const QByteArr
         return false;
     }
     ino_t copy = 0;
-    if (!copyThenName(fromDir, hidden, before, name, toDir, names, changedWhileMoved(), given, &copy, why, error))
+    FolderContents copied;
+    if (!copyThenName(fromDir, hidden, before, name, toDir, names, changedWhileMoved(), given, &copy, &copied, why, error))
         return false;
-    // Right before the original goes: a write since the last look keeps it.
-    if (!unchanged(fromDir, hidden, before, name)) {
+    // Right before the original goes: a write anywhere in it since the copy
+    // keeps it whole and takes the copy away.
+    if (!unchanged(fromDir, hidden, before, name, copied)) {
         takeBack(toDir, *given, copy);
         *why = changedWhileMoved();
         return false;
     }
-    if (!FileRemover::removeEntry(fromDir, hidden)) {
+    RemovalStep::reached(RemovalStep::Step::Compared);
+    // A program may still write between that look and the removal. So only
+    // what is still as it was copied goes: a file saved or changed since
+    // stays, with the folders that hold it, under the item's name. The copy
+    // stays too, whole: part of the original is gone by then, and taking the
+    // copy away would lose it. The move fails, saying it changed.
+    bool changed = false;
+    const FileRemover::MayGo asCopied = [&](const QByteArray &relative, const struct stat &now) {
+        const bool same = relative.isEmpty() ? sameVersion(before, now) : copied.holds(relative, now);
+        changed = changed || !same;
+        return same;
+    };
+    if (!FileRemover::removeEntry(fromDir, hidden, asCopied)) {
         // The whole copy is there: nothing is lost, only not all of the original went.
-        *why = QStringLiteral("the original could not be removed");
+        *why = changed ? changedWhileMoved() : QStringLiteral("the original could not be removed");
         return false;
     }
     return true;
@@ -145,5 +183,6 @@ bool CrossDeviceMove::copy(int fromDir, const QByteArray &from, const struct sta
     QByteArray *given, QString *why, int *error)
 {
     ino_t made = 0;
-    return copyThenName(fromDir, from, checked, QByteArray(), toDir, names, changedWhileCopied(), given, &made, why, error);
+    FolderContents copied;
+    return copyThenName(fromDir, from, checked, QByteArray(), toDir, names, changedWhileCopied(), given, &made, &copied, why, error);
 }

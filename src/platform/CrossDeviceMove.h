@@ -13,8 +13,10 @@ struct stat;
 // complete and its source did not change: a truncated copy never carries the
 // user's name. The source is looked at before and after the copy and again
 // right before it goes (kind, device, inode, size, modification and change
-// time, and whether something took its name meanwhile); any change takes the
-// copy away and keeps the source.
+// time, and whether something took its name meanwhile), a folder with every
+// item below it (each file also checked on its descriptor once copied, and
+// nothing added or gone since); any change takes the copy away and keeps the
+// source. What changes after that last look stays where it is (see move).
 class CrossDeviceMove
 {
 public:

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+
+struct stat;
 
 // Where every walk that removes, copies, shreds or sums stops: an entry on
 // another disk than the folder holding it. That is the root of a mount (a
@@ -27,10 +30,30 @@ public:
     // link followed at the end.
     static bool stopsAt(const QString &path);
 
+    // One look at the entry `name` for walks that need what it is as well:
+    // *st gets what lstat would, *otherDisk whether stopsAt would say so. A
+    // file counts too: a bind mount of a single file shows only here, never
+    // in its device. False, errno set, when it cannot be looked at.
+    bool look(const char *name, struct stat *st, bool *otherDisk) const;
+
+    // What lies on another disk inside a folder; a folder says more than a file.
+    enum class Inside { Nothing, File, Folder };
+
+    // What is mounted below the entry `name` of the open folder (the entry's
+    // own mount is stopsAt's): a rename of the folder carries all of it
+    // along. Read from the mount table (/proc/self/mountinfo, once), the
+    // mount points below the path the kernel gives the entry's handle; where
+    // that cannot tell, a walk of the tree (FolderTreeWalk). Nothing for an
+    // entry that is no folder.
+    static Inside mountedBelow(int folder, const QByteArray &name);
+
     // What a removal that stayed for it says: of the item itself, and of a
-    // folder that holds one.
+    // folder that holds one (a folder, or only a file, on another disk).
     static QString itemReason();
     static QString insideReason();
+    static QString fileInsideReason();
+    // insideReason or fileInsideReason; empty for Nothing.
+    static QString reasonFor(Inside inside);
 
 private:
     struct Disk
@@ -42,7 +65,8 @@ private:
         quint64 mount = 0;
         bool mountRoot = false;
     };
-    static Disk diskOf(int folder, const char *name, int flags);
+    // *st, when given, gets what an lstat would (from the same call).
+    static Disk diskOf(int folder, const char *name, int flags, struct stat *st = nullptr);
     bool differs(const Disk &item) const;
 
     int m_folder;

@@ -85,6 +85,15 @@ public:
     bool empty() const { return m_levels.empty(); }
     Level &top() { return m_levels.back(); }
 
+    // The path of the top folder's entry `entry` below the walk's item.
+    QByteArray below(const QByteArray &entry) const
+    {
+        QByteArray path;
+        for (size_t i = 1; i < m_levels.size(); ++i)
+            path += m_levels[i].name + '/';
+        return path + entry;
+    }
+
     // Opens `name` of the top folder (of the parent when empty) and lists it;
     // errno on failure, EXDEV for a folder on another disk (never entered).
     int enter(const QByteArray &name)
@@ -171,10 +180,10 @@ private:
 
 // Unlinks a non-folder entry; one mounted over (a bind mount of a file)
 // stays, and *otherDisk says so.
-void unlinkEntryAt(int at, const char *entry, bool *otherDisk)
+void unlinkEntryAt(int at, const char *entry, DiskBoundary::Inside *otherDisk)
 {
-    if (::unlinkat(at, entry, 0) != 0 && errno == EBUSY && DiskBoundary(at).stopsAt(entry))
-        *otherDisk = true;
+    if (::unlinkat(at, entry, 0) != 0 && errno == EBUSY && DiskBoundary(at).stopsAt(entry) && *otherDisk == DiskBoundary::Inside::Nothing)
+        *otherDisk = DiskBoundary::Inside::File;
 }
 
 // Removes the entry `name` of the open folder `parent`, a folder with
@@ -182,25 +191,33 @@ void unlinkEntryAt(int at, const char *entry, bool *otherDisk)
 // without following links, so a folder swapped for a link meanwhile is
 // removed as the link and never entered. Entries that cannot go stay; a
 // folder on another disk (see DiskBoundary) is never entered, and *why then
-// says so, of the item itself or of a folder inside it.
-void removeEntryAt(int parent, const QByteArray &name, QString *why = nullptr)
+// says so, of the item itself or of a folder (or a file) inside it. With
+// mayGo, what it does not let go stays too.
+void removeEntryAt(int parent, const QByteArray &name, QString *why = nullptr, const FileRemover::MayGo *mayGo = nullptr)
 {
-    bool otherDisk = false;
+    DiskBoundary::Inside otherDisk = DiskBoundary::Inside::Nothing;
     struct stat st;
     if (::fstatat(parent, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return;
+    // Looks again at what is there now (a folder through its handle).
+    const auto letGo = [mayGo](int at, const char *entry, const QByteArray &relative) {
+        struct stat now;
+        return !mayGo || (::fstatat(at, entry, &now, AT_SYMLINK_NOFOLLOW | (*entry ? 0 : AT_EMPTY_PATH)) == 0 && (*mayGo)(relative, now));
+    };
     LevelStack stack(parent);
     const int error = S_ISDIR(st.st_mode) ? stack.enter(name) : ENOTDIR;
     if (error != 0) {
         // Not a folder, or no longer one (a link now, say): it goes as it is.
         if (error == EXDEV)
-            otherDisk = true;
-        else
+            otherDisk = DiskBoundary::Inside::Folder;
+        else if (letGo(parent, name.constData(), QByteArray()))
             unlinkEntryAt(parent, name.constData(), &otherDisk);
-        if (otherDisk && why)
+        if (otherDisk != DiskBoundary::Inside::Nothing && why)
             *why = DiskBoundary::itemReason();
         return;
     }
+    if (!letGo(stack.top().fd, "", QByteArray()))
+        return;
     while (!stack.empty()) {
         if (FileRemover::stopRequested())
             return;
@@ -210,15 +227,24 @@ void removeEntryAt(int parent, const QByteArray &name, QString *why = nullptr)
             const int at = level.fd;
             if (::fstatat(at, entry.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
                 continue;
+            const QByteArray relative = mayGo ? stack.below(entry) : QByteArray();
             if (!S_ISDIR(st.st_mode)) {
-                unlinkEntryAt(at, entry.constData(), &otherDisk);
+                if (!mayGo || (*mayGo)(relative, st))
+                    unlinkEntryAt(at, entry.constData(), &otherDisk);
                 continue;
             }
             const int entered = stack.enter(entry);
-            if (entered == ELOOP || entered == ENOTDIR)
+            if ((entered == ELOOP || entered == ENOTDIR) && letGo(at, entry.constData(), relative))
                 ::unlinkat(at, entry.constData(), 0);
             // Its folder cannot become empty now; the rest still goes.
-            otherDisk = otherDisk || entered == EXDEV;
+            if (entered == EXDEV)
+                otherDisk = DiskBoundary::Inside::Folder;
+            // A folder kept stays with all it holds.
+            if (entered == 0 && !letGo(stack.top().fd, "", relative)) {
+                QByteArray kept;
+                if (stack.leave(&kept) < 0)
+                    return;
+            }
             continue;
         }
         QByteArray done;
@@ -230,8 +256,8 @@ void removeEntryAt(int parent, const QByteArray &name, QString *why = nullptr)
         }
         ::unlinkat(holder, done.constData(), AT_REMOVEDIR);
     }
-    if (otherDisk && why)
-        *why = DiskBoundary::insideReason();
+    if (why && otherDisk != DiskBoundary::Inside::Nothing)
+        *why = DiskBoundary::reasonFor(otherDisk);
 }
 
 // Opens the parent of the path's last component: the real home as it is (it
@@ -310,6 +336,16 @@ int openTrash(QString *why)
     return fd;
 }
 
+// Why a rename of the entry must not be made: something mounted below it
+// would travel with it. Empty when nothing is.
+QString mountInside(int parent, const QByteArray &entry)
+{
+    struct stat st;
+    if (::fstatat(parent, entry.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode))
+        return QString();
+    return DiskBoundary::reasonFor(DiskBoundary::mountedBelow(parent, entry));
+}
+
 enum class Trashed { Moved, Failed, OtherDisk };
 
 // Moves the entry `entry` of the open folder into the Trash as `fileName`
@@ -335,6 +371,14 @@ Trashed trashEntry(int parent, const QByteArray &entry, const QByteArray &name, 
         // A clash only costs one more try; stop somewhere all the same.
         return attempt < 10000 ? encoded(FileRemover::trashName(fileName, attempt)) : QByteArray();
     };
+    // A rename carries whatever is mounted below a folder along into the
+    // Trash, where emptying it would reach it: such a folder stays.
+    if (const QString inside = mountInside(parent, entry); !inside.isEmpty()) {
+        ConsoleLog::log(QStringLiteral("Could not move %1 to the Trash: %2").arg(FileName::display(path), inside));
+        if (why)
+            *why = inside;
+        return finish(Trashed::Failed);
+    }
     int error = 0;
     for (int attempt = 1;; ++attempt) {
         const QByteArray destination = nameFor(attempt);
@@ -359,6 +403,8 @@ Trashed trashEntry(int parent, const QByteArray &entry, const QByteArray &name, 
         return finish(Trashed::OtherDisk);
     if (QString room; !TreeCopy::roomFor(parent, entry, trashFd, &room)) {
         ConsoleLog::log(QStringLiteral("Could not copy %1 to the Trash: %2").arg(path, room));
+        if (why)
+            *why = room;
         return finish(Trashed::Failed);
     }
     QByteArray given;
@@ -724,6 +770,12 @@ bool FileRemover::removeEntry(int folder, const QByteArray &name, QString *why)
     return isGoneAt(folder, name);
 }
 
+bool FileRemover::removeEntry(int folder, const QByteArray &name, const MayGo &mayGo)
+{
+    removeEntryAt(folder, name, nullptr, &mayGo);
+    return isGoneAt(folder, name);
+}
+
 bool FileRemover::moveScannedTo(
     const QString &path, const ScannedIdentity &scanned, const QString &folder, const QString &newName, QString *why, int *error)
 {
@@ -738,6 +790,9 @@ bool FileRemover::moveScannedTo(
     } else {
         moved = actOnScanned(
             normalised(path), &scanned, &reason, [&](int parent, const QByteArray &hidden, const QByteArray &name, QString *w) {
+                // Not carried along by a rename, nor copied: what is mounted inside stays, and so does the item.
+                if (*w = mountInside(parent, hidden); !w->isEmpty())
+                    return false;
                 if (renameNoReplace(parent, hidden, target, to, &failure))
                     return true;
                 if (failure != EXDEV) {

@@ -3,8 +3,10 @@
 #include <QByteArray>
 #include <QString>
 #include <atomic>
+#include <functional>
 
 class ScannedIdentity;
+struct stat;
 
 // Removes files for good or moves them to the Trash. Every removal in Moravel
 // goes through the one instance, so tests can put a remover in its place that
@@ -21,10 +23,12 @@ class ScannedIdentity;
 // folder of a path outside the home (see LongPath): such an item is left where
 // it is and the operation fails. Success is judged through the folder handle.
 //
-// Nothing on another disk is ever reached (see DiskBoundary): a folder mounted
-// inside the item stays, and so does the item around it while the rest goes;
-// a mount's root is neither removed nor moved. removeScanned's why (else the
-// console log) says "on another disk".
+// Nothing on another disk is ever reached (see DiskBoundary): a folder or a
+// file mounted inside the item stays, and so does the item around it while
+// the rest goes; a mount's root is neither removed nor moved, and a folder
+// with anything mounted below it is not moved at all (a rename would carry
+// the mount along). removeScanned's why (else the console log) says "on
+// another disk".
 class FileRemover
 {
 public:
@@ -133,4 +137,11 @@ public:
     // all it holds, never what is on another disk, which *why then names);
     // true when it is gone.
     static bool removeEntry(int folder, const QByteArray &name, QString *why = nullptr);
+    // Whether an entry of a removal may go, from its path below the item
+    // (empty for the item itself) and what it is now (a folder as opened,
+    // before anything in it went).
+    using MayGo = std::function<bool(const QByteArray &relative, const struct stat &now)>;
+    // The same removal, where only what mayGo lets go goes: what it keeps
+    // stays, a folder with all it holds, and so do the folders above it.
+    static bool removeEntry(int folder, const QByteArray &name, const MayGo &mayGo);
 };

@@ -155,31 +155,22 @@ qint64 treeSize(const QString &folder, const std::atomic<bool> *cancelled, bool 
             unsigned char type = item->d_type;
             if (type == DT_LNK && !countLinks)
                 continue;
-            // What is mounted below is not the folder's to count.
-            if (type == DT_DIR && boundary.stopsAt(name))
+            // What is mounted below is not the folder's to count: a folder
+            // nor a single file mounted there (one look at each).
+            struct stat st;
+            bool otherDisk = false;
+            if (type == DT_DIR ? boundary.stopsAt(name) : !boundary.look(name, &st, &otherDisk) || otherDisk)
                 continue;
-            if (type == DT_DIR) {
+            if (type == DT_DIR || S_ISDIR(st.st_mode)) {
                 child.assign(path);
                 child.push_back('/');
                 child.append(name);
                 stack.push_back(child);
                 continue;
             }
-            struct stat st;
-            if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-                continue;
             if (S_ISLNK(st.st_mode)) {
                 if (countLinks)
                     total += countedSize(st.st_size);
-                continue;
-            }
-            if (S_ISDIR(st.st_mode)) {
-                if (boundary.stopsAt(name))
-                    continue;
-                child.assign(path);
-                child.push_back('/');
-                child.append(name);
-                stack.push_back(child);
                 continue;
             }
             total += countedSize(st.st_size);
@@ -456,17 +447,16 @@ private:
             const char *name = item->d_name;
             if (isDotOrDotDot(name) || item->d_type == DT_LNK)
                 continue;
-            if (item->d_type != DT_DIR) {
-                if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISLNK(st.st_mode))
-                    continue;
-                if (!S_ISDIR(st.st_mode)) {
-                    total += countedSize(st.st_size);
-                    continue;
-                }
-            }
-            // What is mounted below is not the folder's to count.
-            if (boundary.stopsAt(name))
+            // What is mounted below is not the folder's to count: a folder
+            // nor a single file mounted there (one look at each).
+            bool otherDisk = false;
+            if (item->d_type == DT_DIR ? boundary.stopsAt(name) : !boundary.look(name, &st, &otherDisk) || otherDisk)
                 continue;
+            if (item->d_type != DT_DIR && !S_ISDIR(st.st_mode)) {
+                if (!S_ISLNK(st.st_mode))
+                    total += countedSize(st.st_size);
+                continue;
+            }
             std::string child;
             child.reserve(folder.path.size() + 1 + std::strlen(name));
             child.append(folder.path).push_back('/');

@@ -47,8 +47,9 @@ public:
     static bool isRealFolder(const QString &path, const QString &base = QString());
 
     // The sum of the tree below the folder, depth-first with an explicit
-    // stack: links are neither entered nor counted, nor are folders on
-    // another disk (the folder itself is taken as it is), hidden entries
+    // stack: links are neither entered nor counted, nor is anything on
+    // another disk, a folder or a single file mounted there (the folder
+    // itself is taken as it is), hidden entries
     // count and an empty file counts 1000 bytes. Partial once `cancelled` turns true;
     // 0 for a folder that is a link or not a folder.
     static qint64 directorySize(const QString &folder, const std::atomic<bool> *cancelled = nullptr);

@@ -12,6 +12,7 @@ public:
         StopCheck, // a removal or a copy looks at Stop: between two entries or two parts of a copy
         Copied, // a copy into another file system is complete, still under its private name
         Named, // that copy has the user's name; the original is still there
+        Compared, // the original was found as it was copied; it goes next
     };
     using Hook = void (*)(Step step);
 

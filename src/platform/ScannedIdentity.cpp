@@ -56,6 +56,8 @@ ScannedIdentity ScannedIdentity::fromStat(const struct stat &st)
     id.m_size = static_cast<qint64>(st.st_size);
     id.m_modifiedSec = static_cast<qint64>(st.st_mtim.tv_sec);
     id.m_modifiedNsec = static_cast<qint64>(st.st_mtim.tv_nsec);
+    id.m_changedSec = static_cast<qint64>(st.st_ctim.tv_sec);
+    id.m_changedNsec = static_cast<qint64>(st.st_ctim.tv_nsec);
     return id;
 }
 
@@ -111,4 +113,11 @@ QString ScannedIdentity::changeFrom(const ScannedIdentity &now) const
         && (now.m_size != m_size || now.m_modifiedSec != m_modifiedSec || now.m_modifiedNsec != m_modifiedNsec))
         return QStringLiteral("it was changed after the scan");
     return QString();
+}
+
+bool ScannedIdentity::sameVersion(const ScannedIdentity &now) const
+{
+    return isValid() && now.m_kind == m_kind && now.m_device == m_device && now.m_inode == m_inode && now.m_size == m_size
+        && now.m_modifiedSec == m_modifiedSec && now.m_modifiedNsec == m_modifiedNsec && m_changedSec >= 0
+        && now.m_changedSec == m_changedSec && now.m_changedNsec == m_changedNsec;
 }

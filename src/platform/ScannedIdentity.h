@@ -42,6 +42,12 @@ public:
     // Why an item could not be looked at, from the errno of the lookup.
     static QString lookupFailure(int error);
 
+    // Stricter than changeFrom, for what a copy took: the same item with
+    // the same size, modification and change time (a folder's too). A write
+    // moves the change time, which no program can set back. Only identities
+    // made from a stat carry the change time.
+    bool sameVersion(const ScannedIdentity &now) const;
+
 private:
     Kind m_kind = Kind::None;
     quint64 m_device = 0;
@@ -49,4 +55,6 @@ private:
     qint64 m_size = 0;
     qint64 m_modifiedSec = 0;
     qint64 m_modifiedNsec = 0;
+    qint64 m_changedSec = -1;
+    qint64 m_changedNsec = 0;
 };

@@ -10,9 +10,14 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ConsoleLog.h"
 #include "platform/DiskBoundary.h"
+#include "platform/FileName.h"
 #include "platform/FileRemover.h"
+#include "platform/FolderContents.h"
+#include "platform/FolderTreeWalk.h"
 #include "platform/LongPath.h"
+#include "platform/ScannedIdentity.h"
 
 namespace {
 
@@ -104,53 +109,12 @@ bool sameFile(const struct stat &a, const struct stat &b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Walks the tree below dir's entry `root` (a folder as `rootStat` saw it)
-// depth-first, each folder opened through the handles with no link followed
-// and checked to be the folder seen in its parent. `visit` sees every entry
-// with the handle of its folder and that folder's path below dir, and answers
-// whether to enter it (folders only). An entry on another disk (see
-// DiskBoundary) is neither shown nor entered, and sets *otherDisk. False when
-// part of the tree could not be read or was left out.
-template <typename Visit>
-bool walkBelow(int dir, const QByteArray &root, const struct stat &rootStat, Visit &&visit, bool *otherDisk = nullptr)
-{
-    bool ok = true;
-    std::vector<std::pair<QByteArray, struct stat>> pending{{root, rootStat}};
-    while (!pending.empty()) {
-        const auto [folder, seen] = std::move(pending.back());
-        pending.pop_back();
-        const int fd = LongPath::openBelow(dir, folder, O_RDONLY | O_DIRECTORY);
-        struct stat st;
-        if (fd < 0 || ::fstat(fd, &st) != 0 || !sameFile(st, seen)) {
-            if (fd >= 0)
-                ::close(fd);
-            ok = false;
-            continue;
-        }
-        const DiskBoundary boundary(fd);
-        for (const QByteArray &name : LongPath::names(fd)) {
-            if (::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-                ok = false;
-                continue;
-            }
-            if (boundary.stopsAt(name.constData())) {
-                if (otherDisk)
-                    *otherDisk = true;
-                ok = false;
-                continue;
-            }
-            if (visit(fd, folder, name, st) && S_ISDIR(st.st_mode))
-                pending.emplace_back(folder + '/' + name, st);
-        }
-        ::close(fd);
-    }
-    return ok;
-}
-
 // Creates the entry `to` of toDir like `from` of fromDir: a folder (empty),
-// a link (as a link) or a regular file with its contents. Never replaces
-// anything; *error is errno of the call that failed.
-bool copyEntry(int fromDir, const QByteArray &from, const struct stat &st, int toDir, const QByteArray &to, int *error)
+// a link (as a link) or a regular file with its contents (*copied then gets
+// what was copied). Never replaces anything; *error is errno of the call
+// that failed.
+bool copyEntry(
+    int fromDir, const QByteArray &from, const struct stat &st, int toDir, const QByteArray &to, int *error, struct stat *copied = nullptr)
 {
     *error = 0;
     if (S_ISDIR(st.st_mode)) {
@@ -162,7 +126,7 @@ bool copyEntry(int fromDir, const QByteArray &from, const struct stat &st, int t
         if (n >= 0 && n < link.size() && ::symlinkat(link.left(n).constData(), toDir, to.constData()) == 0)
             return true;
     } else if (S_ISREG(st.st_mode)) {
-        return TreeCopy::copyFile(fromDir, from, st, toDir, to, error);
+        return TreeCopy::copyFile(fromDir, from, st, toDir, to, error, copied);
     } else {
         // Sockets, pipes and devices cannot be carried to another file system.
         *error = ENOTSUP;
@@ -181,7 +145,8 @@ void setModeAndTimes(int fd, const struct stat &st)
 
 } // namespace
 
-bool TreeCopy::copyFile(int fromDir, const QByteArray &from, const struct stat &checked, int toDir, const QByteArray &to, int *error)
+bool TreeCopy::copyFile(
+    int fromDir, const QByteArray &from, const struct stat &checked, int toDir, const QByteArray &to, int *error, struct stat *copied)
 {
     *error = 0;
     // Not blocking: a pipe put in the file's place must not hold the copy.
@@ -205,8 +170,17 @@ bool TreeCopy::copyFile(int fromDir, const QByteArray &from, const struct stat &
     bool ok = copyContents(in, out, st.st_size);
     if (!ok)
         *error = errno ? errno : EIO;
+    // The copy holds the file as it was at the open only while nobody wrote
+    // to it meanwhile: the descriptor copied from says.
+    struct stat after;
+    if (ok && (::fstat(in, &after) != 0 || !ScannedIdentity::fromStat(st).sameVersion(ScannedIdentity::fromStat(after)))) {
+        ok = false;
+        *error = ESTALE;
+    }
     if (ok)
         setModeAndTimes(out, st);
+    if (ok && copied)
+        *copied = st;
     ::close(in);
     if (::close(out) != 0 && ok) {
         ok = false;
@@ -221,45 +195,73 @@ bool TreeCopy::copyFile(int fromDir, const QByteArray &from, const struct stat &
     return ok;
 }
 
-TreeCopy::Outcome TreeCopy::copy(int fromDir, const QByteArray &from, int toDir, const QByteArray &to)
+TreeCopy::Outcome TreeCopy::copy(int fromDir, const QByteArray &from, int toDir, const QByteArray &to, FolderContents *copied, int *error)
 {
+    int failure = 0;
+    const auto finish = [error, &failure](Outcome outcome) {
+        if (error)
+            *error = outcome == Outcome::Copied ? 0 : failure;
+        return outcome;
+    };
     struct stat rootStat;
-    if (::fstatat(fromDir, from.constData(), &rootStat, AT_SYMLINK_NOFOLLOW) != 0)
-        return Outcome::Failed;
-    int error = 0;
-    if (!copyEntry(fromDir, from, rootStat, toDir, to, &error))
-        return error == EEXIST ? Outcome::NameTaken : Outcome::Failed;
+    if (::fstatat(fromDir, from.constData(), &rootStat, AT_SYMLINK_NOFOLLOW) != 0) {
+        failure = errno;
+        return finish(Outcome::Failed);
+    }
+    if (!copyEntry(fromDir, from, rootStat, toDir, to, &failure))
+        return finish(failure == EEXIST ? Outcome::NameTaken : Outcome::Failed);
     if (!S_ISDIR(rootStat.st_mode))
-        return Outcome::Copied;
+        return finish(Outcome::Copied);
 
     // The copy of each folder, by its path below fromDir, is opened once per
     // folder listed; times and modes of folders are set once they are filled.
-    bool ok = true;
     std::vector<std::pair<QByteArray, struct stat>> folders{{to, rootStat}};
     QByteArray openFolder;
     int target = -1;
     const auto targetOf = [&](const QByteArray &folder) { return to + folder.mid(from.size()); };
+    // The record names each item by its path below the root.
+    const auto relative = [&](const QByteArray &path) { return FileName::decode(path.mid(from.size() + 1)); };
+    const auto record = [&](const QByteArray &path, const struct stat &st) {
+        if (copied)
+            copied->add(relative(path), ScannedIdentity::fromStat(st));
+    };
     // Whatever is mounted inside is not carried: the walk fails, so does the copy.
-    ok = walkBelow(fromDir, from, rootStat, [&](int source, const QByteArray &folder, const QByteArray &name, const struct stat &st) {
-        // A Stop ends a copy of many small files too; what was copied goes again.
-        if (FileRemover::stopRequested()) {
-            ok = false;
-            return false;
-        }
-        if (target < 0 || folder != openFolder) {
-            if (target >= 0)
-                ::close(target);
-            openFolder = folder;
-            target = LongPath::openBelow(toDir, targetOf(folder), O_RDONLY | O_DIRECTORY);
-        }
-        if (target < 0 || !copyEntry(source, name, st, target, name, &error)) {
-            ok = false;
-            return false;
-        }
-        if (S_ISDIR(st.st_mode))
-            folders.emplace_back(targetOf(folder) + '/' + name, st);
-        return true;
-    }) && ok;
+    const int walked = FolderTreeWalk::walk(
+        fromDir, from, rootStat,
+        [&](int source, const QByteArray &folder, const QByteArray &name, const struct stat &st) {
+            // A Stop ends a copy of many small files too; what was copied goes again.
+            if (failure == 0 && FileRemover::stopRequested())
+                failure = ECANCELED;
+            if (failure != 0)
+                return false;
+            if (target < 0 || folder != openFolder) {
+                if (target >= 0)
+                    ::close(target);
+                openFolder = folder;
+                target = LongPath::openBelow(toDir, targetOf(folder), O_RDONLY | O_DIRECTORY);
+                if (target < 0) {
+                    failure = errno;
+                    return false;
+                }
+            }
+            struct stat made = st;
+            if (!copyEntry(source, name, st, target, name, &failure, &made)) {
+                failure = failure != 0 ? failure : EIO;
+                return false;
+            }
+            // A folder's own identity is taken when it is listed.
+            if (!S_ISDIR(st.st_mode))
+                record(folder + '/' + name, made);
+            else
+                folders.emplace_back(targetOf(folder) + '/' + name, st);
+            return true;
+        },
+        [&](const QByteArray &folder, const struct stat &st) {
+            if (folder.size() > from.size())
+                record(folder, st);
+        });
+    if (failure == 0)
+        failure = walked;
     if (target >= 0)
         ::close(target);
     for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
@@ -269,7 +271,7 @@ TreeCopy::Outcome TreeCopy::copy(int fromDir, const QByteArray &from, int toDir,
             ::close(fd);
         }
     }
-    return ok ? Outcome::Copied : Outcome::Failed;
+    return finish(failure == 0 ? Outcome::Copied : Outcome::Failed);
 }
 
 bool TreeCopy::roomFor(int fromDir, const QByteArray &from, int toDir, QString *why)
@@ -277,7 +279,7 @@ bool TreeCopy::roomFor(int fromDir, const QByteArray &from, int toDir, QString *
     // The blocks the tree takes on disk, links not followed.
     qint64 needed = 0;
     struct stat rootStat;
-    bool otherDisk = false;
+    DiskBoundary::Inside otherDisk = DiskBoundary::Inside::Nothing;
     if (::fstatat(fromDir, from.constData(), &rootStat, AT_SYMLINK_NOFOLLOW) == 0) {
         needed = qint64(rootStat.st_blocks) * 512;
         if (S_ISDIR(rootStat.st_mode)) {
@@ -285,12 +287,12 @@ bool TreeCopy::roomFor(int fromDir, const QByteArray &from, int toDir, QString *
                 needed += qint64(st.st_blocks) * 512;
                 return true;
             };
-            walkBelow(fromDir, from, rootStat, count, &otherDisk);
+            FolderTreeWalk::walk(fromDir, from, rootStat, count, {}, &otherDisk);
         }
     }
     // Nothing mounted inside is copied, so the item cannot go whole.
-    if (otherDisk) {
-        *why = DiskBoundary::insideReason();
+    if (otherDisk != DiskBoundary::Inside::Nothing) {
+        *why = DiskBoundary::reasonFor(otherDisk);
         return false;
     }
     struct statvfs vfs;
@@ -300,8 +302,14 @@ bool TreeCopy::roomFor(int fromDir, const QByteArray &from, int toDir, QString *
     }
     const qint64 free = qint64(vfs.f_bavail) * qint64(vfs.f_frsize);
     if (needed > free) {
-        *why = QStringLiteral("the Trash's disk has %1 bytes free, the item needs %2").arg(free).arg(needed);
+        ConsoleLog::log(QStringLiteral("The Trash's disk has %1 bytes free, the item needs %2").arg(free).arg(needed));
+        *why = noRoomReason();
         return false;
     }
     return true;
+}
+
+QString TreeCopy::noRoomReason()
+{
+    return QStringLiteral("there is not enough room for it on the Trash's disk");
 }

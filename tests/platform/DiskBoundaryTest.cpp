@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Mounts, DiskBoundaryTest, ::testing::Values(ScopedMount
     [](const ::testing::TestParamInfo<ScopedMount::Kind> &info) { return std::string(ScopedMount::name(info.param)); });
 
 // A file mounted over a file of the folder (a bind mount of a single file)
-// stays with its folder, and the answer says why.
+// stays with its folder, and the answer says why: a file, not a folder.
 TEST(DiskBoundaryFileTest, AFileMountedOverAFileStays)
 {
     TestFiles::write(home("Documents/Thesis-final.docx"), "the thesis");
@@ -157,7 +157,7 @@ TEST(DiskBoundaryFileTest, AFileMountedOverAFileStays)
         GTEST_SKIP() << "bind mounts are not allowed here";
     QString why;
     EXPECT_FALSE(FileRemover::instance().removeScanned(home("Caches/app"), ScannedIdentity::of(home("Caches/app")), &why));
-    EXPECT_EQ(why, DiskBoundary::insideReason());
+    EXPECT_EQ(why, DiskBoundary::fileInsideReason());
     EXPECT_EQ(TestFiles::read(home("Documents/Thesis-final.docx")), "the thesis");
     EXPECT_FALSE(QFile::exists(home("Caches/app/a.bin")));
 }
