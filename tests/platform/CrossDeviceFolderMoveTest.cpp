@@ -1,12 +1,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/CrossDeviceMove.h"
@@ -145,6 +149,19 @@ struct Edit
     bool added;
     bool otherGone;
 };
+
+// The status of `work` run in a child process that ends with its answer
+// unless something kills it first.
+int inChild(const std::function<int()> &work)
+{
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(work());
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return status;
+}
 
 std::vector<Edit> edits(const QByteArray &notes, const QByteArray &added)
 {
@@ -332,4 +349,52 @@ TEST_F(CrossDeviceFolderMoveTest, AMoveThatCannotBeMadeSaysWhy)
     EXPECT_EQ(TestFiles::read(project + "/sub/notes.txt"), m_notes);
     EXPECT_TRUE(entriesOf(trash).isEmpty());
     expectNothingLeftOver();
+}
+
+// Killed once the original was found as copied, or while it goes: the next
+// start gives the original (what is left of it) its name back, the copy is
+// whole in the Trash, and nothing stays under a private name.
+TEST_F(CrossDeviceFolderMoveTest, AMoveKilledWhileTheOriginalGoesLosesNothing)
+{
+    if (!onADiskOfItsOwn(m_downloads))
+        GTEST_SKIP() << "no file system can be mounted here";
+    const QString project = m_downloads + "/Project";
+    const QStringList files{"readme.txt", "sub/notes.txt", "sub/other.txt", "sub2/a.txt"};
+    for (const bool compared : {true, false}) {
+        SCOPED_TRACE(compared ? "compared" : "part of the original gone");
+        QDir(m_trash).removeRecursively();
+        QDir().mkpath(m_trash);
+        makeProject(project);
+        const ScannedIdentity scanned = ScannedIdentity::of(project);
+        const int status = inChild([&] {
+            const auto kill = [] { ::raise(SIGKILL); };
+            const auto partGone = [&] {
+                const QString original = privateIn(m_downloads);
+                return QFileInfo::exists(m_trash + "/Project") && !original.isEmpty()
+                    && std::any_of(files.begin(), files.end(), [&](const QString &f) { return !QFileInfo::exists(original + "/" + f); });
+            };
+            if (compared) {
+                const StepTrigger atCompare(Step::Compared, 1, kill);
+                return int(FileRemover::instance().moveScannedToTrash(project, scanned));
+            }
+            const StopCheckWhen inRemoval(partGone, kill);
+            return int(FileRemover::instance().moveScannedToTrash(project, scanned));
+        });
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+        PrivateNames::recover();
+        EXPECT_TRUE(QFileInfo(project).isDir());
+        EXPECT_EQ(TestFiles::read(m_trash + "/Project/sub/notes.txt"), m_notes);
+        int gone = 0;
+        for (const QString &file : files) {
+            SCOPED_TRACE(file.toStdString());
+            EXPECT_TRUE(QFileInfo::exists(m_trash + "/Project/" + file));
+            if (QFileInfo::exists(project + "/" + file))
+                EXPECT_EQ(TestFiles::read(project + "/" + file), TestFiles::read(m_trash + "/Project/" + file));
+            else
+                ++gone;
+        }
+        EXPECT_EQ(gone > 0, !compared);
+        expectNothingLeftOver();
+    }
 }
