@@ -208,7 +208,7 @@ Outcome waits(const Record &record, const QString &why, PrivateNames::Recovery *
 {
     if (record.type == Type::Hidden) {
         tell(recovery, QStringLiteral("%1 waits as %2 until a later start (%3)").arg(record.itemPath(), record.hiddenPath(), why));
-        recovery->waiting.append({record.itemPath(), record.hiddenPath()});
+        recovery->waiting.append({record.itemPath(), FileName::display(FileName::decode(record.hidden))});
     } else {
         tell(recovery,
             QStringLiteral("A half-made copy of %1 waits as %2 until a later start (%3)").arg(record.itemPath(), record.hiddenPath(), why));

@@ -59,8 +59,8 @@ public:
         // record kept aside (each also in the console log).
         QStringList lines;
         // Items that stay under a private name until a later start, because
-        // their folder cannot be reached now: the item's path and the path it
-        // waits under.
+        // their folder cannot be reached now: the item's path and the private
+        // name it waits under in that folder.
         QList<std::pair<QString, QString>> waiting;
         // Records that could not be read, moved into the "kept" folder of
         // the journal (never deleted): their paths there.

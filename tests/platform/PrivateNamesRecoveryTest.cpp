@@ -133,7 +133,7 @@ TEST_F(PrivateNamesRecoveryTest, ARecordWaitsUntilItsFolderIsBack)
         c.away();
         const PrivateNames::Recovery early = PrivateNames::recoverAll();
         ASSERT_EQ(early.waiting.size(), 1);
-        EXPECT_EQ(early.waiting.first(), std::make_pair(c.item, left.first()));
+        EXPECT_EQ(early.waiting.first(), std::make_pair(c.item, QFileInfo(left.first()).fileName()));
         ASSERT_EQ(early.lines.size(), 1);
         EXPECT_TRUE(early.lines.first().contains(c.item)) << early.lines.first().toStdString();
         EXPECT_EQ(records().size(), 1) << "the record is kept for a later start";
