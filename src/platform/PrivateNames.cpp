@@ -96,8 +96,8 @@ struct Record
     quint64 folderDevice = 0;
     quint64 folderInode = 0;
 
-    QString itemPath() const { return FileName::display(FileName::decode(folder + '/' + original)); }
-    QString hiddenPath() const { return FileName::display(FileName::decode(folder + '/' + hidden)); }
+    QString itemPath() const { return shown(folder + '/' + original); }
+    QString hiddenPath() const { return shown(folder + '/' + hidden); }
 };
 
 // Hex as the writer writes it: whole bytes, nothing else.
@@ -208,7 +208,7 @@ Outcome waits(const Record &record, const QString &why, PrivateNames::Recovery *
 {
     if (record.type == Type::Hidden) {
         tell(recovery, QStringLiteral("%1 waits as %2 until a later start (%3)").arg(record.itemPath(), record.hiddenPath(), why));
-        recovery->waiting.append({record.itemPath(), FileName::display(FileName::decode(record.hidden))});
+        recovery->waiting.append({record.itemPath(), shown(record.hidden)});
     } else {
         tell(recovery,
             QStringLiteral("A half-made copy of %1 waits as %2 until a later start (%3)").arg(record.itemPath(), record.hiddenPath(), why));
@@ -252,9 +252,9 @@ Outcome recoverOne(const Record &record, PrivateNames::Recovery *recovery, QByte
                 *given == record.original
                     ? QStringLiteral("Put back %1, which a clean cut short had left under a private name").arg(record.itemPath())
                     : QStringLiteral("Put back %1 as %2 (its name was taken), which a clean cut short had left under a private name")
-                          .arg(record.itemPath(), FileName::display(FileName::decode(*given))));
+                          .arg(record.itemPath(), shown(*given)));
         } else {
-            outcome = waits(record, QStringLiteral("it could not get its name back: %1").arg(systemWords(errno)), recovery);
+            outcome = waits(record, QStringLiteral("it could not get its name back"), recovery);
         }
     } else {
         // A copy is never the only one: the item it was made from is still
@@ -280,7 +280,7 @@ void tellBothPlaces(const Record &item, const QByteArray &given, const Record &c
         ::close(folder);
     if (!there)
         return;
-    const QString itemPath = FileName::display(FileName::decode(item.folder + '/' + given));
+    const QString itemPath = shown(item.folder + '/' + given);
     tell(recovery,
         QStringLiteral("%1 is in both places: a move cut short had already given its whole copy the name %2")
             .arg(itemPath, copy.itemPath()));
@@ -299,7 +299,7 @@ void keepAside(int journalFd, const QByteArray &name, PrivateNames::Recovery *re
     const int kept = ::openat(journalFd, kKeptFolder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     QByteArray given;
     int error = kept < 0 ? errno : EEXIST;
-    for (int attempt = 1; kept >= 0 && attempt < 100 && error == EEXIST; ++attempt) {
+    for (int attempt = 1; kept >= 0 && given.isEmpty() && attempt < 100 && error == EEXIST; ++attempt) {
         const QByteArray candidate = attempt == 1 ? name : name + '-' + QByteArray::number(attempt);
         if (FileRemover::renameNoReplace(journalFd, name, kept, candidate, &error))
             given = candidate;

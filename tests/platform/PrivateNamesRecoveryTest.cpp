@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <spawn.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,7 +68,7 @@ protected:
 
 // The folder a hidden item waits in cannot be reached at the next start: it
 // was renamed, replaced by a link or by another folder, or its disk is not
-// mounted yet. The record stays and the start says which item waits and
+// mounted yet; or the name cannot be given back there. The record stays and the start says which item waits and
 // where; a later start, with the folder back, gives the item its name.
 TEST_F(PrivateNamesRecoveryTest, ARecordWaitsUntilItsFolderIsBack)
 {
@@ -81,6 +82,12 @@ TEST_F(PrivateNamesRecoveryTest, ARecordWaitsUntilItsFolderIsBack)
     const auto unplug = [&] { plugged.reset(); };
 
     const QString app = m_home + "/Library/Caches/com.example.app";
+    // The folder seen again read-only: the name cannot be given back there.
+    std::optional<ScopedMount> readOnly;
+    const auto lock = [&] {
+        readOnly.emplace(ScopedMount::Kind::Bind, app, app);
+        ASSERT_EQ(::mount(nullptr, QFile::encodeName(app).constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0);
+    };
     struct Case
     {
         const char *name;
@@ -117,6 +124,7 @@ TEST_F(PrivateNamesRecoveryTest, ARecordWaitsUntilItsFolderIsBack)
                 ASSERT_TRUE(QDir(app).removeRecursively());
                 rename(app + "-moved", app);
             }},
+        {"the folder read-only", app + "/data.bin", lock, [&] { readOnly.reset(); }},
         {"the disk not mounted, in a folder on it", usb + "/Photos/IMG_0001.jpg", unplug, plugIn},
         {"the disk not mounted, at its top", usb + "/IMG_0002.jpg", unplug, plugIn},
     };
