@@ -8,7 +8,7 @@
 #include "platform/AliasFile.h"
 #include "platform/PrivateNames.h"
 #include "platform/RemovalStep.h"
-#include "support/ChildRun.h"
+#include "support/ForkedChild.h"
 #include "support/LeftPrivateNames.h"
 #include "support/StepTrigger.h"
 #include "support/TestEnvironment.h"
@@ -94,8 +94,8 @@ TEST_F(AliasFixKillTest, AFixKilledAtAnyInstantLeavesTheAliasUnderItsName)
             const QString alias = link ? m_link : m_file;
             const AliasObjPtr entry = listed(alias);
             const QString before = pointsAt(alias, link);
-            const int status = ChildRun::run([&] {
-                const StepTrigger trigger(c.step, 1, ChildRun::killSelf);
+            const int status = ForkedChild::run([&] {
+                const StepTrigger trigger(c.step, 1, ForkedChild::killSelf);
                 return int(engine().fixAlias(*entry, m_newTarget));
             });
             ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
@@ -123,9 +123,9 @@ TEST_F(AliasFixKillTest, ANameTakenMeanwhileGivesTheAliasTheNextFreeName)
         const auto takeTheName = [&] {
             TestFiles::write(m_file, notes);
             if (killed)
-                ChildRun::killSelf();
+                ForkedChild::killSelf();
         };
-        const int status = ChildRun::run([&] {
+        const int status = ForkedChild::run([&] {
             const StepTrigger trigger(Step::Hidden, 1, takeTheName);
             return int(engine().fixAlias(*entry, m_newTarget));
         });
@@ -148,7 +148,7 @@ TEST_F(AliasFixKillTest, AQuitSignalDuringAFixLeavesNothingHidden)
 {
     const AliasObjPtr fileEntry = listed(m_file);
     const AliasObjPtr linkEntry = listed(m_link);
-    const int status = ChildRun::terminatedAt(Step::Hidden, [&] {
+    const int status = ForkedChild::terminatedAt(Step::Hidden, [&] {
         if (engine().fixAlias(*fileEntry, m_newTarget) != Outcome::Fixed)
             return 11;
         return engine().fixAlias(*linkEntry, m_newTarget) == Outcome::WriteFailed ? 0 : 12;

@@ -12,7 +12,7 @@
 #include "platform/FileRewrite.h"
 #include "platform/PrivateNames.h"
 #include "platform/RemovalStep.h"
-#include "support/ChildRun.h"
+#include "support/ForkedChild.h"
 #include "support/LeftPrivateNames.h"
 #include "support/NameSwapper.h"
 #include "support/StepTrigger.h"
@@ -265,8 +265,8 @@ TEST_F(FileRewriteTest, ARewriteKilledAtAnyInstantLeavesTheOldOrTheNewFile)
         SetUp();
         ASSERT_EQ(::chmod(FileName::encode(m_file).constData(), 0604), 0);
         const ScannedIdentity read = readNow();
-        const int status = ChildRun::run([&] {
-            const StepTrigger trigger(c.step, 1, ChildRun::killSelf);
+        const int status = ForkedChild::run([&] {
+            const StepTrigger trigger(c.step, 1, ForkedChild::killSelf);
             return int(FileRewrite::replace(m_file, read, m_new));
         });
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
@@ -289,7 +289,7 @@ TEST_F(FileRewriteTest, AQuitSignalLetsTheRewriteUnderWayEndAndStartsNoOther)
     const ScannedIdentity read = readNow();
     ScannedIdentity secondRead;
     FileRewrite::read(second, &secondRead);
-    const int status = ChildRun::terminatedAt(Step::Hidden, [&] {
+    const int status = ForkedChild::terminatedAt(Step::Hidden, [&] {
         if (!FileRewrite::replace(m_file, read, m_new))
             return 11;
         QString why;
