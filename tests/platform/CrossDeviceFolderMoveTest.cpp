@@ -3,7 +3,6 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <csignal>
-#include <cstdio>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
@@ -20,6 +19,7 @@
 #include "platform/RemovalStep.h"
 #include "platform/ScannedIdentity.h"
 #include "platform/TreeCopy.h"
+#include "support/ForkedChild.h"
 #include "support/LeftPrivateNames.h"
 #include "support/ScopedMount.h"
 #include "support/StepTrigger.h"
@@ -149,19 +149,6 @@ struct Edit
     bool added;
     bool otherGone;
 };
-
-// The status of `work` run in a child process that ends with its answer
-// unless something kills it first.
-int inChild(const std::function<int()> &work)
-{
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0)
-        ::_exit(work());
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return status;
-}
 
 std::vector<Edit> edits(const QByteArray &notes, const QByteArray &added)
 {
@@ -366,18 +353,17 @@ TEST_F(CrossDeviceFolderMoveTest, AMoveKilledWhileTheOriginalGoesLosesNothing)
         QDir().mkpath(m_trash);
         makeProject(project);
         const ScannedIdentity scanned = ScannedIdentity::of(project);
-        const int status = inChild([&] {
-            const auto kill = [] { ::raise(SIGKILL); };
+        const int status = ForkedChild::run([&] {
             const auto partGone = [&] {
                 const QString original = privateIn(m_downloads);
                 return QFileInfo::exists(m_trash + "/Project") && !original.isEmpty()
                     && std::any_of(files.begin(), files.end(), [&](const QString &f) { return !QFileInfo::exists(original + "/" + f); });
             };
             if (compared) {
-                const StepTrigger atCompare(Step::Compared, 1, kill);
+                const StepTrigger atCompare(Step::Compared, 1, ForkedChild::killSelf);
                 return int(FileRemover::instance().moveScannedToTrash(project, scanned));
             }
-            const StopCheckWhen inRemoval(partGone, kill);
+            const StopCheckWhen inRemoval(partGone, ForkedChild::killSelf);
             return int(FileRemover::instance().moveScannedToTrash(project, scanned));
         });
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
