@@ -12,6 +12,7 @@ public:
         StopCheck, // a removal or a copy looks at Stop: between two entries or two parts of a copy
         Copied, // a copy into another file system is complete, still under its private name
         Named, // that copy has the user's name; the original is still there
+        Overwritten, // the shredder has overwritten a file and forced it to disk; it still has its name
     };
     using Hook = void (*)(Step step);
 
