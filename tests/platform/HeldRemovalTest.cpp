@@ -1,7 +1,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -14,6 +13,7 @@
 #include "platform/PrivateNames.h"
 #include "platform/RemovalStep.h"
 #include "platform/ScannedIdentity.h"
+#include "support/ForkedChild.h"
 #include "support/LeftPrivateNames.h"
 #include "support/ScopedMount.h"
 #include "support/StepTrigger.h"
@@ -159,14 +159,10 @@ TEST_F(HeldRemovalTest, KilledWhileHiddenTheNextStartGivesTheNameBack)
 {
     TestFiles::write(home("Held/notes.txt"), "notes");
     const ScannedIdentity notes = ScannedIdentity::of(home("Held/notes.txt"));
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const StepTrigger trigger(RemovalStep::Step::Hidden, 1, [] { ::raise(SIGKILL); });
-        ::_exit(int(remove("notes.txt", notes)));
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    const int status = ForkedChild::run([&] {
+        const StepTrigger trigger(RemovalStep::Step::Hidden, 1, ForkedChild::killSelf);
+        return int(remove("notes.txt", notes));
+    });
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
     EXPECT_FALSE(QFileInfo::exists(home("Held/notes.txt")));
     EXPECT_EQ(LeftPrivateNames::under(home("Held")).size(), 1);
