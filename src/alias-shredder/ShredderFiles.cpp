@@ -221,9 +221,10 @@ void ShredderFiles::shredItem(
     CleanResult own;
     QString change = chosen.changeAt(path);
     QByteArray name;
-    const int parent = change.isEmpty() ? FileRemover::openParent(path, &name) : -1;
+    int error = 0;
+    const int parent = change.isEmpty() ? FileRemover::openParent(path, &name, &error) : -1;
     if (change.isEmpty() && parent < 0)
-        change = ScannedIdentity::lookupFailure(errno);
+        change = ScannedIdentity::lookupFailure(error);
     if (!chosen.isValid() && !ScannedIdentity::of(path).isValid()) {
         // Nothing was there to shred, and nothing is.
     } else if (!change.isEmpty()) {
