@@ -18,7 +18,7 @@ QString LargeBundle::make(const QString &path, const QString &identifier, int fi
     TestFiles::write(executableOf(path), QByteArray(4096, 'e'));
     // Two files are the property list and the executable.
     for (int i = 0; i < files - 2; ++i) {
-        const QString folder = i % 3 == 0 ? QStringLiteral("Frameworks/Core.framework/Versions/A/Resources/part%1").arg(i % 7)
+        const QString folder = i % 3 == 0 ? QStringLiteral("Frameworks/Core.framework/Versions/A/Resources/chunk%1").arg(i % 7)
                                           : QStringLiteral("Resources/locale%1/images").arg(i % 11);
         TestFiles::write(QStringLiteral("%1/Contents/%2/file%3").arg(path, folder).arg(i), QByteArray(100 + i % 50, 'r'));
     }
