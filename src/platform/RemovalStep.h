@@ -14,6 +14,7 @@ public:
         Swapped, // a rewrite's new file and the old one, each under a private name, exchanged them
         Named, // that copy (or new file) has the user's name; the original is still there
         Compared, // the original was found as it was copied; it goes next
+        Overwritten, // the shredder has overwritten a file and forced it to disk; it still has its name
     };
     using Hook = void (*)(Step step);
 
