@@ -593,10 +593,10 @@ bool SearchApplications::removeAppItem(const AppItemPtr &item, AppItemList *remo
         QString why;
         switch (row->type()) {
         case SubAppFileObj::LoginItem:
-            gone = removeItem(item);
+            gone = removeItem(item, &why);
             break;
         case SubAppFileObj::DockIcon:
-            gone = removeAppsFromDock(item->bundleID());
+            gone = removeAppsFromDock(item->bundleID(), &why);
             break;
         case SubAppFileObj::LaunchAgent:
             gone = removeServer(row, item->path(), &counted, &why);
@@ -645,19 +645,22 @@ bool SearchApplications::removeAppItem(const AppItemPtr &item, AppItemList *remo
     return filesGone && entriesGone;
 }
 
-bool SearchApplications::removeItem(const AppItemPtr &item)
+bool SearchApplications::removeItem(const AppItemPtr &item, QString *why)
 {
     const bool loginItemsGone = removeLoginItemsNamed(item->nameWithoutExtension());
     const QString path = item->path();
     if (path.isEmpty())
         return loginItemsGone;
-    const bool entriesGone = removeLoginWindowEntries([&path](const QVariantMap &entry) {
-        return entry.value(QStringLiteral("Path")).typeId() == QMetaType::QString && entry.value(QStringLiteral("Path")).toString() == path;
-    });
+    const bool entriesGone = removeLoginWindowEntries(
+        [&path](const QVariantMap &entry) {
+            return entry.value(QStringLiteral("Path")).typeId() == QMetaType::QString
+                && entry.value(QStringLiteral("Path")).toString() == path;
+        },
+        why);
     return loginItemsGone && entriesGone;
 }
 
-bool SearchApplications::removeAppsFromDock(const QString &key)
+bool SearchApplications::removeAppsFromDock(const QString &key, QString *why)
 {
     {
         QMutexLocker locker(&m_listLock);
@@ -665,7 +668,7 @@ bool SearchApplications::removeAppsFromDock(const QString &key)
         if (known >= 0)
             m_dockApps.removeAt(known);
     }
-    return removeDockEntry(key);
+    return removeDockEntry(key, why);
 }
 
 QList<RunningApplication> SearchApplications::appIsRun(const AppItemList &items, AppItemList *appResult)

@@ -260,17 +260,18 @@ public:
         return LeftoverRemoval::removeFileRow(row, item, immediate, removedNow, why);
     }
     // Takes the item out of the session login items (by name) and out of
-    // "loginwindow.plist" (by path). True when no entry is left.
-    bool removeItem(const AppItemPtr &item);
+    // "loginwindow.plist" (by path). True when no entry is left; else *why
+    // may say why a list stayed as it was.
+    bool removeItem(const AppItemPtr &item, QString *why = nullptr);
     static bool removeLoginItemsNamed(const QString &name) { return LeftoverRemoval::removeLoginItemsNamed(name); }
-    static bool removeLoginWindowEntries(const std::function<bool(const QVariantMap &)> &pick)
+    static bool removeLoginWindowEntries(const std::function<bool(const QVariantMap &)> &pick, QString *why = nullptr)
     {
-        return LeftoverRemoval::removeLoginWindowEntries(pick);
+        return LeftoverRemoval::removeLoginWindowEntries(pick, why);
     }
     // Takes the key's entry out of the Dock preferences as they are now.
-    // True when no entry for the key is left.
-    bool removeAppsFromDock(const QString &key);
-    static bool removeDockEntry(const QString &key) { return LeftoverRemoval::removeDockEntry(key); }
+    // True when no entry for the key is left; else *why says why.
+    bool removeAppsFromDock(const QString &key, QString *why = nullptr);
+    static bool removeDockEntry(const QString &key, QString *why = nullptr) { return LeftoverRemoval::removeDockEntry(key, why); }
     static bool removeServer(const SubAppFileObjPtr &row, const QString &bundlePath, bool *removedNow = nullptr, QString *why = nullptr)
     {
         return LeftoverRemoval::removeServer(row, bundlePath, removedNow, why);
