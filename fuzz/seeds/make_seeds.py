@@ -250,13 +250,14 @@ def hostile_inputs():
     # grey pixels in strips that all name the same deflated zeros, behind a
     # SubIFD of 64 x 64 that calls itself the picture.
     put("PhotoMetadataFuzz", "lying.tif", lying_tiff(30000, 30000, 64, 64))
-    # JPEGs of 10,000 x 10,000 whose blocks hold a DC coefficient only, their
-    # data cut short to keep the seeds small: progressive CMYK (every
-    # coefficient kept: 800 MB), progressive YCbCr with half-size chroma
-    # (300 MB) and baseline CMYK (a few rows).
+    # JPEGs whose blocks hold a DC coefficient only, their data cut short to
+    # keep the seeds small: progressive CMYK of 10,000 x 10,000 (every
+    # coefficient kept: 800 MB, refused), progressive YCbCr with half-size
+    # chroma and baseline CMYK (a few rows), both small enough to decode at
+    # every run.
     put("PhotoMetadataFuzz", "progressive-cmyk.jpg", flat_jpeg(10000, 10000, 4, True, 4096))
-    put("PhotoMetadataFuzz", "progressive-ycc.jpg", flat_jpeg(10000, 10000, 3, True, 4096))
-    put("PhotoMetadataFuzz", "baseline-cmyk.jpg", flat_jpeg(10000, 10000, 4, False, 4096))
+    put("PhotoMetadataFuzz", "progressive-ycc.jpg", flat_jpeg(2000, 2000, 3, True, 4096))
+    put("PhotoMetadataFuzz", "baseline-cmyk.jpg", flat_jpeg(2000, 2000, 4, False, 4096))
 
     # XML lists of many small elements, every one a node once parsed.
     put("PlistCodecFuzz", "many-trues.xml", b'<?xml version="1.0"?><plist version="1.0"><array>' + b"<true/>" * 3000

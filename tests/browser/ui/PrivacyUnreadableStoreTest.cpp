@@ -57,7 +57,7 @@ protected:
         EXPECT_EQ(BroswerManager::shareBroswerManager().unreadableBrowsers(), browsers);
         TextFit::expectFitsWhenSettled(delegate->window(), shot + ", " + code);
         saveScreenshot(shot + "-" + code + ".png");
-        painter.expectNone(shot);
+        painter.expectNone(qPrintable(shot));
     }
 
     void walk(const QString &code)
