@@ -13,6 +13,7 @@ public:
         Copied, // a copy into another file system (or a rewrite's new file) is complete, still under its private name
         Swapped, // a rewrite's new file and the old one, each under a private name, exchanged them
         Named, // that copy (or new file) has the user's name; the original is still there
+        Overwritten, // the shredder has overwritten a file and forced it to disk; it still has its name
     };
     using Hook = void (*)(Step step);
 

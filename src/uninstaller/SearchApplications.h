@@ -108,7 +108,10 @@ public:
 
     // Rows that could not be removed, newest first.
     SubAppFileObjList cannotObjs() const;
-    // Drops rows whose file is gone and persists the rest.
+    // The rows the last removal's Stop cut short, with why and the size that
+    // stayed; they stay with their application, not among cannotObjs.
+    SubAppFileObjList stoppedRows() const;
+    // Drops rows whose file is gone (of both lists) and persists the rest.
     void updateCannotObj();
 
     // ---- leftovers -------------------------------------------------------
@@ -253,6 +256,8 @@ public:
     bool cleanStopped() const { return m_stop.load(); }
     // Removes the checked rows of one item. False when a checked row could
     // not be removed. `removed` receives the item when it is gone as a whole.
+    // After a Stop no row begins; a row it cut short stays with the item,
+    // checked, as does the item's choice (see stoppedRows).
     bool removeAppItem(const AppItemPtr &item, AppItemList *removed, const CleanResultPtr &result);
     static bool removeFileRow(
         const SubAppFileObjPtr &row, const AppItemPtr &item, bool immediate, bool *removedNow = nullptr, QString *why = nullptr)
@@ -299,6 +304,7 @@ private:
     void measureInBackground(const AppItemList &items);
     AppItemPtr singleItem(const QString &path) const;
     void replaceList(const AppItemList &list);
+    void keepStopped(const SubAppFileObjPtr &row, const AppItemPtr &item, const CleanResultPtr &result);
 
     const QString m_key;
     const bool m_forAdware;
@@ -318,6 +324,7 @@ private:
     QList<AppItemList> m_extensions{6};
     QVariantList m_dockApps;
     CleanDataList m_unClceanData;
+    SubAppFileObjList m_stoppedRows;
 
     QRecursiveMutex m_lock;
 };
