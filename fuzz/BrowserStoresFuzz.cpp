@@ -7,7 +7,8 @@
 // The input's first byte picks the layout (lowest bit) and the one reader
 // that runs, so each input costs one store's open rather than all of them.
 // Its highest bit puts an endless view in the place of the reader's main
-// table (the next bit: one yielding rows without end, else no row ever).
+// table (the next bit: one yielding rows without end, else no row ever); the
+// bit below those makes the main table's columns computed at every read.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -192,6 +193,8 @@ QStringList mainTablesOf(Reader reader)
         return {QStringLiteral("moz_historyvisits"), QStringLiteral("moz_places")};
     case ChromeTopSites:
         return {QStringLiteral("top_sites"), QStringLiteral("urls")};
+    case Favicons:
+        return {QStringLiteral("favicon_bitmaps"), QStringLiteral("IconData"), QStringLiteral("moz_favicons"), QStringLiteral("moz_icons")};
     default:
         return {};
     }
@@ -324,6 +327,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (quint8(bytes.at(0)) & 0x80) {
             for (const QString &table : mainTablesOf(reader))
                 fx::replaceWithEndlessView(path, table, quint8(bytes.at(0)) & 0x40);
+        } else if (quint8(bytes.at(0)) & 0x20) {
+            for (const QString &table : mainTablesOf(reader))
+                fx::replaceWithComputedColumns(path, table, QStringLiteral("printf('%.*c', 400000000, 'x')"));
         }
     }
     if (reader == SafariLists || reader == SafariCookies) {

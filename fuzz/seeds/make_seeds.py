@@ -5,8 +5,10 @@ embedded JPEG preview and one with an uncompressed preview, an add-on
 archive with its icon and browser preference files, a field list for the
 store fuzzer, alias records, keyed archives and login-item lists, and the
 hostile shapes testers found (a property list sharing one object thousands
-of times, an archive whose records share one entry, pictures whose decoded
-size is unknown or too large). Run from the checkout:  python3 fuzz/seeds/make_seeds.py"""
+of times or holding millions of elements, an archive whose records share one
+entry, pictures whose decoded size is unknown or too large, a TIFF whose
+directories disagree, JPEGs whose decoder keeps every coefficient, stores
+whose tables are endless views or computed columns). Run from the checkout:  python3 fuzz/seeds/make_seeds.py"""
 import io
 import json
 import os
@@ -174,10 +176,14 @@ def browser_stores():
             put("BrowserStoresFuzz", "%s-%s.bin" % (reader, name), bytes([index << 1 | layout]) + b"\x1f".join(fields))
     # The highest bit puts an endless view where the reader's main table was:
     # no row ever, or (the next bit) rows without end.
-    for index in (0, 1, 2, 3, 4):
+    for index in (0, 1, 2, 3, 4, 7):
         for endless, name in ((0, "view-no-rows"), (0x40, "view-endless-rows")):
             put("BrowserStoresFuzz", "%s-%s.bin" % (readers[index], name),
                 bytes([0x80 | endless | index << 1]) + b"\x1f".join(fields))
+    # The bit below puts columns worked out at every read (400 million
+    # characters each) into the main table instead.
+    for index in (0, 1, 2, 3, 4, 7):
+        put("BrowserStoresFuzz", "%s-computed.bin" % readers[index], bytes([0x20 | index << 1]) + b"\x1f".join(fields))
 
 
 def alias_records():
@@ -239,6 +245,87 @@ def hostile_inputs():
 
     put("PhotoMetadataFuzz", "deep.png", b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 10000, 10000, 16, 6, 0, 0, 0))
         + chunk(b"IDAT", zlib.compress(b"")) + chunk(b"IEND", b""))
+
+    # A TIFF whose first directory (a "reduced" copy) declares 30,000 x 30,000
+    # grey pixels in strips that all name the same deflated zeros, behind a
+    # SubIFD of 64 x 64 that calls itself the picture.
+    put("PhotoMetadataFuzz", "lying.tif", lying_tiff(30000, 30000, 64, 64))
+    # JPEGs whose blocks hold a DC coefficient only, their data cut short to
+    # keep the seeds small: progressive CMYK of 10,000 x 10,000 (every
+    # coefficient kept: 800 MB, refused), progressive YCbCr with half-size
+    # chroma and baseline CMYK (a few rows), both small enough to decode at
+    # every run.
+    put("PhotoMetadataFuzz", "progressive-cmyk.jpg", flat_jpeg(10000, 10000, 4, True, 4096))
+    put("PhotoMetadataFuzz", "progressive-ycc.jpg", flat_jpeg(2000, 2000, 3, True, 4096))
+    put("PhotoMetadataFuzz", "baseline-cmyk.jpg", flat_jpeg(2000, 2000, 4, False, 4096))
+
+    # XML lists of many small elements, every one a node once parsed.
+    put("PlistCodecFuzz", "many-trues.xml", b'<?xml version="1.0"?><plist version="1.0"><array>' + b"<true/>" * 3000
+        + b"</array></plist>")
+    put("PlistCodecFuzz", "many-keys.xml", b'<?xml version="1.0"?><plist version="1.0"><dict>'
+        + b"".join(b"<key>%d</key><string/>" % i for i in range(1000)) + b"</dict></plist>")
+
+
+def flat_jpeg(width, height, components, progressive, data_bytes=None):
+    """A JPEG of one colour whose blocks hold their DC coefficient only, one
+    bit each (two in a baseline file): as the tests' HostileInputs::flatJpeg;
+    its data cut to `data_bytes` when given."""
+    def segment(marker, body):
+        return bytes([0xFF, marker]) + struct.pack(">H", len(body) + 2) + body
+
+    def one_code_table(table_class):
+        return bytes([table_class << 4, 1]) + b"\x00" * 15 + b"\x00"
+
+    subsampled = components == 3
+    frame = struct.pack(">BHHB", 8, height, width, components)
+    scan = bytes([components])
+    for c in range(components):
+        frame += bytes([c + 1, 0x22 if subsampled and c == 0 else 0x11, 0])
+        scan += bytes([c + 1, 0])
+    scan += bytes([0, 0 if progressive else 63, 0])
+    out = b"\xff\xd8" + segment(0xDB, b"\x00" + b"\x01" * 64) + segment(0xC2 if progressive else 0xC0, frame)
+    out += segment(0xC4, one_code_table(0))
+    if not progressive:
+        out += segment(0xC4, one_code_table(1))
+    out += segment(0xDA, scan)
+    side = 16 if subsampled else 8
+    units = ((width + side - 1) // side) * ((height + side - 1) // side)
+    bits = units * (6 if subsampled else components) * (1 if progressive else 2)
+    data = b"\x00" * (bits // 8)
+    if bits % 8:
+        data += bytes([(1 << (8 - bits % 8)) - 1])
+    return out + data[:data_bytes] + b"\xff\xd9"
+
+
+def lying_tiff(first_width, first_height, sub_width, sub_height):
+    """As the tests' HostileInputs::lyingTiff."""
+    rows_per_strip = 8
+    strips = (first_height + rows_per_strip - 1) // rows_per_strip
+    rows = zlib.compress(b"\x00" * (first_width * rows_per_strip), 9)
+    rows += b"\x00" * (len(rows) % 2)
+
+    def directory(entries, next_offset):
+        out = struct.pack("<H", len(entries))
+        for tag, kind, count, value in entries:
+            if kind == 3 and count == 1:
+                out += struct.pack("<HHIHH", tag, kind, count, value, 0)
+            else:
+                out += struct.pack("<HHII", tag, kind, count, value)
+        return out + struct.pack("<I", next_offset)
+
+    data = 8
+    offsets = data + len(rows)
+    counts = offsets + strips * 4
+    first = counts + strips * 4
+    sub = first + 2 + 12 * 12 + 4
+    out = b"II*\x00" + struct.pack("<I", first) + rows
+    out += struct.pack("<%dI" % strips, *([data] * strips)) + struct.pack("<%dI" % strips, *([len(rows)] * strips))
+    out += directory([(254, 4, 1, 1), (256, 4, 1, first_width), (257, 4, 1, first_height), (258, 3, 1, 8), (259, 3, 1, 8),
+                      (262, 3, 1, 1), (273, 4, strips, offsets), (277, 3, 1, 1), (278, 4, 1, rows_per_strip),
+                      (279, 4, strips, counts), (284, 3, 1, 1), (330, 13, 1, sub)], 0)
+    out += directory([(254, 4, 1, 0), (256, 4, 1, sub_width), (257, 4, 1, sub_height), (258, 3, 1, 8), (259, 3, 1, 8),
+                      (262, 3, 1, 1), (273, 4, 1, data), (277, 3, 1, 1), (278, 4, 1, sub_height), (279, 4, 1, len(rows))], 0)
+    return out
 
 
 if __name__ == "__main__":

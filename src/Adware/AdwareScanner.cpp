@@ -53,7 +53,7 @@ QVariantMap readDictionary(const QString &path)
 {
     if (!OutsideFile::isRegularFile(path))
         return {};
-    return PlistCodec::fromFile(path).toMap();
+    return PlistCodec::fromFile(path, PlistCodec::kLaunchFileCap).toMap();
 }
 
 QStringList candidateLaunchFiles()

@@ -194,7 +194,7 @@ QString BrokenLoginItemOperation::programOf(const QVariantMap &agent)
 
 bool BrokenLoginItemOperation::isBrokenAgent(const QString &path, QString *program)
 {
-    const QVariant root = PlistCodec::fromFile(path);
+    const QVariant root = PlistCodec::fromFile(path, PlistCodec::kLaunchFileCap);
     if (!root.isValid()) {
         // Moravel cannot tell that such a file does not work: it stays.
         ConsoleLog::log(QStringLiteral("Left the launch file %1 alone: it cannot be read as a property list").arg(path));

@@ -269,6 +269,7 @@ void BroswerManager::askScan()
     CookieManager::shareCookie().clearStop();
     HistoryManager::shareHistory().clearStop();
     TopsiteManager::shareTopsite().clearStop();
+    FaviconLoader::loader().clearStop();
     for (const auto &lister : m_listers)
         lister->clearStop();
 }
@@ -279,6 +280,7 @@ void BroswerManager::stopScan()
     CookieManager::shareCookie().stopScan();
     HistoryManager::shareHistory().stopScan();
     TopsiteManager::shareTopsite().stopScan();
+    FaviconLoader::loader().stopLoad();
     for (const auto &lister : m_listers)
         lister->stopScan();
 }

@@ -83,17 +83,19 @@ FaviconLoader::FaviconLoader()
         table = std::make_shared<const Tables>();
 }
 
-std::shared_ptr<const FaviconLoader::Tables> FaviconLoader::readTables(
-    const QString &path, const QString &linkSQL, bool linkIDMayBeNull, const QString &iconSQL)
+std::shared_ptr<const FaviconLoader::Tables> FaviconLoader::readTables(const QString &path, const Layout &layout) const
 {
     auto tables = std::make_shared<Tables>();
     if (path.isEmpty())
         return tables;
     SqliteDatabase db(path);
-    if (!db.open(SqliteDatabase::ReadOnly))
+    db.setStop(&m_stop);
+    // A view or a computed column where a table belongs could yield without end.
+    if (!db.open(SqliteDatabase::ReadOnly) || !db.requireTables(layout.tables))
         return tables;
     // Columns: address and icon id of a link (the last column), data and icon id of an icon.
-    const bool linksRead = db.forEachRow(linkSQL, {}, [&tables, linkIDMayBeNull](const QVariantList &row) {
+    const bool linkIDMayBeNull = layout.linkIDMayBeNull;
+    const bool linksRead = db.forEachRow(layout.linkSQL, {}, [&tables, linkIDMayBeNull](const QVariantList &row) {
         const QVariant &address = row.first();
         const QVariant &id = row.last();
         // A missing address never matches; neither does a page without an icon.
@@ -114,7 +116,7 @@ std::shared_ptr<const FaviconLoader::Tables> FaviconLoader::readTables(
         if (address.contains(text) && !tables->firstLinkOfText.contains(text))
             tables->firstLinkOfText.insert(text, at);
     }
-    const bool iconsRead = db.forEachRow(iconSQL, {}, [&tables](const QVariantList &row) {
+    const bool iconsRead = db.forEachRow(layout.iconSQL, {}, [&tables](const QVariantList &row) {
         const QVariant &data = row.at(0);
         const QByteArray bytes = data.typeId() == QMetaType::QByteArray ? data.toByteArray() : QByteArray();
         auto icon = std::make_shared<FaviconData>(row.at(1).toLongLong(), bytes);
@@ -130,25 +132,29 @@ std::shared_ptr<const FaviconLoader::Tables> FaviconLoader::readTables(
     return tables;
 }
 
-std::shared_ptr<const FaviconLoader::Tables> FaviconLoader::readFirefox(const QString &placesPath)
+std::shared_ptr<const FaviconLoader::Tables> FaviconLoader::readFirefox(const QString &placesPath) const
 {
     // Older Firefox kept the icons in places.sqlite; current Firefox has a
     // favicons.sqlite beside it and no moz_places.favicon_id.
     bool older = false;
     if (!placesPath.isEmpty() && QFileInfo::exists(placesPath)) {
         SqliteDatabase places(placesPath);
+        places.setStop(&m_stop);
         older = places.open(SqliteDatabase::ReadOnly) && places.columns(QStringLiteral("moz_places")).contains(QLatin1String("favicon_id"));
     }
     if (older)
-        return readTables(placesPath, QStringLiteral("select distinct url, id, favicon_id from %1").arg(QStringLiteral("moz_places")), true,
-            QStringLiteral("select distinct data, id from %1").arg(QStringLiteral("moz_favicons")));
+        return readTables(placesPath,
+            {{QStringLiteral("moz_places"), QStringLiteral("moz_favicons")},
+                QStringLiteral("select distinct url, id, favicon_id from %1").arg(QStringLiteral("moz_places")), true,
+                QStringLiteral("select distinct data, id from %1").arg(QStringLiteral("moz_favicons"))});
     const QString favicons = placesPath.isEmpty() ? QString() : QFileInfo(placesPath).absolutePath() + QStringLiteral("/favicons.sqlite");
     if (favicons.isEmpty() || !QFileInfo::exists(favicons))
         return std::make_shared<Tables>();
     return readTables(favicons,
-        QStringLiteral("select distinct %1.page_url, %2.icon_id from %1 join %2 on %2.page_id = %1.id")
-            .arg(QStringLiteral("moz_pages_w_icons"), QStringLiteral("moz_icons_to_pages")),
-        false, QStringLiteral("select distinct data, id from %1").arg(QStringLiteral("moz_icons")));
+        {{QStringLiteral("moz_pages_w_icons"), QStringLiteral("moz_icons_to_pages"), QStringLiteral("moz_icons")},
+            QStringLiteral("select distinct %1.page_url, %2.icon_id from %1 join %2 on %2.page_id = %1.id")
+                .arg(QStringLiteral("moz_pages_w_icons"), QStringLiteral("moz_icons_to_pages")),
+            false, QStringLiteral("select distinct data, id from %1").arg(QStringLiteral("moz_icons"))});
 }
 
 void FaviconLoader::loadData()
@@ -158,13 +164,16 @@ void FaviconLoader::loadData()
     Dispatch::apply(3, [this, &read](int browser) {
         switch (browser) {
         case Safari:
-            read[Safari] = readTables(m_safariPath, QStringLiteral("select distinct url, iconID from %1").arg(QStringLiteral("PageURL")),
-                false, QStringLiteral("select distinct data, iconID from %1").arg(QStringLiteral("IconData")));
+            read[Safari] = readTables(m_safariPath,
+                {{QStringLiteral("PageURL"), QStringLiteral("IconData")},
+                    QStringLiteral("select distinct url, iconID from %1").arg(QStringLiteral("PageURL")), false,
+                    QStringLiteral("select distinct data, iconID from %1").arg(QStringLiteral("IconData"))});
             break;
         case Chrome:
-            read[Chrome]
-                = readTables(m_chromePath, QStringLiteral("select distinct page_url, icon_id from %1").arg(QStringLiteral("icon_mapping")),
-                    false, QStringLiteral("select distinct image_data, icon_id from %1").arg(QStringLiteral("favicon_bitmaps")));
+            read[Chrome] = readTables(m_chromePath,
+                {{QStringLiteral("icon_mapping"), QStringLiteral("favicon_bitmaps")},
+                    QStringLiteral("select distinct page_url, icon_id from %1").arg(QStringLiteral("icon_mapping")), false,
+                    QStringLiteral("select distinct image_data, icon_id from %1").arg(QStringLiteral("favicon_bitmaps"))});
             break;
         case Firefox:
             read[Firefox] = readFirefox(m_firefoxPath);

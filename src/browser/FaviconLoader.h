@@ -6,6 +6,7 @@
 #include <QReadWriteLock>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <memory>
 
 #include "browser/FaviconData.h"
@@ -30,8 +31,13 @@ public:
     static FaviconLoader &loader();
     FaviconLoader();
 
-    // Rereads the tables of the three stores.
+    // Rereads the tables of the three stores. A store whose tables are not
+    // ordinary tables is not read (logged); a Stop ends the reading, and the
+    // stores not read by then give no icons.
     void loadData();
+    // The scan's Stop for loadData(); cleared where a scan is asked for.
+    void stopLoad() { m_stop = true; }
+    void clearStop() { m_stop = false; }
     // The icon for the first link whose address contains the text (browser
     // 0 Safari, 1 Chrome, 2 Firefox); never empty.
     QString getFavicon(const QString &text, int browser);
@@ -82,12 +88,19 @@ private:
         mutable QHash<QString, QString> answers;
     };
 
-    // The link select gives the address first and the icon id last; the icon
-    // select gives the data and the icon id.
-    static std::shared_ptr<const Tables> readTables(
-        const QString &path, const QString &linkSQL, bool linkIDMayBeNull, const QString &iconSQL);
+    // One store's layout: the tables it must hold, the link select (the
+    // address first, the icon id last) and the icon select (the data and the
+    // icon id).
+    struct Layout
+    {
+        QStringList tables;
+        QString linkSQL;
+        bool linkIDMayBeNull = false;
+        QString iconSQL;
+    };
+    std::shared_ptr<const Tables> readTables(const QString &path, const Layout &layout) const;
     // Firefox's tables from places.sqlite or the favicons.sqlite beside it.
-    static std::shared_ptr<const Tables> readFirefox(const QString &placesPath);
+    std::shared_ptr<const Tables> readFirefox(const QString &placesPath) const;
     std::shared_ptr<const Tables> tables(int browser) const;
     // Works out and remembers the answer for a text the tables have none for yet.
     static QString answerOf(const Tables &table, const QString &text);
@@ -97,4 +110,5 @@ private:
     QString m_firefoxPath;
     mutable QMutex m_lock;
     std::shared_ptr<const Tables> m_tables[3];
+    std::atomic<bool> m_stop{false};
 };

@@ -134,7 +134,7 @@ void CustomerImage::loadImage()
     }
     const CustomerImagePtr self = shared_from_this();
     imageLoadQueue().addOperation([self] {
-        const cv::Mat image = PictureHeader::decode(self->imagePath(), cv::IMREAD_COLOR);
+        const cv::Mat image = PictureHeader::decode(self->imagePath(), cv::IMREAD_COLOR, kThumbnailDecodeSide);
         if (image.empty())
             return; // stays loading: not tried again
         const cv::Mat thumbnail = thumbnailOfImage(image);

@@ -36,6 +36,9 @@ public:
     static const QString kLoadFinish;
     // Thumbnails are this many points (pixels) high.
     static constexpr int kThumbnailHeight = 100;
+    // A thumbnail's picture is decoded scaled down while its shorter side
+    // keeps this many pixels.
+    static constexpr int kThumbnailDecodeSide = 2 * kThumbnailHeight;
 
     // A record made for a path notes what the file is now (see scanned()).
     static CustomerImagePtr create(const QString &path = QString());

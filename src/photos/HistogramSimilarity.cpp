@@ -13,13 +13,14 @@ cv::Mat HistogramSimilarity::buildGreyHistogram(const QString &path, int *width,
         *width = 0;
     if (height)
         *height = 0;
-    const cv::Mat grey = PictureHeader::decode(path, cv::IMREAD_GRAYSCALE);
+    cv::Size full;
+    const cv::Mat grey = PictureHeader::decode(path, cv::IMREAD_GRAYSCALE, kDecodeSide, &full);
     if (grey.empty())
         return {};
     if (width)
-        *width = grey.cols;
+        *width = full.width;
     if (height)
-        *height = grey.rows;
+        *height = full.height;
     return histogramOfGrey(grey);
 }
 

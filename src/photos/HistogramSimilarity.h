@@ -10,10 +10,16 @@
 class HistogramSimilarity
 {
 public:
+    // A picture is decoded scaled down only while its shorter side keeps
+    // this many pixels: photos up to about 24 megapixels are read whole, one
+    // of 100 megapixels costs six. Photos of one size (the only ones
+    // compared) are scaled alike.
+    static constexpr int kDecodeSide = 2048;
+
     // The histogram of the image decoded as grey; an empty Mat when the file
     // cannot be decoded or no pixel falls into the bins (an all-white
-    // picture). The pixel size goes back through width and height (0 when
-    // undecodable).
+    // picture). The picture's own pixel size goes back through width and
+    // height (0 when undecodable).
     static cv::Mat buildGreyHistogram(const QString &path, int *width = nullptr, int *height = nullptr);
     // The same from an already decoded 8-bit grey image.
     static cv::Mat histogramOfGrey(const cv::Mat &grey);

@@ -5,7 +5,6 @@
 
 #include "platform/AppPaths.h"
 #include "platform/ConsoleLog.h"
-#include "platform/FileName.h"
 #include "platform/FileRemover.h"
 #include "platform/JunkFolderWalk.h"
 #include "platform/SqliteDatabase.h"
@@ -71,15 +70,13 @@ sqlite3 *KypPhotoSqlite::openDatabase(const QString &path)
 {
     if (path.isEmpty() || !JunkFolderWalk::entryAt(path, nullptr))
         return nullptr;
-    SqliteDatabase::guardOpens();
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(FileName::encode(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    // Opened as every store another program wrote is: a regular file,
+    // nothing odd beside it, its values and memory bounded.
+    sqlite3 *db = SqliteDatabase::openStore(path, SqliteDatabase::ReadWrite, 2000);
+    if (!db) {
         ConsoleLog::log(QStringLiteral("Cannot open the photo library database %1").arg(path));
-        sqlite3_close(db);
         return nullptr;
     }
-    SqliteGuard::harden(db);
-    sqlite3_busy_timeout(db, 2000);
     ConsoleLog::log(QStringLiteral("SQLites is opened."));
     return db;
 }

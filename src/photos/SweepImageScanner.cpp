@@ -216,6 +216,7 @@ void SweepImageScanner::processResults(const QList<MetadataQuery::Item> &results
 {
     const QSet<QString> ignored = stringSet(SweepCommonFunction::kIgnoreListKey);
     const QSet<QString> extensions = stringSet(SweepCommonFunction::kExtensionKey);
+    const FileRemover::StopScope stopDecodes(&m_stop);
     Grouping grouping;
     grouping.id = id;
     QList<Candidate> batch;
@@ -251,6 +252,7 @@ void SweepImageScanner::startScanWithQueue(const QStringList &paths)
 void SweepImageScanner::walk(const QStringList &paths, quint64 id)
 {
     QDir().mkpath(cacheFolder());
+    const FileRemover::StopScope stopDecodes(&m_stop);
     Grouping grouping;
     grouping.id = id;
     QList<Candidate> batch;
@@ -300,6 +302,8 @@ void SweepImageScanner::groupBatch(QList<Candidate> &batch, Grouping &grouping)
     // Previews of raw photos first (imagePath changes), then what the mode
     // compares: several photos at a time, since the decode is the cost.
     Dispatch::apply(int(batch.size()), [&](int i) {
+        // A decode waiting for memory others hold ends at the Stop too.
+        const FileRemover::StopScope stopDecodes(&m_stop);
         if (m_stop.load())
             return;
         const Candidate &candidate = batch.at(i);
@@ -417,7 +421,7 @@ bool SweepImageScanner::compareWithDuplicate(const CustomerImagePtr &photo, Imag
         if (!first || first->md5() != photo->md5())
             continue;
         if (group->thumbnail().empty()) {
-            const cv::Mat image = PictureHeader::decode(first->imagePath(), cv::IMREAD_COLOR);
+            const cv::Mat image = PictureHeader::decode(first->imagePath(), cv::IMREAD_COLOR, CustomerImage::kThumbnailDecodeSide);
             if (!image.empty())
                 group->setThumbnail(ATThumbnailImageFromImage(image));
         }
@@ -636,6 +640,7 @@ void SweepImageScanner::eyePass()
     std::atomic<qsizetype> next{0};
     const int workers = int(std::min<qsizetype>(photos.size(), std::max(1, QThreadPool::globalInstance()->maxThreadCount())));
     Dispatch::apply(workers, [&](int) {
+        const FileRemover::StopScope stopDecodes(&m_stop);
         while (!m_stop.load()) {
             const qsizetype i = next++;
             if (i >= photos.size())

@@ -168,12 +168,17 @@ void FaceDetector::setInstance(FaceDetector *detector)
 FaceDetector::Result FaceDetector::detect(const QString &path)
 {
     Result result;
-    const cv::Mat grey = PictureHeader::decode(path, cv::IMREAD_GRAYSCALE);
+    // Decoded no larger than the detail copy needs; sizes and bounds are
+    // given in the picture's own pixels.
+    cv::Size full;
+    const cv::Mat grey = PictureHeader::decode(path, cv::IMREAD_GRAYSCALE, kDetailSide, &full);
     if (grey.empty())
         return result;
+    const double acrossFull = double(full.width) / grey.cols;
+    const double downFull = double(full.height) / grey.rows;
     const auto [across, down] = recordedResolution(path);
-    result.width = grey.cols * 72.0 / across;
-    result.height = grey.rows * 72.0 / down;
+    result.width = full.width * 72.0 / across;
+    result.height = full.height * 72.0 / down;
     Cascades &c = cascades();
     if (!c.loaded)
         return result;
@@ -191,10 +196,10 @@ FaceDetector::Result FaceDetector::detect(const QString &path)
         std::vector<cv::Rect> eyes;
         c.eyes.detectMultiScale(detail(upper), eyes, 1.1, 3, 0, cv::Size(bounds.width / 10 + 1, bounds.height / 10 + 1));
         Face face;
-        face.x = bounds.x / scale;
-        face.y = grey.rows - (bounds.y + bounds.height) / scale;
-        face.width = bounds.width / scale;
-        face.height = bounds.height / scale;
+        face.x = bounds.x / scale * acrossFull;
+        face.y = (grey.rows - (bounds.y + bounds.height) / scale) * downFull;
+        face.width = bounds.width / scale * acrossFull;
+        face.height = bounds.height / scale * downFull;
         face.leftEyeClosed = eyes.empty();
         face.rightEyeClosed = eyes.size() < 2;
         result.faces.append(face);

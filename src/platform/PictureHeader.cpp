@@ -2,72 +2,18 @@
 
 #include <QByteArray>
 #include <algorithm>
-#include <exiv2/exiv2.hpp>
 #include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include "platform/ConsoleLog.h"
+#include "platform/DecodeBudget.h"
 #include "platform/FileName.h"
 
 namespace {
 
-bool startsWith(const QByteArray &head, const char *magic, qsizetype length, qsizetype at = 0)
+qint64 scaled(qint64 length, int reduction)
 {
-    return head.size() >= at + length && head.mid(at, length) == QByteArray(magic, length);
-}
-
-// The most bytes a decoder holds for one pixel of the format the file starts
-// with, before turning it into 8-bit channels; 0 for a format whose size the
-// header reader does not give, which is then not decoded.
-qint64 bytesPerPixel(const OutsideFile::Handle &file, const Exiv2::Image &image)
-{
-    QByteArray head(32, '\0');
-    if (!file.readAt(head.data(), std::min<qint64>(head.size(), file.size()), 0))
-        return 0;
-    if (startsWith(head, "\xff\xd8\xff", 3) || startsWith(head, "GIF8", 4) || startsWith(head, "BM", 2)
-        || (startsWith(head, "RIFF", 4) && startsWith(head, "WEBP", 4, 8)))
-        return 4; // up to four 8-bit channels (CMYK, alpha)
-    if (startsWith(head, "\x89PNG\r\n\x1a\n", 8))
-        return head.at(24) == 16 ? 8 : 4; // IHDR's bit depth
-    if (startsWith(head, "II*\0", 4) || startsWith(head, "MM\0*", 4)) {
-        // Samples per pixel and their widths, when the first directory names them.
-        const Exiv2::ExifData &exif = image.exifData();
-        const auto bits = exif.findKey(Exiv2::ExifKey("Exif.Image.BitsPerSample"));
-        const auto samples = exif.findKey(Exiv2::ExifKey("Exif.Image.SamplesPerPixel"));
-        if (bits == exif.end() || bits->count() == 0)
-            return 4 * 4;
-        int widest = 0;
-        for (long i = 0; i < long(bits->count()); ++i)
-            widest = std::max<int>(widest, int(bits->toLong(i)));
-        const qint64 count = std::max<qint64>(qint64(bits->count()), samples == exif.end() ? 0 : qint64(samples->toLong()));
-        if (widest <= 0 || widest > 64 || count <= 0 || count > 64)
-            return 4 * 4;
-        return std::max<qint64>(count, 4) * ((widest + 7) / 8);
-    }
-    return 0;
-}
-
-// Width times height and the most bytes a pixel takes decoding; both 0 when
-// the header cannot tell.
-struct Declared
-{
-    qint64 pixels = 0;
-    qint64 pixelBytes = 0;
-};
-
-Declared declared(const OutsideFile::Handle &file)
-{
-    if (!file.isOpen())
-        return {};
-    try {
-        auto image = Exiv2::ImageFactory::open(file.libraryPath().toStdString());
-        if (!image.get())
-            return {};
-        image->readMetadata();
-        const qint64 pixels = qint64(image->pixelWidth()) * qint64(image->pixelHeight());
-        return {pixels, pixels > 0 ? bytesPerPixel(file, *image) : 0};
-    } catch (const std::exception &) {
-        return {};
-    }
+    return (length + reduction - 1) / reduction;
 }
 
 bool allowsPixels(const QString &shown, qint64 pixels)
@@ -81,7 +27,72 @@ bool allowsPixels(const QString &shown, qint64 pixels)
     return false;
 }
 
+// Whether the header allows a decode taking `bytes`: one console line when not.
+bool allows(const OutsideFile::Handle &file, const PictureFormat::Layout &layout, qint64 bytes)
+{
+    if (layout.kind == PictureFormat::Kind::Unknown) {
+        ConsoleLog::log(QStringLiteral("Not decoding the picture %1: %2").arg(file.displayPath(), layout.why));
+        return false;
+    }
+    if (!allowsPixels(file.displayPath(), layout.pixels()))
+        return false;
+    if (bytes > PictureHeader::kMaxDecodeBytes) {
+        ConsoleLog::log(QStringLiteral("Not decoding the picture %1: decoding its %2 pixels could take %3 bytes, more than %4")
+                            .arg(file.displayPath())
+                            .arg(layout.pixels())
+                            .arg(bytes)
+                            .arg(PictureHeader::kMaxDecodeBytes));
+        return false;
+    }
+    return true;
+}
+
+// The picture's own size as the decoded image is turned (a JPEG's
+// orientation may swap its sides), from the size it was scaled from.
+cv::Size fullSizeOf(const cv::Mat &image, qint64 width, qint64 height, int reduction)
+{
+    if (image.cols == scaled(height, reduction) && image.rows == scaled(width, reduction) && width != height)
+        return cv::Size(int(height), int(width));
+    if (image.cols == scaled(width, reduction) && image.rows == scaled(height, reduction))
+        return cv::Size(int(width), int(height));
+    return cv::Size(image.cols * reduction, image.rows * reduction);
+}
+
+int reducedFlags(bool colour, int reduction)
+{
+    switch (reduction) {
+    case 2:
+        return colour ? cv::IMREAD_REDUCED_COLOR_2 : cv::IMREAD_REDUCED_GRAYSCALE_2;
+    case 4:
+        return colour ? cv::IMREAD_REDUCED_COLOR_4 : cv::IMREAD_REDUCED_GRAYSCALE_4;
+    case 8:
+        return colour ? cv::IMREAD_REDUCED_COLOR_8 : cv::IMREAD_REDUCED_GRAYSCALE_8;
+    default:
+        return colour ? cv::IMREAD_COLOR : cv::IMREAD_GRAYSCALE;
+    }
+}
+
 } // namespace
+
+int PictureHeader::reduction(qint64 width, qint64 height, int side)
+{
+    int reduction = 1;
+    const qint64 shorter = std::min(width, height);
+    while (side > 0 && reduction < 8 && scaled(shorter, reduction * 2) >= side)
+        reduction *= 2;
+    return reduction;
+}
+
+qint64 PictureHeader::decodeBytes(const PictureFormat::Layout &layout, bool colour, int reduction)
+{
+    const qint64 channels = colour ? 3 : 1;
+    const qint64 reduced = scaled(layout.width, reduction) * scaled(layout.height, reduction) * channels;
+    // The decoded picture and the copy its recorded orientation may make.
+    if (layout.scalesWhileDecoding)
+        return layout.workingBytes + 2 * reduced;
+    // Decoded whole, turned, then scaled.
+    return layout.workingBytes + 2 * layout.pixels() * channels + (reduction > 1 ? reduced : 0);
+}
 
 qint64 PictureHeader::pixelCount(const QString &path)
 {
@@ -90,7 +101,8 @@ qint64 PictureHeader::pixelCount(const QString &path)
 
 qint64 PictureHeader::pixelCount(const OutsideFile::Handle &file)
 {
-    return declared(file).pixels;
+    const PictureFormat::Layout layout = PictureFormat::read(file);
+    return layout.kind == PictureFormat::Kind::Unknown ? 0 : layout.pixels();
 }
 
 bool PictureHeader::allowsDecode(const QString &path)
@@ -101,35 +113,57 @@ bool PictureHeader::allowsDecode(const QString &path)
 
 bool PictureHeader::allowsDecode(const OutsideFile::Handle &file)
 {
-    const Declared size = declared(file);
-    if (size.pixels <= 0 || size.pixelBytes <= 0) {
-        ConsoleLog::log(QStringLiteral("Not decoding the picture %1: its size cannot be read before decoding").arg(file.displayPath()));
-        return false;
-    }
-    if (!allowsPixels(file.displayPath(), size.pixels))
-        return false;
-    if (size.pixels > kMaxDecodeBytes / size.pixelBytes) {
-        ConsoleLog::log(QStringLiteral("Not decoding the picture %1: decoding its %2 pixels could take %3 bytes, more than %4")
-                            .arg(file.displayPath())
-                            .arg(size.pixels)
-                            .arg(size.pixels * size.pixelBytes)
-                            .arg(kMaxDecodeBytes));
-        return false;
-    }
-    return true;
+    const PictureFormat::Layout layout = PictureFormat::read(file);
+    return allows(file, layout, decodeBytes(layout, true, 1));
 }
 
-cv::Mat PictureHeader::decode(const QString &path, int flags)
+cv::Mat PictureHeader::decode(const QString &path, int flags, int side, cv::Size *fullSize)
 {
+    if (fullSize)
+        *fullSize = cv::Size();
     const OutsideFile::Handle file = OutsideFile::open(path);
-    if (!file.isOpen() || !allowsDecode(file))
+    if (!file.isOpen())
         return {};
+    const bool colour = flags < 0 || (flags & cv::IMREAD_COLOR) != 0;
+    const PictureFormat::Layout layout = PictureFormat::read(file);
+    const int reduction = PictureHeader::reduction(layout.width, layout.height, side);
+    const qint64 bytes = decodeBytes(layout, colour, reduction);
+    if (!allows(file, layout, bytes))
+        return {};
+    // The file's bytes are held through the decode too.
+    DecodeBudget::Refusal refusal = DecodeBudget::Refusal::None;
+    const DecodeBudget::Reservation held = DecodeBudget::shared().reserve(bytes + file.size(), &refusal);
+    if (!held.held()) {
+        if (refusal == DecodeBudget::Refusal::TooLarge)
+            ConsoleLog::log(
+                QStringLiteral("Not decoding the picture %1: with its file it could take %2 bytes, more than all decodes may hold")
+                    .arg(file.displayPath())
+                    .arg(bytes + file.size()));
+        return {};
+    }
     const OutsideFile::Result read = file.readAll(kMaxFileBytes);
     if (!read.ok || read.bytes.isEmpty())
         return {};
     try {
         const cv::Mat encoded(1, int(read.bytes.size()), CV_8UC1, const_cast<char *>(read.bytes.constData()));
-        return cv::imdecode(encoded, flags < 0 ? cv::IMREAD_COLOR : flags & ~cv::IMREAD_ANYDEPTH);
+        if (layout.scalesWhileDecoding) {
+            const cv::Mat image = cv::imdecode(encoded, reducedFlags(colour, reduction));
+            if (fullSize && !image.empty())
+                *fullSize = fullSizeOf(image, layout.width, layout.height, reduction);
+            return image;
+        }
+        cv::Mat image = cv::imdecode(encoded, colour ? cv::IMREAD_COLOR : cv::IMREAD_GRAYSCALE);
+        if (image.empty())
+            return {};
+        if (fullSize)
+            *fullSize = image.size();
+        const int after = PictureHeader::reduction(image.cols, image.rows, side);
+        if (after > 1) {
+            cv::Mat smaller;
+            cv::resize(image, smaller, cv::Size(int(scaled(image.cols, after)), int(scaled(image.rows, after))), 0, 0, cv::INTER_AREA);
+            image = smaller;
+        }
+        return image;
     } catch (const cv::Exception &) {
         return {};
     }

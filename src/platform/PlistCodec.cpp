@@ -328,9 +328,9 @@ QVariant PlistCodec::fromData(const QByteArray &bytes)
     return decoded(bytes, QStringLiteral("(in memory)"));
 }
 
-QVariant PlistCodec::fromFile(const QString &path)
+QVariant PlistCodec::fromFile(const QString &path, qint64 cap)
 {
-    const OutsideFile::Result file = OutsideFile::read(path);
+    const OutsideFile::Result file = OutsideFile::read(path, cap);
     if (!file.ok)
         return {};
     return decoded(file.bytes, path);

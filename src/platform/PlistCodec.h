@@ -4,6 +4,8 @@
 #include <QMetaType>
 #include <QVariant>
 
+#include "platform/OutsideFile.h"
+
 // A property-list UID (the object references inside keyed archives).
 struct PlistUid
 {
@@ -25,9 +27,19 @@ Q_DECLARE_METATYPE(PlistUid)
 class PlistCodec
 {
 public:
-    // An invalid QVariant when the bytes are not a property list Moravel reads.
+    // Read caps that fit what callers read: a launch agent or daemon is a
+    // few kilobytes, an application's Info.plist some tens, the Dock's list
+    // some hundreds.
+    static constexpr qint64 kLaunchFileCap = qint64(1) * 1024 * 1024;
+    static constexpr qint64 kInfoListCap = qint64(1) * 1024 * 1024;
+    static constexpr qint64 kDockListCap = qint64(8) * 1024 * 1024;
+
+    // An invalid QVariant when the bytes are not a property list Moravel
+    // reads, or would decode to more than PlistCodecGuard allows.
     static QVariant fromData(const QByteArray &bytes);
-    static QVariant fromFile(const QString &path);
+    // The same for a file another program wrote, read through OutsideFile;
+    // a file over `cap` bytes is not read (logged).
+    static QVariant fromFile(const QString &path, qint64 cap = OutsideFile::kDefaultCap);
     // Empty on a value that has no exact property-list form.
     static QByteArray toXml(const QVariant &value);
     static QByteArray toBinary(const QVariant &value);

@@ -268,10 +268,15 @@ QString PlistCodecGuard::binaryRefusal(const QByteArray &bytes)
 
 QString PlistCodecGuard::xmlRefusal(const QByteArray &bytes)
 {
-    // Counts the nesting of <array> and <dict> the way the parser will meet
-    // it; comments, processing instructions, the doctype and CDATA hold no
-    // elements. Anything unusual only ever counts as one level more.
+    // Counts the elements and the nesting of <array> and <dict> the way the
+    // parser will meet them; comments, processing instructions, the doctype
+    // and CDATA hold no elements. Every element becomes a node of the
+    // parser's tree and of the decoded one; anything unusual only ever
+    // counts as one more.
     int depth = 0;
+    qint64 elements = 0;
+    // The keys met so far in each open container.
+    std::vector<qint64> keys;
     for (qsizetype i = bytes.indexOf('<'); i >= 0 && i < bytes.size(); i = bytes.indexOf('<', i)) {
         if (startsAt(bytes, i, "<!--")) {
             i = skipPast(bytes, i + 4, "-->");
@@ -281,18 +286,35 @@ QString PlistCodecGuard::xmlRefusal(const QByteArray &bytes)
             i = skipPast(bytes, i + 2, "?>");
         } else if (startsAt(bytes, i, "<!")) {
             i = skipPast(bytes, i + 2, ">");
-        } else if (startsAt(bytes, i, "</array>") || startsAt(bytes, i, "</dict>")) {
-            depth = std::max(0, depth - 1);
+        } else if (startsAt(bytes, i, "</")) {
+            if (startsAt(bytes, i, "</array>") || startsAt(bytes, i, "</dict>")) {
+                depth = std::max(0, depth - 1);
+                if (!keys.empty())
+                    keys.pop_back();
+            }
             i += 2;
-        } else if (startsAt(bytes, i, "<array") || startsAt(bytes, i, "<dict")) {
-            const qsizetype close = bytes.indexOf('>', i);
-            const bool selfClosing = close > 0 && bytes.at(close - 1) == '/';
-            if (!selfClosing && ++depth > maximumDepth)
-                return QStringLiteral("nested deeper than %1 levels").arg(maximumDepth);
-            i = close < 0 ? bytes.size() : close + 1;
         } else {
-            ++i;
+            if (++elements > maximumNodes)
+                return QStringLiteral("more than %1 elements").arg(maximumNodes);
+            if (startsAt(bytes, i, "<array") || startsAt(bytes, i, "<dict")) {
+                const qsizetype close = bytes.indexOf('>', i);
+                const bool selfClosing = close > 0 && bytes.at(close - 1) == '/';
+                if (!selfClosing && ++depth > maximumDepth)
+                    return QStringLiteral("nested deeper than %1 levels").arg(maximumDepth);
+                if (!selfClosing)
+                    keys.push_back(0);
+                i = close < 0 ? bytes.size() : close + 1;
+            } else {
+                if (startsAt(bytes, i, "<key") && !keys.empty() && ++keys.back() > maximumKeys)
+                    return QStringLiteral("a dictionary of more than %1 keys").arg(maximumKeys);
+                ++i;
+            }
         }
     }
+    // Texts become libplist's UTF-8 copy and a QString: three bytes for each
+    // byte of the file at the most.
+    const qint64 held = elements * bytesPerObject + qint64(bytes.size()) * 3;
+    if (held > maximumBytes)
+        return QStringLiteral("decoding it could take %1 bytes, more than %2").arg(held).arg(maximumBytes);
     return {};
 }

@@ -51,7 +51,7 @@ QList<RunningApplication> RunningApplications::list()
         app.name = process.name;
         if (!app.bundlePath.isEmpty()) {
             app.name = QFileInfo(app.bundlePath).completeBaseName();
-            const QVariant info = PlistCodec::fromFile(app.bundlePath + QStringLiteral("/Contents/Info.plist"));
+            const QVariant info = PlistCodec::fromFile(app.bundlePath + QStringLiteral("/Contents/Info.plist"), PlistCodec::kInfoListCap);
             const QVariant identifier = info.toMap().value(QStringLiteral("CFBundleIdentifier"));
             if (identifier.typeId() == QMetaType::QString)
                 app.bundleIdentifier = identifier.toString();

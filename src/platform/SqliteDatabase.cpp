@@ -97,43 +97,68 @@ bool SqliteDatabase::open(Mode mode)
         return true;
     close();
     clearError();
-    if (m_path.isEmpty()) {
-        fail(QStringLiteral("no store to open"));
+    Reason reason = Reason::None;
+    sqlite3 *db = openStore(m_path, mode, kBusyTimeoutMs, &reason);
+    if (!db) {
+        m_reason = reason;
+        m_lastErrorCode = reason == Reason::Busy ? SQLITE_BUSY : SQLITE_CANTOPEN;
+        m_lastErrorMessage = QStringLiteral("the store could not be opened");
         return false;
+    }
+    m_db = db;
+    m_mode = mode;
+    return true;
+}
+
+sqlite3 *SqliteDatabase::openStore(const QString &path, Mode mode, int busyTimeoutMs, Reason *reason)
+{
+    Reason local = Reason::None;
+    Reason &refused = reason ? *reason : local;
+    refused = Reason::None;
+    if (path.isEmpty()) {
+        ConsoleLog::log(QStringLiteral("SQLite: no store to open"));
+        refused = Reason::NotRegular;
+        return nullptr;
     }
     // Checked first so that a missing store is never created, not even as an
     // empty journal beside it, and a pipe or device is never opened.
+    const QByteArray encoded = FileName::encode(path);
     QString why;
-    if (!OutsideFile::isRegularFile(m_path, OutsideFile::FollowLinks, &why)) {
-        fail(QStringLiteral("no store at the path (%1)").arg(why));
-        m_reason = Reason::NotRegular;
-        return false;
+    if (!OutsideFile::isRegularFile(path, OutsideFile::FollowLinks, &why)) {
+        ConsoleLog::log(QStringLiteral("SQLite %1: no store at the path (%2)").arg(path, why));
+        struct stat st
+        {
+        };
+        const bool denied = ::stat(encoded.constData(), &st) != 0 && (errno == EACCES || errno == EPERM);
+        refused = denied ? Reason::Permission : Reason::NotRegular;
+        return nullptr;
     }
     // SQLite opens these when a statement needs them; named here, once.
-    const QByteArray encoded = FileName::encode(m_path);
     const Reason side = refusedSideFile(encoded, &why);
     if (side != Reason::None) {
-        fail(QStringLiteral("store refused (%1)").arg(why));
-        m_reason = side;
-        return false;
+        ConsoleLog::log(QStringLiteral("SQLite %1: store refused (%2)").arg(path, why));
+        refused = side;
+        return nullptr;
     }
     guardOpens();
     const int flags = (mode == ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(encoded.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        m_lastErrorCode = rc;
-        m_lastErrorMessage = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        const int error = db ? sqlite3_system_errno(db) : 0;
+        ConsoleLog::log(QStringLiteral("SQLite open %1: Err %2: %3")
+                            .arg(path)
+                            .arg(rc)
+                            .arg(QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc))));
         sqlite3_close_v2(db);
-        m_reason = rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? Reason::Busy : Reason::Damaged;
-        ConsoleLog::log(QStringLiteral("SQLite open %1: Err %2: %3").arg(m_path).arg(m_lastErrorCode).arg(m_lastErrorMessage));
-        return false;
+        refused = rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? Reason::Busy
+            : error == EACCES || error == EPERM            ? Reason::Permission
+                                                           : Reason::Damaged;
+        return nullptr;
     }
     SqliteGuard::harden(db);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    m_db = db;
-    m_mode = mode;
-    return true;
+    sqlite3_busy_timeout(db, busyTimeoutMs);
+    return db;
 }
 
 void SqliteDatabase::close()
@@ -257,6 +282,8 @@ bool SqliteDatabase::step(const QString &sql, const QVariantList &arguments, con
     QVariantList values(count);
     int rc = SQLITE_ROW;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        // What the row holds once handed over: a text as UTF-16.
+        qint64 held = qint64(sizeof(QVariant)) * count;
         for (int c = 0; c < count; ++c) {
             QVariant &value = values[c];
             switch (sqlite3_column_type(statement, c)) {
@@ -266,13 +293,18 @@ bool SqliteDatabase::step(const QString &sql, const QVariantList &arguments, con
             case SQLITE_FLOAT:
                 value = sqlite3_column_double(statement, c);
                 break;
-            case SQLITE_TEXT:
-                value = QString::fromUtf8(
-                    reinterpret_cast<const char *>(sqlite3_column_text(statement, c)), sqlite3_column_bytes(statement, c));
+            case SQLITE_TEXT: {
+                const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, c));
+                const int bytes = sqlite3_column_bytes(statement, c);
+                value = QString::fromUtf8(text, bytes);
+                held += 2 * qint64(bytes);
                 break;
+            }
             case SQLITE_BLOB: {
                 const void *blob = sqlite3_column_blob(statement, c);
-                value = QByteArray(static_cast<const char *>(blob), sqlite3_column_bytes(statement, c));
+                const int bytes = sqlite3_column_bytes(statement, c);
+                value = QByteArray(static_cast<const char *>(blob), bytes);
+                held += bytes;
                 break;
             }
             default:
@@ -280,7 +312,7 @@ bool SqliteDatabase::step(const QString &sql, const QVariantList &arguments, con
                 break;
             }
         }
-        if (!guard.takeRow()) {
+        if (!guard.takeRow(held)) {
             rc = SQLITE_INTERRUPT;
             break;
         }
@@ -428,7 +460,8 @@ bool SqliteDatabase::requireTables(const QStringList &tables)
         return false;
     for (const QString &table : tables) {
         if (!SqliteGuard::isTable(m_db, table)) {
-            refuse(Reason::NotATable, QStringLiteral("%1 is not a table (a view, a virtual table or missing)").arg(table));
+            refuse(Reason::NotATable,
+                QStringLiteral("%1 is not a table (a view, a virtual table, a table with computed columns or missing)").arg(table));
             return false;
         }
     }
@@ -455,14 +488,25 @@ void SqliteDatabase::fail(const QString &what)
         m_lastErrorCode = SQLITE_ERROR;
     m_lastErrorMessage = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : what;
     const int primary = m_lastErrorCode & 0xff;
-    m_reason = primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? Reason::Busy : Reason::Damaged;
+    // A side file SQLite opens only now may be the one it is not let read.
+    const int error = m_db ? sqlite3_system_errno(m_db) : 0;
+    const bool denied
+        = (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR || primary == SQLITE_PERM) && (error == EACCES || error == EPERM);
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        m_reason = Reason::Busy;
+    else if (primary == SQLITE_TOOBIG || primary == SQLITE_NOMEM)
+        m_reason = Reason::TooLarge;
+    else
+        m_reason = denied ? Reason::Permission : Reason::Damaged;
     ConsoleLog::log(QStringLiteral("SQLite %1 %2: Err %3: %4").arg(what, m_path).arg(m_lastErrorCode).arg(m_lastErrorMessage));
 }
 
 void SqliteDatabase::failEnded(const SqliteGuard &guard, const QString &sql)
 {
-    refuse(
-        guard.end() == SqliteGuard::End::Stopped ? Reason::Stopped : Reason::OverBudget, QStringLiteral("\"%1\" %2").arg(sql, guard.why()));
+    const Reason reason = guard.end() == SqliteGuard::End::Stopped ? Reason::Stopped
+        : guard.end() == SqliteGuard::End::TooLarge                ? Reason::TooLarge
+                                                                   : Reason::OverBudget;
+    refuse(reason, QStringLiteral("\"%1\" %2").arg(sql, guard.why()));
 }
 
 void SqliteDatabase::refuse(Reason reason, const QString &why)

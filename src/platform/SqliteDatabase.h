@@ -25,10 +25,12 @@ struct sqlite3_stmt;
 // integer -> qint64, real -> double, text -> QString). Every failure is
 // written to the console log once.
 //
-// The store is someone else's: its schema is not trusted (SqliteGuard::harden),
-// every statement runs under a SqliteGuard (the Stop given with setStop and a
-// budget), and a reader asks requireTables() before it reads, so a view or a
-// virtual table where a table belongs is refused, not stepped through.
+// The store is someone else's: its schema is not trusted and its values and
+// memory are bounded (SqliteGuard::harden), every statement runs under a
+// SqliteGuard (the Stop given with setStop and a budget), and a reader asks
+// requireTables() before it reads, so a view, a virtual table or a table
+// with computed columns where a table belongs is refused, not stepped
+// through.
 //
 // Threads: one instance belongs to one thread at a time.
 class SqliteDatabase
@@ -87,24 +89,33 @@ public:
     void setStop(const std::atomic<bool> *stop) { m_stop = stop; }
     void setBudget(const SqliteGuard::Budget &budget) { m_budget = budget; }
 
-    // True when every name is an ordinary table of the store. Otherwise the
-    // store is refused for this read (logged, reason() NotATable).
+    // True when every name is an ordinary table of the store
+    // (SqliteGuard::isTable). Otherwise the store is refused for this read
+    // (logged, reason() NotATable).
     bool requireTables(const QStringList &tables);
 
     // Why the last open or statement failed, in the terms people are told.
     enum class Reason {
         None,
         NotRegular, // the store itself is no regular file
+        Permission, // the store (or its folder) may not be read
         Journal, // something that is no regular file at its -journal path
         WriteAheadLog, // ... at its -wal path
         SharedMemory, // ... at its -shm path
         NotATable, // an expected table is a view or a virtual table
         OverBudget, // a statement went on far longer than any real store needs
+        TooLarge, // a value, a statement's rows or its memory far beyond any real store
         Stopped, // a Stop ended the statement
         Busy, // another program holds the store
         Damaged, // anything else SQLite could not read
     };
     Reason reason() const { return m_reason; }
+
+    // A connection to the store at the path made as open() makes it (a
+    // regular file with nothing odd beside it, hardened), for code that works
+    // on SQLite's own handle; nullptr (logged, *reason set) when it cannot be
+    // opened. The caller closes it.
+    static sqlite3 *openStore(const QString &path, Mode mode, int busyTimeoutMs, Reason *reason = nullptr);
 
     int lastErrorCode() const { return m_lastErrorCode; }
     QString lastErrorMessage() const { return m_lastErrorMessage; }

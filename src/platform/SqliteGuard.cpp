@@ -2,7 +2,10 @@
 
 #include <QByteArrayList>
 #include <functional>
+#include <mutex>
 #include <sqlite3.h>
+
+#include "platform/ConsoleLog.h"
 
 namespace {
 
@@ -57,12 +60,17 @@ int SqliteGuard::progress(void *context)
     return guard->m_end == End::Running ? 0 : 1;
 }
 
-bool SqliteGuard::takeRow()
+bool SqliteGuard::takeRow(qint64 bytes)
 {
-    if (m_end == End::Running && m_stop && m_stop->load(std::memory_order_relaxed))
+    if (m_end != End::Running)
+        return false;
+    m_bytes += bytes;
+    if (m_stop && m_stop->load(std::memory_order_relaxed))
         m_end = End::Stopped;
-    else if (m_end == End::Running && ++m_rows > m_budget.rows)
+    else if (++m_rows > m_budget.rows)
         m_end = End::OverBudget;
+    else if (m_bytes > m_budget.bytes)
+        m_end = End::TooLarge;
     return m_end == End::Running;
 }
 
@@ -73,6 +81,8 @@ QString SqliteGuard::why() const
         return QStringLiteral("stopped");
     case End::OverBudget:
         return QStringLiteral("over its budget");
+    case End::TooLarge:
+        return QStringLiteral("too large: its rows hold more than %1 bytes").arg(m_budget.bytes);
     case End::Running:
         break;
     }
@@ -83,8 +93,19 @@ void SqliteGuard::harden(sqlite3 *db)
 {
     if (!db)
         return;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // Process-wide; it needs SQLite's memory counts, which are on unless
+        // a build turned them off.
+        if (sqlite3_hard_heap_limit64(kHeapLimit) < 0)
+            ConsoleLog::log(QStringLiteral("SQLite: stores are read without a memory limit"));
+    });
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
+    // Sorting and DISTINCT in memory, under the heap limit, not in a deleted
+    // file under /var/tmp that grows as long as the statement runs.
+    sqlite3_exec(db, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
 }
 
 namespace {
@@ -118,11 +139,16 @@ bool SqliteGuard::isTable(sqlite3 *db, const QString &name)
     // An ordinary table has pages of its own; a view and a virtual table have
     // none, and a virtual table says so before its arguments. Names compare
     // without case, as SQLite resolves them.
-    return schemaRow(db, "select rootpage, sql from main.sqlite_master where type = 'table' and name = ?1 collate nocase", name,
-        [](sqlite3_stmt *statement) {
+    const bool stored = schemaRow(db, "select rootpage, sql from main.sqlite_master where type = 'table' and name = ?1 collate nocase",
+        name, [](sqlite3_stmt *statement) {
             const auto *sql = reinterpret_cast<const char *>(sqlite3_column_text(statement, 1));
             return sqlite3_column_int64(statement, 0) > 0 && !QByteArray(sql ? sql : "").split('(').first().toUpper().contains("VIRTUAL");
         });
+    // A generated column is worked out at every read by whatever expression
+    // the store's author wrote; no browser or photo library has one.
+    return stored && schemaRow(db, "select count(*) from pragma_table_xinfo(?1) where hidden in (2, 3)", name, [](sqlite3_stmt *statement) {
+        return sqlite3_column_int64(statement, 0) == 0;
+    });
 }
 
 bool SqliteGuard::isNamed(sqlite3 *db, const QString &name)

@@ -63,7 +63,7 @@ QString bundleCompany(const QString &path)
 {
     if (path.isEmpty())
         return kUnknown;
-    const QVariant info = PlistCodec::fromFile(path + QStringLiteral("/Contents/Info.plist"));
+    const QVariant info = PlistCodec::fromFile(path + QStringLiteral("/Contents/Info.plist"), PlistCodec::kInfoListCap);
     const QString company = companyFromIdentifier(info.toMap().value(QStringLiteral("CFBundleIdentifier")).toString());
     return company.isEmpty() ? kUnknown : company;
 }

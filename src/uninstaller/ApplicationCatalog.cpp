@@ -82,7 +82,7 @@ QStringList ApplicationCatalog::walkApplications(const QString &root)
 
 QVariantMap ApplicationCatalog::infoDictionary(const QString &bundlePath)
 {
-    return PlistCodec::fromFile(bundlePath + QStringLiteral("/Contents/Info.plist")).toMap();
+    return PlistCodec::fromFile(bundlePath + QStringLiteral("/Contents/Info.plist"), PlistCodec::kInfoListCap).toMap();
 }
 
 QString ApplicationCatalog::execProgram(const QString &exec)

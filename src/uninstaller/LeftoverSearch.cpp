@@ -111,7 +111,7 @@ SubAppFileObjList LeftoverSearch::searchAppServer(const AppItemPtr &item, const 
         if (LeftoverMatch::claimedByOther(
                 entry.name, item->bundleID(), ownNames(item, item->executableString()), item->path(), rules.installed, Qt::CaseInsensitive))
             continue;
-        const QVariant value = PlistCodec::fromFile(plist);
+        const QVariant value = PlistCodec::fromFile(plist, PlistCodec::kLaunchFileCap);
         if (value.typeId() != QMetaType::QVariantMap)
             continue;
         const QVariantMap agent = value.toMap();

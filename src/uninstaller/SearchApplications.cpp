@@ -371,7 +371,7 @@ SubAppFileObjList SearchApplications::searchAppServer(const AppItemPtr &item)
 
 void SearchApplications::loadDockIconApps()
 {
-    const QVariant dock = PlistCodec::fromFile(dockPlistPath());
+    const QVariant dock = PlistCodec::fromFile(dockPlistPath(), PlistCodec::kDockListCap);
     if (dock.typeId() != QMetaType::QVariantMap)
         return;
     const QVariant apps = dock.toMap().value(QStringLiteral("persistent-apps"));

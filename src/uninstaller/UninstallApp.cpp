@@ -159,7 +159,7 @@ SubAppFileObjList UninstallApp::deleteFiles(const AppItemPtr &record) const
 void UninstallApp::loadDockIconApps()
 {
     QVariantList apps;
-    const QVariant dock = PlistCodec::fromFile(SearchApplications::dockPlistPath());
+    const QVariant dock = PlistCodec::fromFile(SearchApplications::dockPlistPath(), PlistCodec::kDockListCap);
     if (dock.typeId() == QMetaType::QVariantMap) {
         const QVariant list = dock.toMap().value(QStringLiteral("persistent-apps"));
         if (list.typeId() == QMetaType::QVariantList)

@@ -193,11 +193,13 @@ bool execute(const QString &path, const QStringList &statements, const QList<QVa
     return ok;
 }
 
-bool replaceWithEndlessView(const QString &path, const QString &table, bool endlessRows)
+namespace {
+
+QStringList columnsOf(const QString &path, const QString &table)
 {
     sqlite3 *db = openCreating(path);
     if (!db)
-        return false;
+        return {};
     QStringList columns;
     sqlite3_stmt *info = nullptr;
     const QByteArray sql = QStringLiteral("select name from pragma_table_info('%1')").arg(table).toUtf8();
@@ -207,16 +209,52 @@ bool replaceWithEndlessView(const QString &path, const QString &table, bool endl
     }
     sqlite3_finalize(info);
     sqlite3_close(db);
+    return columns;
+}
+
+// The table replaced by a recursive view of its columns, each the given value of n.
+bool replaceWithView(const QString &path, const QString &table, const QString &value, const QString &where)
+{
+    const QStringList columns = columnsOf(path, table);
     if (columns.isEmpty())
         return false;
     QStringList values;
     for (qsizetype at = 0; at < columns.size(); ++at)
-        values.append(QStringLiteral("n"));
+        values.append(value);
     const QString view = QStringLiteral("CREATE VIEW \"%1\"(%2) AS WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c) "
                                         "SELECT %3 FROM c%4")
-                             .arg(table, columns.join(QLatin1Char(',')), values.join(QLatin1Char(',')),
-                                 endlessRows ? QString() : QStringLiteral(" WHERE n < 0"));
+                             .arg(table, columns.join(QLatin1Char(',')), values.join(QLatin1Char(',')), where);
     return execute(path, {QStringLiteral("DROP TABLE \"%1\"").arg(table), view});
+}
+
+} // namespace
+
+bool replaceWithEndlessView(const QString &path, const QString &table, bool endlessRows)
+{
+    return replaceWithView(path, table, QStringLiteral("n"), endlessRows ? QString() : QStringLiteral(" WHERE n < 0"));
+}
+
+bool replaceWithBlobView(const QString &path, const QString &table, int blobBytes)
+{
+    return replaceWithView(path, table, QStringLiteral("randomblob(%1)").arg(blobBytes), QString());
+}
+
+bool replaceWithComputedColumns(const QString &path, const QString &table, const QString &expression)
+{
+    const QStringList columns = columnsOf(path, table);
+    if (columns.size() < 2)
+        return false;
+    // The schema's text is rewritten as a hostile store's author would, so
+    // the rows stay as written and nothing is worked out here.
+    QStringList definitions{QStringLiteral("\"%1\" INTEGER PRIMARY KEY").arg(columns.first())};
+    for (const QString &column : columns.mid(1))
+        definitions.append(QStringLiteral("\"%1\" GENERATED ALWAYS AS (%2) VIRTUAL").arg(column, expression));
+    const QString sql = QStringLiteral("CREATE TABLE \"%1\"(%2)").arg(table, definitions.join(QLatin1Char(',')));
+    return execute(path,
+        {QStringLiteral("PRAGMA writable_schema = ON"),
+            QStringLiteral("UPDATE sqlite_master SET sql = ? WHERE type = 'table' AND name = ?"),
+            QStringLiteral("PRAGMA writable_schema = OFF")},
+        {{}, {sql, table}, {}});
 }
 
 bool insertRows(const QString &path, const QString &statement, const QList<QVariantList> &rows)

@@ -152,6 +152,12 @@ bool writeUnknown(const QString &path);
 // table, one that never ends: a recursive count that yields no row at all,
 // or (endlessRows) one row after another without end.
 bool replaceWithEndlessView(const QString &path, const QString &table, bool endlessRows);
+// The same with rows without end whose every value is a distinct blob of
+// `blobBytes` random bytes.
+bool replaceWithBlobView(const QString &path, const QString &table, int blobBytes);
+// The table rebuilt with its rows, every column but the first now worked out
+// at each read by `expression` (a generated column).
+bool replaceWithComputedColumns(const QString &path, const QString &table, const QString &expression);
 
 // Holds the store locked the way a running browser does (an exclusive
 // transaction on another connection) until destroyed.

@@ -164,4 +164,114 @@ QByteArray deepPng(quint32 width, quint32 height)
         + pngChunk("IDAT", QByteArray("\x78\x9c\x03\x00\x00\x00\x00\x01", 8)) + pngChunk("IEND", {});
 }
 
+QByteArray flatJpeg(int width, int height, int components, bool progressive, const QByteArray &tag)
+{
+    const auto segment = [](int marker, const QByteArray &body) {
+        QByteArray out;
+        out += char(0xFF);
+        out += char(marker);
+        putBig(out, quint64(body.size() + 2), 2);
+        return out + body;
+    };
+    // One code, "0", for the only symbol a table needs: a DC difference of
+    // nothing, and (baseline) the end of the block.
+    const auto oneCodeTable = [](int tableClass) {
+        QByteArray body;
+        body += char(tableClass << 4);
+        body += char(1);
+        body += QByteArray(15, '\0');
+        body += char(0);
+        return body;
+    };
+    const bool subsampled = components == 3;
+    QByteArray out("\xFF\xD8", 2);
+    if (!tag.isEmpty())
+        out += segment(0xFE, tag);
+    out += segment(0xDB, QByteArray(1, '\0') + QByteArray(64, char(1)));
+    QByteArray frame;
+    frame += char(8);
+    putBig(frame, quint64(height), 2);
+    putBig(frame, quint64(width), 2);
+    frame += char(components);
+    QByteArray scan;
+    scan += char(components);
+    for (int c = 0; c < components; ++c) {
+        frame += char(c + 1);
+        frame += char(subsampled && c == 0 ? 0x22 : 0x11);
+        frame += char(0);
+        scan += char(c + 1);
+        scan += char(0);
+    }
+    scan += char(0);
+    scan += char(progressive ? 0 : 63);
+    scan += char(0);
+    out += segment(progressive ? 0xC2 : 0xC0, frame);
+    out += segment(0xC4, oneCodeTable(0));
+    if (!progressive)
+        out += segment(0xC4, oneCodeTable(1));
+    out += segment(0xDA, scan);
+    // Every code is a 0 bit; the last byte is filled with 1 bits.
+    const int mcuSide = subsampled ? 16 : 8;
+    const qint64 units = qint64((width + mcuSide - 1) / mcuSide) * ((height + mcuSide - 1) / mcuSide);
+    const qint64 bits = units * (subsampled ? 6 : components) * (progressive ? 1 : 2);
+    out += QByteArray(bits / 8, '\0');
+    if (bits % 8)
+        out += char((1 << (8 - bits % 8)) - 1);
+    out += QByteArray("\xFF\xD9", 2);
+    return out;
+}
+
+QByteArray lyingTiff(int firstWidth, int firstHeight, int subWidth, int subHeight)
+{
+    constexpr int kRows = 8;
+    const qint64 strips = (firstHeight + kRows - 1) / kRows;
+    QByteArray rows = qCompress(QByteArray(qsizetype(firstWidth) * kRows, '\0'), 9).mid(4);
+    // Directories start on a word boundary.
+    rows += QByteArray(rows.size() % 2, '\0');
+    struct Entry
+    {
+        quint16 tag;
+        quint16 type;
+        quint32 count;
+        quint32 value;
+    };
+    const auto directory = [](const QList<Entry> &entries, quint32 next) {
+        QByteArray out;
+        putLittle(out, quint64(entries.size()), 2);
+        for (const Entry &e : entries) {
+            putLittle(out, e.tag, 2);
+            putLittle(out, e.type, 2);
+            putLittle(out, e.count, 4);
+            putLittle(out, e.value, e.type == 3 && e.count == 1 ? 2 : 4);
+            if (e.type == 3 && e.count == 1)
+                out += QByteArray(2, '\0');
+        }
+        putLittle(out, next, 4);
+        return out;
+    };
+    // Laid out: header, data, the two strip tables, the first directory, the SubIFD.
+    const quint32 data = 8;
+    const quint32 offsets = data + quint32(rows.size());
+    const quint32 counts = offsets + quint32(strips * 4);
+    const quint32 first = counts + quint32(strips * 4);
+    const quint32 firstSize = 2 + 12 * 12 + 4;
+    const quint32 sub = first + firstSize;
+    QByteArray out("II*\0", 4);
+    putLittle(out, first, 4);
+    out += rows;
+    for (qint64 s = 0; s < strips; ++s)
+        putLittle(out, data, 4);
+    for (qint64 s = 0; s < strips; ++s)
+        putLittle(out, quint64(rows.size()), 4);
+    out += directory({{254, 4, 1, 1}, {256, 4, 1, quint32(firstWidth)}, {257, 4, 1, quint32(firstHeight)}, {258, 3, 1, 8}, {259, 3, 1, 8},
+                         {262, 3, 1, 1}, {273, 4, quint32(strips), offsets}, {277, 3, 1, 1}, {278, 4, 1, kRows},
+                         {279, 4, quint32(strips), counts}, {284, 3, 1, 1}, {330, 13, 1, sub}},
+        0);
+    out += directory(
+        {{254, 4, 1, 0}, {256, 4, 1, quint32(subWidth)}, {257, 4, 1, quint32(subHeight)}, {258, 3, 1, 8}, {259, 3, 1, 8}, {262, 3, 1, 1},
+            {273, 4, 1, data}, {277, 3, 1, 1}, {278, 4, 1, quint32(subHeight)}, {279, 4, 1, quint32(rows.size())}},
+        0);
+    return out;
+}
+
 } // namespace HostileInputs

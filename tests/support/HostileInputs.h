@@ -33,4 +33,20 @@ QByteArray radiancePicture(int width, int height);
 // picture data.
 QByteArray deepPng(quint32 width, quint32 height);
 
+// A JPEG of width x height pixels of one colour, encoded by hand so that a
+// huge one stays small on disk: every block holds its DC coefficient only,
+// one bit each (two in a baseline file). `components` is 1 (grey), 3 (YCbCr,
+// the chroma at half size across and down) or 4 (CMYK). A progressive one
+// makes the decoder keep every coefficient of the picture, two bytes for
+// each pixel of each component. `tag` goes into a comment, so that files of
+// one size can differ.
+QByteArray flatJpeg(int width, int height, int components, bool progressive, const QByteArray &tag = {});
+
+// A TIFF whose first directory, marked a reduced copy, declares `first`
+// grey pixels and whose SubIFD, marked the full picture, declares `sub`.
+// The first directory's strips, 8 rows each, all name the same few bytes of
+// deflated zeros, so the whole file is some tens of kilobytes while a
+// decoder of that directory fills first.width x first.height bytes.
+QByteArray lyingTiff(int firstWidth, int firstHeight, int subWidth, int subHeight);
+
 } // namespace HostileInputs

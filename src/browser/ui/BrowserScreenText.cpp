@@ -39,6 +39,9 @@ QString BrowserScreenText::unreadableStore(const BroswerManager::UnreadableStore
     case Reason::NotRegular:
         why = "it is not a regular file";
         break;
+    case Reason::Permission:
+        why = "you have no permission to read it";
+        break;
     case Reason::Journal:
         why = "its journal is not a regular file";
         break;
@@ -53,6 +56,9 @@ QString BrowserScreenText::unreadableStore(const BroswerManager::UnreadableStore
         break;
     case Reason::OverBudget:
         why = "reading it went on far too long";
+        break;
+    case Reason::TooLarge:
+        why = "it holds far more than a browser writes";
         break;
     case Reason::Busy:
         why = "another program holds it";

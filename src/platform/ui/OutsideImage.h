@@ -9,7 +9,8 @@
 // so a named pipe there would hang the screen, and would decode whatever size
 // it declares. Here the bytes come through OutsideFile (no blocking, a
 // regular file, at most kMaxBytes) and a picture is decoded only when its
-// header declares a size within kMaxSide on each side.
+// header declares a size within kMaxSide on each side (every directory of a
+// TIFF), and Qt makes no image larger than that.
 //
 // Threads: image() any thread, pixmap() the main thread.
 class OutsideImage

@@ -26,6 +26,11 @@ TEST(OutsideImageTest, APipeOrAHugePictureIsRefusedAndAnOrdinaryIconLoads)
     EXPECT_TRUE(OutsideImage::image(huge).isNull());
     EXPECT_NE(testing::internal::GetCapturedStderr().find("huge.png"), std::string::npos);
 
+    // A TIFF naming a small picture first and a huge one in a SubIFD.
+    const QString lying = TestEnvironment::home() + "/icons/lying.tif";
+    TestFiles::write(lying, HostileInputs::lyingTiff(64, 64, 30000, 30000));
+    EXPECT_TRUE(OutsideImage::image(lying).isNull());
+
     QImage small(16, 12, QImage::Format_RGB32);
     small.fill(Qt::red);
     QByteArray png;
