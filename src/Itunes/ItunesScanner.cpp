@@ -31,6 +31,7 @@
 #include "public/FileManagerAddation.h"
 #include "public/ItemSort.h"
 #include "public/LanguageSetting.h"
+#include "public/RemovalRemainder.h"
 #include "public/StringAddition.h"
 
 const QString ItunesScanner::kBrokenBackup = QStringLiteral("broken backup");
@@ -754,16 +755,27 @@ bool ItunesScanner::removeLeaf(const ScaneOuputObjectPtr &leaf, const CleanDataL
 {
     const QString path = leaf->path();
     // The remover's answer is the result; an item that changed since the scan stays.
-    const bool gone = !path.isEmpty() && FileRemover::instance().removeScanned(path, leaf->scanned());
+    QString why;
+    const bool gone = !path.isEmpty() && FileRemover::instance().removeScanned(path, leaf->scanned(), &why);
+    qint64 went = leaf->fileSize();
     if (gone) {
-        result.setTotleSize(result.totleSize() + leaf->fileSize());
+        result.setTotleSize(result.totleSize() + went);
         result.setFileCount(result.fileCount() + 1);
     } else {
+        const QString reason = RemovalRemainder::reason(path, why, m_cStop.load());
         leaf->setCanotRemove(true);
-        result.addCannotRemovePath(path);
+        leaf->setCanotRemoveWhy(reason);
+        result.addCannotRemovePath(path, reason);
+        // A backup part removed (a mount inside, a Stop) freed what went.
+        const RemovalRemainder::Measure measure = RemovalRemainder::measure(
+            path, leaf->scanned(), leaf->fileSize(), [](const QString &folder) { return JunkFolderWalk::directorySize(folder); });
+        leaf->setFileSize(measure.left);
+        went = measure.went;
+        result.setTotleSize(result.totleSize() + went);
     }
     for (const CleanDataPtr &row : rows) {
         if (row->obj().value<ScaneOuputObjectPtr>() == leaf) {
+            row->setSize(went);
             if (!gone)
                 row->setFailed(true);
             row->setFinish(true);

@@ -123,6 +123,11 @@ QList<qint64> ScanFileOperation::folderSizes(const QStringList &paths)
     return JunkFolderWalk::directorySizes(paths, cancelFlag());
 }
 
+qint64 ScanFileOperation::folderSum(const QString &folder)
+{
+    return JunkFolderWalk::directorySizes({folder}).value(0);
+}
+
 void ScanFileOperation::addScanObj(ScaneOuputObjectList &list, const QString &path, const QString &name, qint64 fileSize, bool isCheck)
 {
     ScaneOuputObjectPtr item = ScaneOuputObject::create();

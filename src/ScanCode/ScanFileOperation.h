@@ -19,6 +19,8 @@ public:
 
     void main() override;
     void scanFiles();
+    // The sum this task gives a folder; a clean measures what stayed with it.
+    static qint64 folderSum(const QString &folder);
 
 protected:
     // Walks the roots into the list; false when the task must end without
