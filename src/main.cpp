@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "platform/JournalLock.h"
 #include "platform/QuitSignal.h"
 #include "platform/UserDefaults.h"
 
 #include "public/ui/ColorAddation.h"
 #include "shell/InstanceMessage.h"
 #include "shell/SingleInstance.h"
+#include "vc/AlreadyRunningAlert.h"
 #include "vc/AppDelegate.h"
 #include "vc/automation/DuplicatesAutomation.h"
 #include "vc/automation/OldFilesAutomation.h"
@@ -18,6 +20,9 @@
 #include "vc/automation/SystemJunkAutomation.h"
 
 namespace {
+
+// A Moravel on its way out may hold the journal's lock a moment longer.
+constexpr int kJournalPatienceMs = 3000;
 
 // Qt aborts without a display; say so plainly instead.
 bool displayAvailable()
@@ -56,6 +61,11 @@ int main(int argc, char **argv)
     case SingleInstance::Role::Primary:
         break;
     }
+    // One owner of the journal of private names, before anything is put back
+    // or hidden: a Moravel the socket cannot reach (another runtime folder)
+    // may be cleaning what its records name.
+    if (!JournalLock::take(kJournalPatienceMs))
+        return AlreadyRunningAlert::show();
 
     AppDelegate delegate;
     QObject::connect(&instance, &SingleInstance::messageReceived, &delegate, &AppDelegate::handleInstanceMessage);

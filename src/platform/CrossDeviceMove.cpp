@@ -89,7 +89,8 @@ bool copyThenName(int fromDir, const QByteArray &from, const struct stat &before
             return fail(systemWords(copyError));
         }
     }
-    PrivateNames::forget(record);
+    // While the hidden source is still there, a start after a kill tells the item is in both places.
+    PrivateNames::named(record, toDir, *given, from);
     RemovalStep::reached(RemovalStep::Step::Named);
     return true;
 }

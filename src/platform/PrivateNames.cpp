@@ -1,17 +1,20 @@
 #include "platform/PrivateNames.h"
 
-#include <QDir>
+#include <QHash>
 #include <QRandomGenerator>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/AppPaths.h"
 #include "platform/ConsoleLog.h"
 #include "platform/FileName.h"
 #include "platform/FileRemover.h"
+#include "platform/JournalLock.h"
 #include "platform/LongPath.h"
 #include "platform/OutsideFile.h"
 
@@ -20,10 +23,26 @@ namespace {
 const QByteArray kPrefix = QByteArrayLiteral(".moravel-");
 // A record holds three names and a folder path, each as hex.
 constexpr qint64 kMaximumRecord = 64 * 1024;
+// Beside the records: those that could not be read, and records still being
+// written (never whole, so nothing was hidden under them).
+const QByteArray kKeptFolder = QByteArrayLiteral("kept");
+const QByteArray kRecordSuffix = QByteArrayLiteral(".record");
+const QByteArray kNamedSuffix = QByteArrayLiteral(".named");
+const QByteArray kWritingSuffix = QByteArrayLiteral(".writing");
 
 QString kindText(PrivateNames::Kind kind)
 {
     return kind == PrivateNames::Kind::Hidden ? QStringLiteral("hidden") : QStringLiteral("copy");
+}
+
+QString systemWords(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString shown(const QByteArray &path)
+{
+    return FileName::display(FileName::decode(path));
 }
 
 // The path the open folder has now, as the kernel names it.
@@ -37,88 +56,274 @@ QByteArray pathOf(int folder)
     return buffer.left(n);
 }
 
+QByteArray identityLine(const struct stat &st)
+{
+    return QByteArray::number(quint64(st.st_dev)) + ' ' + QByteArray::number(quint64(st.st_ino));
+}
+
+bool parseIdentity(const QByteArray &line, quint64 *device, quint64 *inode)
+{
+    const QList<QByteArray> parts = line.split(' ');
+    bool deviceOk = false;
+    bool inodeOk = false;
+    if (parts.size() != 2)
+        return false;
+    *device = parts[0].toULongLong(&deviceOk);
+    *inode = parts[1].toULongLong(&inodeOk);
+    return deviceOk && inodeOk;
+}
+
+enum class Type {
+    Hidden,
+    Copy,
+    Named, // a copy that got its name while its hidden source is still there
+};
+
 struct Record
 {
-    PrivateNames::Kind kind = PrivateNames::Kind::Hidden;
+    Type type = Type::Hidden;
+    // A hidden item's own identity; a copy's folder device (inode 0); a named copy's identity.
     quint64 device = 0;
     quint64 inode = 0;
     QByteArray folder;
+    // The item's own name (a named copy's name).
     QByteArray original;
+    // The private name (a named copy's hidden source).
     QByteArray hidden;
+    // The folder's own identity when it was written (records of older
+    // versions have none).
+    bool folderKnown = false;
+    quint64 folderDevice = 0;
+    quint64 folderInode = 0;
+
+    QString itemPath() const { return shown(folder + '/' + original); }
+    QString hiddenPath() const { return shown(folder + '/' + hidden); }
 };
+
+// Hex as the writer writes it: whole bytes, nothing else.
+bool fromHex(const QByteArray &line, QByteArray *bytes)
+{
+    if (line.size() % 2 != 0)
+        return false;
+    for (const char c : line) {
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            return false;
+    }
+    *bytes = QByteArray::fromHex(line);
+    return true;
+}
 
 bool parse(const QByteArray &text, Record *record)
 {
-    const QList<QByteArray> lines = text.split('\n');
-    if (lines.size() < 5)
+    QList<QByteArray> lines = text.split('\n');
+    // Whole records end with a line break.
+    if (lines.size() < 6 || !lines.last().isEmpty())
         return false;
+    lines.removeLast();
     if (lines[0] == "hidden")
-        record->kind = PrivateNames::Kind::Hidden;
+        record->type = Type::Hidden;
     else if (lines[0] == "copy")
-        record->kind = PrivateNames::Kind::Copy;
+        record->type = Type::Copy;
+    else if (lines[0] == "named")
+        record->type = Type::Named;
     else
         return false;
-    const QList<QByteArray> identity = lines[1].split(' ');
-    bool deviceOk = false;
-    bool inodeOk = false;
-    if (identity.size() != 2)
+    if (!parseIdentity(lines[1], &record->device, &record->inode))
         return false;
-    record->device = identity[0].toULongLong(&deviceOk);
-    record->inode = identity[1].toULongLong(&inodeOk);
-    record->folder = QByteArray::fromHex(lines[2]);
-    record->original = QByteArray::fromHex(lines[3]);
-    record->hidden = QByteArray::fromHex(lines[4]);
+    if (!fromHex(lines[2], &record->folder) || !fromHex(lines[3], &record->original) || !fromHex(lines[4], &record->hidden))
+        return false;
+    if (lines.size() > 6)
+        return false;
+    record->folderKnown = lines.size() == 6;
+    if (record->folderKnown && !parseIdentity(lines[5], &record->folderDevice, &record->folderInode))
+        return false;
     // Only names Moravel gives are ever touched again, and only plain names.
-    return deviceOk && inodeOk && record->folder.startsWith('/') && PrivateNames::isPrivate(record->hidden) && !record->original.isEmpty()
+    return record->folder.startsWith('/') && PrivateNames::isPrivate(record->hidden) && !record->original.isEmpty()
         && !record->original.contains('/') && !record->hidden.contains('/') && record->original != "." && record->original != "..";
 }
 
-// Puts one recorded item right; false when its folder cannot be reached now
-// (a disk not there yet), so the record is kept for a later start.
-bool recoverOne(const Record &record, QStringList *done)
+int openJournal()
 {
-    const QString where = FileName::decode(record.folder);
-    const QString original = FileName::display(where + QLatin1Char('/') + FileName::decode(record.original));
+    const QByteArray journal = FileName::encode(PrivateNames::folder());
+    if (::mkdir(journal.constData(), 0700) != 0 && errno != EEXIST)
+        return -1;
+    return ::open(journal.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// Writes `text` as the journal's entry `name`, whole or not at all, flushed
+// with the folder: on disk before the name it records exists, so a power cut
+// must not lose it either. 0 when done, else an errno.
+int writeEntry(const QByteArray &name, const QByteArray &text)
+{
+    const int journalFd = openJournal();
+    if (journalFd < 0)
+        return errno;
+    const QByteArray writing = name + kWritingSuffix;
+    const int fd = ::openat(journalFd, writing.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // A few hundred bytes to a new regular file: one write or an error.
+    bool ok = fd >= 0 && ::write(fd, text.constData(), size_t(text.size())) == ssize_t(text.size()) && ::fsync(fd) == 0;
+    int error = errno;
+    if (fd >= 0 && ::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && !FileRemover::renameNoReplace(journalFd, writing, journalFd, name, &error))
+        ok = false;
+    if (ok && ::fsync(journalFd) != 0) {
+        error = errno;
+        ::unlinkat(journalFd, name.constData(), 0);
+        ok = false;
+    }
+    if (!ok && fd >= 0)
+        ::unlinkat(journalFd, writing.constData(), 0);
+    ::close(journalFd);
+    return ok ? 0 : (error ? error : EIO);
+}
+
+// The record's folder is the one it was written in: itself when the record
+// knows it, else at least on the recorded disk.
+bool isRecordedFolder(int folder, const Record &record)
+{
+    struct stat st;
+    if (::fstat(folder, &st) != 0)
+        return false;
+    if (record.folderKnown)
+        return quint64(st.st_dev) == record.folderDevice && quint64(st.st_ino) == record.folderInode;
+    return record.device != 0 && quint64(st.st_dev) == record.device;
+}
+
+enum class Outcome {
+    Settled, // nothing of it is left: the record goes
+    PutBack, // a hidden item has its name again: the record goes
+    Waits, // its item may still be under the private name: the record stays
+};
+
+void tell(PrivateNames::Recovery *recovery, const QString &line)
+{
+    ConsoleLog::log(line);
+    recovery->lines.append(line);
+}
+
+Outcome waits(const Record &record, const QString &why, PrivateNames::Recovery *recovery)
+{
+    if (record.type == Type::Hidden) {
+        tell(recovery, QStringLiteral("%1 waits as %2 until a later start (%3)").arg(record.itemPath(), record.hiddenPath(), why));
+        recovery->waiting.append({record.itemPath(), shown(record.hidden)});
+    } else {
+        tell(recovery,
+            QStringLiteral("A half-made copy of %1 waits as %2 until a later start (%3)").arg(record.itemPath(), record.hiddenPath(), why));
+    }
+    return Outcome::Waits;
+}
+
+// Puts one recorded item right when its folder can be reached and is the
+// recorded one; otherwise the record waits for a later start.
+Outcome recoverOne(const Record &record, PrivateNames::Recovery *recovery, QByteArray *given)
+{
+    // Never through a link, at any level: a folder replaced by one leads elsewhere.
     const int folder = LongPath::openFolder(record.folder);
     if (folder < 0) {
         const int error = errno;
-        ConsoleLog::log(QStringLiteral("Cannot reach %1 to put back what Moravel left there: %2")
-                            .arg(FileName::display(where), QString::fromLocal8Bit(std::strerror(error))));
-        return error == ENOENT || error == ENOTDIR || error == ELOOP;
+        return waits(
+            record, QStringLiteral("its folder %1 cannot be reached now: %2").arg(shown(record.folder), systemWords(error)), recovery);
     }
     struct stat st;
     if (::fstatat(folder, record.hidden.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        // Its act ended, or it was never made: nothing to put right.
+        const int error = errno;
+        // Its act ended, or it was never made: provably nothing to put right,
+        // but only in the very folder it was recorded in.
+        const bool gone = error == ENOENT && isRecordedFolder(folder, record);
         ::close(folder);
-        return true;
+        if (gone)
+            return Outcome::Settled;
+        return waits(record,
+            error == ENOENT ? QStringLiteral("%1 is not the folder it was in; its disk may not be mounted").arg(shown(record.folder))
+                            : systemWords(error),
+            recovery);
     }
-    QString line;
-    if (record.kind == PrivateNames::Kind::Hidden) {
+    Outcome outcome = Outcome::Settled;
+    if (record.type == Type::Hidden) {
         if (quint64(st.st_dev) != record.device || quint64(st.st_ino) != record.inode)
             ConsoleLog::log(QStringLiteral("What Moravel left as %1 is not the item it recorded; it gets the name back all the same")
-                                .arg(FileName::display(FileName::decode(record.hidden))));
-        QByteArray given;
-        if (PrivateNames::giveNameBack(folder, record.hidden, record.original, &given))
-            line = given == record.original
-                ? QStringLiteral("Put back %1, which a clean cut short had left under a private name").arg(original)
-                : QStringLiteral("Put back %1 as %2 (its name was taken), which a clean cut short had left under a private name")
-                      .arg(original, FileName::display(FileName::decode(given)));
-        else
-            line = QStringLiteral("Could not put back %1 (left as %2)").arg(original, FileName::display(FileName::decode(record.hidden)));
+                                .arg(record.hiddenPath()));
+        if (PrivateNames::giveNameBack(folder, record.hidden, record.original, given)) {
+            outcome = Outcome::PutBack;
+            tell(recovery,
+                *given == record.original
+                    ? QStringLiteral("Put back %1, which a clean cut short had left under a private name").arg(record.itemPath())
+                    : QStringLiteral("Put back %1 as %2 (its name was taken), which a clean cut short had left under a private name")
+                          .arg(record.itemPath(), shown(*given)));
+        } else {
+            outcome = waits(record, QStringLiteral("it could not get its name back"), recovery);
+        }
     } else {
         // A copy is never the only one: the item it was made from is still
         // where it was (or put back by its own record).
-        if (FileRemover::removeEntry(folder, record.hidden))
-            line = QStringLiteral("Took away a half-made copy of %1").arg(original);
+        QString why;
+        if (FileRemover::removeEntry(folder, record.hidden, &why))
+            tell(recovery, QStringLiteral("Took away a half-made copy of %1").arg(record.itemPath()));
         else
-            line = QStringLiteral("Could not take away a half-made copy of %1 (left as %2)")
-                       .arg(original, FileName::display(FileName::decode(record.hidden)));
+            outcome = waits(record, why.isEmpty() ? QStringLiteral("it could not be taken away") : why, recovery);
     }
     ::close(folder);
-    ConsoleLog::log(line);
-    done->append(line);
-    return true;
+    return outcome;
 }
+
+// A named copy of an item just put back: still there, the item is in both places.
+void tellBothPlaces(const Record &item, const QByteArray &given, const Record &copy, PrivateNames::Recovery *recovery)
+{
+    const int folder = LongPath::openFolder(copy.folder);
+    struct stat st;
+    const bool there = folder >= 0 && ::fstatat(folder, copy.original.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
+        && quint64(st.st_dev) == copy.device && quint64(st.st_ino) == copy.inode;
+    if (folder >= 0)
+        ::close(folder);
+    if (!there)
+        return;
+    const QString itemPath = shown(item.folder + '/' + given);
+    tell(recovery,
+        QStringLiteral("%1 is in both places: a move cut short had already given its whole copy the name %2")
+            .arg(itemPath, copy.itemPath()));
+    recovery->inBothPlaces.append({itemPath, copy.itemPath()});
+}
+
+// A record that cannot be read goes into the "kept" folder, never away: it
+// may be all that tells where an item is.
+void keepAside(int journalFd, const QByteArray &name, PrivateNames::Recovery *recovery)
+{
+    const QByteArray journal = FileName::encode(PrivateNames::folder());
+    if (::mkdirat(journalFd, kKeptFolder.constData(), 0700) != 0 && errno != EEXIST) {
+        ConsoleLog::log(QStringLiteral("The record %1 cannot be read; it stays where it is").arg(shown(journal + '/' + name)));
+        return;
+    }
+    const int kept = ::openat(journalFd, kKeptFolder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    QByteArray given;
+    int error = kept < 0 ? errno : EEXIST;
+    for (int attempt = 1; kept >= 0 && given.isEmpty() && attempt < 100 && error == EEXIST; ++attempt) {
+        const QByteArray candidate = attempt == 1 ? name : name + '-' + QByteArray::number(attempt);
+        if (FileRemover::renameNoReplace(journalFd, name, kept, candidate, &error))
+            given = candidate;
+    }
+    if (kept >= 0) {
+        if (!given.isEmpty())
+            ::fsync(kept);
+        ::close(kept);
+    }
+    if (given.isEmpty()) {
+        ConsoleLog::log(
+            QStringLiteral("The record %1 cannot be read; it stays where it is: %2").arg(shown(journal + '/' + name), systemWords(error)));
+        return;
+    }
+    const QString path = shown(journal + '/' + kKeptFolder + '/' + given);
+    tell(recovery, QStringLiteral("The record %1 cannot be read; it is kept as %2").arg(shown(journal + '/' + name), path));
+    recovery->keptAside.append(path);
+}
+
+struct Entry
+{
+    QByteArray name;
+    Record record;
+};
 
 } // namespace
 
@@ -139,8 +344,13 @@ QString PrivateNames::folder()
 
 QByteArray PrivateNames::record(Kind kind, int folder, const QByteArray &original, const QByteArray &privateName)
 {
+    // Only the journal's owner hides anything: another Moravel may be
+    // putting back what it finds there.
+    if (!JournalLock::hold())
+        return {};
     const QByteArray where = pathOf(folder);
     struct stat st;
+    struct stat folderStat;
     quint64 device = 0;
     quint64 inode = 0;
     if (kind == Kind::Hidden && ::fstatat(folder, original.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
@@ -149,43 +359,45 @@ QByteArray PrivateNames::record(Kind kind, int folder, const QByteArray &origina
     } else if (kind == Kind::Copy && ::fstat(folder, &st) == 0) {
         device = quint64(st.st_dev);
     }
-    const QByteArray journal = FileName::encode(PrivateNames::folder());
-    if (::mkdir(journal.constData(), 0700) != 0 && errno != EEXIST) {
-        ConsoleLog::log(
-            QStringLiteral("Cannot make the folder %1: %2").arg(PrivateNames::folder(), QString::fromLocal8Bit(std::strerror(errno))));
+    int error = where.isEmpty() || ::fstat(folder, &folderStat) != 0 ? EBADF : 0;
+    const QByteArray name = privateName.mid(kPrefix.size()) + kRecordSuffix;
+    if (error == 0) {
+        const QByteArray text = kindText(kind).toLatin1() + '\n' + QByteArray::number(device) + ' ' + QByteArray::number(inode) + '\n'
+            + where.toHex() + '\n' + original.toHex() + '\n' + privateName.toHex() + '\n' + identityLine(folderStat) + '\n';
+        error = writeEntry(name, text);
+    }
+    if (error != 0) {
+        ConsoleLog::log(QStringLiteral("Cannot write down a private name in %1: %2").arg(PrivateNames::folder(), systemWords(error)));
         return {};
     }
-    const int journalFd = ::open(journal.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    const QByteArray name = privateName.mid(kPrefix.size()) + ".record";
-    const QByteArray text = kindText(kind).toLatin1() + '\n' + QByteArray::number(device) + ' ' + QByteArray::number(inode) + '\n'
-        + where.toHex() + '\n' + original.toHex() + '\n' + privateName.toHex() + '\n';
-    const int fd = journalFd < 0 || where.isEmpty()
-        ? -1
-        : ::openat(journalFd, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    // On disk before the name exists: a power cut must not lose it either.
-    // A few hundred bytes to a new regular file: one write or an error.
-    bool ok = fd >= 0 && ::write(fd, text.constData(), size_t(text.size())) == ssize_t(text.size()) && ::fsync(fd) == 0;
-    const int error = errno;
-    if (fd >= 0 && ::close(fd) != 0)
-        ok = false;
-    ok = ok && ::fsync(journalFd) == 0;
-    if (journalFd >= 0) {
-        if (!ok && fd >= 0)
-            ::unlinkat(journalFd, name.constData(), 0);
-        ::close(journalFd);
-    }
-    if (!ok) {
-        ConsoleLog::log(QStringLiteral("Cannot write down a private name in %1: %2")
-                            .arg(PrivateNames::folder(), QString::fromLocal8Bit(std::strerror(error ? error : EIO))));
-        return {};
-    }
-    return journal + '/' + name;
+    return FileName::encode(PrivateNames::folder()) + '/' + name;
 }
 
 void PrivateNames::forget(const QByteArray &record)
 {
-    if (!record.isEmpty() && ::unlink(record.constData()) != 0 && errno != ENOENT)
-        ConsoleLog::log(QStringLiteral("Cannot forget the record %1").arg(FileName::display(FileName::decode(record))));
+    if (record.isEmpty())
+        return;
+    if (::unlink(record.constData()) != 0 && errno != ENOENT)
+        ConsoleLog::log(QStringLiteral("Cannot forget the record %1").arg(shown(record)));
+    // A named copy written down beside a hidden item goes with the item's record.
+    if (record.endsWith(kRecordSuffix)) {
+        const QByteArray named = record.chopped(kRecordSuffix.size()) + kNamedSuffix;
+        if (::unlink(named.constData()) != 0 && errno != ENOENT)
+            ConsoleLog::log(QStringLiteral("Cannot forget the record %1").arg(shown(named)));
+    }
+}
+
+void PrivateNames::named(const QByteArray &record, int folder, const QByteArray &given, const QByteArray &source)
+{
+    struct stat copy;
+    if (isPrivate(source) && !record.isEmpty() && ::fstatat(folder, given.constData(), &copy, AT_SYMLINK_NOFOLLOW) == 0) {
+        const QByteArray text = QByteArrayLiteral("named\n") + identityLine(copy) + '\n' + pathOf(folder).toHex() + '\n' + given.toHex()
+            + '\n' + source.toHex() + '\n';
+        // Only what the next start says depends on it: a failure is logged, not fatal.
+        if (const int error = writeEntry(source.mid(kPrefix.size()) + kNamedSuffix, text))
+            ConsoleLog::log(QStringLiteral("Cannot write down where the copy %1 went: %2").arg(shown(given), systemWords(error)));
+    }
+    forget(record);
 }
 
 bool PrivateNames::giveNameBack(int folder, const QByteArray &hidden, const QByteArray &name, QByteArray *given)
@@ -206,25 +418,66 @@ bool PrivateNames::giveNameBack(int folder, const QByteArray &hidden, const QByt
     return false;
 }
 
-QStringList PrivateNames::recover()
+PrivateNames::Recovery PrivateNames::recoverAll()
 {
-    QStringList done;
+    Recovery recovery;
+    // Another Moravel may be cleaning what these records name right now.
+    if (!JournalLock::hold()) {
+        recovery.ownedElsewhere = true;
+        return recovery;
+    }
     const QByteArray journal = FileName::encode(folder());
     const int journalFd = ::open(journal.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (journalFd < 0)
-        return done;
+        return recovery;
+    std::vector<Entry> records;
+    // Named copies by their hidden source's private name.
+    QHash<QByteArray, Entry> named;
     for (const QByteArray &name : LongPath::names(journalFd)) {
-        const QByteArray path = journal + '/' + name;
-        const OutsideFile::Result file = OutsideFile::read(FileName::decode(path), kMaximumRecord, OutsideFile::NoLinks);
-        Record record;
-        if (!file.ok || !parse(file.bytes, &record)) {
-            ConsoleLog::log(QStringLiteral("The record %1 cannot be read; it is left out").arg(FileName::display(FileName::decode(path))));
+        if (name == kKeptFolder)
+            continue;
+        if (name.endsWith(kWritingSuffix)) {
+            // Never whole, so never followed by a rename: nothing is under its name.
+            ConsoleLog::log(QStringLiteral("Removed the unfinished record %1").arg(shown(journal + '/' + name)));
             ::unlinkat(journalFd, name.constData(), 0);
             continue;
         }
-        if (recoverOne(record, &done))
-            ::unlinkat(journalFd, name.constData(), 0);
+        const OutsideFile::Result file = OutsideFile::read(FileName::decode(journal + '/' + name), kMaximumRecord, OutsideFile::NoLinks);
+        Entry entry{name, Record()};
+        // Each entry is named after the private name it holds: a record cut
+        // short or garbled is told by that too.
+        if (!file.ok || !parse(file.bytes, &entry.record)
+            || name != entry.record.hidden.mid(kPrefix.size()) + (entry.record.type == Type::Named ? kNamedSuffix : kRecordSuffix)) {
+            keepAside(journalFd, name, &recovery);
+            continue;
+        }
+        if (entry.record.type == Type::Named)
+            named.insert(entry.record.hidden, entry);
+        else
+            records.push_back(entry);
     }
+    for (const Entry &entry : records) {
+        QByteArray given;
+        const Outcome outcome = recoverOne(entry.record, &recovery, &given);
+        const auto copy = entry.record.type == Type::Hidden ? named.constFind(entry.record.hidden) : named.constEnd();
+        if (copy != named.constEnd() && outcome == Outcome::PutBack)
+            tellBothPlaces(entry.record, given, copy->record, &recovery);
+        if (outcome == Outcome::Waits) {
+            // The copy's note waits with its item.
+            if (copy != named.constEnd())
+                named.erase(copy);
+            continue;
+        }
+        ::unlinkat(journalFd, entry.name.constData(), 0);
+    }
+    // What is left names no hidden item any more.
+    for (const Entry &entry : std::as_const(named))
+        ::unlinkat(journalFd, entry.name.constData(), 0);
     ::close(journalFd);
-    return done;
+    return recovery;
+}
+
+QStringList PrivateNames::recover()
+{
+    return recoverAll().lines;
 }

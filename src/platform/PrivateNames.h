@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QStringList>
+#include <utility>
 
 // The private names Moravel gives items while it acts on them (".moravel-"
 // and a random number): a scanned item hidden in its own folder while it is
@@ -10,10 +12,13 @@
 // leave such names behind, invisible to the next scan, so every one is
 // written down (and flushed to disk) before it exists and forgotten once the
 // item has its name back or is gone. The next start puts hidden items back
-// under their names and takes half-made copies away.
+// under their names and takes half-made copies away; a record whose folder
+// cannot be reached then (renamed, replaced by a link, on a disk not mounted)
+// stays for a later start, and one that cannot be read is kept aside.
 //
 // Each record is a small file of its own in Moravel's data folder, so
-// removals on several threads never wait for each other.
+// removals on several threads never wait for each other. Only the process
+// holding the journal's lock (JournalLock) writes or reads records.
 class PrivateNames
 {
 public:
@@ -30,20 +35,50 @@ public:
     // Writes down that `privateName` in the open folder is about to hold the
     // entry `original` (a hidden item, or a copy that is to get that name).
     // Answers the record to forget later; empty when it could not be written
-    // (and then nothing may be renamed or made: a console-log line says why).
+    // (and then nothing may be renamed or made: a console-log line says why),
+    // as when another Moravel owns the journal.
     static QByteArray record(Kind kind, int folder, const QByteArray &original, const QByteArray &privateName);
     // The item has its name again or is gone: the record goes.
     static void forget(const QByteArray &record);
+    // The copy `record` was written for now has its name `given` in the open
+    // folder, and its source is still there under the private name `source`.
+    // When that source is a hidden item, this stays written down beside the
+    // item's record until that record goes, so that a start after a kill can
+    // say the item is in both places. The copy's record goes.
+    static void named(const QByteArray &record, int folder, const QByteArray &given, const QByteArray &source);
 
     // Gives the hidden entry of the open folder its name `name` back, or the
     // first free "name 2", "name 3", ... when that one was taken meanwhile;
     // never replaces anything. *given holds the name it got.
     static bool giveNameBack(int folder, const QByteArray &hidden, const QByteArray &name, QByteArray *given = nullptr);
 
-    // At the start, before any work: each recorded hidden item still there
-    // gets its name back, each half-made copy goes, and the records are
-    // forgotten. Answers one line per item put back or copy taken away (each
-    // also in the console log).
+    // What a start found in the journal.
+    struct Recovery
+    {
+        // One line per item put back, copy taken away, item left waiting and
+        // record kept aside (each also in the console log).
+        QStringList lines;
+        // Items that stay under a private name until a later start, because
+        // their folder cannot be reached now: the item's path and the private
+        // name it waits under in that folder.
+        QList<std::pair<QString, QString>> waiting;
+        // Records that could not be read, moved into the "kept" folder of
+        // the journal (never deleted): their paths there.
+        QStringList keptAside;
+        // Items put back whose whole copy had also got its name elsewhere
+        // (a move across disks cut short): the item's path and the copy's.
+        QList<std::pair<QString, QString>> inBothPlaces;
+        // Another Moravel owns the journal: nothing was looked at.
+        bool ownedElsewhere = false;
+    };
+
+    // At the start, before any work, while this process holds the journal's
+    // lock: each recorded hidden item still there gets its name back, each
+    // half-made copy goes, and their records go. A record goes otherwise only
+    // when its folder is the recorded folder and holds no such private name
+    // (the item is provably gone); any other record stays.
+    static Recovery recoverAll();
+    // recoverAll()'s lines.
     static QStringList recover();
 
     // Where the records are (in Moravel's data folder).

@@ -22,6 +22,27 @@ QString localizedTools(const QStringList &tools)
     return names.join(QStringLiteral(", "));
 }
 
+// A few lines of a list under its heading; the rest are counted (the console log has them all).
+constexpr int kListedAtMost = 5;
+
+QString listed(const char *heading, const QStringList &items)
+{
+    QStringList lines{localized(heading)};
+    for (qsizetype i = 0; i < items.size() && i < kListedAtMost; ++i)
+        lines << QStringLiteral("\u2022 ") + items[i];
+    if (items.size() > kListedAtMost)
+        lines << StringAddition::stringWithFormat(localized("and %@ more"), {QString::number(items.size() - kListedAtMost)});
+    return lines.join(QLatin1Char('\n'));
+}
+
+QStringList pairs(const char *format, const QList<std::pair<QString, QString>> &items)
+{
+    QStringList lines;
+    for (const auto &[first, second] : items)
+        lines << StringAddition::stringWithFormat(localized(format), {first, second});
+    return lines;
+}
+
 } // namespace
 
 QuitWhileWorking::QuitWhileWorking(BusyTools busy)
@@ -70,18 +91,32 @@ void QuitWhileWorking::tellCutShort(QWidget *parent)
 {
     // Before any work: items an ended clean left under a private name get
     // their names back, so the next scan sees them (each in the console log).
-    const QStringList putBack = PrivateNames::recover();
+    const PrivateNames::Recovery recovery = PrivateNames::recoverAll();
     const QStringList tools = UnfinishedWork::takeCutShort();
-    if (tools.isEmpty() && putBack.isEmpty())
+    if (tools.isEmpty() && recovery.lines.isEmpty())
         return;
+    const bool allBack = !recovery.lines.isEmpty() && recovery.waiting.isEmpty() && recovery.keptAside.isEmpty();
     AlertRequest request;
     request.messageText = tools.isEmpty()
         ? localized("Moravel ended before a clean had finished")
         : StringAddition::stringWithFormat(localized("Moravel ended before %@ had finished"), {localizedTools(tools)});
-    request.informativeText = putBack.isEmpty()
-        ? localized("A scan or clean was cut short, so some items may be left as they were. Scan again to see what is left.")
-        : localized(
-            "A scan or clean was cut short; the items it was working on are back under their names. Scan again to see what is left.");
+    QStringList paragraphs{allBack
+            ? localized("A scan or clean was cut short; the items it was working on are back under their names. Scan again to see what is "
+                        "left.")
+            : localized("A scan or clean was cut short, so some items may be left as they were. Scan again to see what is left.")};
+    if (!recovery.waiting.isEmpty())
+        paragraphs << listed("These items are still under a private name, because their folder cannot be reached now (renamed, "
+                             "replaced by a link, or on a disk that is not connected). Moravel gives them their names back at a later "
+                             "start, once the folder is back:",
+            pairs("%@, now named %@", recovery.waiting));
+    if (!recovery.inBothPlaces.isEmpty())
+        paragraphs << listed("A move to another disk was cut short once its copy was complete, so these items are now in both places:",
+            pairs("%@ and %@", recovery.inBothPlaces));
+    if (!recovery.keptAside.isEmpty())
+        paragraphs << listed("Moravel could not read these records of items it had given a private name, and kept them aside. If "
+                             "something is missing, look for a name beginning with \".moravel-\":",
+            recovery.keptAside);
+    request.informativeText = paragraphs.join(QStringLiteral("\n\n"));
     request.buttons = QStringList{localized("OK")};
     request.windowSize = AlertPanel::sheetSize();
     AlertPanel::runSheet(parent, request, [](const AlertResult &) {});

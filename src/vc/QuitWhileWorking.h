@@ -32,8 +32,10 @@ public:
     bool workChanged(int screenNumber, bool doing);
 
     // At the start, before any work begins: puts back what an earlier
-    // Moravel left under private names (PrivateNames::recover) and tells over
-    // `parent` which tools it left unfinished, once.
+    // Moravel left under private names (PrivateNames::recoverAll) and tells
+    // over `parent` which tools it left unfinished, once, and which items
+    // still wait under a private name, are now in both places or have a
+    // record that could not be read.
     static void tellCutShort(QWidget *parent);
 
 private:

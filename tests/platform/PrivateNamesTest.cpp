@@ -15,6 +15,7 @@
 #include "platform/QuitSignal.h"
 #include "platform/RemovalStep.h"
 #include "platform/ScannedIdentity.h"
+#include "support/ForkedChild.h"
 #include "support/LeftPrivateNames.h"
 #include "support/ScopedMount.h"
 #include "support/StepTrigger.h"
@@ -27,32 +28,14 @@ using Step = RemovalStep::Step;
 
 constexpr int kFiles = 300;
 
-// Starts `work` in a child process, which ends with `work`'s answer as its
-// exit code unless something kills it first.
-pid_t startChild(const std::function<int()> &work)
-{
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0)
-        ::_exit(work());
-    return pid;
-}
-
-int waitStatus(pid_t pid)
-{
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return status;
-}
-
 int inChild(const std::function<int()> &work)
 {
-    return waitStatus(startChild(work));
+    return ForkedChild::run(work);
 }
 
 void killSelf()
 {
-    ::raise(SIGKILL);
+    ForkedChild::killSelf();
 }
 
 QStringList entriesOf(const QString &folder)
@@ -199,7 +182,7 @@ TEST_F(PrivateNamesTest, ATerminatedCleanGivesTheNameBackBeforeItEnds)
     static int s_answer = -1;
     s_reached = reached[1];
     s_answer = answer[0];
-    const pid_t child = startChild([&] {
+    const pid_t child = ForkedChild::start([&] {
         QuitSignal::install([] {});
         // 100 entries in, the parent is told and the child waits for the signal.
         const StepTrigger trigger(Step::StopCheck, 100, [] {
@@ -222,7 +205,7 @@ TEST_F(PrivateNamesTest, ATerminatedCleanGivesTheNameBackBeforeItEnds)
     EXPECT_EQ(LeftPrivateNames::under(m_home + "/Library").size(), 1);
     ::kill(child, SIGTERM);
     ASSERT_EQ(::write(answer[1], &byte, 1), 1);
-    const int status = waitStatus(child);
+    const int status = ForkedChild::wait(child);
     for (const int fd : {reached[0], reached[1], answer[0], answer[1]})
         ::close(fd);
     ASSERT_TRUE(WIFEXITED(status)) << status;
@@ -276,7 +259,7 @@ TEST_F(PrivateNamesTest, ANameTakenMeanwhileGivesTheNextFreeName)
 }
 
 // Only recorded names are ever touched: a dot file that merely looks like
-// one stays, and so does a record whose folder is on a disk not there now.
+// one stays, and so does what a record that is not one of ours names.
 TEST_F(PrivateNamesTest, TheNextStartTouchesOnlyWhatWasRecorded)
 {
     const QString look = m_home + "/Library/.moravel-0123abcd";
@@ -284,13 +267,21 @@ TEST_F(PrivateNamesTest, TheNextStartTouchesOnlyWhatWasRecorded)
     EXPECT_TRUE(PrivateNames::recover().isEmpty());
     EXPECT_EQ(TestFiles::read(look), "not ours");
 
-    // A record that is not one of ours (bad text, a name with a slash) is dropped unread.
+    // A record that is not one of ours (bad text, a name with a slash) is
+    // never acted on: it is kept aside as it is, and said so.
     QDir().mkpath(PrivateNames::folder());
-    TestFiles::write(PrivateNames::folder() + "/garbage.record", "hidden\n1 2\n2f\n2e2e\n2e6d6f726176656c2d31\n");
+    const QByteArray garbage = "hidden\n1 2\n2f\n2e2e\n2e6d6f726176656c2d31\n";
+    TestFiles::write(PrivateNames::folder() + "/garbage.record", garbage);
     TestFiles::write(PrivateNames::folder() + "/noise.record", QByteArray(100, '\0'));
-    EXPECT_TRUE(PrivateNames::recover().isEmpty());
-    EXPECT_TRUE(entriesOf(PrivateNames::folder()).isEmpty());
+    const PrivateNames::Recovery recovery = PrivateNames::recoverAll();
+    EXPECT_EQ(recovery.lines.size(), 2);
+    EXPECT_EQ(recovery.keptAside.size(), 2);
+    EXPECT_EQ(entriesOf(PrivateNames::folder()), QStringList{"kept"});
+    EXPECT_EQ(TestFiles::read(PrivateNames::folder() + "/kept/garbage.record"), garbage);
+    EXPECT_EQ(TestFiles::read(PrivateNames::folder() + "/kept/noise.record"), QByteArray(100, '\0'));
     EXPECT_EQ(TestFiles::read(look), "not ours");
+    // Told once: what is kept aside is not read again.
+    EXPECT_TRUE(PrivateNames::recover().isEmpty());
 }
 
 // Without a place to write the record down, no item is hidden: it stays

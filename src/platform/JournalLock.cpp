@@ -1,0 +1,104 @@
+#include "platform/JournalLock.h"
+
+#include <QDeadlineTimer>
+#include <QMutex>
+#include <QThread>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/ConsoleLog.h"
+#include "platform/FileName.h"
+#include "platform/PrivateNames.h"
+
+namespace {
+
+QMutex g_mutex;
+int g_fd = -1;
+// Said once per owner, not once per item a refused act would hide.
+bool g_refusalLogged = false;
+
+bool sameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The held descriptor still locks the folder the journal's path names.
+bool stillHeld(const QByteArray &path)
+{
+    struct stat held;
+    struct stat named;
+    return g_fd >= 0 && ::fstat(g_fd, &held) == 0 && ::lstat(path.constData(), &named) == 0 && sameFile(held, named);
+}
+
+enum class Taken { Yes, Busy, Replaced, Failed };
+
+// errno tells why when it fails.
+Taken takeNow(const QByteArray &path)
+{
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return Taken::Failed;
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return Taken::Failed;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return error == EWOULDBLOCK ? Taken::Busy : Taken::Failed;
+    }
+    // Removed and made again between the open and the lock: lock the one there now.
+    struct stat locked;
+    struct stat named;
+    if (::fstat(fd, &locked) != 0 || ::lstat(path.constData(), &named) != 0 || !sameFile(locked, named)) {
+        ::close(fd);
+        return Taken::Replaced;
+    }
+    g_fd = fd;
+    return Taken::Yes;
+}
+
+} // namespace
+
+bool JournalLock::hold()
+{
+    const QByteArray path = FileName::encode(PrivateNames::folder());
+    QMutexLocker locker(&g_mutex);
+    if (stillHeld(path))
+        return true;
+    if (g_fd >= 0) {
+        ::close(g_fd);
+        g_fd = -1;
+    }
+    Taken taken = Taken::Replaced;
+    for (int attempt = 0; attempt < 3 && taken == Taken::Replaced; ++attempt)
+        taken = takeNow(path);
+    if (taken == Taken::Yes) {
+        g_refusalLogged = false;
+        return true;
+    }
+    const int error = errno;
+    if (!g_refusalLogged) {
+        g_refusalLogged = true;
+        ConsoleLog::log(taken == Taken::Busy
+                ? QStringLiteral("Another Moravel holds %1; this one leaves its private names alone")
+                      .arg(FileName::display(FileName::decode(path)))
+                : QStringLiteral("Cannot lock %1: %2")
+                      .arg(FileName::display(FileName::decode(path)), QString::fromLocal8Bit(std::strerror(error))));
+    }
+    return false;
+}
+
+bool JournalLock::take(int patienceMs)
+{
+    const QDeadlineTimer deadline(patienceMs);
+    while (!hold()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}

@@ -1,0 +1,344 @@
+#include <QDir>
+#include <QFile>
+#include <csignal>
+#include <functional>
+#include <gtest/gtest.h>
+#include <optional>
+#include <spawn.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/FileRemover.h"
+#include "platform/JournalLock.h"
+#include "platform/PrivateNames.h"
+#include "platform/RemovalStep.h"
+#include "platform/ScannedIdentity.h"
+#include "support/ForkedChild.h"
+#include "support/LeftPrivateNames.h"
+#include "support/OtherJournalOwner.h"
+#include "support/ScopedMount.h"
+#include "support/StepTrigger.h"
+#include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+using Step = RemovalStep::Step;
+
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// The journal's records (what the "kept" folder holds is not one any more).
+QStringList records()
+{
+    QStringList entries = entriesOf(PrivateNames::folder());
+    entries.removeAll(QStringLiteral("kept"));
+    return entries;
+}
+
+// A removal of `item` killed (SIGKILL) once it has its private name, as a
+// crash would leave it: the item hidden in its folder, its record written.
+void killWhileHidden(const QString &item)
+{
+    const ScannedIdentity scanned = ScannedIdentity::of(item);
+    const int status = ForkedChild::run([&] {
+        const StepTrigger trigger(Step::Hidden, 1, ForkedChild::killSelf);
+        return int(FileRemover::instance().removeScanned(item, scanned));
+    });
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    ASSERT_FALSE(QFileInfo::exists(item));
+    ASSERT_EQ(LeftPrivateNames::under(QFileInfo(item).path()).size(), 1);
+}
+
+void rename(const QString &from, const QString &to)
+{
+    ASSERT_EQ(::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()), 0) << from.toStdString();
+}
+
+class PrivateNamesRecoveryTest : public ::testing::Test
+{
+protected:
+    QString m_home = TestEnvironment::home();
+};
+
+} // namespace
+
+// The folder a hidden item waits in cannot be reached at the next start: it
+// was renamed, replaced by a link or by another folder, or its disk is not
+// mounted yet; or the name cannot be given back there. The record stays and the start says which item waits and
+// where; a later start, with the folder back, gives the item its name.
+TEST_F(PrivateNamesRecoveryTest, ARecordWaitsUntilItsFolderIsBack)
+{
+    const QString holder = TestEnvironment::root() + "/usb-disk";
+    const ScopedMount disk(ScopedMount::Kind::Tmpfs, holder);
+    if (!disk.mounted())
+        GTEST_SKIP() << "no file system can be mounted here";
+    const QString usb = m_home + "/Media/USB";
+    std::optional<ScopedMount> plugged;
+    const auto plugIn = [&] { plugged.emplace(ScopedMount::Kind::Bind, usb, holder); };
+    const auto unplug = [&] { plugged.reset(); };
+
+    const QString app = m_home + "/Library/Caches/com.example.app";
+    // The folder seen again read-only: the name cannot be given back there.
+    std::optional<ScopedMount> readOnly;
+    const auto lock = [&] {
+        readOnly.emplace(ScopedMount::Kind::Bind, app, app);
+        ASSERT_EQ(::mount(nullptr, QFile::encodeName(app).constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0);
+    };
+    struct Case
+    {
+        const char *name;
+        QString item;
+        std::function<void()> away;
+        std::function<void()> back;
+    };
+    const Case cases[] = {
+        {"the folder renamed", app + "/data.bin", [&] { rename(app, app + "-moved"); }, [&] { rename(app + "-moved", app); }},
+        {"the folder replaced by a link", app + "/data.bin",
+            [&] {
+                rename(app, app + "-real");
+                ASSERT_TRUE(QFile::link(app + "-real", app));
+            },
+            [&] {
+                ASSERT_TRUE(QFile::remove(app));
+                rename(app + "-real", app);
+            }},
+        {"a folder above replaced by a link", app + "/data.bin",
+            [&] {
+                rename(m_home + "/Library", m_home + "/Library-real");
+                ASSERT_TRUE(QFile::link(m_home + "/Library-real", m_home + "/Library"));
+            },
+            [&] {
+                ASSERT_TRUE(QFile::remove(m_home + "/Library"));
+                rename(m_home + "/Library-real", m_home + "/Library");
+            }},
+        {"another folder made in its place", app + "/data.bin",
+            [&] {
+                rename(app, app + "-moved");
+                ASSERT_TRUE(QDir().mkpath(app));
+            },
+            [&] {
+                ASSERT_TRUE(QDir(app).removeRecursively());
+                rename(app + "-moved", app);
+            }},
+        {"the folder read-only", app + "/data.bin", lock, [&] { readOnly.reset(); }},
+        {"the disk not mounted, in a folder on it", usb + "/Photos/IMG_0001.jpg", unplug, plugIn},
+        {"the disk not mounted, at its top", usb + "/IMG_0002.jpg", unplug, plugIn},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        plugIn();
+        ASSERT_TRUE(plugged->mounted());
+        TestFiles::write(c.item, "the user's bytes");
+        killWhileHidden(c.item);
+        const QStringList left = LeftPrivateNames::under(QFileInfo(c.item).path());
+        ASSERT_EQ(left.size(), 1);
+        ASSERT_EQ(records().size(), 1);
+
+        c.away();
+        const PrivateNames::Recovery early = PrivateNames::recoverAll();
+        ASSERT_EQ(early.waiting.size(), 1);
+        EXPECT_EQ(early.waiting.first(), std::make_pair(c.item, QFileInfo(left.first()).fileName()));
+        ASSERT_EQ(early.lines.size(), 1);
+        EXPECT_TRUE(early.lines.first().contains(c.item)) << early.lines.first().toStdString();
+        EXPECT_EQ(records().size(), 1) << "the record is kept for a later start";
+
+        c.back();
+        const PrivateNames::Recovery later = PrivateNames::recoverAll();
+        EXPECT_TRUE(later.waiting.isEmpty());
+        EXPECT_EQ(later.lines.size(), 1);
+        EXPECT_EQ(TestFiles::read(c.item), "the user's bytes");
+        EXPECT_TRUE(LeftPrivateNames::under(QFileInfo(c.item).path()).isEmpty());
+        EXPECT_TRUE(records().isEmpty());
+        QFile::remove(c.item);
+    }
+}
+
+// A record goes without a word only where the item is provably gone: its
+// folder is the recorded one and holds no such private name (the act ended,
+// or the kill came before the item was hidden). A record of an older
+// version, which knows only the disk, is read too.
+TEST_F(PrivateNamesRecoveryTest, ARecordGoesWhenItsItemIsProvablyGone)
+{
+    const QString folder = m_home + "/Library/Caches/com.example.app";
+    const QString item = folder + "/data.bin";
+    // Hidden, then removed by hand: nothing is left to put back.
+    TestFiles::write(item, "x");
+    killWhileHidden(item);
+    ASSERT_TRUE(QFile::remove(LeftPrivateNames::under(folder).first()));
+    PrivateNames::Recovery recovery = PrivateNames::recoverAll();
+    EXPECT_TRUE(recovery.lines.isEmpty());
+    EXPECT_TRUE(records().isEmpty());
+
+    // An older record: the same lines without the folder's own identity.
+    TestFiles::write(item, "old");
+    killWhileHidden(item);
+    const QStringList names = records();
+    ASSERT_EQ(names.size(), 1);
+    const QString path = PrivateNames::folder() + "/" + names.first();
+    QList<QByteArray> lines = TestFiles::read(path).split('\n');
+    ASSERT_EQ(lines.size(), 7);
+    lines.removeAt(5);
+    ASSERT_TRUE(QFile::remove(path));
+    TestFiles::write(path, lines.join('\n'));
+    recovery = PrivateNames::recoverAll();
+    EXPECT_EQ(recovery.lines.size(), 1);
+    EXPECT_EQ(TestFiles::read(item), "old");
+    EXPECT_TRUE(records().isEmpty());
+}
+
+// A record that cannot be read (cut short, garbled, empty) is never acted
+// on and never deleted: it goes into the journal's "kept" folder as it is,
+// and the start names it. Its item stays as it was, under its private name.
+TEST_F(PrivateNamesRecoveryTest, ARecordThatCannotBeReadIsKeptAsideAndNamed)
+{
+    const QString folder = m_home + "/Library/Caches/com.example.app";
+    struct Case
+    {
+        const char *name;
+        std::function<QByteArray(const QByteArray &)> spoil;
+    };
+    const Case cases[] = {
+        {"cut in the middle", [](const QByteArray &text) { return text.left(text.size() / 2); }},
+        {"cut before its last line break", [](const QByteArray &text) { return text.chopped(1); }},
+        {"empty", [](const QByteArray &) { return QByteArray(); }},
+        {"garbled", [](const QByteArray &text) { return QByteArray(text).replace('2', 'z'); }},
+        {"another private name",
+            [](const QByteArray &text) { return QByteArray(text).replace("2e6d6f726176656c2d", "2e6d6f726176656c2d61"); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(PrivateNames::folder()).removeRecursively();
+        QDir(folder).removeRecursively();
+        const QString item = folder + "/data.bin";
+        TestFiles::write(item, "x");
+        killWhileHidden(item);
+        const QString hidden = LeftPrivateNames::under(folder).first();
+        ASSERT_EQ(records().size(), 1);
+        const QString name = records().first();
+        const QString path = PrivateNames::folder() + "/" + name;
+        const QByteArray spoilt = c.spoil(TestFiles::read(path));
+        ASSERT_TRUE(QFile::remove(path));
+        TestFiles::write(path, spoilt);
+
+        const PrivateNames::Recovery recovery = PrivateNames::recoverAll();
+        const QString kept = PrivateNames::folder() + "/kept/" + name;
+        EXPECT_EQ(recovery.keptAside, QStringList{kept});
+        ASSERT_EQ(recovery.lines.size(), 1);
+        EXPECT_TRUE(recovery.lines.first().contains(kept)) << recovery.lines.first().toStdString();
+        EXPECT_EQ(TestFiles::read(kept), spoilt);
+        EXPECT_TRUE(records().isEmpty());
+        EXPECT_EQ(TestFiles::read(hidden), "x") << "nothing is done on a record that cannot be read";
+        EXPECT_FALSE(QFileInfo::exists(item));
+        // Said once; the kept record is not read again.
+        EXPECT_TRUE(PrivateNames::recover().isEmpty());
+    }
+}
+
+// A move into a Trash on another disk killed once the copy has the user's
+// name, the original still hidden: the original gets its name back, and the
+// start says the item is now in both places. Killed before that instant,
+// the half-made copy goes and nothing is said of two places.
+TEST_F(PrivateNamesRecoveryTest, AMoveCutShortOnceItsCopyIsNamedIsInBothPlaces)
+{
+    const ScopedMount trash(ScopedMount::Kind::Tmpfs, FileRemover::trashPath());
+    if (!trash.mounted())
+        GTEST_SKIP() << "no file system can be mounted here";
+    const QString item = m_home + "/Downloads/Holiday-video.mov";
+    const QByteArray video(3 * 1024 * 1024 + 7, 'v');
+    for (const Step step : {Step::Copied, Step::Named}) {
+        SCOPED_TRACE(step == Step::Named ? "named" : "copied");
+        for (const QString &name : entriesOf(FileRemover::trashPath()))
+            QFile::remove(FileRemover::trashPath() + "/" + name);
+        TestFiles::write(item, video);
+        const ScannedIdentity scanned = ScannedIdentity::of(item);
+        const int status = ForkedChild::run([&] {
+            const StepTrigger trigger(step, 1, ForkedChild::killSelf);
+            return int(FileRemover::instance().moveScannedToTrash(item, scanned));
+        });
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+
+        const PrivateNames::Recovery recovery = PrivateNames::recoverAll();
+        EXPECT_EQ(TestFiles::read(item), video);
+        EXPECT_TRUE(records().isEmpty());
+        EXPECT_TRUE(recovery.waiting.isEmpty());
+        if (step == Step::Named) {
+            const QString copy = FileRemover::trashPath() + "/Holiday-video.mov";
+            EXPECT_EQ(TestFiles::read(copy), video);
+            ASSERT_EQ(recovery.inBothPlaces.size(), 1);
+            EXPECT_EQ(recovery.inBothPlaces.first(), std::make_pair(item, copy));
+            EXPECT_TRUE(recovery.lines.filter("both places").size() == 1) << recovery.lines.join('\n').toStdString();
+        } else {
+            EXPECT_TRUE(recovery.inBothPlaces.isEmpty());
+            EXPECT_TRUE(entriesOf(FileRemover::trashPath()).isEmpty());
+        }
+        EXPECT_TRUE(LeftPrivateNames::under(m_home).isEmpty());
+        QFile::remove(item);
+    }
+}
+
+// While another Moravel owns the journal, this process puts nothing back and
+// hides nothing: its start finds the records untouched, and a removal fails
+// before the item is renamed. Once that owner is gone, the next start puts
+// the item back.
+TEST_F(PrivateNamesRecoveryTest, WhileAnotherMoravelOwnsTheJournalNothingIsPutBackOrHidden)
+{
+    const QString folder = m_home + "/Library/Caches/com.example.app";
+    const QString item = folder + "/data.bin";
+    TestFiles::write(item, "being cleaned");
+    killWhileHidden(item);
+    const QString other = folder + "/other.bin";
+    TestFiles::write(other, "keep");
+    {
+        const OtherJournalOwner owner;
+        ASSERT_TRUE(owner.holds());
+        EXPECT_FALSE(JournalLock::hold());
+        const PrivateNames::Recovery recovery = PrivateNames::recoverAll();
+        EXPECT_TRUE(recovery.ownedElsewhere);
+        EXPECT_TRUE(recovery.lines.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(item));
+        EXPECT_EQ(records().size(), 1);
+
+        QString why;
+        EXPECT_FALSE(FileRemover::instance().removeScanned(other, ScannedIdentity::of(other), &why));
+        EXPECT_EQ(why, QStringLiteral("its private name could not be written down"));
+        EXPECT_EQ(TestFiles::read(other), "keep");
+        EXPECT_EQ(LeftPrivateNames::under(folder).size(), 1);
+    }
+    EXPECT_EQ(PrivateNames::recover().size(), 1);
+    EXPECT_EQ(TestFiles::read(item), "being cleaned");
+    EXPECT_TRUE(LeftPrivateNames::under(folder).isEmpty());
+}
+
+// The lock goes with the process that took it, however it ends, and no
+// program it starts inherits it: a helper still running after its Moravel
+// ended leaves the journal to the next.
+TEST_F(PrivateNamesRecoveryTest, TheLockGoesWithItsProcessAndNotToWhatItStarts)
+{
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const int status = ForkedChild::run([&] {
+        if (!JournalLock::hold())
+            return 10;
+        pid_t helper = 0;
+        char sleepName[] = "sleep";
+        char seconds[] = "30";
+        char *arguments[] = {sleepName, seconds, nullptr};
+        if (::posix_spawnp(&helper, "sleep", nullptr, nullptr, arguments, environ) != 0)
+            return 11;
+        return ::write(pipeFds[1], &helper, sizeof helper) == ssize_t(sizeof helper) ? 0 : 12;
+    });
+    pid_t helper = 0;
+    const bool told = ::read(pipeFds[0], &helper, sizeof helper) == ssize_t(sizeof helper);
+    ::close(pipeFds[0]);
+    ::close(pipeFds[1]);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_TRUE(told);
+    EXPECT_EQ(::kill(helper, 0), 0) << "the helper still runs";
+    EXPECT_TRUE(JournalLock::hold());
+    ::kill(helper, SIGKILL);
+    ::waitpid(helper, nullptr, 0);
+}

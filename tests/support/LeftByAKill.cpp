@@ -1,0 +1,61 @@
+#include "support/LeftByAKill.h"
+
+#include <QFileInfo>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "platform/FileName.h"
+#include "platform/FileRemover.h"
+#include "platform/PrivateNames.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+int openFolder(const QString &path)
+{
+    const int fd = ::open(FileName::encode(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    EXPECT_GE(fd, 0) << path.toStdString();
+    return fd;
+}
+
+// Hides the item as a removal does: written down first, then renamed.
+QByteArray hide(int folder, const QByteArray &name)
+{
+    const QByteArray hiddenName = PrivateNames::make();
+    EXPECT_FALSE(PrivateNames::record(PrivateNames::Kind::Hidden, folder, name, hiddenName).isEmpty());
+    int error = 0;
+    EXPECT_TRUE(FileRemover::renameNoReplace(folder, name, folder, hiddenName, &error)) << error;
+    return hiddenName;
+}
+
+} // namespace
+
+QString LeftByAKill::hidden(const QString &item)
+{
+    const QFileInfo info(item);
+    const int folder = openFolder(info.path());
+    const QByteArray hiddenName = hide(folder, FileName::encode(info.fileName()));
+    ::close(folder);
+    return info.path() + QLatin1Char('/') + FileName::decode(hiddenName);
+}
+
+QString LeftByAKill::copiedAndNamed(const QString &item, const QString &folder)
+{
+    const QFileInfo info(item);
+    const QByteArray bytes = TestFiles::read(item);
+    const int from = openFolder(info.path());
+    const QByteArray source = hide(from, FileName::encode(info.fileName()));
+    ::close(from);
+    const int to = openFolder(folder);
+    const QByteArray name = FileName::encode(info.fileName());
+    const QByteArray copyName = PrivateNames::make();
+    const QByteArray record = PrivateNames::record(PrivateNames::Kind::Copy, to, name, copyName);
+    EXPECT_FALSE(record.isEmpty());
+    TestFiles::write(folder + QLatin1Char('/') + FileName::decode(copyName), bytes);
+    int error = 0;
+    EXPECT_TRUE(FileRemover::renameNoReplace(to, copyName, to, name, &error)) << error;
+    PrivateNames::named(record, to, name, source);
+    ::close(to);
+    return folder + QLatin1Char('/') + info.fileName();
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// What a Moravel killed in the middle of an act leaves behind, made in this
+// process (screen tests cannot fork): records in the journal and names on
+// disk exactly as the removal and the move across disks write them.
+class LeftByAKill
+{
+public:
+    // The item hidden under a recorded private name in its folder, as a
+    // removal killed once it was hidden leaves it; the hidden path.
+    static QString hidden(const QString &item);
+    // A move of the item into `folder` killed once its whole copy had the
+    // item's name there: the item hidden and recorded, the copy named and
+    // written down beside it. The copy's path.
+    static QString copiedAndNamed(const QString &item, const QString &folder);
+};

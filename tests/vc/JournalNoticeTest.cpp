@@ -1,0 +1,135 @@
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "ShellFixture.h"
+#include "platform/PrivateNames.h"
+#include "platform/UserDefaults.h"
+#include "platform/ui/AlertPanel.h"
+#include "public/LanguageSetting.h"
+#include "public/StringAddition.h"
+#include "support/LeftByAKill.h"
+#include "support/PainterWarnings.h"
+#include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
+#include "support/TextFit.h"
+#include "support/ToolScreenTest.h"
+#include "vc/AlreadyRunningAlert.h"
+
+namespace {
+
+using JournalNoticeTest = ShellTest;
+
+void setLanguage(const char *code)
+{
+    UserDefaults::standard().setValue("LanguageSetting", QString::fromLatin1(code));
+}
+
+// Looks at the box shown now and closes it with its first button.
+void checkAndClose(const QString &what, const char *code)
+{
+    QMessageBox *box = ToolScreenTest::shownAlert();
+    ASSERT_NE(box, nullptr) << what.toStdString();
+    TextFit::expectFits(box, QStringLiteral("%1, %2").arg(what, QString::fromLatin1(code)));
+    box->grab().save(TestEnvironment::artifactDir() + QStringLiteral("/%1-%2.png").arg(what, QString::fromLatin1(code)));
+    box->buttons().value(0)->click();
+}
+
+} // namespace
+
+// A start after a kill tells, besides what was cut short: which items still
+// wait under a private name and where, which item is now in both places,
+// and which record was kept aside. Each is named by its path.
+TEST_F(JournalNoticeTest, TheStartNamesWhatWaitsWhatIsInBothPlacesAndWhatWasKeptAside)
+{
+    const QString home = TestEnvironment::home();
+    const QString app = home + "/Library/Caches/com.example.app";
+    const QString waiting = app + "/data.bin";
+    TestFiles::write(waiting, "data");
+    const QString hidden = LeftByAKill::hidden(waiting);
+    ASSERT_EQ(::rename(QFile::encodeName(app).constData(), QFile::encodeName(app + "-moved").constData()), 0);
+
+    const QString video = home + "/Downloads/Holiday-video.mov";
+    TestFiles::write(video, "video");
+    QDir().mkpath(home + "/.Trash");
+    const QString copy = LeftByAKill::copiedAndNamed(video, home + "/.Trash");
+
+    TestFiles::write(PrivateNames::folder() + "/0123.record", "hidden\n1 2\n");
+
+    QList<AlertRequest> asked;
+    AlertPanel::setResponder([&asked](const AlertRequest &request) {
+        asked << request;
+        return AlertResult{0, false};
+    });
+    launch(true);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(asked.size(), 1);
+    const QString text = asked.first().informativeText;
+    EXPECT_TRUE(text.startsWith("A scan or clean was cut short, so some items may be left as they were.")) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("%1, now named %2").arg(waiting, QFileInfo(hidden).fileName()))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("%1 and %2").arg(video, copy))) << text.toStdString();
+    EXPECT_TRUE(text.contains(PrivateNames::folder() + "/kept/0123.record")) << text.toStdString();
+    EXPECT_EQ(TestFiles::read(video), "video");
+    EXPECT_EQ(TestFiles::read(copy), "video");
+}
+
+// The notice with all it can say, and the alert of a start that finds
+// another Moravel owning the journal, as a person sees them in each language.
+TEST_F(JournalNoticeTest, TheNoticesFitInEveryLanguage)
+{
+    const QString home = TestEnvironment::home();
+    for (const char *code : {"en", "ja", "zh-Hans"}) {
+        SCOPED_TRACE(code);
+        TearDown();
+        SetUp();
+        QDir(home).removeRecursively();
+        QDir(PrivateNames::folder()).removeRecursively();
+        setLanguage(code);
+        // The real boxes, as a person sees them.
+        AlertPanel::setResponder(nullptr);
+        PainterWarnings painter;
+        const QString app = home + "/Library/Caches/com.example.app";
+        for (int i = 0; i < 7; ++i) {
+            const QString item = app + QStringLiteral("/part %1.bin").arg(i);
+            TestFiles::write(item, "data");
+            LeftByAKill::hidden(item);
+        }
+        ASSERT_EQ(::rename(QFile::encodeName(app).constData(), QFile::encodeName(app + "-moved").constData()), 0);
+        TestFiles::write(home + "/Downloads/Holiday-video.mov", "video");
+        QDir().mkpath(home + "/.Trash");
+        LeftByAKill::copiedAndNamed(home + "/Downloads/Holiday-video.mov", home + "/.Trash");
+        TestFiles::write(PrivateNames::folder() + "/0123.record", "");
+
+        launch(true);
+        QMessageBox *notice = ToolScreenTest::shownAlert();
+        ASSERT_NE(notice, nullptr);
+        EXPECT_TRUE(notice->informativeText().contains(
+            StringAddition::stringWithFormat(LanguageSetting::localizedString("and %@ more"), {QStringLiteral("2")})))
+            << notice->informativeText().toStdString();
+        checkAndClose(QStringLiteral("private-names-notice"), code);
+
+        QTimer::singleShot(0, [code] { checkAndClose(QStringLiteral("already-running"), code); });
+        EXPECT_EQ(AlreadyRunningAlert::show(), AlreadyRunningAlert::exitCode);
+        painter.expectNone("start notices");
+    }
+}
+
+// Asked while another Moravel owns the journal, the start says so in an
+// alert and answers the code it ends with.
+TEST_F(JournalNoticeTest, AStartThatCannotOwnTheJournalSaysSo)
+{
+    QList<AlertRequest> asked;
+    AlertPanel::setResponder([&asked](const AlertRequest &request) {
+        asked << request;
+        return AlertResult{0, false};
+    });
+    EXPECT_EQ(AlreadyRunningAlert::show(), 3);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first().messageText, "Moravel is already running");
+    EXPECT_TRUE(asked.first().informativeText.contains("This one ends without touching anything."));
+    EXPECT_EQ(asked.first().buttons, QStringList{"OK"});
+}
