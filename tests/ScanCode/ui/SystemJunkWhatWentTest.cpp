@@ -14,6 +14,7 @@
 #include "platform/UserDefaults.h"
 #include "public/CommonFunction.h"
 #include "public/LanguageSetting.h"
+#include "public/ui/CellEnterView.h"
 #include "public/ui/CleanReportVC.h"
 #include "support/DiskSnapshot.h"
 #include "support/LockedFolder.h"
@@ -23,6 +24,7 @@
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
 #include "vc/JunkScreenFixture.h"
+#include "vc/window/MainWindow.h"
 
 using PartRemoval::Holder;
 
@@ -125,7 +127,7 @@ TEST_P(SystemJunkWhatWentTest, ThePageCountsWhatWentAndTheRowSaysWhyTheRestStaye
         EXPECT_NE(why, QString::fromUtf8(c.why)) << "no translation of the reason";
     EXPECT_EQ(index.data(FileItemModel::CanotRemoveWhyRole).toString(), why);
     EXPECT_EQ(index.data(Qt::ToolTipRole).toString(), why);
-    QTest::mouseMove(pane->window(), QPoint(2, 2));
+    QTest::mouseMove(delegate->window(), QPoint(2, 2));
     saveScreenshot("systemjunk-part-removed-" + language + ".png");
     FileItemCell *cell = hoverRow(pane, row);
     ASSERT_NE(cell, nullptr);
