@@ -37,7 +37,8 @@ protected:
     };
     // The sizes of folder entries, in the same order.
     virtual QList<qint64> folderSizes(const QStringList &paths);
-    // One item per entry, in order, folders with their sums.
+    // One item per entry, in order, folders with their sums; none of the
+    // folders when a Stop came during the sums.
     void addFound(ScaneOuputObjectList &list, const QList<Found> &found);
     void addScanObj(ScaneOuputObjectList &list, const QString &path, const QString &name, qint64 fileSize, bool isCheck);
     static void sortItems(ScaneOuputObjectList &list);

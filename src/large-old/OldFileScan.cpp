@@ -282,6 +282,10 @@ void OldFileScan::walkFolders(const QStringList &paths)
             if (!age || DiskBoundary::stopsAt(path))
                 return JunkFolderWalk::Visit::Skip;
             const qint64 size = directorySize(path);
+            // A Stop during the sum leaves it short: a removal would take the
+            // whole package and count part of it, so it is not offered.
+            if (m_bStop.load())
+                return JunkFolderWalk::Visit::Skip;
             if (const OldSizeFileInfoPtr bucket = age->fileInfo(size))
                 addRecord(bucket, path, size, dateOf(entry.modified));
             return JunkFolderWalk::Visit::Skip;

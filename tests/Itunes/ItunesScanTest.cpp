@@ -278,6 +278,39 @@ TEST_F(ItunesScanTest, ADownloadThatVanishesIsListedWithSizeZero)
     EXPECT_EQ(withPath(downloads, home(kDownloads + "/stays.download"))->fileSize(), 900);
 }
 
+// STOP while a backup is being summed: that backup is not offered with part
+// of its size, the ones measured before it are.
+class StoppingScanner : public ItunesScanner
+{
+public:
+    QString stopsAt;
+
+protected:
+    qint64 entrySize(const QString &path) const override
+    {
+        if (path == stopsAt)
+            const_cast<StoppingScanner *>(this)->stopScan();
+        return ItunesScanner::entrySize(path);
+    }
+};
+
+TEST_F(ItunesScanTest, ABackupSummedWhenAStopCameIsNotOffered)
+{
+    StoppingScanner scanner;
+    const QString first = backup("a", device("Ann", "iPhone14,2"));
+    scanner.stopsAt = backup("b", device("Ann", "iPhone14,2"));
+    scanner.askScan();
+    scanner.scanBackup();
+    QStringList offered;
+    for (const ScaneOuputObjectPtr &group : scanner.dataWithModule(ItunesScanner::Backups)) {
+        for (const ScaneOuputObjectPtr &leaf : group->subObjects())
+            offered << leaf->path();
+    }
+    // Listing order decides whether "a" was summed before the Stop; "b" never shows.
+    EXPECT_FALSE(offered.contains(scanner.stopsAt));
+    EXPECT_TRUE(offered.isEmpty() || offered == QStringList{first});
+}
+
 TEST_F(ItunesScanTest, CountsSizesChecksAndIgnore)
 {
     backup("a", device("Ann", "iPhone14,2"), QByteArray(100, 'a'));
@@ -373,9 +406,9 @@ TEST_F(ItunesScanTest, AStoppedScanKeepsWhatItFound)
     engine().scanCache();
     EXPECT_EQ(engine().dataWithModule(ItunesScanner::Downloads).size(), 1);
     EXPECT_TRUE(engine().dataWithModule(ItunesScanner::Backups).isEmpty());
-    const ScaneOuputObjectList cache = engine().dataWithModule(ItunesScanner::ArtworkCache);
-    ASSERT_EQ(cache.size(), 1);
-    EXPECT_EQ(cache[0]->fileSize(), 0);
+    // The cache folder could not be summed after the Stop: it is not offered
+    // with a size short of what a clean would take.
+    EXPECT_TRUE(engine().dataWithModule(ItunesScanner::ArtworkCache).isEmpty());
     // The next scan asked for starts afresh.
     engine().askScan();
     engine().startScan();

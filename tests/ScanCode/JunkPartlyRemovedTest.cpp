@@ -1,4 +1,5 @@
 #include <QDir>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -6,6 +7,7 @@
 #include "JunkTestHome.h"
 #include "ScanCode/KypCleanManager.h"
 #include "platform/FileRemover.h"
+#include "platform/JunkFolderWalk.h"
 #include "support/DiskSnapshot.h"
 #include "support/LockedFolder.h"
 #include "support/PartRemoval.h"
@@ -100,3 +102,39 @@ TEST_P(JunkPartlyRemovedTest, WhatWentCountsAndTheRowKeepsWhatStayedAndWhy)
 }
 
 INSTANTIATE_TEST_SUITE_P(Holders, JunkPartlyRemovedTest, PartRemoval::cases(), PartRemoval::caseName);
+
+// A Stop while the scan sums a Trash folder: the folder is not offered with
+// part of its size (the clean would take all of it and count the part), so
+// the Trash category's total is what its clean takes from the disk.
+TEST(JunkStoppedSumTest, TheTrashCategoryCountsWhatWentAfterAStoppedScan)
+{
+    reset();
+    for (int i = 0; i < 40; ++i)
+        file(QString(".Trash/Holiday backup/day%1/img.jpg").arg(i), 100'000);
+    file(".Trash/old-report.pdf", 50'000);
+    KypCleanManager engine;
+    engine.initDiscPath();
+    engine.askDiskScan();
+    std::atomic<int> listed{0};
+    const JunkFolderWalk::ListedHook stopHalfway = [&](const QString &folder) {
+        if (folder.contains("/.Trash/Holiday backup/") && ++listed == 10)
+            engine.stopDiskScan();
+    };
+    JunkFolderWalk::setListedHook(&stopHalfway);
+    engine.scanDiskFile();
+    JunkFolderWalk::setListedHook(nullptr);
+    ASSERT_GE(listed.load(), 10);
+
+    const ScaneOuputObjectPtr backup = itemAt(engine, 2, path(".Trash/Holiday backup"));
+    if (backup)
+        EXPECT_EQ(backup->fileSize(), 4'000'000) << "offered with part of its size";
+    ASSERT_TRUE(itemAt(engine, 2, path(".Trash/old-report.pdf")));
+    const DiskSnapshot before(path(".Trash"));
+    engine.createCleanData();
+    const CleanDataList lines = engine.cleanData();
+    ASSERT_EQ(lines.size(), 1);
+    const CleanReport report = engine.clearDiskFile();
+    EXPECT_GE(before.goneBytes(), 50'000);
+    EXPECT_EQ(report.removeSize(), before.goneBytes());
+    EXPECT_EQ(lines.first()->size(), before.goneBytes());
+}
