@@ -58,6 +58,9 @@ public:
     // What the finding's path held at the scan; removal needs it unchanged.
     ScannedIdentity scanned() const { return m_scanned; }
     void setScanned(const ScannedIdentity &scanned) { m_scanned = scanned; }
+    // Why the removal left the finding; set by the removal before the report reads it.
+    QString whyStayed() const { return m_whyStayed; }
+    void setWhyStayed(const QString &why) { m_whyStayed = why; }
 
     // Without findings its own size, else the sum of the findings' sizes.
     qint64 allSize() const;
@@ -78,6 +81,7 @@ private:
     QString m_icon;
     qint64 m_size = 0;
     ScannedIdentity m_scanned;
+    QString m_whyStayed;
 };
 
 Q_DECLARE_METATYPE(AdwarePtr)

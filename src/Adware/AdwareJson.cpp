@@ -4,9 +4,9 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 #include "platform/ConsoleLog.h"
+#include "platform/FileRewrite.h"
 #include "platform/JunkFolderWalk.h"
 #include "uninstaller/AddonInventory.h"
 
@@ -72,10 +72,11 @@ QList<AdwareJson::FirefoxAddon> AdwareJson::firefoxAddons(const QString &profile
 bool AdwareJson::removeChromeExtension(const QString &profile, const QString &identifier)
 {
     QString target = profile + QStringLiteral("/Preferences");
-    QJsonObject document = readObject(target);
+    ScannedIdentity read;
+    QJsonObject document = AddonInventory::jsonObject(target, &read);
     if (!hasChromeSettings(document)) {
         target = profile + QStringLiteral("/Secure Preferences");
-        document = readObject(target);
+        document = AddonInventory::jsonObject(target, &read);
         if (!document.value(kExtensions).isObject())
             return true;
     }
@@ -85,14 +86,11 @@ bool AdwareJson::removeChromeExtension(const QString &profile, const QString &id
     extensions.insert(kSettings, settings);
     document.insert(kExtensions, extensions);
 
-    const QByteArray bytes = QJsonDocument(document).toJson(QJsonDocument::Compact);
-    QSaveFile out(target);
-    // Unbuffered, so a short write (a full disk) is seen and never replaces the file.
-    bool written = out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && out.write(bytes) == bytes.size();
+    // Only over the file that was read: one another program put under its
+    // name meanwhile is never written over.
+    QString why;
+    const bool written = FileRewrite::replace(target, read, QJsonDocument(document).toJson(QJsonDocument::Compact), &why);
     if (!written)
-        out.cancelWriting();
-    written = written && out.commit();
-    if (!written)
-        ConsoleLog::log(QStringLiteral("Adware: could not rewrite %1").arg(target));
+        ConsoleLog::log(QStringLiteral("Adware: could not rewrite %1, %2").arg(target, why));
     return written;
 }

@@ -36,8 +36,8 @@ public:
     static QList<FirefoxAddon> firefoxAddons(const QString &profile);
 
     // Takes the extension out of the Chrome profile's settings table and
-    // writes the document back compact through a temporary file and a
-    // rename; every other key stays as it was. The table is "Preferences"'s
+    // writes the document back compact, only over the file that was read
+    // (FileRewrite); every other key stays as it was. The table is "Preferences"'s
     // when it has one, else "Secure Preferences"'s (nothing is written when
     // that has no "extensions"). False only when a write failed.
     static bool removeChromeExtension(const QString &profile, const QString &identifier);

@@ -22,6 +22,7 @@
 #include "uninstaller/AddonInventory.h"
 #include "uninstaller/ApplicationCatalog.h"
 #include "uninstaller/SearchApplications.h"
+#include "uninstaller/StoppedRemoval.h"
 #include "uninstaller/SystemRoot.h"
 
 namespace {
@@ -608,6 +609,7 @@ void AdwareScanner::createCleanData()
     }
     QMutexLocker locker(&m_lock);
     m_adwareCleanData = rows;
+    m_stoppedObjs.clear();
 }
 
 CleanDataList AdwareScanner::adwareCleanData() const
@@ -621,7 +623,7 @@ bool AdwareScanner::cleanChromExtension(const QString &identifier)
     return AdwareJson::removeChromeExtension(SearchApplications::chromeProfileFolder(), identifier);
 }
 
-AdwareScanner::Fate AdwareScanner::removeFinding(const AdwarePtr &item)
+AdwareScanner::Fate AdwareScanner::removeFinding(const AdwarePtr &item, QString *why)
 {
     const QString path = item->path();
     if (path.isEmpty())
@@ -635,10 +637,11 @@ AdwareScanner::Fate AdwareScanner::removeFinding(const AdwarePtr &item)
     }
     // The remover checks the scanned identity on the item it acts on: a name
     // swapped meanwhile never brings another item under the removal.
-    QString why;
-    if (!FileRemover::instance().removeScanned(path, item->scanned(), &why)) {
-        ConsoleLog::log(QStringLiteral("Adware: \"%1\" was left in place: %2").arg(path, why));
-        return Fate::Stayed;
+    if (!FileRemover::instance().removeScanned(path, item->scanned(), why)) {
+        // A folder the Stop cut short stays whole-looking (see RemovalOrder).
+        const bool stopped = m_cStop.load();
+        ConsoleLog::log(QStringLiteral("Adware: \"%1\" was left in place: %2").arg(path, stopped ? StoppedRemoval::reason() : *why));
+        return stopped ? Fate::Stopped : Fate::Stayed;
     }
     if (item->chromExtension())
         cleanChromExtension(lastComponent(path));
@@ -648,6 +651,7 @@ AdwareScanner::Fate AdwareScanner::removeFinding(const AdwarePtr &item)
 AdwareList AdwareScanner::clearData()
 {
     const FileRemover::StopScope stopScope(&m_cStop);
+    m_cleanedBytes.store(0);
     const CleanDataList rows = adwareCleanData();
     AdwareList removed;
     AdwareList emptied;
@@ -666,22 +670,31 @@ AdwareList AdwareScanner::clearData()
             const QString key = itemKey(item);
             const bool first = !fateOf.contains(key);
             if (first) {
-                const Fate fate = removeFinding(item);
+                QString why;
+                const Fate fate = removeFinding(item, &why);
                 fateOf.insert(key, fate);
                 for (const CleanDataPtr &row : rows) {
                     if (const AdwarePtr shown = row->obj().value<AdwarePtr>(); shown && itemKey(shown) == key) {
-                        row->setFailed(fate == Fate::Stayed);
+                        row->setFailed(fate == Fate::Stayed || fate == Fate::Stopped);
                         row->setFinish(true);
                     }
                 }
+                if (fate == Fate::Stayed)
+                    item->setWhyStayed(why);
+                else if (fate == Fate::Stopped)
+                    keepStopped(item);
             }
             const Fate fate = fateOf.value(key);
             // Only what this removal took off the disk counts.
-            if (first && fate == Fate::Removed)
+            if (first && fate == Fate::Removed) {
                 removed.append(item);
-            else if (fate == Fate::Stayed)
+                m_cleanedBytes.fetch_add(item->size());
+            } else if (fate == Fate::Stayed) {
                 recordCannotRemove(item);
-            handled.append(item);
+            }
+            // What the Stop cut short stays in its group, checked, to be removed again.
+            if (fate != Fate::Stopped)
+                handled.append(item);
         }
         if (group->removeSubObjects(handled))
             emptied.append(group);
@@ -710,6 +723,25 @@ AdwareList AdwareScanner::cannotObjs() const
     return m_cannotObjs;
 }
 
+AdwareList AdwareScanner::stoppedObjs() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_stoppedObjs;
+}
+
+void AdwareScanner::keepStopped(const AdwarePtr &finding)
+{
+    finding->setWhyStayed(StoppedRemoval::reason());
+    // What went of a folder is freed; the finding keeps what stayed.
+    const qint64 left = StoppedRemoval::sizeLeft(finding->path(), finding->scanned());
+    if (left >= 0 && left < finding->size()) {
+        m_cleanedBytes.fetch_add(finding->size() - left);
+        finding->setSize(left);
+    }
+    QMutexLocker locker(&m_lock);
+    m_stoppedObjs.append(finding);
+}
+
 void AdwareScanner::recordCannotRemove(const AdwarePtr &finding)
 {
     QMutexLocker locker(&m_lock);
@@ -722,4 +754,5 @@ void AdwareScanner::updateCannotObj()
 {
     QMutexLocker locker(&m_lock);
     m_cannotObjs.removeIf([](const AdwarePtr &finding) { return !existsAt(finding->path()); });
+    m_stoppedObjs.removeIf([](const AdwarePtr &finding) { return !existsAt(finding->path()); });
 }

@@ -120,8 +120,12 @@ public:
     // Removes every checked finding for good, each only while it is the
     // item the scan saw (FileRemover::removeScanned), and returns those that
     // went, one per item. What is still there afterwards leaves its group for
-    // cannotObjs.
+    // cannotObjs, with why; a finding the Stop cut short stays in its group,
+    // checked, and is listed by stoppedObjs.
     AdwareList clearData();
+    // The bytes the last clearData took off the disk: the findings that went
+    // and what a Stop let go of a folder it cut short.
+    qint64 cleanedBytes() const { return m_cleanedBytes.load(); }
     void stopClean() { m_cStop.store(true); }
     bool cleanStopped() const { return m_cStop.load(); }
     // Takes the extension out of Chrome's settings table.
@@ -129,15 +133,19 @@ public:
     // The groups with at least one checked finding.
     AdwareList cleanData() const;
     AdwareList cannotObjs() const;
+    // The findings the last removal's Stop cut short, each with the size that stayed.
+    AdwareList stoppedObjs() const;
     // Drops the findings left behind whose path is gone by now.
     void updateCannotObj();
 
 private:
-    enum class Fate { Removed, Gone, Stayed };
+    // Stopped: a Stop cut the removal of the item short; it stays, whole-looking.
+    enum class Fate { Removed, Gone, Stayed, Stopped };
     QVariantList loadDefinitions() const;
     // The first finding of each item of every group, or of the checked ones.
     AdwareList distinctFindings(bool checkedOnly) const;
-    Fate removeFinding(const AdwarePtr &item);
+    Fate removeFinding(const AdwarePtr &item, QString *why);
+    void keepStopped(const AdwarePtr &finding);
     AdwareInventory *inventory() const;
     // A checked finding of the path, sized by its own entry.
     static AdwarePtr finding(const QString &path, const QString &name);
@@ -147,6 +155,7 @@ private:
     mutable QMutex m_lock;
     AdwareList m_adwares;
     AdwareList m_cannotObjs;
+    AdwareList m_stoppedObjs;
     CleanDataList m_adwareCleanData;
     QString m_definitionPath;
     AdwareInventory *m_inventory = nullptr;
@@ -154,6 +163,7 @@ private:
     std::atomic<bool> m_isCancelled{false};
     std::atomic<int> m_scanning{0};
     std::atomic<bool> m_cStop{false};
+    std::atomic<qint64> m_cleanedBytes{0};
     QMutex m_waitLock;
     QWaitCondition m_stopped;
 };

@@ -4,6 +4,7 @@
 #include "platform/ConsoleLog.h"
 #include "platform/FileName.h"
 #include "platform/FileRemover.h"
+#include "platform/FileRewrite.h"
 #include "platform/JunkFolderWalk.h"
 #include "platform/NotificationCenter.h"
 #include "platform/OutsideFile.h"
@@ -17,13 +18,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <functional>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -86,90 +85,34 @@ bool isPackageFolder(const QString &name)
     return UtiTypes::isPackageName(name) || UtiTypes::isApplicationName(name);
 }
 
-// A name in the alias's own folder that nothing else uses or guesses.
-QByteArray privateName()
-{
-    return ".moravel-" + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
-}
-
-// Gives `from` a fresh private name without replacing anything; false with
-// errno set when that fails for another reason than a taken name.
-bool renameToPrivate(int parent, const QByteArray &from, QByteArray *to)
-{
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        *to = privateName();
-        if (::renameat2(parent, from.constData(), parent, to->constData(), RENAME_NOREPLACE) == 0)
-            return true;
-        if (errno != EEXIST)
-            return false;
-    }
-    return false;
-}
-
 using Outcome = AliasHelper::FixOutcome;
 
-// Makes the new item under a private name (make gets that name and answers
-// errno, 0 on success), moves the listed alias aside to another private name
-// and checks it there (check answers Fixed while it is the scanned alias), and
-// only then puts the new item in the alias's place, replacing nothing. The old
-// alias goes; anything else gets its name back. A program swapping names at
-// any instant therefore never has its file written over.
-Outcome replaceScanned(int parent, const QByteArray &name, const std::function<int(const QByteArray &)> &make,
-    const std::function<Outcome(const QByteArray &hidden, const QByteArray &fresh)> &check, ScannedIdentity *written)
+Outcome outcomeOf(FileRewrite::Outcome rewrite)
 {
-    QByteArray fresh;
-    int made = EEXIST;
-    for (int attempt = 0; attempt < 8 && made == EEXIST; ++attempt) {
-        fresh = privateName();
-        made = make(fresh);
+    switch (rewrite) {
+    case FileRewrite::Outcome::Replaced:
+        return Outcome::Fixed;
+    case FileRewrite::Outcome::Changed:
+        return Outcome::Changed;
+    case FileRewrite::Outcome::Refused:
+        return Outcome::NotOurAlias;
+    case FileRewrite::Outcome::Failed:
+        break;
     }
-    if (made != 0)
-        return Outcome::WriteFailed;
-    QByteArray hidden;
-    if (!renameToPrivate(parent, name, &hidden)) {
-        const int error = errno;
-        ::unlinkat(parent, fresh.constData(), 0);
-        return error == EACCES || error == EPERM || error == EROFS ? Outcome::WriteFailed : Outcome::Changed;
-    }
-    Outcome outcome = check(hidden, fresh);
-    struct stat madeStat;
-    if (outcome == Outcome::Fixed && ::fstatat(parent, fresh.constData(), &madeStat, AT_SYMLINK_NOFOLLOW) != 0)
-        outcome = Outcome::WriteFailed;
-    if (outcome == Outcome::Fixed) {
-        // Whatever took the name meanwhile is not written over.
-        if (::renameat2(parent, fresh.constData(), parent, name.constData(), RENAME_NOREPLACE) == 0) {
-            ::unlinkat(parent, hidden.constData(), 0);
-            *written = ScannedIdentity::fromStat(madeStat);
-            return Outcome::Fixed;
-        }
-        outcome = errno == EEXIST ? Outcome::Changed : Outcome::WriteFailed;
-    }
-    ::unlinkat(parent, fresh.constData(), 0);
-    if (::renameat2(parent, hidden.constData(), parent, name.constData(), RENAME_NOREPLACE) != 0)
-        ConsoleLog::log(QStringLiteral("Its name was taken meanwhile, so the item at %1 stays as %2 beside it")
-                            .arg(FileName::display(FileName::decode(name)), FileName::display(FileName::decode(hidden))));
+    return Outcome::WriteFailed;
+}
+
+// The scanned alias gives way to `make`'s new item through the one
+// check-and-act rewrite: only the item the scan listed is replaced, and a
+// program swapping names at any instant never has its file written over.
+Outcome replaceScanned(int parent, const QByteArray &name, const ScannedIdentity &scanned, const FileRewrite::Make &make,
+    const FileRewrite::Check &check, ScannedIdentity *written)
+{
+    QString why;
+    const Outcome outcome = outcomeOf(FileRewrite::replaceEntry(parent, name, scanned, make, check, &why, written));
+    if (outcome != Outcome::Fixed)
+        ConsoleLog::log(QStringLiteral("Alias %1 not fixed: %2").arg(FileName::display(FileName::decode(name)), why));
     return outcome;
-}
-
-// What is at `hidden` is still the scanned item; its stat in *st.
-bool stillScanned(int parent, const QByteArray &hidden, const ScannedIdentity &scanned, struct stat *st)
-{
-    return ::fstatat(parent, hidden.constData(), st, AT_SYMLINK_NOFOLLOW) == 0
-        && scanned.changeFrom(ScannedIdentity::fromStat(*st)).isEmpty();
-}
-
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            return false;
-        done += wrote;
-    }
-    return true;
 }
 
 // An alias file: the scanned file, still holding one of our records, is
@@ -180,41 +123,20 @@ Outcome rewriteIn(int parent, const QByteArray &name, const QString &path, const
     const QByteArray record = AliasRecord::encode(target);
     if (record.isEmpty())
         return Outcome::TargetMissing;
-    const auto make = [&](const QByteArray &fresh) {
-        const int out = ::openat(parent, fresh.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (out < 0)
-            return errno;
-        const bool complete = writeAll(out, record) && ::fsync(out) == 0;
-        const int writeError = complete ? 0 : (errno ? errno : EIO);
-        ::close(out);
-        if (!complete)
-            ::unlinkat(parent, fresh.constData(), 0);
-        // EEXIST from a failed write must not read as a taken name.
-        return complete ? 0 : (writeError == EEXIST ? EIO : writeError);
+    const auto check = [&path](int folder, const QByteArray &hidden) {
+        return recordAt(folder, hidden.constData(), path).isEmpty() ? QStringLiteral("it no longer holds an alias record") : QString();
     };
-    const auto check = [&](const QByteArray &hidden, const QByteArray &fresh) {
-        struct stat st;
-        if (!stillScanned(parent, hidden, scanned, &st))
-            return Outcome::Changed;
-        if (recordAt(parent, hidden.constData(), path).isEmpty())
-            return Outcome::NotOurAlias;
-        // The new file keeps the old one's mode; only Moravel knows its name yet.
-        return ::fchmodat(parent, fresh.constData(), st.st_mode & 07777, 0) == 0 ? Outcome::Fixed : Outcome::WriteFailed;
-    };
-    return replaceScanned(parent, name, make, check, written);
+    return replaceScanned(parent, name, scanned, FileRewrite::fileOf(record), check, written);
 }
 
 // A broken symbolic link: the scanned link is replaced by one to `target`.
 Outcome relinkIn(int parent, const QByteArray &name, const ScannedIdentity &scanned, const QString &target, ScannedIdentity *written)
 {
     const QByteArray encodedTarget = FileName::encode(target);
-    const auto make
-        = [&](const QByteArray &fresh) { return ::symlinkat(encodedTarget.constData(), parent, fresh.constData()) == 0 ? 0 : errno; };
-    const auto check = [&](const QByteArray &hidden, const QByteArray &) {
-        struct stat st;
-        return stillScanned(parent, hidden, scanned, &st) ? Outcome::Fixed : Outcome::Changed;
+    const auto make = [&encodedTarget](int folder, const QByteArray &fresh) {
+        return ::symlinkat(encodedTarget.constData(), folder, fresh.constData()) == 0 ? 0 : errno;
     };
-    return replaceScanned(parent, name, make, check, written);
+    return replaceScanned(parent, name, scanned, make, {}, written);
 }
 
 } // namespace

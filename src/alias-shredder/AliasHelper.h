@@ -75,12 +75,12 @@ public:
     // Points the listed alias at `destPath`: an alias file gets a new record,
     // a broken symbolic link a new link of the same name. Only the item the
     // scan listed is replaced (same kind, device, inode, size and time, and
-    // an alias file still holding a whole record): the new one is written
-    // under a private name in the alias's folder (its parent's handle, as
-    // removals open it), the alias is moved aside to another private name and
-    // checked there, and only then the new one takes its name, replacing
-    // nothing. Anything else gets its name back and leaves the disk as it
-    // was. A fixed entry is marked re-pointed; it is the caller's to move.
+    // an alias file still holding a whole record), through FileRewrite's
+    // check-and-act in the alias's folder (its parent's handle, as removals
+    // open it): both private names written down in PrivateNames, under
+    // QuitSignal's act. Anything else gets its name back (the first free
+    // "name 2" form when it was taken meanwhile) and the new item goes. A
+    // fixed entry is marked re-pointed; it is the caller's to move.
     FixOutcome fixAlias(AliasObj &entry, const QString &destPath);
 
     bool stop() const { return m_stop.load(); }

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include "platform/DiskBoundary.h"
-#include "platform/FileRemover.h"
 
 namespace {
 
@@ -26,26 +25,18 @@ void ShredderFileAccess::setInstance(ShredderFileAccess *access)
     g_access.store(access);
 }
 
-int ShredderFileAccess::openForWriting(const QString &path)
+int ShredderFileAccess::openForWriting(int folder, const QByteArray &name, const QString &)
 {
-    // Through the parent the removal uses: no link on the way is followed.
-    QByteArray name;
-    const int parent = FileRemover::openParent(path, &name);
-    if (parent < 0)
-        return -1;
     int fd = -1;
     do {
-        fd = ::openat(parent, name.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        fd = ::openat(folder, name.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     // A file mounted over from elsewhere is not the folder's to overwrite.
-    if (fd >= 0 && DiskBoundary(parent).stopsAtOpened(fd)) {
+    if (fd >= 0 && DiskBoundary(folder).stopsAtOpened(fd)) {
         ::close(fd);
         fd = -1;
         errno = EXDEV;
     }
-    const int saved = errno;
-    ::close(parent);
-    errno = saved;
     return fd;
 }
 
@@ -75,4 +66,10 @@ bool ShredderFileAccess::sync(int fd)
 void ShredderFileAccess::close(int fd)
 {
     ::close(fd);
+}
+
+HeldRemoval::Outcome ShredderFileAccess::remove(
+    int folder, const QByteArray &name, const ScannedIdentity &expected, const QString &, QString *why)
+{
+    return HeldRemoval::remove(folder, name, expected, why);
 }

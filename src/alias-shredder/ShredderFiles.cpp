@@ -1,34 +1,28 @@
 #include "alias-shredder/ShredderFiles.h"
 
 #include "alias-shredder/ShredderFileAccess.h"
+#include "alias-shredder/ShredderFolderWalk.h"
 #include "platform/ConsoleLog.h"
-#include "platform/DiskBoundary.h"
 #include "platform/Dispatch.h"
 #include "platform/FileName.h"
 #include "platform/FileRemover.h"
+#include "platform/HeldRemoval.h"
 #include "platform/JunkFolderWalk.h"
 #include "platform/NotificationCenter.h"
+#include "platform/RemovalStep.h"
 #include "platform/ScannedIdentity.h"
 #include "platform/SharedInstance.h"
-#include "public/CommonFunction.h"
 #include "public/LanguageSetting.h"
 
 #include <QMutexLocker>
 #include <QSemaphore>
-#include <QSet>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-// Removes an entry that is not a regular file or folder (a link, FIFO,
-// socket or device) as itself; the remover's answer.
-bool removeAsItself(const QString &path)
-{
-    return FileRemover::instance().removeItem(path);
-}
 
 void merge(CleanResult &into, const CleanResult &from)
 {
@@ -41,25 +35,6 @@ void merge(CleanResult &into, const CleanResult &from)
 QString tr(const char *text)
 {
     return LanguageSetting::localizedString(QString::fromUtf8(text));
-}
-
-// Every folder between a chosen folder and an item inside it that stayed
-// stays as well; each gets a reason line of its own, or it reads as forgotten.
-void keepFoldersAround(CleanResult &result, const QString &chosen)
-{
-    const QString inside = chosen.endsWith(QLatin1Char('/')) ? chosen : chosen + QLatin1Char('/');
-    const QStringList stayed = result.cannotRemovePaths();
-    QSet<QString> listed(stayed.cbegin(), stayed.cend());
-    for (const QString &path : stayed) {
-        for (qsizetype slash = path.lastIndexOf(QLatin1Char('/')); slash >= inside.size();
-             slash = path.lastIndexOf(QLatin1Char('/'), slash - 1)) {
-            const QString folder = path.left(slash);
-            if (listed.contains(folder))
-                continue;
-            listed.insert(folder);
-            result.addCannotRemovePath(folder, ShredderFiles::reasonText(ShredderFiles::Reason::ContentsStayed));
-        }
-    }
 }
 
 } // namespace
@@ -148,185 +123,118 @@ QList<CleanDataPtr> ShredderFiles::cleanDatas() const
     return m_cleanDatas;
 }
 
-bool ShredderFiles::shredderFile(const QString &path, bool one)
-{
-    return overwrite(path, one, nullptr) == Reason::None;
-}
-
-ShredderFiles::Reason ShredderFiles::overwrite(const QString &path, bool one, const ScannedIdentity *expected)
+ShredderFiles::Reason ShredderFiles::overwritePass(int fd, qint64 size, const QByteArray &pattern)
 {
     ShredderFileAccess &access = ShredderFileAccess::instance();
-    const int fd = access.openForWriting(path);
-    if (fd < 0 && errno == EXDEV)
-        return Reason::OtherDisk;
-    if (fd < 0)
-        return expected && !expected->changeAt(path).isEmpty() ? Reason::Changed : Reason::NotWritable;
+    for (qint64 offset = 0; offset < size; offset += kBufferSize) {
+        if (m_stop.load())
+            return Reason::Stopped; // cut short: the file was not overwritten whole
+        if (!access.writeAt(fd, pattern.constData(), qMin<qint64>(kBufferSize, size - offset), offset))
+            return Reason::NotWritable;
+    }
+    return size == 0 || access.sync(fd) ? Reason::None : Reason::NotWritable;
+}
+
+ShredderFiles::Reason ShredderFiles::shredFileAt(
+    int folder, const QByteArray &name, const QString &path, const ScannedIdentity &listed, int passes)
+{
+    ShredderFileAccess &access = ShredderFileAccess::instance();
+    const int fd = access.openForWriting(folder, name, path);
     struct stat st;
+    if (fd < 0) {
+        if (errno == EXDEV)
+            return Reason::OtherDisk;
+        const bool there = ::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+        return there && listed.changeFrom(ScannedIdentity::fromStat(st)).isEmpty() ? Reason::NotWritable : Reason::Changed;
+    }
     Reason reason = Reason::None;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        reason = Reason::Changed;
     // The very file that was chosen or listed, checked on the open descriptor.
-    else if (expected && !expected->changeFrom(ScannedIdentity::fromStat(st)).isEmpty())
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !listed.changeFrom(ScannedIdentity::fromStat(st)).isEmpty())
         reason = Reason::Changed;
     // A file with further hard links keeps its bytes under names outside the
     // chosen item; overwriting it would destroy those too.
     else if (st.st_nlink > 1)
         reason = Reason::OtherName;
-    if (reason == Reason::None && st.st_size > 0) {
-        const QByteArray &pattern = one ? m_data : m_data0;
-        qint64 offset = 0;
-        while (reason == Reason::None && offset < st.st_size) {
-            if (m_stop.load()) {
-                reason = Reason::Stopped; // cut short: the file was not overwritten whole
-                break;
-            }
-            const qint64 piece = qMin<qint64>(kBufferSize, st.st_size - offset);
-            if (!access.writeAt(fd, pattern.constData(), piece, offset))
-                reason = Reason::NotWritable;
-            offset += piece;
-        }
-        if (reason == Reason::None && !access.sync(fd))
-            reason = Reason::NotWritable;
+    const qint64 size = st.st_size;
+    for (int pass = 0; pass < passes && reason == Reason::None; ++pass)
+        reason = overwritePass(fd, size, pass == 0 ? m_data : m_data0);
+
+    // Our own passes moved the file's time, so the time listed can no longer
+    // pass the removal's check. It checks the file as the passes left it,
+    // read on the descriptor that wrote it: held open until the removal
+    // ends, that inode cannot be freed and become another file meanwhile,
+    // and a write by anyone else since changes the time again.
+    ScannedIdentity written;
+    if (reason == Reason::None) {
+        if (::fstat(fd, &st) != 0 || st.st_size != size)
+            reason = Reason::Changed;
+        else
+            written = ScannedIdentity::fromStat(st);
+    }
+    if (reason == Reason::None) {
+        RemovalStep::reached(RemovalStep::Step::Overwritten);
+        QString why;
+        if (access.remove(folder, name, written, path, &why) != HeldRemoval::Outcome::Removed)
+            reason = Reason::NotRemoved;
     }
     access.close(fd);
     return reason;
 }
 
-ShredderFiles::Reason ShredderFiles::shredListedFile(const QString &path, const ScannedIdentity &listed, int passes)
+void ShredderFiles::shredChosenAt(
+    int parent, const QByteArray &name, const QString &path, const ScannedIdentity &chosen, CleanResult &result)
 {
-    Reason reason = overwrite(path, true, &listed);
-    if (reason == Reason::None && passes > 1) {
-        // The first pass changed its time: the second checks the same inode.
-        const ScannedIdentity afterFirst = ScannedIdentity::of(path);
-        reason = afterFirst.device() == listed.device() && afterFirst.inode() == listed.inode() ? overwrite(path, false, &afterFirst)
-                                                                                                : Reason::Changed;
-    }
-    if (reason == Reason::None && !removeAsItself(path))
-        reason = Reason::NotRemoved;
-    return reason;
-}
-
-CleanResultPtr ShredderFiles::shredderDir(const QString &folder)
-{
-    CleanResultPtr result = CleanResult::create();
-    QStringList stack{folder};
-    bool complete = true;
-    qint64 count = 0;
-    qint64 size = 0;
-    const auto fail = [&result](const QString &path, Reason reason) {
-        ConsoleLog::log(QStringLiteral("Not shredded, %1: %2").arg(reasonText(reason), FileName::display(path)));
-        result->addCannotRemovePath(path, reasonText(reason));
-    };
-
-    // The folders below the chosen one as the walk listed them, parents first.
-    QList<std::pair<QString, ScannedIdentity>> folders;
-    while (!stack.isEmpty()) {
-        if (m_stop.load()) {
-            complete = false;
-            break;
-        }
-        const QString current = stack.takeLast();
-        const QString prefix = current + QLatin1Char('/');
-        bool listed = false;
-        const QList<JunkFolderWalk::Entry> entries = JunkFolderWalk::list(current, &listed);
-        // What could not be listed is never removed unseen: its folder stays.
-        if (!listed)
-            fail(current, Reason::NotListed);
-        for (const JunkFolderWalk::Entry &entry : entries) {
-            if (m_stop.load()) {
-                complete = false;
-                break;
-            }
-            const QString path = prefix + entry.name;
-            if (entry.isDir && DiskBoundary::stopsAt(path)) {
-                fail(path, Reason::OtherDisk);
-            } else if (entry.isDir) {
-                stack.append(path);
-                folders.append({path, ScannedIdentity::fromEntry(entry)});
-            } else if (entry.isRegular) {
+    Reason reason = Reason::None;
+    if (chosen.kind() == ScannedIdentity::Kind::Folder) {
+        ShredderFolderWalk walk(
+            m_stop,
+            [this](int folder, const QByteArray &entry, const QString &entryPath, const ScannedIdentity &listed) {
                 // Two passes, as files inside folders always had; both must
                 // succeed before the file goes.
-                const Reason reason = shredListedFile(path, ScannedIdentity::fromEntry(entry), 2);
-                if (reason == Reason::None) {
-                    ++count;
-                    size += CommonFunction::getDiskFileSize(entry.size);
-                } else {
-                    fail(path, reason);
-                }
-            } else if (!FileRemover::instance().removeScanned(path, ScannedIdentity::fromEntry(entry))) {
-                // Links, FIFOs, sockets and devices go without being opened.
-                fail(path, Reason::NotRemoved);
-            }
-        }
+                return shredFileAt(folder, entry, entryPath, listed, 2);
+            },
+            result);
+        walk.run(parent, name, path, chosen);
+        return;
     }
-
-    // The folder goes only once everything in it was shredded; after a stop
-    // what was not reached yet stays.
-    if (!complete || !result->cannotRemovePaths().isEmpty())
-        removeEmptiedFolders(folders, *result);
-    if (!complete)
-        fail(folder, Reason::Stopped);
-    else if (!result->cannotRemovePaths().isEmpty())
-        fail(folder, Reason::ContentsStayed);
-    else if (removeAsItself(folder))
-        ++count;
-    else
-        fail(folder, Reason::NotRemoved);
-    result->setFileCount(count);
-    result->setTotleSize(size);
-    return result;
-}
-
-void ShredderFiles::removeEmptiedFolders(const QList<std::pair<QString, ScannedIdentity>> &folders, CleanResult &result)
-{
-    // Deepest first, so a folder that held only emptied folders is empty in
-    // its turn. Only a folder that is empty now goes, and only while it is
-    // still the one listed; one that still holds something says so.
-    for (auto it = folders.crbegin(); it != folders.crend(); ++it) {
-        const QString &path = it->first;
-        if (result.cannotRemovePaths().contains(path))
-            continue;
-        bool listed = false;
-        const bool empty = JunkFolderWalk::list(path, &listed).isEmpty() && listed;
-        if (!empty)
-            result.addCannotRemovePath(path, reasonText(Reason::ContentsStayed));
-        else if (!FileRemover::instance().removeScanned(path, it->second))
-            result.addCannotRemovePath(path, reasonText(Reason::NotRemoved));
+    if (chosen.kind() == ScannedIdentity::Kind::File) {
+        reason = shredFileAt(parent, name, path, chosen, 1);
+        if (reason == Reason::None)
+            result.setTotleSize(chosen.size());
+    } else {
+        // A link goes as a link, its target untouched; a FIFO, socket or
+        // device unopened.
+        QString why;
+        reason = ShredderFolderWalk::reasonOf(ShredderFileAccess::instance().remove(parent, name, chosen, path, &why));
     }
+    if (reason == Reason::None) {
+        result.setFileCount(1);
+        return;
+    }
+    ConsoleLog::log(QStringLiteral("Not shredded, %1: %2").arg(reasonText(reason), FileName::display(path)));
+    result.addCannotRemovePath(path, reasonText(reason));
 }
 
 void ShredderFiles::shredItem(
     const QString &path, const ScannedIdentity &chosen, const CleanResultPtr &result, const QList<CleanDataPtr> &rows)
 {
     CleanResult own;
-    const QString change = chosen.changeAt(path);
+    QString change = chosen.changeAt(path);
+    QByteArray name;
+    int error = 0;
+    const int parent = change.isEmpty() ? FileRemover::openParent(path, &name, &error) : -1;
+    if (change.isEmpty() && parent < 0)
+        change = ScannedIdentity::lookupFailure(error);
     if (!chosen.isValid() && !ScannedIdentity::of(path).isValid()) {
         // Nothing was there to shred, and nothing is.
     } else if (!change.isEmpty()) {
         ConsoleLog::log(QStringLiteral("Not shredded, %1 since it was chosen: %2").arg(change, FileName::display(path)));
         own.addCannotRemovePath(path, reasonText(Reason::Changed));
-    } else if (chosen.kind() == ScannedIdentity::Kind::Folder && DiskBoundary::stopsAt(path)) {
-        // A mount's root: nothing of it is the user's to shred.
-        ConsoleLog::log(QStringLiteral("Not shredded, %1: %2").arg(reasonText(Reason::OtherDisk), FileName::display(path)));
-        own.addCannotRemovePath(path, reasonText(Reason::OtherDisk));
-    } else if (chosen.kind() == ScannedIdentity::Kind::Folder) {
-        merge(own, *shredderDir(path));
-        keepFoldersAround(own, path);
-    } else if (chosen.kind() == ScannedIdentity::Kind::File) {
-        const Reason reason = shredListedFile(path, chosen, 1);
-        if (reason == Reason::None) {
-            own.setFileCount(1);
-            own.setTotleSize(chosen.size());
-        } else {
-            ConsoleLog::log(QStringLiteral("Not shredded, %1: %2").arg(reasonText(reason), FileName::display(path)));
-            own.addCannotRemovePath(path, reasonText(reason));
-        }
-    } else if (FileRemover::instance().removeScanned(path, chosen)) {
-        // A link goes as a link, its target untouched.
-        own.setFileCount(1);
     } else {
-        own.addCannotRemovePath(path, reasonText(Reason::NotRemoved));
+        shredChosenAt(parent, name, path, chosen, own);
     }
+    if (parent >= 0)
+        ::close(parent);
     {
         QMutexLocker locker(&m_lock);
         merge(*result, own);

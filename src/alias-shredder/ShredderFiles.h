@@ -19,10 +19,14 @@
 // hard-linked file whose bytes other names share, Stop during its passes)
 // stays on disk and is reported with its reason, and so does the folder
 // holding it; the folders the job emptied go all the same. Items are
-// shredded only while they are what was chosen (see ScannedIdentity); a
-// folder with entries that cannot be listed stays, and so does whatever lies
-// on another disk (see DiskBoundary): it is neither entered, overwritten nor
-// removed.
+// shredded only while they are what was chosen (see ScannedIdentity): a
+// chosen folder is walked through the handles of the folders it listed,
+// each opened below the one above and checked to be the folder listed, and
+// a file is written only through a descriptor checked to be the file listed.
+// Every removal is a check-and-act at the folder's handle (HeldRemoval), a
+// folder's only while it is empty; nothing is removed by path. A folder with
+// entries that cannot be listed stays, and so does whatever lies on another
+// disk (see DiskBoundary): it is neither entered, overwritten nor removed.
 class ShredderFiles
 {
 public:
@@ -47,11 +51,6 @@ public:
     // for each path as its task ends. It keeps a stop already set: the caller
     // clears it with setStop(false) where the job is asked for.
     CleanResultPtr shredderFiles(const QStringList &paths);
-    // The files of one folder tree, then the folder itself.
-    CleanResultPtr shredderDir(const QString &folder);
-    // One overwriting pass over a regular file, synced. True only when every
-    // byte was written and reached the disk; an empty file is written nothing.
-    bool shredderFile(const QString &path, bool one);
 
     bool stop() const { return m_stop.load(); }
     void setStop(bool stop) { m_stop.store(stop); }
@@ -59,12 +58,15 @@ public:
 private:
     ShredderFiles();
     void shredItem(const QString &path, const ScannedIdentity &chosen, const CleanResultPtr &result, const QList<CleanDataPtr> &rows);
-    Reason overwrite(const QString &path, bool one, const ScannedIdentity *expected);
-    // After a part-done folder: removes the folders below it that are empty
-    // now, and names the others with why they stayed.
-    static void removeEmptiedFolders(const QList<std::pair<QString, ScannedIdentity>> &folders, CleanResult &result);
-    // Overwrites a file `passes` times (1 or 2), then removes it.
-    Reason shredListedFile(const QString &path, const ScannedIdentity &listed, int passes);
+    // The chosen item `name` of the open folder `parent`.
+    void shredChosenAt(int parent, const QByteArray &name, const QString &path, const ScannedIdentity &chosen, CleanResult &result);
+    // The chosen folder with all it holds, then the folder itself.
+    void shredFolderAt(int parent, const QByteArray &name, const QString &path, const ScannedIdentity &chosen, CleanResult &result);
+    // Overwrites the regular file `name` of the open folder `passes` times
+    // (1 or 2) through one descriptor, then removes it.
+    Reason shredFileAt(int folder, const QByteArray &name, const QString &path, const ScannedIdentity &listed, int passes);
+    // One pass over the whole file, synced.
+    Reason overwritePass(int fd, qint64 size, const QByteArray &pattern);
 
     QByteArray m_data;
     QByteArray m_data0;

@@ -1,10 +1,7 @@
 #include "browser/HTTPCookieStorage.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-
 #include "platform/ConsoleLog.h"
+#include "platform/FileRewrite.h"
 #include "platform/OutsideFile.h"
 #include "public/FileManagerAddation.h"
 
@@ -137,9 +134,10 @@ QByteArray HTTPCookieStorage::encode(const QList<Cookie> &cookies, const QByteAr
     return out;
 }
 
-std::optional<QList<HTTPCookieStorage::Cookie>> HTTPCookieStorage::read(QByteArray *trailer) const
+std::optional<QList<HTTPCookieStorage::Cookie>> HTTPCookieStorage::read(QByteArray *trailer, ScannedIdentity *identity) const
 {
-    const OutsideFile::Result file = OutsideFile::read(m_path);
+    // For a rewrite, never through a link and with the file as it was read.
+    const OutsideFile::Result file = identity ? FileRewrite::read(m_path, identity) : OutsideFile::read(m_path);
     if (file.missing)
         return QList<Cookie>();
     if (!file.ok)
@@ -161,7 +159,8 @@ QStringList HTTPCookieStorage::cookieDomains() const
 int HTTPCookieStorage::deleteCookiesForDomain(const QString &domain)
 {
     QByteArray trailer;
-    const auto cookies = read(&trailer);
+    ScannedIdentity identity;
+    const auto cookies = read(&trailer, &identity);
     if (!cookies)
         return -1;
     QList<Cookie> kept;
@@ -171,14 +170,11 @@ int HTTPCookieStorage::deleteCookiesForDomain(const QString &domain)
     }
     if (kept.size() == cookies->size())
         return 0;
-    // QSaveFile would replace the link's target, which may lie anywhere.
-    if (QFileInfo(m_path).isSymLink()) {
-        ConsoleLog::log(QStringLiteral("Cookie storage %1 is a symbolic link; not rewritten").arg(m_path));
-        return -1;
-    }
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(encode(kept, trailer)) < 0 || !file.commit()) {
-        ConsoleLog::log(QStringLiteral("Cookie storage %1 could not be rewritten").arg(m_path));
+    // Only over the file that was read: one another program put under its
+    // name meanwhile is never written over.
+    QString why;
+    if (!FileRewrite::replace(m_path, identity, encode(kept, trailer), &why)) {
+        ConsoleLog::log(QStringLiteral("Cookie storage %1 could not be rewritten, %2").arg(m_path, why));
         return -1;
     }
     return int(cookies->size() - kept.size());

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <optional>
 
+class ScannedIdentity;
+
 // The stand-in for the shared HTTP cookie storage through which Safari's
 // cookies are read and deleted: the storage's own file in the home,
 // "Library/Cookies/Cookies.binarycookies", in the binary cookie format
@@ -13,8 +15,8 @@
 // checksum, footer, and whatever follows it).
 //
 // A file of another shape yields no cookies, is never rewritten and is logged.
-// A removal rewrites the file atomically, every other cookie kept byte for
-// byte as read.
+// A removal rewrites the file atomically and only over the file it read
+// (FileRewrite), every other cookie kept byte for byte as read.
 class HTTPCookieStorage
 {
 public:
@@ -46,7 +48,8 @@ public:
     static QByteArray encode(const QList<Cookie> &cookies, const QByteArray &trailer = QByteArray());
 
 private:
-    std::optional<QList<Cookie>> read(QByteArray *trailer) const;
+    // With `identity`, read for a rewrite (see FileRewrite).
+    std::optional<QList<Cookie>> read(QByteArray *trailer, ScannedIdentity *identity = nullptr) const;
 
     QString m_path;
 };

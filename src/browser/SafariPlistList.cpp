@@ -1,8 +1,7 @@
 #include "browser/SafariPlistList.h"
 
-#include <QFile>
-
 #include "platform/ConsoleLog.h"
+#include "platform/FileRewrite.h"
 #include "platform/OutsideFile.h"
 #include "platform/PlistCodec.h"
 
@@ -22,7 +21,8 @@ QVariantList SafariPlistList::entries(const QString &path, const QString &key)
 
 QList<qsizetype> SafariPlistList::removeEntries(const QString &path, const QString &key, const QVariantList &removed)
 {
-    const OutsideFile::Result file = OutsideFile::read(path);
+    ScannedIdentity read;
+    const OutsideFile::Result file = FileRewrite::read(path, &read);
     if (!file.ok) {
         ConsoleLog::log(QStringLiteral("%1 cannot be read; nothing removed").arg(path));
         return {};
@@ -45,8 +45,9 @@ QList<qsizetype> SafariPlistList::removeEntries(const QString &path, const QStri
     if (taken.isEmpty())
         return taken;
     root.insert(key, current);
-    if (!PlistCodec::writeFile(path, root, PlistCodec::isBinary(bytes))) {
-        ConsoleLog::log(QStringLiteral("%1 could not be written").arg(path));
+    QString why;
+    if (!FileRewrite::replaceList(path, read, root, PlistCodec::isBinary(bytes), &why)) {
+        ConsoleLog::log(QStringLiteral("%1 could not be written, %2").arg(path, why));
         return {};
     }
     return taken;

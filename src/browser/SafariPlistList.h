@@ -13,8 +13,9 @@ public:
     // no such list (then logged).
     static QVariantList entries(const QString &path, const QString &key);
     // Takes one equal entry out of the file's list for each given entry, as the
-    // file is now, and writes it back atomically in its own form (binary or
-    // XML) with every other key and entry kept. The file is never deleted.
+    // file is now, and writes it back in its own form (binary or XML) with
+    // every other key and entry kept, only over the file it read
+    // (FileRewrite). The file is never deleted.
     // The positions in `removed` of the entries taken out: an entry that
     // changed since it was read stays. None (logged) when the file could not
     // be read or written.

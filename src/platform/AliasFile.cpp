@@ -1,10 +1,10 @@
 #include "platform/AliasFile.h"
 
-#include <QSaveFile>
 #include <sys/stat.h>
 
 #include "platform/AliasRecord.h"
 #include "platform/FileName.h"
+#include "platform/FileRewrite.h"
 #include "platform/OutsideFile.h"
 
 namespace {
@@ -47,12 +47,9 @@ bool AliasFile::write(const QString &aliasPath, const QString &targetPath)
     const QByteArray record = AliasRecord::encode(targetPath);
     if (record.isEmpty())
         return false;
-    struct stat st;
-    if (::lstat(FileName::encode(aliasPath).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+    // Only the file seen here is replaced, never what takes its name meanwhile.
+    const ScannedIdentity now = ScannedIdentity::of(aliasPath);
+    if (now.isValid() && now.kind() != ScannedIdentity::Kind::File)
         return false;
-    QSaveFile file(aliasPath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(record);
-    return file.commit();
+    return FileRewrite::replace(aliasPath, now, record);
 }

@@ -26,6 +26,7 @@
 #include "platform/PrivateNames.h"
 #include "platform/QuitSignal.h"
 #include "platform/RealHome.h"
+#include "platform/RemovalOrder.h"
 #include "platform/RemovalStep.h"
 #include "platform/ScannedIdentity.h"
 #include "platform/TreeCopy.h"
@@ -103,7 +104,10 @@ public:
             ::close(fd);
             return error;
         }
-        m_levels.push_back(Level{fd, name, LongPath::names(fd), 0, st.st_dev, st.st_ino});
+        std::vector<QByteArray> entries = LongPath::names(fd);
+        // What marks a bundle as one goes last (see RemovalOrder).
+        RemovalOrder::arrange(m_levels.size(), name, &entries);
+        m_levels.push_back(Level{fd, name, std::move(entries), 0, st.st_dev, st.st_ino});
         ++m_open;
         trim();
         return 0;
@@ -202,10 +206,12 @@ void removeEntryAt(int parent, const QByteArray &name, QString *why = nullptr)
         return;
     }
     while (!stack.empty()) {
-        if (FileRemover::stopRequested())
-            return;
         Level &level = stack.top();
         if (level.next < level.entries.size()) {
+            // Looked at before each entry only: once the last one went, the
+            // emptied folders go too, so no Stop leaves a bare shell.
+            if (FileRemover::stopRequested())
+                return;
             const QByteArray entry = level.entries[level.next++];
             const int at = level.fd;
             if (::fstatat(at, entry.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)

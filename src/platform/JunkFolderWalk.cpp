@@ -64,13 +64,32 @@ void fillEntry(const struct stat &st, JunkFolderWalk::Entry *entry)
 QList<JunkFolderWalk::Entry> JunkFolderWalk::list(const QString &folder, bool *complete)
 {
     QList<Entry> entries;
+    bool whole = false;
+    const int fd = LongPath::openFolder(FileName::encode(folder));
+    if (fd >= 0) {
+        entries = listAt(fd, &whole);
+        ::close(fd);
+    }
     if (complete)
-        *complete = false;
-    DIR *dir = openFolder(FileName::encode(folder).constData());
-    if (!dir)
+        *complete = whole;
+    else if (fd >= 0 && !whole)
+        ConsoleLog::log(QStringLiteral("Some entries of %1 could not be read").arg(FileName::display(folder)));
+    return entries;
+}
+
+QList<JunkFolderWalk::Entry> JunkFolderWalk::listAt(int folder, bool *complete)
+{
+    QList<Entry> entries;
+    *complete = false;
+    // Read through a descriptor of its own, so the folder's stays as it was.
+    const int copy = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *dir = copy >= 0 ? ::fdopendir(copy) : nullptr;
+    if (!dir) {
+        if (copy >= 0)
+            ::close(copy);
         return entries;
+    }
     bool whole = true;
-    const int fd = ::dirfd(dir);
     for (;;) {
         errno = 0;
         const dirent *item = ::readdir(dir);
@@ -81,7 +100,7 @@ QList<JunkFolderWalk::Entry> JunkFolderWalk::list(const QString &folder, bool *c
         if (isDotOrDotDot(item->d_name))
             continue;
         struct stat st;
-        if (::fstatat(fd, item->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (::fstatat(folder, item->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
             // Gone meanwhile is no loss; anything else is an entry nobody saw.
             whole = whole && errno == ENOENT;
             continue;
@@ -92,10 +111,7 @@ QList<JunkFolderWalk::Entry> JunkFolderWalk::list(const QString &folder, bool *c
         entries.append(entry);
     }
     ::closedir(dir);
-    if (complete)
-        *complete = whole;
-    else if (!whole)
-        ConsoleLog::log(QStringLiteral("Some entries of %1 could not be read").arg(FileName::display(folder)));
+    *complete = whole;
     return entries;
 }
 

@@ -38,6 +38,8 @@ public:
     // when the folder cannot be listed), so a caller that must see everything
     // can leave the folder alone; without `complete` the log says so.
     static QList<Entry> list(const QString &folder, bool *complete = nullptr);
+    // The same for a folder the caller holds open; *complete as above.
+    static QList<Entry> listAt(int folder, bool *complete);
 
     // The entry itself, without following a link; false when it does not exist.
     static bool entryAt(const QString &path, Entry *entry);

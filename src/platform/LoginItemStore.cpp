@@ -6,6 +6,7 @@
 
 #include "platform/AliasRecord.h"
 #include "platform/ConsoleLog.h"
+#include "platform/FileRewrite.h"
 #include "platform/NotificationCenter.h"
 #include "platform/OutsideFile.h"
 #include "platform/PlistCodec.h"
@@ -41,6 +42,8 @@ struct LoginItemStore::Document
     QVariantMap session;
     QVariantList list;
     bool binary = true;
+    // The file as read for a rewrite (invalid when there was none).
+    ScannedIdentity read;
 };
 
 LoginItemStore &LoginItemStore::shared()
@@ -71,7 +74,8 @@ QString LoginItemStore::changedNotification()
 bool LoginItemStore::load(Document *document, bool forWriting) const
 {
     const QString path = filePath();
-    const OutsideFile::Result file = OutsideFile::read(path);
+    // A rewrite replaces only the file it read, never through a link.
+    const OutsideFile::Result file = forWriting ? FileRewrite::read(path, &document->read) : OutsideFile::read(path);
     if (file.missing)
         return true; // no list yet: empty, and a write makes a binary one
     if (!file.ok)
@@ -101,8 +105,9 @@ bool LoginItemStore::save(const Document &document)
     session.insert(kCustomListItems, document.list);
     QVariantMap root = document.root;
     root.insert(kSessionItems, session);
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !PlistCodec::writeFile(path, root, document.binary)) {
-        ConsoleLog::log(QStringLiteral("Cannot write the login items %1").arg(path));
+    QString why = QStringLiteral("its folder cannot be made");
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !FileRewrite::replaceList(path, document.read, root, document.binary, &why)) {
+        ConsoleLog::log(QStringLiteral("Cannot write the login items %1, %2").arg(path, why));
         return false;
     }
     NotificationCenter::defaultCenter().postOnMain(changedNotification());

@@ -27,7 +27,7 @@ struct LoginItemEntry
 // RealHome/Library/Preferences/"com.apple.loginitems.plist", laid out as
 //   {"SessionItems": {"CustomListItems": [{"Name": text, "Alias": data}, ...]}}
 // in binary or XML form. A rewrite keeps the file's form and every key it does
-// not know. Every change made through a store posts changedNotification() on
+// not know, and replaces only the file it read (FileRewrite). Every change made through a store posts changedNotification() on
 // the main thread. A file that cannot be read yields no items, is never
 // rewritten, and leaves a console-log line. Safe to use from any thread.
 class LoginItemStore

@@ -4,11 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include "platform/AppPaths.h"
 #include "platform/ConsoleLog.h"
+#include "platform/FileRewrite.h"
 #include "platform/OutsideFile.h"
 
 const QString LoginItemSwitch::QuilletIdentifier = QStringLiteral("com.drom.Quillet");
@@ -16,6 +16,9 @@ const QString LoginItemSwitch::KestruneIdentifier = QStringLiteral("com.vantoria
 const QString LoginItemSwitch::DovreltIdentifier = QStringLiteral("com.vantoria.Dovrelt");
 
 namespace {
+
+// Far above any desktop entry.
+constexpr qint64 kEntryCap = 1024 * 1024;
 
 // The identifier becomes a file name: dotted words only.
 bool isValidIdentifier(const QString &identifier)
@@ -86,17 +89,15 @@ bool LoginItemSwitch::setEnabled(const QString &identifier, bool enabled)
                                          "X-GNOME-Autostart-enabled=true\n"
                                          "X-Moravel-Identifier=%3\n")
                               .arg(name, execArgument(helperInfo.absoluteFilePath()), identifier);
-    QSaveFile file(entryPath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        ConsoleLog::log(QStringLiteral("Login item switch: cannot write %1").arg(entryPath));
-        return false;
-    }
-    file.write(entry.toUtf8());
-    if (!file.commit()) {
-        ConsoleLog::log(QStringLiteral("Login item switch: cannot write %1").arg(entryPath));
-        return false;
-    }
-    return true;
+    // Only over the entry as it is now, or where there is none: a file
+    // another program puts under its name meanwhile is never written over.
+    ScannedIdentity current;
+    const OutsideFile::Result existing = FileRewrite::read(entryPath, &current, kEntryCap);
+    QString why = existing.why;
+    if ((existing.ok || existing.missing) && FileRewrite::replace(entryPath, current, entry.toUtf8(), &why))
+        return true;
+    ConsoleLog::log(QStringLiteral("Login item switch: cannot write %1, %2").arg(entryPath, why));
+    return false;
 }
 
 bool LoginItemSwitch::isEnabled(const QString &identifier)
@@ -104,7 +105,7 @@ bool LoginItemSwitch::isEnabled(const QString &identifier)
     if (!isValidIdentifier(identifier))
         return false;
     // The desktop entry may have been edited by the desktop's own settings.
-    const OutsideFile::Result file = OutsideFile::read(desktopEntryPath(identifier), 1024 * 1024);
+    const OutsideFile::Result file = OutsideFile::read(desktopEntryPath(identifier), kEntryCap);
     if (!file.ok)
         return false;
     const QList<QByteArray> lines = file.bytes.split('\n');

@@ -358,11 +358,6 @@ bool PlistCodec::writeFile(const QString &path, const QVariant &value, bool bina
         ConsoleLog::log(QStringLiteral("Not rewriting %1: it holds a value that cannot be written back exactly").arg(path));
         return false;
     }
-    return writeBytes(path, bytes);
-}
-
-bool PlistCodec::writeBytes(const QString &path, const QByteArray &bytes)
-{
     // QSaveFile would replace the link's target, which may lie anywhere.
     if (QFileInfo(path).isSymLink()) {
         ConsoleLog::log(QStringLiteral("Not rewriting %1: it is a symbolic link").arg(path));

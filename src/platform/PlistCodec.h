@@ -32,9 +32,9 @@ public:
     static QByteArray toXml(const QVariant &value);
     static QByteArray toBinary(const QVariant &value);
     static bool isBinary(const QByteArray &bytes);
-    // Writes through a temporary file and a rename, so a reader never sees half
-    // a file. A path that is a symbolic link is never written (logged).
+    // Writes one of Moravel's own lists through a temporary file and a
+    // rename, so a reader never sees half a file. A path that is a symbolic
+    // link is never written (logged). A list of the user's is rewritten
+    // through FileRewrite, which never writes over another file.
     static bool writeFile(const QString &path, const QVariant &value, bool binary);
-    // The same for a list's bytes as they are (an original given back).
-    static bool writeBytes(const QString &path, const QByteArray &bytes);
 };

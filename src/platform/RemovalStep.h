@@ -2,7 +2,7 @@
 
 #include <QtGlobal>
 
-// Named instants of a removal or a move, for tests that must end a process
+// Named instants of a removal, a move or a rewrite, for tests that must end a process
 // at a chosen one (a child killed mid-clean). Nothing listens outside tests.
 class RemovalStep
 {
@@ -10,8 +10,10 @@ public:
     enum class Step {
         Hidden, // the item has its private name
         StopCheck, // a removal or a copy looks at Stop: between two entries or two parts of a copy
-        Copied, // a copy into another file system is complete, still under its private name
-        Named, // that copy has the user's name; the original is still there
+        Copied, // a copy into another file system (or a rewrite's new file) is complete, still under its private name
+        Swapped, // a rewrite's new file and the old one, each under a private name, exchanged them
+        Named, // that copy (or new file) has the user's name; the original is still there
+        Overwritten, // the shredder has overwritten a file and forced it to disk; it still has its name
     };
     using Hook = void (*)(Step step);
 

@@ -4,7 +4,6 @@
 #include <QVariantMap>
 
 #include "platform/ConsoleLog.h"
-#include "platform/PlistCodec.h"
 #include "platform/UserDefaults.h"
 
 namespace {
@@ -67,9 +66,4 @@ void AgentOriginals::forget(const QString &path)
     const QVariantList kept = othersThan(path);
     if (kept.size() != before.size())
         store(kept);
-}
-
-bool AgentOriginals::write(const QString &path, const QByteArray &bytes)
-{
-    return PlistCodec::writeBytes(path, bytes);
 }

@@ -24,7 +24,4 @@ public:
     // empty otherwise.
     static QByteArray original(const QString &path, const QByteArray &now);
     static void forget(const QString &path);
-    // Puts bytes in the file's place through a temporary file and a rename,
-    // never through a link; false when they could not all be written.
-    static bool write(const QString &path, const QByteArray &bytes);
 };

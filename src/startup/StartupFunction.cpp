@@ -7,6 +7,7 @@
 #include "platform/AliasRecord.h"
 #include "platform/ConsoleLog.h"
 #include "platform/FileRemover.h"
+#include "platform/FileRewrite.h"
 #include "platform/LoginItemStore.h"
 #include "platform/OutsideFile.h"
 #include "platform/PlistCodec.h"
@@ -97,6 +98,8 @@ struct PlistFile
 {
     QVariantMap root;
     bool binary = true;
+    // The file as it was read, for a rewrite (invalid when it was missing).
+    ScannedIdentity read;
 };
 
 bool parseDictionary(const QByteArray &bytes, PlistFile *out)
@@ -115,11 +118,23 @@ bool readDictionary(const QString &path, PlistFile *out)
     return file.ok && parseDictionary(file.bytes, out);
 }
 
+// For a rewrite: never through a link, and with the file as it was read.
+bool readForRewrite(const QString &path, PlistFile *out, bool *missing = nullptr)
+{
+    const OutsideFile::Result file = FileRewrite::read(path, &out->read);
+    if (missing)
+        *missing = file.missing;
+    return file.ok && parseDictionary(file.bytes, out);
+}
+
+// Only over the file that was read (FileRewrite); a program that swapped
+// another file under its name keeps it, and the switch fails.
 bool writeDictionary(const QString &path, const PlistFile &file)
 {
-    if (PlistCodec::writeFile(path, file.root, file.binary))
+    QString why;
+    if (FileRewrite::replaceList(path, file.read, file.root, file.binary, &why))
         return true;
-    ConsoleLog::log(QStringLiteral("Startup items: cannot write %1").arg(path));
+    ConsoleLog::log(QStringLiteral("Startup items: cannot write %1, %2").arg(path, why));
     return false;
 }
 
@@ -464,8 +479,6 @@ bool StartupFunction::setObjsEnable(const StartObjectList &items, bool disable)
             all = setObjEnable(item, false) && all;
         return all;
     }
-    for (const CleanDataPtr &row : cleanData())
-        row->setFinish(true);
     bool all = true;
     StartObjectList logins;
     for (const StartObjectPtr &item : items) {
@@ -477,27 +490,44 @@ bool StartupFunction::setObjsEnable(const StartObjectList &items, bool disable)
     }
     if (!logins.isEmpty())
         all = setItemsDisable(logins, true) && all;
+    // The line of an item that stayed on failed; the console log says why.
+    for (const CleanDataPtr &row : cleanData()) {
+        for (const StartObjectPtr &item : items) {
+            if (item->name() == row->path() && !item->disable())
+                row->setFailed(true);
+        }
+        row->setFinish(true);
+    }
     return all;
 }
 
 bool StartupFunction::setServerDisable(const StartObjectPtr &item, bool disable)
 {
     const QString path = item->path();
-    const OutsideFile::Result read = OutsideFile::read(path);
     PlistFile file;
+    const OutsideFile::Result read = FileRewrite::read(path, &file.read);
     if (!read.ok || !parseDictionary(read.bytes, &file)) {
         ConsoleLog::log(QStringLiteral("Startup items: %1 is no readable launch agent").arg(path));
         return false;
     }
+    // Only over the agent as it was read: a file another program put under
+    // its name meanwhile is never written over.
+    const auto write = [&](const QByteArray &bytes) {
+        QString why;
+        ScannedIdentity written;
+        if (!bytes.isEmpty() && FileRewrite::replace(path, file.read, bytes, &why, &written)) {
+            item->setScanned(written);
+            return true;
+        }
+        ConsoleLog::log(QStringLiteral("Startup items: cannot write %1, %2").arg(path, why));
+        return false;
+    };
     // Switched on as it was before it went off, byte for byte.
     const QByteArray original = disable ? QByteArray() : AgentOriginals::original(path, read.bytes);
     if (!original.isEmpty()) {
-        if (!AgentOriginals::write(path, original)) {
-            ConsoleLog::log(QStringLiteral("Startup items: cannot write %1").arg(path));
+        if (!write(original))
             return false;
-        }
         AgentOriginals::forget(path);
-        item->setScanned(ScannedIdentity::of(path));
         item->setDisable(false);
         return true;
     }
@@ -528,15 +558,12 @@ bool StartupFunction::setServerDisable(const StartObjectPtr &item, bool disable)
     // Already in the state asked for: the file stays as it is.
     if (changed) {
         const QByteArray written = file.binary ? PlistCodec::toBinary(file.root) : PlistCodec::toXml(file.root);
-        if (written.isEmpty() || !AgentOriginals::write(path, written)) {
-            ConsoleLog::log(QStringLiteral("Startup items: cannot write %1").arg(path));
+        if (!write(written))
             return false;
-        }
         if (disable)
             AgentOriginals::keep(path, read.bytes, written);
         else
             AgentOriginals::forget(path);
-        item->setScanned(ScannedIdentity::of(path));
     }
     item->setDisable(disable);
     return true;
@@ -612,8 +639,9 @@ bool StartupFunction::rewriteLoginWindow(const std::function<bool(const QString 
 {
     const QString path = loginWindowPath();
     PlistFile file;
-    if (!readDictionary(path, &file))
-        return !QFileInfo::exists(path); // no list: nothing to take out
+    bool missing = false;
+    if (!readForRewrite(path, &file, &missing))
+        return missing; // no list: nothing to take out
     const QVariantList list = file.root.value(kAutoLaunched).toList();
     QVariantList kept;
     for (const QVariant &entry : list) {
@@ -656,7 +684,8 @@ bool StartupFunction::enableLoginItem(const QVariantMap &record)
     if (record.value(kVersion).toBool()) {
         const QString path = loginWindowPath();
         PlistFile file;
-        if (QFileInfo::exists(path) && !readDictionary(path, &file)) {
+        bool missing = false;
+        if (!readForRewrite(path, &file, &missing) && !missing) {
             ConsoleLog::log(QStringLiteral("Startup items: %1 is no login-item list; left as it is").arg(path));
             return false;
         }

@@ -9,6 +9,8 @@
 
 #include "platform/AliasFile.h"
 #include "platform/ConsoleLog.h"
+#include "platform/FileName.h"
+#include "platform/FileRewrite.h"
 #include "platform/JunkFolderWalk.h"
 #include "platform/OutsideFile.h"
 #include "platform/ZipArchiveReader.h"
@@ -104,9 +106,9 @@ QString cacheArchiveIcon(const QString &archive, const QJsonValue &iconURL, cons
 }
 } // namespace
 
-QJsonObject AddonInventory::jsonObject(const QString &path)
+QJsonObject AddonInventory::jsonObject(const QString &path, ScannedIdentity *read)
 {
-    const OutsideFile::Result file = OutsideFile::read(path);
+    const OutsideFile::Result file = read ? FileRewrite::read(path, read) : OutsideFile::read(path);
     if (!file.ok)
         return {};
     // The JSON reader refuses bytes that are not UTF-8, so a damaged file
@@ -386,17 +388,11 @@ bool AddonInventory::cleanChromExtension(const QStringList &identifiers)
         return true;
     const QString profile = UninstallFolders::chromeProfileFolder();
     QString file = profile + QStringLiteral("/Preferences");
-    QJsonObject document;
-    {
-        const OutsideFile::Result in = OutsideFile::read(file);
-        if (in.ok) {
-            const QJsonDocument parsed = QJsonDocument::fromJson(in.bytes);
-            document = parsed.isObject() ? parsed.object() : QJsonObject();
-        }
-    }
+    ScannedIdentity read;
+    QJsonObject document = AddonInventory::jsonObject(file, &read);
     if (!hasChromeSettings(document)) {
         file = profile + QStringLiteral("/Secure Preferences");
-        document = AddonInventory::jsonObject(file);
+        document = AddonInventory::jsonObject(file, &read);
         if (!document.value(QStringLiteral("extensions")).isObject())
             return true;
     }
@@ -414,9 +410,9 @@ bool AddonInventory::cleanChromExtension(const QStringList &identifiers)
         return true;
     extensions.insert(QStringLiteral("settings"), settings);
     document.insert(QStringLiteral("extensions"), extensions);
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    out.write(QJsonDocument(document).toJson(QJsonDocument::Compact));
-    return out.commit();
+    QString why;
+    if (FileRewrite::replace(file, read, QJsonDocument(document).toJson(QJsonDocument::Compact), &why))
+        return true;
+    ConsoleLog::log(QStringLiteral("Extensions: %1 stays as it was, %2").arg(FileName::display(file), why));
+    return false;
 }

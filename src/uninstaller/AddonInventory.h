@@ -7,6 +7,8 @@
 
 #include "uninstaller/AppItem.h"
 
+class ScannedIdentity;
+
 // Reads which add-ons are installed: bundles in the library folders, Safari
 // extension archives, Chrome's extension folders and preferences, and the
 // add-ons of Firefox's profile in use with their icons. Paths that the
@@ -29,7 +31,9 @@ public:
     // the manifest's name as it is when that fails.
     static QString chromeExtensionDisplayName(const QString &folder, const QString &identifier, const QJsonObject &settings);
     // A browser's JSON file read through OutsideFile; empty when unreadable.
-    static QJsonObject jsonObject(const QString &path);
+    // With `read`, read for a rewrite (FileRewrite::read), which *read then
+    // holds the file as read for.
+    static QJsonObject jsonObject(const QString &path, ScannedIdentity *read = nullptr);
     // The manifest's icon path, relative to a version folder; empty when none.
     static QString chormeExtensionIconpath(const QString &identifier, const QJsonObject &settings);
     // The icon file of an add-on folder for its "iconURL"; empty when none.
@@ -47,7 +51,8 @@ public:
     // for an absolute path, a ".." that leads out, or a link on the way.
     static QString pathInside(const QString &folder, const QString &relative);
 
-    // Takes the identifiers out of Chrome's extension table. False when a
-    // file needed rewriting and could not be written.
+    // Takes the identifiers out of Chrome's extension table, only over the
+    // file that was read (FileRewrite). False when a file needed rewriting
+    // and could not be written.
     static bool cleanChromExtension(const QStringList &identifiers);
 };

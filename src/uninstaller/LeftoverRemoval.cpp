@@ -3,6 +3,7 @@
 #include "platform/ConsoleLog.h"
 #include "platform/FileName.h"
 #include "platform/FileRemover.h"
+#include "platform/FileRewrite.h"
 #include "platform/LoginItemStore.h"
 #include "platform/OutsideFile.h"
 #include "platform/PlistCodec.h"
@@ -12,11 +13,12 @@
 #include "uninstaller/UninstallFolders.h"
 
 namespace {
-// A property list as a dictionary, with whether it was binary; false when
-// the file is missing, unreadable or not a dictionary.
-bool readDictionary(const QString &path, QVariantMap *dictionary, bool *binary)
+// A property list as a dictionary, with whether it was binary and the file
+// as it was read (for a rewrite, never through a link); false when the file
+// is missing, unreadable or not a dictionary.
+bool readDictionary(const QString &path, QVariantMap *dictionary, bool *binary, ScannedIdentity *read)
 {
-    const OutsideFile::Result file = OutsideFile::read(path);
+    const OutsideFile::Result file = FileRewrite::read(path, read);
     if (!file.ok)
         return false;
     const QByteArray &bytes = file.bytes;
@@ -26,6 +28,18 @@ bool readDictionary(const QString &path, QVariantMap *dictionary, bool *binary)
     *dictionary = value.toMap();
     *binary = PlistCodec::isBinary(bytes);
     return true;
+}
+// Only over the file that was read: a file another program put under its
+// name meanwhile is never written over, and the line fails with why.
+bool rewrite(const QString &path, const ScannedIdentity &read, const QVariantMap &dictionary, bool binary, QString *why)
+{
+    QString reason;
+    if (FileRewrite::replaceList(path, read, dictionary, binary, &reason))
+        return true;
+    ConsoleLog::log(QStringLiteral("Uninstaller: %1 stays as it was, %2").arg(FileName::display(path), reason));
+    if (why)
+        *why = reason;
+    return false;
 }
 } // namespace
 
@@ -73,13 +87,14 @@ bool LeftoverRemoval::removeLoginItemsNamed(const QString &name)
     return std::none_of(after.begin(), after.end(), named);
 }
 
-bool LeftoverRemoval::removeLoginWindowEntries(const std::function<bool(const QVariantMap &)> &pick)
+bool LeftoverRemoval::removeLoginWindowEntries(const std::function<bool(const QVariantMap &)> &pick, QString *why)
 {
     const QString loginWindow = UninstallFolders::loginWindowPlistPath();
     const QString key = QStringLiteral("AutoLaunchedApplicationDictionary");
     QVariantMap dictionary;
     bool binary = false;
-    if (!readDictionary(loginWindow, &dictionary, &binary) || dictionary.value(key).typeId() != QMetaType::QVariantList)
+    ScannedIdentity read;
+    if (!readDictionary(loginWindow, &dictionary, &binary, &read) || dictionary.value(key).typeId() != QMetaType::QVariantList)
         return true;
     const auto picked = [&pick](const QVariant &element) { return element.typeId() == QMetaType::QVariantMap && pick(element.toMap()); };
     QVariantList entries = dictionary.value(key).toList();
@@ -87,20 +102,24 @@ bool LeftoverRemoval::removeLoginWindowEntries(const std::function<bool(const QV
         return true;
     dictionary.insert(key, entries);
     QVariantMap check;
-    if (!PlistCodec::writeFile(loginWindow, dictionary, binary) || !readDictionary(loginWindow, &check, &binary))
+    if (!rewrite(loginWindow, read, dictionary, binary, why) || !readDictionary(loginWindow, &check, &binary, &read))
         return false;
     const QVariantList left = check.value(key).toList();
     return std::none_of(left.begin(), left.end(), picked);
 }
 
-bool LeftoverRemoval::removeDockEntry(const QString &key)
+bool LeftoverRemoval::removeDockEntry(const QString &key, QString *why)
 {
     const QString file = UninstallFolders::dockPlistPath();
     const QString appsKey = QStringLiteral("persistent-apps");
     QVariantMap dock;
     bool binary = false;
-    if (!readDictionary(file, &dock, &binary))
+    ScannedIdentity read;
+    if (!readDictionary(file, &dock, &binary, &read)) {
+        if (why)
+            *why = QStringLiteral("it cannot be read");
         return false;
+    }
     QVariantList apps = dock.value(appsKey).toList();
     const int index = LeftoverMatch::dockEntryIndex(apps, key);
     if (index < 0)
@@ -108,7 +127,7 @@ bool LeftoverRemoval::removeDockEntry(const QString &key)
     apps.removeAt(index);
     dock.insert(appsKey, apps);
     QVariantMap check;
-    if (!PlistCodec::writeFile(file, dock, binary) || !readDictionary(file, &check, &binary))
+    if (!rewrite(file, read, dock, binary, why) || !readDictionary(file, &check, &binary, &read))
         return false;
     // Only the one entry was to go; another entry with the key (a second copy
     // in the Dock) is not a failure of this removal.

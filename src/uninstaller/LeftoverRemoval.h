@@ -27,10 +27,12 @@ public:
     // Takes the entries `pick` chooses out of "AutoLaunchedApplicationDictionary"
     // of "loginwindow.plist", which is rewritten only when one is there. True
     // when none is left (also when the file is missing or no dictionary).
-    static bool removeLoginWindowEntries(const std::function<bool(const QVariantMap &)> &pick);
+    // Either list is rewritten only over the file that was read
+    // (FileRewrite); *why says why it stayed as it was.
+    static bool removeLoginWindowEntries(const std::function<bool(const QVariantMap &)> &pick, QString *why = nullptr);
     // The Dock preferences as they are now lose the key's first entry; false
     // when the file cannot be read as a dictionary or written.
-    static bool removeDockEntry(const QString &key);
+    static bool removeDockEntry(const QString &key, QString *why = nullptr);
     // Deletes the agent's property list, and its program when that lies inside
     // the bundle, each only as it was listed. True when what was to go is
     // gone; *removedNow only when this call took the property list away.

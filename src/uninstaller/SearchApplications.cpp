@@ -22,6 +22,7 @@
 #include "uninstaller/InstallerScaner.h"
 #include "uninstaller/InventoryWalk.h"
 #include "uninstaller/LeftoverMatch.h"
+#include "uninstaller/StoppedRemoval.h"
 #include "uninstaller/SystemRoot.h"
 #include "uninstaller/UninstallCleanLines.h"
 
@@ -75,6 +76,8 @@ SubAppFileObjList SearchApplications::cannotObjs() const
 void SearchApplications::updateCannotObj()
 {
     m_cannot.update();
+    QMutexLocker locker(&m_listLock);
+    m_stoppedRows.removeIf([](const SubAppFileObjPtr &row) { return !LeftoverSearch::existsAt(row->path()); });
 }
 
 void SearchApplications::setDone()
@@ -538,6 +541,7 @@ void SearchApplications::createCleanData()
     const CleanDataList lines = UninstallCleanLines::ofApplications(allApplicationsForUninstall());
     QMutexLocker locker(&m_listLock);
     m_unClceanData = lines;
+    m_stoppedRows.clear();
 }
 
 CleanDataList SearchApplications::unClceanData() const
@@ -583,20 +587,26 @@ bool SearchApplications::removeAppItem(const AppItemPtr &item, AppItemList *remo
     const bool hadRows = item->hasFileDatas();
     bool filesGone = true;
     bool entriesGone = true;
+    // The Stop keeps what it cut short or did not reach with the application, checked.
+    bool stopped = false;
     SubAppFileObjList handled;
     for (const SubAppFileObjPtr &row : item->fileDatas()) {
         if (!row->isCheck())
             continue;
+        if (m_stop.load()) {
+            stopped = true;
+            break;
+        }
         bool gone = false;
         // Files and agents count only when this removal took them away.
         bool counted = true;
         QString why;
         switch (row->type()) {
         case SubAppFileObj::LoginItem:
-            gone = removeItem(item);
+            gone = removeItem(item, &why);
             break;
         case SubAppFileObj::DockIcon:
-            gone = removeAppsFromDock(item->bundleID());
+            gone = removeAppsFromDock(item->bundleID(), &why);
             break;
         case SubAppFileObj::LaunchAgent:
             gone = removeServer(row, item->path(), &counted, &why);
@@ -607,7 +617,10 @@ bool SearchApplications::removeAppItem(const AppItemPtr &item, AppItemList *remo
             gone = removeFileRow(row, item, immediate, &counted, &why);
             if (counted)
                 result->setTotleSize(result->totleSize() + row->size());
-            if (!gone) {
+            if (!gone && m_stop.load()) {
+                stopped = true;
+                keepStopped(row, item, result);
+            } else if (!gone) {
                 result->addCannotRemovePath(row->path(), why);
                 handled.append(row);
                 row->setWhyStayed(why);
@@ -639,25 +652,54 @@ bool SearchApplications::removeAppItem(const AppItemPtr &item, AppItemList *remo
         UninstallCleanLines::finishLine(lines, row, !gone);
     }
     item->removeFileDatas(handled);
-    if (item->isSelected() == AppItem::All && hadRows && entriesGone && removed)
+    if (item->isSelected() == AppItem::All && hadRows && entriesGone && !stopped && removed)
         removed->append(item);
-    item->setIsSelected(AppItem::None);
-    return filesGone && entriesGone;
+    // Like an application the Stop kept from its turn, it stays chosen.
+    if (!stopped)
+        item->setIsSelected(AppItem::None);
+    return filesGone && entriesGone && !stopped;
 }
 
-bool SearchApplications::removeItem(const AppItemPtr &item)
+void SearchApplications::keepStopped(const SubAppFileObjPtr &row, const AppItemPtr &item, const CleanResultPtr &result)
+{
+    row->setWhyStayed(StoppedRemoval::reason());
+    result->addCannotRemovePath(row->path(), row->whyStayed());
+    ConsoleLog::log(QStringLiteral("Uninstaller: \"%1\" stays: %2").arg(FileName::display(row->path()), row->whyStayed()));
+    // What went of a folder is freed; the row and its application keep what stayed.
+    const qint64 left = StoppedRemoval::sizeLeft(row->path(), row->scanned());
+    if (left >= 0 && left < row->size()) {
+        result->setTotleSize(result->totleSize() + row->size() - left);
+        row->setSize(left);
+        if (row->path() == item->path())
+            item->setSize(left);
+    }
+    QMutexLocker locker(&m_listLock);
+    if (!m_stoppedRows.contains(row))
+        m_stoppedRows.append(row);
+}
+
+SubAppFileObjList SearchApplications::stoppedRows() const
+{
+    QMutexLocker locker(&m_listLock);
+    return m_stoppedRows;
+}
+
+bool SearchApplications::removeItem(const AppItemPtr &item, QString *why)
 {
     const bool loginItemsGone = removeLoginItemsNamed(item->nameWithoutExtension());
     const QString path = item->path();
     if (path.isEmpty())
         return loginItemsGone;
-    const bool entriesGone = removeLoginWindowEntries([&path](const QVariantMap &entry) {
-        return entry.value(QStringLiteral("Path")).typeId() == QMetaType::QString && entry.value(QStringLiteral("Path")).toString() == path;
-    });
+    const bool entriesGone = removeLoginWindowEntries(
+        [&path](const QVariantMap &entry) {
+            return entry.value(QStringLiteral("Path")).typeId() == QMetaType::QString
+                && entry.value(QStringLiteral("Path")).toString() == path;
+        },
+        why);
     return loginItemsGone && entriesGone;
 }
 
-bool SearchApplications::removeAppsFromDock(const QString &key)
+bool SearchApplications::removeAppsFromDock(const QString &key, QString *why)
 {
     {
         QMutexLocker locker(&m_listLock);
@@ -665,7 +707,7 @@ bool SearchApplications::removeAppsFromDock(const QString &key)
         if (known >= 0)
             m_dockApps.removeAt(known);
     }
-    return removeDockEntry(key);
+    return removeDockEntry(key, why);
 }
 
 QList<RunningApplication> SearchApplications::appIsRun(const AppItemList &items, AppItemList *appResult)

@@ -108,7 +108,10 @@ public:
 
     // Rows that could not be removed, newest first.
     SubAppFileObjList cannotObjs() const;
-    // Drops rows whose file is gone and persists the rest.
+    // The rows the last removal's Stop cut short, with why and the size that
+    // stayed; they stay with their application, not among cannotObjs.
+    SubAppFileObjList stoppedRows() const;
+    // Drops rows whose file is gone (of both lists) and persists the rest.
     void updateCannotObj();
 
     // ---- leftovers -------------------------------------------------------
@@ -253,6 +256,8 @@ public:
     bool cleanStopped() const { return m_stop.load(); }
     // Removes the checked rows of one item. False when a checked row could
     // not be removed. `removed` receives the item when it is gone as a whole.
+    // After a Stop no row begins; a row it cut short stays with the item,
+    // checked, as does the item's choice (see stoppedRows).
     bool removeAppItem(const AppItemPtr &item, AppItemList *removed, const CleanResultPtr &result);
     static bool removeFileRow(
         const SubAppFileObjPtr &row, const AppItemPtr &item, bool immediate, bool *removedNow = nullptr, QString *why = nullptr)
@@ -260,17 +265,18 @@ public:
         return LeftoverRemoval::removeFileRow(row, item, immediate, removedNow, why);
     }
     // Takes the item out of the session login items (by name) and out of
-    // "loginwindow.plist" (by path). True when no entry is left.
-    bool removeItem(const AppItemPtr &item);
+    // "loginwindow.plist" (by path). True when no entry is left; else *why
+    // may say why a list stayed as it was.
+    bool removeItem(const AppItemPtr &item, QString *why = nullptr);
     static bool removeLoginItemsNamed(const QString &name) { return LeftoverRemoval::removeLoginItemsNamed(name); }
-    static bool removeLoginWindowEntries(const std::function<bool(const QVariantMap &)> &pick)
+    static bool removeLoginWindowEntries(const std::function<bool(const QVariantMap &)> &pick, QString *why = nullptr)
     {
-        return LeftoverRemoval::removeLoginWindowEntries(pick);
+        return LeftoverRemoval::removeLoginWindowEntries(pick, why);
     }
     // Takes the key's entry out of the Dock preferences as they are now.
-    // True when no entry for the key is left.
-    bool removeAppsFromDock(const QString &key);
-    static bool removeDockEntry(const QString &key) { return LeftoverRemoval::removeDockEntry(key); }
+    // True when no entry for the key is left; else *why says why.
+    bool removeAppsFromDock(const QString &key, QString *why = nullptr);
+    static bool removeDockEntry(const QString &key, QString *why = nullptr) { return LeftoverRemoval::removeDockEntry(key, why); }
     static bool removeServer(const SubAppFileObjPtr &row, const QString &bundlePath, bool *removedNow = nullptr, QString *why = nullptr)
     {
         return LeftoverRemoval::removeServer(row, bundlePath, removedNow, why);
@@ -298,6 +304,7 @@ private:
     void measureInBackground(const AppItemList &items);
     AppItemPtr singleItem(const QString &path) const;
     void replaceList(const AppItemList &list);
+    void keepStopped(const SubAppFileObjPtr &row, const AppItemPtr &item, const CleanResultPtr &result);
 
     const QString m_key;
     const bool m_forAdware;
@@ -317,6 +324,7 @@ private:
     QList<AppItemList> m_extensions{6};
     QVariantList m_dockApps;
     CleanDataList m_unClceanData;
+    SubAppFileObjList m_stoppedRows;
 
     QRecursiveMutex m_lock;
 };

@@ -5,6 +5,7 @@
 #include "platform/FileRemover.h"
 #include "support/ChangeSinceScan.h"
 #include "support/FailingWrites.h"
+#include "uninstaller/StoppedRemoval.h"
 
 using namespace AdwareTestHome;
 
@@ -305,7 +306,13 @@ TEST_F(AdwareRemoval, AStopDuringAFolderLeavesWhatItDidNotReach)
     EXPECT_TRUE(QFileInfo::exists(tree->path()));
     ASSERT_EQ(scanner.adwareCleanData().size(), 1);
     EXPECT_TRUE(scanner.adwareCleanData().first()->failed());
-    EXPECT_EQ(scanner.cannotObjs(), AdwareList({tree}));
+    // Kept with its family for another removal, with the Stop as the reason,
+    // not as an item to remove by hand.
+    EXPECT_TRUE(scanner.cannotObjs().isEmpty());
+    EXPECT_EQ(scanner.stoppedObjs(), AdwareList({tree}));
+    EXPECT_EQ(tree->whyStayed(), StoppedRemoval::reason());
+    ASSERT_EQ(scanner.adwares().size(), 1);
+    EXPECT_EQ(scanner.adwares().first()->subObjects(), AdwareList({tree}));
 }
 
 TEST_F(AdwareRemoval, AChromeExtensionLeavesTheSettingsTableAndOnlyItsEntry)

@@ -25,9 +25,9 @@ QString home(const QString &relative)
 class WriteRecorder : public ShredderFileAccess
 {
 public:
-    int openForWriting(const QString &path) override
+    int openForWriting(int folder, const QByteArray &name, const QString &path) override
     {
-        const int fd = ShredderFileAccess::openForWriting(path);
+        const int fd = ShredderFileAccess::openForWriting(folder, name, path);
         QMutexLocker locker(&lock);
         if (fd >= 0)
             opened.insert(fd, FileName::encode(path));

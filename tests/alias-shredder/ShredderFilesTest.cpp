@@ -45,11 +45,11 @@ public:
         bool allPattern = false;
     };
 
-    int openForWriting(const QString &path) override
+    int openForWriting(int folder, const QByteArray &name, const QString &path) override
     {
         if (failOpen.contains(path))
             return -1;
-        const int fd = ShredderFileAccess::openForWriting(path);
+        const int fd = ShredderFileAccess::openForWriting(folder, name, path);
         QMutexLocker locker(&lock);
         if (fd >= 0)
             paths[fd] = path;
@@ -85,6 +85,13 @@ public:
         syncs.append({path, bytes.size(), pattern});
         return ShredderFileAccess::sync(fd);
     }
+    HeldRemoval::Outcome remove(
+        int folder, const QByteArray &name, const ScannedIdentity &expected, const QString &path, QString *why) override
+    {
+        if (refuseRemoval)
+            return HeldRemoval::Outcome::Failed;
+        return ShredderFileAccess::remove(folder, name, expected, path, why);
+    }
 
     QMutex lock;
     QHash<int, QString> paths;
@@ -92,6 +99,7 @@ public:
     QList<Sync> syncs;
     QStringList failOpen;
     QStringList failWrite;
+    bool refuseRemoval = false;
     int stepAfter = 0;
     std::function<void()> afterWrites;
 
@@ -296,15 +304,11 @@ TEST_F(ShredderFilesTest, FailuresKeepTheFileAndFolderAndFailTheRow)
 
 TEST_F(ShredderFilesTest, RemovalFailureIsReported)
 {
-    class Refusing : public FileRemover
-    {
-    public:
-        bool removeItem(const QString &) override { return false; }
-    } refusing;
-    FileRemover::setInstance(&refusing);
+    m_access.refuseRemoval = true;
     TestFiles::write(home("a.txt"), "aaa");
     const CleanResultPtr result = shred({home("a.txt")});
     EXPECT_EQ(result->cannotRemovePaths(), QStringList{home("a.txt")});
+    EXPECT_EQ(result->cannotRemoveReason(home("a.txt")), ShredderFiles::reasonText(ShredderFiles::Reason::NotRemoved));
     EXPECT_EQ(result->fileCount(), 0);
 }
 

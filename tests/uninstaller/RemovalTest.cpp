@@ -258,17 +258,25 @@ TEST_F(RemovalTest, StopBetweenApplicationsFinishesEveryLine)
     StoppingRemover stopping(search.get());
     FileRemover::setInstance(&stopping);
     const CleanResultPtr result = remove();
-    EXPECT_FALSE(QFileInfo::exists(cache));
+    // The Stop came while Product's bundle went to the Trash, whole; no row
+    // began after it.
+    EXPECT_FALSE(QFileInfo::exists(product));
+    EXPECT_TRUE(QFileInfo::exists(cache));
+    EXPECT_TRUE(QFileInfo::exists(prefs));
     EXPECT_TRUE(QFileInfo::exists(other));
     EXPECT_TRUE(QFileInfo::exists(otherCache));
-    EXPECT_EQ(result->fileCount(), 3);
-    EXPECT_EQ(search->allApplicationsForUninstall(), AppItemList{apps[1]});
+    EXPECT_EQ(result->fileCount(), 1);
+    // Both stay listed with what they still have, chosen for another removal.
+    EXPECT_EQ(search->allApplicationsForUninstall(), apps);
+    EXPECT_EQ(rowPaths(apps[0]->fileDatas()), (QStringList{cache, prefs}));
+    EXPECT_EQ(apps[0]->isSelected(), AppItem::All);
     EXPECT_EQ(apps[1]->checkStatus(), AppItem::All);
+    EXPECT_TRUE(search->cannotObjs().isEmpty());
     expectAllLinesFinished();
-    // The line of the application the Stop kept from its turn fails: it stayed.
+    // The line of an application something of which stayed fails.
     const CleanDataList lines = search->unClceanData();
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_FALSE(lines[0]->failed());
+    EXPECT_TRUE(lines[0]->failed());
     EXPECT_TRUE(lines[1]->failed());
     EXPECT_TRUE(result->stopped());
     // The stop holds for the collectors until the next removal.

@@ -561,9 +561,10 @@ void AdwareViewController::onClean(bool withSender)
             removed.append(AdwareReportSource::removedToken(finding));
         // Read as the clean returns: a Stop pressed after it ended cut nothing short.
         const bool stopped = engine().cleanStopped();
-        Dispatch::mainAsync([guard, clean, removed, stopped] {
+        const qint64 saved = engine().cleanedBytes();
+        Dispatch::mainAsync([guard, clean, removed, stopped, saved] {
             if (guard)
-                guard->storeRemoved(clean, removed, stopped);
+                guard->storeRemoved(clean, removed, stopped, saved);
         });
     });
 }
@@ -588,7 +589,7 @@ void AdwareViewController::cleanFinish()
     endCleanIfReady();
 }
 
-void AdwareViewController::storeRemoved(quint64 clean, const QVariantList &removed, bool stopped)
+void AdwareViewController::storeRemoved(quint64 clean, const QVariantList &removed, bool stopped, qint64 saved)
 {
     if (clean != m_cleanNumber)
         return;
@@ -596,6 +597,7 @@ void AdwareViewController::storeRemoved(quint64 clean, const QVariantList &remov
     m_cleanStopped = stopped;
     m_workerReturned = true;
     m_uninstallProgressVC->setDatas(removed);
+    m_uninstallProgressVC->setSavedSize(saved);
     endCleanIfReady();
 }
 

@@ -113,7 +113,8 @@ private:
     void showSummary();
     void setSelectSizeString();
     void makeDetailVC();
-    void storeRemoved(quint64 clean, const QVariantList &removed, bool stopped);
+    // `saved`: the bytes the removal took off the disk.
+    void storeRemoved(quint64 clean, const QVariantList &removed, bool stopped, qint64 saved);
     void endCleanIfReady();
     void endClean();
     void handleDone(bool animate);

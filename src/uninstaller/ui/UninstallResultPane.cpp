@@ -48,10 +48,11 @@ UninstallResultPane::UninstallResultPane(QWidget *parent)
     result->addWidget(showLogView);
 }
 
-void UninstallResultPane::showComplete(qsizetype removed, qint64 bytes, qsizetype left)
+void UninstallResultPane::showComplete(qsizetype removed, qint64 bytes, qsizetype left, bool stopped)
 {
-    ToolScreenStyle::label(unintsallText, ToolScreenStyle::localized("Uninstallation Complete"), LabelStyle::ShadowsTitleWithCentre,
-        ToolScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 20), ToolScreenStyle::titleColor());
+    ToolScreenStyle::label(unintsallText, ToolScreenStyle::localized(stopped ? "Clean Stopped" : "Uninstallation Complete"),
+        LabelStyle::ShadowsTitleWithCentre, ToolScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 20),
+        ToolScreenStyle::titleColor());
     const QString size = CommonFunction::getSizeString(bytes);
     QString summary = ToolScreenStyle::localized(
         "%ld of unneeded items were removed from your system. Total saved %@.\n%ld items can not be removed. There require your manual "

@@ -14,8 +14,8 @@ public:
     explicit UninstallResultPane(QWidget *parent);
 
     // The title and summary once a removal ended: `removed` items and `bytes`
-    // went, `left` could not be removed.
-    void showComplete(qsizetype removed, qint64 bytes, qsizetype left);
+    // went, `left` could not be removed; `stopped`: a Stop cut it short.
+    void showComplete(qsizetype removed, qint64 bytes, qsizetype left, bool stopped);
 
     QLabel *unintsallText = nullptr;
     QLabel *cleanDetail4 = nullptr;

@@ -46,9 +46,14 @@ public:
 
     QList<UninstallerReportViewController::LeftRow> cannotObjs() const override
     {
+        // What the Stop kept first, each once.
         QList<UninstallerReportViewController::LeftRow> rows;
-        for (const SubAppFileObjPtr &row : m_engine->cannotObjs())
-            rows.append({row->path(), row->name(), row->size(), row->icon(), row->whyStayed()});
+        QStringList listed;
+        for (const SubAppFileObjPtr &row : m_engine->stoppedRows() + m_engine->cannotObjs()) {
+            if (!listed.contains(row->path()))
+                rows.append({row->path(), row->name(), row->size(), row->icon(), row->whyStayed()});
+            listed.append(row->path());
+        }
         return rows;
     }
 
@@ -133,6 +138,15 @@ QString UninstallerReportViewController::localized(const char *key) const
     return LanguageSetting::localizedString(QString::fromUtf8(key));
 }
 
+QString UninstallerReportViewController::noticeOf(bool stopped) const
+{
+    // After a Stop what stayed is not for want of permissions: each row's tip says why.
+    return localized(stopped ? "The removal was stopped; these items stayed. Point at one to see why, or click the magnifying glass "
+                               "button to reveal it."
+                             : "Due to we not having system permissions. These items require your manual removal using the OS X "
+                               "Finder. Click magnifying glass button to reveal them in Finder.");
+}
+
 void UninstallerReportViewController::setAdware(bool adware)
 {
     m_adware = adware;
@@ -184,12 +198,13 @@ void UninstallerReportViewController::build()
     result->setContentsMargins(0, 0, 0, 0);
     result->setSpacing(10);
 
+    // Over both states: a stopped removal says so also when items stayed.
+    m_noItemTitle = label(
+        m_cleandView, localized("Clean Complete"), LabelStyle::KernString, face("Helvetica Neue Light", 20), ToolScreenStyle::titleColor());
+    result->addWidget(m_noItemTitle);
     m_noItemView = new QWidget(m_cleandView);
     auto *noItem = new QVBoxLayout(m_noItemView);
     noItem->setContentsMargins(0, 0, 0, 0);
-    m_noItemTitle = label(
-        m_noItemView, localized("Clean Complete"), LabelStyle::KernString, face("Helvetica Neue Light", 20), ToolScreenStyle::titleColor());
-    noItem->addWidget(m_noItemTitle);
     auto *noItemSizes = new QHBoxLayout;
     m_noItemSize = ToolScreenStyle::makeLabel(m_noItemView);
     m_noItemSize->setObjectName(QStringLiteral("noItemSize"));
@@ -267,10 +282,8 @@ void UninstallerReportViewController::build()
     m_bottomTitleText = label(m_bottonView, localized("Items required to be manually removed"), LabelStyle::ShadowsTitle,
         face("Helvetica Neue", 13), ToolScreenStyle::titleColor());
     bottom->addWidget(m_bottomTitleText);
-    m_noticeText = label(m_bottonView,
-        localized("Due to we not having system permissions. These items require your manual removal using the OS X Finder. Click "
-                  "magnifying glass button to reveal them in Finder."),
-        LabelStyle::ShadowsTitle2, face("Helvetica Neue", 11), ToolScreenStyle::secondaryColor());
+    m_noticeText
+        = label(m_bottonView, noticeOf(false), LabelStyle::ShadowsTitle2, face("Helvetica Neue", 11), ToolScreenStyle::secondaryColor());
     m_noticeText->setWordWrap(true);
     bottom->addWidget(m_noticeText);
     m_bottomNoItem = label(m_bottonView, localized("No items were removed"), LabelStyle::ShadowsTitle2, face("Helvetica Neue", 12),
@@ -425,6 +438,9 @@ void UninstallerReportViewController::endClean(bool stopped)
     m_isCleaning = false;
     ToolScreenStyle::label(m_noItemTitle, localized(stopped ? "Clean Stopped" : "Clean Complete"), LabelStyle::KernString,
         face("Helvetica Neue Light", 20), ToolScreenStyle::titleColor());
+    ToolScreenStyle::label(
+        m_noticeText, noticeOf(stopped), LabelStyle::ShadowsTitle2, face("Helvetica Neue", 11), ToolScreenStyle::secondaryColor());
+    m_noticeText->setWordWrap(true);
     if (const std::shared_ptr<Source> lists = source())
         lists->updateCannotObj();
     m_cleandView->show();
@@ -468,6 +484,7 @@ void UninstallerReportViewController::endClean(bool stopped)
     ToolScreenStyle::setAttributedText(m_reportCountText, countText);
     reloadLeft();
 
+    m_noItemTitle->setVisible(left == 0 || stopped);
     if (left > 0) {
         m_noItemView->hide();
         m_itemView->show();
@@ -480,7 +497,8 @@ void UninstallerReportViewController::endClean(bool stopped)
         m_reportLine1->hide();
         m_bottomButton->hide();
     }
-    m_topNoItem->setVisible(m_datas.isEmpty());
+    // Also when what went lists no item whole (a Stop kept the application).
+    m_topNoItem->setVisible(removedNames().isEmpty());
     m_isTop = false;
     onTop();
 }
@@ -494,7 +512,7 @@ void UninstallerReportViewController::reloadLeft()
         auto *row = new QWidget(m_leftList);
         row->setObjectName(QStringLiteral("leftRow"));
         row->setFixedHeight(rowHeight);
-        row->setToolTip(left.reason);
+        row->setToolTip(left.reason.isEmpty() ? QString() : localized(left.reason.toUtf8().constData()));
         auto *layout = new QHBoxLayout(row);
         layout->setContentsMargins(8, 0, 8, 0);
         auto *icon = new ImageView(row);

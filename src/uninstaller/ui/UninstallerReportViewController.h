@@ -142,6 +142,8 @@ private:
     void reloadRemoved();
     std::shared_ptr<Source> source();
     QString localized(const char *key) const;
+    // The words over the items that stayed.
+    QString noticeOf(bool stopped) const;
 
     bool m_adware = false;
     bool m_extensions = false;

@@ -916,7 +916,9 @@ void UnistallViewController::onDone3(bool fromLog)
         m_isAnimil = false;
         m_cleanView->hide();
         const CleanResultPtr result = cleanResult() ? cleanResult() : CleanResult::create();
-        m_resultPane->showComplete(result->fileCount(), result->totleSize(), engine().cannotObjs().size());
+        // As many left as the report lists, a Stop's among them.
+        const qsizetype left = m_uninstallProgressVC ? m_uninstallProgressVC->cannotObjs().size() : engine().cannotObjs().size();
+        m_resultPane->showComplete(result->fileCount(), result->totleSize(), left, result->stopped());
 
         // The completion counts once per removal; the log's way back does not count again.
         if (m_resultShown)

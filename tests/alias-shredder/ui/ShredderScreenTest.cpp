@@ -7,7 +7,9 @@
 #include <QSemaphore>
 #include <QTest>
 #include <QTextDocumentFragment>
+#include <functional>
 #include <unistd.h>
+#include <utility>
 
 #include "AliasShredderScreenFixture.h"
 #include "alias-shredder/ShredderFileAccess.h"
@@ -44,6 +46,19 @@ struct GatedAccess : ShredderFileAccess
     }
     QSemaphore entered;
     QSemaphore gate;
+};
+
+// Runs a step once, on the worker, just before the shredder opens one file.
+struct SteppingAccess : ShredderFileAccess
+{
+    int openForWriting(int folder, const QByteArray &name, const QString &path) override
+    {
+        if (path == before && step)
+            std::exchange(step, nullptr)();
+        return ShredderFileAccess::openForWriting(folder, name, path);
+    }
+    QString before;
+    std::function<void()> step;
 };
 
 QStringList makeFiles(const QString &folder, int count, qint64 size = 2000)
@@ -297,6 +312,43 @@ TEST_F(ShredderScreen, TheCleaningListShowsFolderContentsAndKeptFoldersSayWhy)
     const QString contents = "Some of its contents were not shredded";
     EXPECT_EQ(shownRows(end),
         (QStringList{"albums | " + contents, "notes.txt", "Sub | " + contents, "linked.txt | Another name (hard link) shares its data"}));
+}
+
+// Another program swaps a folder of the chosen tree for one of the user's
+// while it is shredded: the end page names each folder that stayed with
+// why, the files moved in keep their bytes, and only what was shredded counts.
+TEST_F(ShredderScreen, AFolderSwappedMidShredIsNamedAndTheFilesMovedInStay)
+{
+    skipQuestion();
+    launch();
+    ShredderViewController *screen = openShredder();
+    const QString folder = place("Chosen");
+    TestFiles::write(folder + "/Sub/s.txt", QByteArray(2000, 's'));
+    TestFiles::write(folder + "/Sub/Deeper/d.txt", QByteArray(1000, 'd'));
+    const QString keep = place("Documents/Keep");
+    TestFiles::write(keep + "/tax-2025.txt", "income 2025");
+    const QString elsewhere = place("Elsewhere");
+    SteppingAccess access;
+    access.before = folder + "/Sub/s.txt";
+    access.step = [&] {
+        ASSERT_EQ(::rename(QFile::encodeName(folder + "/Sub/Deeper").constData(), QFile::encodeName(elsewhere + "/Deeper").constData()), 0);
+        ASSERT_EQ(::rename(QFile::encodeName(keep).constData(), QFile::encodeName(folder + "/Sub/Deeper").constData()), 0);
+    };
+    ShredderFileAccess::setInstance(&access);
+    screen->addFiles({folder});
+    click(screen->shredderButton());
+    ASSERT_TRUE(waitForShredderEnd(screen));
+
+    EXPECT_EQ(TestFiles::read(folder + "/Sub/Deeper/tax-2025.txt"), "income 2025");
+    EXPECT_FALSE(QFileInfo::exists(folder + "/Sub/s.txt"));
+    EXPECT_EQ(screen->cleanResult()->totleSize(), 2000);
+    ShredderCleanProgressViewController *end = screen->cleanVC();
+    ASSERT_TRUE(waitFor([end] { return end->isVisible() && end->titleText()->isVisible(); }));
+    EXPECT_EQ(end->titleText()->text(), "Some items were not shredded");
+    const QString contents = "Some of its contents were not shredded";
+    EXPECT_EQ(shownRows(end), (QStringList{"Chosen | " + contents, "Sub | " + contents, "Deeper | It changed after it was chosen"}));
+    EXPECT_EQ(QTextDocumentFragment::fromHtml(end->cleanSizeText()->text()).toPlainText(), CommonFunction::getSizeString(2000));
+    saveScreenshot("shredder-folder-swapped.png");
 }
 
 // The question and the end in each interface language: every text fits at

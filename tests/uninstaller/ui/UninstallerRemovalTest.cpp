@@ -406,15 +406,20 @@ TEST_F(UninstallerRemoval, StopShowsTheStoppedRemovalsOwnFigures)
     waitForResult();
     const CleanResultPtr result = screen()->cleanResult();
     ASSERT_TRUE(result);
-    // Editor went (the stop comes between applications); MySafe stayed.
+    // Editor's bundle went as the Stop came, nothing began after it; MySafe stayed.
     EXPECT_FALSE(QFileInfo::exists(editor()));
+    EXPECT_TRUE(QFileInfo::exists(editorLeftovers()[0]));
     EXPECT_TRUE(QFileInfo::exists(mySafe()));
     EXPECT_TRUE(plainText(screen()->cleanDetail4()).startsWith(QString::number(result->fileCount()) + " of unneeded items"));
     EXPECT_EQ(screen()->countedResults(), 1);
     // Neither the log nor the report calls the stopped removal complete.
     EXPECT_EQ(screen()->uninstallProgressVC()->noItemTitle()->text(), "Clean Stopped");
+    EXPECT_EQ(screen()->unintsallText()->text(), "Clean Stopped");
+    // Each line fails, as something of each application stayed; Editor is
+    // listed as removed all the same, as its bundle went.
     for (const CleanDataPtr &line : screen()->cleanReportVC()->datas())
-        EXPECT_EQ(line->failed(), line->path().contains("MySafe")) << line->path().toStdString();
+        EXPECT_TRUE(line->failed()) << line->path().toStdString();
+    EXPECT_EQ(screen()->uninstallProgressVC()->removedNames(), QStringList{"Editor.app"});
 }
 
 TEST_F(UninstallerRemoval, HandOverByDropPanelDesktopEntryAndTheFinderService)

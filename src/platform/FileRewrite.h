@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <sys/types.h>
+
+#include "platform/OutsideFile.h"
+#include "platform/ScannedIdentity.h"
+
+// Rewrites a file of the user's (a launch agent, a preferences list, a
+// browser's settings, an alias) without ever writing over another one. A
+// plain save by path replaces whatever holds the name at that instant, which
+// a program exchanging names can make the user's notes. Here the check and
+// the act hold to the file that was read: the new bytes go under a private
+// name beside it, the file under the name is moved aside to another private
+// name and compared there with what was read (kind, device, inode, size and
+// modification time, taken on the descriptor the bytes came from), and only
+// then the new file takes the name, replacing nothing. Anything else gives
+// the name back (the first free "name 2" form when it was taken meanwhile),
+// takes the new bytes away and fails, saying why. Both private names are
+// written down in PrivateNames first, and the steps are ordered so that the
+// next start finds exactly the old or the new file under the name whenever
+// the process is killed. After a quit signal (QuitSignal) none begins.
+//
+// Threads: any thread.
+class FileRewrite
+{
+public:
+    enum class Outcome {
+        Replaced,
+        Changed, // the name no longer holds the file read (or, for a new file, is taken)
+        Refused, // the caller's own check said no
+        Failed, // the new item could not be made, or Moravel is quitting
+    };
+
+    // The file, read as OutsideFile::read reads it but never through a link;
+    // *identity gets the file as the descriptor the bytes came from saw it
+    // before they were read (invalid when nothing is there).
+    static OutsideFile::Result read(const QString &path, ScannedIdentity *identity, qint64 cap = OutsideFile::kDefaultCap);
+
+    // Puts `bytes` under the name of the file read (`read`), with its mode and
+    // owner. An invalid `read` makes a new file, only where nothing is.
+    // False with *why set (also in the console log).
+    static bool replace(const QString &path, const ScannedIdentity &read, const QByteArray &bytes, QString *why = nullptr,
+        ScannedIdentity *written = nullptr);
+    // The same with a property list, binary or XML; refused (with why) when
+    // the value has no exact property-list form.
+    static bool replaceList(const QString &path, const ScannedIdentity &read, const QVariant &value, bool binary, QString *why = nullptr);
+
+    // Makes the new item under the private name `fresh` of the open folder;
+    // errno, 0 when made.
+    using Make = std::function<int(int folder, const QByteArray &fresh)>;
+    // Looks at the old item under its private name; empty when it may go,
+    // else why not.
+    using Check = std::function<QString(int folder, const QByteArray &hidden)>;
+    // The same for the entry `name` of an open folder, with the new item
+    // made by `make` and the old one looked at by `check` as well (either
+    // may be empty). *written gets the new item as it stands under the name.
+    static Outcome replaceEntry(int folder, const QByteArray &name, const ScannedIdentity &read, const Make &make, const Check &check,
+        QString *why, ScannedIdentity *written = nullptr);
+
+    // A Make for a regular file holding `bytes`, flushed to disk, made with
+    // `mode` (less the umask) before it takes the old one's.
+    static Make fileOf(const QByteArray &bytes, mode_t mode = 0600);
+};

@@ -1,0 +1,191 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/FileName.h"
+#include "platform/HeldRemoval.h"
+#include "platform/PrivateNames.h"
+#include "platform/RemovalStep.h"
+#include "platform/ScannedIdentity.h"
+#include "support/ForkedChild.h"
+#include "support/LeftPrivateNames.h"
+#include "support/ScopedMount.h"
+#include "support/StepTrigger.h"
+#include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+using Outcome = HeldRemoval::Outcome;
+
+QString home(const QString &relative)
+{
+    return TestEnvironment::home() + "/" + relative;
+}
+
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+void exchange(const QString &first, const QString &second)
+{
+    ASSERT_EQ(::syscall(SYS_renameat2, AT_FDCWD, QFile::encodeName(first).constData(), AT_FDCWD, QFile::encodeName(second).constData(),
+                  2 /* RENAME_EXCHANGE */),
+        0);
+}
+
+// A folder held open, as a walk holds the one it works in.
+class HeldRemovalTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QDir(home("Held")).removeRecursively();
+        QDir(PrivateNames::folder()).removeRecursively();
+        QDir().mkpath(home("Held"));
+        m_folder = ::open(QFile::encodeName(home("Held")).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(m_folder, 0);
+    }
+    void TearDown() override
+    {
+        if (m_folder >= 0)
+            ::close(m_folder);
+        m_folder = -1;
+    }
+
+    Outcome remove(const char *name, const ScannedIdentity &expected, QString *why = nullptr) const
+    {
+        return HeldRemoval::remove(m_folder, QByteArray(name), expected, why);
+    }
+
+    int m_folder = -1;
+};
+
+} // namespace
+
+// What goes is the entry that was expected, of any kind; a folder only
+// while empty. Whatever stays keeps its name and its bytes, and no private
+// name nor record is left behind.
+TEST_F(HeldRemovalTest, RemovesOnlyTheExpectedEntryAndAFolderOnlyEmpty)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> make;
+        std::function<void()> changeAfterLooking; // nothing: the entry stays as looked at
+        Outcome outcome;
+    };
+    const QString at = home("Held/item");
+    TestFiles::write(home("target.txt"), "target");
+    const Case cases[] = {
+        {"a file", [at] { TestFiles::write(at, "bytes"); }, nullptr, Outcome::Removed},
+        {"a link, its target kept",
+            [at] { ASSERT_EQ(::symlink(QFile::encodeName(home("target.txt")).constData(), QFile::encodeName(at).constData()), 0); },
+            nullptr, Outcome::Removed},
+        {"a fifo", [at] { ASSERT_EQ(::mkfifo(QFile::encodeName(at).constData(), 0600), 0); }, nullptr, Outcome::Removed},
+        {"an empty folder", [at] { QDir().mkpath(at); }, nullptr, Outcome::Removed},
+        {"a folder that is not empty", [at] { TestFiles::write(at + "/inside.txt", "inside"); }, nullptr, Outcome::NotEmpty},
+        {"a file written since", [at] { TestFiles::write(at, "bytes"); }, [at] { TestFiles::write(at, "other bytes"); }, Outcome::Changed},
+        {"a file replaced since", [at] { TestFiles::write(at, "bytes"); },
+            [at] {
+                TestFiles::write(home("Held/new"), "new bytes");
+                ASSERT_EQ(::rename(QFile::encodeName(home("Held/new")).constData(), QFile::encodeName(at).constData()), 0);
+            },
+            Outcome::Changed},
+        {"a file gone since", [at] { TestFiles::write(at, "bytes"); }, [at] { QFile::remove(at); }, Outcome::Changed},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        c.make();
+        const ScannedIdentity looked = ScannedIdentity::of(at);
+        if (c.changeAfterLooking)
+            c.changeAfterLooking();
+        const ScannedIdentity before = ScannedIdentity::of(at);
+        QString why;
+        EXPECT_EQ(remove("item", looked, &why), c.outcome);
+        EXPECT_EQ(why.isEmpty(), c.outcome == Outcome::Removed) << why.toStdString();
+        // What stayed is exactly what was there before the call.
+        EXPECT_EQ(ScannedIdentity::of(at).isValid(), c.outcome != Outcome::Removed && before.isValid());
+        if (before.isValid() && c.outcome != Outcome::Removed) {
+            EXPECT_TRUE(before.changeFrom(ScannedIdentity::of(at)).isEmpty());
+        }
+        EXPECT_TRUE(LeftPrivateNames::under(home("Held")).isEmpty());
+        EXPECT_TRUE(entriesOf(PrivateNames::folder()).isEmpty());
+        TearDown();
+    }
+    EXPECT_EQ(TestFiles::read(home("target.txt")), "target");
+}
+
+// Another program exchanging the expected name with another file's while
+// the removal works: the other file never goes, whatever the instant.
+TEST_F(HeldRemovalTest, ANameExchangedWithAnotherFileNeverTakesTheOtherOne)
+{
+    TestFiles::write(home("Held/secret.txt"), "secret");
+    TestFiles::write(home("Held/letter.txt"), "dear friend");
+    const ScannedIdentity secret = ScannedIdentity::of(home("Held/secret.txt"));
+    exchange(home("Held/secret.txt"), home("Held/letter.txt"));
+
+    QString why;
+    EXPECT_EQ(remove("secret.txt", secret, &why), Outcome::Changed);
+    EXPECT_EQ(why, "it was replaced by another file");
+    EXPECT_EQ(TestFiles::read(home("Held/secret.txt")), "dear friend");
+    EXPECT_EQ(TestFiles::read(home("Held/letter.txt")), "secret");
+    EXPECT_TRUE(LeftPrivateNames::under(home("Held")).isEmpty());
+}
+
+// A name taken while the entry was hidden: it comes back as "name 2".
+TEST_F(HeldRemovalTest, AFolderThatStaysComesBackUnderTheNextFreeNameWhenItsOwnIsTaken)
+{
+    TestFiles::write(home("Held/Photos/kept.jpg"), "jpeg");
+    const ScannedIdentity photos = ScannedIdentity::of(home("Held/Photos"));
+    const StepTrigger trigger(RemovalStep::Step::Hidden, 1, [] { TestFiles::write(home("Held/Photos"), "someone else's"); });
+    EXPECT_EQ(remove("Photos", photos), Outcome::NotEmpty);
+    EXPECT_EQ(TestFiles::read(home("Held/Photos")), "someone else's");
+    EXPECT_EQ(TestFiles::read(home("Held/Photos 2/kept.jpg")), "jpeg");
+    EXPECT_TRUE(entriesOf(PrivateNames::folder()).isEmpty());
+}
+
+// Killed while the entry has its private name: the record was on disk
+// first, and the next start gives the name back.
+TEST_F(HeldRemovalTest, KilledWhileHiddenTheNextStartGivesTheNameBack)
+{
+    TestFiles::write(home("Held/notes.txt"), "notes");
+    const ScannedIdentity notes = ScannedIdentity::of(home("Held/notes.txt"));
+    const int status = ForkedChild::run([&] {
+        const StepTrigger trigger(RemovalStep::Step::Hidden, 1, ForkedChild::killSelf);
+        return int(remove("notes.txt", notes));
+    });
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_FALSE(QFileInfo::exists(home("Held/notes.txt")));
+    EXPECT_EQ(LeftPrivateNames::under(home("Held")).size(), 1);
+
+    EXPECT_EQ(PrivateNames::recover().size(), 1);
+    EXPECT_EQ(TestFiles::read(home("Held/notes.txt")), "notes");
+    EXPECT_TRUE(LeftPrivateNames::under(home("Held")).isEmpty());
+    EXPECT_TRUE(entriesOf(PrivateNames::folder()).isEmpty());
+}
+
+// A mount's root, of another disk or of the same one, is never removed,
+// not even when empty.
+TEST_F(HeldRemovalTest, AMountsRootStays)
+{
+    for (const ScopedMount::Kind kind : {ScopedMount::Kind::Tmpfs, ScopedMount::Kind::Bind}) {
+        SCOPED_TRACE(ScopedMount::name(kind));
+        QDir().mkpath(home("Held/empty-source"));
+        const ScopedMount mount(kind, home("Held/mounted"), home("Held/empty-source"));
+        if (!mount.mounted())
+            GTEST_SKIP() << "mounts are not allowed here";
+        QString why;
+        EXPECT_EQ(remove("mounted", ScannedIdentity::of(home("Held/mounted")), &why), Outcome::OtherDisk);
+        EXPECT_TRUE(QFileInfo(home("Held/mounted")).isDir());
+        EXPECT_TRUE(LeftPrivateNames::under(home("Held")).isEmpty());
+    }
+}

@@ -1,0 +1,117 @@
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTextDocument>
+
+#include "UninstallerScreenFixture.h"
+#include "platform/RemovalStep.h"
+#include "platform/UserDefaults.h"
+#include "platform/ui/AlertPanel.h"
+#include "public/LanguageSetting.h"
+#include "public/ui/ImageButton.h"
+#include "public/ui/IndexButton.h"
+#include "support/HeldStep.h"
+#include "support/LargeBundle.h"
+#include "support/PainterWarnings.h"
+#include "support/TextFit.h"
+#include "uninstaller/SearchApplications.h"
+#include "uninstaller/StoppedRemoval.h"
+#include "uninstaller/ui/AppDetailViewController.h"
+#include "uninstaller/ui/UninstallerReportViewController.h"
+#include "uninstaller/ui/UnistallViewController.h"
+#include "vc/window/MainWindow.h"
+
+namespace {
+constexpr int kFiles = 3000;
+
+QString local(const QString &english)
+{
+    return LanguageSetting::localizedString(english);
+}
+
+class UninstallerStoppedRemoval : public UninstallerScreenTest, public ::testing::WithParamInterface<const char *>
+{
+protected:
+    static QString sprawl() { return homePath("Applications/Sprawl.app"); }
+};
+} // namespace
+
+// Stop pressed while a large application is removed for good: the report is
+// headed as stopped, does not list the application as removed, names the
+// Stop as why it stayed, and the application is there whole for the next
+// scan, which finds it.
+TEST_P(UninstallerStoppedRemoval, AStopInsideALargeApplicationIsReportedAndKeepsIt)
+{
+    const QString lang = QString::fromLatin1(GetParam());
+    UserDefaults::standard().setValue("LanguageSetting", GetParam());
+    LargeBundle::make(sprawl(), "com.example.sprawl", kFiles);
+    AlertPanel::setResponder([](const AlertRequest &) { return AlertResult{0, false}; });
+    launch();
+    PainterWarnings painter;
+    MainWindow *window = delegate->window();
+    window->resize(window->minimumSize());
+    scanToList();
+    // Remove Immediately, from the remove-mode menu.
+    screen()->removeSettingMenu()->actions()[1]->trigger();
+    click(AppDetailViewController::checkBoxOf(list()->rows()[rowOf("Sprawl.app")]));
+    ASSERT_EQ(itemNamed("Sprawl.app")->isSelected(), AppItem::All);
+
+    HeldStep held(RemovalStep::Step::StopCheck, kFiles / 2);
+    click(screen()->unistallButton());
+    ASSERT_TRUE(waitFor([&held] { return held.reached(); })) << "the removal never reached the bundle's middle";
+    click(screen()->stopButton());
+    held.release();
+    waitForResult();
+
+    EXPECT_TRUE(LargeBundle::looksWhole(sprawl()));
+    EXPECT_LT(LargeBundle::filesIn(sprawl()), kFiles);
+    const CleanResultPtr result = screen()->cleanResult();
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->stopped());
+    EXPECT_EQ(screen()->unintsallText()->text(), local("Clean Stopped"));
+    UninstallerReportViewController *report = screen()->uninstallProgressVC();
+    ASSERT_NE(report, nullptr);
+    EXPECT_TRUE(report->noItemTitle()->isVisibleTo(report));
+    EXPECT_EQ(report->noItemTitle()->text(), local("Clean Stopped"));
+    EXPECT_FALSE(report->removedNames().contains("Sprawl.app"));
+    EXPECT_TRUE(report->topNoItem()->isVisibleTo(report));
+    // The summary counts what stayed as the report lists it.
+    QTextDocument summary;
+    summary.setHtml(screen()->cleanDetail4()->text());
+    EXPECT_TRUE(summary.toPlainText().contains(QRegularExpression("\\b1\\b[^0-9]*$"))) << summary.toPlainText().toStdString();
+    EXPECT_EQ(report->size(), result->totleSize());
+    EXPECT_GT(report->size(), 0) << "what went of the bundle counts";
+    saveScreenshot("uninstaller-stopped-report-" + lang + ".png");
+    TextFit::expectFitsWhenSettled(window, "uninstaller report after a Stop, " + lang);
+
+    // What stayed: the application, with the Stop as the reason and the size that stayed.
+    click(report->bottomButton());
+    ASSERT_FALSE(report->isTop());
+    const QList<QWidget *> left = report->leftRows();
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left.first()->toolTip(), local(StoppedRemoval::reason()));
+    EXPECT_NE(report->noticeText()->text(),
+        local("Due to we not having system permissions. These items require your manual removal "
+              "using the OS X Finder. Click magnifying glass button to reveal them in Finder."));
+    ASSERT_EQ(report->cannotObjs().size(), 1);
+    EXPECT_EQ(report->cannotObjs().first().path, sprawl());
+    EXPECT_EQ(report->cannotObjs().first().size, SearchApplications::directorySize(sprawl()));
+    saveScreenshot("uninstaller-stopped-left-" + lang + ".png");
+    TextFit::expectFitsWhenSettled(window, "uninstaller items left after a Stop, " + lang);
+
+    // Continue: the application is still listed, still chosen, for another try.
+    click(screen()->doneButton());
+    ASSERT_TRUE(waitFor([this] { return screen()->state() == UnistallViewController::List && !screen()->isAnimil(); }));
+    const AppItemPtr item = itemNamed("Sprawl.app");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->isSelected(), AppItem::All);
+    painter.expectNone("uninstaller stopped inside an application");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, UninstallerStoppedRemoval, ::testing::Values("en", "ja", "zh-Hans"), [](const ::testing::TestParamInfo<const char *> &info) {
+        std::string name = info.param;
+        name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+        return name;
+    });
