@@ -31,6 +31,7 @@
 #include "public/FileManagerAddation.h"
 #include "public/ItemSort.h"
 #include "public/LanguageSetting.h"
+#include "public/RemovalRemainder.h"
 #include "public/StringAddition.h"
 
 const QString ItunesScanner::kBrokenBackup = QStringLiteral("broken backup");
@@ -227,6 +228,15 @@ qint64 ItunesScanner::entrySize(const QString &path) const
     return entry.isDir ? directorySize(path) : entry.size;
 }
 
+std::optional<qint64> ItunesScanner::wholeSize(const QString &path) const
+{
+    const qint64 size = entrySize(path);
+    JunkFolderWalk::Entry entry;
+    if (m_isCancelled.load() && JunkFolderWalk::entryAt(path, &entry) && entry.isDir)
+        return std::nullopt;
+    return size;
+}
+
 void ItunesScanner::scanUpdateFiles()
 {
     ScaneOuputObjectList found;
@@ -248,10 +258,14 @@ void ItunesScanner::scanUpdateFiles()
                     break;
                 if (entry.name == kDsStore)
                     continue;
+                const QString leafPath = path + QLatin1Char('/') + entry.name;
+                const std::optional<qint64> size = wholeSize(leafPath);
+                if (!size)
+                    break;
                 ScaneOuputObjectPtr leaf = ScaneOuputObject::create();
-                leaf->setPath(path + QLatin1Char('/') + entry.name);
+                leaf->setPath(leafPath);
                 leaf->setName(entry.name);
-                leaf->setFileSize(entrySize(leaf->path()));
+                leaf->setFileSize(*size);
                 total += leaf->fileSize();
                 group->addSubObject(leaf);
             }
@@ -267,10 +281,13 @@ void ItunesScanner::scanBreakDownload()
     ScaneOuputObjectList found;
     forEachRootEntry(root("/Music/iTunes/iTunes Media/Downloads"), m_isCancelled, notDsStore,
         [&](const QString &path, const JunkFolderWalk::Entry &entry) {
+            const std::optional<qint64> size = wholeSize(path);
+            if (!size)
+                return;
             ScaneOuputObjectPtr leaf = ScaneOuputObject::create();
             leaf->setPath(path);
             leaf->setName(entry.name);
-            leaf->setFileSize(entrySize(path));
+            leaf->setFileSize(*size);
             found.append(leaf);
         });
     store(Downloads, found);
@@ -281,6 +298,9 @@ void ItunesScanner::scanBackup()
     ScaneOuputObjectList groups;
     forEachRootEntry(root("/Library/Application Support/MobileSync/Backup"), m_isCancelled, notDsStore,
         [&](const QString &path, const JunkFolderWalk::Entry &) {
+            const std::optional<qint64> size = wholeSize(path);
+            if (!size)
+                return;
             const QString title = getBackUpFileName(path);
             ScaneOuputObjectPtr group;
             for (const ScaneOuputObjectPtr &candidate : std::as_const(groups)) {
@@ -301,7 +321,7 @@ void ItunesScanner::scanBackup()
             if (created.isValid())
                 leaf->setName(CommonFunction::dateToString(created));
             leaf->setIcon(QStringLiteral("itunes-backupnormal_icon"));
-            leaf->setFileSize(entrySize(path));
+            leaf->setFileSize(*size);
             group->setFileSize(group->fileSize() + leaf->fileSize());
             group->addSubObject(leaf);
         });
@@ -361,11 +381,12 @@ void ItunesScanner::scanCache()
 {
     ScaneOuputObjectList found;
     const QString path = root("/Music/iTunes/Album Artwork/Cache");
-    if (exists(path) && !UserDefaults::standard().stringArrayForKey(kIgnoreKey).contains(path)) {
+    const bool offered = exists(path) && !UserDefaults::standard().stringArrayForKey(kIgnoreKey).contains(path);
+    if (const std::optional<qint64> size = offered ? wholeSize(path) : std::nullopt) {
         ScaneOuputObjectPtr leaf = ScaneOuputObject::create();
         leaf->setPath(path);
         leaf->setName(StringAddition::lastPathComponent(path));
-        leaf->setFileSize(entrySize(path));
+        leaf->setFileSize(*size);
         found.append(leaf);
     }
     store(ArtworkCache, found);
@@ -754,16 +775,27 @@ bool ItunesScanner::removeLeaf(const ScaneOuputObjectPtr &leaf, const CleanDataL
 {
     const QString path = leaf->path();
     // The remover's answer is the result; an item that changed since the scan stays.
-    const bool gone = !path.isEmpty() && FileRemover::instance().removeScanned(path, leaf->scanned());
+    QString why;
+    const bool gone = !path.isEmpty() && FileRemover::instance().removeScanned(path, leaf->scanned(), &why);
+    qint64 went = leaf->fileSize();
     if (gone) {
-        result.setTotleSize(result.totleSize() + leaf->fileSize());
+        result.setTotleSize(result.totleSize() + went);
         result.setFileCount(result.fileCount() + 1);
     } else {
+        const QString reason = RemovalRemainder::reason(path, why, m_cStop.load());
         leaf->setCanotRemove(true);
-        result.addCannotRemovePath(path);
+        leaf->setCanotRemoveWhy(reason);
+        result.addCannotRemovePath(path, reason);
+        // A backup part removed (a mount inside, a Stop) freed what went.
+        const RemovalRemainder::Measure measure = RemovalRemainder::measure(
+            path, leaf->scanned(), leaf->fileSize(), [](const QString &folder) { return JunkFolderWalk::directorySize(folder); });
+        leaf->setFileSize(measure.left);
+        went = measure.went;
+        result.setTotleSize(result.totleSize() + went);
     }
     for (const CleanDataPtr &row : rows) {
         if (row->obj().value<ScaneOuputObjectPtr>() == leaf) {
+            row->setSize(went);
             if (!gone)
                 row->setFailed(true);
             row->setFinish(true);

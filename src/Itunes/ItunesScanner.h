@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 #include <atomic>
+#include <optional>
 
 #include "public/CleanData.h"
 #include "public/CleanResult.h"
@@ -136,6 +137,9 @@ protected:
     virtual qint64 entrySize(const QString &path) const;
 
 private:
+    // entrySize, or nothing when a Stop came while a folder was summed: a
+    // removal would take the whole folder and count part of it.
+    std::optional<qint64> wholeSize(const QString &path) const;
     ScaneOuputObjectList *listFor(int module);
     const ScaneOuputObjectList *listFor(int module) const;
     void store(int module, const ScaneOuputObjectList &items);

@@ -5,8 +5,10 @@
 
 #include "ScanCode/BrokenLoginItemOperation.h"
 #include "ScanCode/LoginItemManager.h"
+#include "ScanCode/MailScanFileOperation.h"
 #include "platform/ConsoleLog.h"
 #include "platform/Dispatch.h"
+#include "platform/FileName.h"
 #include "platform/FileRemover.h"
 #include "platform/JunkFolderWalk.h"
 #include "platform/NotificationCenter.h"
@@ -14,6 +16,7 @@
 #include "platform/UserDefaults.h"
 #include "public/FileManagerAddation.h"
 #include "public/LanguageSetting.h"
+#include "public/RemovalRemainder.h"
 
 namespace {
 struct Category
@@ -454,6 +457,7 @@ void KypCleanManager::cleanModule(int module, ScaneOuputObjectList &list, CleanR
 {
     // A cache folder of many files ends on a Stop too, between two entries.
     const FileRemover::StopScope stopScope(&m_stopClear);
+    const qint64 sizeBefore = report.removeSize();
     // Items that left the category; every other item stays in its place.
     QSet<const ScaneOuputObject *> removed;
     ScaneOuputObjectList loginItems;
@@ -470,16 +474,16 @@ void KypCleanManager::cleanModule(int module, ScaneOuputObjectList &list, CleanR
         }
         // A launch agent whose program came back since the scan works again.
         if (module == 7 && pathExists(item->path()) && !BrokenLoginItemOperation::isStillBrokenAgent(item->path())) {
-            item->setCanotRemove(true);
-            report.addCanotRemove(item->path());
+            markStayed(*item, report, QStringLiteral("its program is back since the scan"));
             continue;
         }
         // The remover's answer is the result; an item that changed since the scan stays.
-        if (!FileRemover::instance().removeScanned(item->path(), item->scanned())) {
+        QString why;
+        if (!FileRemover::instance().removeScanned(item->path(), item->scanned(), &why)) {
             item->setCanotRemove(true);
+            item->setCanotRemoveWhy(RemovalRemainder::reason(item->path(), why, m_stopClear));
             report.addCanotRemove(item->path());
-            if (m_stopClear)
-                countStoppedFolder(*item, report);
+            countPartlyRemoved(module, *item, report);
         } else {
             removed.insert(item.get());
             report.setRemoveCount(report.removeCount() + 1);
@@ -492,8 +496,7 @@ void KypCleanManager::cleanModule(int module, ScaneOuputObjectList &list, CleanR
         const ScaneOuputObjectList stayed = LoginItemManager::share()->removeBreakLoginItemFromOuputObjs(loginItems);
         for (const ScaneOuputObjectPtr &item : std::as_const(loginItems)) {
             if (stayed.contains(item)) {
-                item->setCanotRemove(true);
-                report.addCanotRemove(item->path());
+                markStayed(*item, report, QStringLiteral("the login item changed since the scan"));
             } else {
                 removed.insert(item.get());
                 report.setRemoveCount(report.removeCount() + 1);
@@ -510,6 +513,8 @@ void KypCleanManager::cleanModule(int module, ScaneOuputObjectList &list, CleanR
     const bool incomplete = totals(list, true).count > 0;
     for (const CleanDataPtr &line : lines) {
         if (line->obj().isValid() && line->obj().toInt() == module) {
+            // The line tells what left the disk, not what was meant to.
+            line->setSize(report.removeSize() - sizeBefore);
             if (incomplete)
                 line->setFailed(true);
             // The login line is finished with all the others at the end.
@@ -521,19 +526,25 @@ void KypCleanManager::cleanModule(int module, ScaneOuputObjectList &list, CleanR
     postOnMain(QStringLiteral("CleanModue"), module);
 }
 
-void KypCleanManager::countStoppedFolder(ScaneOuputObject &item, CleanReport &report)
+void KypCleanManager::markStayed(ScaneOuputObject &item, CleanReport &report, const QString &why)
 {
-    // A Stop inside a folder leaves it part removed: what went is freed all
-    // the same, and the folder now holds only what stayed. Measured the way
-    // the scan summed it; a folder no longer the scanned one counts nothing.
-    if (item.scanned().kind() != ScannedIdentity::Kind::Folder || !item.scanned().changeAt(item.path()).isEmpty())
-        return;
-    const qint64 left = JunkFolderWalk::directorySize(item.path());
-    const qint64 went = item.fileSize() - left;
-    if (went <= 0)
-        return;
-    item.setFileSize(left);
-    report.setRemoveSize(report.removeSize() + went);
+    ConsoleLog::log(QStringLiteral("Not removed (%1): %2").arg(why, FileName::display(item.path())));
+    item.setCanotRemove(true);
+    item.setCanotRemoveWhy(why);
+    report.addCanotRemove(item.path());
+}
+
+void KypCleanManager::countPartlyRemoved(int module, ScaneOuputObject &item, CleanReport &report)
+{
+    // A folder's removal that failed (a mount inside, an entry that would
+    // not go, a Stop) may have taken part of it: what went is freed all the
+    // same, and the row now holds only what stayed.
+    const auto sum = [module](const QString &folder) {
+        return module == 3 ? MailScanFileOperation::folderSum(folder) : ScanFileOperation::folderSum(folder);
+    };
+    const RemovalRemainder::Measure measure = RemovalRemainder::measure(item.path(), item.scanned(), item.fileSize(), sum);
+    item.setFileSize(measure.left);
+    report.setRemoveSize(report.removeSize() + measure.went);
 }
 
 void KypCleanManager::postOnMain(const QString &name, const QVariant &object) const

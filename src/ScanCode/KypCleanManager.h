@@ -95,7 +95,8 @@ public:
     CleanDataList cleanData() const;
     // Removes every checked item for good, one category per parallel
     // iteration, and returns the totals. What still exists afterwards stays
-    // in its list, marked, and is reported. While a scan or another clean of
+    // in its list, marked with why, and is reported; a folder part removed is
+    // measured again, so the totals and each line's size are what went. While a scan or another clean of
     // this instance runs it removes nothing and returns an empty report: the
     // lists are not the ones the user checked. The lines of a refused clean
     // are marked failed and finished, so that its cleaning screen ends.
@@ -119,7 +120,8 @@ private:
     Totals storeTotals(bool checkedOnly);
     CleanReport cleanStore();
     void cleanModule(int module, ScaneOuputObjectList &list, CleanReport &report, const CleanDataList &lines);
-    static void countStoppedFolder(ScaneOuputObject &item, CleanReport &report);
+    static void markStayed(ScaneOuputObject &item, CleanReport &report, const QString &why);
+    static void countPartlyRemoved(int module, ScaneOuputObject &item, CleanReport &report);
     void postOnMain(const QString &name, const QVariant &object) const;
 
     const bool m_isMenu;

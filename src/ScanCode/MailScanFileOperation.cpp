@@ -59,6 +59,11 @@ QList<qint64> MailScanFileOperation::folderSizes(const QStringList &paths)
     // Mail downloads are few; links count by their own size here.
     QList<qint64> sizes;
     for (const QString &path : paths)
-        sizes.append(isCancelled() ? 0 : CommonFunction::directorySize(path));
+        sizes.append(isCancelled() ? 0 : folderSum(path));
     return sizes;
+}
+
+qint64 MailScanFileOperation::folderSum(const QString &folder)
+{
+    return CommonFunction::directorySize(folder);
 }

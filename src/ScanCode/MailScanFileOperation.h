@@ -13,6 +13,8 @@ public:
     // The files inside folders whose path contains "Attachments" below the
     // folder, depth-first, in walk order.
     ScaneOuputObjectList scanFileWithDeep(const QString &folder);
+    // The sum this task gives a folder: links count by their own size.
+    static qint64 folderSum(const QString &folder);
 
 protected:
     QList<qint64> folderSizes(const QStringList &paths) override;

@@ -83,9 +83,16 @@ void ScanFileOperation::addFound(ScaneOuputObjectList &list, const QList<Found> 
             folders.append(item.path);
     }
     const QList<qint64> sums = folderSizes(folders);
+    // A Stop during the sums leaves them short, and a clean would then take a
+    // whole folder while counting part of it: a folder is offered with its
+    // whole size or not at all.
+    const bool cut = !folders.isEmpty() && isCancelled();
     qsizetype next = 0;
-    for (const Found &item : found)
-        addScanObj(list, item.path, item.name, item.isDir ? sums.value(next++) : item.size, item.isCheck);
+    for (const Found &item : found) {
+        const qint64 size = item.isDir ? sums.value(next++) : item.size;
+        if (!(item.isDir && cut))
+            addScanObj(list, item.path, item.name, size, item.isCheck);
+    }
 }
 
 void ScanFileOperation::addContainerCaches(ScaneOuputObjectList &list, const QSet<QString> &ignore)
@@ -121,6 +128,11 @@ void ScanFileOperation::addContainerCaches(ScaneOuputObjectList &list, const QSe
 QList<qint64> ScanFileOperation::folderSizes(const QStringList &paths)
 {
     return JunkFolderWalk::directorySizes(paths, cancelFlag());
+}
+
+qint64 ScanFileOperation::folderSum(const QString &folder)
+{
+    return JunkFolderWalk::directorySizes({folder}).value(0);
 }
 
 void ScanFileOperation::addScanObj(ScaneOuputObjectList &list, const QString &path, const QString &name, qint64 fileSize, bool isCheck)

@@ -19,6 +19,8 @@ public:
 
     void main() override;
     void scanFiles();
+    // The sum this task gives a folder; a clean measures what stayed with it.
+    static qint64 folderSum(const QString &folder);
 
 protected:
     // Walks the roots into the list; false when the task must end without
@@ -35,7 +37,8 @@ protected:
     };
     // The sizes of folder entries, in the same order.
     virtual QList<qint64> folderSizes(const QStringList &paths);
-    // One item per entry, in order, folders with their sums.
+    // One item per entry, in order, folders with their sums; none of the
+    // folders when a Stop came during the sums.
     void addFound(ScaneOuputObjectList &list, const QList<Found> &found);
     void addScanObj(ScaneOuputObjectList &list, const QString &path, const QString &name, qint64 fileSize, bool isCheck);
     static void sortItems(ScaneOuputObjectList &list);

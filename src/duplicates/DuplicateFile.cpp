@@ -18,6 +18,7 @@
 #include "platform/ConsoleLog.h"
 #include "platform/Dispatch.h"
 #include "platform/FileRemover.h"
+#include "platform/JunkFolderWalk.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SharedInstance.h"
 #include "platform/UserDefaults.h"
@@ -25,6 +26,7 @@
 #include "public/CommonFunction.h"
 #include "public/LanguageSetting.h"
 #include "public/LatestPathNotice.h"
+#include "public/RemovalRemainder.h"
 #include "shell/DuplicateSizeSetting.h"
 
 namespace {
@@ -37,6 +39,20 @@ int removableIn(const FileArray &group)
 {
     const int checked = group.checkCount();
     return checked == group.count() && checked > 0 ? checked - 1 : checked;
+}
+
+// What a folder copy's record sums: the regular files below it (a compared
+// copy holds nothing else), never through a link nor another disk.
+qint64 filesBelow(const QString &folder)
+{
+    std::atomic<qint64> total{0};
+    JunkFolderWalk::WalkOptions options;
+    JunkFolderWalk::walkTree({folder}, options, [&total](const QString &, const JunkFolderWalk::Entry &entry) {
+        if (entry.isRegular)
+            total += entry.size;
+        return JunkFolderWalk::Visit::Enter;
+    });
+    return total.load();
 }
 
 bool isArchive(const QMimeType &type)
@@ -463,8 +479,11 @@ CleanResultPtr DuplicateFile::clear()
         if (const DupFileInfoPtr copy = (*it)->obj().value<DupFileInfoPtr>())
             lineOf.insert(copy.get(), *it);
     }
-    const auto finishLine = [&lineOf](const DupFileInfoPtr &copy, bool failed) {
+    // A failed line shows what went of its copy: nothing, or part of a folder.
+    const auto finishLine = [&lineOf](const DupFileInfoPtr &copy, bool failed, qint64 went = 0) {
         if (const CleanDataPtr line = lineOf.value(copy.get())) {
+            if (failed)
+                line->setSize(went);
             line->setFailed(failed);
             line->setFinish(true);
         }
@@ -547,6 +566,7 @@ CleanResultPtr DuplicateFile::clear()
             // The remover checks the scanned identity on the item it acts on:
             // a name swapped since the checks above never brings another file.
             QString why;
+            qint64 went = 0;
             FileRemover &remover = FileRemover::instance();
             const bool removed = immediate ? remover.removeScanned(copy->path(), copy->scanned(), &why)
                                            : remover.moveScannedToTrash(copy->path(), copy->scanned(), nullptr, &why);
@@ -554,14 +574,18 @@ CleanResultPtr DuplicateFile::clear()
             if (!removed) {
                 ConsoleLog::log(QStringLiteral("duplicate clean error =%1: %2").arg(copy->path(), why));
                 copy->setCannotRemoved(true);
-                result->addCannotRemovePath(copy->path());
-                outcomes.append(Outcome{copy, Outcome::Failed, why});
+                const QString reason = RemovalRemainder::reason(copy->path(), why, m_stopClear.load());
+                result->addCannotRemovePath(copy->path(), reason);
+                outcomes.append(Outcome{copy, Outcome::Failed, reason});
+                // A folder copy a Stop cut short freed what went of it (a file stays whole).
+                went = RemovalRemainder::measure(copy->path(), copy->scanned(), copy->fileSize(), &filesBelow).went;
+                result->setTotleSize(result->totleSize() + went);
             } else {
                 result->setFileCount(result->fileCount() + 1);
                 result->setTotleSize(result->totleSize() + copy->fileSize());
                 outcomes.append(Outcome{copy, Outcome::Removed, QString()});
             }
-            finishLine(copy, !removed);
+            finishLine(copy, !removed, went);
         }
     }
     {

@@ -18,7 +18,7 @@ using CustomFileInfoList = QList<CustomFileInfoPtr>;
 //
 // Threads: the scan fills a record before it files it; afterwards the screens
 // change the check mark on the main thread and the clean, on its worker, sets
-// cannotRemoved.
+// cannotRemoved, its reason and, for a folder it took part of, the size left.
 class CustomFileInfo
 {
 public:
@@ -44,6 +44,9 @@ public:
     // The item was still there after the clean tried to remove it.
     bool cannotRemoved() const { return m_cannotRemoved; }
     void setCannotRemoved(bool stayed) { m_cannotRemoved = stayed; }
+    // Why it stayed, in the console log's English words (screens translate).
+    QString cannotRemoveWhy() const { return m_cannotRemoveWhy; }
+    void setCannotRemoveWhy(const QString &why) { m_cannotRemoveWhy = why; }
 
     // The kind number (OldFileScan::fileType).
     int kind() const { return m_kind; }
@@ -62,6 +65,7 @@ private:
     bool m_isCheck = false;
     QDateTime m_lastDate;
     bool m_cannotRemoved = false;
+    QString m_cannotRemoveWhy;
     int m_kind = 0;
     ScannedIdentity m_scanned;
 };

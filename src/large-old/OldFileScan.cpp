@@ -20,6 +20,7 @@
 #include "public/CommonFunction.h"
 #include "public/ItemSort.h"
 #include "public/LanguageSetting.h"
+#include "public/RemovalRemainder.h"
 #include "public/StringAddition.h"
 
 const QString OldFileScan::kScanNotice = QStringLiteral("oldPathScanModuleFinsh");
@@ -281,6 +282,10 @@ void OldFileScan::walkFolders(const QStringList &paths)
             if (!age || DiskBoundary::stopsAt(path))
                 return JunkFolderWalk::Visit::Skip;
             const qint64 size = directorySize(path);
+            // A Stop during the sum leaves it short: a removal would take the
+            // whole package and count part of it, so it is not offered.
+            if (m_bStop.load())
+                return JunkFolderWalk::Visit::Skip;
             if (const OldSizeFileInfoPtr bucket = age->fileInfo(size))
                 addRecord(bucket, path, size, dateOf(entry.modified));
             return JunkFolderWalk::Visit::Skip;
@@ -591,14 +596,24 @@ CleanResultPtr OldFileScan::clean()
                     continue;
                 const QString path = file->path();
                 // The remover's answer is the result; an item that changed since the scan stays.
-                const bool stayed
-                    = immediate ? !remover.removeScanned(path, file->scanned()) : !remover.moveScannedToTrash(path, file->scanned());
+                QString why;
+                const bool stayed = immediate ? !remover.removeScanned(path, file->scanned(), &why)
+                                              : !remover.moveScannedToTrash(path, file->scanned(), nullptr, &why);
                 const CleanDataPtr row = rowOf.value(file.get());
                 if (stayed) {
+                    const QString reason = RemovalRemainder::reason(path, why, m_bStopClean.load());
                     file->setCannotRemoved(true);
-                    result->addCannotRemovePath(path);
-                    if (row)
+                    file->setCannotRemoveWhy(reason);
+                    result->addCannotRemovePath(path, reason);
+                    // A package part removed (a mount inside, a Stop) freed what went.
+                    const RemovalRemainder::Measure measure = RemovalRemainder::measure(
+                        path, file->scanned(), file->size(), [](const QString &folder) { return JunkFolderWalk::packageSize(folder); });
+                    file->setSize(measure.left);
+                    removedSize += measure.went;
+                    if (row) {
+                        row->setSize(measure.went);
                         row->setFailed(true);
+                    }
                 } else {
                     removedSize += file->size();
                     ++removedCount;

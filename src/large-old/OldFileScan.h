@@ -98,8 +98,9 @@ public:
     CustomFileInfoList cleanData() const;
     // Removes the checked records through FileRemover (to the Trash, or at
     // once when "REMOVE_IMMEDIATE3" is on) and judges each by looking at the
-    // disk afterwards. What stays is marked cannotRemoved, listed and its line
-    // failed; every handled record leaves its size bucket, and emptied size
+    // disk afterwards. What stays is marked cannotRemoved with why, listed and
+    // its line failed; a package part removed is measured again, so the total
+    // and the line count what went. Every handled record leaves its size bucket, and emptied size
     // buckets leave the tree. Every line is finished at the end; after
     // cleanStop() those not reached fail. The stop holds from createCleanData() on. While a scan runs
     // it removes nothing.

@@ -15,11 +15,11 @@ using CleanDataList = QList<CleanDataPtr>;
 // clean, in the order the screen shows them, and hands the same list (shared
 // pointers) to the cleaning screen and to its engine.
 //
-// Threads: everything but finish and failed is filled before the list is
-// handed over. The engine's worker then sets failed (when the line did not
-// succeed) and afterwards finish; the screen's timer polls finish and, once
-// it sees it, may read failed. Both are atomics, so a flag the worker wrote is
-// seen by the next poll.
+// Threads: everything but finish, failed and size is filled before the list
+// is handed over. The engine's worker then sets failed (when the line did not
+// succeed), perhaps the size that went, and afterwards finish; the screen's
+// timer polls finish and, once it sees it, may read failed. All three are
+// atomics, so what the worker wrote is seen by the next poll.
 class CleanData
 {
 public:
@@ -34,9 +34,10 @@ public:
     QString path() const { return m_path; }
     void setPath(const QString &path) { m_path = path; }
 
-    // Bytes the line will free; shown only when above 0.
-    qint64 size() const { return m_size; }
-    void setSize(qint64 size) { m_size = size; }
+    // Bytes the line will free; shown only when above 0. A clean's worker
+    // may set what left the disk before it finishes the line.
+    qint64 size() const { return m_size.load(std::memory_order_acquire); }
+    void setSize(qint64 size) { m_size.store(size, std::memory_order_release); }
 
     // Icon name or file path.
     QString icon() const { return m_icon; }
@@ -83,7 +84,7 @@ public:
 
 private:
     QString m_path;
-    qint64 m_size = 0;
+    std::atomic<qint64> m_size{0};
     QString m_icon;
     QString m_moduleIcon;
     QString m_moduleName;

@@ -100,6 +100,9 @@ public:
     // Set by a clean when the item's path still exists afterwards.
     bool canotRemove() const { return m_canotRemove; }
     void setCanotRemove(bool canot) { m_canotRemove = canot; }
+    // Why it stayed, in the console log's English words (screens translate).
+    QString canotRemoveWhy() const { return m_canotRemoveWhy; }
+    void setCanotRemoveWhy(const QString &why) { m_canotRemoveWhy = why; }
 
     // The browser's stored last-visit value, kept for the removal.
     QString lastDate() const { return m_lastDate; }
@@ -155,6 +158,7 @@ private:
     bool m_isLogin = false;
     QVariantMap m_historyItem;
     bool m_canotRemove = false;
+    QString m_canotRemoveWhy;
     ScannedIdentity m_scanned;
     QString m_lastDate;
     QString m_dateStr;

@@ -21,6 +21,7 @@
 #include "public/ItemSort.h"
 #include "public/LanguageSetting.h"
 #include "public/QueueAddition.h"
+#include "public/RemovalRemainder.h"
 
 namespace {
 
@@ -454,8 +455,10 @@ qint64 VirtualScan::cleanVir()
         }
         // For good, never to the Trash, and only the file that was tested:
         // whatever took its place (a folder, a link, an edited file) stays.
-        if (!FileRemover::instance().removeScanned(finding->path(), finding->scanned())) {
+        QString why;
+        if (!FileRemover::instance().removeScanned(finding->path(), finding->scanned(), &why)) {
             finding->setCanotRemove(true);
+            finding->setCanotRemoveWhy(RemovalRemainder::reason(finding->path(), why, m_stopClean));
             kept.append(finding);
             continue;
         }

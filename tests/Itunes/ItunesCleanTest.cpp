@@ -6,6 +6,8 @@
 #include "ItunesTestHome.h"
 #include "platform/FileRemover.h"
 #include "support/ChangeSinceScan.h"
+#include "support/DiskSnapshot.h"
+#include "support/ScopedMount.h"
 
 using namespace ItunesTestHome;
 
@@ -198,6 +200,33 @@ TEST_F(ItunesCleanTest, AFailedRemovalIsNotCounted)
     ASSERT_EQ(updates.size(), 1);
     EXPECT_EQ(updates[0]->subObjects().size(), 2);
     EXPECT_TRUE(leafAt(m_update1)->canotRemove());
+}
+
+// A backup with a disk mounted inside: what went counts in the total and on
+// its row, the leaf keeps what stayed and says why.
+TEST_F(ItunesCleanTest, ABackupPartlyRemovedCountsWhatWent)
+{
+    makeHome();
+    const ScopedMount mount(ScopedMount::Kind::Tmpfs, m_older + "/shared");
+    if (!mount.mounted())
+        GTEST_SKIP() << "tmpfs mounts are not allowed here";
+    file(kBackups + "/older/shared/Thesis-final.docx", QByteArray(3000, 't'));
+    const ScaneOuputObjectPtr older = leafAt(m_older);
+    ASSERT_TRUE(older);
+    const DiskSnapshot before(home(kBackups));
+    const CleanDataList rows = engine().createCleanData();
+    ASSERT_EQ(rows.size(), 1);
+    const CleanResultPtr result = engine().clearData();
+
+    EXPECT_GT(before.goneBytes(), 0);
+    EXPECT_EQ(result->totleSize(), before.goneBytes());
+    EXPECT_EQ(rows.first()->size(), before.goneBytes());
+    EXPECT_TRUE(rows.first()->failed());
+    EXPECT_EQ(result->fileCount(), 0);
+    EXPECT_TRUE(older->canotRemove());
+    EXPECT_EQ(older->fileSize(), 0);
+    EXPECT_EQ(older->canotRemoveWhy(), "a folder inside it is on another disk");
+    EXPECT_EQ(result->cannotRemoveReason(m_older), "a folder inside it is on another disk");
 }
 
 TEST_F(ItunesCleanTest, AStoppedCleanStillFinishesEveryRow)

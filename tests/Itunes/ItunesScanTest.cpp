@@ -1,4 +1,5 @@
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "Itunes/ItunesScanner.h"
@@ -251,31 +252,53 @@ TEST_F(ItunesScanTest, TopLevelLinksAreMeasuredAsLinks)
     EXPECT_EQ(engine().directorySize(home(kDownloads + "/real")), 10);
 }
 
-// Deletes a download just before it is measured.
-class VanishingScanner : public ItunesScanner
+// Runs an action on itself just before the entry at `at` is measured.
+class HookedScanner : public ItunesScanner
 {
 public:
-    QString vanishing;
+    QString at;
+    std::function<void(ItunesScanner &)> beforeMeasure;
 
 protected:
     qint64 entrySize(const QString &path) const override
     {
-        if (path == vanishing)
-            QFile::remove(path);
+        if (path == at && beforeMeasure)
+            beforeMeasure(const_cast<HookedScanner &>(*this));
         return ItunesScanner::entrySize(path);
     }
 };
 
 TEST_F(ItunesScanTest, ADownloadThatVanishesIsListedWithSizeZero)
 {
-    VanishingScanner scanner;
-    scanner.vanishing = file(kDownloads + "/gone.download", QByteArray(900, 'g'));
+    HookedScanner scanner;
+    scanner.at = file(kDownloads + "/gone.download", QByteArray(900, 'g'));
+    scanner.beforeMeasure = [&scanner](ItunesScanner &) { QFile::remove(scanner.at); };
     file(kDownloads + "/stays.download", QByteArray(900, 's'));
     scanner.scanBreakDownload();
     const ScaneOuputObjectList downloads = scanner.dataWithModule(ItunesScanner::Downloads);
     ASSERT_EQ(downloads.size(), 2);
-    EXPECT_EQ(withPath(downloads, scanner.vanishing)->fileSize(), 0);
+    EXPECT_EQ(withPath(downloads, scanner.at)->fileSize(), 0);
     EXPECT_EQ(withPath(downloads, home(kDownloads + "/stays.download"))->fileSize(), 900);
+}
+
+// STOP while a backup is being summed: that backup is not offered with part
+// of its size, the ones measured before it are.
+TEST_F(ItunesScanTest, ABackupSummedWhenAStopCameIsNotOffered)
+{
+    HookedScanner scanner;
+    const QString first = backup("a", device("Ann", "iPhone14,2"));
+    scanner.at = backup("b", device("Ann", "iPhone14,2"));
+    scanner.beforeMeasure = [](ItunesScanner &engine) { engine.stopScan(); };
+    scanner.askScan();
+    scanner.scanBackup();
+    QStringList offered;
+    for (const ScaneOuputObjectPtr &group : scanner.dataWithModule(ItunesScanner::Backups)) {
+        for (const ScaneOuputObjectPtr &leaf : group->subObjects())
+            offered << leaf->path();
+    }
+    // Listing order decides whether "a" was summed before the Stop; "b" never shows.
+    EXPECT_FALSE(offered.contains(scanner.at));
+    EXPECT_TRUE(offered.isEmpty() || offered == QStringList{first});
 }
 
 TEST_F(ItunesScanTest, CountsSizesChecksAndIgnore)
@@ -373,9 +396,9 @@ TEST_F(ItunesScanTest, AStoppedScanKeepsWhatItFound)
     engine().scanCache();
     EXPECT_EQ(engine().dataWithModule(ItunesScanner::Downloads).size(), 1);
     EXPECT_TRUE(engine().dataWithModule(ItunesScanner::Backups).isEmpty());
-    const ScaneOuputObjectList cache = engine().dataWithModule(ItunesScanner::ArtworkCache);
-    ASSERT_EQ(cache.size(), 1);
-    EXPECT_EQ(cache[0]->fileSize(), 0);
+    // The cache folder could not be summed after the Stop: it is not offered
+    // with a size short of what a clean would take.
+    EXPECT_TRUE(engine().dataWithModule(ItunesScanner::ArtworkCache).isEmpty());
     // The next scan asked for starts afresh.
     engine().askScan();
     engine().startScan();

@@ -165,14 +165,17 @@ TEST_F(JunkCleanTest, WhatARemoverRefusesStaysListedAndIsReported)
     const CleanDataList lines = engine.cleanData();
     const CleanReport report = engine.clearDiskFile();
 
-    // Category 0: the refused folder stays, marked; the other is gone.
+    // Category 0: the refused folder stays, marked with why; the other is gone.
     EXPECT_EQ(namesOf(engine, 0), QStringList{"locked"});
     EXPECT_TRUE(itemNamed(engine, 0, "locked")->canotRemove());
+    EXPECT_EQ(itemNamed(engine, 0, "locked")->canotRemoveWhy(), "it could not be removed");
     // Category 7: the refused list and the login item that matches no entry stay.
     EXPECT_EQ(engine.discData().value(7).size(), 2);
     for (const ScaneOuputObjectPtr &item : engine.discData().value(7)) {
         EXPECT_TRUE(item->canotRemove());
         EXPECT_TRUE(item->path() == lockedAgent || item->path() == "Cut/Name") << item->path().toStdString();
+        EXPECT_EQ(
+            item->canotRemoveWhy(), item->path() == lockedAgent ? "it could not be removed" : "the login item changed since the scan");
     }
     EXPECT_FALSE(QFileInfo::exists(freeAgent));
     QStringList left;
@@ -455,6 +458,7 @@ TEST_F(JunkCleanTest, ALaunchAgentThatWorksAgainByTheCleanStays)
     EXPECT_EQ(report.canotRemove(), QStringList{repaired});
     ASSERT_EQ(engine.discData().value(7).size(), 1);
     EXPECT_TRUE(engine.discData().value(7).first()->canotRemove());
+    EXPECT_EQ(engine.discData().value(7).first()->canotRemoveWhy(), "its program is back since the scan");
 }
 
 TEST_F(JunkCleanTest, AGroupIsNeverRemovedAsAWhole)

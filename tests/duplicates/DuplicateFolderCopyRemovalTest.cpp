@@ -12,7 +12,9 @@
 #include "platform/FileRemover.h"
 #include "platform/UserDefaults.h"
 #include "support/ChangeSinceScan.h"
+#include "support/DiskSnapshot.h"
 #include "support/ScopedMount.h"
+#include "support/StepTrigger.h"
 
 namespace {
 
@@ -122,6 +124,10 @@ class DuplicateChangedFolderCopyTest : public DuplicateFolderCopyRemovalTest
 {
 };
 
+class DuplicateStoppedFolderCopyTest : public DuplicateFolderCopyRemovalTest
+{
+};
+
 } // namespace
 
 // Whatever changed below the checked folder copy since the scan, it stays
@@ -193,8 +199,34 @@ TEST_P(DuplicateFolderCopyRemovalTest, ACheckedCopyStaysWhenTheOtherChanged)
     EXPECT_EQ(outcomes.first().reason, QStringLiteral("no other copy of it is left"));
 }
 
+// STOP inside the checked copy's removal: the result and the copy's line
+// count what left the disk, and the copy's outcome says the Stop kept the rest.
+// Removed at once: a move to the Trash on one disk is a single rename.
+TEST_P(DuplicateStoppedFolderCopyTest, AStopInsideTheCopyCountsWhatWent)
+{
+    ASSERT_NE(scanAndCheckB(), nullptr);
+    const DiskSnapshot before(path("B"));
+    const StepTrigger stop(RemovalStep::Step::StopCheck, 3, [this] { m_engine.stopClear(); });
+
+    const CleanResultPtr result = remove(true);
+    EXPECT_EQ(result->fileCount(), 0);
+    EXPECT_GT(before.goneBytes(), 0);
+    EXPECT_LT(before.goneBytes(), 80000);
+    EXPECT_EQ(result->totleSize(), before.goneBytes());
+    const CleanDataList lines = m_engine.duplicateCleanData();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines.first()->size(), before.goneBytes());
+    EXPECT_TRUE(lines.first()->failed());
+    const QList<DuplicateFile::Outcome> outcomes = m_engine.lastOutcomes();
+    ASSERT_EQ(outcomes.size(), 1);
+    EXPECT_EQ(outcomes.first().state, DuplicateFile::Outcome::Failed);
+    EXPECT_EQ(outcomes.first().reason, QStringLiteral("the clean was stopped while it was being removed"));
+    EXPECT_EQ(result->cannotRemoveReason(path("B")), outcomes.first().reason);
+}
+
 INSTANTIATE_TEST_SUITE_P(Removal, DuplicateFolderCopyRemovalTest, ::testing::Combine(::testing::Values(0), ::testing::Bool()),
     [](const auto &info) { return std::string(std::get<1>(info.param) ? "RemovedAtOnce" : "ToTheTrash"); });
+INSTANTIATE_TEST_SUITE_P(Removal, DuplicateStoppedFolderCopyTest, ::testing::Combine(::testing::Values(0), ::testing::Values(true)));
 
 namespace {
 

@@ -10,10 +10,12 @@
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/Dispatch.h"
+#include "platform/MetadataQuery.h"
 #include "support/TestEnvironment.h"
 
 // Fixture trees for the large and old files tests, under the temporary home.
@@ -64,6 +66,20 @@ inline bool exists(const QString &full)
 {
     struct stat st;
     return ::lstat(QFile::encodeName(full).constData(), &st) == 0;
+}
+
+// Scans walk the folders themselves: the metadata query refuses to start, so
+// the records point at real files. MetadataQuery::setFactory(nullptr) undoes it.
+inline void walkFoldersInScans()
+{
+    MetadataQuery::setFactory([] {
+        class Refusing : public MetadataQuery
+        {
+        public:
+            bool start() override { return false; }
+        };
+        return std::make_shared<Refusing>();
+    });
 }
 
 // Runs the work on a global-queue worker while the main thread serves its

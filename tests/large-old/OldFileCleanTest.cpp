@@ -79,15 +79,7 @@ protected:
         for (const char *name : {"home", "spare", ".Trash"})
             QDir(path(name)).removeRecursively();
         UserDefaults::standard().clear();
-        // The real folder walk, so the records point at real files.
-        MetadataQuery::setFactory([] {
-            class Refusing : public MetadataQuery
-            {
-            public:
-                bool start() override { return false; }
-            };
-            return std::make_shared<Refusing>();
-        });
+        walkFoldersInScans();
         a = file("home/a.mov", 6000000);
         b = file("home/b.mov", 7000000);
         c = file("home/c.mov", 20000000);
@@ -197,6 +189,8 @@ TEST_F(OldFileCleanTest, WhatStaysIsMarkedListedAndNotCounted)
     const QStringList stayed = result->cannotRemovePaths();
     EXPECT_EQ(QSet<QString>(stayed.begin(), stayed.end()), (QSet<QString>{a, b}));
     EXPECT_TRUE(recordA->cannotRemoved());
+    EXPECT_EQ(recordA->cannotRemoveWhy(), "it could not be moved to the Trash");
+    EXPECT_EQ(result->cannotRemoveReason(a), "it could not be moved to the Trash");
     EXPECT_TRUE(exists(a));
     for (const CleanDataPtr &row : engine()->oldCleanData()) {
         EXPECT_TRUE(row->failed());

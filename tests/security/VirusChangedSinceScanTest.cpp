@@ -48,6 +48,7 @@ TEST_P(VirusChangedSinceScan, AFindingThatChangedStaysAndIsNotCounted)
     ASSERT_EQ(scan.virs().size(), 1);
     EXPECT_EQ(scan.virs().first()->path(), thing);
     EXPECT_TRUE(scan.virs().first()->canotRemove());
+    EXPECT_FALSE(scan.virs().first()->canotRemoveWhy().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, VirusChangedSinceScan, ::testing::ValuesIn(ChangeSinceScan::all()),

@@ -68,6 +68,7 @@ TEST_F(VirusRemoval, RemovesCheckedFindingsAndKeepsWhatStays)
 
     EXPECT_EQ(scan.virs(), ScaneOuputObjectList({stuck, unchecked, goneAnyway}));
     EXPECT_TRUE(stuck->canotRemove());
+    EXPECT_EQ(stuck->canotRemoveWhy(), "it could not be removed");
     EXPECT_FALSE(unchecked->canotRemove());
     EXPECT_TRUE(QFileInfo::exists(unchecked->path()));
     EXPECT_FALSE(QFileInfo::exists(removable->path()));

@@ -2,6 +2,7 @@
 
 #include "Itunes/ItunesScanner.h"
 #include "public/CommonFunction.h"
+#include "public/LanguageSetting.h"
 #include "toolscreen/ToolScreenStyle.h"
 
 namespace {
@@ -138,6 +139,9 @@ QVariant ItunesItemModel::data(const QModelIndex &index, int role) const
     const ScaneOuputObjectPtr item = itemAt(index);
     if (!item)
         return {};
+    // An item a clean left says why over its whole row.
+    if (role == Qt::ToolTipRole)
+        return item->canotRemove() ? LanguageSetting::localizedString(item->canotRemoveWhy()) : QVariant();
     if (index.column() == SizeColumn) {
         switch (role) {
         case Qt::DisplayRole:

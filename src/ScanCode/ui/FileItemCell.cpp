@@ -31,6 +31,7 @@ FileItemCell::FileItemCell(QWidget *parent)
     , m_nameText(ToolScreenStyle::makeLabel(m_normal))
     , m_sizeText(ToolScreenStyle::makeLabel(m_normal))
     , m_canotRemoveMark(new TagView(m_normal))
+    , m_reasonText(ToolScreenStyle::makeLabel(m_normal))
     , m_hover(new CellEnterView(this))
     , m_hoverNameText(ToolScreenStyle::makeLabel(m_hover))
     , m_pathHolder(new TagView2(m_hover))
@@ -52,10 +53,9 @@ FileItemCell::FileItemCell(QWidget *parent)
     mark->setImageNamed(QStringLiteral("check-problem"));
     mark->setGeometry(0, 0, 16, 16);
     mark->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_canotRemoveMark->setToolTip(
-        ToolScreenStyle::localized("Due to system permission, the file cannot be removed. Please remove it manually."));
 
     m_nameText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_reasonText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_sizeText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_hoverNameText->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
 
@@ -95,6 +95,13 @@ void FileItemCell::setItem(const ScaneOuputObjectPtr &item, qint64 row)
     ToolScreenStyle::label(m_sizeText, CommonFunction::getSizeString(item->fileSize()), LabelStyle::KernStringWithRight2,
         ToolScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 12), ToolScreenStyle::secondaryColor());
     m_canotRemoveMark->setVisible(item->canotRemove());
+    // The remover's reason, on the row, on its mark and over the hovered row.
+    m_why = item->canotRemove() ? LanguageSetting::localizedString(item->canotRemoveWhy()) : QString();
+    ToolScreenStyle::label(
+        m_reasonText, m_why, LabelStyle::KernString2, ToolScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 11), reasonColor());
+    m_reasonText->setVisible(!m_why.isEmpty());
+    m_canotRemoveMark->setToolTip(m_why);
+    m_hover->setToolTip(m_why);
     setChecked(item->isCheck());
     layoutParts();
 }
@@ -123,9 +130,21 @@ void FileItemCell::resizeEvent(QResizeEvent *event)
     layoutParts();
 }
 
-QRect FileItemCell::nameRect(int width)
+QRect FileItemCell::nameRect(int width, bool withReason)
 {
-    return QRect(textX, 0, qMax(0, width - textX - sizeWidth - 52), rowHeight);
+    const int w = qMax(0, width - textX - sizeWidth - 52);
+    return withReason ? QRect(textX, 4, w, 22) : QRect(textX, 0, w, rowHeight);
+}
+
+QRect FileItemCell::reasonRect(int width)
+{
+    return QRect(textX, 26, qMax(0, width - textX - sizeWidth - 52), 18);
+}
+
+QColor FileItemCell::reasonColor()
+{
+    // The warm tone of the mark beside it, light enough on the dark rows.
+    return QColor(236, 134, 118);
 }
 
 QRect FileItemCell::sizeRect(int width)
@@ -149,8 +168,12 @@ void FileItemCell::layoutParts()
     m_normal->setGeometry(textX, 0, qMax(0, w - textX), h);
     m_sizeText->setGeometry(sizeRect(w).translated(-textX, 0));
     m_canotRemoveMark->setGeometry(markRect(w).translated(-textX, 0));
-    m_nameText->setGeometry(nameRect(w).translated(-textX, 0));
+    const bool withReason = m_reasonText->isVisibleTo(m_normal);
+    m_nameText->setGeometry(nameRect(w, withReason).translated(-textX, 0));
     m_nameText->setText(m_nameText->fontMetrics().elidedText(m_item ? m_item->name() : QString(), Qt::ElideMiddle, m_nameText->width()));
+    m_reasonText->setGeometry(reasonRect(w).translated(-textX, 0));
+    ToolScreenStyle::elide(m_reasonText, m_why);
+    m_reasonText->setToolTip(m_why);
 
     m_hover->setGeometry(textX, 0, qMax(0, w - textX), h);
     const int hoverWidth = m_hover->width();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+
 #include "public/ScaneOuputObject.h"
 #include "public/ui/CustomTableCellView.h"
 
@@ -14,7 +16,8 @@ class TagView2;
 
 // One 48-point row of a junk category's file list, as a widget: the list
 // paints its resting rows and lays this one cell over the hovered row. At rest
-// it shows the check box, the item's icon, name and size; while the mouse is
+// it shows the check box, the item's icon, name and size (and, under the name,
+// why a clean left the item); while the mouse is
 // over it the name moves up to make room for a path bar, and Show in Finder,
 // Get Info and Ignore buttons appear. The pane that owns the list reacts to
 // the hover (enterCell / exitCell) and to the buttons.
@@ -32,7 +35,10 @@ public:
     static constexpr int sizeWidth = 90;
     static constexpr int markSide = 16;
     // The name's, the size's and the mark's places in a row `width` wide.
-    static QRect nameRect(int width);
+    // With `withReason` the name takes the upper half; the reason the lower.
+    static QRect nameRect(int width, bool withReason = false);
+    static QRect reasonRect(int width);
+    static QColor reasonColor();
     static QRect sizeRect(int width);
     static QRect markRect(int width);
 
@@ -64,8 +70,10 @@ public:
     IndexButton *finderButton() const { return m_finderButton; }
     IndexButton *viewerButton() const { return m_viewerButton; }
     IndexButton *ignoreButton() const { return m_ignoreButton; }
-    // Tag 205: shown when the clean could not remove the item.
+    // Tag 205: shown when the clean could not remove the item; its tip says why.
     TagView *canotRemoveMark() const { return m_canotRemoveMark; }
+    // Why the clean left the item, under its name.
+    QLabel *reasonText() const { return m_reasonText; }
     // Tag 206: receives the path bar while hovered.
     TagView2 *pathHolder() const { return m_pathHolder; }
 
@@ -92,6 +100,8 @@ private:
     QLabel *m_nameText;
     QLabel *m_sizeText;
     TagView *m_canotRemoveMark;
+    QLabel *m_reasonText;
+    QString m_why;
     CellEnterView *m_hover;
     QLabel *m_hoverNameText;
     TagView2 *m_pathHolder;

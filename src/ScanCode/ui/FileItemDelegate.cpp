@@ -68,11 +68,19 @@ void FileItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     if (!icon.isNull())
         painter->drawPixmap(ImageDrawing::fitted(iconBox, icon.deviceIndependentSize()), icon, QRectF(icon.rect()));
 
-    const QRect name = FileItemCell::nameRect(width).translated(row.topLeft());
+    // An item the clean left says why under its name.
+    const QString why = index.data(FileItemModel::CanotRemoveWhyRole).toString();
+    const QRect name = FileItemCell::nameRect(width, !why.isEmpty()).translated(row.topLeft());
     painter->setFont(kerned("Helvetica Neue", 13));
     painter->setPen(ToolScreenStyle::textColor());
     painter->drawText(name, Qt::AlignLeft | Qt::AlignVCenter,
         painter->fontMetrics().elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideMiddle, name.width()));
+    if (!why.isEmpty()) {
+        const QRect reason = FileItemCell::reasonRect(width).translated(row.topLeft());
+        painter->setFont(ToolScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 11));
+        painter->setPen(FileItemCell::reasonColor());
+        painter->drawText(reason, Qt::AlignLeft | Qt::AlignVCenter, painter->fontMetrics().elidedText(why, Qt::ElideRight, reason.width()));
+    }
 
     painter->setFont(kerned("Helvetica Neue Light", 12));
     painter->setPen(ToolScreenStyle::secondaryColor());

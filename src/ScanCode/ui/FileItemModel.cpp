@@ -1,6 +1,7 @@
 #include "ScanCode/ui/FileItemModel.h"
 
 #include "public/CommonFunction.h"
+#include "public/LanguageSetting.h"
 
 void FileItemModel::setItems(const ScaneOuputObjectList &items)
 {
@@ -44,6 +45,9 @@ QVariant FileItemModel::data(const QModelIndex &index, int role) const
         return CommonFunction::getSizeString(item->fileSize());
     case CanotRemoveRole:
         return item->canotRemove();
+    case CanotRemoveWhyRole:
+    case Qt::ToolTipRole:
+        return item->canotRemove() ? LanguageSetting::localizedString(item->canotRemoveWhy()) : QString();
     case IconKeyRole:
         return item->icon().isEmpty() ? item->path() : item->icon();
     default:

@@ -15,6 +15,7 @@ public:
         ItemRole = Qt::UserRole + 1, // the ScaneOuputObjectPtr
         SizeTextRole, // the size as the row shows it
         CanotRemoveRole, // the clean could not remove the item
+        CanotRemoveWhyRole, // why it stayed, in the interface language (also the tool-tip)
         IconKeyRole, // a named image, or the path whose icon the row shows
     };
 

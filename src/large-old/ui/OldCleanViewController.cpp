@@ -9,6 +9,7 @@
 #include "platform/ui/Workspace.h"
 #include "public/AttributedText.h"
 #include "public/CommonFunction.h"
+#include "public/LanguageSetting.h"
 #include "public/StringAddition.h"
 #include "public/ui/DisableScrollView.h"
 #include "public/ui/ImageAnimiView.h"
@@ -135,9 +136,6 @@ void OldCleanViewController::startClean()
     for (QLabel *label : {m_titleText, m_manuSizeText, m_cleanSizeText, m_cleanSizeText2})
         label->clear();
     reloadRows();
-    // Scrolling only once the rows overflow the list (from six rows).
-    m_scrollView->setEnable(m_datas.size() * rowHeight >= 151);
-    m_scrollView->setVerticalScrollBarPolicy(m_scrollView->enable() ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 
 void OldCleanViewController::reloadRows()
@@ -147,10 +145,14 @@ void OldCleanViewController::reloadRows()
     m_names.clear();
     m_marks.clear();
     m_stayedMarks.clear();
+    m_reasons.clear();
     auto *rows = static_cast<QVBoxLayout *>(m_tableView->layout());
+    int height = 0;
     for (const CustomFileInfoPtr &file : std::as_const(m_datas)) {
+        // A file the removal left says why on a line of its own.
+        const QString why = !m_isCleaning && file->cannotRemoved() ? LanguageSetting::localizedString(file->cannotRemoveWhy()) : QString();
         auto *row = new QWidget(m_tableView);
-        row->setFixedHeight(rowHeight);
+        row->setFixedHeight(why.isEmpty() ? rowHeight : rowHeight + reasonHeight);
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(6, 0, 6, 0);
         line->setSpacing(8);
@@ -166,14 +168,28 @@ void OldCleanViewController::reloadRows()
         name->setPalette(palette);
         name->setFont(ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 12));
         ToolScreenStyle::elideOnResize(name, StringAddition::lastPathComponent(file->path()));
-        line->addWidget(name, 1);
+        auto *texts = new QVBoxLayout;
+        texts->setContentsMargins(0, 0, 0, 0);
+        texts->setSpacing(0);
+        texts->addWidget(name);
+        QLabel *reason = ToolScreenStyle::makeLabel(row);
+        reason->setObjectName(QStringLiteral("cannotRemoveReason"));
+        reason->setMinimumWidth(20);
+        reason->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        ToolScreenStyle::label(
+            reason, why, LabelStyle::KernString2, ToolScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 11), QColor(236, 134, 118));
+        ToolScreenStyle::elideOnResize(reason, why);
+        reason->setVisible(!why.isEmpty());
+        texts->addWidget(reason);
+        line->addLayout(texts, 1);
+        m_reasons.append(reason);
         // What the removal left in place says so once it is over.
         auto *stayed = new ImageView(row);
         ViewTag::set(stayed, 205);
         stayed->setObjectName(QStringLiteral("cannotRemoveMark"));
         stayed->setFixedSize(16, 16);
         stayed->setImageNamed(QStringLiteral("check-problem"));
-        stayed->setToolTip(localized("Due to system permission, the file cannot be removed. Please remove it manually."));
+        stayed->setToolTip(why);
         stayed->setVisible(!m_isCleaning && file->cannotRemoved());
         line->addWidget(stayed);
         m_stayedMarks.append(stayed);
@@ -191,7 +207,11 @@ void OldCleanViewController::reloadRows()
         m_rows.append(row);
         m_names.append(name);
         m_marks.append(mark);
+        height += row->height();
     }
+    // Scrolling only once the rows overflow the list (from six plain rows).
+    m_scrollView->setEnable(height >= 151);
+    m_scrollView->setVerticalScrollBarPolicy(m_scrollView->enable() ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 
 void OldCleanViewController::endClean(qint64 cleaned, bool stopped)

@@ -15,16 +15,18 @@ class QStackedWidget;
 
 // The large and old cleaning panel: a line for every file that was checked
 // when the removal started, each with a turning mark while it runs, and
-// afterwards the mark of a file that stayed. Above the lines, "Cleaning
-// files..." during the removal, then the summary: "Clean Complete", the
-// bytes that left the disk and what the results still hold, with DETAIL
-// back to the results page. Made once by the tool screen and reused. Main
-// thread only.
+// afterwards the mark of a file that stayed and, under its name, why. Above
+// the lines, "Cleaning files..." during the removal, then the summary:
+// "Clean Complete", the bytes that left the disk and what the results still
+// hold, with DETAIL back to the results page. Made once by the tool screen
+// and reused. Main thread only.
 class OldCleanViewController : public QWidget
 {
     Q_OBJECT
 public:
     static constexpr int rowHeight = 30;
+    // The extra height of a line that says why its file stayed.
+    static constexpr int reasonHeight = 16;
 
     explicit OldCleanViewController(QWidget *parent = nullptr);
 
@@ -45,6 +47,8 @@ public:
     QList<ImageAnimiView *> marks() const { return m_marks; }
     // Tag 205 of each line: shown for a file the removal left in place.
     QList<ImageView *> cannotRemoveMarks() const { return m_stayedMarks; }
+    // Under each line's name: why its file stayed (hidden for the others).
+    QList<QLabel *> cannotRemoveReasons() const { return m_reasons; }
     QList<QLabel *> rowNames() const { return m_names; }
     ImageView *imageView() const { return m_imageView; }
     QLabel *cleaningText() const { return m_cleaningText; }
@@ -70,6 +74,7 @@ private:
     QList<QLabel *> m_names;
     QList<ImageAnimiView *> m_marks;
     QList<ImageView *> m_stayedMarks;
+    QList<QLabel *> m_reasons;
     QLabel *m_titleText;
     QLabel *m_cleanSizeText;
     QLabel *m_cleanSizeText2;

@@ -10,6 +10,7 @@
 #include <QToolTip>
 
 #include "platform/ui/Workspace.h"
+#include "public/LanguageSetting.h"
 #include "public/ui/CountedListModel.h"
 #include "public/ui/NamedImage.h"
 #include "security/VirtualScan.h"
@@ -60,7 +61,7 @@ public:
         const QPoint at = event->pos();
         QString tip;
         if (m_list->cannotRect(row).contains(at))
-            tip = SecurityStyle::localized("Cannot be removed");
+            tip = m_list->cannotReason(row);
         else if (m_list->finderRect(row).contains(at))
             tip = SecurityStyle::localized("Show in Finder");
         else if (m_list->infoRect(row).contains(at))
@@ -170,6 +171,14 @@ bool VirFindingList::isChecked(int row) const
 bool VirFindingList::showsCannotMark(int row) const
 {
     return row >= 0 && row < count() && m_findings.at(row)->canotRemove();
+}
+
+QString VirFindingList::cannotReason(int row) const
+{
+    if (!showsCannotMark(row))
+        return QString();
+    const QString why = m_findings.at(row)->canotRemoveWhy();
+    return why.isEmpty() ? SecurityStyle::localized("Cannot be removed") : LanguageSetting::localizedString(why);
 }
 
 VirFindingList::Parts VirFindingList::partsOf(int row) const

@@ -46,6 +46,8 @@ public:
     bool isChecked(int row) const;
     bool showsFolderAndButtons(int row) const { return row >= 0 && row == m_hoverRow && row < count(); }
     bool showsCannotMark(int row) const;
+    // The tip of that mark: why the finding stayed, in the interface language.
+    QString cannotReason(int row) const;
     QRect checkRect(int row) const;
     QRect finderRect(int row) const;
     QRect infoRect(int row) const;

@@ -315,6 +315,11 @@ TEST_F(ItunesScreenTest, ARefusedDeletionCountsOnlyWhatLeftTheDisk)
     // The clean pane's "Detail" leaves the page as Continue does.
     click(screen()->cleanProgressVC()->detailButton());
     EXPECT_EQ(screen()->currentPage(), screen()->detailParentView());
+    // The backup's row says why it stayed.
+    selectCategory(ItunesScanner::Backups);
+    const QModelIndex row = pane()->rowOf(itemAt(olderBackup()));
+    ASSERT_TRUE(row.isValid());
+    EXPECT_EQ(row.data(Qt::ToolTipRole).toString(), "it could not be removed");
 }
 
 TEST_F(ItunesScreenTest, AStoppedCleanReportsOnlyWhatLeftTheDisk)

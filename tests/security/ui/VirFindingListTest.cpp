@@ -56,8 +56,8 @@ protected:
 TEST_F(VirFindingListTest, ARowShowsItsFindingAndItsPartsActOnIt)
 {
     PainterWarnings painter;
-    show({finding("/home/u/Downloads/installer.bin", "OSX.Malware.Generic"),
-        finding("/home/u/Desktop/helper.bin", "OSX.Expl.Agent", false, true), finding("/home/u/eicar.com", "Eicar-Test-Signature")});
+    const ScaneOuputObjectPtr stayed = finding("/home/u/Desktop/helper.bin", "OSX.Expl.Agent", false, true);
+    show({finding("/home/u/Downloads/installer.bin", "OSX.Malware.Generic"), stayed, finding("/home/u/eicar.com", "Eicar-Test-Signature")});
     ASSERT_EQ(list.model()->rowCount(), 3);
     const struct
     {
@@ -85,6 +85,9 @@ TEST_F(VirFindingListTest, ARowShowsItsFindingAndItsPartsActOnIt)
         EXPECT_FALSE(list.iconOf(row).isNull());
     }
     EXPECT_EQ(tipAt(list.cannotRect(1).center()), "Cannot be removed");
+    // Once a clean said why, the mark says it.
+    stayed->setCanotRemoveWhy("it was changed after the scan");
+    EXPECT_EQ(tipAt(list.cannotRect(1).center()), "it was changed after the scan");
     EXPECT_EQ(tipAt(list.categoryRect(0).center()), "OSX.Malware.Generic");
 
     // The pointer onto a row enters it, onto another leaves the first.
