@@ -61,7 +61,7 @@ void fillEntry(const struct stat &st, JunkFolderWalk::Entry *entry)
 }
 } // namespace
 
-QList<JunkFolderWalk::Entry> JunkFolderWalk::list(const QString &folder, bool *complete)
+QList<JunkFolderWalk::Entry> JunkFolderWalk::list(const QString &folder, bool *complete, const std::atomic<bool> *cancelled)
 {
     QList<Entry> entries;
     if (complete)
@@ -70,8 +70,14 @@ QList<JunkFolderWalk::Entry> JunkFolderWalk::list(const QString &folder, bool *c
     if (!dir)
         return entries;
     bool whole = true;
+    bool stopped = false;
     const int fd = ::dirfd(dir);
     for (;;) {
+        // A folder of a million entries takes seconds: a stop ends it here.
+        if (cancelled && cancelled->load(std::memory_order_relaxed)) {
+            stopped = true;
+            break;
+        }
         errno = 0;
         const dirent *item = ::readdir(dir);
         if (!item) {
@@ -93,7 +99,7 @@ QList<JunkFolderWalk::Entry> JunkFolderWalk::list(const QString &folder, bool *c
     }
     ::closedir(dir);
     if (complete)
-        *complete = whole;
+        *complete = whole && !stopped;
     else if (!whole)
         ConsoleLog::log(QStringLiteral("Some entries of %1 could not be read").arg(FileName::display(folder)));
     return entries;

@@ -500,6 +500,8 @@ void DuplicateViewController::enterDetailView()
     showPage(m_startPage);
     m_newRestartButton->show();
     m_selectFileVC->endScan(engine().allFileSizeWithoutCheck(), localized("  duplicate files"));
+    // The one-click scan's results, stopped as it was.
+    m_selectFileVC->setResultNote(engine().bFinish() ? localized("Scan Stopped") : QString());
 }
 
 void DuplicateViewController::updateDataFormOneScan()
