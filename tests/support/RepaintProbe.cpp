@@ -1,7 +1,7 @@
 #include "support/RepaintProbe.h"
 
-#include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPath>
 #include <algorithm>
 
 RepaintProbe::RepaintProbe()
@@ -34,10 +34,14 @@ qint64 RepaintProbe::longestGapMs() const
 void RepaintProbe::paintEvent(QPaintEvent *)
 {
     m_times.append(m_clock.elapsed());
+    // A translucent fill through an antialiased ring, as the readout's ring
+    // paints: many spans, blended in parts on Qt's pool.
     QPainter painter(this);
-    // Translucent and shaded: blended line by line, in parts on Qt's pool.
-    QLinearGradient shade(0, 0, width(), height());
-    shade.setColorAt(0, QColor(20, 120, 240, 200));
-    shade.setColorAt(1, QColor(240, 60, 20, 120));
-    painter.fillRect(rect(), shade);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath ring;
+    ring.setFillRule(Qt::OddEvenFill);
+    ring.addEllipse(QRectF(rect()));
+    ring.addEllipse(QRectF(rect()).adjusted(40, 40, -40, -40));
+    painter.setClipPath(ring);
+    painter.fillRect(rect(), QColor(20, 120, 240, 120));
 }

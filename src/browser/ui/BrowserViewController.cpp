@@ -516,11 +516,12 @@ void BrowserViewController::reallyScan()
 
 void BrowserViewController::onStop()
 {
+    // The scan hears the Stop first: counting writes a file.
+    if (!m_isAniming)
+        engine().stopScan();
     count("privacy_scan_stop");
-    if (m_isAniming)
-        return;
-    SoundPlayer::player().playClikSelectSound();
-    engine().stopScan();
+    if (!m_isAniming)
+        SoundPlayer::player().playClikSelectSound();
 }
 
 void BrowserViewController::handleScanFinish(quint64 scan, bool stopped)

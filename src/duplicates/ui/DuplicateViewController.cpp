@@ -456,9 +456,10 @@ void DuplicateViewController::finishScan()
 
 void DuplicateViewController::onStop()
 {
+    // The walk hears the Stop first: counting writes a file.
+    engine().stopList();
     count("duplicate_scan_stop");
     SoundPlayer::player().playClikSelectSound();
-    engine().stopList();
 }
 
 void DuplicateViewController::onAddFile()

@@ -2,6 +2,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMutex>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QThreadPool>
@@ -13,20 +14,24 @@
 #include "large-old/ui/OldViewController.h"
 #include "platform/Dispatch.h"
 #include "platform/JunkFolderWalk.h"
+#include "platform/UserDefaults.h"
 #include "public/ui/ImageButton.h"
 #include "support/RepaintProbe.h"
+#include "support/TestEnvironment.h"
 
 namespace {
 
 constexpr int kListingPauseMs = 20;
+// tree, its 40 folders and their 20 each.
+constexpr int kFolders = 1 + 40 + 40 * 20;
 
-// Downloads/tree/aN/bM: 40 folders of 20, so that the walk, slowed in every
-// folder it lists, runs for seconds (longer on fewer cores).
-void makeTree()
+// tree/aN/bM: 40 folders of 20, so that the walk, slowed in every folder it
+// lists, runs for seconds (longer on fewer cores).
+void makeTree(const QString &tree)
 {
     for (int a = 0; a < 40; ++a) {
         for (int b = 0; b < 20; ++b)
-            ASSERT_TRUE(QDir().mkpath(OldScreenTest::home(QStringLiteral("Downloads/tree/a%1/b%2").arg(a).arg(b))));
+            ASSERT_TRUE(QDir().mkpath(tree + QStringLiteral("/a%1/b%2").arg(a).arg(b)));
     }
 }
 
@@ -58,11 +63,16 @@ struct Listings
 // and the page says the scan was stopped.
 TEST_F(OldScreenTest, TheWindowKeepsPaintingDuringALongWalkAndAStopTakesAtOnce)
 {
-    makeTree();
+    // Outside the home, which other walks of the application go through.
+    QTemporaryDir chosen(TestEnvironment::root() + QStringLiteral("/walk-XXXXXX"));
+    ASSERT_TRUE(chosen.isValid());
+    const QString tree = chosen.path() + QStringLiteral("/tree");
+    makeTree(tree);
+    UserDefaults::standard().setValue(QStringLiteral("LargeSavePaths"), QStringList{tree});
     Listings listings;
     listings.clock.start();
-    const JunkFolderWalk::ListedHook hook = [&listings](const QString &folder) {
-        if (folder.isEmpty())
+    const JunkFolderWalk::ListedHook hook = [&listings, &tree](const QString &folder) {
+        if (!folder.startsWith(tree))
             return;
         {
             QMutexLocker locker(&listings.lock);
@@ -110,7 +120,7 @@ TEST_F(OldScreenTest, TheWindowKeepsPaintingDuringALongWalkAndAStopTakesAtOnce)
     EXPECT_TRUE(idle) << "the walk still ran " << idleAfterMs << " ms after the Stop";
     // Each listing thread ends the folder at hand, then takes no other.
     EXPECT_LE(listings.countSince(stoppedAt), Dispatch::parallelPool()->maxThreadCount() + 1);
-    EXPECT_LT(listings.count.load(), 40 * 21) << "the walk went to its end";
+    EXPECT_LT(listings.count.load(), kFolders) << "the walk went to its end";
     ASSERT_TRUE(ended) << "the scan never ended";
     EXPECT_EQ(screen()->okTitleText()->text(), QStringLiteral("Scan Stopped"));
     EXPECT_TRUE(notifier.texts.isEmpty()) << "a notice titled \"Scan Completed\" for a stopped scan";
