@@ -17,6 +17,7 @@
 #include "vc/automation/OldFilesAutomation.h"
 #include "vc/automation/PhotoSweepAutomation.h"
 #include "vc/automation/PrivacyAutomation.h"
+#include "vc/automation/SlowScanAutomation.h"
 #include "vc/automation/SystemJunkAutomation.h"
 
 namespace {
@@ -84,6 +85,8 @@ int main(int argc, char **argv)
     PhotoSweepAutomation::installFromEnvironment(delegate);
     // Test-only: MORAVEL_AUTOMATION=duplicates-trash trashes the Smart-checked copies of the listed folders and quits.
     DuplicatesAutomation::installFromEnvironment(delegate);
+    // Test-only: MORAVEL_AUTOMATION=slow-old-scan runs a large and old scan whose walk lists slowly.
+    SlowScanAutomation::installFromEnvironment(delegate);
     // A logout (SIGTERM), Ctrl-C or a closed terminal is a Stop and a quit:
     // the item at hand finishes or gets its name back, then Moravel ends.
     QuitSignal::install([] {

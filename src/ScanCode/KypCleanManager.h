@@ -53,6 +53,8 @@ public:
     // any moment from here on ends the coming scan.
     void askDiskScan();
     void stopDiskScan();
+    // A stop since askDiskScan(): the scan it ended (or will end) was cut short.
+    bool scanStopped() const { return m_stopScan.load(); }
 
     // The category's scan switch, stored under its localised name; on when absent.
     bool needScan(int module) const;

@@ -2,7 +2,6 @@
 
 #include "platform/DiskBoundary.h"
 #include "platform/JunkFolderWalk.h"
-#include "public/CommonFunction.h"
 #include "public/FileManagerAddation.h"
 
 MailScanFileOperation::MailScanFileOperation(const QList<ScanInputObject> &inputObjs, int module)
@@ -34,7 +33,7 @@ ScaneOuputObjectList MailScanFileOperation::scanFileWithDeep(const QString &fold
         if (current == folder && !JunkFolderWalk::isRealFolder(folder, FileManagerAddation::homePath()))
             continue;
         const bool inAttachments = current.contains(QLatin1String("Attachments"), Qt::CaseInsensitive);
-        for (const JunkFolderWalk::Entry &entry : JunkFolderWalk::list(current)) {
+        for (const JunkFolderWalk::Entry &entry : JunkFolderWalk::list(current, nullptr, cancelFlag())) {
             if (isCancelled())
                 return items;
             if (entry.name == QLatin1String(".DS_Store"))
@@ -59,11 +58,11 @@ QList<qint64> MailScanFileOperation::folderSizes(const QStringList &paths)
     // Mail downloads are few; links count by their own size here.
     QList<qint64> sizes;
     for (const QString &path : paths)
-        sizes.append(isCancelled() ? 0 : folderSum(path));
+        sizes.append(isCancelled() ? 0 : JunkFolderWalk::packageSize(path, cancelFlag()));
     return sizes;
 }
 
 qint64 MailScanFileOperation::folderSum(const QString &folder)
 {
-    return CommonFunction::directorySize(folder);
+    return JunkFolderWalk::packageSize(folder);
 }

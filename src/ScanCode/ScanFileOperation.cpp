@@ -52,7 +52,7 @@ bool ScanFileOperation::scanRoots(ScaneOuputObjectList &list, const QSet<QString
         // A root reached through a linked folder lies outside the home tree.
         if (!JunkFolderWalk::isRealFolder(root.path(), home))
             continue;
-        const QList<JunkFolderWalk::Entry> entries = JunkFolderWalk::list(root.path());
+        const QList<JunkFolderWalk::Entry> entries = JunkFolderWalk::list(root.path(), nullptr, cancelFlag());
         for (const JunkFolderWalk::Entry &entry : entries) {
             if (isCancelled())
                 break;

@@ -266,6 +266,7 @@ void BroswerManager::askScan()
     QMutexLocker locker(&m_busyLock);
     // Cleared here only, never by the stores, so that a stop made before a
     // store's listing began still reaches it.
+    m_scanStop = false;
     CookieManager::shareCookie().clearStop();
     HistoryManager::shareHistory().clearStop();
     TopsiteManager::shareTopsite().clearStop();
@@ -277,6 +278,7 @@ void BroswerManager::askScan()
 void BroswerManager::stopScan()
 {
     QMutexLocker locker(&m_busyLock);
+    m_scanStop = true;
     CookieManager::shareCookie().stopScan();
     HistoryManager::shareHistory().stopScan();
     TopsiteManager::shareTopsite().stopScan();

@@ -55,6 +55,8 @@ public:
     // while a scan or a clean runs.
     bool clean();
     void stopScan();
+    // A stop since askScan(): the scan it ended (or will end) is cut short.
+    bool scanStopped() const { return m_scanStop.load(); }
     void stopClean() { m_cleanStop = true; }
     bool isScanning() const { return m_isScanning.load(); }
     bool isCleaning() const { return m_isCleaning.load(); }
@@ -156,6 +158,7 @@ private:
 
     std::atomic<bool> m_isScanning{false};
     std::atomic<bool> m_isCleaning{false};
+    std::atomic<bool> m_scanStop{false};
     std::atomic<bool> m_cleanStop{false};
     std::atomic<int> m_cleanRemoved{0};
     QMutex m_busyLock;

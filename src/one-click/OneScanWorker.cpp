@@ -32,15 +32,19 @@ void OneScanWorker::runScan(const OneScanModules::Switches &on, OneScanWorkerLis
 
     // Asked before the stop flag is read: a stop from here on reaches the scan.
     m_engines.askScan(M::SystemJunk);
-    if (isOn(M::SystemJunk) && !stopped())
-        m_engines.scan(M::SystemJunk, {});
+    if (isOn(M::SystemJunk)) {
+        if (stopped())
+            skip(M::SystemJunk);
+        else
+            m_engines.scan(M::SystemJunk, {});
+    }
     listener.setBar(0.005f, 0.6f);
 
     if (isOn(M::Adware)) {
         // Asked only when on: a tool screen's scan stopped above stays stopped.
         m_engines.askScan(M::Adware);
         if (stopped()) {
-            m_engines.createEmptyData(M::Adware);
+            skip(M::Adware);
         } else {
             listener.showModule(M::Adware, isOn(M::SystemJunk) ? m_delay->pause(1000) : 0);
             m_engines.scan(M::Adware, {});
@@ -53,7 +57,7 @@ void OneScanWorker::runScan(const OneScanModules::Switches &on, OneScanWorkerLis
     m_engines.askScan(M::LargeOld);
     if (isOn(M::LargeOld)) {
         if (stopped()) {
-            m_engines.createEmptyData(M::LargeOld);
+            skip(M::LargeOld);
         } else {
             listener.showModule(M::LargeOld, 0);
             m_engines.scan(M::LargeOld, oldFolders);
@@ -77,7 +81,7 @@ void OneScanWorker::runScan(const OneScanModules::Switches &on, OneScanWorkerLis
     if (isOn(M::Duplicates)) {
         m_engines.askScan(M::Duplicates);
         if (stopped()) {
-            m_engines.createEmptyData(M::Duplicates);
+            skip(M::Duplicates);
         } else {
             listener.showModule(M::Duplicates, isOn(M::Startup) ? m_delay->pause(4000) : 0);
             m_engines.scan(M::Duplicates, duplicateFolders);
@@ -89,6 +93,14 @@ void OneScanWorker::runScan(const OneScanModules::Switches &on, OneScanWorkerLis
     m_finish.store(true);
     listener.setBar(0.3f, 1.0f);
     listener.scanReturned();
+}
+
+void OneScanWorker::skip(int module)
+{
+    // The engine's stop holds again after its ask, so its screen tells a
+    // stopped scan rather than one that found nothing.
+    m_engines.stop(module);
+    m_engines.createEmptyData(module);
 }
 
 qint64 OneScanWorker::runClean(const OneScanModules::Switches &on)

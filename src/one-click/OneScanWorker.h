@@ -37,6 +37,9 @@ public:
     static constexpr int pollMilliseconds = 20;
 
 private:
+    // A module the Stop came before: it runs nothing and holds no results.
+    void skip(int module);
+
     OneScanEngines &m_engines;
     std::shared_ptr<OneScanDelay> m_delay;
     std::atomic<bool> m_stop{false};

@@ -67,7 +67,7 @@ QDateTime dateOf(const QVariant &value)
 // Several photos are decoded at once; a batch stays small so a stop is seen soon.
 int batchSize()
 {
-    return std::max(8, QThreadPool::globalInstance()->maxThreadCount() * 4);
+    return std::max(8, Dispatch::parallelPool()->maxThreadCount() * 4);
 }
 
 } // namespace
@@ -638,7 +638,7 @@ void SweepImageScanner::eyePass()
     // group order and none starts after a stop, so a stop leaves the later
     // photos unflagged.
     std::atomic<qsizetype> next{0};
-    const int workers = int(std::min<qsizetype>(photos.size(), std::max(1, QThreadPool::globalInstance()->maxThreadCount())));
+    const int workers = int(std::min<qsizetype>(photos.size(), std::max(1, Dispatch::parallelPool()->maxThreadCount())));
     Dispatch::apply(workers, [&](int) {
         const FileRemover::StopScope stopDecodes(&m_stop);
         while (!m_stop.load()) {

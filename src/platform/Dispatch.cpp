@@ -4,9 +4,11 @@
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentMap>
-#include <numeric>
-#include <vector>
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 
 #include "platform/ThreadHandOff.h"
 
@@ -28,6 +30,42 @@ QObject *currentDelayedBlockOwner()
     return owner;
 }
 
+// One Dispatch::apply: the caller and the helpers take the indices in turn.
+// A helper that starts once every index is taken leaves without touching the
+// block, which lives as long as the caller waits.
+class ParallelLoop
+{
+public:
+    ParallelLoop(int count, const std::function<void(int)> &block)
+        : m_count(count)
+        , m_block(block)
+    { }
+
+    void work()
+    {
+        for (int i = m_next.fetch_add(1); i < m_count; i = m_next.fetch_add(1)) {
+            m_block(i);
+            std::lock_guard<std::mutex> locker(m_lock);
+            if (++m_done == m_count)
+                m_ended.notify_all();
+        }
+    }
+
+    void waitUntilDone()
+    {
+        std::unique_lock<std::mutex> locker(m_lock);
+        m_ended.wait(locker, [this] { return m_done == m_count; });
+    }
+
+private:
+    const int m_count;
+    const std::function<void(int)> &m_block;
+    std::atomic<int> m_next{0};
+    std::mutex m_lock;
+    std::condition_variable m_ended;
+    int m_done = 0;
+};
+
 } // namespace
 
 QThreadPool *Dispatch::globalQueue()
@@ -37,6 +75,17 @@ QThreadPool *Dispatch::globalQueue()
     static QThreadPool *pool = [] {
         auto *p = new QThreadPool();
         p->setMaxThreadCount(64);
+        p->setExpiryTimeout(30000);
+        return p;
+    }();
+    return pool;
+}
+
+QThreadPool *Dispatch::parallelPool()
+{
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool();
+        p->setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
         p->setExpiryTimeout(30000);
         return p;
     }();
@@ -93,17 +142,17 @@ void Dispatch::apply(int count, const std::function<void(int)> &block)
 {
     if (count <= 0)
         return;
-    std::vector<int> indices(static_cast<size_t>(count));
-    std::iota(indices.begin(), indices.end(), 0);
-    int start = 0;
-    int done = 0;
-    ThreadHandOff::release(&start);
-    QtConcurrent::blockingMap(QThreadPool::globalInstance(), indices, [&](int i) {
-        ThreadHandOff::acquire(&start);
-        block(i);
-        ThreadHandOff::release(&done);
-    });
-    ThreadHandOff::acquire(&done);
+    auto loop = std::make_shared<ParallelLoop>(count, block);
+    // Only threads free now help: nothing is queued that this caller would
+    // wait for, so a loop inside another (or beside one that took every
+    // thread) runs on its own caller rather than waiting for the pool.
+    QThreadPool *pool = parallelPool();
+    for (int helper = 1; helper < count; ++helper) {
+        if (!pool->tryStart(ThreadHandOff::wrap([loop] { loop->work(); })))
+            break;
+    }
+    loop->work();
+    loop->waitUntilDone();
 }
 
 bool Dispatch::isMainThread()

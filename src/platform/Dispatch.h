@@ -19,8 +19,15 @@ public:
     // Forgets every block still waiting for its delay (main thread). Between
     // two tests, so a late notice of one cannot reach the next.
     static void dropDelayedBlocks();
-    // Calls block(i) for every i in [0, count) in parallel and returns when all are done.
+    // Calls block(i) for every i in [0, count) in parallel, on the calling
+    // thread and the free threads of parallelPool(), and returns when all are
+    // done. Never on Qt's global pool: Qt's painting splits large fills over
+    // that one and the main thread waits for them, so a walk there would
+    // freeze the window until it ends.
     static void apply(int count, const std::function<void(int)> &block);
     static bool isMainThread();
     static QThreadPool *globalQueue();
+    // The threads that help apply's caller: one per core. Only those free at
+    // the call help, so an apply inside another never waits for the pool.
+    static QThreadPool *parallelPool();
 };

@@ -61,23 +61,23 @@ void fillEntry(const struct stat &st, JunkFolderWalk::Entry *entry)
 }
 } // namespace
 
-QList<JunkFolderWalk::Entry> JunkFolderWalk::list(const QString &folder, bool *complete)
+QList<JunkFolderWalk::Entry> JunkFolderWalk::list(const QString &folder, bool *complete, const std::atomic<bool> *cancelled)
 {
     QList<Entry> entries;
     bool whole = false;
     const int fd = LongPath::openFolder(FileName::encode(folder));
     if (fd >= 0) {
-        entries = listAt(fd, &whole);
+        entries = listAt(fd, &whole, cancelled);
         ::close(fd);
     }
     if (complete)
         *complete = whole;
-    else if (fd >= 0 && !whole)
+    else if (fd >= 0 && !whole && !(cancelled && cancelled->load(std::memory_order_relaxed)))
         ConsoleLog::log(QStringLiteral("Some entries of %1 could not be read").arg(FileName::display(folder)));
     return entries;
 }
 
-QList<JunkFolderWalk::Entry> JunkFolderWalk::listAt(int folder, bool *complete)
+QList<JunkFolderWalk::Entry> JunkFolderWalk::listAt(int folder, bool *complete, const std::atomic<bool> *cancelled)
 {
     QList<Entry> entries;
     *complete = false;
@@ -90,7 +90,13 @@ QList<JunkFolderWalk::Entry> JunkFolderWalk::listAt(int folder, bool *complete)
         return entries;
     }
     bool whole = true;
+    bool stopped = false;
     for (;;) {
+        // A folder of a million entries takes seconds: a stop ends it here.
+        if (cancelled && cancelled->load(std::memory_order_relaxed)) {
+            stopped = true;
+            break;
+        }
         errno = 0;
         const dirent *item = ::readdir(dir);
         if (!item) {
@@ -111,7 +117,7 @@ QList<JunkFolderWalk::Entry> JunkFolderWalk::listAt(int folder, bool *complete)
         entries.append(entry);
     }
     ::closedir(dir);
-    *complete = whole;
+    *complete = whole && !stopped;
     return entries;
 }
 

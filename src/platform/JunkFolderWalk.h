@@ -36,10 +36,11 @@ public:
     // Names keep their bytes (see FileName), text or not. Entries whose
     // attributes cannot be read are left out: *complete is then false (also
     // when the folder cannot be listed), so a caller that must see everything
-    // can leave the folder alone; without `complete` the log says so.
-    static QList<Entry> list(const QString &folder, bool *complete = nullptr);
+    // can leave the folder alone; without `complete` the log says so. Once
+    // `cancelled` turns true the listing ends where it is, not complete.
+    static QList<Entry> list(const QString &folder, bool *complete = nullptr, const std::atomic<bool> *cancelled = nullptr);
     // The same for a folder the caller holds open; *complete as above.
-    static QList<Entry> listAt(int folder, bool *complete);
+    static QList<Entry> listAt(int folder, bool *complete, const std::atomic<bool> *cancelled = nullptr);
 
     // The entry itself, without following a link; false when it does not exist.
     static bool entryAt(const QString &path, Entry *entry);

@@ -4,13 +4,12 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "TestBuildPaths.h"
-#include "support/TestEnvironment.h"
+#include "support/ThrowAwayHome.h"
 
 namespace {
 
@@ -36,12 +35,10 @@ void makeOldFile(const QString &path, qint64 size, int days)
 // quits. The disk is the proof.
 TEST(LargeOldEndToEnd, TheExecutableTrashesTheOldFilesOfDownloads)
 {
-    QTemporaryDir root(TestEnvironment::root() + "/e2e-XXXXXX");
+    const ThrowAwayHome root;
     ASSERT_TRUE(root.isValid());
-    const QString home = root.path() + "/home";
-    const QString runtime = root.path() + "/runtime";
-    QDir().mkpath(runtime);
-    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString home = root.home();
+    const QString runtime = root.runtime();
 
     constexpr qint64 mb = 1000 * 1000;
     makeOldFile(home + "/Downloads/installer.dmg", 700 * mb, 800);

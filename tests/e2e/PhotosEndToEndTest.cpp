@@ -3,14 +3,13 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include "TestBuildPaths.h"
-#include "support/TestEnvironment.h"
+#include "support/ThrowAwayHome.h"
 
 namespace {
 
@@ -34,12 +33,10 @@ void writeShot(const QString &path, int seed, int low, int high, int quality)
 // every group still has a photo in place.
 TEST(PhotosEndToEnd, TheExecutableTrashesTheCopiesAndKeepsOnePhotoOfEachGroup)
 {
-    QTemporaryDir root(TestEnvironment::root() + "/e2e-XXXXXX");
+    const ThrowAwayHome root;
     ASSERT_TRUE(root.isValid());
-    const QString home = root.path() + "/home";
-    const QString runtime = root.path() + "/runtime";
-    QDir().mkpath(runtime);
-    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString home = root.home();
+    const QString runtime = root.runtime();
 
     const QString pictures = home + "/Pictures";
     writeShot(pictures + "/beach.jpg", 1, 170, 255, 95);

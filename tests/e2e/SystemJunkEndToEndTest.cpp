@@ -3,12 +3,11 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "TestBuildPaths.h"
 #include "platform/UserDefaults.h"
-#include "support/TestEnvironment.h"
+#include "support/ThrowAwayHome.h"
 
 namespace {
 
@@ -28,12 +27,10 @@ void makeFile(const QString &path, qint64 size)
 // proof.
 TEST(SystemJunkEndToEnd, TheExecutableScansAndCleansAHomeFolder)
 {
-    QTemporaryDir root(TestEnvironment::root() + "/e2e-XXXXXX");
+    const ThrowAwayHome root;
     ASSERT_TRUE(root.isValid());
-    const QString home = root.path() + "/home";
-    const QString runtime = root.path() + "/runtime";
-    QDir().mkpath(runtime);
-    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString home = root.home();
+    const QString runtime = root.runtime();
 
     const QStringList junk = {"Library/Caches/com.example.app/cache.db", "Library/Caches/com.example.app/blobs/b1", "Library/Logs/app.log",
         ".Trash/old draft.txt"};
@@ -45,8 +42,8 @@ TEST(SystemJunkEndToEnd, TheExecutableScansAndCleansAHomeFolder)
     for (const QString &relative : kept)
         makeFile(home + "/" + relative, 1'000);
     // A link among the caches leads out of the home: the link goes, never what it points at.
-    makeFile(root.path() + "/elsewhere/precious.txt", 3'000);
-    ASSERT_TRUE(QFile::link(root.path() + "/elsewhere", home + "/Library/Caches/elsewhere-link"));
+    makeFile(root.root() + "/elsewhere/precious.txt", 3'000);
+    ASSERT_TRUE(QFile::link(root.root() + "/elsewhere", home + "/Library/Caches/elsewhere-link"));
     // An ignored cache is left alone.
     {
         UserDefaults defaults(home + "/.config/Moravel/com.moravel.Moravel.plist");
@@ -100,7 +97,7 @@ TEST(SystemJunkEndToEnd, TheExecutableScansAndCleansAHomeFolder)
         EXPECT_FALSE(QFileInfo::exists(home + "/" + relative)) << relative.toStdString();
     EXPECT_FALSE(QFileInfo::exists(home + "/Library/Caches/com.example.app"));
     EXPECT_FALSE(QFileInfo(home + "/Library/Caches/elsewhere-link").isSymLink());
-    EXPECT_TRUE(QFileInfo::exists(root.path() + "/elsewhere/precious.txt"));
+    EXPECT_TRUE(QFileInfo::exists(root.root() + "/elsewhere/precious.txt"));
     for (const QString &relative : kept)
         EXPECT_TRUE(QFileInfo::exists(home + "/" + relative)) << relative.toStdString();
 }

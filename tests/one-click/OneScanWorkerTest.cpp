@@ -75,7 +75,10 @@ TEST_F(OneScanWorkerTest, StopDuringTheJunkModuleEmptiesTheRestButStillListsStar
             worker.requestStop();
     };
     worker.runScan(only({0, 1, 2, 3, 4}), listener);
-    EXPECT_EQ(engines.calls(), QStringList({"scan 0", "stop 0", "stop 1", "stop 2", "stop 3", "empty 1", "empty 3", "scan 4", "empty 2"}));
+    // Each module the Stop came before is stopped again after its ask: its screen tells a stopped scan.
+    EXPECT_EQ(engines.calls(),
+        QStringList(
+            {"scan 0", "stop 0", "stop 1", "stop 2", "stop 3", "stop 1", "empty 1", "stop 3", "empty 3", "scan 4", "stop 2", "empty 2"}));
     // No icon slides in once stopped.
     EXPECT_TRUE(listener.shown.isEmpty());
     EXPECT_EQ(listener.ends, 1);
@@ -88,7 +91,8 @@ TEST_F(OneScanWorkerTest, StopDuringTheJunkModuleEmptiesTheRestButStillListsStar
     RecordingListener quiet;
     second.runScan(only({0, 4}), quiet);
     EXPECT_EQ(otherDelay->sleepsSeen(), QList<int>({3000}));
-    EXPECT_EQ(others.calls(), QStringList({"stop 0", "stop 1", "stop 2", "stop 3", "scan 4"}));
+    // A Stop before the junk module: that module holds no results of an earlier scan either.
+    EXPECT_EQ(others.calls(), QStringList({"stop 0", "stop 1", "stop 2", "stop 3", "stop 0", "empty 0", "scan 4"}));
 }
 
 TEST_F(OneScanWorkerTest, ASwitchedOffModuleIsNeitherScannedNorEmptied)

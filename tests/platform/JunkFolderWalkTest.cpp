@@ -44,8 +44,14 @@ TEST_F(JunkFolderWalkTest, ACancelledWalkStopsAtOnce)
         file(QString("Library/Caches/t/%1/f").arg(i), 10);
     std::atomic<bool> cancelled{true};
     EXPECT_EQ(JunkFolderWalk::directorySize(path("Library/Caches/t"), &cancelled), 0);
+    // A listing ends too, and says it is not complete.
+    bool complete = true;
+    EXPECT_TRUE(JunkFolderWalk::list(path("Library/Caches/t"), &complete, &cancelled).isEmpty());
+    EXPECT_FALSE(complete);
     cancelled = false;
     EXPECT_EQ(JunkFolderWalk::directorySize(path("Library/Caches/t"), &cancelled), 200);
+    EXPECT_EQ(JunkFolderWalk::list(path("Library/Caches/t"), &complete, &cancelled).size(), 20);
+    EXPECT_TRUE(complete);
 }
 
 TEST_F(JunkFolderWalkTest, ListingsNeverGoThroughALink)

@@ -657,6 +657,8 @@ void AdwareViewController::handleDone(bool animate)
 void AdwareViewController::enterDetailView()
 {
     view();
+    // The one-click scan's results, stopped as it was.
+    m_stop = engine().isCancelled();
     if (m_uiMode == StartView) {
         scanUI();
         if (delegate())

@@ -39,6 +39,8 @@ public:
     // `stopped`: a Stop ended the scan early; what it found so far shows,
     // and the page says the scan was stopped until the next scan.
     void endScan(bool stopped = false);
+    // The results shown next are those of a scan stopped or not.
+    void setScanStopped(bool stopped) { m_scanStopped = stopped; }
     void endScanWithoutScan();
     void updateWithIgnore();
     bool hasScan() const { return m_hasScanned; }

@@ -378,11 +378,11 @@ void SystemClearViewController::handleWorkerEnd(bool done)
         if (guard->app())
             guard->app()->reduceScanningModule();
         NotificationCenter::defaultCenter().post(QStringLiteral("Scan_finish_forOne"), 0);
-        guard->handleScanFinish(done);
+        guard->handleScanFinish(done, true);
     });
 }
 
-void SystemClearViewController::handleScanFinish(bool done)
+void SystemClearViewController::handleScanFinish(bool done, bool notify)
 {
     setIsDoing(false);
     NotificationCenter::defaultCenter().post(QStringLiteral("systemScanFinishNotfication"));
@@ -394,7 +394,7 @@ void SystemClearViewController::handleScanFinish(bool done)
     m_observesPath = false;
 
     const QString found = CommonFunction::getSizeString(total);
-    if (!m_scanStopped) // the notice is titled "Scan Completed"
+    if (notify && !m_scanStopped) // the notice is titled "Scan Completed"
         CommonFunction::sendNotification(StringAddition::stringWithFormat(localized("%@ junk files can be cleaned"), {found}));
 
     bool any = false;
@@ -727,11 +727,9 @@ void SystemClearViewController::onClear(bool fromMainPage)
 
 void SystemClearViewController::onCleanStop()
 {
-    if (m_isAniming) {
-        count("system_clean_stop");
-        return;
-    }
     count("system_clean_stop");
+    if (m_isAniming)
+        return;
     engine().clearStop();
     if (m_cleanReportVC)
         m_cleanReportVC->setStop(true);
@@ -925,12 +923,14 @@ void SystemClearViewController::fileSelect()
 void SystemClearViewController::enterDetailView()
 {
     view();
+    m_scanStopped = engine().scanStopped(); // the one-click scan's, whose page sends the notice
     if (m_uiMode == CategoryList) {
         backAnimi(false);
     } else {
         startScanUI();
-        handleScanFinish(true);
+        handleScanFinish(true, false);
     }
+    m_scanProgressVC->setScanStopped(m_scanStopped);
     m_scanProgressVC->endScanWithoutScan();
     m_firstBottomView->show();
 }

@@ -150,7 +150,8 @@ private:
     void buildTopStrip();
     void startScanUI();
     void handleWorkerEnd(bool done);
-    void handleScanFinish(bool done);
+    // `notify`: send the "Scan Completed" notice unless the scan was stopped.
+    void handleScanFinish(bool done, bool notify);
     void pathUpdate(const QString &path);
     void setSelectSizeString();
     void onDetailAnimi(int module);

@@ -116,9 +116,17 @@ BrowserScanProgressViewController::BrowserScanProgressViewController(QWidget *pa
     auto *scanning = new QVBoxLayout(m_scanningView);
     scanning->setContentsMargins(0, 0, 0, 0);
     scanning->setSpacing(6);
+    auto *sizeRow = new QHBoxLayout;
     m_sizeText = ToolScreenStyle::makeLabel(m_scanningView);
     m_sizeText->setObjectName(QStringLiteral("browserSizeText"));
-    scanning->addWidget(m_sizeText);
+    sizeRow->addWidget(m_sizeText);
+    sizeRow->addStretch();
+    m_stoppedNote = darkLabel(
+        m_scanningView, localized("Scan Stopped"), LabelStyle::KernString, face("Helvetica Neue Light", 16), ToolScreenStyle::titleColor());
+    m_stoppedNote->setObjectName(QStringLiteral("browserStoppedNote"));
+    m_stoppedNote->hide();
+    sizeRow->addWidget(m_stoppedNote, 0, Qt::AlignBottom);
+    scanning->addLayout(sizeRow);
     m_noContentView = new QWidget(m_scanningView);
     auto *noContent = new QHBoxLayout(m_noContentView);
     noContent->setContentsMargins(0, 0, 0, 0);
@@ -274,6 +282,7 @@ void BrowserScanProgressViewController::showState(State state)
 void BrowserScanProgressViewController::updateData()
 {
     m_sizeText->clear();
+    m_stoppedNote->hide();
     m_scanData.clear();
     m_pathLabel->hide();
     m_storeNotice->hide();
@@ -286,6 +295,7 @@ void BrowserScanProgressViewController::startScan()
     m_scanData.clear();
     showState(Scanning);
     m_sizeText->clear();
+    m_stoppedNote->hide();
     m_noContentView->show();
     m_noContentTitle->show();
     ToolScreenStyle::label(
@@ -347,20 +357,23 @@ void BrowserScanProgressViewController::showStoreNotice()
     m_storeNotice->show();
 }
 
-void BrowserScanProgressViewController::endScan()
+void BrowserScanProgressViewController::endScan(bool stopped)
 {
     showState(Scanned);
     showStoreNotice();
     if (engine().allDataCountWithNOCheck() != 0) {
         m_noContentView->hide();
+        m_stoppedNote->setVisible(stopped);
         m_detailButton->show();
         m_detailInfoText->show();
         return;
     }
+    // With nothing found the title itself says whether the scan was stopped.
+    m_stoppedNote->hide();
     ToolScreenStyle::label(
         m_noContentSize, localized("Zero"), LabelStyle::KernString, face("Helvetica Neue UltraLight", 28), ToolScreenStyle::titleColor());
-    ToolScreenStyle::label(m_noContentTitle, localized("Scan Completed"), LabelStyle::KernString, face("Helvetica Neue Light", 16),
-        ToolScreenStyle::titleColor());
+    ToolScreenStyle::label(m_noContentTitle, localized(stopped ? "Scan Stopped" : "Scan Completed"), LabelStyle::KernString,
+        face("Helvetica Neue Light", 16), ToolScreenStyle::titleColor());
     ToolScreenStyle::label(m_noContentText, localized("   browser items"), LabelStyle::KernString, face("Helvetica Neue UltraLight", 14),
         ToolScreenStyle::textColor());
     m_noContentView->show();
@@ -370,6 +383,7 @@ void BrowserScanProgressViewController::endScan()
 
 void BrowserScanProgressViewController::startClean()
 {
+    m_stoppedNote->hide();
     m_resultText->clear();
     m_resultText2->clear();
     m_resultTitleText->clear();

@@ -38,7 +38,8 @@ public:
     void startScan();
     // One module stored its results ("browser_scan_size_not").
     void updateModuleSize(int module);
-    void endScan();
+    // `stopped`: a Stop cut the scan short, which the result then says.
+    void endScan(bool stopped);
     void startClean();
     void endClean(const AttributedText &count, const AttributedText &cleaned, bool stopped);
     void updateCleanData();
@@ -59,6 +60,8 @@ public:
     QLabel *storeNotice() const { return m_storeNotice; }
     QLabel *noContentTitle() const { return m_noContentTitle; }
     QLabel *noContentSize() const { return m_noContentSize; }
+    // "Scan Stopped" beside the count of a stopped scan that found items.
+    QLabel *stoppedNote() const { return m_stoppedNote; }
     QLabel *resultTitleText() const { return m_resultTitleText; }
     QLabel *resultText() const { return m_resultText; }
     QLabel *resultText2() const { return m_resultText2; }
@@ -87,6 +90,7 @@ private:
     QLabel *m_titleView;
     QLabel *m_desText;
     QLabel *m_sizeText;
+    QLabel *m_stoppedNote;
     QWidget *m_noContentView;
     QLabel *m_noContentTitle;
     QLabel *m_noContentText;

@@ -494,19 +494,21 @@ void BrowserViewController::reallyScan()
     engine().askScan();
     Dispatch::async([guard, scan] {
         engine().scan();
-        Dispatch::mainAsync([guard, scan] {
+        // Read as the scan returns: a Stop while the bar runs out cut nothing short.
+        const bool stopped = engine().scanStopped();
+        Dispatch::mainAsync([guard, scan, stopped] {
             if (!guard || scan != guard->m_scanNumber)
                 return;
             guard->m_scanProgress->setSpeed(0.1f);
             guard->m_scanProgress->setProgress(1.0f);
             const int wait = int((1.0 - guard->m_scanProgress->currentProgress() + 0.1) * 1000);
-            Dispatch::after(wait, [guard, scan] {
+            Dispatch::after(wait, [guard, scan, stopped] {
                 if (!guard)
                     return;
                 if (guard->delegate())
                     guard->delegate()->reduceScanningModule();
                 NotificationCenter::defaultCenter().post(QStringLiteral("Scan_finish_forOne"));
-                guard->handleScanFinish(scan);
+                guard->handleScanFinish(scan, stopped);
             });
         });
     });
@@ -514,22 +516,25 @@ void BrowserViewController::reallyScan()
 
 void BrowserViewController::onStop()
 {
+    // The scan hears the Stop first: counting writes a file.
+    if (!m_isAniming)
+        engine().stopScan();
     count("privacy_scan_stop");
-    if (m_isAniming)
-        return;
-    SoundPlayer::player().playClikSelectSound();
-    engine().stopScan();
+    if (!m_isAniming)
+        SoundPlayer::player().playClikSelectSound();
 }
 
-void BrowserViewController::handleScanFinish(quint64 scan)
+void BrowserViewController::handleScanFinish(quint64 scan, bool stopped)
 {
     if (scan != m_scanNumber)
         return;
     const int found = engine().allDataCountWithNOCheck();
     if (delegate())
         delegate()->stopRotateAnimi(index(), found);
-    CommonFunction::sendNotification(BrowserScreenText::withCount(localized("%ld browser items can be cleaned"), found));
-    m_scanProgressVC->endScan();
+    // The notice is titled "Scan Completed".
+    if (!stopped)
+        CommonFunction::sendNotification(BrowserScreenText::withCount(localized("%ld browser items can be cleaned"), found));
+    m_scanProgressVC->endScan(stopped);
     setHomeBar(false, true, false, false);
     allHasCheck();
     setIsDoing(false);

@@ -124,7 +124,8 @@ private:
     void layoutRoot();
     void fileSelect();
     void grantFade(bool scan);
-    void handleScanFinish(quint64 scan);
+    // `stopped`: a Stop cut that scan short; it then sends no notice.
+    void handleScanFinish(quint64 scan, bool stopped);
     void onBrowserTab(int browser);
     void slideTo(Page page, std::function<void()> done = {});
     void startCleanWork();

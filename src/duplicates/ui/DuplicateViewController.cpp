@@ -456,9 +456,10 @@ void DuplicateViewController::finishScan()
 
 void DuplicateViewController::onStop()
 {
+    // The walk hears the Stop first: counting writes a file.
+    engine().stopList();
     count("duplicate_scan_stop");
     SoundPlayer::player().playClikSelectSound();
-    engine().stopList();
 }
 
 void DuplicateViewController::onAddFile()
@@ -500,6 +501,8 @@ void DuplicateViewController::enterDetailView()
     showPage(m_startPage);
     m_newRestartButton->show();
     m_selectFileVC->endScan(engine().allFileSizeWithoutCheck(), localized("  duplicate files"));
+    // The one-click scan's results, stopped as it was.
+    m_selectFileVC->setResultNote(engine().bFinish() ? localized("Scan Stopped") : QString());
 }
 
 void DuplicateViewController::updateDataFormOneScan()

@@ -512,8 +512,9 @@ void OldViewController::onScan()
 
 void OldViewController::onStop()
 {
-    count("old_scan_stop");
+    // The walk hears the Stop first: counting writes a file.
     engine().stop();
+    count("old_scan_stop");
 }
 
 void OldViewController::scanFinished(quint64 scan)

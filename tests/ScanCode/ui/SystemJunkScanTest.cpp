@@ -4,20 +4,20 @@
 #include <QSemaphore>
 #include <QTest>
 #include <QThreadPool>
+#include <memory>
 
-#include "ScanCode/CacheScanner.h"
 #include "ScanCode/KypCleanManager.h"
 #include "ScanCode/ui/ScanProgressViewController.h"
 #include "ScanCode/ui/ScanResultRow.h"
 #include "ScanCode/ui/SystemClearViewController.h"
 #include "platform/Dispatch.h"
-#include "platform/JunkFolderWalk.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/OpenPanel.h"
 #include "public/CommonFunction.h"
 #include "public/SettingModel.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/UninstallHomeViewController.h"
+#include "support/HeldJunkWalk.h"
 #include "support/TestEnvironment.h"
 #include "toolscreen/PageAnimator.h"
 #include "vc/JunkScreenFixture.h"
@@ -199,35 +199,13 @@ TEST(SystemJunkGrant, ScanWithoutAccessAsksForTheHomeFolderThenScans)
 // the scan was stopped, and no notice calls it complete.
 TEST_F(JunkScreenTest, AStopDuringTheScanShowsWhatWasFoundAsStopped)
 {
-    // The start page measures the same folders: only the scan's walk is held.
-    const QString held = homePath("Library/Logs/DiagnosticReports");
-    QSemaphore reached;
-    QSemaphore gate;
-    std::atomic<bool> once{false};
-    const JunkFolderWalk::ListedHook hook = [&](const QString &folder) {
-        const CacheScanner *scanner = KypCleanManager::shareKypCLean()->scanDisk();
-        if (folder == held && scanner && scanner->scanning() && !once.exchange(true)) {
-            reached.release();
-            gate.acquire();
-        }
-    };
     launch();
-    // The held walk keeps threads of Qt's pool, which painting shares: give
-    // it room so that the page can paint (and Stop be pressed) meanwhile.
-    QThreadPool *qtPool = QThreadPool::globalInstance();
-    const int width = qtPool->maxThreadCount();
-    qtPool->setMaxThreadCount(width + 4);
-    JunkFolderWalk::setListedHook(&hook);
+    auto held = std::make_unique<HeldJunkWalk>(homePath("Library/Logs/DiagnosticReports"));
     click(screen()->scanButton());
-    const bool heldThere = waitFor([&reached] { return reached.available() > 0; });
-    const bool othersDone = heldThere && waitFor([] {
-        const CacheScanner *scanner = KypCleanManager::shareKypCLean()->scanDisk();
-        return scanner && scanner->bScanFinsh(0);
-    });
+    const bool heldThere = held->reached();
+    const bool othersDone = heldThere && HeldJunkWalk::categoryDone(0);
     click(screen()->stopButton());
-    gate.release();
-    JunkFolderWalk::setListedHook(nullptr);
-    qtPool->setMaxThreadCount(width);
+    held.reset();
     ASSERT_TRUE(heldThere) << "the scan never summed the logs folder";
     ASSERT_TRUE(othersDone) << "the caches never finished";
     ASSERT_TRUE(waitFor([this] { return !screen()->isDoing() && screen()->restartButton()->isVisible(); })) << "the scan never ended";

@@ -118,7 +118,10 @@ TEST_F(OneScanPageTest, StopDuringTheJunkModuleCancelsAndStillShowsResults)
     EXPECT_TRUE(shown(page->pathLabel()).contains("Operation is cancelled"));
     release = true;
     ASSERT_TRUE(waitFor([this] { return !page->isScanRunning() && page->resultView()->isVisible(); }));
-    EXPECT_EQ(engines->calls(), QStringList({"scan 0", "stop 0", "stop 1", "stop 2", "stop 3", "empty 1", "empty 3", "scan 4", "empty 2"}));
+    // The modules the Stop came before are stopped again after their ask, so their screens say so.
+    EXPECT_EQ(engines->calls(),
+        QStringList(
+            {"scan 0", "stop 0", "stop 1", "stop 2", "stop 3", "stop 1", "empty 1", "stop 3", "empty 3", "scan 4", "stop 2", "empty 2"}));
     EXPECT_EQ(page->showDatas(), QList<int>({OneScanModules::Startup}));
     EXPECT_TRUE(shown(page->rowView(0)->sizeLabel()).contains("2 items"));
     // What the stopped scan found shows, and never as a completed scan.
