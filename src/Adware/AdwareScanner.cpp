@@ -679,9 +679,10 @@ AdwareList AdwareScanner::clearData()
                         row->setFinish(true);
                     }
                 }
-                if (fate == Fate::Stayed)
+                if (fate == Fate::Stayed) {
                     item->setWhyStayed(why);
-                else if (fate == Fate::Stopped)
+                    countWhatWent(item);
+                } else if (fate == Fate::Stopped)
                     keepStopped(item);
             }
             const Fate fate = fateOf.value(key);
@@ -732,14 +733,20 @@ AdwareList AdwareScanner::stoppedObjs() const
 void AdwareScanner::keepStopped(const AdwarePtr &finding)
 {
     finding->setWhyStayed(StoppedRemoval::reason());
-    // What went of a folder is freed; the finding keeps what stayed.
+    countWhatWent(finding);
+    QMutexLocker locker(&m_lock);
+    m_stoppedObjs.append(finding);
+}
+
+void AdwareScanner::countWhatWent(const AdwarePtr &finding)
+{
+    // A folder a removal left part removed (a Stop, a mount inside, an entry
+    // that would not go): what went is freed; the finding keeps what stayed.
     const qint64 left = StoppedRemoval::sizeLeft(finding->path(), finding->scanned());
     if (left >= 0 && left < finding->size()) {
         m_cleanedBytes.fetch_add(finding->size() - left);
         finding->setSize(left);
     }
-    QMutexLocker locker(&m_lock);
-    m_stoppedObjs.append(finding);
 }
 
 void AdwareScanner::recordCannotRemove(const AdwarePtr &finding)

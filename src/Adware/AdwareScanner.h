@@ -146,6 +146,7 @@ private:
     AdwareList distinctFindings(bool checkedOnly) const;
     Fate removeFinding(const AdwarePtr &item, QString *why);
     void keepStopped(const AdwarePtr &finding);
+    void countWhatWent(const AdwarePtr &finding);
     AdwareInventory *inventory() const;
     // A checked finding of the path, sized by its own entry.
     static AdwarePtr finding(const QString &path, const QString &name);

@@ -208,12 +208,10 @@ qint64 OneScanEngineSet::clean(int module)
         m_junkLines.clear();
         return removed;
     }
-    case OneScanModules::Adware: {
-        qint64 removed = 0;
-        for (const AdwarePtr &finding : adware().clearData())
-            removed += finding->size();
-        return removed;
-    }
+    case OneScanModules::Adware:
+        // What left the disk, a Stop's or a failure's part of a folder too.
+        adware().clearData();
+        return adware().cleanedBytes();
     case OneScanModules::Duplicates: {
         const CleanResultPtr result = duplicates().clear();
         return result ? result->totleSize() : 0;

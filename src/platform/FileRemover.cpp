@@ -22,6 +22,7 @@
 #include "platform/CrossDeviceMove.h"
 #include "platform/DiskBoundary.h"
 #include "platform/FileName.h"
+#include "platform/HeldRemoval.h"
 #include "platform/LongPath.h"
 #include "platform/PrivateNames.h"
 #include "platform/QuitSignal.h"
@@ -470,22 +471,14 @@ Request *takeRequest(const QString &path)
     return request;
 }
 
-using Act = std::function<bool(int parent, const QByteArray &hidden, const QByteArray &name, QString *why)>;
+using Act = HeldRemoval::Act;
 
 // Acts on the item only while it is the scanned one (any item when `scanned`
-// is null). The item is first renamed to a private name inside the folder
-// handle, written down before (PrivateNames); what that name holds is
-// checked and acted on, so a program swapping names at any instant can never
-// put another item under the act. A changed item, or one the act left, gets
-// its name back (or the first free "name 2" form). Once a quit signal came
-// no act begins.
+// is null), through HeldRemoval's check-and-act in its folder's handle, so a
+// program swapping names at any instant can never put another item under
+// the act. Once a quit signal came no act begins.
 bool actOnScanned(const QString &path, const ScannedIdentity *scanned, QString *why, const Act &act)
 {
-    const QuitSignal::Act underWay;
-    if (!underWay.allowed()) {
-        *why = QStringLiteral("Moravel is quitting");
-        return false;
-    }
     QByteArray name;
     int error = 0;
     const int parent = openParentOf(path, &name, &error);
@@ -493,48 +486,7 @@ bool actOnScanned(const QString &path, const ScannedIdentity *scanned, QString *
         *why = ScannedIdentity::lookupFailure(error);
         return false;
     }
-    // A mount's root is not the user's to remove, nor to move.
-    if (DiskBoundary(parent).stopsAt(name.constData())) {
-        ::close(parent);
-        *why = DiskBoundary::itemReason();
-        return false;
-    }
-    QByteArray hidden;
-    QByteArray record;
-    bool isHidden = false;
-    error = 0;
-    for (int attempt = 0; attempt < 8 && !isHidden; ++attempt) {
-        hidden = PrivateNames::make();
-        record = PrivateNames::record(PrivateNames::Kind::Hidden, parent, name, hidden);
-        if (record.isEmpty())
-            break;
-        isHidden = FileRemover::renameNoReplace(parent, name, parent, hidden, &error);
-        if (!isHidden)
-            PrivateNames::forget(record);
-        if (!isHidden && error != EEXIST)
-            break;
-    }
-    if (!isHidden) {
-        ::close(parent);
-        *why = record.isEmpty() ? QStringLiteral("its private name could not be written down") : ScannedIdentity::lookupFailure(error);
-        return false;
-    }
-    RemovalStep::reached(RemovalStep::Step::Hidden);
-    struct stat st;
-    const bool seen = ::fstatat(parent, hidden.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-    *why = !seen ? ScannedIdentity::lookupFailure(errno) : scanned ? scanned->changeFrom(ScannedIdentity::fromStat(st)) : QString();
-    const bool done = why->isEmpty() && act(parent, hidden, name, why);
-    QByteArray given = name;
-    const bool settled = isGoneAt(parent, hidden) || PrivateNames::giveNameBack(parent, hidden, name, &given);
-    if (!settled)
-        ConsoleLog::log(QStringLiteral("%1 could not get its name back; it stays as %2 until the next start")
-                            .arg(FileName::display(path), FileName::display(FileName::decode(hidden))));
-    else if (given != name)
-        ConsoleLog::log(QStringLiteral("Its name was taken meanwhile, so %1 is back as %2")
-                            .arg(FileName::display(path), FileName::display(FileName::decode(given))));
-    // Kept while the item still has its private name: the next start tries again.
-    if (settled)
-        PrivateNames::forget(record);
+    const bool done = HeldRemoval::act(parent, name, scanned, act, FileName::display(path), why);
     ::close(parent);
     return done;
 }

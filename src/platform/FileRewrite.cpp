@@ -9,6 +9,7 @@
 #include "platform/ConsoleLog.h"
 #include "platform/FileName.h"
 #include "platform/FileRemover.h"
+#include "platform/HeldRemoval.h"
 #include "platform/PlistCodec.h"
 #include "platform/PrivateNames.h"
 #include "platform/QuitSignal.h"
@@ -102,19 +103,6 @@ void takeAway(int folder, const Private &entry)
         ConsoleLog::log(QStringLiteral("Cannot take away %1; the next start does").arg(shown(entry.name)));
 }
 
-// The hidden entry gets `name` back, or the first free "name 2" form.
-void giveBack(int folder, const QByteArray &name, const Private &hidden)
-{
-    QByteArray given = name;
-    if (isGone(folder, hidden.name) || PrivateNames::giveNameBack(folder, hidden.name, name, &given))
-        PrivateNames::forget(hidden.record);
-    else
-        ConsoleLog::log(
-            QStringLiteral("%1 could not get its name back; it stays as %2 until the next start").arg(shown(name), shown(hidden.name)));
-    if (given != name)
-        ConsoleLog::log(QStringLiteral("Its name was taken meanwhile, so %1 is back as %2").arg(shown(name), shown(given)));
-}
-
 // The new item takes the old one's owner (where the system lets it) and
 // mode; *written gets it as it then is.
 bool takeOver(int folder, const QByteArray &fresh, const struct stat &old, ScannedIdentity *written)
@@ -166,7 +154,7 @@ Outcome nameStraight(int folder, const QByteArray &name, const Private &fresh, c
 {
     int error = 0;
     if (!FileRemover::renameNoReplace(folder, fresh.name, folder, name, &error)) {
-        giveBack(folder, name, hidden);
+        HeldRemoval::giveBack(folder, hidden.name, name, hidden.record, shown(name));
         takeAway(folder, fresh);
         const bool taken = error == EEXIST || error == ENOTEMPTY;
         *why = taken ? QStringLiteral("its name was taken meanwhile") : QStringLiteral("it could not be written");
@@ -240,7 +228,7 @@ Outcome rewrite(int folder, const QByteArray &name, const ScannedIdentity &read,
         outcome = Outcome::Failed;
     }
     if (outcome != Outcome::Replaced) {
-        giveBack(folder, name, hidden);
+        HeldRemoval::giveBack(folder, hidden.name, name, hidden.record, shown(name));
         takeAway(folder, fresh);
         return outcome;
     }
@@ -249,7 +237,7 @@ Outcome rewrite(int folder, const QByteArray &name, const ScannedIdentity &read,
         if (errno == EINVAL || errno == ENOSYS)
             return nameStraight(folder, name, fresh, hidden, why);
         ConsoleLog::log(QStringLiteral("Cannot put the new %1 in place: %2").arg(shown(name), systemWords(errno)));
-        giveBack(folder, name, hidden);
+        HeldRemoval::giveBack(folder, hidden.name, name, hidden.record, shown(name));
         takeAway(folder, fresh);
         *why = QStringLiteral("it could not be written");
         return Outcome::Failed;
@@ -260,12 +248,12 @@ Outcome rewrite(int folder, const QByteArray &name, const ScannedIdentity &read,
         const bool taken = error == EEXIST || error == ENOTEMPTY;
         *why = taken ? QStringLiteral("its name was taken meanwhile") : QStringLiteral("it could not be written");
         if (::renameat2(folder, fresh.name.constData(), folder, hidden.name.constData(), RENAME_EXCHANGE) == 0) {
-            giveBack(folder, name, hidden);
+            HeldRemoval::giveBack(folder, hidden.name, name, hidden.record, shown(name));
             takeAway(folder, fresh);
         } else {
             // Both stay, each under a name of its own.
-            giveBack(folder, name, hidden);
-            giveBack(folder, name, fresh);
+            HeldRemoval::giveBack(folder, hidden.name, name, hidden.record, shown(name));
+            HeldRemoval::giveBack(folder, fresh.name, name, fresh.record, shown(name));
         }
         return taken ? Outcome::Changed : Outcome::Failed;
     }

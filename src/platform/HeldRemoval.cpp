@@ -43,11 +43,23 @@ QByteArray hide(int folder, const QByteArray &name, QByteArray *record, QString 
     return {};
 }
 
-// Unlinks the hidden entry, now checked; a folder only when empty.
-Outcome unlinkHidden(int folder, const QByteArray &hidden, bool isFolder, QString *why)
+bool isGone(int folder, const QByteArray &name)
 {
-    if (::unlinkat(folder, hidden.constData(), isFolder ? AT_REMOVEDIR : 0) == 0)
+    struct stat st;
+    return ::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
+}
+
+// Unlinks the hidden entry, now checked; a folder only when empty.
+Outcome unlinkHidden(int folder, const QByteArray &hidden, QString *why)
+{
+    bool isFolder = false;
+    if (::unlinkat(folder, hidden.constData(), 0) == 0)
         return Outcome::Removed;
+    if (errno == EISDIR) {
+        isFolder = true;
+        if (::unlinkat(folder, hidden.constData(), AT_REMOVEDIR) == 0)
+            return Outcome::Removed;
+    }
     const int error = errno;
     if (isFolder && (error == ENOTEMPTY || error == EEXIST)) {
         *why = QStringLiteral("something is in it");
@@ -61,56 +73,69 @@ Outcome unlinkHidden(int folder, const QByteArray &hidden, bool isFolder, QStrin
     return Outcome::Failed;
 }
 
-Outcome act(int folder, const QByteArray &name, const ScannedIdentity &expected, QString *why)
+} // namespace
+
+bool HeldRemoval::act(int folder, const QByteArray &name, const ScannedIdentity *expected, const Act &act, const QString &shown,
+    QString *why, Outcome *stayed)
 {
+    Outcome before = Outcome::Failed;
+    const auto stop = [&](Outcome outcome) {
+        if (stayed)
+            *stayed = outcome;
+        return false;
+    };
     const QuitSignal::Act underWay;
     if (!underWay.allowed()) {
         *why = QStringLiteral("Moravel is quitting");
-        return Outcome::Failed;
+        return stop(Outcome::Failed);
     }
+    // A mount's root is not the user's to remove, nor to move.
     if (DiskBoundary(folder).stopsAt(name.constData())) {
         *why = DiskBoundary::itemReason();
-        return Outcome::OtherDisk;
+        return stop(Outcome::OtherDisk);
     }
     QByteArray record;
-    Outcome outcome = Outcome::Changed;
-    const QByteArray hidden = hide(folder, name, &record, why, &outcome);
+    const QByteArray hidden = hide(folder, name, &record, why, &before);
     if (hidden.isEmpty())
-        return outcome;
+        return stop(before);
     RemovalStep::reached(RemovalStep::Step::Hidden);
-    // What the private name holds is what goes: a program swapping names
-    // cannot put anything else under it.
-    struct stat st
-    {
-    };
+    // What the private name holds is what is acted on: a program swapping
+    // names cannot put anything else under it.
+    struct stat st;
     const bool seen = ::fstatat(folder, hidden.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-    *why = seen ? expected.changeFrom(ScannedIdentity::fromStat(st)) : ScannedIdentity::lookupFailure(errno);
-    if (why->isEmpty())
-        outcome = unlinkHidden(folder, hidden, S_ISDIR(st.st_mode), why);
-    if (outcome == Outcome::Removed) {
-        PrivateNames::forget(record);
-        return outcome;
-    }
-    QByteArray given = name;
-    if (!PrivateNames::giveNameBack(folder, hidden, name, &given)) {
-        // The record stays: the next start gives the name back.
-        ConsoleLog::log(QStringLiteral("%1 could not get its name back; it stays as %2 until the next start")
-                            .arg(FileName::display(FileName::decode(name)), FileName::display(FileName::decode(hidden))));
-        return outcome;
-    }
-    if (given != name)
-        ConsoleLog::log(QStringLiteral("Its name was taken meanwhile, so %1 is back as %2")
-                            .arg(FileName::display(FileName::decode(name)), FileName::display(FileName::decode(given))));
-    PrivateNames::forget(record);
-    return outcome;
+    *why = !seen ? ScannedIdentity::lookupFailure(errno) : expected ? expected->changeFrom(ScannedIdentity::fromStat(st)) : QString();
+    const bool checked = why->isEmpty();
+    const bool done = checked && act(folder, hidden, name, why);
+    giveBack(folder, hidden, name, record, shown);
+    return done || (checked ? false : stop(Outcome::Changed));
 }
 
-} // namespace
+void HeldRemoval::giveBack(int folder, const QByteArray &hidden, const QByteArray &name, const QByteArray &record, const QString &shown)
+{
+    QByteArray given = name;
+    const bool settled = isGone(folder, hidden) || PrivateNames::giveNameBack(folder, hidden, name, &given);
+    if (!settled)
+        ConsoleLog::log(QStringLiteral("%1 could not get its name back; it stays as %2 until the next start")
+                            .arg(shown, FileName::display(FileName::decode(hidden))));
+    else if (given != name)
+        ConsoleLog::log(
+            QStringLiteral("Its name was taken meanwhile, so %1 is back as %2").arg(shown, FileName::display(FileName::decode(given))));
+    // Kept while the item still has its private name: the next start tries again.
+    if (settled)
+        PrivateNames::forget(record);
+}
 
 HeldRemoval::Outcome HeldRemoval::remove(int folder, const QByteArray &name, const ScannedIdentity &expected, QString *why)
 {
     QString reason;
-    const Outcome outcome = act(folder, name, expected, &reason);
+    Outcome outcome = Outcome::Failed;
+    act(
+        folder, name, &expected,
+        [&outcome](int in, const QByteArray &hidden, const QByteArray &, QString *w) {
+            outcome = unlinkHidden(in, hidden, w);
+            return outcome == Outcome::Removed;
+        },
+        FileName::display(FileName::decode(name)), &reason, &outcome);
     if (outcome != Outcome::Removed)
         ConsoleLog::log(QStringLiteral("Not removed (%1): %2").arg(reason, FileName::display(FileName::decode(name))));
     if (why)

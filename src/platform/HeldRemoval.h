@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 class ScannedIdentity;
 
@@ -26,4 +27,21 @@ public:
 
     // *why says why the entry stayed (also in the console log).
     static Outcome remove(int folder, const QByteArray &name, const ScannedIdentity &expected, QString *why = nullptr);
+
+    // What is done to the entry under its private name `hidden`: true when
+    // done, else *why says why it stayed.
+    using Act = std::function<bool(int folder, const QByteArray &hidden, const QByteArray &name, QString *why)>;
+
+    // The check-and-act itself, for any act (removal or move): the entry is
+    // hidden as above, checked to be `expected` (any entry when null), acted
+    // on, and whatever is still there gets its name back. false with *why
+    // when it stayed; *stayed (when given) then says why the act never
+    // began: Changed, OtherDisk or Failed. `shown` names it in the log.
+    static bool act(int folder, const QByteArray &name, const ScannedIdentity *expected, const Act &act, const QString &shown, QString *why,
+        Outcome *stayed = nullptr);
+
+    // An entry left under its private name `hidden` gets `name` back (the
+    // first free "name 2" form when taken) and its record goes; the record
+    // stays when neither is possible, for the next start.
+    static void giveBack(int folder, const QByteArray &hidden, const QByteArray &name, const QByteArray &record, const QString &shown);
 };

@@ -1,13 +1,13 @@
 #include "platform/LoginItemSwitch.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
 #include "platform/AppPaths.h"
 #include "platform/ConsoleLog.h"
+#include "platform/FileRemover.h"
 #include "platform/FileRewrite.h"
 #include "platform/OutsideFile.h"
 
@@ -42,6 +42,23 @@ QString execArgument(const QString &argument)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
+// The entry goes only as it was read and only when it is one Moravel wrote
+// for the identifier: whatever another program puts under its name stays.
+bool removeEntry(const QString &identifier, const QString &entryPath)
+{
+    ScannedIdentity current;
+    const OutsideFile::Result existing = FileRewrite::read(entryPath, &current, kEntryCap);
+    if (existing.missing)
+        return true;
+    QString why = existing.why;
+    if (existing.ok && !existing.bytes.contains("\nX-Moravel-Identifier=" + identifier.toUtf8() + '\n'))
+        why = QStringLiteral("it is not the entry Moravel wrote");
+    if (existing.ok && why.isEmpty() && FileRemover::instance().removeScanned(entryPath, current, &why))
+        return true;
+    ConsoleLog::log(QStringLiteral("Login item switch: cannot remove %1, %2").arg(entryPath, why));
+    return false;
+}
+
 } // namespace
 
 QString LoginItemSwitch::desktopEntryPath(const QString &identifier)
@@ -62,13 +79,8 @@ bool LoginItemSwitch::setEnabled(const QString &identifier, bool enabled)
         return false;
     }
     const QString entryPath = desktopEntryPath(identifier);
-    if (!enabled) {
-        if (QFileInfo::exists(entryPath) && !QFile::remove(entryPath)) {
-            ConsoleLog::log(QStringLiteral("Login item switch: cannot remove %1").arg(entryPath));
-            return false;
-        }
-        return true;
-    }
+    if (!enabled)
+        return removeEntry(identifier, entryPath);
     const QString helper = helperExecutable(identifier);
     const QFileInfo helperInfo(helper);
     if (!helperInfo.isFile() || !helperInfo.isExecutable()) {

@@ -5,6 +5,7 @@
 #include "platform/RemovalStep.h"
 #include "public/CommonFunction.h"
 #include "support/LargeBundle.h"
+#include "support/LockedFolder.h"
 #include "support/StepTrigger.h"
 #include "uninstaller/StoppedRemoval.h"
 
@@ -95,4 +96,27 @@ TEST_F(AdwareStoppedHelper, AStopInsideTheHelperKeepsItWholeAndFoundAgain)
     EXPECT_EQ(pathsOf(scanner.clearData()), QStringList{helper});
     EXPECT_FALSE(QFileInfo::exists(helper));
     EXPECT_EQ(scanner.cleanedBytes(), stayed);
+}
+
+// A folder inside the helper that nothing can be removed from: the rest of
+// the helper goes and counts as cleaned; the finding keeps what stayed and
+// says why.
+TEST_F(AdwareStoppedHelper, WhatWentOfAHelperThatStayedCountsAsCleaned)
+{
+    TestFiles::write(helper + "/Contents/kept/held.bin", QByteArray(5000, 'k'));
+    const AdwarePtr found = rescanForHelper();
+    ASSERT_NE(found, nullptr);
+    const qint64 scanSize = found->size();
+    const LockedFolder locked(helper + "/Contents/kept");
+    if (!locked.locked())
+        GTEST_SKIP() << "folders cannot be locked here";
+
+    scanner.createCleanData();
+    EXPECT_EQ(pathsOf(scanner.clearData()), QStringList{extension});
+    const qint64 stayed = CommonFunction::directorySize(helper);
+    EXPECT_GT(stayed, 0);
+    EXPECT_LT(stayed, scanSize / 10);
+    EXPECT_EQ(found->size(), stayed);
+    EXPECT_FALSE(found->whyStayed().isEmpty());
+    EXPECT_EQ(scanner.cleanedBytes(), 900 + scanSize - stayed);
 }

@@ -126,8 +126,9 @@ TEST(JunkStoppedSumTest, TheTrashCategoryCountsWhatWentAfterAStoppedScan)
     ASSERT_GE(listed.load(), 10);
 
     const ScaneOuputObjectPtr backup = itemAt(engine, 2, path(".Trash/Holiday backup"));
-    if (backup)
+    if (backup) {
         EXPECT_EQ(backup->fileSize(), 4'000'000) << "offered with part of its size";
+    }
     ASSERT_TRUE(itemAt(engine, 2, path(".Trash/old-report.pdf")));
     const DiskSnapshot before(path(".Trash"));
     engine.createCleanData();

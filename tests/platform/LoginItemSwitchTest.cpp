@@ -7,6 +7,7 @@
 
 #include "platform/AppPaths.h"
 #include "platform/LoginItemSwitch.h"
+#include "support/NameSwapper.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -89,4 +90,42 @@ TEST_F(LoginItemSwitchTest, AHiddenEntryIsOff)
     file.write("Hidden=true\n");
     file.close();
     EXPECT_FALSE(LoginItemSwitch::isEnabled(LoginItemSwitch::QuilletIdentifier));
+}
+
+// Switching off while another program exchanges the entry's name with the
+// user's notes: the notes are never removed; a switch-off that answers
+// success took the entry.
+TEST_F(LoginItemSwitchTest, SwitchingOffNeverRemovesWhatTookTheEntrysName)
+{
+    installHelper("Quillet");
+    const QString id = LoginItemSwitch::QuilletIdentifier;
+    const QString entry = LoginItemSwitch::desktopEntryPath(id);
+    const QString notes = TestEnvironment::home() + "/.config/MyNotes.txt";
+    int refused = 0;
+    for (int round = 0; round < 150; ++round) {
+        QDir(QFileInfo(entry).absolutePath()).removeRecursively();
+        QFile::remove(notes);
+        ASSERT_TRUE(LoginItemSwitch::setEnabled(id, true));
+        QFile file(notes);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("my notes\n");
+        file.close();
+        const quint64 notesInode = NameSwapper::inodeOf(notes);
+        const quint64 entryInode = NameSwapper::inodeOf(entry);
+        bool off = false;
+        {
+            NameSwapper swapper(entry, notes, 400);
+            off = LoginItemSwitch::setEnabled(id, false);
+        }
+        const QString notesNow = NameSwapper::inodeOf(notes) == notesInode ? notes : entry;
+        ASSERT_EQ(NameSwapper::inodeOf(notesNow), notesInode) << "the notes are gone, round " << round;
+        EXPECT_EQ(readFile(notesNow), "my notes\n");
+        if (off) {
+            EXPECT_NE(NameSwapper::inodeOf(notes), entryInode);
+            EXPECT_NE(NameSwapper::inodeOf(entry), entryInode);
+        } else {
+            ++refused;
+        }
+    }
+    RecordProperty("refused", refused);
 }

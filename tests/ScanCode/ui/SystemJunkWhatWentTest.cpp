@@ -108,8 +108,9 @@ TEST_P(SystemJunkWhatWentTest, ThePageCountsWhatWentAndTheRowSaysWhyTheRestStaye
     EXPECT_EQ(screen()->report()->canotRemove(), QStringList{homePath(kBrowser)});
     // So is the user caches' line in the log.
     for (const CleanDataPtr &line : screen()->cleanReportVC()->datas()) {
-        if (line->obj().toInt() == 0)
+        if (line->obj().toInt() == 0) {
             EXPECT_EQ(line->size(), caches.goneBytes());
+        }
     }
 
     // The folder's row holds what stayed and says why, on the row itself and over it.
@@ -123,8 +124,9 @@ TEST_P(SystemJunkWhatWentTest, ThePageCountsWhatWentAndTheRowSaysWhyTheRestStaye
     EXPECT_EQ(index.data(FileItemModel::SizeTextRole).toString(), CommonFunction::getSizeString(browserAtScan - browserWent));
     EXPECT_TRUE(index.data(FileItemModel::CanotRemoveRole).toBool());
     const QString why = LanguageSetting::localizedString(QString::fromUtf8(c.why));
-    if (language != "en")
+    if (language != "en") {
         EXPECT_NE(why, QString::fromUtf8(c.why)) << "no translation of the reason";
+    }
     EXPECT_EQ(index.data(FileItemModel::CanotRemoveWhyRole).toString(), why);
     EXPECT_EQ(index.data(Qt::ToolTipRole).toString(), why);
     QTest::mouseMove(delegate->window(), QPoint(2, 2));

@@ -102,8 +102,9 @@ TEST_P(OldPartlyRemovedScreenTest, TheTotalIsWhatWentAndTheLineSaysWhyTheRestSta
     ASSERT_EQ(panel->datas().size(), 1);
     ASSERT_EQ(panel->cannotRemoveReasons().size(), 1);
     const QString why = LanguageSetting::localizedString(QString::fromUtf8(c.why));
-    if (language != "en")
+    if (language != "en") {
         EXPECT_NE(why, QString::fromUtf8(c.why)) << "no translation of the reason";
+    }
     QLabel *reason = panel->cannotRemoveReasons().first();
     EXPECT_TRUE(reason->isVisible());
     EXPECT_TRUE(reason->text() == why || reason->toolTip() == why) << reason->text().toStdString();
