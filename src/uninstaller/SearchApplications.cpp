@@ -621,6 +621,7 @@ bool SearchApplications::removeAppItem(const AppItemPtr &item, AppItemList *remo
                 stopped = true;
                 keepStopped(row, item, result);
             } else if (!gone) {
+                countWhatWent(row, item, result);
                 result->addCannotRemovePath(row->path(), why);
                 handled.append(row);
                 row->setWhyStayed(why);
@@ -665,7 +666,17 @@ void SearchApplications::keepStopped(const SubAppFileObjPtr &row, const AppItemP
     row->setWhyStayed(StoppedRemoval::reason());
     result->addCannotRemovePath(row->path(), row->whyStayed());
     ConsoleLog::log(QStringLiteral("Uninstaller: \"%1\" stays: %2").arg(FileName::display(row->path()), row->whyStayed()));
-    // What went of a folder is freed; the row and its application keep what stayed.
+    countWhatWent(row, item, result);
+    QMutexLocker locker(&m_listLock);
+    if (!m_stoppedRows.contains(row))
+        m_stoppedRows.append(row);
+}
+
+void SearchApplications::countWhatWent(const SubAppFileObjPtr &row, const AppItemPtr &item, const CleanResultPtr &result)
+{
+    // A folder a removal left part removed (a Stop, a mount inside, an entry
+    // that would not go): what went is freed; the row and its application
+    // keep what stayed.
     const qint64 left = StoppedRemoval::sizeLeft(row->path(), row->scanned());
     if (left >= 0 && left < row->size()) {
         result->setTotleSize(result->totleSize() + row->size() - left);
@@ -673,9 +684,6 @@ void SearchApplications::keepStopped(const SubAppFileObjPtr &row, const AppItemP
         if (row->path() == item->path())
             item->setSize(left);
     }
-    QMutexLocker locker(&m_listLock);
-    if (!m_stoppedRows.contains(row))
-        m_stoppedRows.append(row);
 }
 
 SubAppFileObjList SearchApplications::stoppedRows() const

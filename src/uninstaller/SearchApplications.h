@@ -305,6 +305,7 @@ private:
     AppItemPtr singleItem(const QString &path) const;
     void replaceList(const AppItemList &list);
     void keepStopped(const SubAppFileObjPtr &row, const AppItemPtr &item, const CleanResultPtr &result);
+    void countWhatWent(const SubAppFileObjPtr &row, const AppItemPtr &item, const CleanResultPtr &result);
 
     const QString m_key;
     const bool m_forAdware;

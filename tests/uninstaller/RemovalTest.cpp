@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <sys/stat.h>
@@ -527,4 +528,36 @@ TEST_F(RemovalTest, ARowChangedAfterTheScanStaysAndItsLineFails)
         EXPECT_TRUE(QFileInfo::exists(product));
     }
     UserDefaults::standard().removeObjectForKey("REMOVE_IMMEDIATE4");
+}
+
+// A leftover folder removed at once but only in part (a folder inside it
+// nothing can be removed from): what went counts in the report's total, and
+// the row kept with its reason holds what stayed.
+TEST_F(RemovalTest, WhatWentOfAFolderThatStayedCounts)
+{
+    QFile::remove(cache);
+    TestFiles::write(cache + "/big.bin", QByteArray(40000, 'c'));
+    TestFiles::write(cache + "/kept/held.bin", QByteArray(3000, 'k'));
+    search = engine();
+    UserDefaults::standard().setValue("REMOVE_IMMEDIATE4", true);
+    const AppItemList apps = choose({product});
+    ASSERT_EQ(apps.size(), 1);
+    const SubAppFileObjList rows = apps[0]->fileDatas();
+    ASSERT_EQ(rowPaths(rows), (QStringList{product, cache, prefs}));
+    qint64 total = 0;
+    for (const SubAppFileObjPtr &row : rows)
+        total += row->size();
+    const LockedFolder locked(cache + "/kept");
+    if (!locked.locked())
+        GTEST_SKIP() << "folders cannot be locked here";
+
+    const CleanResultPtr result = remove();
+    EXPECT_FALSE(QFileInfo::exists(cache + "/big.bin"));
+    ASSERT_TRUE(QFileInfo::exists(cache + "/kept/held.bin"));
+    const qint64 stayed = CommonFunction::directorySize(cache);
+    EXPECT_EQ(rows[1]->size(), stayed);
+    EXPECT_TRUE(rows[1]->cannotRemoved());
+    EXPECT_FALSE(rows[1]->whyStayed().isEmpty());
+    EXPECT_EQ(result->totleSize(), total - stayed);
+    EXPECT_EQ(result->cannotRemovePaths(), QStringList{cache});
 }
