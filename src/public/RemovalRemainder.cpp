@@ -1,5 +1,7 @@
 #include "public/RemovalRemainder.h"
 
+#include <sys/stat.h>
+
 #include "platform/ConsoleLog.h"
 #include "platform/FileName.h"
 #include "platform/ScannedIdentity.h"
@@ -8,9 +10,21 @@ RemovalRemainder::Measure RemovalRemainder::measure(const QString &path, const S
 {
     Measure result;
     result.left = sizeAtScan;
-    if (scanned.kind() != ScannedIdentity::Kind::Folder || !scanned.changeAt(path).isEmpty())
+    if (scanned.kind() != ScannedIdentity::Kind::Folder)
         return result;
-    result.left = sum(path);
+    const QByteArray name = FileName::encode(path);
+    struct stat before;
+    if (::lstat(name.constData(), &before) != 0 || !scanned.changeFrom(ScannedIdentity::fromStat(before)).isEmpty())
+        return result;
+    const qint64 left = sum(path);
+    // The sum goes by path: a program renaming the folder meanwhile could
+    // have put another one under it. A rename changes the folder's change
+    // time, so an unchanged one says the sum was the folder's own.
+    struct stat after;
+    if (::lstat(name.constData(), &after) != 0 || after.st_dev != before.st_dev || after.st_ino != before.st_ino
+        || after.st_ctim.tv_sec != before.st_ctim.tv_sec || after.st_ctim.tv_nsec != before.st_ctim.tv_nsec)
+        return result;
+    result.left = left;
     result.went = qMax<qint64>(0, sizeAtScan - result.left);
     return result;
 }

@@ -26,8 +26,8 @@ public:
 
     // The folder at `path`, still the one the scan saw (`scanned`), measured
     // with `sum`; it held `sizeAtScan` then. Anything else (a file, which
-    // stays whole, an item gone or replaced) counts nothing and keeps
-    // `sizeAtScan`: nobody can tell what of it went.
+    // stays whole, an item gone or replaced, or renamed while it was summed)
+    // counts nothing and keeps `sizeAtScan`: nobody can tell what of it went.
     static Measure measure(const QString &path, const ScannedIdentity &scanned, qint64 sizeAtScan, const Sum &sum);
 
     // The reason a page shows for an item that stayed: the remover's `why`,

@@ -184,7 +184,9 @@ TEST(BoundedStoresTest, AnEndlessViewAsAFaviconTableIsRefused)
     const ChildPeak run = ChildPeak::run(QStringLiteral("BoundedStoresChild.DISABLED_ScanWithEndlessFaviconViews"), 120000);
     EXPECT_TRUE(run.ended) << "the scan did not end, or a temporary file grew past 256 MB: " << run.largestTempBytes;
     EXPECT_TRUE(run.passed) << qPrintable(run.output);
-    EXPECT_LT(run.peakKilobytes, kGigabyteKilobytes) << "peak " << run.peakKilobytes / 1024 << " MB";
+    if (ChildPeak::peakIsMeaningful()) {
+        EXPECT_LT(run.peakKilobytes, kGigabyteKilobytes) << "peak " << run.peakKilobytes / 1024 << " MB";
+    }
     EXPECT_LT(run.largestTempBytes, 16 * 1024 * 1024);
 }
 
@@ -196,7 +198,9 @@ TEST(BoundedStoresTest, ThePrivacyScanOfComputedStoresStaysUnderAGigabyte)
     const ChildPeak run = ChildPeak::run(QStringLiteral("BoundedStoresChild.DISABLED_ScanComputedHistories"), 120000);
     EXPECT_TRUE(run.ended) << "the scan did not end";
     EXPECT_TRUE(run.passed) << qPrintable(run.output);
-    EXPECT_LT(run.peakKilobytes, kGigabyteKilobytes) << "peak " << run.peakKilobytes / 1024 << " MB";
+    if (ChildPeak::peakIsMeaningful()) {
+        EXPECT_LT(run.peakKilobytes, kGigabyteKilobytes) << "peak " << run.peakKilobytes / 1024 << " MB";
+    }
 }
 
 namespace {

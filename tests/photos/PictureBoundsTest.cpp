@@ -211,7 +211,9 @@ TEST(PictureBoundsTest, TheSimilarPhotosScanOfHostilePicturesStaysUnderAGigabyte
         const ChildPeak run = ChildPeak::run(child);
         EXPECT_TRUE(run.ended) << "the scan did not end";
         EXPECT_TRUE(run.passed) << qPrintable(run.output);
-        EXPECT_LT(run.peakKilobytes, kGigabyteKilobytes) << "peak " << run.peakKilobytes / 1024 << " MB";
+        if (ChildPeak::peakIsMeaningful()) {
+            EXPECT_LT(run.peakKilobytes, kGigabyteKilobytes) << "peak " << run.peakKilobytes / 1024 << " MB";
+        }
     }
 }
 

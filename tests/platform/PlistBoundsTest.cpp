@@ -102,7 +102,9 @@ TEST(PlistBoundsTest, TheJunkScanOfAHugeLaunchAgentStaysUnderAGigabyte)
     const ChildPeak run = ChildPeak::run(QStringLiteral("PlistBoundsChild.DISABLED_JunkScanWithAHugeLaunchAgent"));
     EXPECT_TRUE(run.ended) << "the scan did not end";
     EXPECT_TRUE(run.passed) << qPrintable(run.output);
-    EXPECT_LT(run.peakKilobytes, 1024L * 1024L) << "peak " << run.peakKilobytes / 1024 << " MB";
+    if (ChildPeak::peakIsMeaningful()) {
+        EXPECT_LT(run.peakKilobytes, 1024L * 1024L) << "peak " << run.peakKilobytes / 1024 << " MB";
+    }
 }
 
 TEST(PlistBoundsChild, DISABLED_JunkScanWithAHugeLaunchAgent)

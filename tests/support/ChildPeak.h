@@ -22,6 +22,19 @@ struct ChildPeak
 
     // `test` is "Suite.DISABLED_Name".
     static ChildPeak run(const QString &test, int timeoutMs = 240000, qint64 maxTempBytes = qint64(256) * 1024 * 1024);
+    // Whether a peak is Moravel's own: the address sanitizer's shadow memory
+    // and quarantine of freed blocks come on top of it, so a memory bound is
+    // only checked in ordinary builds.
+    static constexpr bool peakIsMeaningful()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        return false;
+#elif defined(__has_feature)
+        return !__has_feature(address_sanitizer);
+#else
+        return true;
+#endif
+    }
     // The largest deleted file in a temporary folder (SQLITE_TMPDIR, TMPDIR,
     // /var/tmp, /usr/tmp, /tmp) the process holds open now, in bytes.
     static qint64 largestDeletedFile(long pid);
