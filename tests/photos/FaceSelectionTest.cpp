@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "photos/PhotoFixture.h"
+#include "platform/Dispatch.h"
 #include "platform/FaceDetector.h"
 
 using namespace PhotoFixture;
@@ -201,12 +202,12 @@ class EyePassTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        threads = QThreadPool::globalInstance()->maxThreadCount();
+        threads = Dispatch::parallelPool()->maxThreadCount();
         FaceDetector::setInstance(&detector);
     }
     void TearDown() override
     {
-        QThreadPool::globalInstance()->setMaxThreadCount(threads);
+        Dispatch::parallelPool()->setMaxThreadCount(threads);
         FaceDetector::setInstance(nullptr);
         MetadataQuery::setFactory(nullptr);
     }
@@ -257,7 +258,7 @@ TEST_F(EyePassTest, SeveralThreadsFlagAsOneThread)
         detector.results.insert(files.at(i), FaceDetector::Result{layouts.at(i % layouts.size()), 300, 300});
     answer(files);
 
-    QThreadPool::globalInstance()->setMaxThreadCount(1);
+    Dispatch::parallelPool()->setMaxThreadCount(1);
     ASSERT_TRUE(scan({path(QStringLiteral("eyes"))}, 1));
     ASSERT_EQ(groupNames().size(), 4);
     const QStringList one = marks();
@@ -266,7 +267,7 @@ TEST_F(EyePassTest, SeveralThreadsFlagAsOneThread)
     EXPECT_TRUE(one.contains(QStringLiteral("p1-0.png:0:2:38900"))) << qPrintable(one.join(QLatin1Char(' ')));
     EXPECT_TRUE(one.contains(QStringLiteral("p1-1.png:1:1:0"))) << qPrintable(one.join(QLatin1Char(' ')));
 
-    QThreadPool::globalInstance()->setMaxThreadCount(4);
+    Dispatch::parallelPool()->setMaxThreadCount(4);
     ASSERT_TRUE(scan({path(QStringLiteral("eyes"))}, 1));
     EXPECT_EQ(marks(), one);
 }
@@ -283,7 +284,7 @@ TEST_F(EyePassTest, AStopMidPassLeavesTheLaterPhotosUnflagged)
     for (int i = stopAt + 1; i < files.size(); ++i)
         detector.heldUntilStop.insert(files.at(i));
     for (const int threads : {1, 4}) {
-        QThreadPool::globalInstance()->setMaxThreadCount(threads);
+        Dispatch::parallelPool()->setMaxThreadCount(threads);
         detector.seen.clear();
         detector.stopped = false;
         ASSERT_TRUE(scan({path(QStringLiteral("eyes"))}, 1)) << threads;
