@@ -4,8 +4,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "platform/AliasRecord.h"
+#include "platform/FileName.h"
 #include "platform/LoginItemStore.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PlistCodec.h"
@@ -112,6 +114,20 @@ TEST_F(LoginItemStoreTest, StartsABinaryListWhenThereIsNone)
     const QVariantList list = PlistCodec::fromData(bytes).toMap().value("SessionItems").toMap().value("CustomListItems").toList();
     ASSERT_EQ(list.size(), 1);
     EXPECT_EQ(AliasRecord::resolve(list[0].toMap().value("Alias").toByteArray()), path("Apps/Mail.app"));
+}
+
+// A home whose name is not text: the list and its folders are made under
+// the name's own bytes, not under a look-alike.
+TEST_F(LoginItemStoreTest, AHomeWhoseNameIsNotTextKeepsItsBytes)
+{
+    const QByteArray home = FileName::encode(m_dir.path()) + "/caf\xE9";
+    const QByteArray list = home + "/Library/Preferences/com.apple.loginitems.plist";
+    LoginItemStore store(FileName::decode(list));
+    ASSERT_TRUE(store.add("Mail", path("Apps/Mail.app")));
+    EXPECT_EQ(::access(list.constData(), F_OK), 0);
+    const QByteArray lookAlike = FileName::encode(m_dir.path()) + "/caf\xEF\xBF\xBD";
+    EXPECT_NE(::access(lookAlike.constData(), F_OK), 0) << "a folder named with U+FFFD was made";
+    EXPECT_EQ(namesOf(store.items()), QStringList{"Mail"});
 }
 
 TEST_F(LoginItemStoreTest, RemovesOnlyTheEntryAskedFor)
