@@ -107,7 +107,9 @@ bool HeldRemoval::act(int folder, const QByteArray &name, const ScannedIdentity 
     const bool checked = why->isEmpty();
     const bool done = checked && act(folder, hidden, name, why);
     giveBack(folder, hidden, name, record, shown);
-    return done || (checked ? false : stop(Outcome::Changed));
+    if (!checked)
+        return stop(Outcome::Changed);
+    return done;
 }
 
 void HeldRemoval::giveBack(int folder, const QByteArray &hidden, const QByteArray &name, const QByteArray &record, const QString &shown)
