@@ -1,5 +1,6 @@
 #include <QThread>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -42,7 +43,8 @@ private:
             OldFileScan::shareOldFileScan()->stop();
             Dispatch::mainAsync([this] {
                 std::unique_lock<std::mutex> held(m_lock);
-                m_changed.wait(held, [this] { return m_ended || m_afterStop.load() > m_bound; });
+                // Bounded: a hold the walk's end waits on would hang the test.
+                m_changed.wait_for(held, std::chrono::seconds(10), [this] { return m_ended || m_afterStop.load() > m_bound; });
             });
         }
         m_changed.notify_all();
