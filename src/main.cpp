@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QTimer>
 #include <cstdio>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include "platform/UserDefaults.h"
 
 #include "public/ui/ColorAddation.h"
+#include "shell/ApplicationIcon.h"
 #include "shell/InstanceMessage.h"
 #include "shell/SingleInstance.h"
 #include "vc/AlreadyRunningAlert.h"
@@ -47,6 +49,10 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Moravel"));
     QApplication::setOrganizationName(QStringLiteral("Moravel"));
     QApplication::setApplicationVersion(QStringLiteral(MORAVEL_VERSION));
+    QIcon icon;
+    for (const int pixels : ApplicationIcon::sizes())
+        icon.addFile(ApplicationIcon::resourcePath(pixels));
+    QApplication::setWindowIcon(icon);
     ColorAddation::installSystemColors(app);
 
     // One Moravel per user: a later start hands its Finder-service paths (or

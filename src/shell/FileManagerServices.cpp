@@ -8,6 +8,7 @@
 
 #include "platform/ConsoleLog.h"
 #include "platform/UserDefaults.h"
+#include "shell/ApplicationIcon.h"
 #include "shell/FinderServices.h"
 
 const QString FileManagerServices::installedKey = QStringLiteral("FileManagerServicesInstalled");
@@ -30,6 +31,7 @@ QString dolphinMenu(const QString &exec)
     for (const FinderServices::Service &s : FinderServices::services()) {
         text += QStringLiteral("\n[Desktop Action %1]\n").arg(s.id);
         text += FinderServices::localizedKeys(QStringLiteral("Name"), s.name);
+        text += QStringLiteral("Icon=") + ApplicationIcon::name() + QLatin1Char('\n');
         text += QStringLiteral("Exec=%1 --service=%2 %F\n").arg(exec, s.verb);
     }
     return text;
@@ -62,6 +64,7 @@ QString nemoAction(const QString &executable, const FinderServices::Service &s)
     QString exec = FileManagerServices::shellQuote(executable);
     exec.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     text += QStringLiteral("Exec=%1 --service=%2 %F\n").arg(exec, s.verb);
+    text += QStringLiteral("Icon-Name=") + ApplicationIcon::name() + QLatin1Char('\n');
     text += QStringLiteral("Selection=notnone\nExtensions=any;\nQuote=double\n");
     return text;
 }

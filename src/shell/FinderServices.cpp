@@ -9,6 +9,7 @@
 #include "platform/ConsoleLog.h"
 #include "platform/UserDefaults.h"
 #include "public/LanguageBundle.h"
+#include "shell/ApplicationIcon.h"
 #include "shell/FileManagerServices.h"
 #include "shell/InstanceMessage.h"
 
@@ -106,6 +107,7 @@ QString FinderServices::desktopEntry(const QString &executable)
     QString text = QStringLiteral("[Desktop Entry]\nType=Application\nVersion=1.0\n");
     text += localizedKeys(QStringLiteral("Name"), QStringLiteral("Moravel"));
     text += QStringLiteral("Exec=") + exec + QLatin1Char('\n');
+    text += QStringLiteral("Icon=") + ApplicationIcon::name() + QLatin1Char('\n');
     text += QStringLiteral("Terminal=false\nCategories=Utility;System;\nStartupNotify=true\n");
     QString ids;
     for (const Service &a : services())
@@ -114,6 +116,7 @@ QString FinderServices::desktopEntry(const QString &executable)
     for (const Service &a : services()) {
         text += QStringLiteral("\n[Desktop Action %1]\n").arg(a.id);
         text += localizedKeys(QStringLiteral("Name"), a.name);
+        text += QStringLiteral("Icon=") + ApplicationIcon::name() + QLatin1Char('\n');
         text += QStringLiteral("Exec=%1 --service=%2 %F\n").arg(exec, a.verb);
     }
     return text;
@@ -123,7 +126,8 @@ bool FinderServices::install(const QString &executable)
 {
     // The file managers' own menus offer the same actions.
     const bool fileManagers = FileManagerServices::install(executable, UserDefaults::standard());
-    return installEntry(executable) && fileManagers;
+    const bool icon = ApplicationIcon::install();
+    return installEntry(executable) && fileManagers && icon;
 }
 
 bool FinderServices::installEntry(const QString &executable)

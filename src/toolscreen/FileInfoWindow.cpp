@@ -14,6 +14,7 @@
 #include "public/LanguageSetting.h"
 #include "public/StringAddition.h"
 #include "public/ui/CommonFunctionUi.h"
+#include "public/ui/WindowCloseKeys.h"
 #include "toolscreen/ToolScreenStyle.h"
 
 namespace {
@@ -131,6 +132,7 @@ FileInfoWindow *FileInfoWindow::showInfo(const QString &path, QWidget *parent)
     if (!window) {
         window = new FileInfoWindow(path, parent);
         window->setWindowFlag(Qt::Window);
+        WindowCloseKeys::install(window);
     }
     window->show();
     window->raise();

@@ -1,9 +1,13 @@
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSize>
 #include <QStandardPaths>
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include "shell/ApplicationIcon.h"
 #include "shell/FileManagerServices.h"
 #include "shell/FinderServices.h"
 #include "shell/ShareText.h"
@@ -64,6 +68,61 @@ TEST(FinderServicesTest, InstallWritesTheEntryOnlyWhenItChanged)
     ASSERT_TRUE(FinderServices::install("/usr/local/bin/moravel"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("Exec=\"/usr/local/bin/moravel\""));
+}
+
+// Width and height from a PNG's header.
+QSize pngSize(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray head = file.read(24);
+    if (head.size() < 24 || !head.startsWith("\x89PNG\r\n\x1a\n") || head.mid(12, 4) != "IHDR")
+        return {};
+    auto word = [&](int at) {
+        return int((uchar(head[at]) << 24) | (uchar(head[at + 1]) << 16) | (uchar(head[at + 2]) << 8) | uchar(head[at + 3]));
+    };
+    return QSize(word(16), word(20));
+}
+
+QString readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+TEST(FinderServicesTest, TheEntrysIconIsInstalledInTheSizesDesktopsLookFor)
+{
+    ASSERT_TRUE(FinderServices::install("/opt/moravel/moravel"));
+    const QString entry = readAll(FinderServices::desktopEntryPath());
+    const QRegularExpressionMatch icon = QRegularExpression("^Icon=(.+)$", QRegularExpression::MultilineOption).match(entry);
+    ASSERT_TRUE(icon.hasMatch()) << entry.toStdString();
+    const QString name = icon.captured(1);
+    // Every action of the entry and of the file managers' menus shows it too.
+    EXPECT_EQ(entry.count("\nIcon=" + name + "\n"), 1 + FinderServices::services().size());
+    EXPECT_EQ(readAll(FileManagerServices::dolphinMenuPath()).count("\nIcon=" + name + "\n"), FinderServices::services().size());
+    const QStringList nemo = QDir(FileManagerServices::nemoActionsFolder()).entryList({"moravel-*.nemo_action"});
+    ASSERT_EQ(nemo.size(), FinderServices::services().size());
+    for (const QString &action : nemo)
+        EXPECT_TRUE(readAll(FileManagerServices::nemoActionsFolder() + "/" + action).contains("\nIcon-Name=" + name + "\n"))
+            << action.toStdString();
+
+    // The theme name resolves to a picture of each size in the user's hicolor theme.
+    const QString theme = TestEnvironment::home() + "/.local/share/icons/hicolor";
+    for (const int pixels : {16, 24, 32, 48, 64, 128, 256}) {
+        const QString path = theme + QStringLiteral("/%1x%1/apps/").arg(pixels) + name + ".png";
+        EXPECT_EQ(pngSize(path), QSize(pixels, pixels)) << path.toStdString();
+    }
+
+    // A later start puts back a size that went and leaves the rest as they are.
+    const QString small = ApplicationIcon::installedPath(16);
+    const QString large = ApplicationIcon::installedPath(256);
+    const QDateTime written = QFileInfo(large).lastModified();
+    ASSERT_TRUE(QFile::remove(small));
+    QThread::msleep(20);
+    ASSERT_TRUE(FinderServices::install("/opt/moravel/moravel"));
+    EXPECT_EQ(pngSize(small), QSize(16, 16));
+    EXPECT_EQ(QFileInfo(large).lastModified(), written);
 }
 
 TEST(ShareTextTest, CleanTotalAsASizeTextAndAsAnEmail)

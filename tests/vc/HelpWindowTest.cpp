@@ -154,6 +154,28 @@ TEST_F(HelpWindowTest, LinksLeaveOnlyForTheWebOrMail)
     EXPECT_EQ(opened[1].scheme(), "mailto");
 }
 
+TEST_F(HelpWindowTest, EscAndCtrlWCloseTheWindow)
+{
+    pointAt(closedHost());
+    HelpWindowController help;
+    const struct
+    {
+        const char *what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{"Esc", Qt::Key_Escape, Qt::NoModifier}, {"Ctrl+W", Qt::Key_W, Qt::ControlModifier}};
+    for (const auto &k : keys) {
+        SCOPED_TRACE(k.what);
+        help.show();
+        help.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&help));
+        // Typed where a person's focus is: in the page.
+        help.webVIew()->setFocus();
+        QTest::keyClick(help.webVIew(), k.key, k.modifiers);
+        EXPECT_FALSE(help.isVisible());
+    }
+}
+
 TEST_F(HelpWindowTest, TheSpinnerTurnsFourDegreesATick)
 {
     HelpWindowController help;

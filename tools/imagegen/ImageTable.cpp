@@ -890,6 +890,10 @@ std::vector<ImageRecipe> imageTable()
     t.push_back(
         {QStringLiteral("iosapp_icon_new"), {60, 60}, badge(Shape::Rounded, QColor(72, 132, 226), Glyph::AppBox, Ink::paper, 0.6, 1.8)});
     t.push_back({QStringLiteral("leftbutton-home-normal"), {28, 28}, glyph(Glyph::House, Ink::idle, 0.86, 1.7)});
+    // Moravel's own icon in the pixel sizes desktops look for, installed by the core library.
+    for (const int pixels : {16, 24, 32, 48, 64, 128, 256})
+        t.push_back({QStringLiteral("moravel-app-%1").arg(pixels), {pixels / 2, pixels / 2},
+            badge(Shape::Rounded, Ink::accentDeep, Glyph::Sparkle, Ink::paper, 0.62, pixels < 32 ? 1.4 : 1.8)});
     // The iTunes junk categories, their rows and the tool's own icon.
     const struct
     {

@@ -17,6 +17,7 @@
 #include "public/ui/ImageAnimiView.h"
 #include "public/ui/NamedImage.h"
 #include "public/ui/StyleTable.h"
+#include "public/ui/WindowCloseKeys.h"
 #include "toolscreen/SettingsStyle.h"
 
 namespace {
@@ -56,6 +57,7 @@ HelpWindowController::HelpWindowController(QWidget *parent)
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(SettingsStyle::styleSheet() + QStringLiteral("QTextBrowser { border: none; border-radius: 0px; padding: 12px; }"));
     resize(760, 560);
+    WindowCloseKeys::install(this);
 
     auto *stack = new QStackedLayout(this);
     stack->setStackingMode(QStackedLayout::StackAll);

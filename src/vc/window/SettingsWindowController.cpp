@@ -28,6 +28,7 @@
 #include "public/ui/EnableTableCellView.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/NamedImage.h"
+#include "public/ui/WindowCloseKeys.h"
 #include "shell/DuplicateSizeSetting.h"
 #include "shell/KeepLanguageList.h"
 #include "startup/ui/RestoreViewController.h"
@@ -194,6 +195,7 @@ SettingsWindowController::SettingsWindowController(SettingsWindowDelegate *deleg
     setWindowTitle(localized("Preferences"));
     setObjectName(QStringLiteral("settingsWindow"));
     setStyleSheet(SettingsStyle::styleSheet());
+    WindowCloseKeys::install(this);
 
     NotificationCenter::defaultCenter().addObserver(
         this, QStringLiteral("fileSelectNotfication"), [this](const Notification &) { didFileSelect(); });
