@@ -158,7 +158,28 @@ sqlite3 *SqliteDatabase::openStore(const QString &path, Mode mode, int busyTimeo
     }
     SqliteGuard::harden(db);
     sqlite3_busy_timeout(db, busyTimeoutMs);
+    if (!confineWrites(db, path, mode, &refused)) {
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
     return db;
+}
+
+bool SqliteDatabase::confineWrites(sqlite3 *db, const QString &path, Mode mode, Reason *reason)
+{
+    if (SqliteGuard::confine(db, mode == ReadWrite))
+        return true;
+    const int rc = sqlite3_extended_errcode(db);
+    ConsoleLog::log(QStringLiteral("SQLite %1: the store's size could not be read to hold it there (Err %2: %3)")
+                        .arg(path)
+                        .arg(rc)
+                        .arg(QString::fromUtf8(sqlite3_errmsg(db))));
+    const int primary = rc & 0xff;
+    const int error = sqlite3_system_errno(db);
+    *reason = primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? Reason::Busy
+        : error == EACCES || error == EPERM                      ? Reason::Permission
+                                                                 : Reason::Damaged;
+    return false;
 }
 
 void SqliteDatabase::close()
@@ -496,6 +517,10 @@ void SqliteDatabase::fail(const QString &what)
         m_reason = Reason::Busy;
     else if (primary == SQLITE_TOOBIG || primary == SQLITE_NOMEM)
         m_reason = Reason::TooLarge;
+    else if (primary == SQLITE_FULL)
+        m_reason = Reason::Full;
+    else if (primary == SQLITE_READONLY)
+        m_reason = Reason::Permission;
     else
         m_reason = denied ? Reason::Permission : Reason::Damaged;
     ConsoleLog::log(QStringLiteral("SQLite %1 %2: Err %3: %4").arg(what, m_path).arg(m_lastErrorCode).arg(m_lastErrorMessage));

@@ -78,6 +78,15 @@ public:
     // main schema; false too when the schema cannot be read.
     static bool isNamed(sqlite3 *db, const QString &name);
 
+    // Settings for a connection that may change an outside store: the
+    // store's own triggers never fire (a delete writes only what it deletes,
+    // never what a trigger adds), and the store may not grow past the pages
+    // it holds now, so a write that would grow the file fails at once with
+    // SQLITE_FULL. Triggers are off on every connection, `writes` or not;
+    // false (SQLite's error left on the connection) when the store's size
+    // cannot be read: held, damaged or no database.
+    static bool confine(sqlite3 *db, bool writes);
+
 private:
     static int progress(void *guard);
 
