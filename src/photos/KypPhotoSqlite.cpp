@@ -299,8 +299,10 @@ bool KypPhotoSqlite::deleteImage(const KypPicDataObj &record, sqlite3 *library, 
 
 bool KypPhotoSqlite::inOneTransaction(sqlite3 *db, const std::function<bool()> &deletes) const
 {
-    // IMMEDIATE: a library held by its application is waited on here, before any delete.
-    if (run(db, QStringLiteral("BEGIN IMMEDIATE"), {}, m_stop) && deletes() && run(db, QStringLiteral("COMMIT"), {}, m_stop))
+    // IMMEDIATE: a library held by its application is waited on here, before
+    // any delete; then no delete may grow the file.
+    if (run(db, QStringLiteral("BEGIN IMMEDIATE"), {}, m_stop) && SqliteGuard::holdSize(db) && deletes()
+        && run(db, QStringLiteral("COMMIT"), {}, m_stop))
         return true;
     // A failed write (a full disk, a store that would have grown) may have
     // rolled the transaction back already; nothing after it ran on its own.

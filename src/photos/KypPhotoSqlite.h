@@ -49,8 +49,9 @@ public:
     static QString getPhotoPathqueryData(const QString &table, const QString &column, const QString &value, const QString &keyName,
         sqlite3 *db, bool *ok = nullptr, const std::atomic<bool> *stop = nullptr);
     // Deletes where column = value, ending once *stop is set; false (logged)
-    // on failure. The store's triggers never fire, and a delete that would
-    // grow the file fails (SqliteDatabase::openStore).
+    // on failure. The store's triggers never fire (SqliteDatabase::openStore),
+    // and inside deleteImage's transaction a delete that would grow the file
+    // fails (SqliteGuard::holdSize).
     static bool deleteData(
         const QString &table, const QString &column, const QString &value, sqlite3 *db, const std::atomic<bool> *stop = nullptr);
     // Deletes one record from both databases (one transaction each) and

@@ -157,29 +157,9 @@ sqlite3 *SqliteDatabase::openStore(const QString &path, Mode mode, int busyTimeo
         return nullptr;
     }
     SqliteGuard::harden(db);
+    SqliteGuard::disableTriggers(db);
     sqlite3_busy_timeout(db, busyTimeoutMs);
-    if (!confineWrites(db, path, mode, &refused)) {
-        sqlite3_close_v2(db);
-        return nullptr;
-    }
     return db;
-}
-
-bool SqliteDatabase::confineWrites(sqlite3 *db, const QString &path, Mode mode, Reason *reason)
-{
-    if (SqliteGuard::confine(db, mode == ReadWrite))
-        return true;
-    const int rc = sqlite3_extended_errcode(db);
-    ConsoleLog::log(QStringLiteral("SQLite %1: the store's size could not be read to hold it there (Err %2: %3)")
-                        .arg(path)
-                        .arg(rc)
-                        .arg(QString::fromUtf8(sqlite3_errmsg(db))));
-    const int primary = rc & 0xff;
-    const int error = sqlite3_system_errno(db);
-    *reason = primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? Reason::Busy
-        : error == EACCES || error == EPERM                      ? Reason::Permission
-                                                                 : Reason::Damaged;
-    return false;
 }
 
 void SqliteDatabase::close()
@@ -390,10 +370,8 @@ bool SqliteDatabase::executeUpdate(const QString &sql, const QVariantList &argum
     }
     // Inside a transaction of the caller, that one keeps or drops the update.
     const bool own = !inTransaction();
-    if (own && sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        fail(QStringLiteral("begin for \"%1\"").arg(sql));
+    if (own && !beginWrite(QStringLiteral("begin for \"%1\"").arg(sql)))
         return false;
-    }
     SqliteGuard guard(m_db, m_stop, m_budget);
     sqlite3_stmt *statement = prepare(sql);
     bool ok = statement && bind(statement, arguments);
@@ -437,8 +415,20 @@ bool SqliteDatabase::beginTransaction()
         fail(QStringLiteral("transaction on a closed store"));
         return false;
     }
+    return beginWrite(QStringLiteral("begin"));
+}
+
+bool SqliteDatabase::beginWrite(const QString &what)
+{
     if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        fail(QStringLiteral("begin"));
+        fail(what);
+        return false;
+    }
+    // The store's size now, with the write lock held: no write of this
+    // transaction may grow it.
+    if (!SqliteGuard::holdSize(m_db)) {
+        fail(what + QStringLiteral(" (the store's size)"));
+        rollback();
         return false;
     }
     return true;

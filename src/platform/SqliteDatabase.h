@@ -31,9 +31,10 @@ struct sqlite3_stmt;
 // requireTables() before it reads, so a view, a virtual table or a table
 // with computed columns where a table belongs is refused, not stepped
 // through. A clean writes only what it deletes: the store's triggers never
-// fire, and a read-write connection cannot grow the store past the pages it
-// had when opened (SqliteGuard::confine), so a write that would fails at once
-// (Reason::Full) and its transaction rolls back, leaving no journal.
+// fire, and a write transaction cannot grow the store past the pages it had
+// when the transaction began (SqliteGuard::holdSize), so a write that would
+// fails at once (Reason::Full) and its transaction rolls back, leaving no
+// journal.
 //
 // Threads: one instance belongs to one thread at a time.
 class SqliteDatabase
@@ -152,9 +153,9 @@ private:
     void fail(const QString &what);
     // Reads the store's schema; false (logged: held, damaged) when it cannot.
     bool readSchema();
-    // SqliteGuard::confine for the mode; false (logged, *reason set) when
-    // the connection cannot be held to the store's size.
-    static bool confineWrites(sqlite3 *db, const QString &path, Mode mode, Reason *reason);
+    // BEGIN IMMEDIATE, then the store held to its size (SqliteGuard::holdSize);
+    // false (logged as `what`, rolled back) on failure.
+    bool beginWrite(const QString &what);
     // A statement the guard ended.
     void failEnded(const SqliteGuard &guard, const QString &sql);
     void refuse(Reason reason, const QString &why);

@@ -156,14 +156,17 @@ bool SqliteGuard::isNamed(sqlite3 *db, const QString &name)
     return schemaRow(db, "select 1 from main.sqlite_master where name = ?1 collate nocase", name, [](sqlite3_stmt *) { return true; });
 }
 
-bool SqliteGuard::confine(sqlite3 *db, bool writes)
+void SqliteGuard::disableTriggers(sqlite3 *db)
+{
+    // Only the store's own (main schema) triggers go; Moravel makes no TEMP trigger.
+    if (db)
+        sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+}
+
+bool SqliteGuard::holdSize(sqlite3 *db)
 {
     if (!db)
         return false;
-    // Only the store's own (main schema) triggers go; Moravel makes no TEMP trigger.
-    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
-    if (!writes)
-        return true;
     sqlite3_stmt *statement = nullptr;
     if (sqlite3_prepare_v2(db, "PRAGMA main.page_count", -1, &statement, nullptr) != SQLITE_OK) {
         sqlite3_finalize(statement);

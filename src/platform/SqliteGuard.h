@@ -78,14 +78,15 @@ public:
     // main schema; false too when the schema cannot be read.
     static bool isNamed(sqlite3 *db, const QString &name);
 
-    // Settings for a connection that may change an outside store: the
-    // store's own triggers never fire (a delete writes only what it deletes,
-    // never what a trigger adds), and the store may not grow past the pages
-    // it holds now, so a write that would grow the file fails at once with
-    // SQLITE_FULL. Triggers are off on every connection, `writes` or not;
-    // false (SQLite's error left on the connection) when the store's size
-    // cannot be read: held, damaged or no database.
-    static bool confine(sqlite3 *db, bool writes);
+    // A clean writes only what it deletes. disableTriggers, for every
+    // connection to an outside store: the store's own triggers never fire,
+    // so a delete never runs what the store's author attached to it (it
+    // reads nothing). holdSize, at the start of every write transaction: the
+    // store may not grow past the pages it holds now, so a write that would
+    // grow the file fails at once with SQLITE_FULL; false (SQLite's error
+    // left on the connection) when the store's size cannot be read.
+    static void disableTriggers(sqlite3 *db);
+    static bool holdSize(sqlite3 *db);
 
 private:
     static int progress(void *guard);

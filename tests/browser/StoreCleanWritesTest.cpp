@@ -193,8 +193,8 @@ TEST(StoreCleanWritesTest, AStopDuringACleanStatementEndsItAndTheLineFailsAsStop
 }
 
 // Every store a clean deletes from: the store's own trigger does not fire on
-// the clean's delete, the store keeps its size, no journal stays, and the
-// connection the clean opens cannot grow the file.
+// the clean's delete, the store keeps its size, no journal stays, and a write
+// of the clean's kind cannot grow the file.
 TEST(StoreCleanWritesTest, EveryDeleteRoadFiresNoTriggerAndCannotGrowItsStore)
 {
     useUtc();
@@ -286,13 +286,15 @@ TEST(StoreCleanWritesTest, EveryDeleteRoadFiresNoTriggerAndCannotGrowItsStore)
         EXPECT_EQ(fx::fillerRows(road.path), 0);
         EXPECT_LE(sizeOf(road.path), before + pageSize(road.path));
         EXPECT_FALSE(journalLeft(road.path));
-        // What the trigger would have written, written by the clean's own
-        // connection: refused at once, and the file is as it was.
+        // What the trigger would have written, written by a write of the
+        // clean's kind on the same kind of connection: refused at once, and
+        // the file is as it was.
         const qint64 kept = sizeOf(road.path);
-        sqlite3 *db = SqliteDatabase::openStore(road.path, SqliteDatabase::ReadWrite, 250);
-        ASSERT_TRUE(db);
-        EXPECT_EQ(sqlite3_exec(db, "INSERT INTO filler VALUES (zeroblob(4000000))", nullptr, nullptr, nullptr), SQLITE_FULL);
-        sqlite3_close(db);
+        SqliteDatabase db(road.path);
+        ASSERT_TRUE(db.open(SqliteDatabase::ReadWrite));
+        EXPECT_FALSE(db.executeUpdate("INSERT INTO filler VALUES (zeroblob(4000000))"));
+        EXPECT_EQ(db.reason(), SqliteDatabase::Reason::Full);
+        db.close();
         EXPECT_EQ(sizeOf(road.path), kept);
         EXPECT_FALSE(journalLeft(road.path));
     }
