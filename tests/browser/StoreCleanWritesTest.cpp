@@ -55,8 +55,9 @@ bool journalLeft(const QString &path)
 // trigger on visits that adds 4 MB on every visit deleted.
 void writeTriggerHistory()
 {
-    ASSERT_TRUE(fx::writeCurrentChromeHistory({{"https://a.com/", "A", {kChromeTime, kChromeTime + 1}},
-        {"https://b.com/", "B", {kChromeTime, kChromeTime + 2}}, {"https://c.com/", "C", {kChromeTime, kChromeTime + 3}}}));
+    ASSERT_TRUE(fx::writeCurrentChromeHistory({{"https://a.com/", "A", {kChromeTime, kChromeTime + 1}, false, {}},
+        {"https://b.com/", "B", {kChromeTime, kChromeTime + 2}, false, {}},
+        {"https://c.com/", "C", {kChromeTime, kChromeTime + 3}, false, {}}}));
     ASSERT_TRUE(fx::addFillingTrigger(fx::chromeHistoryPath(), "visits"));
 }
 
@@ -173,7 +174,7 @@ TEST(StoreCleanWritesTest, AStopDuringACleanStatementEndsItAndTheLineFailsAsStop
     useUtc();
     writeTriggerHistory();
     const QString path = fx::chromeHistoryPath();
-    ASSERT_TRUE(fx::replaceWithEndlessView(path, "visits", false));
+    ASSERT_TRUE(fx::replaceWithEndlessView(path, "visits", true));
     BroswerManager &engine = BroswerManager::shareBroswerManager();
     scanAndCheckChromeHistory(engine);
     const QByteArray before = TestFiles::read(path);
@@ -249,7 +250,7 @@ TEST(StoreCleanWritesTest, EveryDeleteRoadFiresNoTriggerAndCannotGrowItsStore)
         {"Firefox places",
             [] {
                 return fx::writeCurrentFirefoxPlaces(
-                    {{"https://f.com/", "F", {1700000000000000LL}}, {"https://g.com/", "G", {1700000000000000LL}}});
+                    {{"https://f.com/", "F", {1700000000000000LL}, false, {}}, {"https://g.com/", "G", {1700000000000000LL}, false, {}}});
             },
             fx::firefoxProfile() + "/places.sqlite", "moz_historyvisits",
             [&] {
