@@ -9,6 +9,9 @@
 // Its highest bit puts an endless view in the place of the reader's main
 // table (the next bit: one yielding rows without end, else no row ever); the
 // bit below those makes the main table's columns computed at every read.
+// The bit below that adds to each main table a trigger that writes 4 MB on
+// every row deleted, and the reader's clean then removes all it listed: a
+// store that grew under the clean ends the run.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -18,6 +21,7 @@
 #include <QtEndian>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <sqlite3.h>
 
@@ -238,7 +242,16 @@ void writeSafariFiles(const QList<Field> &fields)
     fx::writeSafariCookies(cookies);
 }
 
-void read(Reader reader, const QList<Field> &fields)
+// Every item of the lists checked, as a clean of all of them would have it.
+void checkAll(const ScaneOuputObjectList &items)
+{
+    for (const ScaneOuputObjectPtr &item : items) {
+        item->setIsCheck(true);
+        checkAll(item->subObjects());
+    }
+}
+
+void read(Reader reader, const QList<Field> &fields, bool clean)
 {
     ScaneOuputObjectList normal;
     ScaneOuputObjectList risky;
@@ -279,7 +292,18 @@ void read(Reader reader, const QList<Field> &fields)
     case kReaders:
         break;
     }
+    if (!clean)
+        return;
+    for (const ScaneOuputObjectList *items : {&normal, &risky, &days, &sites})
+        checkAll(*items);
+    ScaneOuputObjectList cookies = normal + risky;
+    CookieManager::shareCookie().removeCookie(cookies);
+    HistoryManager::shareHistory().removeHistory(days);
+    TopsiteManager::shareTopsite().removeTopsit(sites);
 }
+
+// The largest page SQLite writes.
+constexpr qint64 kLargestPage = 65536;
 
 } // namespace
 
@@ -331,12 +355,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             for (const QString &table : mainTablesOf(reader))
                 fx::replaceWithComputedColumns(path, table, QStringLiteral("printf('%.*c', 400000000, 'x')"));
         }
+        if (quint8(bytes.at(0)) & 0x10) {
+            for (const QString &table : mainTablesOf(reader))
+                fx::addFillingTrigger(path, table);
+        }
     }
+    const bool clean = quint8(bytes.at(0)) & 0x10;
+    QMap<QString, qint64> sizes;
+    for (const QString &path : std::as_const(written))
+        sizes.insert(path, QFileInfo(path).size());
     if (reader == SafariLists || reader == SafariCookies) {
         writeSafariFiles(fields);
         written << fx::safariHistoryPath() << fx::safariTopSitesPath() << fx::safariCookiesPath();
     }
-    read(reader, fields);
+    read(reader, fields, clean);
+    for (auto it = sizes.cbegin(); clean && it != sizes.cend(); ++it) {
+        if (QFileInfo(it.key()).size() > it.value() + kLargestPage)
+            std::abort();
+    }
     if (reader == SafariCookies)
         HTTPCookieStorage::decode(bytes);
     return 0;

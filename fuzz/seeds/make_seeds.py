@@ -8,7 +8,8 @@ hostile shapes testers found (a property list sharing one object thousands
 of times or holding millions of elements, an archive whose records share one
 entry, pictures whose decoded size is unknown or too large, a TIFF whose
 directories disagree, JPEGs whose decoder keeps every coefficient, stores
-whose tables are endless views or computed columns). Run from the checkout:  python3 fuzz/seeds/make_seeds.py"""
+whose tables are endless views or computed columns, stores whose tables
+carry a trigger that fills the disk on every delete). Run from the checkout:  python3 fuzz/seeds/make_seeds.py"""
 import io
 import json
 import os
@@ -184,6 +185,12 @@ def browser_stores():
     # characters each) into the main table instead.
     for index in (0, 1, 2, 3, 4, 7):
         put("BrowserStoresFuzz", "%s-computed.bin" % readers[index], bytes([0x20 | index << 1]) + b"\x1f".join(fields))
+    # The bit below that puts a trigger writing 4 MB on every row deleted on
+    # the main table, and cleans everything the reader listed.
+    for index in (0, 1, 2, 3, 4):
+        for layout, name in enumerate(("older", "current")):
+            put("BrowserStoresFuzz", "%s-%s-trigger.bin" % (readers[index], name),
+                bytes([0x10 | index << 1 | layout]) + b"\x1f".join(fields))
 
 
 def alias_records():

@@ -187,6 +187,7 @@ bool BroswerManager::scan()
         m_unreadable.clear();
         m_unreadableStores.clear();
         m_cookieRefused.clear();
+        m_uncleanedStores.clear();
     }
     CookieManager &cookies = CookieManager::shareCookie();
     cookies.loadBadCookie();
@@ -310,6 +311,7 @@ bool BroswerManager::clean()
     {
         QMutexLocker locker(&m_lock);
         m_cookieRefused.clear();
+        m_uncleanedStores.clear();
     }
     m_cleanRemoved = 0;
     {
@@ -360,14 +362,18 @@ void BroswerManager::cleanCookies()
     ScaneOuputObjectList items;
     for (int module : modules)
         items += moduleData(QLatin1String(kModules[module].key));
-    m_cleanRemoved += CookieManager::shareCookie().removeCookie(items);
+    CookieManager &cookies = CookieManager::shareCookie();
+    m_cleanRemoved += cookies.removeCookie(items, &m_cleanStop);
     {
         QMutexLocker locker(&m_lock);
-        m_cookieRefused = inBrowserOrder(CookieManager::shareCookie().refusedBrowsers());
+        m_cookieRefused = inBrowserOrder(cookies.refusedBrowsers());
     }
+    const QString why
+        = noteUncleaned({{QStringLiteral("Chrome"), &cookies.chromeCookieDB()}, {QStringLiteral("Firefox"), &cookies.firefoxCookieDB()}},
+            QStringLiteral("cookies"));
     keepOnly(modules, items);
-    finishGroup(QStringLiteral("Cookie"));
-    finishGroup(QStringLiteral("Malicious Cookie"));
+    finishGroup(QStringLiteral("Cookie"), why);
+    finishGroup(QStringLiteral("Malicious Cookie"), why);
     postCleanFinish(modules);
 }
 
@@ -377,9 +383,13 @@ void BroswerManager::cleanHistory()
     ScaneOuputObjectList days;
     for (int module : modules)
         days += moduleData(QLatin1String(kModules[module].key));
-    m_cleanRemoved += HistoryManager::shareHistory().removeHistory(days, &m_lock);
+    HistoryManager &history = HistoryManager::shareHistory();
+    m_cleanRemoved += history.removeHistory(days, &m_lock, &m_cleanStop);
+    const QString why
+        = noteUncleaned({{QStringLiteral("Chrome"), &history.chromeHistoryDB()}, {QStringLiteral("Firefox"), &history.firefoxCookieDB()}},
+            QStringLiteral("history"));
     keepOnly(modules, days);
-    finishGroup(QStringLiteral("History"));
+    finishGroup(QStringLiteral("History"), why);
     postCleanFinish(modules);
 }
 
@@ -389,9 +399,11 @@ void BroswerManager::cleanTopsites()
     ScaneOuputObjectList items;
     for (int module : modules)
         items += moduleData(QLatin1String(kModules[module].key));
-    m_cleanRemoved += TopsiteManager::shareTopsite().removeTopsit(items);
+    TopsiteManager &topsites = TopsiteManager::shareTopsite();
+    m_cleanRemoved += topsites.removeTopsit(items, &m_cleanStop);
+    const QString why = noteUncleaned({{QStringLiteral("Chrome"), &topsites.chromeTopsitDB()}}, QStringLiteral("top sites"));
     keepOnly(modules, items);
-    finishGroup(QStringLiteral("Topsite"));
+    finishGroup(QStringLiteral("Topsite"), why);
     postCleanFinish(modules);
 }
 
@@ -431,7 +443,62 @@ qint64 BroswerManager::cleanFiles()
     return total;
 }
 
-void BroswerManager::finishGroup(const QString &group)
+QString BroswerManager::noteUncleaned(const QList<std::pair<QString, const KypDBManager *>> &stores, const QString &what)
+{
+    QString why;
+    for (const auto &[browser, store] : stores) {
+        if (!store->writeFailed())
+            continue;
+        const UnreadableStore failed{browser, what, store->writeFailure(), false};
+        ConsoleLog::log(QStringLiteral("%1 %2 could not be cleaned: %3").arg(browser, what, cleanWhy(failed.reason)));
+        if (why.isEmpty())
+            why = cleanWhy(failed.reason);
+        QMutexLocker locker(&m_lock);
+        m_uncleanedStores.append(failed);
+    }
+    return why;
+}
+
+QString BroswerManager::cleanWhy(SqliteDatabase::Reason reason)
+{
+    using Reason = SqliteDatabase::Reason;
+    switch (reason) {
+    case Reason::Stopped:
+        return QStringLiteral("the clean was stopped");
+    case Reason::Full:
+        return QStringLiteral("it would have grown, or its disk is full");
+    case Reason::Busy:
+        return QStringLiteral("another program holds it");
+    case Reason::Permission:
+        return QStringLiteral("you have no permission to change it");
+    case Reason::OverBudget:
+        return QStringLiteral("cleaning it went on far too long");
+    case Reason::TooLarge:
+        return QStringLiteral("it holds far more than a browser writes");
+    case Reason::NotATable:
+        return QStringLiteral("it does not hold the tables the browser keeps");
+    case Reason::NotRegular:
+        return QStringLiteral("it is not a regular file");
+    case Reason::Journal:
+        return QStringLiteral("its journal is not a regular file");
+    case Reason::WriteAheadLog:
+        return QStringLiteral("its write-ahead log is not a regular file");
+    case Reason::SharedMemory:
+        return QStringLiteral("its shared-memory file is not a regular file");
+    case Reason::None:
+    case Reason::Damaged:
+        break;
+    }
+    return QStringLiteral("it is damaged");
+}
+
+QList<BroswerManager::UnreadableStore> BroswerManager::uncleanedStores() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_uncleanedStores;
+}
+
+void BroswerManager::finishGroup(const QString &group, const QString &why)
 {
     CleanDataList rows;
     {
@@ -441,10 +508,11 @@ void BroswerManager::finishGroup(const QString &group)
         rows = m_cleanData;
     }
     const bool failed = failedGroups().contains(group);
-    Dispatch::mainAsync([rows, group, failed] {
+    Dispatch::mainAsync([rows, group, failed, why] {
         for (const CleanDataPtr &row : rows) {
             if (row->obj().toString() == group) {
                 row->setFailed(failed);
+                row->setFailedWhy(failed ? why : QString());
                 row->setFinish(true);
             }
         }

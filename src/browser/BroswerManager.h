@@ -7,11 +7,14 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "browser/BrowserFileScan.h"
 #include "platform/SqliteDatabase.h"
 #include "public/CleanData.h"
 #include "public/ScaneOuputObject.h"
+
+class KypDBManager;
 
 // The browser-privacy engine: seventeen modules (cookies, malicious cookies,
 // history, top sites, caches and sessions of Safari, Chrome and Firefox),
@@ -81,6 +84,14 @@ public:
         bool inUse = false;
     };
     QList<UnreadableStore> unreadableStores() const;
+    // The cookie, history and top-site stores the last clean could not
+    // change (held, refused, a write that would have grown the store or a
+    // full disk, a Stop), Chrome's before Firefox's, each with why; their
+    // checked items stayed. `inUse` is never set here.
+    QList<UnreadableStore> uncleanedStores() const;
+    // Why a clean could not change a store, in the console's English words
+    // (screens look them up in the string tables).
+    static QString cleanWhy(SqliteDatabase::Reason reason);
     // The browsers whose cookies the last clean left alone because they ran.
     QStringList cookieRefusedBrowsers() const;
 
@@ -153,7 +164,9 @@ private:
     // Takes the items no longer in `kept` out of the modules' lists.
     void keepOnly(const QList<int> &modules, const ScaneOuputObjectList &kept);
     // Finishes the group's row, failed when a checked leaf of the group stayed.
-    void finishGroup(const QString &group);
+    void finishGroup(const QString &group, const QString &why = QString());
+    // Notes the stores of the list the clean could not change; the first one's why.
+    QString noteUncleaned(const QList<std::pair<QString, const KypDBManager *>> &stores, const QString &what);
     void postCleanFinish(const QList<int> &modules) const;
 
     std::atomic<bool> m_isScanning{false};
@@ -169,6 +182,7 @@ private:
     QStringList m_unreadable;
     QList<UnreadableStore> m_unreadableStores;
     QStringList m_cookieRefused;
+    QList<UnreadableStore> m_uncleanedStores;
     std::function<void(qint64)> m_addCleanTotle;
     std::unique_ptr<BrowserFileScan> m_listers[6];
 };

@@ -142,7 +142,7 @@ QStringList CookieManager::allCookies()
     return domains;
 }
 
-int CookieManager::removeCookie(ScaneOuputObjectList &items)
+int CookieManager::removeCookie(ScaneOuputObjectList &items, const std::atomic<bool> *stop)
 {
     const QStringList keepList = SettingModel::shareSettingModel().keepCookiesRecord();
     // A running browser writes its cookies back from memory: its store is left alone.
@@ -150,8 +150,8 @@ int CookieManager::removeCookie(ScaneOuputObjectList &items)
     QSet<QString> refused;
     HTTPCookieStorage storage = HTTPCookieStorage::sharedHTTPCookieStorage();
     // One transaction per store for the whole removal, opened when first needed.
-    KypDBManager::WriteBatch chrome(m_chromeCookieDB);
-    KypDBManager::WriteBatch firefox(m_firefoxCookieDB);
+    KypDBManager::WriteBatch chrome(m_chromeCookieDB, stop);
+    KypDBManager::WriteBatch firefox(m_firefoxCookieDB, stop);
     QSet<const ScaneOuputObject *> removed;
     QSet<const ScaneOuputObject *> pending[3];
     for (const ScaneOuputObjectPtr &item : std::as_const(items)) {

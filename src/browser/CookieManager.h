@@ -48,7 +48,8 @@ public:
     // item whose domain is now kept, whose browser runs, or whose store
     // deleted nothing stays listed and checked, marked as not removed. Each
     // database store's removals are one transaction.
-    int removeCookie(ScaneOuputObjectList &items);
+    // A Stop (*stop set) ends the store statement running and keeps nothing of its store.
+    int removeCookie(ScaneOuputObjectList &items, const std::atomic<bool> *stop = nullptr);
     // The browsers ("Safari", "Chrome", "Firefox") whose cookies the last
     // removal left alone because they were running.
     QSet<QString> refusedBrowsers() const;

@@ -137,7 +137,7 @@ void HistoryManager::addRows(ScaneOuputObjectList &days, const ScaneOuputObjectL
     }
 }
 
-int HistoryManager::removeHistory(ScaneOuputObjectList &days, QRecursiveMutex *listLock)
+int HistoryManager::removeHistory(ScaneOuputObjectList &days, QRecursiveMutex *listLock, const std::atomic<bool> *stop)
 {
     QVariantList safariEntries;
     ScaneOuputObjectList safariVisits;
@@ -156,8 +156,8 @@ int HistoryManager::removeHistory(ScaneOuputObjectList &days, QRecursiveMutex *l
             removed.insert(safariVisits.at(at).get());
     }
     // One transaction per store: a visit leaves its day only once the store kept the removal.
-    KypDBManager::WriteBatch chrome(m_chromeHistoryDB);
-    KypDBManager::WriteBatch firefox(m_firefoxCookieDB);
+    KypDBManager::WriteBatch chrome(m_chromeHistoryDB, stop);
+    KypDBManager::WriteBatch firefox(m_firefoxCookieDB, stop);
     QSet<const ScaneOuputObject *> pending[3];
     for (const ScaneOuputObjectPtr &day : std::as_const(days)) {
         for (const ScaneOuputObjectPtr &visit : day->subObjects()) {

@@ -37,7 +37,8 @@ public:
     // Safari's file loses only the entries equal to checked visits as read;
     // everything else in it stays, in its form, and it is never deleted.
     // The days' visit lists are changed under `listLock` when given.
-    int removeHistory(ScaneOuputObjectList &days, QRecursiveMutex *listLock = nullptr);
+    // A Stop (*stop set) ends the store statement running and keeps nothing of its store.
+    int removeHistory(ScaneOuputObjectList &days, QRecursiveMutex *listLock = nullptr, const std::atomic<bool> *stop = nullptr);
 
     // "%@/Library/Safari/History.plist" of the real home.
     static QString safariHistoryPath();

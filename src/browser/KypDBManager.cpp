@@ -123,3 +123,48 @@ bool KypDBManager::deleteDataBySQL(const QString &sql, const QVariantList &argum
     }
     return true;
 }
+
+KypDBManager::WriteBatch::WriteBatch(KypDBManager &store, const std::atomic<bool> *stop)
+    : m_store(store)
+    , m_stop(stop)
+{
+    m_store.m_writeFailure = int(SqliteDatabase::Reason::None);
+    m_store.m_db.setStop(stop);
+}
+
+KypDBManager::WriteBatch::~WriteBatch()
+{
+    m_store.m_db.rollback();
+    m_store.m_db.setStop(nullptr);
+}
+
+bool KypDBManager::WriteBatch::commit()
+{
+    if (!m_session || !m_usable)
+        return m_usable;
+    if (stopped())
+        return false;
+    if (!m_store.m_db.commit()) {
+        fail();
+        return false;
+    }
+    return true;
+}
+
+void KypDBManager::WriteBatch::fail()
+{
+    m_usable = false;
+    const SqliteDatabase::Reason reason = m_store.m_db.reason();
+    m_store.m_writeFailure = int(reason == SqliteDatabase::Reason::None ? SqliteDatabase::Reason::Damaged : reason);
+    m_store.m_db.rollback();
+}
+
+bool KypDBManager::WriteBatch::stopped()
+{
+    if (!m_stop || !m_stop->load())
+        return false;
+    m_usable = false;
+    m_store.m_writeFailure = int(SqliteDatabase::Reason::Stopped);
+    m_store.m_db.rollback();
+    return true;
+}

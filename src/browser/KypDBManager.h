@@ -55,18 +55,23 @@ public:
     // Why, when readFailed().
     SqliteDatabase::Reason readFailure() const { return SqliteDatabase::Reason(m_readFailure.load()); }
 
+    // Whether the last clean's batch on the store could not change it, and
+    // why (held, refused, damaged, a write that would have grown it, a Stop).
+    bool writeFailed() const { return writeFailure() != SqliteDatabase::Reason::None; }
+    SqliteDatabase::Reason writeFailure() const { return SqliteDatabase::Reason(m_writeFailure.load()); }
+
     // The removals of one clean on one store, in one transaction: the store is
     // opened read-write on the first removal, and commit() keeps them all.
-    // Once a removal failed (busy, damaged, missing) the whole batch is rolled
-    // back and the store is asked nothing more, so a store held by a running
-    // browser is waited on only once and never left half cleaned.
+    // Once a removal failed (busy, damaged, missing, full, stopped) the whole
+    // batch is rolled back, the store's writeFailure() says why, and the
+    // store is asked nothing more, so a store held by a running browser is
+    // waited on only once and never left half cleaned. Every statement of the
+    // batch ends once *stop is set (nullptr: no Stop).
     class WriteBatch
     {
     public:
-        explicit WriteBatch(KypDBManager &store)
-            : m_store(store)
-        { }
-        ~WriteBatch() { m_store.db().rollback(); }
+        explicit WriteBatch(KypDBManager &store, const std::atomic<bool> *stop = nullptr);
+        ~WriteBatch();
         WriteBatch(const WriteBatch &) = delete;
         WriteBatch &operator=(const WriteBatch &) = delete;
         // Runs the removal, which answers the rows it deleted or -1 on
@@ -75,31 +80,33 @@ public:
         {
             if (!m_usable)
                 return -1;
+            if (stopped())
+                return -1;
             if (!m_session) {
                 m_session.emplace(m_store.db(), SqliteDatabase::ReadWrite);
-                m_usable = m_session->isOpen() && m_store.db().beginTransaction();
-                if (!m_usable)
+                if (!m_session->isOpen() || !m_store.db().beginTransaction()) {
+                    fail();
                     return -1;
+                }
             }
             const int rows = removal();
-            if (rows < 0) {
-                m_usable = false;
-                m_store.db().rollback();
-            }
+            if (rows < 0)
+                fail();
             return rows;
         }
         // Keeps every removal of the batch; false when one failed or the
         // store refused the commit (nothing kept then). True for an unused batch.
-        bool commit()
-        {
-            if (!m_session)
-                return true;
-            m_usable = m_usable && m_store.db().commit();
-            return m_usable;
-        }
+        bool commit();
 
     private:
+        // Drops the batch, noting the store's reason.
+        void fail();
+        // A Stop came: drops the batch as stopped. A short statement may end
+        // before its guard looks at the Stop, so it is looked at here too.
+        bool stopped();
+
         KypDBManager &m_store;
+        const std::atomic<bool> *m_stop;
         std::optional<SqliteDatabase::Session> m_session;
         bool m_usable = true;
     };
@@ -129,4 +136,5 @@ protected:
     SqliteDatabase m_db;
     std::atomic<bool> m_readFailed{false};
     std::atomic<int> m_readFailure{int(SqliteDatabase::Reason::None)};
+    std::atomic<int> m_writeFailure{int(SqliteDatabase::Reason::None)};
 };

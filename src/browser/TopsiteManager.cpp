@@ -70,13 +70,13 @@ void TopsiteManager::getChromeTopsit(ScaneOuputObjectList &list)
     }
 }
 
-int TopsiteManager::removeTopsit(ScaneOuputObjectList &items)
+int TopsiteManager::removeTopsit(ScaneOuputObjectList &items, const std::atomic<bool> *stop)
 {
     QVariantList safariEntries;
     ScaneOuputObjectList safariItems;
     QSet<const ScaneOuputObject *> removed;
     QSet<const ScaneOuputObject *> pending;
-    KypDBManager::WriteBatch chrome(m_chromeTopsitDB);
+    KypDBManager::WriteBatch chrome(m_chromeTopsitDB, stop);
     for (const ScaneOuputObjectPtr &item : std::as_const(items)) {
         if (!item->isCheck())
             continue;

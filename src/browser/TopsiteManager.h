@@ -23,7 +23,8 @@ public:
     // Removes the checked sites that left their store from the list and
     // returns how many left; the others stay checked, marked as not removed. Safari's file loses only the entries equal to
     // checked items as read; everything else stays, and it is never deleted.
-    int removeTopsit(ScaneOuputObjectList &items);
+    // A Stop (*stop set) ends the store statement running and keeps nothing of its store.
+    int removeTopsit(ScaneOuputObjectList &items, const std::atomic<bool> *stop = nullptr);
 
     // "%@/Library/Safari/TopSites.plist" of the real home.
     static QString safariTopSitesPath();

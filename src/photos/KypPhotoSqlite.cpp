@@ -19,10 +19,11 @@ QString folderOf(const QString &path)
     return slash < 0 ? QString() : path.left(slash);
 }
 
-// Runs a statement with bound text values; false (logged) on failure.
-bool run(sqlite3 *db, const QString &sql, const QStringList &values = QStringList())
+// Runs a statement with bound text values under the Stop given; false
+// (logged) on failure.
+bool run(sqlite3 *db, const QString &sql, const QStringList &values = QStringList(), const std::atomic<bool> *stop = nullptr)
 {
-    const SqliteGuard guard(db, nullptr);
+    const SqliteGuard guard(db, stop);
     sqlite3_stmt *statement = nullptr;
     if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK) {
         ConsoleLog::log(QStringLiteral("Delete Failure %1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
@@ -33,7 +34,8 @@ bool run(sqlite3 *db, const QString &sql, const QStringList &values = QStringLis
     const int status = sqlite3_step(statement);
     sqlite3_finalize(statement);
     if (status != SQLITE_DONE && status != SQLITE_ROW) {
-        ConsoleLog::log(QStringLiteral("Delete Failure %1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
+        const QString why = guard.end() != SqliteGuard::End::Running ? guard.why() : QString::fromUtf8(sqlite3_errmsg(db));
+        ConsoleLog::log(QStringLiteral("Delete Failure %1").arg(why));
         return false;
     }
     return true;
@@ -232,12 +234,13 @@ QList<QVariantMap> KypPhotoSqlite::getDeleteInfo(const QString &table, const QSt
     return queryData(table, column, value, getTableInfo(table, db), db);
 }
 
-bool KypPhotoSqlite::deleteData(const QString &table, const QString &column, const QString &value, sqlite3 *db)
+bool KypPhotoSqlite::deleteData(
+    const QString &table, const QString &column, const QString &value, sqlite3 *db, const std::atomic<bool> *stop)
 {
     if (!db || !isUsableTable(table, db))
         return false;
     ConsoleLog::log(QStringLiteral("Delete Values is :%1 = %2").arg(column, value));
-    const bool ok = run(db, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, column), {value});
+    const bool ok = run(db, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, column), {value}, stop);
     if (ok)
         ConsoleLog::log(QStringLiteral("Delete Success."));
     return ok;
@@ -263,26 +266,26 @@ bool KypPhotoSqlite::deleteImage(const KypPicDataObj &record, sqlite3 *library, 
 {
     if (!library)
         return false;
-    bool ok = run(library, QStringLiteral("BEGIN"));
-    if (record.isMasterFile) {
-        ok = deleteData(QStringLiteral("RKMaster"), QStringLiteral("uuid"), record.masterUuid, library) && ok;
-        if (!hasRow(library, QStringLiteral("RKMaster"), QStringLiteral("projectUuid"), record.projectUuid)) {
-            ok = deleteData(QStringLiteral("RKImportGroup"), QStringLiteral("uuid"), record.improtGroupId, library) && ok;
-            ok = deleteData(QStringLiteral("RKFolder"), QStringLiteral("uuid"), record.projectUuid, library) && ok;
-            ok = deleteData(QStringLiteral("RKAlbum"), QStringLiteral("folderUuid"), record.projectUuid, library) && ok;
+    const auto remove = [this](const char *table, const char *column, const QString &value, sqlite3 *db) {
+        return deleteData(QLatin1String(table), QLatin1String(column), value, db, m_stop);
+    };
+    const bool kept = inOneTransaction(library, [&] {
+        if (record.isMasterFile) {
+            if (!remove("RKMaster", "uuid", record.masterUuid, library))
+                return false;
+            if (!hasRow(library, QStringLiteral("RKMaster"), QStringLiteral("projectUuid"), record.projectUuid)
+                && !(remove("RKImportGroup", "uuid", record.improtGroupId, library)
+                    && remove("RKFolder", "uuid", record.projectUuid, library)
+                    && remove("RKAlbum", "folderUuid", record.projectUuid, library)))
+                return false;
         }
-    }
-    ok = deleteData(QStringLiteral("RKVersion"), QStringLiteral("uuid"), record.versionUuid, library) && ok;
-    if (record.isMasterFile && !record.subUuid.isEmpty())
-        ok = deleteData(QStringLiteral("RKVersion"), QStringLiteral("uuid"), record.subUuid, library) && ok;
-    run(library, ok ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
-    if (!ok)
+        return remove("RKVersion", "uuid", record.versionUuid, library)
+            && (!record.isMasterFile || record.subUuid.isEmpty() || remove("RKVersion", "uuid", record.subUuid, library));
+    });
+    if (!kept)
         return false;
-    if (proxies) {
-        run(proxies, QStringLiteral("BEGIN"));
-        const bool proxyOk = deleteData(QStringLiteral("RKImageProxyState"), QStringLiteral("versionUuid"), record.versionUuid, proxies);
-        run(proxies, proxyOk ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
-    }
+    if (proxies)
+        inOneTransaction(proxies, [&] { return remove("RKImageProxyState", "versionUuid", record.versionUuid, proxies); });
     if (!record.dirPath.isEmpty() || !record.name.isEmpty())
         moveAside(record.dirPath + QLatin1Char('/') + record.name, record.fileScanned);
     moveAside(record.previewImagePath, record.previewScanned);
@@ -292,6 +295,21 @@ bool KypPhotoSqlite::deleteImage(const KypPicDataObj &record, sqlite3 *library, 
     if (thumbnailFolder.startsWith(thumbnails) && isInsideRoot(thumbnailFolder.mid(thumbnails.size())))
         FileRemover::instance().removeScanned(thumbnailFolder, record.thumbnailFolderScanned);
     return true;
+}
+
+bool KypPhotoSqlite::inOneTransaction(sqlite3 *db, const std::function<bool()> &deletes) const
+{
+    // IMMEDIATE: a library held by its application is waited on here, before
+    // any delete; then no delete may grow the file.
+    if (run(db, QStringLiteral("BEGIN IMMEDIATE"), {}, m_stop) && SqliteGuard::holdSize(db) && deletes()
+        && run(db, QStringLiteral("COMMIT"), {}, m_stop))
+        return true;
+    // A failed write (a full disk, a store that would have grown) may have
+    // rolled the transaction back already; nothing after it ran on its own.
+    if (sqlite3_get_autocommit(db) == 0)
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    ConsoleLog::log(QStringLiteral("The photo library's records were left as they were"));
+    return false;
 }
 
 void KypPhotoSqlite::deleteImagesData(QList<KypPicDataObj> &records, sqlite3 *library, sqlite3 *proxies) const

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <atomic>
+#include <functional>
 
 #include "photos/KypPicDataObj.h"
 
@@ -47,11 +48,17 @@ public:
     // a table that is not there is no failure.
     static QString getPhotoPathqueryData(const QString &table, const QString &column, const QString &value, const QString &keyName,
         sqlite3 *db, bool *ok = nullptr, const std::atomic<bool> *stop = nullptr);
-    // Deletes where column = value; false (logged) on failure.
-    static bool deleteData(const QString &table, const QString &column, const QString &value, sqlite3 *db);
+    // Deletes where column = value, ending once *stop is set; false (logged)
+    // on failure. The store's triggers never fire (SqliteDatabase::openStore),
+    // and inside deleteImage's transaction a delete that would grow the file
+    // fails (SqliteGuard::holdSize).
+    static bool deleteData(
+        const QString &table, const QString &column, const QString &value, sqlite3 *db, const std::atomic<bool> *stop = nullptr);
     // Deletes one record from both databases (one transaction each) and
     // takes its files out of the library. Paths from the databases are used
-    // only inside the library's root.
+    // only inside the library's root. The first delete that fails (a full
+    // disk, growth refused, a Stop) ends its transaction and nothing of it is
+    // kept; the record's files then stay too.
     bool deleteImage(const KypPicDataObj &record, sqlite3 *library, sqlite3 *proxies) const;
     // Deletes every selected record and drops the deleted ones from the list.
     void deleteImagesData(QList<KypPicDataObj> &records, sqlite3 *library, sqlite3 *proxies) const;
@@ -63,6 +70,10 @@ public:
     static bool isUsableTable(const QString &table, sqlite3 *db);
 
 private:
+    // Runs `deletes` (false when one failed) in one transaction of the store
+    // and commits; rolls back (logged) when anything failed.
+    bool inOneTransaction(sqlite3 *db, const std::function<bool()> &deletes) const;
+
     QString m_libPath;
     const std::atomic<bool> *m_stop = nullptr;
 };

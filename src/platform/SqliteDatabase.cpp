@@ -157,6 +157,7 @@ sqlite3 *SqliteDatabase::openStore(const QString &path, Mode mode, int busyTimeo
         return nullptr;
     }
     SqliteGuard::harden(db);
+    SqliteGuard::disableTriggers(db);
     sqlite3_busy_timeout(db, busyTimeoutMs);
     return db;
 }
@@ -369,10 +370,8 @@ bool SqliteDatabase::executeUpdate(const QString &sql, const QVariantList &argum
     }
     // Inside a transaction of the caller, that one keeps or drops the update.
     const bool own = !inTransaction();
-    if (own && sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        fail(QStringLiteral("begin for \"%1\"").arg(sql));
+    if (own && !beginWrite(QStringLiteral("begin for \"%1\"").arg(sql)))
         return false;
-    }
     SqliteGuard guard(m_db, m_stop, m_budget);
     sqlite3_stmt *statement = prepare(sql);
     bool ok = statement && bind(statement, arguments);
@@ -416,8 +415,20 @@ bool SqliteDatabase::beginTransaction()
         fail(QStringLiteral("transaction on a closed store"));
         return false;
     }
+    return beginWrite(QStringLiteral("begin"));
+}
+
+bool SqliteDatabase::beginWrite(const QString &what)
+{
     if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        fail(QStringLiteral("begin"));
+        fail(what);
+        return false;
+    }
+    // The store's size now, with the write lock held: no write of this
+    // transaction may grow it.
+    if (!SqliteGuard::holdSize(m_db)) {
+        fail(what + QStringLiteral(" (the store's size)"));
+        rollback();
         return false;
     }
     return true;
@@ -496,6 +507,10 @@ void SqliteDatabase::fail(const QString &what)
         m_reason = Reason::Busy;
     else if (primary == SQLITE_TOOBIG || primary == SQLITE_NOMEM)
         m_reason = Reason::TooLarge;
+    else if (primary == SQLITE_FULL)
+        m_reason = Reason::Full;
+    else if (primary == SQLITE_READONLY)
+        m_reason = Reason::Permission;
     else
         m_reason = denied ? Reason::Permission : Reason::Damaged;
     ConsoleLog::log(QStringLiteral("SQLite %1 %2: Err %3: %4").arg(what, m_path).arg(m_lastErrorCode).arg(m_lastErrorMessage));

@@ -30,7 +30,11 @@ struct sqlite3_stmt;
 // SqliteGuard (the Stop given with setStop and a budget), and a reader asks
 // requireTables() before it reads, so a view, a virtual table or a table
 // with computed columns where a table belongs is refused, not stepped
-// through.
+// through. A clean writes only what it deletes: the store's triggers never
+// fire, and a write transaction cannot grow the store past the pages it had
+// when the transaction began (SqliteGuard::holdSize), so a write that would
+// fails at once (Reason::Full) and its transaction rolls back, leaving no
+// journal.
 //
 // Threads: one instance belongs to one thread at a time.
 class SqliteDatabase
@@ -98,7 +102,7 @@ public:
     enum class Reason {
         None,
         NotRegular, // the store itself is no regular file
-        Permission, // the store (or its folder) may not be read
+        Permission, // the store (or its folder) may not be read or changed
         Journal, // something that is no regular file at its -journal path
         WriteAheadLog, // ... at its -wal path
         SharedMemory, // ... at its -shm path
@@ -106,6 +110,7 @@ public:
         OverBudget, // a statement went on far longer than any real store needs
         TooLarge, // a value, a statement's rows or its memory far beyond any real store
         Stopped, // a Stop ended the statement
+        Full, // a write would have grown the store, or its disk is full
         Busy, // another program holds the store
         Damaged, // anything else SQLite could not read
     };
@@ -148,6 +153,9 @@ private:
     void fail(const QString &what);
     // Reads the store's schema; false (logged: held, damaged) when it cannot.
     bool readSchema();
+    // BEGIN IMMEDIATE, then the store held to its size (SqliteGuard::holdSize);
+    // false (logged as `what`, rolled back) on failure.
+    bool beginWrite(const QString &what);
     // A statement the guard ended.
     void failEnded(const SqliteGuard &guard, const QString &sql);
     void refuse(Reason reason, const QString &why);

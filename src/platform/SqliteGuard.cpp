@@ -155,3 +155,33 @@ bool SqliteGuard::isNamed(sqlite3 *db, const QString &name)
 {
     return schemaRow(db, "select 1 from main.sqlite_master where name = ?1 collate nocase", name, [](sqlite3_stmt *) { return true; });
 }
+
+void SqliteGuard::disableTriggers(sqlite3 *db)
+{
+    // Only the store's own (main schema) triggers go; Moravel makes no TEMP trigger.
+    if (db)
+        sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+}
+
+bool SqliteGuard::holdSize(sqlite3 *db)
+{
+    if (!db)
+        return false;
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA main.page_count", -1, &statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return false;
+    }
+    qint64 pages = -1;
+    {
+        const SqliteGuard guard(db, nullptr);
+        if (sqlite3_step(statement) == SQLITE_ROW)
+            pages = sqlite3_column_int64(statement, 0);
+    }
+    sqlite3_finalize(statement);
+    if (pages < 0)
+        return false;
+    // SQLite reads 0 as "only tell"; an empty file may take its first page.
+    const QByteArray cap = "PRAGMA main.max_page_count = " + QByteArray::number(qMax<qint64>(pages, 1));
+    return sqlite3_exec(db, cap.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}

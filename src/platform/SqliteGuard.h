@@ -78,6 +78,16 @@ public:
     // main schema; false too when the schema cannot be read.
     static bool isNamed(sqlite3 *db, const QString &name);
 
+    // A clean writes only what it deletes. disableTriggers, for every
+    // connection to an outside store: the store's own triggers never fire,
+    // so a delete never runs what the store's author attached to it (it
+    // reads nothing). holdSize, at the start of every write transaction: the
+    // store may not grow past the pages it holds now, so a write that would
+    // grow the file fails at once with SQLITE_FULL; false (SQLite's error
+    // left on the connection) when the store's size cannot be read.
+    static void disableTriggers(sqlite3 *db);
+    static bool holdSize(sqlite3 *db);
+
 private:
     static int progress(void *guard);
 

@@ -65,6 +65,12 @@ public:
     bool failed() const { return m_failed.load(std::memory_order_acquire); }
     void setFailed(bool failed) { m_failed.store(failed, std::memory_order_release); }
 
+    // Why the line failed, in the console's English words (the screen looks
+    // them up in the string tables); empty when nothing more is known. Set
+    // with failed and before finish, on the thread that sets finish.
+    QString failedWhy() const { return m_failedWhy; }
+    void setFailedWhy(const QString &why) { m_failedWhy = why; }
+
     // Ends every line the worker never reached (a Stop came first) as failed,
     // so that nothing left on the disk reads as cleaned.
     static void failUnfinished(const CleanDataList &lines)
@@ -92,6 +98,7 @@ private:
     QVariant m_obj;
     std::atomic<bool> m_finish{false};
     std::atomic<bool> m_failed{false};
+    QString m_failedWhy;
     QStringList m_cleanPaths;
 };
 

@@ -61,17 +61,6 @@ public:
     QVariantList objects;
 };
 
-// Runs the engine's scan or clean on a worker while the main thread turns.
-bool onWorker(const std::function<bool()> &run)
-{
-    bool result = false;
-    QThread *worker = QThread::create([&] { result = run(); });
-    worker->start();
-    EXPECT_TRUE(waitFor([&] { return worker->isFinished(); }, 30000));
-    delete worker;
-    return result;
-}
-
 // Asked for on this thread, as the screen does, then run on a worker.
 bool scanOnWorker(BroswerManager &engine)
 {

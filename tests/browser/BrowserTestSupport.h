@@ -7,6 +7,7 @@
 #include <QThread>
 #include <ctime>
 #include <functional>
+#include <gtest/gtest.h>
 
 #include "platform/ConsoleLog.h"
 #include "public/ScaneOuputObject.h"
@@ -61,6 +62,17 @@ inline bool waitFor(const std::function<bool()> &done, int timeoutMs = 10000)
         QThread::msleep(2);
     }
     return true;
+}
+
+// Runs `run` on a worker while this thread turns its event loop; its answer.
+inline bool onWorker(const std::function<bool()> &run)
+{
+    bool result = false;
+    QThread *worker = QThread::create([&] { result = run(); });
+    worker->start();
+    EXPECT_TRUE(waitFor([&] { return worker->isFinished(); }, 60000));
+    delete worker;
+    return result;
 }
 
 inline void useUtc()

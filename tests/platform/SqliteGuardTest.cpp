@@ -1,9 +1,12 @@
+#include <QFileInfo>
 #include <QThread>
 #include <atomic>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "browser/BrowserTestSupport.h"
 #include "platform/SqliteDatabase.h"
+#include "platform/SqliteGuard.h"
 #include "support/BrowserFixtures.h"
 
 using namespace BrowserTestSupport;
@@ -118,4 +121,28 @@ TEST(SqliteGuardTest, OnlyAnOrdinaryTableIsATable)
         EXPECT_EQ(console.count("is not a table"), c.table ? 0 : 1);
         EXPECT_EQ(db.columns(c.name).isEmpty(), !c.table);
     }
+}
+
+// On a connection to an outside store (as code on SQLite's own handle gets
+// it): the store's trigger never fires, and once the write transaction holds
+// the store to its size, a write that would grow the file is refused at once
+// and rolled back, leaving the file as it was and no journal.
+TEST(SqliteGuardTest, TriggersStayOffAndAHeldStoreCannotGrow)
+{
+    writeStore();
+    ASSERT_TRUE(BrowserFixtures::addFillingTrigger(storePath(), "t"));
+    const qint64 before = QFileInfo(storePath()).size();
+    sqlite3 *db = SqliteDatabase::openStore(storePath(), SqliteDatabase::ReadWrite, 250);
+    ASSERT_TRUE(db);
+    ASSERT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_TRUE(SqliteGuard::holdSize(db));
+    EXPECT_EQ(sqlite3_exec(db, "DELETE FROM t", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_changes(db), 1);
+    EXPECT_EQ(sqlite3_exec(db, "INSERT INTO filler VALUES (zeroblob(4000000))", nullptr, nullptr, nullptr), SQLITE_FULL);
+    if (sqlite3_get_autocommit(db) == 0)
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    EXPECT_EQ(BrowserFixtures::fillerRows(storePath()), 0);
+    EXPECT_EQ(QFileInfo(storePath()).size(), before);
+    EXPECT_FALSE(QFileInfo::exists(storePath() + "-journal"));
 }

@@ -257,6 +257,41 @@ bool replaceWithComputedColumns(const QString &path, const QString &table, const
         {{}, {sql, table}, {}});
 }
 
+bool addFillingTrigger(const QString &path, const QString &table)
+{
+    return execute(path,
+        {QStringLiteral("CREATE TABLE IF NOT EXISTS filler(b BLOB)"),
+            QStringLiteral("CREATE TRIGGER \"fill_%1\" AFTER DELETE ON \"%1\" BEGIN INSERT INTO filler VALUES (zeroblob(4000000)); END")
+                .arg(table)});
+}
+
+qint64 fillerRows(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    qint64 rows = -1;
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(db, "SELECT count(*) FROM filler", -1, &statement, nullptr) == SQLITE_OK
+        && sqlite3_step(statement) == SQLITE_ROW)
+        rows = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return rows;
+}
+
+bool fillDisk(const QString &folder)
+{
+    QFile filler(folder + QStringLiteral("/filler"));
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    for (qint64 chunk = 1024 * 1024; chunk > 0; chunk /= 2) {
+        const QByteArray bytes(int(chunk), 'f');
+        while (filler.write(bytes) == chunk) { }
+        filler.unsetError();
+    }
+    return true;
+}
+
 bool insertRows(const QString &path, const QString &statement, const QList<QVariantList> &rows)
 {
     sqlite3 *db = openCreating(path);

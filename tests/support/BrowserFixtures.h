@@ -159,6 +159,16 @@ bool replaceWithBlobView(const QString &path, const QString &table, int blobByte
 // at each read by `expression` (a generated column).
 bool replaceWithComputedColumns(const QString &path, const QString &table, const QString &expression);
 
+// Adds a table `filler` and a trigger that, after every row deleted from
+// `table`, puts a zero blob of 4,000,000 bytes into it: a delete that fires
+// it grows the store by megabytes a row.
+bool addFillingTrigger(const QString &path, const QString &table);
+// The rows of `filler` (-1 when it cannot be read).
+qint64 fillerRows(const QString &path);
+// Fills the file system holding `folder` to its last byte with a file
+// "filler" in it; false when that file cannot be made.
+bool fillDisk(const QString &folder);
+
 // Holds the store locked the way a running browser does (an exclusive
 // transaction on another connection) until destroyed.
 class StoreLock

@@ -346,6 +346,8 @@ void BrowserScanProgressViewController::showStoreNotice()
         if (!lines.contains(line))
             lines.append(line);
     }
+    for (const BroswerManager::UnreadableStore &store : engine().uncleanedStores())
+        lines.append(BrowserScreenText::uncleanedStore(store));
     for (const QString &browser : engine().cookieRefusedBrowsers())
         lines.append(localized("%@ is running, so its cookies were kept; quit it and clean again").replace(QLatin1String("%@"), browser));
     if (lines.isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "public/LanguageSetting.h"
 #include "toolscreen/ToolScreenStyle.h"
 
 QString BrowserScreenText::localized(const char *englishKey)
@@ -65,6 +66,7 @@ QString BrowserScreenText::unreadableStore(const BroswerManager::UnreadableStore
         break;
     case Reason::None:
     case Reason::Stopped:
+    case Reason::Full:
     case Reason::Damaged:
         break;
     }
@@ -73,4 +75,12 @@ QString BrowserScreenText::unreadableStore(const BroswerManager::UnreadableStore
                                                                : "%1 top sites could not be read: %2";
     // One pass, so a "%" in a text put in stays as it is.
     return localized(what).arg(store.browser, localized(why));
+}
+
+QString BrowserScreenText::uncleanedStore(const BroswerManager::UnreadableStore &store)
+{
+    const char *what = store.store == QLatin1String("cookies") ? "%1 cookies could not be cleaned: %2"
+        : store.store == QLatin1String("history")              ? "%1 history could not be cleaned: %2"
+                                                               : "%1 top sites could not be cleaned: %2";
+    return localized(what).arg(store.browser, LanguageSetting::localizedString(BroswerManager::cleanWhy(store.reason)));
 }

@@ -20,4 +20,7 @@ public:
     // when the browser holding it runs, else the store and why
     // ("Chrome history could not be read: its journal is not a regular file").
     static QString unreadableStore(const BroswerManager::UnreadableStore &store);
+    // The line that names a store the clean could not change, and why
+    // ("Chrome history could not be cleaned: the clean was stopped").
+    static QString uncleanedStore(const BroswerManager::UnreadableStore &store);
 };

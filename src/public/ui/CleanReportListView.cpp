@@ -4,6 +4,7 @@
 #include "public/CleanData.h"
 #include "public/CleanReportTracker.h"
 #include "public/CommonFunction.h"
+#include "public/LanguageSetting.h"
 #include "public/ui/CommonFunctionUi.h"
 #include "public/ui/FontMapping.h"
 #include "public/ui/NamedImage.h"
@@ -95,9 +96,12 @@ QString CleanReportListView::titleText(qint64 row) const
 
 QString CleanReportListView::detailText(qint64 row) const
 {
+    const CleanData &line = *m_tracker.datas().at(row);
+    // A failed line says why, where its tool knows.
+    if (m_tracker.rowState(row) == CleanReportTracker::RowState::Failed && !line.failedWhy().isEmpty())
+        return LanguageSetting::localizedString(line.failedWhy());
     if (m_tracker.animPath())
         return row == m_pathAnimiRow ? m_pathAnimiText : QString();
-    const CleanData &line = *m_tracker.datas().at(row);
     return line.noShowPath() ? QString() : line.path();
 }
 

@@ -5,6 +5,7 @@
 #include "browser/BroswerManager.h"
 #include "browser/ui/BrowserViewController.h"
 #include "platform/BrowserProcesses.h"
+#include "platform/NotificationCenter.h"
 #include "shell/ToolCatalog.h"
 #include "vc/AppDelegate.h"
 
@@ -27,6 +28,12 @@ void PrivacyAutomation::run()
     auto *screen = qobject_cast<BrowserViewController *>(screenOrQuit(ToolCatalog::Privacy, "privacy"));
     if (!screen)
         return;
+    // Each store the clean could not change, with why, before the count.
+    NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("cleanFinishNotification"), [](const Notification &) {
+        for (const BroswerManager::UnreadableStore &store : BroswerManager::shareBroswerManager().uncleanedStores())
+            say(QStringLiteral("moravel automation: privacy not cleaned: %1 %2 (%3)")
+                    .arg(store.browser, store.store, BroswerManager::cleanWhy(store.reason)));
+    });
     followScanAndClean([this] { cleanChosen(); }, QStringLiteral("moravel automation: privacy removed %1"));
     screen->onScan();
 }

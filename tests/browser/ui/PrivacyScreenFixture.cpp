@@ -1,7 +1,9 @@
 #include "PrivacyScreenFixture.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QTreeView>
 
 #include "browser/BroswerManager.h"
@@ -159,6 +161,11 @@ void PrivacyScreenTest::click(QWidget *control)
     ASSERT_TRUE(control->isVisible()) << "a hidden control cannot be clicked: " << qPrintable(control->objectName());
     QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
     QCoreApplication::processEvents();
+}
+
+QString PrivacyScreenTest::plainText(const QLabel *label)
+{
+    return QTextDocumentFragment::fromHtml(label->text()).toPlainText();
 }
 
 bool PrivacyScreenTest::waitFor(const std::function<bool()> &condition, int ms)

@@ -11,6 +11,7 @@
 #include "vc/AppDelegate.h"
 
 class BrowserViewController;
+class QLabel;
 class BrowserDetailFileViewController;
 
 // The running application over a home holding Safari, Chrome and Firefox
@@ -44,6 +45,8 @@ protected:
     void removeFromHome();
 
     static void click(QWidget *control);
+    // A label's text as read, without its markup.
+    static QString plainText(const QLabel *label);
     static bool waitFor(const std::function<bool()> &condition, int ms = 20000);
     void saveScreenshot(const QString &name) const;
 
