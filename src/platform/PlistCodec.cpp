@@ -108,7 +108,8 @@ bool fitsXml(const QVariant &value, int depth)
     case QMetaType::QString:
         return xmlCarries(value.toString());
     default:
-        return true;
+        // Written as a dictionary of one key.
+        return value.typeId() != qMetaTypeId<PlistUid>() || depth < PlistCodecGuard::maximumDepth;
     }
 }
 

@@ -140,19 +140,23 @@ public:
         m_xml.setEntityExpansionLimit(64);
     }
 
+    // Whether run() refused the list for one of the bounds.
+    bool overBound() const { return m_overBound; }
+
     QVariant run(const QByteArray &bytes, QString *why)
     {
         // Each reference starts at an '&'; counting them all, in comments
         // too, bounds what the reader meets.
         if (bytes.count('&') > PlistXmlReader::maximumReferences) {
-            *why = QStringLiteral("more than %1 entity or character references").arg(PlistXmlReader::maximumReferences);
+            refuseOverBound(why, QStringLiteral("more than %1 entity or character references").arg(PlistXmlReader::maximumReferences));
             return {};
         }
         // The file, the reader's copy of a text and the value's: what a list
         // of these bytes may hold at the most.
         const qint64 held = qint64(bytes.size()) * 3;
         if (held > PlistCodecGuard::maximumBytes) {
-            *why = QStringLiteral("decoding it could take %1 bytes, more than %2").arg(held).arg(PlistCodecGuard::maximumBytes);
+            refuseOverBound(
+                why, QStringLiteral("decoding it could take %1 bytes, more than %2").arg(held).arg(PlistCodecGuard::maximumBytes));
             return {};
         }
         qsizetype fed = 0;
@@ -221,11 +225,17 @@ private:
         return false;
     }
 
+    bool refuseOverBound(QString *why, const QString &reason)
+    {
+        m_overBound = true;
+        return refuse(why, reason);
+    }
+
     bool hold(qint64 bytes, QString *why)
     {
         m_held += bytes;
         if (m_held > PlistCodecGuard::maximumBytes)
-            return refuse(why, QStringLiteral("decoding it could take more than %1 bytes").arg(PlistCodecGuard::maximumBytes));
+            return refuseOverBound(why, QStringLiteral("decoding it could take more than %1 bytes").arg(PlistCodecGuard::maximumBytes));
         return true;
     }
 
@@ -257,7 +267,7 @@ private:
             return true;
         }
         if (++m_elements > PlistCodecGuard::maximumNodes)
-            return refuse(why, QStringLiteral("more than %1 elements").arg(PlistCodecGuard::maximumNodes));
+            return refuseOverBound(why, QStringLiteral("more than %1 elements").arg(PlistCodecGuard::maximumNodes));
         if (!hold(PlistCodecGuard::bytesPerObject, why))
             return false;
         const bool container = tag == QLatin1String("array") || tag == QLatin1String("dict");
@@ -270,7 +280,7 @@ private:
             if (!wantsKey)
                 return refuse(why, QStringLiteral("a key outside a dictionary or without its value"));
             if (++parent->keys > PlistCodecGuard::maximumKeys)
-                return refuse(why, QStringLiteral("a dictionary of more than %1 keys").arg(PlistCodecGuard::maximumKeys));
+                return refuseOverBound(why, QStringLiteral("a dictionary of more than %1 keys").arg(PlistCodecGuard::maximumKeys));
         } else if (wantsKey) {
             return refuse(why, QStringLiteral("a value without its key"));
         }
@@ -278,7 +288,7 @@ private:
             return refuse(why, QStringLiteral("more than one value"));
         if (container) {
             if (int(m_open.size()) >= PlistCodecGuard::maximumDepth)
-                return refuse(why, QStringLiteral("nested deeper than %1 levels").arg(PlistCodecGuard::maximumDepth));
+                return refuseOverBound(why, QStringLiteral("nested deeper than %1 levels").arg(PlistCodecGuard::maximumDepth));
             m_open.emplace_back();
             m_open.back().dict = tag == QLatin1String("dict");
             return true;
@@ -366,12 +376,16 @@ private:
     QString m_text;
     qint64 m_elements = 0;
     qint64 m_held = 0;
+    bool m_overBound = false;
 };
 
 } // namespace
 
-QVariant PlistXmlReader::read(const QByteArray &bytes, QString *why)
+QVariant PlistXmlReader::read(const QByteArray &bytes, QString *why, bool *overBound)
 {
     Builder builder;
-    return builder.run(bytes, why);
+    QVariant value = builder.run(bytes, why);
+    if (overBound)
+        *overBound = builder.overBound();
+    return value;
 }

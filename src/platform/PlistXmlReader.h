@@ -22,8 +22,9 @@
 class PlistXmlReader
 {
 public:
-    // The value, or an invalid QVariant with why in *why.
-    static QVariant read(const QByteArray &bytes, QString *why);
+    // The value, or an invalid QVariant with why in *why; *overBound tells a
+    // list refused for a bound from one that is no property list.
+    static QVariant read(const QByteArray &bytes, QString *why, bool *overBound = nullptr);
     // How many references (entity or character) a list may hold; each is
     // counted at its '&', wherever it stands.
     static constexpr qint64 maximumReferences = 1000000;

@@ -176,8 +176,10 @@ TEST(PlistOutsideReadsTest, ListsOfManyReferencesAreReadOrRefusedWithoutAHang)
         const ChildEnd end = inChild(c.read);
         EXPECT_TRUE(end.ended) << "not ended in " << kGenerousSeconds << " s";
         EXPECT_EQ(end.answer, c.expected);
-        if (c.expected == 0)
-            EXPECT_EQ(console.count("more than 1000000 entity or character references"), 1);
+        // The uninstaller reads the Dock list when it is made, too.
+        if (c.expected == 0) {
+            EXPECT_GE(console.count("more than 1000000 entity or character references"), 1);
+        }
         QFile::remove(c.path);
     }
 }
