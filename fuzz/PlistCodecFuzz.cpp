@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/PlistCodec.h"
+#include "platform/PlistXmlReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -11,11 +12,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QVariant value = PlistCodec::fromData(bytes);
     if (!value.isValid())
         return 0;
-    for (const QByteArray &written : {PlistCodec::toXml(value), PlistCodec::toBinary(value)}) {
-        // A value that has no exact written form is refused, never changed.
-        if (written.isEmpty())
-            continue;
-        if (!PlistCodec::fromData(written).isValid())
+    // A value that has no exact written form is refused, never changed.
+    const QByteArray binary = PlistCodec::toBinary(value);
+    if (!binary.isEmpty() && !PlistCodec::fromData(binary).isValid())
+        std::abort();
+    const QByteArray xml = PlistCodec::toXml(value);
+    if (!xml.isEmpty()) {
+        // A binary list within libplist's bounds may write an XML one past
+        // the XML reader's (every shared object written out in full).
+        QString why;
+        bool overBound = false;
+        if (!PlistXmlReader::read(xml, &why, &overBound).isValid() && !overBound)
             std::abort();
     }
     return 0;

@@ -4,9 +4,11 @@
 
 add_executable(moravel-resource-cipher
   ${CMAKE_SOURCE_DIR}/tools/resource-cipher/main.cpp
+  ${CMAKE_SOURCE_DIR}/tools/resource-cipher/NoStop.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/KeyedArchive.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/PlistCodec.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/PlistCodecGuard.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/PlistXmlReader.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/OutsideFile.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/FileName.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/ConsoleLog.cpp

@@ -5,7 +5,8 @@ embedded JPEG preview and one with an uncompressed preview, an add-on
 archive with its icon and browser preference files, a field list for the
 store fuzzer, alias records, keyed archives and login-item lists, and the
 hostile shapes testers found (a property list sharing one object thousands
-of times or holding millions of elements, an archive whose records share one
+of times, holding millions of elements, hiding its nesting behind attributes
+or holding many references, an archive whose records share one
 entry, pictures whose decoded size is unknown or too large, a TIFF whose
 directories disagree, JPEGs whose decoder keeps every coefficient, stores
 whose tables are endless views or computed columns, stores whose tables
@@ -271,6 +272,24 @@ def hostile_inputs():
         + b"</array></plist>")
     put("PlistCodecFuzz", "many-keys.xml", b'<?xml version="1.0"?><plist version="1.0"><dict>'
         + b"".join(b"<key>%d</key><string/>" % i for i in range(1000)) + b"</dict></plist>")
+    # Nesting hidden behind tags whose attribute (or a quoted text) holds "/>".
+    put("PlistCodecFuzz", "hidden-nesting.xml", b'<?xml version="1.0"?><plist version="1.0">' + b'<array a="/>">' * 600
+        + b"</array>" * 600 + b"</plist>")
+    put("PlistCodecFuzz", "quoted-nesting.xml", b'<?xml version="1.0"?><plist version="1.0">' + b'<array "/>">' * 600
+        + b"</array>" * 600 + b"</plist>")
+    # A text of many references, and entities the list declares itself.
+    put("PlistCodecFuzz", "many-references.xml", b'<?xml version="1.0"?><plist version="1.0"><dict><key>WebHistoryDates</key>'
+        b"<array><dict><key></key><string>https://a.example/?" + b"&amp;&#38;&#x26;" * 2000
+        + b"</string></dict></array></dict></plist>")
+    put("PlistCodecFuzz", "declared-entities.xml", b'<?xml version="1.0"?><!DOCTYPE plist [<!ENTITY a "aaaa">'
+        b'<!ENTITY b "&a;&a;&a;&a;">]><plist version="1.0"><string>&b;&b;</string></plist>')
+    # Every kind of value, as the reader reads it.
+    put("PlistCodecFuzz", "every-kind.xml", b'<?xml version="1.0" encoding="UTF-8"?>\n<!DOCTYPE plist PUBLIC '
+        b'"-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">\n<plist version="1.0"><dict>'
+        b"<key>s</key><string>a &lt;<![CDATA[b]]><!-- c --></string><key>i</key><integer>0x1F</integer>"
+        b"<key>u</key><integer>18446744073709551611</integer><key>n</key><integer>-5</integer><key>r</key><real>nan</real>"
+        b"<key>t</key><true/><key>f</key><false/><key>d</key><date>2020-01-02T03:04:05Z</date>"
+        b"<key>b</key><data>\n\tYWJj\n</data><key>a</key><array><dict/><array/><string/></array></dict></plist>\n")
 
 
 def flat_jpeg(width, height, components, progressive, data_bytes=None):

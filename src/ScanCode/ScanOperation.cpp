@@ -1,6 +1,7 @@
 #include "ScanCode/ScanOperation.h"
 
 #include "ScanCode/ScanOperationDelegate.h"
+#include "platform/FileRemover.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 
@@ -10,6 +11,8 @@ ScanOperation::ScanOperation(int module)
 
 void ScanOperation::start()
 {
+    // What the task reads (a launch agent's list) ends at its cancellation too.
+    const FileRemover::StopScope stopScope(cancelFlag());
     if (!isCancelled())
         main();
 }

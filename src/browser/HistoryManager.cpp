@@ -8,6 +8,7 @@
 #include "browser/LocalDayCache.h"
 #include "browser/SafariPlistList.h"
 #include "platform/ConsoleLog.h"
+#include "platform/FileRemover.h"
 #include "platform/OutsideTime.h"
 #include "platform/SharedInstance.h"
 #include "public/CommonFunction.h"
@@ -80,6 +81,8 @@ void HistoryManager::addVisit(
 
 void HistoryManager::getSafariHistory(ScaneOuputObjectList &days)
 {
+    // The list's reading ends at this Stop too.
+    const FileRemover::StopScope stopScope(&m_stop[Safari]);
     const QVariantList entries = SafariPlistList::entries(safariHistoryPath(), kHistoryKey);
     QHash<QString, ScaneOuputObjectPtr> index = dayIndex(days);
     FaviconBatch icons(Safari, FaviconBatch::ByHost);

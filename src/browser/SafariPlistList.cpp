@@ -1,6 +1,7 @@
 #include "browser/SafariPlistList.h"
 
 #include "platform/ConsoleLog.h"
+#include "platform/FileRemover.h"
 #include "platform/FileRewrite.h"
 #include "platform/OutsideFile.h"
 #include "platform/PlistCodec.h"
@@ -11,9 +12,11 @@ QVariantList SafariPlistList::entries(const QString &path, const QString &key)
     if (!file.ok)
         return {}; // absent, or refused and logged
     const QVariant list = PlistCodec::fromData(file.bytes).toMap().value(key);
-    // A damaged file, or one of a layout not known, lists nothing and says so.
+    // A damaged file, or one of a layout not known, lists nothing and says so
+    // (a read the Stop ended has said so already).
     if (list.typeId() != QMetaType::QVariantList) {
-        ConsoleLog::log(QStringLiteral("%1 holds no list under %2; nothing listed").arg(path, key));
+        if (!FileRemover::stopRequested())
+            ConsoleLog::log(QStringLiteral("%1 holds no list under %2; nothing listed").arg(path, key));
         return {};
     }
     return list.toList();

@@ -5,6 +5,7 @@
 #include "browser/FaviconBatch.h"
 #include "browser/FaviconLoader.h"
 #include "browser/SafariPlistList.h"
+#include "platform/FileRemover.h"
 #include "platform/SharedInstance.h"
 #include "public/FileManagerAddation.h"
 
@@ -42,6 +43,8 @@ void TopsiteManager::clearStop()
 
 void TopsiteManager::getSafariTopsit(ScaneOuputObjectList &list)
 {
+    // The list's reading ends at this Stop too.
+    const FileRemover::StopScope stopScope(&m_safariStopScan);
     FaviconBatch icons(FaviconLoader::Safari);
     for (const QVariant &value : SafariPlistList::entries(safariTopSitesPath(), kTopSitesKey)) {
         if (m_safariStopScan)

@@ -14,6 +14,7 @@
 
 #include "platform/ConsoleLog.h"
 #include "platform/PlistCodecGuard.h"
+#include "platform/PlistXmlReader.h"
 
 namespace {
 
@@ -62,6 +63,53 @@ bool isUnsigned(const QVariant &value)
         return true;
     default:
         return false;
+    }
+}
+
+// Whether a text holds only characters an XML list can carry (every one
+// but the control characters other than tab, line feed and carriage return,
+// U+FFFE, U+FFFF and halves of a surrogate pair).
+bool xmlCarries(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0xFFFE || c == 0xFFFF)
+            return false;
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text.at(i + 1).unicode()))
+            ++i;
+        else if (QChar::isSurrogate(c))
+            return false;
+    }
+    return true;
+}
+
+// Whether every text and key of the value can be written as XML; too deep a
+// value is refused by toNode anyway.
+bool fitsXml(const QVariant &value, int depth)
+{
+    if (depth > PlistCodecGuard::maximumDepth)
+        return false;
+    switch (value.typeId()) {
+    case QMetaType::QVariantMap: {
+        const QVariantMap map = value.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            if (!xmlCarries(it.key()) || !fitsXml(it.value(), depth + 1))
+                return false;
+        }
+        return true;
+    }
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList:
+        for (const QVariant &item : value.toList()) {
+            if (!fitsXml(item, depth + 1))
+                return false;
+        }
+        return true;
+    case QMetaType::QString:
+        return xmlCarries(value.toString());
+    default:
+        // Written as a dictionary of one key.
+        return value.typeId() != qMetaTypeId<PlistUid>() || depth < PlistCodecGuard::maximumDepth;
     }
 }
 
@@ -283,26 +331,23 @@ QVariant decoded(const QByteArray &bytes, const QString &source)
 {
     if (bytes.isEmpty())
         return {};
-    QString why = PlistCodecGuard::refusal(bytes);
-    if (!why.isEmpty()) {
-        ConsoleLog::log(QStringLiteral("Not reading the property list %1: %2").arg(source, why));
-        return {};
-    }
-    plist_t root = nullptr;
-    if (PlistCodec::isBinary(bytes))
-        plist_from_bin(bytes.constData(), static_cast<uint32_t>(bytes.size()), &root);
-    else
-        plist_from_xml(bytes.constData(), static_cast<uint32_t>(bytes.size()), &root);
-    if (!root)
-        return {};
+    QString why;
     QVariant out;
-    const bool ok = fromNode(root, &out, 0, &why);
-    plist_free(root);
-    if (!ok) {
-        if (!why.isEmpty())
-            ConsoleLog::log(QStringLiteral("Not reading the property list %1: %2").arg(source, why));
-        return {};
+    if (PlistCodec::isBinary(bytes)) {
+        why = PlistCodecGuard::refusal(bytes);
+        plist_t root = nullptr;
+        if (why.isEmpty())
+            plist_from_bin(bytes.constData(), static_cast<uint32_t>(bytes.size()), &root);
+        if (root) {
+            if (!fromNode(root, &out, 0, &why))
+                out = QVariant();
+            plist_free(root);
+        }
+    } else {
+        out = PlistXmlReader::read(bytes, &why);
     }
+    if (!out.isValid() && !why.isEmpty())
+        ConsoleLog::log(QStringLiteral("Not reading the property list %1: %2").arg(source, why));
     return out;
 }
 
@@ -338,7 +383,13 @@ QVariant PlistCodec::fromFile(const QString &path, qint64 cap)
 
 QByteArray PlistCodec::toXml(const QVariant &value)
 {
-    return encoded(value, plist_to_xml, plist_to_xml_free);
+    if (!fitsXml(value, 0))
+        return {};
+    QByteArray xml = encoded(value, plist_to_xml, plist_to_xml_free);
+    // XML reads a carriage return in a text as a line feed; a reference keeps
+    // it (libplist writes none elsewhere).
+    xml.replace('\r', "&#13;");
+    return xml;
 }
 
 QByteArray PlistCodec::toBinary(const QVariant &value)

@@ -20,10 +20,14 @@ Q_DECLARE_METATYPE(PlistUid)
 // QDateTime, UIDs PlistUid.
 //
 // Files come from other programs and other users: one that is nested too
-// deeply, shares objects without bound, refers to itself or holds a text with
-// a NUL character is not read (a console-log line says why). A value that
-// cannot be written back exactly (a date more than about 68 years from 2001,
-// a text with a NUL character) makes the whole write fail rather than change.
+// deeply, shares objects without bound, refers to itself, holds a text with
+// a NUL character or more references than the bound, or is not what a
+// property list holds is not read (a console-log line says why); XML ones
+// are read by PlistXmlReader, binary ones through libplist. A read ends at
+// its thread's Stop (FileRemover::StopScope). A value that cannot be written
+// back exactly (a date more than about 68 years from 2001, a text with a NUL
+// character; in XML, one with a control character XML cannot carry) makes
+// the whole write fail rather than change.
 class PlistCodec
 {
 public:

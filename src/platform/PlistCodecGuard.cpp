@@ -1,10 +1,10 @@
 #include "platform/PlistCodecGuard.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "platform/PlistCodec.h"
+#include "platform/PlistXmlReader.h"
 
 namespace {
 
@@ -119,19 +119,6 @@ bool holdsNul(const unsigned char *text, quint64 length, unsigned unit)
             return true;
     }
     return false;
-}
-
-// Skips from `from` past the first `end`; the whole rest when it never comes.
-qsizetype skipPast(const QByteArray &bytes, qsizetype from, const char *end)
-{
-    const qsizetype found = bytes.indexOf(end, from);
-    return found < 0 ? bytes.size() : found + qsizetype(std::strlen(end));
-}
-
-bool startsAt(const QByteArray &bytes, qsizetype at, const char *text)
-{
-    const qsizetype n = qsizetype(std::strlen(text));
-    return at + n <= bytes.size() && std::memcmp(bytes.constData() + at, text, size_t(n)) == 0;
 }
 
 } // namespace
@@ -268,53 +255,7 @@ QString PlistCodecGuard::binaryRefusal(const QByteArray &bytes)
 
 QString PlistCodecGuard::xmlRefusal(const QByteArray &bytes)
 {
-    // Counts the elements and the nesting of <array> and <dict> the way the
-    // parser will meet them; comments, processing instructions, the doctype
-    // and CDATA hold no elements. Every element becomes a node of the
-    // parser's tree and of the decoded one; anything unusual only ever
-    // counts as one more.
-    int depth = 0;
-    qint64 elements = 0;
-    // The keys met so far in each open container.
-    std::vector<qint64> keys;
-    for (qsizetype i = bytes.indexOf('<'); i >= 0 && i < bytes.size(); i = bytes.indexOf('<', i)) {
-        if (startsAt(bytes, i, "<!--")) {
-            i = skipPast(bytes, i + 4, "-->");
-        } else if (startsAt(bytes, i, "<![CDATA[")) {
-            i = skipPast(bytes, i + 9, "]]>");
-        } else if (startsAt(bytes, i, "<?")) {
-            i = skipPast(bytes, i + 2, "?>");
-        } else if (startsAt(bytes, i, "<!")) {
-            i = skipPast(bytes, i + 2, ">");
-        } else if (startsAt(bytes, i, "</")) {
-            if (startsAt(bytes, i, "</array>") || startsAt(bytes, i, "</dict>")) {
-                depth = std::max(0, depth - 1);
-                if (!keys.empty())
-                    keys.pop_back();
-            }
-            i += 2;
-        } else {
-            if (++elements > maximumNodes)
-                return QStringLiteral("more than %1 elements").arg(maximumNodes);
-            if (startsAt(bytes, i, "<array") || startsAt(bytes, i, "<dict")) {
-                const qsizetype close = bytes.indexOf('>', i);
-                const bool selfClosing = close > 0 && bytes.at(close - 1) == '/';
-                if (!selfClosing && ++depth > maximumDepth)
-                    return QStringLiteral("nested deeper than %1 levels").arg(maximumDepth);
-                if (!selfClosing)
-                    keys.push_back(0);
-                i = close < 0 ? bytes.size() : close + 1;
-            } else {
-                if (startsAt(bytes, i, "<key") && !keys.empty() && ++keys.back() > maximumKeys)
-                    return QStringLiteral("a dictionary of more than %1 keys").arg(maximumKeys);
-                ++i;
-            }
-        }
-    }
-    // Texts become libplist's UTF-8 copy and a QString: three bytes for each
-    // byte of the file at the most.
-    const qint64 held = elements * bytesPerObject + qint64(bytes.size()) * 3;
-    if (held > maximumBytes)
-        return QStringLiteral("decoding it could take %1 bytes, more than %2").arg(held).arg(maximumBytes);
-    return {};
+    QString why;
+    PlistXmlReader::read(bytes, &why);
+    return why;
 }

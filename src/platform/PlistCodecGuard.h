@@ -3,15 +3,15 @@
 #include <QByteArray>
 #include <QString>
 
-// Looks at the raw bytes of a property list before libplist parses them.
-// libplist parses and frees recursively, copies an object once for every
-// reference to it and aborts the process on a string that holds a NUL
-// character, so a hostile file could end Moravel; this check turns such a
-// file into one that is not read. It also bounds what any list, XML or
-// binary, may decode to: every element or object is a node of libplist's
-// tree and of the decoded one, so a list of millions of them (nine million
-// <true/> in 63 MB took 3 GB) is refused, as is an XML dictionary of so many
-// keys that libplist's insertion, slower with each key, would take minutes.
+// The bounds of what a property list may decode to, and the check of a
+// binary list's raw bytes before libplist parses it. libplist parses and
+// frees recursively, copies an object once for every reference to it and
+// aborts the process on a string that holds a NUL character, so a hostile
+// file could end Moravel; this check turns such a file into one that is not
+// read. Every element or object is a node of the decoded tree, so a list of
+// millions of them (nine million <true/> in 63 MB took 3 GB) is refused.
+// XML lists are never handed to libplist: PlistXmlReader checks the same
+// bounds as it builds the values.
 class PlistCodecGuard
 {
 public:
@@ -23,7 +23,8 @@ public:
     // The bytes a decoded list may hold, a shared object counted in full for
     // every reference: libplist and the QVariant tree each copy it once per
     // use, so a 64 KiB data object named 20,000 times is 1.3 GB. An XML
-    // list's texts count three bytes for each byte of the file.
+    // list's texts count three bytes a character (the value's UTF-16 and
+    // the XML reader's own buffer).
     static constexpr qint64 maximumBytes = qint64(64) * 1024 * 1024;
     // What one decoded object costs besides its contents: libplist's node,
     // the variant and its place in a list or map (a dictionary's key and
@@ -32,7 +33,8 @@ public:
     // Keys one XML dictionary may hold.
     static constexpr qint64 maximumKeys = 100000;
 
-    // Empty when the bytes may be handed to the parser, else why not.
+    // Empty when the bytes may be decoded, else why not (an XML list is
+    // read whole by PlistXmlReader to tell).
     static QString refusal(const QByteArray &bytes);
 
 private:

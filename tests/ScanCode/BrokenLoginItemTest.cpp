@@ -279,8 +279,8 @@ TEST_F(BrokenLoginItemTest, WorkingAgentsStartedThroughShellsEnvAndBareNamesAreN
     EXPECT_EQ(byPath(scan()), expected);
 }
 
-// Files libplist cannot read, or would crash on, end no scan and are not
-// offered: Moravel cannot tell that they do not work.
+// Files that cannot be read, or would crash libplist, end no scan and are
+// not offered: Moravel cannot tell that they do not work.
 TEST_F(BrokenLoginItemTest, UnreadableNulAndDeepFilesEndNoScanAndAreNotOffered)
 {
     QDir().mkpath(path("Library/LaunchAgents"));
@@ -303,7 +303,7 @@ TEST_F(BrokenLoginItemTest, UnreadableNulAndDeepFilesEndNoScanAndAreNotOffered)
     file("Library/LaunchAgents/com.x.deep.plist", 0,
         "<plist><dict><key>ProgramArguments</key>" + QByteArray("<array>").repeated(50000) + QByteArray("</array>").repeated(50000)
             + "</dict></plist>");
-    // A valid agent in UTF-16, which libplist does not read.
+    // A valid agent in UTF-16 reads as any other: its program is gone.
     const QString text = "<?xml version=\"1.0\" encoding=\"UTF-16\"?><plist version=\"1.0\"><dict><key>Program</key><string>" + path("gone")
         + "</string></dict></plist>";
     QByteArray utf16("\xff\xfe", 2);
@@ -311,7 +311,7 @@ TEST_F(BrokenLoginItemTest, UnreadableNulAndDeepFilesEndNoScanAndAreNotOffered)
     file("Library/LaunchAgents/com.x.utf16.plist", 0, utf16);
     file("Library/LaunchAgents/com.x.empty.plist", 0, "");
 
-    EXPECT_TRUE(scan().isEmpty());
+    EXPECT_EQ(byPath(scan()).keys(), QStringList{path("Library/LaunchAgents/com.x.utf16.plist")});
     QString program = "unchanged";
     EXPECT_FALSE(BrokenLoginItemOperation::isBrokenAgent(path("Library/LaunchAgents/com.x.nul.plist"), &program));
     EXPECT_TRUE(program.isEmpty());

@@ -47,9 +47,9 @@ QByteArray manyKeys(qint64 count)
 } // namespace
 
 // An XML list under the read cap can still hold millions of elements, each
-// a node of the parser's tree and of the decoded one: 9 million <true/>
-// took 3 GB. Every element is counted before the parser sees the list, and
-// a list that would decode past the bounds is refused with why; one of an
+// a node of the decoded tree: 9 million <true/> took 3 GB. A list whose
+// bytes could decode past the bounds is refused before it is read, and
+// every element and key is counted as it is read; each says why. One of an
 // ordinary size reads as before.
 TEST(PlistBoundsTest, AnXmlListOfMillionsOfElementsIsRefusedBeforeParsing)
 {
@@ -59,9 +59,10 @@ TEST(PlistBoundsTest, AnXmlListOfMillionsOfElementsIsRefusedBeforeParsing)
         QByteArray bytes;
         const char *why;
     } refused[] = {
-        {"9 million <true/>", xml("<array>" + repeated("<true/>", 9000000) + "</array>"), "more than 2000000 elements"},
-        {"7.5 million <array/>", xml("<array>" + repeated("<array/>", 7500000) + "</array>"), "more than 2000000 elements"},
-        {"a dictionary of 2 million keys", xml(manyKeys(2000000)), "a dictionary of more than 100000 keys"},
+        {"9 million <true/>", xml("<array>" + repeated("<true/>", 9000000) + "</array>"), "decoding it could take"},
+        {"7.5 million <array/>", xml("<array>" + repeated("<array/>", 7500000) + "</array>"), "decoding it could take"},
+        {"a dictionary of 2 million keys", xml(manyKeys(2000000)), "decoding it could take"},
+        {"a dictionary of 150,000 keys", xml(manyKeys(150000)), "a dictionary of more than 100000 keys"},
         {"a million empty texts", xml("<array>" + repeated("<string/>", 1000000) + "</array>"), "decoding it could take"},
     };
     for (const auto &c : refused) {
