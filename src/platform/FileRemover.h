@@ -144,4 +144,9 @@ public:
     // The same removal, where only what mayGo lets go goes: what it keeps
     // stays, a folder with all it holds, and so do the folders above it.
     static bool removeEntry(int folder, const QByteArray &name, const MayGo &mayGo);
+    // Takes away what Moravel itself made there (a half-made copy under a
+    // private name) the same way, to the end: a Stop or a quit signal does
+    // not cut it short, since that would strand Moravel's own half work.
+    // Links are still never followed, nor anything on another disk reached.
+    static bool removeOwnEntry(int folder, const QByteArray &name, QString *why = nullptr);
 };
