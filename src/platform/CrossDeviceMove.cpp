@@ -93,11 +93,13 @@ bool copyThenName(int fromDir, const QByteArray &from, const struct stat &before
         *why = QStringLiteral("its copy could not be written down");
         return false;
     }
+    // False while whatever holds the private name is not of this copy's making.
+    bool made = true;
     const auto fail = [&](const QString &reason) {
         // Moravel's own half work goes to the end whatever Stop is pending;
         // its record goes only with it, so a start takes away what stayed.
         QString stays;
-        if (FileRemover::removeOwnEntry(toDir, hidden, &stays))
+        if (!made || FileRemover::removeOwnEntry(toDir, hidden, &stays))
             PrivateNames::forget(record);
         else
             ConsoleLog::log(QStringLiteral("A half-made copy of %1 stays as %2 until the next start takes it away%3")
@@ -108,21 +110,27 @@ bool copyThenName(int fromDir, const QByteArray &from, const struct stat &before
     };
     int copyError = 0;
     QStringList notKept;
-    const bool done = S_ISREG(before.st_mode)
-        ? TreeCopy::copyFile(fromDir, from, before, toDir, hidden, &copyError, nullptr, &notKept)
-        : TreeCopy::copy(fromDir, from, toDir, hidden, copied, &copyError, &notKept) == TreeCopy::Outcome::Copied;
+    bool done = false;
+    if (S_ISREG(before.st_mode)) {
+        done = TreeCopy::copyFile(fromDir, from, before, toDir, hidden, &copyError, nullptr, &notKept);
+        made = done || copyError != EEXIST;
+    } else {
+        const TreeCopy::Outcome outcome = TreeCopy::copy(fromDir, from, toDir, hidden, copied, &copyError, &notKept);
+        done = outcome == TreeCopy::Outcome::Copied;
+        made = outcome != TreeCopy::Outcome::NameTaken;
+    }
     if (!done) {
         // A change or a mount inside is no refusal of the system's: the words tell it.
         *error = copyError == ESTALE || copyError == EXDEV ? 0 : copyError != 0 ? copyError : EIO;
         return fail(copyFailure(copyError, changed));
     }
     RemovalStep::reached(RemovalStep::Step::Copied);
-    struct stat made;
+    struct stat madeStat;
     if (!unchanged(fromDir, from, before, name, *copied))
         return fail(changed);
-    if (::fstatat(toDir, hidden.constData(), &made, AT_SYMLINK_NOFOLLOW) != 0)
+    if (::fstatat(toDir, hidden.constData(), &madeStat, AT_SYMLINK_NOFOLLOW) != 0)
         return fail(systemWords(errno));
-    *copy = made.st_ino;
+    *copy = madeStat.st_ino;
     for (int attempt = 1;; ++attempt) {
         const QByteArray candidate = names(attempt);
         if (candidate.isEmpty()) {
