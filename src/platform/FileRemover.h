@@ -109,8 +109,8 @@ public:
     // from the last dot; names that begin with their only dot have none).
     static QString trashName(const QString &name, int attempt);
 
-    // Copies a regular file (not through a link) to a new name, with its mode
-    // and times; never replaces anything. The file is opened without waiting
+    // Copies a regular file (not through a link) to a new name, with its mode,
+    // times, owner and extended attributes (see TreeCopy); never replaces anything. The file is opened without waiting
     // and must be the one looked at (a pipe swapped in cannot hold the copy).
     // A copy that failed halfway is taken away again. False with *error set
     // to the errno of the failure.

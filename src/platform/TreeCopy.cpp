@@ -191,7 +191,7 @@ struct FirstCopy
 
 // Gives the entry `name` of the open folder `target` the file of the first
 // copy, while the source is still the version copied there and the first
-// copy is still the file made. *error is set when the system refused.
+// copy is still the file made; false otherwise (it is then copied again).
 bool linkToFirst(int toDir, const FirstCopy &first, const struct stat &st, int target, const QByteArray &name)
 {
     if (!ScannedIdentity::fromStat(first.st).sameVersion(ScannedIdentity::fromStat(st)))
