@@ -513,3 +513,30 @@ TEST_F(CrossDeviceFolderMoveTest, AFolderWithHardLinksInsideMovesWhole)
         expectNothingLeftOver();
     }
 }
+
+// A Stop once the whole copy has its name, before the original went: the
+// original stays whole under its name, the copy whole where it went, and the
+// line says the item is in both places, not that anything changed.
+TEST_F(CrossDeviceFolderMoveTest, AStopOnceTheCopyHasItsNameSaysTheItemIsInBothPlaces)
+{
+    if (!onADiskOfItsOwn(m_trash))
+        GTEST_SKIP() << "no file system can be mounted here";
+    const QString project = TestEnvironment::home() + "/Project";
+    makeProject(project);
+    std::atomic<bool> stop{false};
+    const FileRemover::StopScope scope(&stop);
+    QString why;
+    {
+        const StepTrigger trigger(Step::Compared, 1, [&] { stop = true; });
+        EXPECT_FALSE(FileRemover::instance().moveScannedToTrash(project, ScannedIdentity::of(project), nullptr, &why));
+    }
+    EXPECT_EQ(why, CrossDeviceMove::notAllOfTheOriginalWent());
+    EXPECT_TRUE(why.endsWith("so it is in both places")) << why.toStdString();
+    for (const QString &place : {project, m_trash + "/Project"}) {
+        SCOPED_TRACE(place.toStdString());
+        EXPECT_EQ(TestFiles::read(place + "/sub/notes.txt"), m_notes);
+        EXPECT_EQ(TestFiles::read(place + "/readme.txt"), "read me");
+        EXPECT_EQ(TestFiles::read(place + "/sub2/a.txt"), "a");
+    }
+    expectNothingLeftOver();
+}
