@@ -1,5 +1,6 @@
 #include "platform/CarriedAttributes.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -78,6 +79,12 @@ void CarriedAttributes::applyTo(int fd, const struct stat &st, QStringList *notK
         // At least the group, where the process belongs to it.
         const bool groupKept = ::fchown(fd, uid_t(-1), st.st_gid) == 0;
         mode &= ~mode_t(groupKept ? S_ISUID : S_ISUID | S_ISGID);
+    }
+    // A copy made in a folder with a default ACL inherits one; the
+    // original's own say goes, none where it had none.
+    for (const char *acl : {"system.posix_acl_access", "system.posix_acl_default"}) {
+        if (std::none_of(m_values.cbegin(), m_values.cend(), [acl](const auto &value) { return value.first == acl; }))
+            ::fremovexattr(fd, acl);
     }
     ::fchmod(fd, mode);
     // An access ACL agrees with the mode it was read beside, so the order of the two does not matter.

@@ -229,12 +229,13 @@ void giveAttributes(const QString &path, bool folder)
 
 // A move across disks keeps what each file and folder carries: extended
 // attributes, the ACL (a folder's default ACL too) and the owner, with the
-// mode; a Trash whose disk keeps no extended attributes still takes the item,
+// mode, and a file without an ACL gets none from the Trash's default ACL; a
+// Trash whose disk keeps no extended attributes still takes the item,
 // and the console log names what it could not keep.
 TEST_F(CrossDeviceMoveTest, WhatAnItemCarriesGoesWithIt)
 {
     const QString tagged = m_downloads + "/Tagged";
-    const QStringList names{"", "/notes.txt", "/sub", "/sub/plan.txt"};
+    const QStringList names{"", "/notes.txt", "/sub", "/sub/plan.txt", "/plain.txt"};
     const auto make = [&](bool folder) {
         QDir(m_downloads).removeRecursively();
         if (!folder) {
@@ -244,8 +245,11 @@ TEST_F(CrossDeviceMoveTest, WhatAnItemCarriesGoesWithIt)
         }
         TestFiles::write(tagged + "/notes.txt", "notes");
         TestFiles::write(tagged + "/sub/plan.txt", "plan");
-        for (const QString &name : names)
-            giveAttributes(tagged + name, !name.endsWith(".txt"));
+        TestFiles::write(tagged + "/plain.txt", "plain");
+        for (const QString &name : names) {
+            if (name != "/plain.txt")
+                giveAttributes(tagged + name, !name.endsWith(".txt"));
+        }
     };
     for (const bool folder : {false, true}) {
         SCOPED_TRACE(folder ? "a folder" : "a file");
@@ -253,11 +257,15 @@ TEST_F(CrossDeviceMoveTest, WhatAnItemCarriesGoesWithIt)
         if (!trash.mounted())
             GTEST_SKIP() << "no file system can be mounted here";
         make(folder);
+        const QByteArray inherited = aclValue(999, 6);
+        ASSERT_EQ(::setxattr(QFile::encodeName(FileRemover::trashPath()).constData(), "system.posix_acl_default", inherited.constData(),
+                      size_t(inherited.size()), 0),
+            0);
         const QStringList items = folder ? names : QStringList{""};
         std::vector<Carried> before;
         for (const QString &name : items) {
             before.push_back(carriedBy(tagged + name));
-            ASSERT_EQ(before.back().attributes.size(), folder && !name.endsWith(".txt") ? 4 : 3);
+            ASSERT_EQ(before.back().attributes.size(), name == "/plain.txt" ? 0 : folder && !name.endsWith(".txt") ? 4 : 3);
         }
         QString trashed;
         ASSERT_TRUE(FileRemover::instance().moveScannedToTrash(tagged, ScannedIdentity::of(tagged), &trashed));
