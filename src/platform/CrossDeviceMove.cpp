@@ -214,12 +214,13 @@ bool CrossDeviceMove::move(int fromDir, const QByteArray &hidden, const QByteArr
     bool changed = false;
     QHash<QPair<quint64, quint64>, int> namesGone;
     const FileRemover::MayGo asCopied = [&](const QByteArray &relative, const struct stat &now) {
-        const QPair<quint64, quint64> file{quint64(now.st_dev), quint64(now.st_ino)};
-        const bool several = !S_ISDIR(now.st_mode) && now.st_nlink > 1;
-        const bool same = relative.isEmpty() ? sameVersion(before, now) : copied.holds(relative, now, several ? namesGone.value(file) : 0);
+        const bool file = !S_ISDIR(now.st_mode);
+        const QPair<quint64, quint64> identity{quint64(now.st_dev), quint64(now.st_ino)};
+        const bool same = relative.isEmpty() ? sameVersion(before, now) : copied.holds(relative, now, file ? namesGone.value(identity) : 0);
         changed = changed || !same;
-        if (same && several)
-            ++namesGone[file];
+        // The last name left has a link count of one.
+        if (same && file && now.st_nlink > 1)
+            ++namesGone[identity];
         return same;
     };
     if (!FileRemover::removeEntry(fromDir, hidden, asCopied)) {

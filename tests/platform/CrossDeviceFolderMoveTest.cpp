@@ -471,7 +471,7 @@ TEST_F(CrossDeviceFolderMoveTest, AHalfCopyThatCannotGoAtOnceGoesAtTheNextStart)
 }
 
 // A folder holding two names of one file, whose third name is outside it,
-// moves across disks whole: its own removal of one name is no change of the
+// and two names of another, moves across disks whole: its own removal of one name is no change of the
 // others, the two names inside stay names of one file in the copy, and the
 // name outside keeps the file.
 TEST_F(CrossDeviceFolderMoveTest, AFolderWithHardLinksInsideMovesWhole)
@@ -491,6 +491,10 @@ TEST_F(CrossDeviceFolderMoveTest, AFolderWithHardLinksInsideMovesWhole)
         QFile::remove(outside);
         QDir().mkpath(TestEnvironment::home() + "/Documents");
         ASSERT_TRUE(::link(QFile::encodeName(project + "/a.txt").constData(), QFile::encodeName(outside).constData()) == 0);
+        // Two names with none outside: the last one left has a link count of one.
+        ASSERT_TRUE(
+            ::link(QFile::encodeName(project + "/sub2/a.txt").constData(), QFile::encodeName(project + "/sub/a-again.txt").constData())
+            == 0);
         const ScannedIdentity scanned = ScannedIdentity::of(project);
         QString why;
         QString moved = archive + "/Project 2025";
@@ -506,6 +510,10 @@ TEST_F(CrossDeviceFolderMoveTest, AFolderWithHardLinksInsideMovesWhole)
         ASSERT_EQ(::lstat(QFile::encodeName(moved + "/sub/b.txt").constData(), &b), 0);
         EXPECT_EQ(a.st_ino, b.st_ino);
         EXPECT_EQ(a.st_nlink, 2u);
+        ASSERT_EQ(::lstat(QFile::encodeName(moved + "/sub2/a.txt").constData(), &a), 0);
+        ASSERT_EQ(::lstat(QFile::encodeName(moved + "/sub/a-again.txt").constData(), &b), 0);
+        EXPECT_EQ(a.st_ino, b.st_ino);
+        EXPECT_EQ(TestFiles::read(moved + "/sub/a-again.txt"), "a");
         struct stat kept;
         ASSERT_EQ(::lstat(QFile::encodeName(outside).constData(), &kept), 0);
         EXPECT_EQ(kept.st_nlink, 1u);
