@@ -1,12 +1,16 @@
 #include "platform/CrossDeviceMove.h"
 
+#include <QHash>
+#include <QPair>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/ConsoleLog.h"
 #include "platform/DiskBoundary.h"
+#include "platform/FileName.h"
 #include "platform/FileRemover.h"
 #include "platform/FolderContents.h"
 #include "platform/PrivateNames.h"
@@ -62,6 +66,19 @@ QString copyFailure(int error, const QString &changed)
     }
 }
 
+// What the copy's disk would not keep, as mv tells it: the copy is made all the same.
+void tellNotKept(const QByteArray &given, const QStringList &notKept)
+{
+    constexpr qsizetype kNamed = 5;
+    if (notKept.isEmpty())
+        return;
+    QString list = notKept.mid(0, kNamed).join(QStringLiteral(", "));
+    if (notKept.size() > kNamed)
+        list += QStringLiteral(" and %1 more").arg(notKept.size() - kNamed);
+    ConsoleLog::log(QStringLiteral("%1 was copied to another disk without what that disk did not keep: %2")
+                        .arg(FileName::display(FileName::decode(given)), list));
+}
+
 // Copies `from` into toDir under a private name, then gives it the first
 // free name once the source is still what `before` saw, and a folder still
 // holds what was copied (*copied). *copy gets the copy's inode.
@@ -76,28 +93,44 @@ bool copyThenName(int fromDir, const QByteArray &from, const struct stat &before
         *why = QStringLiteral("its copy could not be written down");
         return false;
     }
+    // False while whatever holds the private name is not of this copy's making.
+    bool made = true;
     const auto fail = [&](const QString &reason) {
-        FileRemover::removeEntry(toDir, hidden);
-        PrivateNames::forget(record);
+        // Moravel's own half work goes to the end whatever Stop is pending;
+        // its record goes only with it, so a start takes away what stayed.
+        QString stays;
+        if (!made || FileRemover::removeOwnEntry(toDir, hidden, &stays))
+            PrivateNames::forget(record);
+        else
+            ConsoleLog::log(QStringLiteral("A half-made copy of %1 stays as %2 until the next start takes it away%3")
+                                .arg(FileName::display(FileName::decode(names(1))), FileName::display(FileName::decode(hidden)),
+                                    stays.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(stays)));
         *why = reason;
         return false;
     };
     int copyError = 0;
-    const bool done = S_ISREG(before.st_mode)
-        ? TreeCopy::copyFile(fromDir, from, before, toDir, hidden, &copyError)
-        : TreeCopy::copy(fromDir, from, toDir, hidden, copied, &copyError) == TreeCopy::Outcome::Copied;
+    QStringList notKept;
+    bool done = false;
+    if (S_ISREG(before.st_mode)) {
+        done = TreeCopy::copyFile(fromDir, from, before, toDir, hidden, &copyError, nullptr, &notKept);
+        made = done || copyError != EEXIST;
+    } else {
+        const TreeCopy::Outcome outcome = TreeCopy::copy(fromDir, from, toDir, hidden, copied, &copyError, &notKept);
+        done = outcome == TreeCopy::Outcome::Copied;
+        made = outcome != TreeCopy::Outcome::NameTaken;
+    }
     if (!done) {
         // A change or a mount inside is no refusal of the system's: the words tell it.
         *error = copyError == ESTALE || copyError == EXDEV ? 0 : copyError != 0 ? copyError : EIO;
         return fail(copyFailure(copyError, changed));
     }
     RemovalStep::reached(RemovalStep::Step::Copied);
-    struct stat made;
+    struct stat madeStat;
     if (!unchanged(fromDir, from, before, name, *copied))
         return fail(changed);
-    if (::fstatat(toDir, hidden.constData(), &made, AT_SYMLINK_NOFOLLOW) != 0)
+    if (::fstatat(toDir, hidden.constData(), &madeStat, AT_SYMLINK_NOFOLLOW) != 0)
         return fail(systemWords(errno));
-    *copy = made.st_ino;
+    *copy = madeStat.st_ino;
     for (int attempt = 1;; ++attempt) {
         const QByteArray candidate = names(attempt);
         if (candidate.isEmpty()) {
@@ -116,15 +149,18 @@ bool copyThenName(int fromDir, const QByteArray &from, const struct stat &before
     // While the hidden source is still there, a start after a kill tells the item is in both places.
     PrivateNames::named(record, toDir, *given, from);
     RemovalStep::reached(RemovalStep::Step::Named);
+    tellNotKept(*given, notKept);
     return true;
 }
 
-// Takes the named copy away again, only while it is the one made.
+// Takes the named copy away again, only while it is the one made, to the end
+// whatever Stop is pending: a part of it must not carry the user's name.
 void takeBack(int toDir, const QByteArray &given, ino_t copy)
 {
     struct stat st;
-    if (::fstatat(toDir, given.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_ino == copy)
-        FileRemover::removeEntry(toDir, given);
+    if (::fstatat(toDir, given.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_ino == copy
+        && !FileRemover::removeOwnEntry(toDir, given))
+        ConsoleLog::log(QStringLiteral("The copy %1 could not be taken away again").arg(FileName::display(FileName::decode(given))));
 }
 
 } // namespace
@@ -137,6 +173,12 @@ QString CrossDeviceMove::changedWhileMoved()
 QString CrossDeviceMove::changedWhileCopied()
 {
     return QStringLiteral("changed while it was copied");
+}
+
+QString CrossDeviceMove::notAllOfTheOriginalWent()
+{
+    return FileRemover::stopRequested() ? QStringLiteral("it was stopped once its whole copy was made, so it is in both places")
+                                        : QStringLiteral("not all of the original could be removed, so it is in both places");
 }
 
 bool CrossDeviceMove::move(int fromDir, const QByteArray &hidden, const QByteArray &name, int toDir, const Names &names, QByteArray *given,
@@ -166,15 +208,24 @@ bool CrossDeviceMove::move(int fromDir, const QByteArray &hidden, const QByteArr
     // stays, with the folders that hold it, under the item's name. The copy
     // stays too, whole: part of the original is gone by then, and taking the
     // copy away would lose it. The move fails, saying it changed.
+    // Removing one name of a file with several moves the change time of the
+    // others: the names of each file that went are counted, so that its
+    // other names are no change.
     bool changed = false;
+    QHash<QPair<quint64, quint64>, int> namesGone;
     const FileRemover::MayGo asCopied = [&](const QByteArray &relative, const struct stat &now) {
-        const bool same = relative.isEmpty() ? sameVersion(before, now) : copied.holds(relative, now);
+        const bool file = !S_ISDIR(now.st_mode);
+        const QPair<quint64, quint64> identity{quint64(now.st_dev), quint64(now.st_ino)};
+        const bool same = relative.isEmpty() ? sameVersion(before, now) : copied.holds(relative, now, file ? namesGone.value(identity) : 0);
         changed = changed || !same;
+        // The last name left has a link count of one.
+        if (same && file && now.st_nlink > 1)
+            ++namesGone[identity];
         return same;
     };
     if (!FileRemover::removeEntry(fromDir, hidden, asCopied)) {
         // The whole copy is there: nothing is lost, only not all of the original went.
-        *why = changed ? changedWhileMoved() : QStringLiteral("the original could not be removed");
+        *why = changed ? changedWhileMoved() : notAllOfTheOriginalWent();
         return false;
     }
     return true;

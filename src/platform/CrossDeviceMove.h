@@ -26,6 +26,9 @@ public:
     // What a move or copy tells when its source changed meanwhile.
     static QString changedWhileMoved();
     static QString changedWhileCopied();
+    // What a move tells when its whole copy got its name but the original
+    // could not go whole (a Stop, or a part the system would not remove).
+    static QString notAllOfTheOriginalWent();
 
     // Moves the entry `hidden` of fromDir (the item `name`, under its private
     // name there) into toDir under the first free name `names` gives; *given

@@ -197,8 +197,10 @@ void unlinkEntryAt(int at, const char *entry, DiskBoundary::Inside *otherDisk)
 // removed as the link and never entered. Entries that cannot go stay; a
 // folder on another disk (see DiskBoundary) is never entered, and *why then
 // says so, of the item itself or of a folder (or a file) inside it. With
-// mayGo, what it does not let go stays too.
-void removeEntryAt(int parent, const QByteArray &name, QString *why = nullptr, const FileRemover::MayGo *mayGo = nullptr)
+// mayGo, what it does not let go stays too. A Stop ends it between two
+// entries unless it takes away Moravel's own work (`stoppable` false).
+void removeEntryAt(
+    int parent, const QByteArray &name, QString *why = nullptr, const FileRemover::MayGo *mayGo = nullptr, bool stoppable = true)
 {
     DiskBoundary::Inside otherDisk = DiskBoundary::Inside::Nothing;
     struct stat st;
@@ -228,7 +230,7 @@ void removeEntryAt(int parent, const QByteArray &name, QString *why = nullptr, c
         if (level.next < level.entries.size()) {
             // Looked at before each entry only: once the last one went, the
             // emptied folders go too, so no Stop leaves a bare shell.
-            if (FileRemover::stopRequested())
+            if (stoppable && FileRemover::stopRequested())
                 return;
             const QByteArray entry = level.entries[level.next++];
             const int at = level.fd;
@@ -731,6 +733,12 @@ bool FileRemover::removeEntry(int folder, const QByteArray &name, QString *why)
 bool FileRemover::removeEntry(int folder, const QByteArray &name, const MayGo &mayGo)
 {
     removeEntryAt(folder, name, nullptr, &mayGo);
+    return isGoneAt(folder, name);
+}
+
+bool FileRemover::removeOwnEntry(int folder, const QByteArray &name, QString *why)
+{
+    removeEntryAt(folder, name, why, nullptr, false);
     return isGoneAt(folder, name);
 }
 

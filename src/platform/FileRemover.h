@@ -109,8 +109,8 @@ public:
     // from the last dot; names that begin with their only dot have none).
     static QString trashName(const QString &name, int attempt);
 
-    // Copies a regular file (not through a link) to a new name, with its mode
-    // and times; never replaces anything. The file is opened without waiting
+    // Copies a regular file (not through a link) to a new name, with its mode,
+    // times, owner and extended attributes (see TreeCopy); never replaces anything. The file is opened without waiting
     // and must be the one looked at (a pipe swapped in cannot hold the copy).
     // A copy that failed halfway is taken away again. False with *error set
     // to the errno of the failure.
@@ -144,4 +144,9 @@ public:
     // The same removal, where only what mayGo lets go goes: what it keeps
     // stays, a folder with all it holds, and so do the folders above it.
     static bool removeEntry(int folder, const QByteArray &name, const MayGo &mayGo);
+    // Takes away what Moravel itself made there (a half-made copy under a
+    // private name) the same way, to the end: a Stop or a quit signal does
+    // not cut it short, since that would strand Moravel's own half work.
+    // Links are still never followed, nor anything on another disk reached.
+    static bool removeOwnEntry(int folder, const QByteArray &name, QString *why = nullptr);
 };

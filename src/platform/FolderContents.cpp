@@ -72,8 +72,30 @@ QString FolderContents::changeBelow(int dir, const QByteArray &name, Match match
     return changed || walked != 0 || met != m_items.size() ? changedReason() : QString();
 }
 
-bool FolderContents::holds(const QByteArray &relative, const struct stat &now) const
+void FolderContents::add(const QString &relative, const struct stat &st)
 {
-    const auto seen = m_items.constFind(FileName::decode(relative));
-    return seen != m_items.cend() && seen->sameVersion(ScannedIdentity::fromStat(now));
+    add(relative, ScannedIdentity::fromStat(st));
+    if (!S_ISDIR(st.st_mode) && st.st_nlink > 1)
+        m_linked.insert(relative,
+            Linked{quint64(st.st_nlink), quint32(st.st_mode), quint32(st.st_uid), quint32(st.st_gid), qint64(st.st_ctim.tv_sec),
+                qint64(st.st_ctim.tv_nsec)});
+}
+
+bool FolderContents::holds(const QByteArray &relative, const struct stat &now, int namesGone) const
+{
+    const QString key = FileName::decode(relative);
+    const auto seen = m_items.constFind(key);
+    if (seen == m_items.cend())
+        return false;
+    if (seen->sameVersion(ScannedIdentity::fromStat(now)))
+        return true;
+    const auto linked = m_linked.constFind(key);
+    if (namesGone <= 0 || linked == m_linked.cend() || quint64(now.st_nlink) + quint64(namesGone) != linked->links
+        || quint32(now.st_mode) != linked->mode || quint32(now.st_uid) != linked->owner || quint32(now.st_gid) != linked->group)
+        return false;
+    // Size, times and the rest as copied, the change time as it was then.
+    struct stat asCopied = now;
+    asCopied.st_ctim.tv_sec = time_t(linked->changedSec);
+    asCopied.st_ctim.tv_nsec = long(linked->changedNsec);
+    return seen->sameVersion(ScannedIdentity::fromStat(asCopied));
 }

@@ -18,6 +18,9 @@ class FolderContents
 {
 public:
     void add(const QString &relative, const ScannedIdentity &seen) { m_items.insert(relative, seen); }
+    // An item as a copy took it; a file with more than one name keeps what
+    // tells its own removals apart from a change (see holds).
+    void add(const QString &relative, const struct stat &st);
     qsizetype count() const { return m_items.size(); }
 
     // The same items one level down, below `name` (itself recorded as
@@ -36,9 +39,22 @@ public:
     QString changeBelow(int dir, const QByteArray &name, Match match) const;
 
     // Whether `now` is still the item recorded at `relative` (the path's
-    // bytes below the folder), as a copy took it.
-    bool holds(const QByteArray &relative, const struct stat &now) const;
+    // bytes below the folder), as a copy took it. `namesGone` of a file's
+    // names went in the removal asking (its other names in the folder): each
+    // moved the change time and took one from the link count, which is then
+    // no change of its own, while its mode and owner stay as they were.
+    bool holds(const QByteArray &relative, const struct stat &now, int namesGone = 0) const;
 
 private:
+    struct Linked
+    {
+        quint64 links;
+        quint32 mode;
+        quint32 owner;
+        quint32 group;
+        qint64 changedSec;
+        qint64 changedNsec;
+    };
     QHash<QString, ScannedIdentity> m_items;
+    QHash<QString, Linked> m_linked;
 };

@@ -258,9 +258,10 @@ Outcome recoverOne(const Record &record, PrivateNames::Recovery *recovery, QByte
         }
     } else {
         // A copy is never the only one: the item it was made from is still
-        // where it was (or put back by its own record).
+        // where it was (or put back by its own record). Moravel's own half
+        // work goes whole even when a quit signal comes meanwhile.
         QString why;
-        if (FileRemover::removeEntry(folder, record.hidden, &why))
+        if (FileRemover::removeOwnEntry(folder, record.hidden, &why))
             tell(recovery, QStringLiteral("Took away a half-made copy of %1").arg(record.itemPath()));
         else
             outcome = waits(record, why.isEmpty() ? QStringLiteral("it could not be taken away") : why, recovery);

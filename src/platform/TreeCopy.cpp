@@ -1,5 +1,7 @@
 #include "platform/TreeCopy.h"
 
+#include <QHash>
+#include <QPair>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -10,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/CarriedAttributes.h"
 #include "platform/ConsoleLog.h"
 #include "platform/DiskBoundary.h"
 #include "platform/FileName.h"
@@ -109,12 +112,51 @@ bool sameFile(const struct stat &a, const struct stat &b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// Names an item below the copied one in the list of what a copy could not keep.
+QString ofItem(const QString &what, const QByteArray &relative)
+{
+    return relative.isEmpty() ? what : QStringLiteral("%1 of %2").arg(what, FileName::display(FileName::decode(relative)));
+}
+
+void addNotKept(const QStringList &found, const QByteArray &relative, QStringList *notKept)
+{
+    if (notKept) {
+        for (const QString &what : found)
+            notKept->append(ofItem(what, relative));
+    }
+}
+
+// What a folder carries, read when it is copied and given to its copy once
+// that is filled.
+struct CopiedFolder
+{
+    QByteArray target; // below toDir
+    struct stat st;
+    CarriedAttributes attributes;
+};
+
+// The extended attributes of the folder `name` of fromDir while it is the
+// one `st` describes.
+CarriedAttributes folderAttributes(int fromDir, const QByteArray &name, const struct stat &st, QStringList *notKept)
+{
+    const int fd = ::openat(fromDir, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat now;
+    if (fd < 0 || ::fstat(fd, &now) != 0 || !sameFile(now, st)) {
+        if (fd >= 0)
+            ::close(fd);
+        return {};
+    }
+    CarriedAttributes attributes = CarriedAttributes::of(fd, notKept);
+    ::close(fd);
+    return attributes;
+}
+
 // Creates the entry `to` of toDir like `from` of fromDir: a folder (empty),
 // a link (as a link) or a regular file with its contents (*copied then gets
 // what was copied). Never replaces anything; *error is errno of the call
 // that failed.
-bool copyEntry(
-    int fromDir, const QByteArray &from, const struct stat &st, int toDir, const QByteArray &to, int *error, struct stat *copied = nullptr)
+bool copyEntry(int fromDir, const QByteArray &from, const struct stat &st, int toDir, const QByteArray &to, int *error,
+    struct stat *copied = nullptr, QStringList *notKept = nullptr)
 {
     *error = 0;
     if (S_ISDIR(st.st_mode)) {
@@ -123,10 +165,12 @@ bool copyEntry(
     } else if (S_ISLNK(st.st_mode)) {
         QByteArray link(static_cast<qsizetype>(st.st_size) + 1, '\0');
         const ssize_t n = ::readlinkat(fromDir, from.constData(), link.data(), static_cast<size_t>(link.size()));
-        if (n >= 0 && n < link.size() && ::symlinkat(link.left(n).constData(), toDir, to.constData()) == 0)
+        if (n >= 0 && n < link.size() && ::symlinkat(link.left(n).constData(), toDir, to.constData()) == 0) {
+            CarriedAttributes::applyToLink(toDir, to, st);
             return true;
+        }
     } else if (S_ISREG(st.st_mode)) {
-        return TreeCopy::copyFile(fromDir, from, st, toDir, to, error, copied);
+        return TreeCopy::copyFile(fromDir, from, st, toDir, to, error, copied, notKept);
     } else {
         // Sockets, pipes and devices cannot be carried to another file system.
         *error = ENOTSUP;
@@ -136,17 +180,38 @@ bool copyEntry(
     return false;
 }
 
-void setModeAndTimes(int fd, const struct stat &st)
+// A file with more names than one inside the copied tree: its first copy,
+// which its other names there get as links of their own.
+struct FirstCopy
 {
-    const struct timespec times[2] = {st.st_atim, st.st_mtim};
-    ::fchmod(fd, st.st_mode & 07777);
-    ::futimens(fd, times);
+    QByteArray target; // the copy's path below toDir
+    ino_t made = 0; // the copy's inode
+    struct stat st; // the source as it was copied
+};
+
+// Gives the entry `name` of the open folder `target` the file of the first
+// copy, while the source is still the version copied there and the first
+// copy is still the file made; false otherwise (it is then copied again).
+bool linkToFirst(int toDir, const FirstCopy &first, const struct stat &st, int target, const QByteArray &name)
+{
+    if (!ScannedIdentity::fromStat(first.st).sameVersion(ScannedIdentity::fromStat(st)))
+        return false;
+    const qsizetype slash = first.target.lastIndexOf('/');
+    const int folder = LongPath::openBelow(toDir, first.target.left(slash), O_RDONLY | O_DIRECTORY);
+    if (folder < 0)
+        return false;
+    const QByteArray firstName = first.target.mid(slash + 1);
+    struct stat made;
+    const bool linked = ::fstatat(folder, firstName.constData(), &made, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(made.st_mode)
+        && made.st_ino == first.made && ::linkat(folder, firstName.constData(), target, name.constData(), 0) == 0;
+    ::close(folder);
+    return linked;
 }
 
 } // namespace
 
-bool TreeCopy::copyFile(
-    int fromDir, const QByteArray &from, const struct stat &checked, int toDir, const QByteArray &to, int *error, struct stat *copied)
+bool TreeCopy::copyFile(int fromDir, const QByteArray &from, const struct stat &checked, int toDir, const QByteArray &to, int *error,
+    struct stat *copied, QStringList *notKept)
 {
     *error = 0;
     // Not blocking: a pipe put in the file's place must not hold the copy.
@@ -170,17 +235,23 @@ bool TreeCopy::copyFile(
     bool ok = copyContents(in, out, st.st_size);
     if (!ok)
         *error = errno ? errno : EIO;
+    QStringList lost;
+    CarriedAttributes attributes;
+    if (ok)
+        attributes = CarriedAttributes::of(in, &lost);
     // The copy holds the file as it was at the open only while nobody wrote
-    // to it meanwhile: the descriptor copied from says.
+    // to it (nor changed an attribute) meanwhile: the descriptor copied from says.
     struct stat after;
     if (ok && (::fstat(in, &after) != 0 || !ScannedIdentity::fromStat(st).sameVersion(ScannedIdentity::fromStat(after)))) {
         ok = false;
         *error = ESTALE;
     }
     if (ok)
-        setModeAndTimes(out, st);
+        attributes.applyTo(out, st, &lost);
     if (ok && copied)
         *copied = st;
+    if (ok && notKept)
+        notKept->append(lost);
     ::close(in);
     if (::close(out) != 0 && ok) {
         ok = false;
@@ -195,7 +266,8 @@ bool TreeCopy::copyFile(
     return ok;
 }
 
-TreeCopy::Outcome TreeCopy::copy(int fromDir, const QByteArray &from, int toDir, const QByteArray &to, FolderContents *copied, int *error)
+TreeCopy::Outcome TreeCopy::copy(
+    int fromDir, const QByteArray &from, int toDir, const QByteArray &to, FolderContents *copied, int *error, QStringList *notKept)
 {
     int failure = 0;
     const auto finish = [error, &failure](Outcome outcome) {
@@ -208,22 +280,23 @@ TreeCopy::Outcome TreeCopy::copy(int fromDir, const QByteArray &from, int toDir,
         failure = errno;
         return finish(Outcome::Failed);
     }
-    if (!copyEntry(fromDir, from, rootStat, toDir, to, &failure))
+    if (!copyEntry(fromDir, from, rootStat, toDir, to, &failure, nullptr, notKept))
         return finish(failure == EEXIST ? Outcome::NameTaken : Outcome::Failed);
     if (!S_ISDIR(rootStat.st_mode))
         return finish(Outcome::Copied);
 
     // The copy of each folder, by its path below fromDir, is opened once per
-    // folder listed; times and modes of folders are set once they are filled.
-    std::vector<std::pair<QByteArray, struct stat>> folders{{to, rootStat}};
+    // folder listed; owners, modes, attributes and times of folders are set
+    // once they are filled.
+    std::vector<CopiedFolder> folders{{to, rootStat, folderAttributes(fromDir, from, rootStat, notKept)}};
+    // Files with other names inside the tree, by device and inode.
+    QHash<QPair<quint64, quint64>, FirstCopy> linked;
     QByteArray openFolder;
     int target = -1;
     const auto targetOf = [&](const QByteArray &folder) { return to + folder.mid(from.size()); };
-    // The record names each item by its path below the root.
-    const auto relative = [&](const QByteArray &path) { return FileName::decode(path.mid(from.size() + 1)); };
     const auto record = [&](const QByteArray &path, const struct stat &st) {
         if (copied)
-            copied->add(relative(path), ScannedIdentity::fromStat(st));
+            copied->add(FileName::decode(path.mid(from.size() + 1)), st);
     };
     // Whatever is mounted inside is not carried: the walk fails, so does the copy.
     const int walked = FolderTreeWalk::walk(
@@ -244,16 +317,32 @@ TreeCopy::Outcome TreeCopy::copy(int fromDir, const QByteArray &from, int toDir,
                     return false;
                 }
             }
+            const QByteArray path = folder + '/' + name;
+            // Another name of a file copied already becomes a link of that copy, as it was one of the original.
+            const bool multiple = S_ISREG(st.st_mode) && st.st_nlink > 1;
+            const auto first = multiple ? linked.constFind({quint64(st.st_dev), quint64(st.st_ino)}) : linked.constEnd();
+            if (first != linked.constEnd() && linkToFirst(toDir, *first, st, target, name)) {
+                record(path, st);
+                return true;
+            }
             struct stat made = st;
-            if (!copyEntry(source, name, st, target, name, &failure, &made)) {
+            QStringList lost;
+            if (!copyEntry(source, name, st, target, name, &failure, &made, &lost)) {
                 failure = failure != 0 ? failure : EIO;
                 return false;
             }
-            // A folder's own identity is taken when it is listed.
-            if (!S_ISDIR(st.st_mode))
-                record(folder + '/' + name, made);
-            else
-                folders.emplace_back(targetOf(folder) + '/' + name, st);
+            addNotKept(lost, path.mid(from.size() + 1), notKept);
+            if (S_ISDIR(st.st_mode)) {
+                // A folder's own identity is taken when it is listed.
+                lost.clear();
+                folders.push_back({targetOf(path), st, folderAttributes(source, name, st, &lost)});
+                addNotKept(lost, path.mid(from.size() + 1), notKept);
+                return true;
+            }
+            record(path, made);
+            struct stat copy;
+            if (multiple && first == linked.constEnd() && ::fstatat(target, name.constData(), &copy, AT_SYMLINK_NOFOLLOW) == 0)
+                linked.insert({quint64(st.st_dev), quint64(st.st_ino)}, FirstCopy{targetOf(path), copy.st_ino, made});
             return true;
         },
         [&](const QByteArray &folder, const struct stat &st) {
@@ -265,9 +354,11 @@ TreeCopy::Outcome TreeCopy::copy(int fromDir, const QByteArray &from, int toDir,
     if (target >= 0)
         ::close(target);
     for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
-        const int fd = LongPath::openBelow(toDir, it->first, O_RDONLY | O_DIRECTORY);
+        const int fd = LongPath::openBelow(toDir, it->target, O_RDONLY | O_DIRECTORY);
         if (fd >= 0) {
-            setModeAndTimes(fd, it->second);
+            QStringList lost;
+            it->attributes.applyTo(fd, it->st, &lost);
+            addNotKept(lost, it->target.mid(to.size() + 1), notKept);
             ::close(fd);
         }
     }
@@ -301,7 +392,8 @@ bool TreeCopy::roomFor(int fromDir, const QByteArray &from, int toDir, QString *
         return false;
     }
     const qint64 free = qint64(vfs.f_bavail) * qint64(vfs.f_frsize);
-    if (needed > free) {
+    // A file system that counts no blocks (ramfs) has no size to run out of.
+    if (vfs.f_blocks != 0 && needed > free) {
         ConsoleLog::log(QStringLiteral("The Trash's disk has %1 bytes free, the item needs %2").arg(free).arg(needed));
         *why = noRoomReason();
         return false;

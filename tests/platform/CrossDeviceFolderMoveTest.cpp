@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "platform/DiskBoundary.h"
 #include "platform/FileRemover.h"
 #include "platform/PrivateNames.h"
+#include "platform/QuitSignal.h"
 #include "platform/RemovalStep.h"
 #include "platform/ScannedIdentity.h"
 #include "platform/TreeCopy.h"
@@ -383,4 +385,166 @@ TEST_F(CrossDeviceFolderMoveTest, AMoveKilledWhileTheOriginalGoesLosesNothing)
         EXPECT_EQ(gone > 0, !compared);
         expectNothingLeftOver();
     }
+}
+
+// A Stop, or a quit signal as a logout sends it, halfway through a folder's
+// copy to a Trash on another disk: the half copy goes whole then and there,
+// so a start finds nothing to put right: no private name in the Trash, no
+// record, the folder whole under its name.
+TEST_F(CrossDeviceFolderMoveTest, AStopOrAQuitSignalDuringTheCopyLeavesNoHalfCopy)
+{
+    if (!onADiskOfItsOwn(m_trash))
+        GTEST_SKIP() << "no file system can be mounted here";
+    const QString project = TestEnvironment::home() + "/Project";
+    for (const bool signal : {false, true}) {
+        SCOPED_TRACE(signal ? "a quit signal" : "a Stop");
+        makeProject(project);
+        const ScannedIdentity scanned = ScannedIdentity::of(project);
+        const auto move = [&](const std::function<void()> &stop) {
+            const StopCheckWhen trigger([&] { return notesHalfCopiedIn(m_trash); }, stop);
+            QString why;
+            const bool moved = FileRemover::instance().moveScannedToTrash(project, scanned, nullptr, &why);
+            return StopCheckWhen::fired() && !moved && why == QStringLiteral("it was stopped");
+        };
+        if (signal) {
+            const int status = ForkedChild::run([&] {
+                QuitSignal::install([] {});
+                return int(move([] { ::raise(SIGTERM); }));
+            });
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 1);
+        } else {
+            std::atomic<bool> stop{false};
+            const FileRemover::StopScope scope(&stop);
+            EXPECT_TRUE(move([&] { stop = true; }));
+        }
+        EXPECT_TRUE(LeftPrivateNames::under(m_trash).isEmpty()) << LeftPrivateNames::under(m_trash).join(", ").toStdString();
+        EXPECT_TRUE(entriesOf(PrivateNames::folder()).isEmpty());
+        EXPECT_TRUE(PrivateNames::recover().isEmpty());
+        EXPECT_TRUE(entriesOf(m_trash).isEmpty()) << entriesOf(m_trash).join(", ").toStdString();
+        EXPECT_EQ(TestFiles::read(project + "/sub/notes.txt"), m_notes);
+        EXPECT_EQ(TestFiles::read(project + "/sub/other.txt"), "other");
+        EXPECT_EQ(TestFiles::read(project + "/readme.txt"), "read me");
+        EXPECT_EQ(TestFiles::read(project + "/sub2/a.txt"), "a");
+        expectNothingLeftOver();
+    }
+}
+
+// A half copy that cannot be taken away at once (something got mounted
+// inside it) keeps its record, and the next start takes it away and says so.
+TEST_F(CrossDeviceFolderMoveTest, AHalfCopyThatCannotGoAtOnceGoesAtTheNextStart)
+{
+    if (!onADiskOfItsOwn(m_trash))
+        GTEST_SKIP() << "no file system can be mounted here";
+    const QString project = TestEnvironment::home() + "/Project";
+    const QString keep = TestEnvironment::home() + "/Documents/Keep";
+    TestFiles::write(keep + "/keep.txt", "kept");
+    makeProject(project);
+    std::unique_ptr<ScopedMount> inside;
+    std::atomic<bool> stop{false};
+    {
+        const FileRemover::StopScope scope(&stop);
+        const StopCheckWhen trigger([&] { return notesHalfCopiedIn(m_trash); },
+            [&] {
+                inside = std::make_unique<ScopedMount>(ScopedMount::Kind::Bind, privateIn(m_trash) + "/held", keep);
+                stop = true;
+            });
+        QString why;
+        EXPECT_FALSE(FileRemover::instance().moveScannedToTrash(project, ScannedIdentity::of(project), nullptr, &why));
+        EXPECT_EQ(why, QStringLiteral("it was stopped"));
+    }
+    ASSERT_TRUE(inside && inside->mounted());
+    EXPECT_EQ(LeftPrivateNames::under(m_trash).size(), 1);
+    EXPECT_EQ(entriesOf(PrivateNames::folder()).size(), 1);
+    EXPECT_EQ(TestFiles::read(keep + "/keep.txt"), "kept");
+    EXPECT_EQ(TestFiles::read(project + "/sub/notes.txt"), m_notes);
+
+    inside.reset();
+    const QStringList lines = PrivateNames::recover();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.first().startsWith("Took away a half-made copy of ")) << lines.first().toStdString();
+    EXPECT_TRUE(lines.first().endsWith("/Project")) << lines.first().toStdString();
+    EXPECT_TRUE(entriesOf(m_trash).isEmpty()) << entriesOf(m_trash).join(", ").toStdString();
+    EXPECT_EQ(TestFiles::read(keep + "/keep.txt"), "kept");
+    EXPECT_EQ(TestFiles::read(project + "/sub/notes.txt"), m_notes);
+    expectNothingLeftOver();
+}
+
+// A folder holding two names of one file, whose third name is outside it,
+// and two names of another, moves across disks whole: its own removal of one name is no change of the
+// others, the two names inside stay names of one file in the copy, and the
+// name outside keeps the file.
+TEST_F(CrossDeviceFolderMoveTest, AFolderWithHardLinksInsideMovesWhole)
+{
+    if (!onADiskOfItsOwn(m_trash))
+        GTEST_SKIP() << "no file system can be mounted here";
+    const QString archive = m_trash + "/Archive";
+    const QString project = TestEnvironment::home() + "/Project";
+    const QString outside = TestEnvironment::home() + "/Documents/a-too.txt";
+    for (const bool toTrash : {true, false}) {
+        SCOPED_TRACE(toTrash ? "to the Trash" : "under a new name");
+        QDir(m_trash).removeRecursively();
+        QDir().mkpath(archive);
+        makeProject(project);
+        TestFiles::write(project + "/a.txt", "one file, three names");
+        ASSERT_TRUE(::link(QFile::encodeName(project + "/a.txt").constData(), QFile::encodeName(project + "/sub/b.txt").constData()) == 0);
+        QFile::remove(outside);
+        QDir().mkpath(TestEnvironment::home() + "/Documents");
+        ASSERT_TRUE(::link(QFile::encodeName(project + "/a.txt").constData(), QFile::encodeName(outside).constData()) == 0);
+        // Two names with none outside: the last one left has a link count of one.
+        ASSERT_TRUE(
+            ::link(QFile::encodeName(project + "/sub2/a.txt").constData(), QFile::encodeName(project + "/sub/a-again.txt").constData())
+            == 0);
+        const ScannedIdentity scanned = ScannedIdentity::of(project);
+        QString why;
+        QString moved = archive + "/Project 2025";
+        const bool done = toTrash ? FileRemover::instance().moveScannedToTrash(project, scanned, &moved, &why)
+                                  : FileRemover::instance().moveScannedTo(project, scanned, archive, "Project 2025", &why);
+        EXPECT_TRUE(done) << why.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(project));
+        EXPECT_EQ(TestFiles::read(moved + "/a.txt"), "one file, three names");
+        EXPECT_EQ(TestFiles::read(moved + "/sub/notes.txt"), m_notes);
+        struct stat a;
+        struct stat b;
+        ASSERT_EQ(::lstat(QFile::encodeName(moved + "/a.txt").constData(), &a), 0);
+        ASSERT_EQ(::lstat(QFile::encodeName(moved + "/sub/b.txt").constData(), &b), 0);
+        EXPECT_EQ(a.st_ino, b.st_ino);
+        EXPECT_EQ(a.st_nlink, 2u);
+        ASSERT_EQ(::lstat(QFile::encodeName(moved + "/sub2/a.txt").constData(), &a), 0);
+        ASSERT_EQ(::lstat(QFile::encodeName(moved + "/sub/a-again.txt").constData(), &b), 0);
+        EXPECT_EQ(a.st_ino, b.st_ino);
+        EXPECT_EQ(TestFiles::read(moved + "/sub/a-again.txt"), "a");
+        struct stat kept;
+        ASSERT_EQ(::lstat(QFile::encodeName(outside).constData(), &kept), 0);
+        EXPECT_EQ(kept.st_nlink, 1u);
+        EXPECT_EQ(TestFiles::read(outside), "one file, three names");
+        expectNothingLeftOver();
+    }
+}
+
+// A Stop once the whole copy has its name, before the original went: the
+// original stays whole under its name, the copy whole where it went, and the
+// line says the item is in both places, not that anything changed.
+TEST_F(CrossDeviceFolderMoveTest, AStopOnceTheCopyHasItsNameSaysTheItemIsInBothPlaces)
+{
+    if (!onADiskOfItsOwn(m_trash))
+        GTEST_SKIP() << "no file system can be mounted here";
+    const QString project = TestEnvironment::home() + "/Project";
+    makeProject(project);
+    std::atomic<bool> stop{false};
+    const FileRemover::StopScope scope(&stop);
+    QString why;
+    {
+        const StepTrigger trigger(Step::Compared, 1, [&] { stop = true; });
+        EXPECT_FALSE(FileRemover::instance().moveScannedToTrash(project, ScannedIdentity::of(project), nullptr, &why));
+    }
+    EXPECT_EQ(why, CrossDeviceMove::notAllOfTheOriginalWent());
+    EXPECT_TRUE(why.endsWith("so it is in both places")) << why.toStdString();
+    for (const QString &place : {project, m_trash + "/Project"}) {
+        SCOPED_TRACE(place.toStdString());
+        EXPECT_EQ(TestFiles::read(place + "/sub/notes.txt"), m_notes);
+        EXPECT_EQ(TestFiles::read(place + "/readme.txt"), "read me");
+        EXPECT_EQ(TestFiles::read(place + "/sub2/a.txt"), "a");
+    }
+    expectNothingLeftOver();
 }

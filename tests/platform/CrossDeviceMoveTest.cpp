@@ -1,8 +1,15 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
+#include "platform/ConsoleLog.h"
 #include "platform/CrossDeviceMove.h"
 #include "platform/FileRemover.h"
 #include "platform/PrivateNames.h"
@@ -131,4 +138,155 @@ TEST_F(CrossDeviceMoveTest, AStopDuringTheCopyKeepsTheFileAndNoPartOfIt)
     EXPECT_EQ(TestFiles::read(m_item), m_video);
     EXPECT_TRUE(entriesOf(FileRemover::trashPath()).isEmpty());
     EXPECT_TRUE(LeftPrivateNames::under(TestEnvironment::home()).isEmpty());
+}
+
+namespace {
+
+// A POSIX ACL as the kernel keeps it in system.posix_acl_access (or
+// _default): the owner, `user` with read, the group, the mask and others.
+QByteArray aclValue(quint32 user, quint16 ownerPermissions)
+{
+    constexpr quint32 none = 0xffffffff;
+    struct Entry
+    {
+        quint16 tag;
+        quint16 permissions;
+        quint32 id;
+    };
+    const Entry entries[] = {{0x01, ownerPermissions, none}, {0x02, 4, user}, {0x04, 4, none}, {0x10, 4, none}, {0x20, 0, none}};
+    QByteArray value;
+    const auto put = [&value](quint64 n, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            value.append(char((n >> (8 * i)) & 0xff));
+    };
+    put(2, 4); // the format's version
+    for (const Entry &entry : entries) {
+        put(entry.tag, 2);
+        put(entry.permissions, 2);
+        put(entry.id, 4);
+    }
+    return value;
+}
+
+// What an item carries: its extended attributes by name, owner and mode.
+struct Carried
+{
+    QMap<QByteArray, QByteArray> attributes;
+    uid_t owner = 0;
+    gid_t group = 0;
+    mode_t mode = 0;
+
+    bool operator==(const Carried &other) const
+    {
+        return attributes == other.attributes && owner == other.owner && group == other.group && mode == other.mode;
+    }
+};
+
+void PrintTo(const Carried &carried, std::ostream *os)
+{
+    *os << "owner " << carried.owner << ":" << carried.group << " mode " << std::oct << carried.mode << std::dec;
+    for (auto it = carried.attributes.cbegin(); it != carried.attributes.cend(); ++it)
+        *os << " " << it.key().toStdString() << "=" << it.value().toHex().toStdString();
+}
+
+Carried carriedBy(const QString &path)
+{
+    Carried carried;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st;
+    if (::lstat(name.constData(), &st) != 0)
+        return carried;
+    carried.owner = st.st_uid;
+    carried.group = st.st_gid;
+    carried.mode = st.st_mode & 07777;
+    char names[4096];
+    const ssize_t n = ::llistxattr(name.constData(), names, sizeof names);
+    for (const QByteArray &attribute : QByteArray(names, n > 0 ? n : 0).split('\0')) {
+        char value[4096];
+        const ssize_t size = attribute.isEmpty() ? -1 : ::lgetxattr(name.constData(), attribute.constData(), value, sizeof value);
+        if (size >= 0)
+            carried.attributes.insert(attribute, QByteArray(value, size));
+    }
+    return carried;
+}
+
+// Gives the item a tag, where it came from, an ACL and an owner of its own.
+void giveAttributes(const QString &path, bool folder)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const auto set = [&name](const char *attribute, const QByteArray &value) {
+        ASSERT_EQ(::lsetxattr(name.constData(), attribute, value.constData(), size_t(value.size()), 0), 0) << attribute;
+    };
+    set("user.xdg.origin.url", "https://example.org/where-it-came-from");
+    set("user.tag", "Red");
+    set("system.posix_acl_access", aclValue(1234, 7));
+    if (folder)
+        set("system.posix_acl_default", aclValue(4321, 6));
+    ASSERT_EQ(::lchown(name.constData(), 1001, 1002), 0);
+}
+
+} // namespace
+
+// A move across disks keeps what each file and folder carries: extended
+// attributes, the ACL (a folder's default ACL too) and the owner, with the
+// mode, and a file without an ACL gets none from the Trash's default ACL; a
+// Trash whose disk keeps no extended attributes still takes the item,
+// and the console log names what it could not keep.
+TEST_F(CrossDeviceMoveTest, WhatAnItemCarriesGoesWithIt)
+{
+    const QString tagged = m_downloads + "/Tagged";
+    const QStringList names{"", "/notes.txt", "/sub", "/sub/plan.txt", "/plain.txt"};
+    const auto make = [&](bool folder) {
+        QDir(m_downloads).removeRecursively();
+        if (!folder) {
+            TestFiles::write(tagged, "tagged file");
+            giveAttributes(tagged, false);
+            return;
+        }
+        TestFiles::write(tagged + "/notes.txt", "notes");
+        TestFiles::write(tagged + "/sub/plan.txt", "plan");
+        TestFiles::write(tagged + "/plain.txt", "plain");
+        for (const QString &name : names) {
+            if (name != "/plain.txt")
+                giveAttributes(tagged + name, !name.endsWith(".txt"));
+        }
+    };
+    for (const bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "a folder" : "a file");
+        const ScopedMount trash(ScopedMount::Kind::Tmpfs, FileRemover::trashPath());
+        if (!trash.mounted())
+            GTEST_SKIP() << "no file system can be mounted here";
+        make(folder);
+        const QByteArray inherited = aclValue(999, 6);
+        ASSERT_EQ(::setxattr(QFile::encodeName(FileRemover::trashPath()).constData(), "system.posix_acl_default", inherited.constData(),
+                      size_t(inherited.size()), 0),
+            0);
+        const QStringList items = folder ? names : QStringList{""};
+        std::vector<Carried> before;
+        for (const QString &name : items) {
+            before.push_back(carriedBy(tagged + name));
+            ASSERT_EQ(before.back().attributes.size(), name == "/plain.txt" ? 0 : folder && !name.endsWith(".txt") ? 4 : 3);
+        }
+        QString trashed;
+        ASSERT_TRUE(FileRemover::instance().moveScannedToTrash(tagged, ScannedIdentity::of(tagged), &trashed));
+        EXPECT_FALSE(QFileInfo::exists(tagged));
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            SCOPED_TRACE(items[i].toStdString());
+            EXPECT_EQ(carriedBy(trashed + items[i]), before[size_t(i)]);
+        }
+    }
+
+    const QString log = TestEnvironment::root() + "/console.log";
+    ConsoleLog::redirectTo(log);
+    const ScopedMount bare(ScopedMount::Kind::Ramfs, FileRemover::trashPath());
+    ASSERT_TRUE(bare.mounted());
+    make(false);
+    QString trashed;
+    ASSERT_TRUE(FileRemover::instance().moveScannedToTrash(tagged, ScannedIdentity::of(tagged), &trashed));
+    EXPECT_EQ(TestFiles::read(trashed), "tagged file");
+    EXPECT_EQ(carriedBy(trashed).owner, 1001u);
+    const QString said = QString::fromUtf8(TestFiles::read(log));
+    EXPECT_TRUE(said.contains("Tagged was copied to another disk without what that disk did not keep: ")) << said.toStdString();
+    EXPECT_TRUE(said.contains("user.tag (")) << said.toStdString();
+    EXPECT_TRUE(said.contains("system.posix_acl_access (")) << said.toStdString();
 }

@@ -13,6 +13,8 @@ ScopedMount::ScopedMount(Kind kind, const QString &at, const QString &from)
     const QByteArray target = QFile::encodeName(at);
     if (kind == Kind::Tmpfs)
         m_mounted = ::mount("tmpfs", target.constData(), "tmpfs", 0, "size=64m") == 0;
+    else if (kind == Kind::Ramfs)
+        m_mounted = ::mount("ramfs", target.constData(), "ramfs", 0, nullptr) == 0;
     else
         m_mounted = ::mount(QFile::encodeName(from).constData(), target.constData(), nullptr, MS_BIND, nullptr) == 0;
     if (m_mounted)
@@ -32,5 +34,13 @@ ScopedMount::~ScopedMount()
 
 const char *ScopedMount::name(Kind kind)
 {
-    return kind == Kind::Tmpfs ? "tmpfs" : "bind";
+    switch (kind) {
+    case Kind::Tmpfs:
+        return "tmpfs";
+    case Kind::Ramfs:
+        return "ramfs";
+    case Kind::Bind:
+        break;
+    }
+    return "bind";
 }

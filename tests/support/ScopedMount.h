@@ -12,6 +12,7 @@ public:
     enum class Kind {
         Tmpfs, // an empty tmpfs of 64 MiB at most
         Bind, // `from` seen again (the same disk, another mount)
+        Ramfs, // an empty ramfs, which keeps no extended attributes
     };
 
     // Mounts onto the folder `at`, made when missing.

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+struct stat;
+
+// What a file or folder carries beside its bytes, for copies into another
+// file system: its extended attributes of every namespace the process may
+// read (user.* such as tags or where a download came from, and the POSIX
+// ACLs, which are the attributes system.posix_acl_access and
+// system.posix_acl_default), and its owner. A move within one disk keeps all
+// of it; a copy across disks keeps what the destination takes and names the
+// rest, as mv does.
+class CarriedAttributes
+{
+public:
+    // The extended attributes of the open item; what cannot be read is
+    // named in *notKept.
+    static CarriedAttributes of(int fd, QStringList *notKept = nullptr);
+
+    // Gives the open copy the owner `st` names (where the process may;
+    // otherwise set-user-ID and set-group-ID bits are not carried over to a
+    // copy owned by someone else), its mode, these attributes, and last its
+    // times. Each attribute the destination refuses is named in *notKept
+    // with the system's reason.
+    void applyTo(int fd, const struct stat &st, QStringList *notKept) const;
+
+    // The owner and times of a link, which carries no mode, made as the
+    // entry `name` of the open folder.
+    static void applyToLink(int folder, const QByteArray &name, const struct stat &st);
+
+    bool isEmpty() const { return m_values.empty(); }
+
+private:
+    std::vector<std::pair<QByteArray, QByteArray>> m_values;
+};
