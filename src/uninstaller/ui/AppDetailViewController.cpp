@@ -268,7 +268,11 @@ void AppDetailViewController::switchType(int kind)
     searchUninstallData(QString());
     m_selectedRow = -1;
     tableViewReloadData();
-    if (m_detailFileVC) {
+    // The files pane shows the first row, as after a search: an empty pane
+    // would read "no unneeded files" while rows of this kind stay checked.
+    if (!m_currentData.isEmpty()) {
+        selectAppItem(0);
+    } else if (m_detailFileVC) {
         m_detailFileVC->setAppItem(nullptr);
         m_detailFileVC->switchType(kind);
     }
