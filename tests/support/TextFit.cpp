@@ -137,8 +137,8 @@ bool measureButton(const QAbstractButton *button, Measure *m)
     // A tool button that opens its menu at once draws the menu's arrow at
     // its right edge over the centred text: the text and the arrow must fit
     // side by side.
-    if (auto *tool = qobject_cast<const QToolButton *>(button);
-        tool && tool->menu() && tool->popupMode() == QToolButton::InstantPopup && tool->toolButtonStyle() == Qt::ToolButtonTextOnly) {
+    if (auto *tool = qobject_cast<const QToolButton *>(button); tool && tool->menu() && tool->popupMode() == QToolButton::InstantPopup
+        && (tool->toolButtonStyle() == Qt::ToolButtonTextOnly || tool->icon().isNull())) {
         const int arrow = tool->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, tool);
         m->room = button->rect();
         m->alignment = Qt::AlignLeft;

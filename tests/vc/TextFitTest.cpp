@@ -175,8 +175,9 @@ TEST_P(TextFitTest, TheLanguageRestartAlertStandsBesideTheChooser)
         const QRect card(chooser->mapToGlobal(QPoint(0, 0)), chooser->size());
         EXPECT_FALSE(box->geometry().intersects(card)) << "the alert covers the chooser";
         const QWidget *bar = delegate->window()->menuWidget();
-        if (bar && bar->isVisible())
+        if (bar && bar->isVisible()) {
             EXPECT_GE(box->geometry().top(), bar->mapToGlobal(QPoint(0, bar->height())).y()) << "the alert covers the menu bar";
+        }
         TextFit::expectFits(box, QStringLiteral("language restart alert, %1").arg(QString::fromLatin1(GetParam())));
         delegate->window()->grab().save(
             TestEnvironment::artifactDir() + QStringLiteral("/textfit-language-window-%1.png").arg(QString::fromLatin1(GetParam())));

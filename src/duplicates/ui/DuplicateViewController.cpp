@@ -274,23 +274,24 @@ void DuplicateViewController::layoutPage()
     m_newRestartButton->move((w - m_newRestartButton->width()) / 2, qMin(h - 46, panel.bottom() + 12));
 
     // Results page.
+    // The buttons and the title share the top row; the figure has the row
+    // under them to the right edge, so a narrow window still shows it whole.
     m_detailTopView->setGeometry(0, 0, w, headHeight);
-    m_dupBackButton->move(12, (headHeight - m_dupBackButton->height()) / 2);
+    constexpr int topRow = 38;
+    const auto rowY = [](const QWidget *control) { return qMax(0, (topRow - control->height()) / 2 + 1); };
+    m_dupBackButton->move(12, rowY(m_dupBackButton));
     int right = w - 12;
-    m_removeButtonOnDetail->move(right - m_removeButtonOnDetail->width(), (headHeight - m_removeButtonOnDetail->height()) / 2);
+    m_removeButtonOnDetail->move(right - m_removeButtonOnDetail->width(), rowY(m_removeButtonOnDetail));
     right = m_removeButtonOnDetail->x() - 8;
-    m_removeSettingButton->move(right - m_removeSettingButton->width(), (headHeight - m_removeSettingButton->height()) / 2);
+    m_removeSettingButton->move(right - m_removeSettingButton->width(), rowY(m_removeSettingButton));
     // The pill's round ends are no room for the text.
     const int end = m_removeSettingButton->height() / 2;
     m_removeTypeText->setGeometry(m_removeSettingButton->rect().adjusted(end, 0, -end, 0));
     right = m_removeSettingButton->x() - 8;
-    m_selectTypeButton->move(right - m_selectTypeButton->width(), (headHeight - m_selectTypeButton->height()) / 2);
+    m_selectTypeButton->move(right - m_selectTypeButton->width(), rowY(m_selectTypeButton));
     const int textX = m_dupBackButton->x() + m_dupBackButton->width() + 14;
-    const int textWidth = qMax(0, m_selectTypeButton->x() - 10 - textX);
-    // The figure under the title may take two lines: a narrow window still
-    // shows it whole.
-    m_detailTopTitle->setGeometry(textX, 2, textWidth, 26);
-    m_detailTopDes->setGeometry(textX, 28, textWidth, headHeight - 30);
+    m_detailTopTitle->setGeometry(textX, 4, qMax(0, m_selectTypeButton->x() - 10 - textX), topRow - 6);
+    m_detailTopDes->setGeometry(textX, topRow, qMax(0, w - 12 - textX), headHeight - topRow - 2);
     setSelectSizeString();
     m_detailParentView->setGeometry(0, headHeight, w, qMax(0, h - headHeight));
     if (m_detailVC)
@@ -620,7 +621,7 @@ void DuplicateViewController::applyRemoveMode(bool immediately)
     m_removeTypeText->setPalette(palette);
     // The text, a little air, and the pill's round ends on either side.
     const int needed = m_removeTypeText->fontMetrics().horizontalAdvance(m_removeTypeText->text()) + 12 + m_removeSettingButton->height();
-    m_removeSettingButton->setFixedWidth(qMax(120, needed));
+    ToolScreenStyle::setSecondaryWidth(m_removeSettingButton, qMax(120, needed));
     m_removeSettingButton->setToolTip(QString());
     if (m_page)
         layoutPage();

@@ -93,6 +93,10 @@ protected:
     // The results header says its figure whole, never cut short.
     void expectWholeHeader(const QString &code)
     {
+        // The remove-mode pill is drawn over the whole button its text is centred in.
+        ImageButton *mode = screen()->removeSettingButton();
+        EXPECT_EQ(qRound(mode->image().deviceIndependentSize().width()), mode->width()) << code.toStdString();
+        EXPECT_TRUE(screen()->removeTypeText()->geometry().left() >= mode->height() / 2) << code.toStdString();
         const QString header = screen()->detailTopDes()->text();
         EXPECT_FALSE(header.contains(QChar(0x2026))) << code.toStdString() << ": " << header.toStdString();
         EXPECT_TRUE(screen()->detailTopDes()->toolTip().isEmpty()) << code.toStdString();

@@ -26,7 +26,7 @@ QStringList runFonts(const QLabel *label)
 } // namespace
 
 // What is left after a clean is said in one sentence, in one font: its
-// figures ("2 items" too) stand out by colour only, in every language.
+// figures ("3 items" too) stand out by colour only, in every language.
 TEST_F(OneScanPageTest, WhatIsLeftAfterACleanIsOneSentenceInOneFont)
 {
     for (const char *code : {"en", "ja", "zh-Hans"}) {
@@ -40,7 +40,7 @@ TEST_F(OneScanPageTest, WhatIsLeftAfterACleanIsOneSentenceInOneFont)
         ASSERT_TRUE(page->continueButton()->isVisible());
         const QLabel *sentence = page->totalCountLabel();
         const QString plain = QTextDocumentFragment::fromHtml(sentence->text()).toPlainText();
-        EXPECT_TRUE(plain.contains(QLatin1String("2"))) << plain.toStdString();
+        EXPECT_TRUE(plain.contains(QLatin1String("3"))) << plain.toStdString();
         const QStringList fonts = runFonts(sentence);
         ASSERT_GT(fonts.size(), 1) << sentence->text().toStdString();
         for (const QString &font : fonts)
