@@ -190,6 +190,10 @@ TEST_F(UninstallerScreenTest, TheFilesPaneAgreesWithTheCheckedApplicationAfterAK
     click(screen()->typeButtons()[0]);
     ASSERT_TRUE(files());
     EXPECT_FALSE(files()->noDataView()->isVisible());
+    // The pane going away fades over the new one, which has all the room.
+    EXPECT_EQ(files()->geometry(), files()->parentWidget()->rect());
+    saveScreenshot("uninstaller-kind-switch-fading.png");
+    EXPECT_TRUE(waitFor([this] { return list()->findChildren<AppDetailFileViewController *>().size() == 1; }, 3000));
     ASSERT_TRUE(files()->item());
     EXPECT_EQ(files()->item(), list()->currentData().value(0));
     EXPECT_FALSE(files()->item()->fileDatas().isEmpty());
