@@ -195,6 +195,8 @@ TEST_F(QuitWhileWorkingTest, AnOpenQuestionFollowsTheWorkAndClosesWhenItEnds)
         renamed = box->informativeText();
         duplicates->setIsDoing(false);
         closedItself = QTest::qWaitFor([box] { return !box->isVisible(); }, 3000);
+        if (!closedItself)
+            box->buttons().value(1)->click(); // keep working, so the test goes on
     });
     EXPECT_TRUE(delegate->requestQuit());
     const QString oldName = ToolCatalog::screenTitleKey(ToolCatalog::LargeAndOldScreen);
