@@ -146,6 +146,13 @@ ImageButton *ToolScreenStyle::makeSecondaryButton(QWidget *parent)
     return button;
 }
 
+void ToolScreenStyle::setSecondaryWidth(ImageButton *button, int width)
+{
+    button->setFixedWidth(width);
+    button->setImage(widenedPill(NamedImage::pixmap(QStringLiteral("bottom-button-secondary")), width));
+    button->setAlternateImage(widenedPill(NamedImage::pixmap(QStringLiteral("bottom-button-secondary-click")), width));
+}
+
 void ToolScreenStyle::widenToTitle(ImageButton *button)
 {
     const int needed = button->fontMetrics().horizontalAdvance(button->text()) + 36;

@@ -63,6 +63,9 @@ public:
     // A fixed-width button grows to hold its title (longer in some
     // languages) with room at both ends; it never shrinks.
     static void widenToTitle(ImageButton *button);
+    // A secondary button `width` points wide, its pill drawn over all of it
+    // (narrower again too).
+    static void setSecondaryWidth(ImageButton *button, int width);
     // A small square image button.
     static ImageButton *makeImageButton(QWidget *parent, const QString &image, const QString &pressedImage);
     // A 24-point round button of a list row that shows while the row is hovered.

@@ -5,8 +5,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QThread>
-#include <sys/stat.h>
 
 #include "platform/AliasFile.h"
 #include "platform/ConsoleLog.h"
@@ -31,13 +31,6 @@ const QString kIgnoreList = QStringLiteral("UninstallerIgnoreList");
 const QString kIgnoreSystemApp = QStringLiteral("IgnoreSystemApp");
 const QString kRemoveImmediate = QStringLiteral("REMOVE_IMMEDIATE4");
 const QString kSystemPrefix = LeftoverSearch::systemPrefix();
-
-// Something is at the path itself (a link counts, followed or not).
-bool existsNoFollow(const QString &path)
-{
-    struct stat st;
-    return ::lstat(FileName::encode(path).constData(), &st) == 0;
-}
 } // namespace
 
 // ---- instances and inventory ----------------------------------------------
@@ -211,28 +204,6 @@ void SearchApplications::searchApplications(const QStringList &paths)
 
 void SearchApplications::startCatalogSearch(const QStringList &folders)
 {
-    const AppItemList inventory = allApplications();
-    if (!inventory.isEmpty()) {
-        // The inventory is reused, but the disk may have changed since: an
-        // application whose bundle is gone is not offered again, and the
-        // others find their leftovers anew when next shown.
-        AppItemList kept;
-        for (const AppItemPtr &item : inventory) {
-            if (!existsNoFollow(item->path()))
-                continue;
-            item->forgetFileDatas();
-            item->setItemEnable(false);
-            kept.append(item);
-        }
-        {
-            QMutexLocker locker(&m_listLock);
-            m_allTheApplicationPath = kept;
-        }
-        if (!m_forAdware)
-            InstallerScaner::shareInstance()->waitFinish();
-        setDone();
-        return;
-    }
     Dispatch::async([this, folders] { catalogFinished(folders); });
 }
 
@@ -269,6 +240,12 @@ void SearchApplications::catalogFinished(const QStringList &folders)
 
     const QStringList ignored = UserDefaults::standard().stringArrayForKey(kIgnoreList);
     const bool ignoreSystem = UserDefaults::standard().boolForKey(kIgnoreSystemApp);
+    // Every search walks again, so an application added since the last one
+    // is listed and one gone since is not. One listed before keeps its item,
+    // unchecked, and finds its leftovers anew when next shown.
+    QHash<QString, AppItemPtr> listedBefore;
+    for (const AppItemPtr &item : allApplications())
+        listedBefore.insert(item->path(), item);
     AppItemList found;
     AppItemList toMeasure;
     for (const ApplicationCatalog::Entry &entry : walked.applications) {
@@ -276,6 +253,12 @@ void SearchApplications::catalogFinished(const QStringList &folders)
             continue;
         if (ignoreSystem && entry.bundleID.startsWith(kSystemPrefix))
             continue;
+        if (const AppItemPtr before = listedBefore.value(entry.path)) {
+            before->forgetFileDatas();
+            before->setItemEnable(false);
+            found.append(before);
+            continue;
+        }
         AppItemPtr item = AppItem::create();
         item->setPath(entry.path);
         postProgress(entry.path);

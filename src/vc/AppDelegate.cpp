@@ -228,17 +228,22 @@ QuitPolicy::Decision AppDelegate::quitDecision() const
 bool AppDelegate::requestQuit()
 {
     const QuitPolicy::Decision decision = quitDecision();
+    const bool fromPopup = m_exitWithMenu;
     m_exitWithMenu = false;
     if (decision.action == QuitPolicy::Action::Hide) {
-        hideToStatusBar(decision.removeStatusItem);
+        // The popup's Quit takes its item away even where the process stays.
+        hideToStatusBar(decision.removeStatusItem || fromPopup);
         return false;
     }
     if (!m_quitWhileWorking.mayQuitNow(m_window)) {
-        // Asked to wait for the work: the windows go meanwhile.
+        // Asked to wait for the work: the windows go meanwhile, the item
+        // stays to bring them back. Keep Working keeps both.
         if (m_quitWhileWorking.quitPending())
             hideToStatusBar(false);
         return false;
     }
+    if (fromPopup)
+        removeMenuBar();
     terminate();
     return true;
 }
@@ -257,11 +262,13 @@ void AppDelegate::hideToStatusBar(bool removeStatusItem)
     // Trash watcher and, where wanted, the status-bar item.
     m_hiding = true;
     for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (widget->isWindow() && widget->isVisible())
+        if (widget->isWindow() && widget->isVisible() && !JoStatusItemPopup::isItemWindow(widget))
             widget->hide();
     }
     m_hiding = false;
     m_noMainWindow = true;
+    if (m_statusItemPopup)
+        m_statusItemPopup->keepShown();
 }
 
 void AppDelegate::mainWindowClosed()
@@ -293,9 +300,8 @@ void AppDelegate::disappearPopup()
 
 void AppDelegate::quitMenu()
 {
+    // The item goes only once the quit goes ahead: Keep Working keeps it.
     m_exitWithMenu = true;
-    removeMenuBar();
-    m_hasMenu = false;
     requestQuit();
 }
 
@@ -303,6 +309,8 @@ void AppDelegate::openMainWindow()
 {
     if (ShellDefaults::menuBarHelperOn(UserDefaults::standard()))
         addMenuBar();
+    if (m_statusItemPopup)
+        m_statusItemPopup->keepShown();
     m_noMainWindow = false;
     disappearPopup();
     bringMainWindowForward();

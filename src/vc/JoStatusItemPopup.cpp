@@ -1,5 +1,6 @@
 #include "vc/JoStatusItemPopup.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -96,6 +97,27 @@ void JoStatusItemPopup::removeMenu()
     m_inStatusBar = false;
     if (m_tray)
         m_tray->hide();
+}
+
+bool JoStatusItemPopup::isItemWindow(const QWidget *window)
+{
+    static const QLatin1String trayWindow("QSystemTrayIconSys");
+    return window && (window->inherits(trayWindow.data()) || window->objectName() == trayWindow);
+}
+
+void JoStatusItemPopup::keepShown()
+{
+    if (!m_inStatusBar || !m_tray)
+        return;
+    bool hidden = false;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        hidden = hidden || (isItemWindow(widget) && !widget->isVisible());
+    if (!hidden && m_tray->isVisible())
+        return;
+    // A hidden item window is gone from the tray: only a new one docks again.
+    m_tray->hide();
+    m_tray->show();
+    paintReadout();
 }
 
 void JoStatusItemPopup::showPopover()

@@ -39,6 +39,12 @@ public:
 
     // Takes the item out of the status bar.
     void removeMenu();
+    // The window a tray host embeds the icon in (an XEmbed tray's): hiding
+    // the application's windows must leave it, or the icon goes with them.
+    static bool isItemWindow(const QWidget *window);
+    // While in the status bar: docks the icon again if its window was
+    // hidden all the same.
+    void keepShown();
     void showPopover();
     void hidePopover();
     // The popover, nullptr until it was first opened; shown while open.

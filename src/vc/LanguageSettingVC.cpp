@@ -168,6 +168,7 @@ void LanguageSettingVC::showAlert()
     request.messageText = localized("Restart Moravel");
     request.informativeText = localized("Moravel needs to be restarted to change the language.");
     request.buttons = QStringList{localized("Restart Moravel"), localized("Cancel")};
+    request.about = this;
     const AlertResult result = AlertPanel::run(window(), request);
     if (result.buttonIndex != 0)
         return;

@@ -43,6 +43,17 @@ QStringList pairs(const char *format, const QList<std::pair<QString, QString>> &
     return lines;
 }
 
+QString question()
+{
+    return localized("Quit Moravel while it is still working?");
+}
+
+QString notFinished(const QStringList &busy)
+{
+    return StringAddition::stringWithFormat(
+        localized("%@ has not finished yet. Moravel can close its window now, let the work finish and quit then."), {localizedTools(busy)});
+}
+
 } // namespace
 
 QuitWhileWorking::QuitWhileWorking(BusyTools busy)
@@ -57,13 +68,14 @@ bool QuitWhileWorking::mayQuitNow(QWidget *parent)
     if (m_pending)
         return false;
     AlertRequest request;
-    request.messageText = localized("Quit Moravel while it is still working?");
-    request.informativeText = StringAddition::stringWithFormat(
-        localized("%@ has not finished yet. Moravel can close its window now, let the work finish and quit then."), {localizedTools(busy)});
+    request.messageText = question();
+    request.informativeText = notFinished(busy);
     // Escape keeps working: nothing is lost by answering it.
     request.buttons = QStringList{localized("Quit When Done"), localized("Keep Working")};
     request.windowSize = AlertPanel::sheetSize();
+    m_asking = true;
     m_pending = AlertPanel::run(parent, request).buttonIndex == 0;
+    m_asking = false;
     // The work may have ended while the question was shown.
     if (m_pending && busyTools().isEmpty()) {
         m_pending = false;
@@ -84,6 +96,13 @@ bool QuitWhileWorking::workChanged(int screenNumber, bool doing)
         UnfinishedWork::began(tool);
     else
         UnfinishedWork::ended(tool);
+    if (m_asking) {
+        const QStringList busy = busyTools();
+        if (busy.isEmpty())
+            AlertPanel::answerOpen(question(), 0);
+        else
+            AlertPanel::reviseOpen(question(), notFinished(busy));
+    }
     return m_pending && !doing && busyTools().isEmpty();
 }
 

@@ -29,6 +29,8 @@ public:
     // The main window came back: the waiting quit is dropped.
     void cancel() { m_pending = false; }
     // A screen's work began or ended; true when the waiting quit may go on.
+    // A question still open names the tools at work now, and answers itself
+    // once none is: the quit asked for goes on.
     bool workChanged(int screenNumber, bool doing);
 
     // At the start, before any work begins: puts back what an earlier
@@ -43,4 +45,5 @@ private:
 
     BusyTools m_busy;
     bool m_pending = false;
+    bool m_asking = false;
 };

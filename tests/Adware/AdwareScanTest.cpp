@@ -189,10 +189,13 @@ TEST_F(AdwareScan, TheUninstallersAdwareInventoryServesTheScan)
     QStringList found = pathsOf(scanner.adwares().first()->subObjects());
     found.sort();
     EXPECT_EQ(found, QStringList({own, system}));
-    // The inventory is gathered once per run: a later bundle is not seen.
-    makeBundle(applications() + "/Nimbus Later.app", "com.nimbus.later");
+    // Every scan gathers the inventory again: a bundle put there since is seen.
+    const QString later = makeBundle(applications() + "/Nimbus Later.app", "com.nimbus.later");
     worker.reset(QThread::create([&] { scanner.startScan(); }));
     worker->start();
     ASSERT_TRUE(waitFor([&] { return worker->isFinished(); }));
-    EXPECT_EQ(scanner.adwares().first()->subObjects().size(), 2);
+    ASSERT_EQ(scanner.adwares().size(), 1);
+    found = pathsOf(scanner.adwares().first()->subObjects());
+    found.sort();
+    EXPECT_EQ(found, QStringList({own, later, system}));
 }

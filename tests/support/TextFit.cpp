@@ -6,9 +6,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTest>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QToolButton>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -130,6 +132,17 @@ bool measureButton(const QAbstractButton *button, Measure *m)
         m->room = button->rect().adjusted(2, 0, -2, 0);
         m->alignment = static_cast<const ImageButton *>(button)->titleAlignment();
         m->needed = QSize(singleLineWidth(m->text, button->font()) + iconWidth, 0);
+        return true;
+    }
+    // A tool button that opens its menu at once draws the menu's arrow at
+    // its right edge over the centred text: the text and the arrow must fit
+    // side by side.
+    if (auto *tool = qobject_cast<const QToolButton *>(button); tool && tool->menu() && tool->popupMode() == QToolButton::InstantPopup
+        && (tool->toolButtonStyle() == Qt::ToolButtonTextOnly || tool->icon().isNull())) {
+        const int arrow = tool->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, tool);
+        m->room = button->rect();
+        m->alignment = Qt::AlignLeft;
+        m->needed = QSize(singleLineWidth(m->text, button->font()) + 2 * arrow, 0);
         return true;
     }
     // Standard buttons: their own size hint holds frame, indicator and margins.

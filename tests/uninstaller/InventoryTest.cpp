@@ -171,7 +171,9 @@ TEST(ApplicationCatalog, TheWalkEndsAtItsFolderCap)
     EXPECT_EQ(ApplicationCatalog::findApplications({root}, bounds).size(), 2) << "no cap";
 }
 
-TEST_F(InventoryTest, SecondAllModeSearchOnlyUnchecks)
+// A second search walks again: a bundle added since is listed, and the ones
+// listed before keep their items, unchecked.
+TEST_F(InventoryTest, SecondAllModeSearchListsBundlesAddedSinceAndUnchecksTheOthers)
 {
     auto search = engine();
     search->searchApplications({SystemRoot::applicationsPath(), home()});
@@ -180,13 +182,37 @@ TEST_F(InventoryTest, SecondAllModeSearchOnlyUnchecks)
     ASSERT_FALSE(first.isEmpty());
     for (const AppItemPtr &item : first)
         item->setItemEnable(true);
-    // A bundle added since is not seen: the inventory is reused.
-    makeBundle(systemRoot() + "/Applications/Late.app", "com.l.late");
+    const QString late = makeBundle(systemRoot() + "/Applications/Late.app", "com.l.late");
     search->searchApplications({SystemRoot::applicationsPath(), home()});
-    EXPECT_TRUE(search->done());
-    EXPECT_EQ(search->allApplications(), first);
-    for (const AppItemPtr &item : first)
+    ASSERT_TRUE(waitFor([&] { return search->done(); }));
+    const AppItemList second = search->allApplications();
+    EXPECT_EQ(second.size(), first.size() + 1);
+    EXPECT_TRUE(paths(second).contains(late));
+    for (const AppItemPtr &item : first) {
+        EXPECT_TRUE(second.contains(item)) << item->path().toStdString();
         EXPECT_EQ(item->isSelected(), AppItem::None);
+    }
+}
+
+// An application removed and put back at the same place is listed again by
+// the next search of the same run.
+TEST_F(InventoryTest, ABundlePutBackIsListedByTheNextSearch)
+{
+    auto search = engine();
+    search->searchApplications({SystemRoot::applicationsPath(), home()});
+    ASSERT_TRUE(waitFor([&] { return search->done(); }));
+    ASSERT_TRUE(paths(search->allApplications()).contains(beta));
+
+    const QString aside = home() + "/.aside-Beta.app";
+    ASSERT_TRUE(QDir().rename(beta, aside));
+    search->searchApplications({SystemRoot::applicationsPath(), home()});
+    ASSERT_TRUE(waitFor([&] { return search->done(); }));
+    EXPECT_FALSE(paths(search->allApplications()).contains(beta));
+
+    ASSERT_TRUE(QDir().rename(aside, beta));
+    search->searchApplications({SystemRoot::applicationsPath(), home()});
+    ASSERT_TRUE(waitFor([&] { return search->done(); }));
+    EXPECT_TRUE(paths(search->allApplications()).contains(beta));
 }
 
 // A new all-mode search after the disk changed: an application whose bundle

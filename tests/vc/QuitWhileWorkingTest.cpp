@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QProcess>
@@ -17,6 +18,8 @@
 #include "support/PainterWarnings.h"
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
+#include "vc/JoStatusItemPopup.h"
+#include "vc/window/MainMenu.h"
 #include "vc/window/MainWindow.h"
 #include "vc/window/WindowButton.h"
 
@@ -170,6 +173,107 @@ TEST_F(QuitWhileWorkingTest, AQuitWaitsForTheLastToolOrIsDropped)
         EXPECT_EQ(terminations, 0) << "one tool still works";
         duplicates->setIsDoing(false);
         EXPECT_EQ(terminations, c.terminationsAtTheEnd);
+    }
+}
+
+// A question left open names only the tools still at work, and once the
+// last one ends it closes itself: the quit that was asked for goes on.
+TEST_F(QuitWhileWorkingTest, AnOpenQuestionFollowsTheWorkAndClosesWhenItEnds)
+{
+    launch(true);
+    AlertPanel::setResponder(nullptr);
+    SpyScreen *old = startWork(ToolCatalog::LargeAndOldScreen);
+    SpyScreen *duplicates = startWork(ToolCatalog::DuplicatesScreen);
+    QString named;
+    QString renamed;
+    bool closedItself = false;
+    QTimer::singleShot(0, [&] {
+        QMessageBox *box = shownBox();
+        ASSERT_NE(box, nullptr);
+        named = box->informativeText();
+        old->setIsDoing(false);
+        renamed = box->informativeText();
+        duplicates->setIsDoing(false);
+        closedItself = QTest::qWaitFor([box] { return !box->isVisible(); }, 3000);
+        if (!closedItself)
+            box->buttons().value(1)->click(); // keep working, so the test goes on
+    });
+    EXPECT_TRUE(delegate->requestQuit());
+    const QString oldName = ToolCatalog::screenTitleKey(ToolCatalog::LargeAndOldScreen);
+    const QString duplicatesName = ToolCatalog::screenTitleKey(ToolCatalog::DuplicatesScreen);
+    EXPECT_TRUE(named.contains(oldName)) << named.toStdString();
+    EXPECT_FALSE(renamed.contains(oldName)) << renamed.toStdString();
+    EXPECT_TRUE(renamed.contains(duplicatesName)) << renamed.toStdString();
+    EXPECT_TRUE(closedItself);
+    EXPECT_EQ(terminations, 1);
+}
+
+// With the menu-bar helper on, every quit that leaves Moravel running keeps
+// its status item, the window the tray shows it in included (an XEmbed tray
+// host's window, which Qt makes as a top-level widget of this name), and
+// the window comes back from it.
+TEST_F(QuitWhileWorkingTest, WithTheHelperOnEveryQuitThatKeepsMoravelKeepsTheStatusItem)
+{
+    enum How { MenuQuit, CtrlQ, PopupQuit };
+    struct Case
+    {
+        const char *name;
+        How how;
+        bool working;
+        bool windowStays;
+    };
+    const Case cases[] = {
+        {"menu Quit, idle", MenuQuit, false, false},
+        {"Ctrl+Q, idle", CtrlQ, false, false},
+        {"menu Quit, during a scan", MenuQuit, true, false},
+        {"Ctrl+Q, during a scan", CtrlQ, true, false},
+        {"the popup's Quit, Keep Working", PopupQuit, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        UserDefaults::standard().setBool("launchAssistant", false); // stored NO: helper on
+        launch(true);
+        delegate->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(delegate->window()));
+        QWidget trayWindow(nullptr, Qt::Window | Qt::FramelessWindowHint);
+        trayWindow.setObjectName(QStringLiteral("QSystemTrayIconSys"));
+        trayWindow.resize(22, 22);
+        trayWindow.show();
+        if (c.working)
+            startWork(ToolCatalog::LargeAndOldScreen);
+        answerAlerts(keepWorking);
+
+        switch (c.how) {
+        case MenuQuit:
+            delegate->menu()->quitItem->trigger();
+            break;
+        case CtrlQ:
+            QTest::keyClick(delegate->window(), Qt::Key_Q, Qt::ControlModifier);
+            break;
+        case PopupQuit: {
+            ASSERT_NE(delegate->statusItemPopup(), nullptr);
+            auto *quit = delegate->statusItemPopup()->content()->findChild<QAbstractButton *>(QStringLiteral("exitButton"));
+            ASSERT_NE(quit, nullptr);
+            quit->click();
+            break;
+        }
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(terminations, 0);
+        EXPECT_EQ(delegate->window()->isVisible(), c.windowStays);
+        ASSERT_NE(delegate->statusItemPopup(), nullptr);
+        EXPECT_TRUE(delegate->statusItemPopup()->isInStatusBar());
+        EXPECT_TRUE(delegate->hasMenu());
+        EXPECT_TRUE(trayWindow.isVisible()) << "the tray's window was hidden with the others";
+
+        // Back from the item: the window, and the item still there.
+        delegate->openMainWindow();
+        EXPECT_TRUE(delegate->window()->isVisible());
+        ASSERT_NE(delegate->statusItemPopup(), nullptr);
+        EXPECT_TRUE(delegate->statusItemPopup()->isInStatusBar());
+        EXPECT_TRUE(trayWindow.isVisible());
+        EXPECT_EQ(terminations, 0);
     }
 }
 

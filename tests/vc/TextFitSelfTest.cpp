@@ -1,6 +1,9 @@
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -96,5 +99,23 @@ TEST(TextFitSelfTest, ButtonsAreMeasuredToo)
     window.show();
     EXPECT_EQ(TextFit::overflows(&window).size(), 1);
     button->resize(button->sizeHint());
+    EXPECT_TRUE(TextFit::overflows(&window).isEmpty());
+}
+
+// A drop-down tool button draws its arrow over the end of a centred text
+// unless it has room for both side by side.
+TEST(TextFitSelfTest, ADropDownArrowMustNotCoverItsText)
+{
+    QWidget window;
+    window.resize(600, 400);
+    auto *button = new QToolButton(&window);
+    button->setText(QStringLiteral("Count"));
+    button->setMenu(new QMenu(button));
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setGeometry(QRect(QPoint(10, 10), button->sizeHint()));
+    window.show();
+    EXPECT_EQ(TextFit::overflows(&window).size(), 1) << "as wide as its text alone";
+    const int arrow = button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, button);
+    button->resize(button->sizeHint() + QSize(2 * arrow, 0));
     EXPECT_TRUE(TextFit::overflows(&window).isEmpty());
 }

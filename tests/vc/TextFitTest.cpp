@@ -1,11 +1,15 @@
 #include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "JunkScreenFixture.h"
 #include "ScanCode/ui/ModuleCell.h"
 #include "ScanCode/ui/SystemClearViewController.h"
 #include "ScanCode/ui/SystemDetailViewController.h"
 #include "platform/UserDefaults.h"
+#include "platform/ui/AlertPanel.h"
 #include "public/LanguageSetting.h"
 #include "public/ui/CleanReportVC.h"
 #include "support/Settle.h"
@@ -136,6 +140,54 @@ TEST_P(TextFitTest, TheHelpWindowAndTheLanguageChooser)
     ASSERT_TRUE(waitFor([help] { return !help->isLoading(); }, 5000));
     ASSERT_TRUE(Settle::untilStill(help));
     expectFits(help, "help window");
+}
+
+// The restart question of the language chooser stands beside the chooser,
+// below the window's menu bar, its texts whole.
+TEST_P(TextFitTest, TheLanguageRestartAlertStandsBesideTheChooser)
+{
+    launch();
+    delegate->window()->resize(1280, 800);
+    ASSERT_TRUE(Settle::untilStill(delegate->window()));
+    delegate->onChangeLanguage();
+    LanguageChooserSheet *sheet = delegate->languageSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(Settle::untilStill(sheet));
+    LanguageSettingVC *chooser = sheet->chooser();
+    ASSERT_NE(chooser, nullptr);
+    QTest::mouseClick(chooser->rowView(QString::fromLatin1(GetParam()) == "ja" ? "en" : "ja"), Qt::LeftButton);
+    AlertPanel::setResponder(nullptr);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        QMessageBox *box = nullptr;
+        ASSERT_TRUE(waitFor(
+            [&box] {
+                for (QWidget *window : QApplication::topLevelWidgets()) {
+                    if (auto *candidate = qobject_cast<QMessageBox *>(window); candidate && candidate->isVisible())
+                        box = candidate;
+                }
+                return box != nullptr;
+            },
+            3000));
+        // Placed once shown.
+        QTest::qWait(100);
+        seen = true;
+        const QRect card(chooser->mapToGlobal(QPoint(0, 0)), chooser->size());
+        EXPECT_FALSE(box->geometry().intersects(card)) << "the alert covers the chooser";
+        const QWidget *bar = delegate->window()->menuWidget();
+        if (bar && bar->isVisible()) {
+            EXPECT_GE(box->geometry().top(), bar->mapToGlobal(QPoint(0, bar->height())).y()) << "the alert covers the menu bar";
+        }
+        TextFit::expectFits(box, QStringLiteral("language restart alert, %1").arg(QString::fromLatin1(GetParam())));
+        delegate->window()->grab().save(
+            TestEnvironment::artifactDir() + QStringLiteral("/textfit-language-window-%1.png").arg(QString::fromLatin1(GetParam())));
+        box->grab().save(
+            TestEnvironment::artifactDir() + QStringLiteral("/textfit-language-alert-%1.png").arg(QString::fromLatin1(GetParam())));
+        box->buttons().value(1)->click(); // Cancel
+    });
+    QTest::mouseClick(chooser->chooseButton(), Qt::LeftButton);
+    EXPECT_TRUE(seen);
+    delegate->onCloseLanguage();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TextFitTest, ::testing::Values("en", "ja", "zh-Hans"),

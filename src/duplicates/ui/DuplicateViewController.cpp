@@ -144,6 +144,8 @@ void DuplicateViewController::buildResultsPage()
     m_detailTopTitle = ToolPageParts::titleLabel(m_detailTopView, localized("DUPLICATES"), 18, ToolScreenStyle::titleColor());
     m_detailTopDes = ToolPageParts::titleLabel(m_detailTopView, QString(), 12, ToolScreenStyle::textColor());
     m_detailTopDes->setObjectName(QStringLiteral("detailTopDes"));
+    m_detailTopDes->setWordWrap(true);
+    m_detailTopDes->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     m_selectTypeButton = ToolPageParts::titledButton(m_detailTopView, localized("Select"));
     m_selectTypeButton->setObjectName(QStringLiteral("selectTypeButton"));
@@ -272,19 +274,24 @@ void DuplicateViewController::layoutPage()
     m_newRestartButton->move((w - m_newRestartButton->width()) / 2, qMin(h - 46, panel.bottom() + 12));
 
     // Results page.
+    // The buttons and the title share the top row; the figure has the row
+    // under them to the right edge, so a narrow window still shows it whole.
     m_detailTopView->setGeometry(0, 0, w, headHeight);
-    m_dupBackButton->move(12, (headHeight - m_dupBackButton->height()) / 2);
+    constexpr int topRow = 38;
+    const auto rowY = [](const QWidget *control) { return qMax(0, (topRow - control->height()) / 2 + 1); };
+    m_dupBackButton->move(12, rowY(m_dupBackButton));
     int right = w - 12;
-    m_removeButtonOnDetail->move(right - m_removeButtonOnDetail->width(), (headHeight - m_removeButtonOnDetail->height()) / 2);
+    m_removeButtonOnDetail->move(right - m_removeButtonOnDetail->width(), rowY(m_removeButtonOnDetail));
     right = m_removeButtonOnDetail->x() - 8;
-    m_removeSettingButton->move(right - m_removeSettingButton->width(), (headHeight - m_removeSettingButton->height()) / 2);
-    m_removeTypeText->setGeometry(m_removeSettingButton->rect());
+    m_removeSettingButton->move(right - m_removeSettingButton->width(), rowY(m_removeSettingButton));
+    // The pill's round ends are no room for the text.
+    const int end = m_removeSettingButton->height() / 2;
+    m_removeTypeText->setGeometry(m_removeSettingButton->rect().adjusted(end, 0, -end, 0));
     right = m_removeSettingButton->x() - 8;
-    m_selectTypeButton->move(right - m_selectTypeButton->width(), (headHeight - m_selectTypeButton->height()) / 2);
+    m_selectTypeButton->move(right - m_selectTypeButton->width(), rowY(m_selectTypeButton));
     const int textX = m_dupBackButton->x() + m_dupBackButton->width() + 14;
-    const int textWidth = qMax(0, m_selectTypeButton->x() - 10 - textX);
-    m_detailTopTitle->setGeometry(textX, 6, textWidth, 28);
-    m_detailTopDes->setGeometry(textX, 34, textWidth, 22);
+    m_detailTopTitle->setGeometry(textX, 4, qMax(0, m_selectTypeButton->x() - 10 - textX), topRow - 6);
+    m_detailTopDes->setGeometry(textX, topRow, qMax(0, w - 12 - textX), headHeight - topRow - 2);
     setSelectSizeString();
     m_detailParentView->setGeometry(0, headHeight, w, qMax(0, h - headHeight));
     if (m_detailVC)
@@ -359,6 +366,10 @@ void DuplicateViewController::updateFile(bool hasEntries)
 {
     if (!m_band)
         return;
+    // The list changed under a finished scan's result: its figure and
+    // Detail spoke of folders no longer asked for, so the page starts over.
+    if (m_uiMode == 0 && !isDoing() && m_selectFileVC && m_selectFileVC->hasScan())
+        onNewRestart();
     m_band->setHasEntries(hasEntries);
     layoutPage();
 }
@@ -560,7 +571,7 @@ void DuplicateViewController::setSelectSizeString()
     const qint64 checked = engine().allFileSizeWithCheck();
     const QString text = checked < 1 ? ToolPageParts::sizeFormat("%@   duplicate files were found", engine().allFileSizeWithoutCheck())
                                      : ToolPageParts::sizeFormat("%@   unneeded files can be removed safe", checked);
-    ToolScreenStyle::elide(m_detailTopDes, text);
+    m_detailTopDes->setText(text);
 }
 
 void DuplicateViewController::allHasCheck(bool hasCheck)
@@ -608,8 +619,9 @@ void DuplicateViewController::applyRemoveMode(bool immediately)
     QPalette palette = m_removeTypeText->palette();
     palette.setColor(QPalette::WindowText, ToolScreenStyle::titleColor());
     m_removeTypeText->setPalette(palette);
-    const int needed = m_removeTypeText->fontMetrics().horizontalAdvance(m_removeTypeText->text()) + 24;
-    m_removeSettingButton->setFixedWidth(qMax(120, needed));
+    // The text, a little air, and the pill's round ends on either side.
+    const int needed = m_removeTypeText->fontMetrics().horizontalAdvance(m_removeTypeText->text()) + 12 + m_removeSettingButton->height();
+    ToolScreenStyle::setSecondaryWidth(m_removeSettingButton, qMax(120, needed));
     m_removeSettingButton->setToolTip(QString());
     if (m_page)
         layoutPage();

@@ -616,8 +616,18 @@ void OneScanVC::showSummary(const OneScanResults &results, bool checkedMode)
     m_reportImageView->setPixmap(NamedImage::pixmap(QStringLiteral("scanover")));
     const OneScanResults::Message message = results.uncheckedMessage();
     if (!message.text.isEmpty()) {
-        AttributedText text = StringAddition::getAttrStr2(message.text, message.part1, message.part2,
-            AttributedText::Color{0.941176, 0.941176, 0.941176, 1}, AttributedText::Font{QStringLiteral("Helvetica Neue Thin"), 17, 100});
+        // The face of the checked-mode sentence in the same place.
+        const AttributedText::Font sentence{QStringLiteral("Helvetica Neue Light"), 15, 300};
+        AttributedText text = StringAddition::getAttrStr2(
+            message.text, message.part1, message.part2, AttributedText::Color{0.941176, 0.941176, 0.941176, 1}, sentence);
+        // One font for the whole sentence: its figures stand out by colour only.
+        for (const AttributedText::Run &run : text.runs()) {
+            if (!run.attributes.font) {
+                AttributedText::Attributes attributes = run.attributes;
+                attributes.font = sentence;
+                text.setAttributes(run.start, run.length, attributes);
+            }
+        }
         ToolScreenStyle::setAttributedText(m_totalCountLabel, text);
     }
     if (m_clean) {

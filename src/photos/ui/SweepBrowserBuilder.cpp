@@ -22,6 +22,7 @@
 #include "photos/ui/ImageBrowserView.h"
 #include "photos/ui/InfoWC.h"
 #include "photos/ui/PhotoGroupCounts.h"
+#include "photos/ui/PopupToolButton.h"
 #include "photos/ui/SweepBrowserStyle.h"
 #include "photos/ui/SweepImageShowDelegate.h"
 #include "photos/ui/SweepImageShowVC.h"
@@ -67,25 +68,25 @@ void SweepBrowserBuilder::build(SweepImageShowVC &b)
     b.m_tableButton->setObjectName(QStringLiteral("tableButton"));
     b.m_tableButton->setCheckable(true);
     QObject::connect(b.m_tableButton, &QPushButton::clicked, &b, &SweepImageShowVC::onTable);
-    b.m_sortButton = new QToolButton(b.m_functionBar);
+    b.m_sortButton = new PopupToolButton(b.m_functionBar);
     b.m_sortButton->setObjectName(QStringLiteral("sortButton"));
     b.m_sortMenu = SweepBrowserStyle::popup(b.m_sortButton,
         {SweepBrowserStyle::localized("Sort groups by"), SweepBrowserStyle::localized("Count"), SweepBrowserStyle::localized("Size"),
             SweepBrowserStyle::localized("Date"), QString(), SweepBrowserStyle::localized("Ascending"),
             SweepBrowserStyle::localized("Descending")});
     b.m_sortButton->setToolTip(SweepBrowserStyle::localized("Sort groups by"));
-    b.m_fileSortButton = new QToolButton(b.m_functionBar);
+    b.m_fileSortButton = new PopupToolButton(b.m_functionBar);
     b.m_fileSortButton->setObjectName(QStringLiteral("fileSortButton"));
     b.m_fileSortMenu = SweepBrowserStyle::popup(b.m_fileSortButton,
         {SweepBrowserStyle::localized("Sort photos by"), SweepBrowserStyle::localized("Name"), SweepBrowserStyle::localized("Size"),
             SweepBrowserStyle::localized("Date"), QString(), SweepBrowserStyle::localized("Ascending"),
             SweepBrowserStyle::localized("Descending")});
     b.m_fileSortButton->setToolTip(SweepBrowserStyle::localized("Sort photos by"));
-    b.m_matchButton = new QToolButton(b.m_functionBar);
+    b.m_matchButton = new PopupToolButton(b.m_functionBar);
     b.m_matchButton->setObjectName(QStringLiteral("matchButton"));
     b.m_matchMenu = SweepBrowserStyle::popup(b.m_matchButton,
         {SweepBrowserStyle::localized("High"), SweepBrowserStyle::localized("Middle"), SweepBrowserStyle::localized("Low")});
-    b.m_ruleButton = new QToolButton(b.m_functionBar);
+    b.m_ruleButton = new PopupToolButton(b.m_functionBar);
     b.m_ruleButton->setObjectName(QStringLiteral("ruleButton"));
     b.m_ruleMenu = SweepBrowserStyle::popup(b.m_ruleButton,
         {SweepBrowserStyle::localized("Smart"), SweepBrowserStyle::localized("Newest"), SweepBrowserStyle::localized("Oldest"),
@@ -202,7 +203,7 @@ void SweepBrowserBuilder::build(SweepImageShowVC &b)
     b.m_bottomBar->setObjectName(QStringLiteral("bottomBar"));
     auto *bottom = new QHBoxLayout(b.m_bottomBar);
     bottom->setContentsMargins(10, 6, 10, 6);
-    b.m_removeButton = new QToolButton(b.m_bottomBar);
+    b.m_removeButton = new PopupToolButton(b.m_bottomBar);
     b.m_removeButton->setObjectName(QStringLiteral("removeModeButton"));
     b.m_removeMenu = SweepBrowserStyle::popup(b.m_removeButton,
         {SweepBrowserStyle::localized("Remove mode"), SweepBrowserStyle::localized("Move to Trash"),

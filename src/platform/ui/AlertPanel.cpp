@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "platform/ui/MenuText.h"
+#include "platform/ui/SheetPlacement.h"
 
 namespace {
 
@@ -50,25 +51,45 @@ Box makeBox(QWidget *parent, const AlertRequest &request)
 }
 
 // Once shown (the box fixes its own size when it shows), the asked size, never
-// smaller than the texts need, centred on the parent's window.
-void applyWindowSize(const Box &made, const AlertRequest &request)
+// smaller than the texts need, centred on the parent's window below its menu
+// bar and beside the control the alert is about.
+void place(const Box &made, const AlertRequest &request)
 {
-    if (request.windowSize.isEmpty())
-        return;
     QPointer<QMessageBox> box = made.box;
     const QSize asked = request.windowSize;
+    QPointer<const QWidget> about = request.about;
     QMetaObject::invokeMethod(
         box,
-        [box, asked] {
+        [box, asked, about] {
             if (!box)
                 return;
-            const QSize size = asked.expandedTo(box->size());
-            box->setFixedSize(size);
+            QSize size = box->size();
+            if (!asked.isEmpty()) {
+                size = asked.expandedTo(size);
+                box->setFixedSize(size);
+            }
             const QWidget *parent = box->parentWidget() ? box->parentWidget()->window() : nullptr;
-            const QRect frame = parent ? parent->geometry() : QRect(QPoint(0, 0), QSize(0, 0));
-            box->move(frame.topLeft() + QPoint((frame.width() - size.width()) / 2, (frame.height() - size.height()) / 2));
+            if (parent)
+                box->move(SheetPlacement::centred(parent, size, about.data()));
         },
         Qt::QueuedConnection);
+}
+
+// The boxes run() shows now, the innermost last.
+QList<Box> &openBoxes()
+{
+    static QList<Box> boxes;
+    return boxes;
+}
+
+const Box *openBox(const QString &messageText)
+{
+    const QList<Box> &boxes = openBoxes();
+    for (auto it = boxes.crbegin(); it != boxes.crend(); ++it) {
+        if (it->box->text() == messageText)
+            return &*it;
+    }
+    return nullptr;
 }
 
 AlertResult resultOf(const Box &made)
@@ -87,8 +108,10 @@ AlertResult AlertPanel::run(QWidget *parent, const AlertRequest &request)
     if (responder())
         return responder()(request);
     Box made = makeBox(parent, request);
-    applyWindowSize(made, request);
+    place(made, request);
+    openBoxes().append(made);
     made.box->exec();
+    openBoxes().removeIf([&made](const Box &each) { return each.box == made.box; });
     const AlertResult result = resultOf(made);
     delete made.box;
     return result;
@@ -117,12 +140,29 @@ void AlertPanel::runSheet(QWidget *parent, const AlertRequest &request, Completi
             completion(result);
     });
     made.box->open();
-    applyWindowSize(made, request);
+    place(made, request);
 }
 
 QSize AlertPanel::sheetSize()
 {
     return QSize(420, 153);
+}
+
+bool AlertPanel::reviseOpen(const QString &messageText, const QString &informativeText)
+{
+    const Box *open = openBox(messageText);
+    if (open)
+        open->box->setInformativeText(informativeText);
+    return open != nullptr;
+}
+
+bool AlertPanel::answerOpen(const QString &messageText, int buttonIndex)
+{
+    const Box *open = openBox(messageText);
+    if (!open || buttonIndex < 0 || buttonIndex >= open->buttons.size())
+        return false;
+    open->buttons.at(buttonIndex)->click();
+    return true;
 }
 
 void AlertPanel::setResponder(Responder responder)

@@ -18,9 +18,12 @@ struct AlertRequest
     QString suppressionText;
     // Empty: the platform's warning icon.
     QPixmap icon;
-    // The box's size, centred on the parent's window; it still grows to fit
-    // its texts. Empty: the box's own size.
+    // The box's size; it still grows to fit its texts. Empty: the box's own
+    // size. Either way it is centred on the parent's window, below its menu
+    // bar.
     QSize windowSize;
+    // The control the alert is about: the box goes beside it, never over it.
+    const QWidget *about = nullptr;
 };
 
 struct AlertResult
@@ -45,6 +48,11 @@ public:
     // Returns at once; the completion runs on the main thread once the user
     // has answered, never before runSheet returns (with a responder too).
     static void runSheet(QWidget *parent, const AlertRequest &request, Completion completion);
+    // A box run() shows now, found by its message text, told what changed
+    // while it waits: its informative text replaced, or answered as if its
+    // button `buttonIndex` was pressed. False when no such box is open.
+    static bool reviseOpen(const QString &messageText, const QString &informativeText);
+    static bool answerOpen(const QString &messageText, int buttonIndex);
     // nullptr restores the real alert.
     static void setResponder(Responder responder);
     // The size of the confirmation, ignore and notice sheets over the main

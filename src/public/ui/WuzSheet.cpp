@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/ui/SheetPlacement.h"
 #include "platform/ui/Workspace.h"
 #include "public/ui/ToolsMenu.h"
 #include "public/ui/WuzSheetDelegate.h"
@@ -63,9 +64,8 @@ void WuzSheet::beginOnWindow(QWidget *window)
     if (m_window && parentWidget() != m_window)
         setParent(m_window, windowFlags());
     if (m_window) {
-        // Hangs from the top of the window, centred, as a sheet does.
-        const QRect frame = m_window->geometry();
-        move(frame.x() + (frame.width() - width()) / 2, frame.y());
+        // Hangs from the window's menu bar, centred, as a sheet does.
+        move(SheetPlacement::hanging(m_window, size()));
     }
     open();
 }

@@ -8,6 +8,7 @@
 
 #include "public/SoundPlayer.h"
 #include "public/ui/ImageView.h"
+#include "public/ui/NamedImage.h"
 #include "security/VirtualScan.h"
 #include "toolscreen/SecurityStyle.h"
 #include "toolscreen/ToolScreenStyle.h"
@@ -25,7 +26,7 @@ public:
     {
         setCursor(Qt::PointingHandCursor);
         m_light = new ImageView(this);
-        m_light->setImageNamed(row == 0 ? QStringLiteral("home-list1-light") : QStringLiteral("home-list3-light"));
+        m_lightImage = NamedImage::pixmap(row == 0 ? QStringLiteral("home-list1-light") : QStringLiteral("home-list3-light"));
         m_light->hide();
         m_light->lower();
         *light = m_light;
@@ -39,9 +40,18 @@ protected:
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
             m_owner->selectRow(m_row);
     }
-    void resizeEvent(QResizeEvent *) override { m_light->setGeometry(rect()); }
+    void resizeEvent(QResizeEvent *) override
+    {
+        // The light is a swatch: stretched over the whole row, never drawn
+        // at its own small size in the middle of it.
+        m_light->setGeometry(rect());
+        QPixmap filled = m_lightImage.scaled(size(), Qt::IgnoreAspectRatio);
+        filled.setDevicePixelRatio(1);
+        m_light->setImage(filled);
+    }
 
 private:
+    QPixmap m_lightImage;
     VirScanTypeViewController *m_owner;
     int m_row;
     ImageView *m_light = nullptr;

@@ -268,7 +268,11 @@ void AppDetailViewController::switchType(int kind)
     searchUninstallData(QString());
     m_selectedRow = -1;
     tableViewReloadData();
-    if (m_detailFileVC) {
+    // The files pane shows the first row, as after a search: an empty pane
+    // would read "no unneeded files" while rows of this kind stay checked.
+    if (!m_currentData.isEmpty()) {
+        selectAppItem(0);
+    } else if (m_detailFileVC) {
         m_detailFileVC->setAppItem(nullptr);
         m_detailFileVC->switchType(kind);
     }
@@ -450,8 +454,10 @@ void AppDetailViewController::showFilesPane(const AppItemPtr &item, bool fade)
         delete old.data();
         return;
     }
-    // The old pane fades out over the new one, which stays where it is.
-    old->setParent(m_detailParentView);
+    // The old pane fades out over the new one, which takes the whole room
+    // at once: out of the layout, the old one no longer halves it.
+    m_detailParentView->layout()->removeWidget(old);
+    m_detailParentView->layout()->activate();
     old->setGeometry(pane->geometry().isValid() ? pane->geometry() : m_detailParentView->rect());
     old->raise();
     old->show();

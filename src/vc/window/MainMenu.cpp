@@ -72,7 +72,8 @@ MainMenu::MainMenu(QWidget *window, QAction *settingMenuItem, QAction *viewMenuI
     showAllItem = item(m_applicationMenu, "showAllItem");
     m_applicationMenu->addSeparator();
     quitItem = item(m_applicationMenu, "quitItem");
-    quitItem->setShortcut(QKeySequence::Quit);
+    // Ctrl+Q on every desktop, whatever key scheme its theme names.
+    quitItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     quitItem->setShortcutContext(Qt::ApplicationShortcut);
     quitItem->setMenuRole(QAction::QuitRole);
 

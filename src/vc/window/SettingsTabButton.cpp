@@ -5,6 +5,11 @@
 #include "public/ui/NamedImage.h"
 #include "toolscreen/SettingsStyle.h"
 
+namespace {
+// Air on either side of a title, so that neighbouring titles never touch.
+constexpr int kTitleAir = 6;
+} // namespace
+
 SettingsTabButton::SettingsTabButton(const QString &iconKey, const QString &title, QWidget *parent)
     : QAbstractButton(parent)
     , m_iconKey(iconKey)
@@ -29,7 +34,7 @@ QFont SettingsTabButton::titleFont() const
     QFont titleFont = font();
     const bool pixels = titleFont.pixelSize() > 0;
     qreal size = pixels ? titleFont.pixelSize() : titleFont.pointSizeF();
-    while (QFontMetrics(titleFont).horizontalAdvance(text()) > width() - 4 && size > 8) {
+    while (QFontMetrics(titleFont).horizontalAdvance(text()) > width() - 2 * kTitleAir && size > 8) {
         size -= 0.5;
         if (pixels)
             titleFont.setPixelSize(qRound(size));
@@ -41,7 +46,7 @@ QFont SettingsTabButton::titleFont() const
 
 QSize SettingsTabButton::sizeHint() const
 {
-    return QSize(qMax(72, QFontMetrics(titleFont()).horizontalAdvance(text()) + 4), 52);
+    return QSize(qMax(72, QFontMetrics(titleFont()).horizontalAdvance(text()) + 2 * kTitleAir), 52);
 }
 
 void SettingsTabButton::paintEvent(QPaintEvent *)
@@ -62,7 +67,8 @@ void SettingsTabButton::paintEvent(QPaintEvent *)
     p.setFont(titleFont);
     p.setPen(m_selected ? QColor(240, 240, 244) : QColor(155, 155, 165));
     const QRect textRect(0, 26, width(), 16);
-    p.drawText(textRect, Qt::AlignHCenter | Qt::AlignVCenter, QFontMetrics(titleFont).elidedText(text(), Qt::ElideRight, width() - 4));
+    p.drawText(
+        textRect, Qt::AlignHCenter | Qt::AlignVCenter, QFontMetrics(titleFont).elidedText(text(), Qt::ElideRight, width() - 2 * kTitleAir));
     if (m_selected)
         p.drawPixmap(QRect((width() - 16) / 2, height() - 8, 16, 8), NamedImage::pixmap(QStringLiteral("settings-tab-marker")));
 }

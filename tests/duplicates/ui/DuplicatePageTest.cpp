@@ -15,6 +15,7 @@
 #include "platform/UserDefaults.h"
 #include "public/CommonFunction.h"
 #include "public/ui/CleanReportVC.h"
+#include "public/ui/HomeFloderViewController.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/IndexButton.h"
 #include "public/ui/ProgereeParentView.h"
@@ -127,6 +128,48 @@ TEST_F(DuplicateScreenTest, AScanFindingNothingStillFinishesWithoutDetail)
     EXPECT_TRUE(screen()->restartButton()->isVisible());
     ASSERT_EQ(posted("Scan_finish_forOne"), 1);
     EXPECT_EQ(notes.first().second.toLongLong(), 2);
+}
+
+// A list cleared, or given another folder, after a scan shows nothing of
+// that scan: no figure, no Detail, and SCAN is back.
+TEST_F(DuplicateScreenTest, ClearingTheListAndAddingAnotherFolderShowsNoFigureOfTheEarlierScan)
+{
+    makeHome();
+    writeFile("Documents/letter.txt", "one letter");
+    launch();
+    scan();
+    SelectFilleViewController *panel = screen()->selectFileVC();
+    auto *detail = panel->findChild<QAbstractButton *>("detailButton");
+    auto *figure = panel->findChild<QLabel *>("sizeText");
+    auto *result = panel->findChild<QWidget *>("resultView");
+    ASSERT_TRUE(detail && figure && result);
+    ASSERT_TRUE(detail->isVisible());
+    const QString earlier = figure->text();
+    ASSERT_FALSE(earlier.isEmpty());
+
+    click(panel->findChild<QAbstractButton *>("selectListButton"));
+    EXPECT_TRUE(screen()->files().isEmpty());
+    EXPECT_FALSE(result->isVisible());
+    EXPECT_FALSE(detail->isVisible());
+    EXPECT_FALSE(screen()->restartButton()->isVisible());
+    EXPECT_FALSE(screen()->hasScanData());
+    EXPECT_TRUE(DuplicateFile::shareDuplicateFile()->data().isEmpty());
+
+    // Another folder through the chooser the drop area opens.
+    chooserAnswer = {home("Documents")};
+    ASSERT_TRUE(waitFor([panel] { return panel->folderVC() && panel->folderVC()->isVisible(); }, 3000));
+    click(panel->folderVC());
+    ASSERT_TRUE(waitFor([this] { return screen()->files() == QStringList{home("Documents")}; }, 3000));
+    QTest::qWait(600);
+    EXPECT_FALSE(result->isVisible());
+    EXPECT_FALSE(detail->isVisible());
+    EXPECT_TRUE(screen()->scanButton()->isVisible());
+    saveScreenshot("duplicates-cleared-then-added-en.png");
+
+    // Its own scan gives its own figure.
+    scan();
+    EXPECT_TRUE(result->isVisible());
+    EXPECT_FALSE(detail->isVisible()) << "one letter has no copy";
 }
 
 TEST_F(DuplicateScreenTest, BrowserKindBarCountsAndSelectByRules)

@@ -55,7 +55,14 @@ protected:
         ASSERT_GT(copyCount(browser), 0);
         hoverCopy(browser, 0);
         TextFit::expectFitsWhenSettled(delegate->window(), "duplicates results, " + code);
+        expectWholeHeader(code);
         saveScreenshot("duplicates-results-" + code + ".png");
+        // The longer remove mode leaves the header less room: still whole.
+        screen()->onRemoveImmeddiate();
+        TextFit::expectFitsWhenSettled(delegate->window(), "duplicates results, removing at once, " + code);
+        expectWholeHeader(code);
+        saveScreenshot("duplicates-results-immediately-" + code + ".png");
+        screen()->onRemoveTrash();
 
         confirmation(code);
         // Every copy of the song checked: the keep-one rule keeps one, and
@@ -81,6 +88,18 @@ protected:
         TextFit::expectFits(delegate->window(), "duplicates summary, " + code);
         saveScreenshot("duplicates-summary-" + code + ".png");
         painter.expectNone("duplicates page");
+    }
+
+    // The results header says its figure whole, never cut short.
+    void expectWholeHeader(const QString &code)
+    {
+        // The remove-mode pill is drawn over the whole button its text is centred in.
+        ImageButton *mode = screen()->removeSettingButton();
+        EXPECT_EQ(qRound(mode->image().deviceIndependentSize().width()), mode->width()) << code.toStdString();
+        EXPECT_TRUE(screen()->removeTypeText()->geometry().left() >= mode->height() / 2) << code.toStdString();
+        const QString header = screen()->detailTopDes()->text();
+        EXPECT_FALSE(header.contains(QChar(0x2026))) << code.toStdString() << ": " << header.toStdString();
+        EXPECT_TRUE(screen()->detailTopDes()->toolTip().isEmpty()) << code.toStdString();
     }
 
     // The real confirmation box: its size, its texts fitting, and "NO".

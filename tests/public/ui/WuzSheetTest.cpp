@@ -165,3 +165,21 @@ TEST_F(WuzSheetTest, AWindowWithoutAToolsMenuIsLeftAlone)
 }
 
 } // namespace
+
+// The sheet hangs from below the window's menu bar, centred across the
+// window, never over the menus.
+TEST_F(WuzSheetTest, TheSheetHangsBelowTheWindowsMenuBar)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_host));
+    m_host.sheet->setApps(HostWindow::browsers());
+    m_host.sheet->beginOnWindow(m_host.centralWidget());
+    ASSERT_TRUE(m_host.sheet->isVisible());
+    QMenuBar *bar = m_host.menuBar();
+    ASSERT_TRUE(bar->isVisible() && !bar->isNativeMenuBar());
+    const int barBottom = bar->mapToGlobal(QPoint(0, bar->height())).y();
+    const QRect sheet = m_host.sheet->geometry();
+    EXPECT_GE(sheet.top(), barBottom) << "the sheet covers the menu bar";
+    EXPECT_LE(sheet.top(), barBottom + 2) << "the sheet hangs from the menu bar";
+    EXPECT_LE(qAbs(sheet.center().x() - m_host.geometry().center().x()), 2);
+    m_host.sheet->end();
+}

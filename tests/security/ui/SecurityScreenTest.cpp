@@ -101,8 +101,15 @@ TEST_F(SecurityScreenTest, TheChooserLightsTheRowUnderThePointerAndOffersTheTwoT
     EXPECT_EQ(screen()->currentPage(), screen()->fileSlectView());
     EXPECT_TRUE(chooser->isVisible());
     EXPECT_FALSE(screen()->scanButton()->isVisible());
+    const QImage unlit = chooser->rowView(0)->grab().toImage();
     chooser->enterCell(0);
     EXPECT_TRUE(chooser->isLit(0));
+    {
+        // The light fills the row, to its corners, not a small square in it.
+        const QImage lit = chooser->rowView(0)->grab().toImage();
+        for (const QPoint &corner : {QPoint(3, 3), QPoint(lit.width() - 4, lit.height() - 4)})
+            EXPECT_NE(lit.pixelColor(corner), unlit.pixelColor(corner)) << "no light at " << corner.x() << "," << corner.y();
+    }
     chooser->enterCell(1);
     EXPECT_FALSE(chooser->isLit(0));
     EXPECT_TRUE(chooser->isLit(1));

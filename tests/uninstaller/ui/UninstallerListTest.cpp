@@ -158,6 +158,50 @@ TEST_F(UninstallerScreenTest, ScanningAgainAfterABundleWentToTheTrashNoLongerOff
     EXPECT_EQ(plainText(screen()->titleDesText()), "2   applications were found");
 }
 
+TEST_F(UninstallerScreenTest, RestartAndScanListAnApplicationPutBackInTheSameRun)
+{
+    launch();
+    scanToList();
+    ASSERT_TRUE(QDir().mkpath(homePath(".Trash")));
+    ASSERT_TRUE(QDir().rename(editor(), homePath(".Trash/Editor.app")));
+    click(screen()->restartButton());
+    ASSERT_TRUE(waitFor([this] { return screen()->state() == UnistallViewController::StartPage && !screen()->isAnimil(); }));
+    scanToList();
+    EXPECT_EQ(shownNames(list()), (QStringList{"MySafe.app", "Safari.app"}));
+
+    // Put back from the Trash: the next scan lists it again.
+    ASSERT_TRUE(QDir().rename(homePath(".Trash/Editor.app"), editor()));
+    click(screen()->restartButton());
+    ASSERT_TRUE(waitFor([this] { return screen()->state() == UnistallViewController::StartPage && !screen()->isAnimil(); }));
+    scanToList();
+    EXPECT_EQ(shownNames(list()), (QStringList{"Editor.app", "MySafe.app", "Safari.app"}));
+    EXPECT_EQ(plainText(screen()->titleDesText()), "3   applications were found");
+}
+
+// Whatever the kind bar did, a checked application's files are what the
+// pane shows, never the empty pane's "no unneeded files".
+TEST_F(UninstallerScreenTest, TheFilesPaneAgreesWithTheCheckedApplicationAfterAKindSwitch)
+{
+    launch();
+    scanToList();
+    click(AppDetailViewController::checkBoxOf(list()->rows()[rowOf("Editor.app")]));
+    ASSERT_GT(SearchApplications::shareSearchApplications()->allCheckAppSize(), 0);
+    click(screen()->typeButtons()[1]);
+    click(screen()->typeButtons()[0]);
+    ASSERT_TRUE(files());
+    EXPECT_FALSE(files()->noDataView()->isVisible());
+    // The pane going away fades over the new one, which has all the room.
+    EXPECT_EQ(files()->geometry(), files()->parentWidget()->rect());
+    saveScreenshot("uninstaller-kind-switch-fading.png");
+    EXPECT_TRUE(waitFor([this] { return list()->findChildren<AppDetailFileViewController *>().size() == 1; }, 3000));
+    ASSERT_TRUE(files()->item());
+    EXPECT_EQ(files()->item(), list()->currentData().value(0));
+    EXPECT_FALSE(files()->item()->fileDatas().isEmpty());
+    EXPECT_NE(files()->cellAt(0), nullptr) << "the pane lists the shown application's files";
+    EXPECT_GT(SearchApplications::shareSearchApplications()->allCheckAppSize(), 0);
+    saveScreenshot("uninstaller-kind-switch.png");
+}
+
 TEST_F(UninstallerScreenTest, OneApplicationDroppedGivesTheSingularSummary)
 {
     launch();
