@@ -449,8 +449,9 @@ TEST_F(FileRewriteTest, AProgramSwappingNamesAllTheTimeNeverLosesTheNotes)
 // makes the file anew only where its name is free, or it saves its own
 // file under the name. The next start never removes the user's file: it is
 // under its name, or under "name 2" when the program's save took the name
-// from Moravel's new file (which the program's save replaced before the
-// names were exchanged); Moravel's new bytes are dropped, and it says so.
+// from Moravel's new file. (Killed before the exchange, the name still held
+// the user's file, so that save replaced it, as the program chose.)
+// Moravel's new bytes are dropped everywhere, and the start says so.
 TEST_F(FileRewriteTest, ARewriteKilledAtAnyStepKeepsTheUsersFileAndDropsTheNewOne)
 {
     const QByteArray programs = "what the program saved after the kill";
