@@ -1,5 +1,6 @@
 #include "platform/CarriedAttributes.h"
 
+#include <QList>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -47,20 +48,38 @@ template <typename Call> bool readSized(Call call, QByteArray *out)
     return false;
 }
 
+// Extended attributes' names of the open item; false with errno set when
+// they cannot be listed.
+bool namesOf(int fd, QList<QByteArray> *names)
+{
+    QByteArray list;
+    if (!readSized([fd](char *buffer, size_t size) { return ::flistxattr(fd, buffer, size); }, &list))
+        return false;
+    *names = list.split('\0');
+    names->removeAll(QByteArray());
+    return true;
+}
+
+// What the process may not set, or the file system does not keep.
+bool mayNotSet(int error)
+{
+    return error == EPERM || error == EACCES || error == ENOTSUP;
+}
+
 } // namespace
 
 CarriedAttributes CarriedAttributes::of(int fd, QStringList *notKept)
 {
     CarriedAttributes attributes;
-    QByteArray names;
-    if (!readSized([fd](char *buffer, size_t size) { return ::flistxattr(fd, buffer, size); }, &names)) {
+    QList<QByteArray> names;
+    if (!namesOf(fd, &names)) {
         // A file system without extended attributes has none to carry.
         if (errno != ENOTSUP && notKept)
             notKept->append(why("its extended attributes", errno));
         return attributes;
     }
-    for (const QByteArray &name : names.split('\0')) {
-        if (name.isEmpty() || !carried(name))
+    for (const QByteArray &name : names) {
+        if (!carried(name))
             continue;
         QByteArray value;
         if (readSized([fd, &name](char *buffer, size_t size) { return ::fgetxattr(fd, name.constData(), buffer, size); }, &value))
@@ -94,6 +113,37 @@ void CarriedAttributes::applyTo(int fd, const struct stat &st, QStringList *notK
     }
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
     ::futimens(fd, times);
+}
+
+int CarriedAttributes::replaceOn(int fd, const struct stat &st, QByteArray *what) const
+{
+    const auto failed = [what](const QByteArray &name, int error) {
+        if (what)
+            *what = name;
+        return error ? error : EIO;
+    };
+    struct stat now;
+    if (::fstat(fd, &now) != 0)
+        return failed("owner", errno);
+    if ((now.st_uid != st.st_uid || now.st_gid != st.st_gid) && ::fchown(fd, st.st_uid, st.st_gid) != 0 && errno != EPERM)
+        return failed("owner", errno);
+    QList<QByteArray> has;
+    namesOf(fd, &has);
+    for (const QByteArray &name : has) {
+        const bool kept = std::any_of(m_values.cbegin(), m_values.cend(), [&name](const auto &value) { return value.first == name; });
+        // Security labels are the system's to give.
+        if (!kept && !name.startsWith("security.") && ::fremovexattr(fd, name.constData()) != 0 && errno != ENODATA && !mayNotSet(errno))
+            return failed(name, errno);
+    }
+    for (const auto &[name, value] : m_values) {
+        if (::fsetxattr(fd, name.constData(), value.constData(), size_t(value.size()), 0) != 0 && !mayNotSet(errno))
+            return failed(name, errno);
+    }
+    // Last: a change of owner clears the set-id bits, and the mode agrees
+    // with the ACL just set (its mask is the group's bits).
+    if (::fchmod(fd, st.st_mode & 07777) != 0)
+        return failed("mode", errno);
+    return 0;
 }
 
 void CarriedAttributes::applyToLink(int folder, const QByteArray &name, const struct stat &st)

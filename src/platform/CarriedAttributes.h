@@ -28,6 +28,15 @@ public:
     // with the system's reason.
     void applyTo(int fd, const struct stat &st, QStringList *notKept) const;
 
+    // For a file that takes the place of the one these were read from (`st`
+    // as looked at): its owner where the process may set it, these
+    // attributes (those it has and they lack, such as an ACL taken from its
+    // folder, go; the system's security labels stay) and the mode; its times
+    // stay its own. What the process may not set or the file system does
+    // not keep is left out, as a user's own copy leaves it; any other
+    // failure answers its errno, *what naming it, and 0 means done.
+    int replaceOn(int fd, const struct stat &st, QByteArray *what = nullptr) const;
+
     // The owner and times of a link, which carries no mode, made as the
     // entry `name` of the open folder.
     static void applyToLink(int folder, const QByteArray &name, const struct stat &st);

@@ -1,11 +1,15 @@
 #include "platform/FileRewrite.h"
 
+#include <QDeadlineTimer>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
+#include "platform/CarriedAttributes.h"
 #include "platform/ConsoleLog.h"
 #include "platform/FileName.h"
 #include "platform/FileRemover.h"
@@ -46,17 +50,6 @@ bool writeAll(int fd, const QByteArray &bytes)
     return true;
 }
 
-// Why the item under the private name is not the file that was read; empty
-// when it is.
-QString changeSinceRead(const ScannedIdentity &read, const struct stat &st)
-{
-    const ScannedIdentity now = ScannedIdentity::fromStat(st);
-    const QString change = read.changeFrom(now);
-    if (change.isEmpty() || now.kind() != read.kind() || now.device() != read.device() || now.inode() != read.inode())
-        return change;
-    return QStringLiteral("it was changed after it was read");
-}
-
 // A private name of the folder and its record.
 struct Private
 {
@@ -93,39 +86,169 @@ bool isGone(int folder, const QByteArray &entry)
     return ::fstatat(folder, entry.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
 }
 
-// The entry under the private name goes, and then its record; a record is
-// kept while its entry is still there, for the next start.
-void takeAway(int folder, const Private &entry)
+bool sameFile(const struct stat &a, const struct stat &b)
 {
-    if (FileRemover::removeEntry(folder, entry.name) || isGone(folder, entry.name))
-        PrivateNames::forget(entry.record);
-    else
-        ConsoleLog::log(QStringLiteral("Cannot take away %1; the next start does").arg(shown(entry.name)));
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// The new item takes the old one's owner (where the system lets it) and
-// mode; *written gets it as it then is.
-bool takeOver(int folder, const QByteArray &fresh, const struct stat &old, ScannedIdentity *written)
+// The entry under the private name goes (only while it is `expected`, when
+// given), and then its record; a record is kept while its entry is still
+// there, for the next start.
+bool takeAway(int folder, const Private &entry, const struct stat *expected = nullptr)
+{
+    const bool gone = expected
+        ? FileRemover::removeEntry(folder, entry.name,
+            [expected](const QByteArray &relative, const struct stat &now) { return !relative.isEmpty() || sameFile(now, *expected); })
+        : FileRemover::removeEntry(folder, entry.name);
+    if (gone || isGone(folder, entry.name)) {
+        PrivateNames::forget(entry.record);
+        return true;
+    }
+    ConsoleLog::log(QStringLiteral("Cannot take away %1; the next start does").arg(shown(entry.name)));
+    return false;
+}
+
+// Whether the open file holds exactly `bytes`.
+bool holds(int fd, const QByteArray &bytes)
+{
+    QByteArray now(bytes.size() + 1, '\0');
+    qsizetype done = 0;
+    while (done < now.size()) {
+        const ssize_t got = ::pread(fd, now.data() + done, size_t(now.size() - done), done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += got;
+    }
+    return done == bytes.size() && std::memcmp(now.constData(), bytes.constData(), size_t(done)) == 0;
+}
+
+// The file the rewrite read, open from before the new one is made to the end.
+struct Held
+{
+    int fd = -1;
+    struct stat st
+    {
+    };
+    Held() = default;
+    Held(const Held &) = delete;
+    Held &operator=(const Held &) = delete;
+    ~Held()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// Why the open file (as `st` shows it) is not the file that was read:
+// another item, written to since (its size, its time, or the bytes read),
+// or a file with other names, which a rewrite would split (Failed). Replaced
+// when it is the file read.
+Outcome judge(const ScannedIdentity &read, int fd, const struct stat &st, QString *why)
+{
+    const ScannedIdentity now = ScannedIdentity::fromStat(st);
+    *why = read.changeFrom(now);
+    const bool same = now.kind() == read.kind() && now.device() == read.device() && now.inode() == read.inode();
+    if (!why->isEmpty() && !same)
+        return Outcome::Changed;
+    if (why->isEmpty() && !S_ISDIR(st.st_mode) && st.st_nlink > 1) {
+        *why = QStringLiteral("it has other names");
+        return Outcome::Failed;
+    }
+    // Within one tick of a coarse clock a save keeps the size and the time.
+    if (why->isEmpty() && (!read.content() || holds(fd, *read.content())))
+        return Outcome::Replaced;
+    *why = QStringLiteral("it was changed after it was read");
+    return Outcome::Changed;
+}
+
+// Opens the entry that should be the file read and judges it (see judge).
+Outcome hold(int folder, const QByteArray &name, const ScannedIdentity &read, Held *held, QString *why)
 {
     struct stat st;
-    if (::fstatat(folder, fresh.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return false;
-    if ((st.st_uid != old.st_uid || st.st_gid != old.st_gid)
-        && ::fchownat(folder, fresh.constData(), old.st_uid, old.st_gid, AT_SYMLINK_NOFOLLOW) != 0 && errno != EPERM)
-        return false;
-    // After the owner: a change of owner clears the set-id bits.
-    if (S_ISREG(st.st_mode) && S_ISREG(old.st_mode) && ::fchmodat(folder, fresh.constData(), old.st_mode & 07777, 0) != 0)
-        return false;
-    if (::fstatat(folder, fresh.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return false;
-    if (written)
-        *written = ScannedIdentity::fromStat(st);
-    return true;
+    if (::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        const int error = errno;
+        *why = ScannedIdentity::lookupFailure(error);
+        return error == ENOENT || error == ENOTDIR || error == ELOOP ? Outcome::Changed : Outcome::Failed;
+    }
+    // A file is held open for its bytes, anything else as itself.
+    const int how = S_ISREG(st.st_mode) && read.kind() == ScannedIdentity::Kind::File ? O_RDONLY | O_NONBLOCK | O_NOCTTY : O_PATH;
+    held->fd = ::openat(folder, name.constData(), how | O_NOFOLLOW | O_CLOEXEC);
+    if (held->fd < 0 || ::fstat(held->fd, &held->st) != 0) {
+        const int error = errno;
+        // Gone or replaced by a link between the two looks.
+        *why = error == ELOOP ? QStringLiteral("it was replaced by another file") : ScannedIdentity::lookupFailure(error);
+        return error == ENOENT || error == ELOOP ? Outcome::Changed : Outcome::Failed;
+    }
+    return judge(read, held->fd, held->st, why);
+}
+
+// Judges what came out of the name, now under the private name `entry`: the
+// file held, still as read (see judge), and as the caller's check wants it.
+Outcome judgeAside(
+    int folder, const QByteArray &entry, const ScannedIdentity &read, const Held &held, const FileRewrite::Check &check, QString *why)
+{
+    struct stat old;
+    if (::fstatat(folder, entry.constData(), &old, AT_SYMLINK_NOFOLLOW) != 0) {
+        *why = ScannedIdentity::lookupFailure(errno);
+        return Outcome::Changed;
+    }
+    if (!sameFile(old, held.st)) {
+        *why = QStringLiteral("it was replaced by another file");
+        return Outcome::Changed;
+    }
+    const Outcome outcome = judge(read, held.fd, old, why);
+    if (outcome == Outcome::Replaced && check && (*why = check(folder, entry), !why->isEmpty()))
+        return Outcome::Refused;
+    return outcome;
+}
+
+// The new item takes what the old one carries: a file its owner (where the
+// system lets it), mode, extended attributes and ACL, flushed; anything else
+// the owner. *made gets it as it then is; errno, 0 when done.
+int takeOver(int folder, const QByteArray &fresh, const Held &old, struct stat *made)
+{
+    if (::fstatat(folder, fresh.constData(), made, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno;
+    if (!S_ISREG(made->st_mode) || !S_ISREG(old.st.st_mode)) {
+        if ((made->st_uid != old.st.st_uid || made->st_gid != old.st.st_gid)
+            && ::fchownat(folder, fresh.constData(), old.st.st_uid, old.st.st_gid, AT_SYMLINK_NOFOLLOW) != 0 && errno != EPERM)
+            return errno;
+        return ::fstatat(folder, fresh.constData(), made, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
+    }
+    const int fd = ::openat(folder, fresh.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    struct stat st;
+    QByteArray what;
+    int error = ::fstat(fd, &st) != 0 ? errno : sameFile(st, *made) ? 0 : ENOENT;
+    if (error == 0) {
+        // What cannot be read of the old file cannot be kept: no rewrite then.
+        QStringList unread;
+        const CarriedAttributes carried = CarriedAttributes::of(old.fd, &unread);
+        error = unread.isEmpty() ? carried.replaceOn(fd, old.st, &what) : EIO;
+        if (!unread.isEmpty())
+            what = unread.first().toUtf8();
+    }
+    if (error == 0 && (::fsync(fd) != 0 || ::fstat(fd, made) != 0))
+        error = errno;
+    ::close(fd);
+    if (error != 0)
+        ConsoleLog::log(QStringLiteral("Cannot give the new %1 what the old one carries (%2): %3")
+                            .arg(shown(fresh), QString::fromUtf8(what), systemWords(error)));
+    return error;
 }
 
 void flushFolder(int folder)
 {
     ::fsync(folder);
+}
+
+QString failureFor(int error)
+{
+    return error == EEXIST || error == ENOTEMPTY ? QStringLiteral("its name was taken meanwhile")
+                                                 : QStringLiteral("it could not be written");
 }
 
 // No file was read: the new one takes a name nothing holds.
@@ -136,9 +259,8 @@ Outcome putNew(int folder, const QByteArray &name, const Private &fresh, QString
     if (::fstatat(folder, fresh.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0
         || !FileRemover::renameNoReplace(folder, fresh.name, folder, name, &error)) {
         takeAway(folder, fresh);
-        const bool taken = error == EEXIST || error == ENOTEMPTY;
-        *why = taken ? QStringLiteral("its name was taken meanwhile") : QStringLiteral("it could not be written");
-        return taken ? Outcome::Changed : Outcome::Failed;
+        *why = failureFor(error);
+        return error == EEXIST || error == ENOTEMPTY ? Outcome::Changed : Outcome::Failed;
     }
     RemovalStep::reached(RemovalStep::Step::Named);
     PrivateNames::forget(fresh.record);
@@ -148,36 +270,87 @@ Outcome putNew(int folder, const QByteArray &name, const Private &fresh, QString
     return Outcome::Replaced;
 }
 
-// On a file system that cannot exchange two names the new file takes the
-// name straight away; a kill before the old one goes leaves that as "name 2".
-Outcome nameStraight(int folder, const QByteArray &name, const Private &fresh, const Private &hidden, QString *why)
+// On a file system that cannot exchange two names the old file is moved
+// aside to a private name of its own (recorded as hidden), checked there,
+// and the new one takes the name; the name is empty meanwhile, and a kill
+// once the new file has it leaves the old one as "name 2".
+Outcome nameAside(int folder, const QByteArray &name, const ScannedIdentity &read, const Held &held, const Private &fresh,
+    const struct stat &made, const FileRewrite::Check &check, QString *why)
 {
+    Private hidden;
+    const int hid = underPrivateName(
+        folder, name, PrivateNames::Kind::Hidden,
+        [&](const QByteArray &entry) {
+            int error = 0;
+            return FileRemover::renameNoReplace(folder, name, folder, entry, &error) ? 0 : error;
+        },
+        &hidden);
+    if (hid != 0) {
+        takeAway(folder, fresh, &made);
+        *why = hid < 0 ? QStringLiteral("its private name could not be written down") : ScannedIdentity::lookupFailure(hid);
+        return hid == ENOENT || hid == ENOTDIR || hid == ELOOP ? Outcome::Changed : Outcome::Failed;
+    }
+    RemovalStep::reached(RemovalStep::Step::Hidden);
+    Outcome outcome = judgeAside(folder, hidden.name, read, held, check, why);
     int error = 0;
-    if (!FileRemover::renameNoReplace(folder, fresh.name, folder, name, &error)) {
+    if (outcome == Outcome::Replaced && !FileRemover::renameNoReplace(folder, fresh.name, folder, name, &error)) {
+        *why = failureFor(error);
+        outcome = error == EEXIST || error == ENOTEMPTY ? Outcome::Changed : Outcome::Failed;
+    }
+    if (outcome != Outcome::Replaced) {
         HeldRemoval::giveBack(folder, hidden.name, name, hidden.record, shown(name));
-        takeAway(folder, fresh);
-        const bool taken = error == EEXIST || error == ENOTEMPTY;
-        *why = taken ? QStringLiteral("its name was taken meanwhile") : QStringLiteral("it could not be written");
-        return taken ? Outcome::Changed : Outcome::Failed;
+        takeAway(folder, fresh, &made);
+        return outcome;
     }
     RemovalStep::reached(RemovalStep::Step::Named);
-    takeAway(folder, hidden);
     PrivateNames::forget(fresh.record);
+    takeAway(folder, hidden, &held.st);
     flushFolder(folder);
     return Outcome::Replaced;
 }
 
-// The order, so that a kill at any instant leaves the next start (which
-// gives a hidden entry its name back and takes a copy away) exactly the old
-// or the new file under the name and nothing else:
-//   1. the new file under a private name recorded as a copy, flushed;
-//   2. the old one moved aside to a private name recorded as hidden, and
-//      checked there: until here a kill gives the old one back;
-//   3. the two private names exchanged (RENAME_EXCHANGE, one step): the new
-//      file now sits under the hidden record and the old under the copy's,
-//      so from here a kill gives the new one the name and takes the old away;
-//   4. the new file takes the name, replacing nothing;
-//   5. the old one goes, and both records.
+// The exchange is undone: the name gets the file taken out of it back while
+// it still holds Moravel's new file as made, and the new file goes. A
+// program exchanging names may have moved the new file away for a moment
+// (and may itself wait for a processor), so it is looked for under the name
+// for up to half a second, each exchange checked by what the private name
+// holds then. When it is not found, or a program saved into it, what holds
+// the name stays and the file taken out gets the first free "name 2" form.
+void exchangeBack(int folder, const QByteArray &name, const Private &fresh, const struct stat &made)
+{
+    const ScannedIdentity asMade = ScannedIdentity::fromStat(made);
+    const QDeadlineTimer deadline(500);
+    while (!deadline.hasExpired()) {
+        struct stat now;
+        if (::fstatat(folder, fresh.name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(now, made)) {
+            takeAway(folder, fresh, &made);
+            flushFolder(folder);
+            return;
+        }
+        if (::fstatat(folder, name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(now, made)) {
+            if (!asMade.changeFrom(ScannedIdentity::fromStat(now)).isEmpty())
+                break;
+            ::renameat2(folder, fresh.name.constData(), folder, name.constData(), RENAME_EXCHANGE);
+            continue;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    HeldRemoval::giveBack(folder, fresh.name, name, fresh.record, shown(name));
+}
+
+// The order, so that a kill at any instant leaves the next start the user's
+// file (under its name, or "name 2" when a program took the name meanwhile)
+// and only Moravel's new bytes to take away, while the name never stands
+// empty:
+//   1. the file under the name held open and judged (the same file, one
+//      name only, the bytes read);
+//   2. the new file under a private name recorded as a copy, flushed, with
+//      what the old one carries;
+//   3. the record says which of the two files is which;
+//   4. the two exchange names in one step (RENAME_EXCHANGE);
+//   5. what came out of the name judged again under the private name: the
+//      file held, still as read; else the exchange is undone;
+//   6. the old file goes, then the record.
 Outcome rewrite(int folder, const QByteArray &name, const ScannedIdentity &read, const FileRewrite::Make &make,
     const FileRewrite::Check &check, QString *why, ScannedIdentity *written)
 {
@@ -185,6 +358,11 @@ Outcome rewrite(int folder, const QByteArray &name, const ScannedIdentity &read,
     if (!underWay.allowed()) {
         *why = QStringLiteral("Moravel is quitting");
         return Outcome::Failed;
+    }
+    Held held;
+    if (read.isValid()) {
+        if (const Outcome judged = hold(folder, name, read, &held, why); judged != Outcome::Replaced)
+            return judged;
     }
     Private fresh;
     const int made = underPrivateName(
@@ -195,72 +373,57 @@ Outcome rewrite(int folder, const QByteArray &name, const ScannedIdentity &read,
         *why = made < 0 ? QStringLiteral("its private name could not be written down") : QStringLiteral("it could not be written");
         return Outcome::Failed;
     }
-    RemovalStep::reached(RemovalStep::Step::Copied);
-    if (!read.isValid())
+    if (!read.isValid()) {
+        RemovalStep::reached(RemovalStep::Step::Copied);
         return putNew(folder, name, fresh, why, written);
-
-    Private hidden;
-    const int hid = underPrivateName(
-        folder, name, PrivateNames::Kind::Hidden,
-        [&](const QByteArray &entry) {
-            int error = 0;
-            return FileRemover::renameNoReplace(folder, name, folder, entry, &error) ? 0 : error;
-        },
-        &hidden);
-    if (hid != 0) {
-        takeAway(folder, fresh);
-        *why = hid < 0 ? QStringLiteral("its private name could not be written down") : ScannedIdentity::lookupFailure(hid);
-        return hid == ENOENT || hid == ENOTDIR || hid == ELOOP ? Outcome::Changed : Outcome::Failed;
-    }
-    RemovalStep::reached(RemovalStep::Step::Hidden);
-    struct stat old;
-    Outcome outcome = Outcome::Replaced;
-    if (::fstatat(folder, hidden.name.constData(), &old, AT_SYMLINK_NOFOLLOW) != 0) {
-        *why = ScannedIdentity::lookupFailure(errno);
-        outcome = Outcome::Changed;
-    } else if (*why = changeSinceRead(read, old); !why->isEmpty()) {
-        outcome = Outcome::Changed;
-    } else if (check && (*why = check(folder, hidden.name), !why->isEmpty())) {
-        outcome = Outcome::Refused;
-    } else if (!takeOver(folder, fresh.name, old, written)) {
-        ConsoleLog::log(QStringLiteral("Cannot give the new %1 the old one's owner and mode: %2").arg(shown(name), systemWords(errno)));
-        *why = QStringLiteral("it could not be written");
-        outcome = Outcome::Failed;
-    }
-    if (outcome != Outcome::Replaced) {
-        HeldRemoval::giveBack(folder, hidden.name, name, hidden.record, shown(name));
-        takeAway(folder, fresh);
-        return outcome;
     }
 
-    if (::renameat2(folder, fresh.name.constData(), folder, hidden.name.constData(), RENAME_EXCHANGE) != 0) {
-        if (errno == EINVAL || errno == ENOSYS)
-            return nameStraight(folder, name, fresh, hidden, why);
-        ConsoleLog::log(QStringLiteral("Cannot put the new %1 in place: %2").arg(shown(name), systemWords(errno)));
-        HeldRemoval::giveBack(folder, hidden.name, name, hidden.record, shown(name));
+    struct stat newFile;
+    if (takeOver(folder, fresh.name, held, &newFile) != 0) {
         takeAway(folder, fresh);
         *why = QStringLiteral("it could not be written");
         return Outcome::Failed;
     }
-    RemovalStep::reached(RemovalStep::Step::Swapped);
-    int error = 0;
-    if (!FileRemover::renameNoReplace(folder, hidden.name, folder, name, &error)) {
-        const bool taken = error == EEXIST || error == ENOTEMPTY;
-        *why = taken ? QStringLiteral("its name was taken meanwhile") : QStringLiteral("it could not be written");
-        if (::renameat2(folder, fresh.name.constData(), folder, hidden.name.constData(), RENAME_EXCHANGE) == 0) {
-            HeldRemoval::giveBack(folder, hidden.name, name, hidden.record, shown(name));
-            takeAway(folder, fresh);
-        } else {
-            // Both stay, each under a name of its own.
-            HeldRemoval::giveBack(folder, hidden.name, name, hidden.record, shown(name));
-            HeldRemoval::giveBack(folder, fresh.name, name, fresh.record, shown(name));
-        }
-        return taken ? Outcome::Changed : Outcome::Failed;
+    if (!PrivateNames::rewriting(folder, name, fresh.name, held.st, newFile)) {
+        takeAway(folder, fresh, &newFile);
+        *why = QStringLiteral("its private name could not be written down");
+        return Outcome::Failed;
     }
-    RemovalStep::reached(RemovalStep::Step::Named);
-    PrivateNames::forget(hidden.record);
-    takeAway(folder, fresh);
+    RemovalStep::reached(RemovalStep::Step::Copied);
+    if (::renameat2(folder, fresh.name.constData(), folder, name.constData(), RENAME_EXCHANGE) != 0) {
+        const int error = errno;
+        if (error == EINVAL || error == ENOSYS) {
+            const Outcome outcome = nameAside(folder, name, read, held, fresh, newFile, check, why);
+            if (outcome == Outcome::Replaced && written)
+                *written = ScannedIdentity::fromStat(newFile);
+            return outcome;
+        }
+        takeAway(folder, fresh, &newFile);
+        if (error == ENOENT) {
+            *why = ScannedIdentity::lookupFailure(error);
+            return Outcome::Changed;
+        }
+        ConsoleLog::log(QStringLiteral("Cannot put the new %1 in place: %2").arg(shown(name), systemWords(error)));
+        *why = QStringLiteral("it could not be written");
+        return Outcome::Failed;
+    }
+    RemovalStep::reached(RemovalStep::Step::Swapped);
+
+    Outcome outcome = judgeAside(folder, fresh.name, read, held, check, why);
+    if (outcome == Outcome::Replaced) {
+        RemovalStep::reached(RemovalStep::Step::Compared);
+        if (!takeAway(folder, fresh, &held.st)) {
+            *why = QStringLiteral("it could not be written");
+            outcome = Outcome::Failed;
+        }
+    }
+    if (outcome != Outcome::Replaced) {
+        exchangeBack(folder, name, fresh, newFile);
+        return outcome;
+    }
     flushFolder(folder);
+    if (written)
+        *written = ScannedIdentity::fromStat(newFile);
     return Outcome::Replaced;
 }
 
@@ -282,7 +445,7 @@ OutsideFile::Result FileRewrite::read(const QString &path, ScannedIdentity *iden
     }
     OutsideFile::Result whole = file.readAll(cap);
     if (whole.ok)
-        *identity = ScannedIdentity::fromStat(st);
+        *identity = ScannedIdentity::fromStat(st).withContent(whole.bytes);
     return whole;
 }
 
@@ -299,6 +462,8 @@ bool FileRewrite::replace(const QString &path, const ScannedIdentity &read, cons
         // A new file gets the usual mode; a replacement takes the old one's.
         outcome = replaceEntry(folder, name, read, fileOf(bytes, read.isValid() ? 0600 : 0666), {}, &reason, written);
         ::close(folder);
+        if (outcome == Outcome::Replaced && written)
+            *written = written->withContent(bytes);
     }
     if (outcome != Outcome::Replaced)
         ConsoleLog::log(QStringLiteral("Not rewritten (%1): %2").arg(reason, FileName::display(path)));

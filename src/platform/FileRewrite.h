@@ -10,19 +10,22 @@
 #include "platform/ScannedIdentity.h"
 
 // Rewrites a file of the user's (a launch agent, a preferences list, a
-// browser's settings, an alias) without ever writing over another one. A
-// plain save by path replaces whatever holds the name at that instant, which
-// a program exchanging names can make the user's notes. Here the check and
-// the act hold to the file that was read: the new bytes go under a private
-// name beside it, the file under the name is moved aside to another private
-// name and compared there with what was read (kind, device, inode, size and
-// modification time, taken on the descriptor the bytes came from), and only
-// then the new file takes the name, replacing nothing. Anything else gives
-// the name back (the first free "name 2" form when it was taken meanwhile),
-// takes the new bytes away and fails, saying why. Both private names are
-// written down in PrivateNames first, and the steps are ordered so that the
-// next start finds exactly the old or the new file under the name whenever
-// the process is killed. After a quit signal (QuitSignal) none begins.
+// browser's settings, an alias) without ever writing over another one, and
+// without ever leaving its name empty. A plain save by path replaces whatever
+// holds the name at that instant, which a program exchanging names can make
+// the user's notes. Here the check and the act hold to the file that was
+// read: the new bytes go under a private name beside it and take the old
+// file's owner, mode, extended attributes and ACL; then the two exchange
+// names in one step (RENAME_EXCHANGE), so a reader always finds one of them
+// under the name; the old file, now under the private name, is compared
+// with what was read (kind, device, inode, size, modification time and, when
+// the bytes were read, those bytes). Only then does it go. Anything else
+// exchanges the two back, takes the new bytes away and fails, saying why.
+// A file with other names (hard links) is never rewritten: that would leave
+// them the old bytes. Each step is written down in PrivateNames before it is
+// taken, saying which private name holds what, so the next start after a
+// kill keeps the user's file and drops Moravel's unfinished rewrite. After a
+// quit signal (QuitSignal) none begins.
 //
 // Threads: any thread.
 class FileRewrite
@@ -32,17 +35,18 @@ public:
         Replaced,
         Changed, // the name no longer holds the file read (or, for a new file, is taken)
         Refused, // the caller's own check said no
-        Failed, // the new item could not be made, or Moravel is quitting
+        Failed, // the new item could not be made, the file has other names, or Moravel is quitting
     };
 
     // The file, read as OutsideFile::read reads it but never through a link;
     // *identity gets the file as the descriptor the bytes came from saw it
-    // before they were read (invalid when nothing is there).
+    // before they were read, with those bytes (invalid when nothing is there).
     static OutsideFile::Result read(const QString &path, ScannedIdentity *identity, qint64 cap = OutsideFile::kDefaultCap);
 
-    // Puts `bytes` under the name of the file read (`read`), with its mode and
-    // owner. An invalid `read` makes a new file, only where nothing is.
-    // False with *why set (also in the console log).
+    // Puts `bytes` under the name of the file read (`read`), with what it
+    // carries (owner, mode, extended attributes, ACL). An invalid `read`
+    // makes a new file, only where nothing is. False with *why set (also in
+    // the console log). *written gets the new file, with `bytes`.
     static bool replace(const QString &path, const ScannedIdentity &read, const QByteArray &bytes, QString *why = nullptr,
         ScannedIdentity *written = nullptr);
     // The same with a property list, binary or XML; refused (with why) when

@@ -77,6 +77,7 @@ enum class Type {
     Hidden,
     Copy,
     Named, // a copy that got its name while its hidden source is still there
+    Rewrite, // a rewrite's new file, or the file it replaces once the two exchanged names
 };
 
 struct Record
@@ -95,10 +96,34 @@ struct Record
     bool folderKnown = false;
     quint64 folderDevice = 0;
     quint64 folderInode = 0;
+    // A rewrite's new file as it was made.
+    quint64 madeDevice = 0;
+    quint64 madeInode = 0;
+    qint64 madeSize = 0;
+    qint64 madeSec = 0;
+    qint64 madeNsec = 0;
 
     QString itemPath() const { return shown(folder + '/' + original); }
     QString hiddenPath() const { return shown(folder + '/' + hidden); }
 };
+
+QByteArray madeLine(const struct stat &st)
+{
+    return identityLine(st) + ' ' + QByteArray::number(qint64(st.st_size)) + ' ' + QByteArray::number(qint64(st.st_mtim.tv_sec)) + ' '
+        + QByteArray::number(qint64(st.st_mtim.tv_nsec));
+}
+
+bool parseMade(const QByteArray &line, Record *record)
+{
+    const QList<QByteArray> parts = line.split(' ');
+    bool ok[3] = {};
+    if (parts.size() != 5 || !parseIdentity(parts[0] + ' ' + parts[1], &record->madeDevice, &record->madeInode))
+        return false;
+    record->madeSize = parts[2].toLongLong(&ok[0]);
+    record->madeSec = parts[3].toLongLong(&ok[1]);
+    record->madeNsec = parts[4].toLongLong(&ok[2]);
+    return ok[0] && ok[1] && ok[2];
+}
 
 // Hex as the writer writes it: whole bytes, nothing else.
 bool fromHex(const QByteArray &line, QByteArray *bytes)
@@ -126,15 +151,17 @@ bool parse(const QByteArray &text, Record *record)
         record->type = Type::Copy;
     else if (lines[0] == "named")
         record->type = Type::Named;
+    else if (lines[0] == "rewrite")
+        record->type = Type::Rewrite;
     else
         return false;
     if (!parseIdentity(lines[1], &record->device, &record->inode))
         return false;
     if (!fromHex(lines[2], &record->folder) || !fromHex(lines[3], &record->original) || !fromHex(lines[4], &record->hidden))
         return false;
-    if (lines.size() > 6)
+    if (record->type == Type::Rewrite ? lines.size() != 7 || !parseMade(lines[6], record) : lines.size() > 6)
         return false;
-    record->folderKnown = lines.size() == 6;
+    record->folderKnown = lines.size() >= 6;
     if (record->folderKnown && !parseIdentity(lines[5], &record->folderDevice, &record->folderInode))
         return false;
     // Only names Moravel gives are ever touched again, and only plain names.
@@ -152,8 +179,9 @@ int openJournal()
 
 // Writes `text` as the journal's entry `name`, whole or not at all, flushed
 // with the folder: on disk before the name it records exists, so a power cut
-// must not lose it either. 0 when done, else an errno.
-int writeEntry(const QByteArray &name, const QByteArray &text)
+// must not lose it either; `replacing` puts it over the entry of that name
+// in one step. 0 when done, else an errno.
+int writeEntry(const QByteArray &name, const QByteArray &text, bool replacing = false)
 {
     const int journalFd = openJournal();
     if (journalFd < 0)
@@ -167,11 +195,17 @@ int writeEntry(const QByteArray &name, const QByteArray &text)
         ok = false;
         error = errno;
     }
-    if (ok && !FileRemover::renameNoReplace(journalFd, writing, journalFd, name, &error))
+    if (ok && replacing && ::renameat(journalFd, writing.constData(), journalFd, name.constData()) != 0) {
+        error = errno;
+        ok = false;
+    }
+    if (ok && !replacing && !FileRemover::renameNoReplace(journalFd, writing, journalFd, name, &error))
         ok = false;
     if (ok && ::fsync(journalFd) != 0) {
         error = errno;
-        ::unlinkat(journalFd, name.constData(), 0);
+        // What it replaced is gone either way: it stays, true as it is.
+        if (!replacing)
+            ::unlinkat(journalFd, name.constData(), 0);
         ok = false;
     }
     if (!ok && fd >= 0)
@@ -206,7 +240,8 @@ void tell(PrivateNames::Recovery *recovery, const QString &line)
 
 Outcome waits(const Record &record, const QString &why, PrivateNames::Recovery *recovery)
 {
-    if (record.type == Type::Hidden) {
+    // A rewrite's private name may hold the user's file.
+    if (record.type != Type::Copy) {
         tell(recovery, QStringLiteral("%1 waits as %2 until a later start (%3)").arg(record.itemPath(), record.hiddenPath(), why));
         recovery->waiting.append({record.itemPath(), shown(record.hidden)});
     } else {
@@ -214,6 +249,63 @@ Outcome waits(const Record &record, const QString &why, PrivateNames::Recovery *
             QStringLiteral("A half-made copy of %1 waits as %2 until a later start (%3)").arg(record.itemPath(), record.hiddenPath(), why));
     }
     return Outcome::Waits;
+}
+
+bool isMade(const struct stat &st, const Record &record)
+{
+    return quint64(st.st_dev) == record.madeDevice && quint64(st.st_ino) == record.madeInode;
+}
+
+// Moravel's new file under `entry` goes, only while it is the one it made.
+bool dropMade(int folder, const QByteArray &entry, const Record &record)
+{
+    return FileRemover::removeEntry(folder, entry,
+        [&record](const QByteArray &relative, const struct stat &now) { return !relative.isEmpty() || isMade(now, record); });
+}
+
+// A rewrite cut short: its private name holds Moravel's new file (before
+// the exchange, or after it was undone) or the user's file (after it). The
+// user's file always stays: under its name, taken back from the new file
+// while that is still there as made, else under its first free "name 2"
+// form, never over anything. Moravel's new file goes.
+Outcome recoverRewrite(int folder, const Record &record, const struct stat &st, PrivateNames::Recovery *recovery)
+{
+    const auto newStays = [&] {
+        tell(recovery,
+            QStringLiteral("The new version of %1 Moravel had begun stays as %2 until a later start")
+                .arg(record.itemPath(), record.hiddenPath()));
+        return Outcome::Waits;
+    };
+    QByteArray given = record.original;
+    if (isMade(st, record)) {
+        if (!dropMade(folder, record.hidden, record))
+            return newStays();
+    } else {
+        if (quint64(st.st_dev) != record.device || quint64(st.st_ino) != record.inode)
+            ConsoleLog::log(QStringLiteral("What Moravel left as %1 is not the file it recorded; it gets the name back all the same")
+                                .arg(record.hiddenPath()));
+        struct stat named;
+        const bool madeUnderName = ::fstatat(folder, record.original.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && isMade(named, record)
+            && qint64(named.st_size) == record.madeSize && qint64(named.st_mtim.tv_sec) == record.madeSec
+            && qint64(named.st_mtim.tv_nsec) == record.madeNsec;
+        if (madeUnderName && ::renameat2(folder, record.hidden.constData(), folder, record.original.constData(), RENAME_EXCHANGE) == 0) {
+            if (!dropMade(folder, record.hidden, record))
+                return newStays();
+        } else if (!PrivateNames::giveNameBack(folder, record.hidden, record.original, &given)) {
+            return waits(record, QStringLiteral("it could not get its name back"), recovery);
+        }
+    }
+    const QString now = shown(record.folder + '/' + given);
+    tell(recovery,
+        given == record.original
+            ? QStringLiteral("Dropped the unfinished rewrite of %1, which a clean cut short had left; the file is as it was")
+                  .arg(record.itemPath())
+            : QStringLiteral(
+                "Dropped the unfinished rewrite of %1, which a clean cut short had left; the file as it was is now %2 (its name "
+                "was taken)")
+                  .arg(record.itemPath(), now));
+    recovery->rewritesDropped.append({record.itemPath(), now});
+    return Outcome::Settled;
 }
 
 // Puts one recorded item right when its folder can be reached and is the
@@ -256,6 +348,8 @@ Outcome recoverOne(const Record &record, PrivateNames::Recovery *recovery, QByte
         } else {
             outcome = waits(record, QStringLiteral("it could not get its name back"), recovery);
         }
+    } else if (record.type == Type::Rewrite) {
+        outcome = recoverRewrite(folder, record, st, recovery);
     } else {
         // A copy is never the only one: the item it was made from is still
         // where it was (or put back by its own record). Moravel's own half
@@ -399,6 +493,24 @@ void PrivateNames::named(const QByteArray &record, int folder, const QByteArray 
             ConsoleLog::log(QStringLiteral("Cannot write down where the copy %1 went: %2").arg(shown(given), systemWords(error)));
     }
     forget(record);
+}
+
+bool PrivateNames::rewriting(
+    int folder, const QByteArray &original, const QByteArray &privateName, const struct stat &originalFile, const struct stat &newFile)
+{
+    const QByteArray where = pathOf(folder);
+    struct stat folderStat;
+    int error = where.isEmpty() || ::fstat(folder, &folderStat) != 0 ? EBADF : 0;
+    if (error == 0 && JournalLock::hold()) {
+        const QByteArray text = QByteArrayLiteral("rewrite\n") + identityLine(originalFile) + '\n' + where.toHex() + '\n' + original.toHex()
+            + '\n' + privateName.toHex() + '\n' + identityLine(folderStat) + '\n' + madeLine(newFile) + '\n';
+        error = writeEntry(privateName.mid(kPrefix.size()) + kRecordSuffix, text, true);
+    } else if (error == 0) {
+        error = EAGAIN;
+    }
+    if (error != 0)
+        ConsoleLog::log(QStringLiteral("Cannot write down a rewrite in %1: %2").arg(PrivateNames::folder(), systemWords(error)));
+    return error == 0;
 }
 
 bool PrivateNames::giveNameBack(int folder, const QByteArray &hidden, const QByteArray &name, QByteArray *given)

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <utility>
 
+struct stat;
+
 // The private names Moravel gives items while it acts on them (".moravel-"
 // and a random number): a scanned item hidden in its own folder while it is
 // checked and removed or moved, and a copy being made in another file
@@ -12,7 +14,8 @@
 // leave such names behind, invisible to the next scan, so every one is
 // written down (and flushed to disk) before it exists and forgotten once the
 // item has its name back or is gone. The next start puts hidden items back
-// under their names and takes half-made copies away; a record whose folder
+// under their names, takes half-made copies away and undoes a rewrite cut
+// short (the user's file kept, Moravel's new one dropped); a record whose folder
 // cannot be reached then (renamed, replaced by a link, on a disk not mounted)
 // stays for a later start, and one that cannot be read is kept aside.
 //
@@ -46,6 +49,15 @@ public:
     // item's record until that record goes, so that a start after a kill can
     // say the item is in both places. The copy's record goes.
     static void named(const QByteArray &record, int folder, const QByteArray &given, const QByteArray &source);
+    // A rewrite of the entry `original` is about to exchange it with the new
+    // file it made under `privateName` (recorded as a copy). The record says
+    // from now on which of the two is which (`originalFile` and `newFile`
+    // as looked at): a start after a kill gives the original its name back
+    // whichever name holds it, or "name 2" when a program took the name
+    // meanwhile, and takes only the new file away. Replaces the copy's
+    // record in one step; false when it could not be written.
+    static bool rewriting(
+        int folder, const QByteArray &original, const QByteArray &privateName, const struct stat &originalFile, const struct stat &newFile);
 
     // Gives the hidden entry of the open folder its name `name` back, or the
     // first free "name 2", "name 3", ... when that one was taken meanwhile;
@@ -68,6 +80,10 @@ public:
         // Items put back whose whole copy had also got its name elsewhere
         // (a move across disks cut short): the item's path and the copy's.
         QList<std::pair<QString, QString>> inBothPlaces;
+        // Files whose rewrite was cut short: Moravel's new version went and
+        // the file as it was stays. Its path and the path it has now (its
+        // "name 2" form when its name was taken).
+        QList<std::pair<QString, QString>> rewritesDropped;
         // Another Moravel owns the journal: nothing was looked at.
         bool ownedElsewhere = false;
     };

@@ -11,7 +11,7 @@ public:
         Hidden, // the item has its private name
         StopCheck, // a removal or a copy looks at Stop: between two entries or two parts of a copy
         Copied, // a copy into another file system (or a rewrite's new file) is complete, still under its private name
-        Swapped, // a rewrite's new file and the old one, each under a private name, exchanged them
+        Swapped, // a rewrite's new file took the name in one exchange; the old one has its private name
         Named, // that copy (or new file) has the user's name; the original is still there
         Compared, // the original was found as it was copied; it goes next
         Overwritten, // the shredder has overwritten a file and forced it to disk; it still has its name

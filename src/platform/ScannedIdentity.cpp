@@ -73,6 +73,14 @@ ScannedIdentity ScannedIdentity::fromEntry(const JunkFolderWalk::Entry &entry)
     return id;
 }
 
+ScannedIdentity ScannedIdentity::withContent(const QByteArray &bytes) const
+{
+    ScannedIdentity id = *this;
+    id.m_content = new Content;
+    id.m_content->bytes = bytes;
+    return id;
+}
+
 ScannedIdentity ScannedIdentity::of(const QString &path)
 {
     struct stat st;

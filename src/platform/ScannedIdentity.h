@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QByteArray>
+#include <QExplicitlySharedDataPointer>
+#include <QSharedData>
 #include <QString>
 #include <QtGlobal>
 
@@ -48,7 +51,18 @@ public:
     // made from a stat carry the change time.
     bool sameVersion(const ScannedIdentity &now) const;
 
+    // The bytes that were read with this identity (FileRewrite::read),
+    // shared with the reader's copy, so a rewrite can hold the file to them;
+    // nullptr when none were (a scan, a stat).
+    const QByteArray *content() const { return m_content ? &m_content->bytes : nullptr; }
+    ScannedIdentity withContent(const QByteArray &bytes) const;
+
 private:
+    struct Content : QSharedData
+    {
+        QByteArray bytes;
+    };
+
     Kind m_kind = Kind::None;
     quint64 m_device = 0;
     quint64 m_inode = 0;
@@ -57,4 +71,6 @@ private:
     qint64 m_modifiedNsec = 0;
     qint64 m_changedSec = -1;
     qint64 m_changedNsec = 0;
+    // One pointer, null for the many identities a scan keeps.
+    QExplicitlySharedDataPointer<Content> m_content;
 };

@@ -1,5 +1,7 @@
 #include "vc/QuitWhileWorking.h"
 
+#include <QFileInfo>
+
 #include "platform/PrivateNames.h"
 #include "platform/ui/AlertPanel.h"
 #include "public/LanguageSetting.h"
@@ -52,6 +54,15 @@ QString notFinished(const QStringList &busy)
 {
     return StringAddition::stringWithFormat(
         localized("%@ has not finished yet. Moravel can close its window now, let the work finish and quit then."), {localizedTools(busy)});
+}
+
+// Each file as it is named now: its own name, or its "name 2" form.
+QStringList keptAs(const QList<std::pair<QString, QString>> &files)
+{
+    QStringList lines;
+    for (const auto &[path, now] : files)
+        lines << (now == path ? path : StringAddition::stringWithFormat(localized("%@, now named %@"), {path, QFileInfo(now).fileName()}));
+    return lines;
 }
 
 } // namespace
@@ -131,6 +142,11 @@ void QuitWhileWorking::tellCutShort(QWidget *parent)
     if (!recovery.inBothPlaces.isEmpty())
         paragraphs << listed("A move to another disk was cut short once its copy was complete, so these items are now in both places:",
             pairs("%@ and %@", recovery.inBothPlaces));
+    if (!recovery.rewritesDropped.isEmpty())
+        paragraphs << listed(
+            "Moravel ended while it was changing these files. It dropped the changes it had not finished, so each is as it "
+            "was:",
+            keptAs(recovery.rewritesDropped));
     if (!recovery.keptAside.isEmpty())
         paragraphs << listed("Moravel could not read these records of items it had given a private name, and kept them aside. If "
                              "something is missing, look for a name beginning with \".moravel-\":",

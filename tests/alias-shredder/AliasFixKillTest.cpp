@@ -77,7 +77,7 @@ protected:
 } // namespace
 
 // A Fix killed at any instant, then a start: the alias is under its own name,
-// as it was or fixed, whole, and nothing stays hidden.
+// as it was (the unfinished Fix is dropped), whole, and nothing stays hidden.
 TEST_F(AliasFixKillTest, AFixKilledAtAnyInstantLeavesTheAliasUnderItsName)
 {
     struct Case
@@ -87,8 +87,8 @@ TEST_F(AliasFixKillTest, AFixKilledAtAnyInstantLeavesTheAliasUnderItsName)
         bool fixed;
     };
     for (const bool link : {false, true}) {
-        for (const Case &c : {Case{"new record written aside", Step::Copied, false}, Case{"alias moved aside", Step::Hidden, false},
-                 Case{"private names exchanged", Step::Swapped, true}, Case{"new alias named, old still aside", Step::Named, true}}) {
+        for (const Case &c : {Case{"new record written aside", Step::Copied, false}, Case{"names exchanged", Step::Swapped, false},
+                 Case{"old alias checked aside", Step::Compared, false}}) {
             SCOPED_TRACE(std::string(link ? "link: " : "file: ") + c.name);
             SetUp();
             const QString alias = link ? m_link : m_file;
@@ -109,9 +109,10 @@ TEST_F(AliasFixKillTest, AFixKilledAtAnyInstantLeavesTheAliasUnderItsName)
     }
 }
 
-// Another program takes the alias's name while the alias is aside: its file
-// keeps the name, the alias comes back as "name 2", at once or, when the
-// process is killed there, at the next start.
+// Another program saves its file under the alias's name once the new alias
+// has it: its file keeps the name. Running on, the Fix ends (the old alias
+// was checked and goes); killed there, the next start gives the old alias
+// "name 2", since the name no longer holds the new alias as it was made.
 TEST_F(AliasFixKillTest, ANameTakenMeanwhileGivesTheAliasTheNextFreeName)
 {
     const QByteArray notes = "the user's own notes";
@@ -126,18 +127,19 @@ TEST_F(AliasFixKillTest, ANameTakenMeanwhileGivesTheAliasTheNextFreeName)
                 ForkedChild::killSelf();
         };
         const int status = ForkedChild::run([&] {
-            const StepTrigger trigger(Step::Hidden, 1, takeTheName);
+            const StepTrigger trigger(Step::Swapped, 1, takeTheName);
             return int(engine().fixAlias(*entry, m_newTarget));
         });
         if (killed) {
             ASSERT_TRUE(WIFSIGNALED(status));
             PrivateNames::recover();
+            EXPECT_EQ(TestFiles::read(home("Desktop/file-alias 2")), alias);
         } else {
             ASSERT_TRUE(WIFEXITED(status));
-            EXPECT_EQ(Outcome(WEXITSTATUS(status)), Outcome::Changed);
+            EXPECT_EQ(Outcome(WEXITSTATUS(status)), Outcome::Fixed);
+            EXPECT_FALSE(QFileInfo::exists(home("Desktop/file-alias 2")));
         }
         EXPECT_EQ(TestFiles::read(m_file), notes);
-        EXPECT_EQ(TestFiles::read(home("Desktop/file-alias 2")), alias);
         expectNothingHidden();
     }
 }
@@ -148,7 +150,7 @@ TEST_F(AliasFixKillTest, AQuitSignalDuringAFixLeavesNothingHidden)
 {
     const AliasObjPtr fileEntry = listed(m_file);
     const AliasObjPtr linkEntry = listed(m_link);
-    const int status = ForkedChild::terminatedAt(Step::Hidden, [&] {
+    const int status = ForkedChild::terminatedAt(Step::Swapped, [&] {
         if (engine().fixAlias(*fileEntry, m_newTarget) != Outcome::Fixed)
             return 11;
         return engine().fixAlias(*linkEntry, m_newTarget) == Outcome::WriteFailed ? 0 : 12;

@@ -1,12 +1,21 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
+#include <thread>
+#include <unistd.h>
 
 #include "platform/FileName.h"
 #include "platform/FileRewrite.h"
@@ -40,6 +49,61 @@ struct stat statOf(const QString &path)
     };
     EXPECT_EQ(::lstat(FileName::encode(path).constData(), &st), 0) << path.toStdString();
     return st;
+}
+
+// The extended attributes of a file (the ACL among them) and their values.
+QMap<QByteArray, QByteArray> attributesOf(const QString &path)
+{
+    QMap<QByteArray, QByteArray> found;
+    const QByteArray encoded = FileName::encode(path);
+    QByteArray names(4096, '\0');
+    const ssize_t size = ::llistxattr(encoded.constData(), names.data(), size_t(names.size()));
+    EXPECT_GE(size, 0) << path.toStdString();
+    for (const QByteArray &name : names.left(qMax<ssize_t>(size, 0)).split('\0')) {
+        if (name.isEmpty())
+            continue;
+        QByteArray value(4096, '\0');
+        const ssize_t length = ::lgetxattr(encoded.constData(), name.constData(), value.data(), size_t(value.size()));
+        EXPECT_GE(length, 0) << name.toStdString();
+        found.insert(name, value.left(qMax<ssize_t>(length, 0)));
+    }
+    return found;
+}
+
+// A POSIX ACL as the system keeps it in system.posix_acl_access (or
+// _default): a version, then (tag, permissions, id) in the order of tags.
+QByteArray aclOf(std::initializer_list<std::array<quint32, 3>> entries)
+{
+    QByteArray acl;
+    const auto put = [&acl](quint32 value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            acl.append(char((value >> (8 * i)) & 0xff));
+    };
+    put(2, 4);
+    for (const auto &[tag, permissions, id] : entries) {
+        put(tag, 2);
+        put(permissions, 2);
+        put(id, 4);
+    }
+    return acl;
+}
+
+constexpr quint32 kUserObject = 0x01, kUser = 0x02, kGroupObject = 0x04, kMask = 0x10, kOther = 0x20, kNoId = 0xffffffff;
+
+void setAttribute(const QString &path, const char *name, const QByteArray &value)
+{
+    ASSERT_EQ(::setxattr(FileName::encode(path).constData(), name, value.constData(), size_t(value.size()), 0), 0)
+        << name << ": " << std::strerror(errno);
+}
+
+// A save in place (the same file) of bytes as long as the old ones, its
+// modification time set back to `stamp`, as a save within one tick of a
+// coarse clock leaves it.
+void saveInPlace(int fd, const QByteArray &bytes, const struct timespec &stamp)
+{
+    ASSERT_EQ(::pwrite(fd, bytes.constData(), size_t(bytes.size()), 0), bytes.size());
+    const struct timespec times[2] = {stamp, stamp};
+    ASSERT_EQ(::futimens(fd, times), 0);
 }
 
 class FileRewriteTest : public ::testing::Test
@@ -78,28 +142,153 @@ protected:
 
 } // namespace
 
-// The new bytes take the name with the old file's mode and owner, as a new
+// The new bytes take the name with what the old file carries: its owner,
+// mode, extended attributes and ACL, and no ACL the folder would give a new
 // file; nothing else is left beside it.
-TEST_F(FileRewriteTest, TheNewBytesTakeTheNameWithTheOldModeAndOwner)
+TEST_F(FileRewriteTest, TheNewBytesTakeTheNameWithWhatTheOldFileCarries)
 {
-    ASSERT_EQ(::chmod(FileName::encode(m_file).constData(), 0640), 0);
-    ASSERT_EQ(::chown(FileName::encode(m_file).constData(), 4321, 8765), 0);
-    const struct stat before = statOf(m_file);
+    struct Case
+    {
+        const char *name;
+        std::function<void()> prepare;
+    };
+    const QList<Case> cases = {
+        {"a tag, where it came from and an ACL",
+            [&] {
+                setAttribute(m_file, "user.xdg.tags", "work,urgent");
+                setAttribute(m_file, "user.xdg.origin.url", "https://example.com/list.plist");
+                setAttribute(m_file, "system.posix_acl_access",
+                    aclOf({{kUserObject, 6, kNoId}, {kUser, 6, 1234}, {kGroupObject, 4, kNoId}, {kMask, 6, kNoId}, {kOther, 0, kNoId}}));
+            }},
+        {"none, in a folder that gives new files an ACL",
+            [&] {
+                setAttribute(m_folder, "system.posix_acl_default",
+                    aclOf({{kUserObject, 7, kNoId}, {kUser, 7, 4321}, {kGroupObject, 5, kNoId}, {kMask, 7, kNoId}, {kOther, 5, kNoId}}));
+            }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        ASSERT_EQ(::chmod(FileName::encode(m_file).constData(), 04640), 0);
+        ASSERT_EQ(::chown(FileName::encode(m_file).constData(), 4321, 8765), 0);
+        c.prepare();
+        const struct stat before = statOf(m_file);
+        const QMap<QByteArray, QByteArray> carried = attributesOf(m_file);
+        const ScannedIdentity read = readNow();
+        ASSERT_TRUE(read.isValid());
+
+        QString why;
+        ScannedIdentity written;
+        ASSERT_TRUE(FileRewrite::replace(m_file, read, m_new, &why, &written)) << why.toStdString();
+        EXPECT_TRUE(why.isEmpty());
+        EXPECT_EQ(TestFiles::read(m_file), m_new);
+        const struct stat after = statOf(m_file);
+        EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+        EXPECT_EQ(after.st_uid, 4321u);
+        EXPECT_EQ(after.st_gid, 8765u);
+        EXPECT_NE(after.st_ino, before.st_ino);
+        EXPECT_EQ(attributesOf(m_file), carried);
+        EXPECT_TRUE(written.changeAt(m_file).isEmpty());
+        EXPECT_EQ(entriesOf(m_folder), QStringList{"com.example.list.plist"});
+        expectNothingLeft();
+    }
+}
+
+// A file with another name (a hard link) is never rewritten: the other name
+// would keep the old bytes. Both names keep the one file as it was.
+TEST_F(FileRewriteTest, AFileWithOtherNamesIsNeverSplit)
+{
+    const QString other = m_home + "/Documents/list backup.plist";
+    QDir().mkpath(m_home + "/Documents");
+    ASSERT_EQ(::link(FileName::encode(m_file).constData(), FileName::encode(other).constData()), 0);
     const ScannedIdentity read = readNow();
-    ASSERT_TRUE(read.isValid());
 
     QString why;
-    ScannedIdentity written;
-    ASSERT_TRUE(FileRewrite::replace(m_file, read, m_new, &why, &written)) << why.toStdString();
-    EXPECT_TRUE(why.isEmpty());
-    EXPECT_EQ(TestFiles::read(m_file), m_new);
-    const struct stat after = statOf(m_file);
-    EXPECT_EQ(after.st_mode & 07777, 0640u);
-    EXPECT_EQ(after.st_uid, 4321u);
-    EXPECT_EQ(after.st_gid, 8765u);
-    EXPECT_NE(after.st_ino, before.st_ino);
-    EXPECT_TRUE(written.changeAt(m_file).isEmpty());
+    EXPECT_FALSE(FileRewrite::replace(m_file, read, m_new, &why));
+    EXPECT_EQ(why, "it has other names");
+    EXPECT_EQ(TestFiles::read(m_file), m_old);
+    EXPECT_EQ(TestFiles::read(other), m_old);
+    EXPECT_EQ(statOf(m_file).st_ino, statOf(other).st_ino);
+    EXPECT_EQ(statOf(m_file).st_nlink, 2u);
     EXPECT_EQ(entriesOf(m_folder), QStringList{"com.example.list.plist"});
+    expectNothingLeft();
+}
+
+// A program saves the file in place, as long as it was and within the same
+// clock tick as Moravel's read (its time set back to the read's stamp, as a
+// coarse clock leaves it): before the rewrite begins, between its first look
+// and the exchange of names, or through a descriptor it holds once the file
+// is aside; and after a rewrite of Moravel's own, read from what it wrote.
+// The save stays under the name and the rewrite fails, saying why.
+TEST_F(FileRewriteTest, ASaveWithinTheSameTickIsNeverWrittenOver)
+{
+    const QByteArray save = QByteArray(m_old).replace("as it was", "as I made");
+    ASSERT_EQ(save.size(), m_old.size());
+    struct Case
+    {
+        const char *name;
+        std::optional<Step> step; // none: before the rewrite
+        bool afterOwnRewrite;
+    };
+    for (const Case &c : {Case{"before the rewrite", std::nullopt, false}, Case{"before the names are exchanged", Step::Copied, false},
+             Case{"once the file is aside", Step::Swapped, false}, Case{"after Moravel's own rewrite", std::nullopt, true}}) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        ScannedIdentity read = readNow();
+        QByteArray expected = save;
+        if (c.afterOwnRewrite) {
+            ASSERT_TRUE(FileRewrite::replace(m_file, read, m_old, nullptr, &read));
+        }
+        const struct timespec stamp = statOf(m_file).st_mtim;
+        const int program = ::open(FileName::encode(m_file).constData(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(program, 0);
+        QString why;
+        if (!c.step) {
+            saveInPlace(program, save, stamp);
+            EXPECT_FALSE(FileRewrite::replace(m_file, read, m_new, &why));
+        } else {
+            const StepTrigger trigger(*c.step, 1, [&] { saveInPlace(program, save, stamp); });
+            EXPECT_FALSE(FileRewrite::replace(m_file, read, m_new, &why));
+            EXPECT_EQ(StepTrigger::reached(), 1);
+        }
+        ::close(program);
+        EXPECT_EQ(why, "it was changed after it was read");
+        EXPECT_EQ(TestFiles::read(m_file), expected);
+        EXPECT_EQ(entriesOf(m_folder), QStringList{"com.example.list.plist"});
+        expectNothingLeft();
+    }
+}
+
+// A program that reads the file over and over while Moravel rewrites it
+// always finds a file under the name: the new one takes it in one step.
+TEST_F(FileRewriteTest, TheNameIsNeverEmptyDuringARewrite)
+{
+    const QByteArray path = FileName::encode(m_file);
+    std::atomic<bool> done{false};
+    std::atomic<int> opens{0};
+    std::atomic<int> missing{0};
+    std::thread reader([&] {
+        while (!done.load()) {
+            const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+            if (fd >= 0)
+                ::close(fd);
+            else if (errno == ENOENT)
+                ++missing;
+            ++opens;
+        }
+    });
+    int replaced = 0;
+    for (int round = 0; round < 500; ++round) {
+        ScannedIdentity read;
+        FileRewrite::read(m_file, &read);
+        replaced += FileRewrite::replace(m_file, read, m_new + QByteArray::number(round)) ? 1 : 0;
+    }
+    done.store(true);
+    reader.join();
+    EXPECT_EQ(replaced, 500);
+    EXPECT_GT(opens.load(), 0);
+    EXPECT_EQ(missing.load(), 0) << "in " << opens.load() << " opens";
+    EXPECT_EQ(TestFiles::read(m_file), m_new + "499");
     expectNothingLeft();
 }
 
@@ -177,9 +366,9 @@ TEST_F(FileRewriteTest, OnlyTheFileReadIsReplaced)
 
 // Another program acts at an instant of the rewrite: it exchanges the list's
 // name with the user's notes between the read and the write, or saves a
-// file under the list's name while the old one is aside. Its files stay
-// whole under the names it gave them, the new bytes go, and the rewrite
-// fails, saying why.
+// file of its own under the list's name just before Moravel's new file
+// takes it. Its files stay whole under the names it gave them, the new
+// bytes go, and the rewrite fails, saying why.
 TEST_F(FileRewriteTest, AnotherProgramsFileIsNeverWrittenOver)
 {
     const QString notes = m_home + "/Documents/MyNotes.txt";
@@ -196,8 +385,12 @@ TEST_F(FileRewriteTest, AnotherProgramsFileIsNeverWrittenOver)
     const QList<Case> cases = {
         {"the names exchanged after the read", Step::Copied, [&] { exchange(m_file, notes); }, "it was replaced by another file",
             notesBytes, notes},
-        {"a file saved under the name while the old one is aside", Step::Hidden, [&] { TestFiles::write(m_file, notesBytes); },
-            "its name was taken meanwhile", notesBytes, m_folder + "/com.example.list 2.plist"},
+        {"a file saved under the name just before the exchange", Step::Copied,
+            [&] {
+                TestFiles::write(m_file + ".tmp", notesBytes);
+                ASSERT_TRUE(QFile::rename(m_file + ".tmp", m_file) || (QFile::remove(m_file) && QFile::rename(m_file + ".tmp", m_file)));
+            },
+            "it was replaced by another file", notesBytes, QString()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -211,8 +404,10 @@ TEST_F(FileRewriteTest, AnotherProgramsFileIsNeverWrittenOver)
         }
         EXPECT_EQ(why, c.why);
         EXPECT_EQ(TestFiles::read(m_file), c.underTheName);
-        EXPECT_EQ(TestFiles::read(c.oldFileAt), m_old);
-        EXPECT_EQ(entriesOf(m_folder).size(), c.step == Step::Hidden ? 2 : 1);
+        if (!c.oldFileAt.isEmpty()) {
+            EXPECT_EQ(TestFiles::read(c.oldFileAt), m_old);
+        }
+        EXPECT_EQ(entriesOf(m_folder), QStringList{"com.example.list.plist"});
         expectNothingLeft();
     }
 }
@@ -244,23 +439,44 @@ TEST_F(FileRewriteTest, AProgramSwappingNamesAllTheTimeNeverLosesTheNotes)
     const QString notesNow = NameSwapper::nameOf(m_folder, notesInode);
     ASSERT_FALSE(notesNow.isEmpty());
     EXPECT_EQ(TestFiles::read(m_folder + "/" + notesNow), notesBytes);
-    EXPECT_EQ(entriesOf(m_folder).size(), 2);
+    EXPECT_EQ(entriesOf(m_folder).size(), 2) << entriesOf(m_folder).join(" | ").toStdString();
     EXPECT_GT(replaced, 0);
     expectNothingLeft();
 }
 
-// Killed at any instant of the rewrite, then started again: the name holds
-// the old or the new bytes, whole, and nothing else is left.
-TEST_F(FileRewriteTest, ARewriteKilledAtAnyInstantLeavesTheOldOrTheNewFile)
+// Killed (SIGKILL) at each step the rewrite writes down, then, before the
+// next start, the program that owns the file acts: it does nothing, it
+// makes the file anew only where its name is free, or it saves its own
+// file under the name. The next start never removes the user's file: it is
+// under its name, or under "name 2" when the program's save took the name
+// from Moravel's new file. (Killed before the exchange, the name still held
+// the user's file, so that save replaced it, as the program chose.)
+// Moravel's new bytes are dropped everywhere, and the start says so.
+TEST_F(FileRewriteTest, ARewriteKilledAtAnyStepKeepsTheUsersFileAndDropsTheNewOne)
 {
+    const QByteArray programs = "what the program saved after the kill";
+    const QString second = m_folder + "/com.example.list 2.plist";
+    enum class Program { Idle, MakesWhereFree, SavesOver };
     struct Case
     {
         const char *name;
         Step step;
-        bool newBytes;
+        Program program;
+        QByteArray underTheName;
+        QString oldFileAt; // empty: the program's save replaced it
     };
-    for (const Case &c : {Case{"new bytes written aside", Step::Copied, false}, Case{"old file moved aside", Step::Hidden, false},
-             Case{"private names exchanged", Step::Swapped, true}, Case{"new file named, old still aside", Step::Named, true}}) {
+    const QList<Case> cases = {
+        {"new file made, nothing else", Step::Copied, Program::Idle, m_old, m_file},
+        {"names exchanged, nothing else", Step::Swapped, Program::Idle, m_old, m_file},
+        {"old file checked, nothing else", Step::Compared, Program::Idle, m_old, m_file},
+        {"new file made, the program makes it where free", Step::Copied, Program::MakesWhereFree, m_old, m_file},
+        {"names exchanged, the program makes it where free", Step::Swapped, Program::MakesWhereFree, m_old, m_file},
+        {"old file checked, the program makes it where free", Step::Compared, Program::MakesWhereFree, m_old, m_file},
+        {"new file made, the program saves over it", Step::Copied, Program::SavesOver, programs, QString()},
+        {"names exchanged, the program saves over it", Step::Swapped, Program::SavesOver, programs, second},
+        {"old file checked, the program saves over it", Step::Compared, Program::SavesOver, programs, second},
+    };
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
         ASSERT_EQ(::chmod(FileName::encode(m_file).constData(), 0604), 0);
@@ -270,11 +486,34 @@ TEST_F(FileRewriteTest, ARewriteKilledAtAnyInstantLeavesTheOldOrTheNewFile)
             return int(FileRewrite::replace(m_file, read, m_new));
         });
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        // The name never stood empty.
+        EXPECT_TRUE(QFileInfo::exists(m_file));
+        if (c.program == Program::MakesWhereFree) {
+            const int made = ::open(FileName::encode(m_file).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            EXPECT_LT(made, 0);
+            if (made >= 0)
+                ::close(made);
+        } else if (c.program == Program::SavesOver) {
+            TestFiles::write(m_folder + "/save.tmp", programs);
+            ASSERT_EQ(::rename(FileName::encode(m_folder + "/save.tmp").constData(), FileName::encode(m_file).constData()), 0);
+        }
 
-        PrivateNames::recover();
-        EXPECT_EQ(TestFiles::read(m_file), c.newBytes ? m_new : m_old);
-        EXPECT_EQ(statOf(m_file).st_mode & 07777, 0604u);
-        EXPECT_EQ(entriesOf(m_folder), QStringList{"com.example.list.plist"});
+        const PrivateNames::Recovery recovery = PrivateNames::recoverAll();
+        EXPECT_EQ(TestFiles::read(m_file), c.underTheName);
+        QStringList expected{"com.example.list.plist"};
+        if (!c.oldFileAt.isEmpty() && c.oldFileAt != m_file)
+            expected << QFileInfo(c.oldFileAt).fileName();
+        expected.sort();
+        EXPECT_EQ(entriesOf(m_folder), expected);
+        if (!c.oldFileAt.isEmpty()) {
+            EXPECT_EQ(TestFiles::read(c.oldFileAt), m_old);
+            EXPECT_EQ(statOf(c.oldFileAt).st_mode & 07777, 0604u);
+        }
+        ASSERT_EQ(recovery.rewritesDropped.size(), 1) << recovery.lines.join('\n').toStdString();
+        EXPECT_EQ(recovery.rewritesDropped.first().first, m_file);
+        EXPECT_EQ(recovery.rewritesDropped.first().second, c.oldFileAt.isEmpty() ? m_file : c.oldFileAt);
+        EXPECT_TRUE(recovery.lines.first().startsWith("Dropped the unfinished rewrite of " + m_file))
+            << recovery.lines.first().toStdString();
         expectNothingLeft();
         EXPECT_TRUE(PrivateNames::recover().isEmpty());
     }
@@ -289,7 +528,7 @@ TEST_F(FileRewriteTest, AQuitSignalLetsTheRewriteUnderWayEndAndStartsNoOther)
     const ScannedIdentity read = readNow();
     ScannedIdentity secondRead;
     FileRewrite::read(second, &secondRead);
-    const int status = ForkedChild::terminatedAt(Step::Hidden, [&] {
+    const int status = ForkedChild::terminatedAt(Step::Swapped, [&] {
         if (!FileRewrite::replace(m_file, read, m_new))
             return 11;
         QString why;

@@ -15,6 +15,7 @@
 #include "platform/RemovalStep.h"
 #include "platform/ScannedIdentity.h"
 #include "support/ForkedChild.h"
+#include "support/LeftByAKill.h"
 #include "support/LeftPrivateNames.h"
 #include "support/OtherJournalOwner.h"
 #include "support/ScopedMount.h"
@@ -187,6 +188,84 @@ TEST_F(PrivateNamesRecoveryTest, ARecordGoesWhenItsItemIsProvablyGone)
     recovery = PrivateNames::recoverAll();
     EXPECT_EQ(recovery.lines.size(), 1);
     EXPECT_EQ(TestFiles::read(item), "old");
+    EXPECT_TRUE(records().isEmpty());
+}
+
+// A rewrite cut short leaves the user's file and Moravel's new one, one of
+// them under a private name, and a record saying which is which. Whatever
+// holds the name at the next start, the user's file is never removed: it
+// gets its name back from Moravel's new file, or keeps it, or (when the
+// program that owns it saved or changed a file under the name meanwhile)
+// gets "name 2" while the program's file stays. Moravel's new file goes.
+TEST_F(PrivateNamesRecoveryTest, ARewriteCutShortKeepsTheUsersFileWhateverHoldsTheName)
+{
+    const QString folder = m_home + "/.config/autostart";
+    const QString entry = folder + "/app.desktop";
+    const QString second = folder + "/app 2.desktop";
+    const QByteArray users = "[Desktop Entry]\nExec=app\nX-GNOME-Autostart-enabled=true\n";
+    const QByteArray moravels = "[Desktop Entry]\nExec=app\nHidden=true\n";
+    const QByteArray programs = "[Desktop Entry]\nExec=app --made-again\n";
+    struct Case
+    {
+        const char *name;
+        bool exchanged;
+        std::function<void()> program;
+        QByteArray underTheName;
+        QString usersAt;
+    };
+    const QList<Case> cases = {
+        {"before the exchange", false, [] {}, users, entry},
+        {"after the exchange", true, [] {}, users, entry},
+        {"after the exchange, the name removed", true, [&] { ASSERT_TRUE(QFile::remove(entry)); }, users, entry},
+        {"after the exchange, the name made again", true,
+            [&] {
+                ASSERT_TRUE(QFile::remove(entry));
+                TestFiles::write(entry, programs);
+            },
+            programs, second},
+        {"after the exchange, Moravel's new file written to", true,
+            [&] {
+                QFile file(entry);
+                ASSERT_TRUE(file.open(QIODevice::Append));
+                file.write("X-Changed-By=program\n");
+            },
+            moravels + "X-Changed-By=program\n", second},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder).removeRecursively();
+        QDir(PrivateNames::folder()).removeRecursively();
+        TestFiles::write(entry, users);
+        const QString hidden = LeftByAKill::rewriteCutShort(entry, moravels, c.exchanged);
+        EXPECT_EQ(TestFiles::read(hidden), c.exchanged ? users : moravels);
+        c.program();
+
+        const PrivateNames::Recovery recovery = PrivateNames::recoverAll();
+        EXPECT_EQ(TestFiles::read(entry), c.underTheName);
+        EXPECT_EQ(TestFiles::read(c.usersAt), users);
+        EXPECT_EQ(entriesOf(folder).size(), c.usersAt == entry ? 1 : 2) << entriesOf(folder).join(' ').toStdString();
+        EXPECT_TRUE(records().isEmpty());
+        ASSERT_EQ(recovery.lines.size(), 1);
+        EXPECT_TRUE(recovery.lines.first().startsWith("Dropped the unfinished rewrite of " + entry))
+            << recovery.lines.first().toStdString();
+        EXPECT_EQ(recovery.rewritesDropped, (QList<std::pair<QString, QString>>{{entry, c.usersAt}}));
+        EXPECT_TRUE(recovery.waiting.isEmpty());
+    }
+
+    // Its folder renamed: the record waits, naming the file as waiting (it
+    // may be the user's), and a later start with the folder back keeps it.
+    QDir(folder).removeRecursively();
+    TestFiles::write(entry, users);
+    const QString hidden = LeftByAKill::rewriteCutShort(entry, moravels, true);
+    rename(folder, folder + "-moved");
+    PrivateNames::Recovery recovery = PrivateNames::recoverAll();
+    ASSERT_EQ(recovery.waiting.size(), 1);
+    EXPECT_EQ(recovery.waiting.first(), std::make_pair(entry, QFileInfo(hidden).fileName()));
+    EXPECT_EQ(records().size(), 1);
+    rename(folder + "-moved", folder);
+    recovery = PrivateNames::recoverAll();
+    EXPECT_EQ(TestFiles::read(entry), users);
+    EXPECT_EQ(entriesOf(folder), QStringList{"app.desktop"});
     EXPECT_TRUE(records().isEmpty());
 }
 

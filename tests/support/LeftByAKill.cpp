@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/FileName.h"
@@ -58,4 +59,25 @@ QString LeftByAKill::copiedAndNamed(const QString &item, const QString &folder)
     PrivateNames::named(record, to, name, source);
     ::close(to);
     return folder + QLatin1Char('/') + info.fileName();
+}
+
+QString LeftByAKill::rewriteCutShort(const QString &file, const QByteArray &bytes, bool exchanged)
+{
+    const QFileInfo info(file);
+    const int folder = openFolder(info.path());
+    const QByteArray name = FileName::encode(info.fileName());
+    const QByteArray fresh = PrivateNames::make();
+    const QString freshPath = info.path() + QLatin1Char('/') + FileName::decode(fresh);
+    EXPECT_FALSE(PrivateNames::record(PrivateNames::Kind::Copy, folder, name, fresh).isEmpty());
+    TestFiles::write(freshPath, bytes);
+    struct stat original;
+    struct stat made;
+    EXPECT_EQ(::fstatat(folder, name.constData(), &original, AT_SYMLINK_NOFOLLOW), 0);
+    EXPECT_EQ(::fstatat(folder, fresh.constData(), &made, AT_SYMLINK_NOFOLLOW), 0);
+    EXPECT_TRUE(PrivateNames::rewriting(folder, name, fresh, original, made));
+    if (exchanged) {
+        EXPECT_EQ(::renameat2(folder, fresh.constData(), folder, name.constData(), RENAME_EXCHANGE), 0);
+    }
+    ::close(folder);
+    return freshPath;
 }

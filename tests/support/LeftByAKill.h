@@ -15,4 +15,8 @@ public:
     // item's name there: the item hidden and recorded, the copy named and
     // written down beside it. The copy's path.
     static QString copiedAndNamed(const QString &item, const QString &folder);
+    // A rewrite of the file killed once its new version holding `bytes` was
+    // made beside it under a recorded private name, and (with `exchanged`)
+    // once the two exchanged names. The private name's path.
+    static QString rewriteCutShort(const QString &file, const QByteArray &bytes, bool exchanged);
 };

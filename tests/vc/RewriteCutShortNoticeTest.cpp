@@ -1,0 +1,92 @@
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "ShellFixture.h"
+#include "platform/PrivateNames.h"
+#include "platform/UserDefaults.h"
+#include "platform/ui/AlertPanel.h"
+#include "public/LanguageSetting.h"
+#include "support/LeftByAKill.h"
+#include "support/PainterWarnings.h"
+#include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
+#include "support/TextFit.h"
+#include "support/ToolScreenTest.h"
+
+namespace {
+
+using RewriteCutShortNoticeTest = ShellTest;
+
+const QByteArray kUsers = "[Desktop Entry]\nExec=app\n";
+const QByteArray kMoravels = "[Desktop Entry]\nExec=app\nHidden=true\n";
+
+// Two autostart entries whose rewrite a kill cut short once the names were
+// exchanged: the program made the second one again meanwhile.
+QStringList leaveTwoRewrites()
+{
+    const QString folder = TestEnvironment::home() + "/.config/autostart";
+    QDir(folder).removeRecursively();
+    QDir(PrivateNames::folder()).removeRecursively();
+    const QString kept = folder + "/notes.desktop";
+    const QString taken = folder + "/app.desktop";
+    TestFiles::write(kept, kUsers);
+    TestFiles::write(taken, kUsers);
+    LeftByAKill::rewriteCutShort(kept, kMoravels, true);
+    LeftByAKill::rewriteCutShort(taken, kMoravels, true);
+    QFile::remove(taken);
+    TestFiles::write(taken, "made again");
+    return {kept, taken};
+}
+
+} // namespace
+
+// The next start says which files' rewrite it dropped, and where a file is
+// now when its name was taken meanwhile; the files are as they were.
+TEST_F(RewriteCutShortNoticeTest, TheStartNamesTheFilesWhoseRewriteItDropped)
+{
+    const QStringList files = leaveTwoRewrites();
+    QList<AlertRequest> asked;
+    AlertPanel::setResponder([&asked](const AlertRequest &request) {
+        asked << request;
+        return AlertResult{0, false};
+    });
+    launch(true);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(asked.size(), 1);
+    const QString text = asked.first().informativeText;
+    EXPECT_TRUE(text.contains("Moravel ended while it was changing these files. It dropped the changes it had not finished, so each is "
+                              "as it was:\n"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("\u2022 " + files[0] + "\n") || text.endsWith("\u2022 " + files[0])) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\u2022 %1, now named app 2.desktop").arg(files[1]))) << text.toStdString();
+    EXPECT_EQ(TestFiles::read(files[0]), kUsers);
+    EXPECT_EQ(TestFiles::read(QFileInfo(files[1]).path() + "/app 2.desktop"), kUsers);
+    EXPECT_EQ(TestFiles::read(files[1]), "made again");
+}
+
+// The notice as a person sees it, in each language.
+TEST_F(RewriteCutShortNoticeTest, TheNoticeFitsInEveryLanguage)
+{
+    for (const char *code : {"en", "ja", "zh-Hans"}) {
+        SCOPED_TRACE(code);
+        TearDown();
+        SetUp();
+        UserDefaults::standard().setValue("LanguageSetting", QString::fromLatin1(code));
+        leaveTwoRewrites();
+        AlertPanel::setResponder(nullptr);
+        PainterWarnings painter;
+        launch(true);
+        QMessageBox *notice = ToolScreenTest::shownAlert();
+        ASSERT_NE(notice, nullptr);
+        if (QString::fromLatin1(code) != "en") {
+            EXPECT_FALSE(notice->informativeText().contains("dropped the changes")) << "untranslated";
+        }
+        TextFit::expectFits(notice, QStringLiteral("rewrite cut short, %1").arg(code));
+        notice->grab().save(TestEnvironment::artifactDir() + QStringLiteral("/rewrite-cut-short-%1.png").arg(code));
+        notice->buttons().value(0)->click();
+        painter.expectNone("rewrite cut-short notice");
+    }
+}
