@@ -230,9 +230,14 @@ void OldCleanViewController::endClean(qint64 cleaned, bool stopped)
         AttributedText(localized("   files cleaned"),
             sized(14, AttributedText::Color{202 / 255.0, 202 / 255.0, 202 / 255.0, 1}, AttributedText::Alignment::Center)));
     m_cleanSizeText2->setAlignment(Qt::AlignCenter);
+    // What this clean left on the disk, each item as its line counts it.
+    qint64 stayed = 0;
+    for (const CustomFileInfoPtr &file : std::as_const(m_datas))
+        if (file->cannotRemoved())
+            stayed += file->size();
     ToolScreenStyle::label(m_manuSizeText,
-        StringAddition::stringWithFormat(localized("There are %@ junk files needs to deeply clean by manual"),
-            {CommonFunction::getSizeString(OldFileScan::shareOldFileScan()->allSize())}),
+        StringAddition::stringWithFormat(
+            localized("There are %@ junk files needs to deeply clean by manual"), {CommonFunction::getSizeString(stayed)}),
         LabelStyle::KernStringWithCenter, ToolScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 13),
         ToolScreenStyle::secondaryColor());
     m_manuSizeText->setAlignment(Qt::AlignCenter);
