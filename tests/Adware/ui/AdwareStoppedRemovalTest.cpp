@@ -1,13 +1,17 @@
+#include <QCoreApplication>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTextDocument>
 
 #include "AdwareScreenFixture.h"
 #include "platform/RemovalStep.h"
 #include "public/CommonFunction.h"
 #include "public/LanguageSetting.h"
+#include "public/ui/DisableScrollView.h"
 #include "support/HeldStep.h"
 #include "support/LargeBundle.h"
 #include "support/PainterWarnings.h"
+#include "support/Settle.h"
 #include "support/TextFit.h"
 #include "uninstaller/StoppedRemoval.h"
 #include "uninstaller/ui/UninstallerReportViewController.h"
@@ -175,7 +179,20 @@ TEST_P(AdwareStoppedRemoval, WhatTheStopCameBeforeInBothFamiliesIsListedAndCount
     for (QWidget *row : left)
         EXPECT_EQ(row->toolTip(), local(StoppedRemoval::reason()));
     saveScreenshot("adware-stopped-two-families-" + lang + ".png");
-    TextFit::expectFitsWhenSettled(window, "adware items left after a Stop in two families, " + lang);
+    // The list shows four rows and scrolls to the fifth: what it scrolled
+    // out of view is not cut, so each end is looked at in turn.
+    ASSERT_TRUE(Settle::untilStill(window));
+    for (int end : {0, 1}) {
+        QScrollBar *bar = report->scrollView3()->verticalScrollBar();
+        bar->setValue(end == 0 ? bar->minimum() : bar->maximum());
+        QCoreApplication::processEvents();
+        for (const TextFit::Overflow &cut : TextFit::overflows(window)) {
+            const bool scrolledAway = cut.available == 0 && cut.widget.contains("DisableScrollView");
+            if (!scrolledAway)
+                ADD_FAILURE() << "adware items left after a Stop in two families, " << lang.toStdString() << ": \""
+                              << cut.text.toStdString() << "\" needs " << cut.needed << " px, has " << cut.available;
+        }
+    }
     // What the Stop came before stays chosen for another try.
     for (const QString &path : unreached) {
         const AdwarePtr finding = findingAt(path);

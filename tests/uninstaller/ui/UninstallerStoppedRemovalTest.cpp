@@ -202,10 +202,8 @@ TEST_P(UninstallerStoppedRemoval, LeftoversTheStopCameBeforeAreListedAndCounted)
     // All of it stays chosen for another try.
     click(screen()->doneButton());
     ASSERT_TRUE(waitFor([this] { return screen()->state() == UnistallViewController::List && !screen()->isAnimil(); }));
-    for (const SubAppFileObjPtr &row : itemNamed("Sprawl.app")->fileDatas()) {
-        if (leftovers.contains(row->path()))
-            EXPECT_TRUE(row->isCheck()) << row->path().toStdString();
-    }
+    for (const SubAppFileObjPtr &row : itemNamed("Sprawl.app")->fileDatas())
+        EXPECT_TRUE(!leftovers.contains(row->path()) || row->isCheck()) << row->path().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
