@@ -673,17 +673,23 @@ AdwareList AdwareScanner::clearData()
                 QString why;
                 const Fate fate = removeFinding(item, &why);
                 fateOf.insert(key, fate);
+                const bool stayed = fate == Fate::Stayed || fate == Fate::Stopped;
+                qint64 went = 0;
+                if (fate == Fate::Stayed) {
+                    item->setWhyStayed(why);
+                    went = countWhatWent(item);
+                } else if (fate == Fate::Stopped) {
+                    went = keepStopped(item);
+                }
                 for (const CleanDataPtr &row : rows) {
                     if (const AdwarePtr shown = row->obj().value<AdwarePtr>(); shown && itemKey(shown) == key) {
-                        row->setFailed(fate == Fate::Stayed || fate == Fate::Stopped);
+                        // The line tells what went and what stayed, as the report does.
+                        if (stayed)
+                            row->setWhatWent(went, item->allSize());
+                        row->setFailed(stayed);
                         row->setFinish(true);
                     }
                 }
-                if (fate == Fate::Stayed) {
-                    item->setWhyStayed(why);
-                    countWhatWent(item);
-                } else if (fate == Fate::Stopped)
-                    keepStopped(item);
             }
             const Fate fate = fateOf.value(key);
             // Only what this removal took off the disk counts.
@@ -704,8 +710,35 @@ AdwareList AdwareScanner::clearData()
         QMutexLocker locker(&m_lock);
         m_adwares.removeIf([&emptied](const AdwarePtr &group) { return emptied.contains(group); });
     }
+    if (m_cStop.load())
+        keepUnreached(fateOf);
+    // What the Stop came before stayed whole.
+    for (const CleanDataPtr &row : rows)
+        if (!row->finish())
+            row->setWhatWent(0, row->size());
     CleanData::failUnfinished(rows);
     return removed;
+}
+
+void AdwareScanner::keepUnreached(const QHash<QString, Fate> &fateOf)
+{
+    // Every checked item the Stop came before stays checked in its group and
+    // is listed once, beside what it cut short.
+    const AdwareList groups = adwares();
+    QMutexLocker locker(&m_lock);
+    QSet<QString> listed;
+    for (const AdwarePtr &kept : std::as_const(m_stoppedObjs))
+        listed.insert(itemKey(kept));
+    for (const AdwarePtr &group : groups) {
+        for (const AdwarePtr &item : group->subObjects()) {
+            const QString key = itemKey(item);
+            if (!item->isCheck() || item->path().isEmpty() || fateOf.contains(key) || listed.contains(key))
+                continue;
+            item->setWhyStayed(StoppedRemoval::reason());
+            m_stoppedObjs.append(item);
+            listed.insert(key);
+        }
+    }
 }
 
 AdwareList AdwareScanner::cleanData() const
@@ -730,23 +763,26 @@ AdwareList AdwareScanner::stoppedObjs() const
     return m_stoppedObjs;
 }
 
-void AdwareScanner::keepStopped(const AdwarePtr &finding)
+qint64 AdwareScanner::keepStopped(const AdwarePtr &finding)
 {
     finding->setWhyStayed(StoppedRemoval::reason());
-    countWhatWent(finding);
+    const qint64 went = countWhatWent(finding);
     QMutexLocker locker(&m_lock);
     m_stoppedObjs.append(finding);
+    return went;
 }
 
-void AdwareScanner::countWhatWent(const AdwarePtr &finding)
+qint64 AdwareScanner::countWhatWent(const AdwarePtr &finding)
 {
     // A folder a removal left part removed (a Stop, a mount inside, an entry
     // that would not go): what went is freed; the finding keeps what stayed.
     const qint64 left = StoppedRemoval::sizeLeft(finding->path(), finding->scanned());
-    if (left >= 0 && left < finding->size()) {
-        m_cleanedBytes.fetch_add(finding->size() - left);
-        finding->setSize(left);
-    }
+    if (left < 0 || left >= finding->size())
+        return 0;
+    const qint64 went = finding->size() - left;
+    m_cleanedBytes.fetch_add(went);
+    finding->setSize(left);
+    return went;
 }
 
 void AdwareScanner::recordCannotRemove(const AdwarePtr &finding)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QMutex>
 #include <QSet>
 #include <QString>
@@ -133,7 +134,8 @@ public:
     // The groups with at least one checked finding.
     AdwareList cleanData() const;
     AdwareList cannotObjs() const;
-    // The findings the last removal's Stop cut short, each with the size that stayed.
+    // The findings the last removal's Stop cut short, each with the size that
+    // stayed, and the checked ones it came before.
     AdwareList stoppedObjs() const;
     // Drops the findings left behind whose path is gone by now.
     void updateCannotObj();
@@ -145,8 +147,11 @@ private:
     // The first finding of each item of every group, or of the checked ones.
     AdwareList distinctFindings(bool checkedOnly) const;
     Fate removeFinding(const AdwarePtr &item, QString *why);
-    void keepStopped(const AdwarePtr &finding);
-    void countWhatWent(const AdwarePtr &finding);
+    // Both answer the bytes that went of the finding.
+    qint64 keepStopped(const AdwarePtr &finding);
+    // Lists the checked items the Stop came before (those without a fate).
+    void keepUnreached(const QHash<QString, Fate> &fateOf);
+    qint64 countWhatWent(const AdwarePtr &finding);
     AdwareInventory *inventory() const;
     // A checked finding of the path, sized by its own entry.
     static AdwarePtr finding(const QString &path, const QString &name);

@@ -611,7 +611,7 @@ CleanResultPtr OldFileScan::clean()
                     file->setSize(measure.left);
                     removedSize += measure.went;
                     if (row) {
-                        row->setSize(measure.went);
+                        row->setWhatWent(measure.went, measure.left);
                         row->setFailed(true);
                     }
                 } else {
@@ -629,7 +629,10 @@ CleanResultPtr OldFileScan::clean()
     }
     result->setTotleSize(removedSize);
     result->setFileCount(removedCount);
-    // What a Stop never reached stays, and its line says so.
+    // What a Stop never reached stays whole, and its line says so.
+    for (const CleanDataPtr &row : rows)
+        if (!row->finish())
+            row->setWhatWent(0, row->size());
     CleanData::failUnfinished(rows);
     return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 
 // The fixed pauses of the one-click scan: the worker's sleeps and the main
@@ -10,8 +11,8 @@ public:
     virtual ~OneScanDelay() = default;
     // Milliseconds a delayed main-thread step or an animation takes.
     virtual int pause(int milliseconds) const { return milliseconds; }
-    // Sleeps the worker.
-    virtual void sleep(int milliseconds);
+    // Sleeps the worker; a set stop flag ends the sleep within a poll.
+    virtual void sleep(int milliseconds, const std::atomic<bool> *stop = nullptr);
 
     static std::shared_ptr<OneScanDelay> real();
     // No pause at all; a sleep only gives the processor away for a moment,

@@ -66,13 +66,17 @@ void OneScanWorker::runScan(const OneScanModules::Switches &on, OneScanWorkerLis
     listener.setBar(-1, 0.7f);
 
     if (isOn(M::Startup)) {
-        const bool before = isOn(M::SystemJunk) || isOn(M::Adware) || isOn(M::LargeOld);
-        const int pause = stopped() || before ? 2000 : 0;
-        if (!stopped())
+        // A stopped scan shows no icon and waits for none: its page says
+        // stopped at once. The startup list is still read (no walk, no
+        // animation), so its row shows the items as they are now.
+        if (!stopped()) {
+            const bool before = isOn(M::SystemJunk) || isOn(M::Adware) || isOn(M::LargeOld);
+            const int pause = before ? 2000 : 0;
             listener.showModule(M::Startup, m_delay->pause(pause));
-        // Without the duplicates the startup icon still gets its time on screen.
-        if (!isOn(M::Duplicates))
-            m_delay->sleep(pause + 1000);
+            // Without the duplicates the startup icon still gets its time on screen.
+            if (!isOn(M::Duplicates))
+                m_delay->sleep(pause + 1000, &m_stop);
+        }
         m_engines.scan(M::Startup, {});
         listener.setBar(0.0005f, 0.99f);
     }
@@ -86,7 +90,7 @@ void OneScanWorker::runScan(const OneScanModules::Switches &on, OneScanWorkerLis
             listener.showModule(M::Duplicates, isOn(M::Startup) ? m_delay->pause(4000) : 0);
             m_engines.scan(M::Duplicates, duplicateFolders);
             if (!stopped() && !finish())
-                m_delay->sleep(4000);
+                m_delay->sleep(4000, &m_stop);
         }
     }
 

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/AccessRefusal.h"
 #include "platform/ConsoleLog.h"
 #include "platform/CrossDeviceMove.h"
 #include "platform/DiskBoundary.h"
@@ -184,11 +185,15 @@ private:
 };
 
 // Unlinks a non-folder entry; one mounted over (a bind mount of a file)
-// stays, and *otherDisk says so.
-void unlinkEntryAt(int at, const char *entry, DiskBoundary::Inside *otherDisk)
+// stays, and *otherDisk says so. errno of a failure, 0 when it went.
+int unlinkEntryAt(int at, const char *entry, DiskBoundary::Inside *otherDisk)
 {
-    if (::unlinkat(at, entry, 0) != 0 && errno == EBUSY && DiskBoundary(at).stopsAt(entry) && *otherDisk == DiskBoundary::Inside::Nothing)
+    if (::unlinkat(at, entry, 0) == 0)
+        return 0;
+    const int error = errno;
+    if (error == EBUSY && DiskBoundary(at).stopsAt(entry) && *otherDisk == DiskBoundary::Inside::Nothing)
         *otherDisk = DiskBoundary::Inside::File;
+    return error;
 }
 
 // Removes the entry `name` of the open folder `parent`, a folder with
@@ -203,6 +208,16 @@ void removeEntryAt(
     int parent, const QByteArray &name, QString *why = nullptr, const FileRemover::MayGo *mayGo = nullptr, bool stoppable = true)
 {
     DiskBoundary::Inside otherDisk = DiskBoundary::Inside::Nothing;
+    // A step the system refused for want of permission: the reason, unless a
+    // mount says more.
+    bool refused = false;
+    const auto note = [&refused](int error) { refused = refused || AccessRefusal::is(error); };
+    const auto tell = [&] {
+        if (why && otherDisk != DiskBoundary::Inside::Nothing)
+            *why = DiskBoundary::reasonFor(otherDisk);
+        else if (why && refused)
+            *why = AccessRefusal::reason();
+    };
     struct stat st;
     if (::fstatat(parent, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return;
@@ -218,9 +233,11 @@ void removeEntryAt(
         if (error == EXDEV)
             otherDisk = DiskBoundary::Inside::Folder;
         else if (letGo(parent, name.constData(), QByteArray()))
-            unlinkEntryAt(parent, name.constData(), &otherDisk);
+            note(unlinkEntryAt(parent, name.constData(), &otherDisk));
         if (otherDisk != DiskBoundary::Inside::Nothing && why)
             *why = DiskBoundary::itemReason();
+        else if (refused && why)
+            *why = AccessRefusal::reason();
         return;
     }
     if (!letGo(stack.top().fd, "", QByteArray()))
@@ -239,7 +256,7 @@ void removeEntryAt(
             const QByteArray relative = mayGo ? stack.below(entry) : QByteArray();
             if (!S_ISDIR(st.st_mode)) {
                 if (!mayGo || (*mayGo)(relative, st))
-                    unlinkEntryAt(at, entry.constData(), &otherDisk);
+                    note(unlinkEntryAt(at, entry.constData(), &otherDisk));
                 continue;
             }
             const int entered = stack.enter(entry);
@@ -248,6 +265,7 @@ void removeEntryAt(
             // Its folder cannot become empty now; the rest still goes.
             if (entered == EXDEV)
                 otherDisk = DiskBoundary::Inside::Folder;
+            note(entered);
             // A folder kept stays with all it holds.
             if (entered == 0 && !letGo(stack.top().fd, "", relative)) {
                 QByteArray kept;
@@ -263,10 +281,10 @@ void removeEntryAt(
             ConsoleLog::log(QStringLiteral("A folder changed while it was being removed; the rest stays"));
             return;
         }
-        ::unlinkat(holder, done.constData(), AT_REMOVEDIR);
+        if (::unlinkat(holder, done.constData(), AT_REMOVEDIR) != 0)
+            note(errno);
     }
-    if (why && otherDisk != DiskBoundary::Inside::Nothing)
-        *why = DiskBoundary::reasonFor(otherDisk);
+    tell();
 }
 
 // Opens the parent of the path's last component: the real home as it is (it

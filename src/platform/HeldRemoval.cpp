@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/AccessRefusal.h"
 #include "platform/ConsoleLog.h"
 #include "platform/DiskBoundary.h"
 #include "platform/FileName.h"
@@ -69,7 +70,7 @@ Outcome unlinkHidden(int folder, const QByteArray &hidden, QString *why)
         *why = DiskBoundary::itemReason();
         return Outcome::OtherDisk;
     }
-    *why = QString::fromLocal8Bit(std::strerror(error));
+    *why = AccessRefusal::is(error) ? AccessRefusal::reason() : QString::fromLocal8Bit(std::strerror(error));
     return Outcome::Failed;
 }
 

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/AccessRefusal.h"
 #include "platform/FileRemover.h"
 
 namespace {
@@ -104,6 +105,8 @@ QString ScannedIdentity::lookupFailure(int error)
         return QStringLiteral("it is gone");
     if (error == ELOOP || error == ENOTDIR)
         return QStringLiteral("a folder on the way to it is a link");
+    if (AccessRefusal::is(error))
+        return AccessRefusal::reason();
     return QStringLiteral("it cannot be looked at: %1").arg(QString::fromLocal8Bit(std::strerror(error)));
 }
 

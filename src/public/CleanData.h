@@ -15,11 +15,12 @@ using CleanDataList = QList<CleanDataPtr>;
 // clean, in the order the screen shows them, and hands the same list (shared
 // pointers) to the cleaning screen and to its engine.
 //
-// Threads: everything but finish, failed and size is filled before the list
-// is handed over. The engine's worker then sets failed (when the line did not
-// succeed), perhaps the size that went, and afterwards finish; the screen's
-// timer polls finish and, once it sees it, may read failed. All three are
-// atomics, so what the worker wrote is seen by the next poll.
+// Threads: everything but finish, failed, size and sizeLeft is filled before
+// the list is handed over. The engine's worker then sets failed (when the
+// line did not succeed), perhaps the size that went and what stayed, and
+// afterwards finish; the screen's timer polls finish and, once it sees it,
+// may read failed. All four are atomics, so what the worker wrote is seen by
+// the next poll.
 class CleanData
 {
 public:
@@ -38,6 +39,19 @@ public:
     // may set what left the disk before it finishes the line.
     qint64 size() const { return m_size.load(std::memory_order_acquire); }
     void setSize(qint64 size) { m_size.store(size, std::memory_order_release); }
+
+    // What stayed of a line the removal left in part (a Stop, a mount
+    // inside, an entry that would not go), as the tool's report counts it;
+    // -1 when the tool told nothing. A failed line that tells it shows what
+    // went (size) and what stayed.
+    qint64 sizeLeft() const { return m_sizeLeft.load(std::memory_order_acquire); }
+    void setSizeLeft(qint64 left) { m_sizeLeft.store(left, std::memory_order_release); }
+    // Both figures of such a line at once.
+    void setWhatWent(qint64 went, qint64 left)
+    {
+        setSize(went);
+        setSizeLeft(left);
+    }
 
     // Icon name or file path.
     QString icon() const { return m_icon; }
@@ -91,6 +105,7 @@ public:
 private:
     QString m_path;
     std::atomic<qint64> m_size{0};
+    std::atomic<qint64> m_sizeLeft{-1};
     QString m_icon;
     QString m_moduleIcon;
     QString m_moduleName;

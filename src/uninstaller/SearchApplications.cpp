@@ -542,11 +542,20 @@ CleanResultPtr SearchApplications::cleanApps()
     const FileRemover::StopScope stopScope(&m_stop);
     {
         QMutexLocker locker(&m_lock);
-        for (const AppItemPtr &item : allApplicationsForUninstall()) {
-            if (m_stop.load())
+        const AppItemList items = allApplicationsForUninstall();
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            if (m_stop.load()) {
+                // What the Stop came before stays chosen and is listed as such.
+                for (const AppItemPtr &later : items.mid(i))
+                    UninstallCleanLines::tellWhatWent(lines, later, 0, keepUnreached(later->fileDatas(), {}, result));
                 break;
-            const bool ok = removeAppItem(item, &removed, result);
-            UninstallCleanLines::finishLine(lines, item, !ok);
+            }
+            const qint64 before = result->totleSize();
+            qint64 left = 0;
+            const bool ok = removeAppItem(items.at(i), &removed, result, &left);
+            if (!ok)
+                UninstallCleanLines::tellWhatWent(lines, items.at(i), result->totleSize() - before, left);
+            UninstallCleanLines::finishLine(lines, items.at(i), !ok);
         }
     }
     if (!removed.isEmpty()) {
@@ -563,8 +572,9 @@ CleanResultPtr SearchApplications::cleanApps()
     return result;
 }
 
-bool SearchApplications::removeAppItem(const AppItemPtr &item, AppItemList *removed, const CleanResultPtr &result)
+bool SearchApplications::removeAppItem(const AppItemPtr &item, AppItemList *removed, const CleanResultPtr &result, qint64 *left)
 {
+    qint64 stayed = 0;
     const bool immediate = UserDefaults::standard().boolForKey(kRemoveImmediate);
     const CleanDataList lines = unClceanData();
     const bool hadRows = item->hasFileDatas();
@@ -573,13 +583,16 @@ bool SearchApplications::removeAppItem(const AppItemPtr &item, AppItemList *remo
     // The Stop keeps what it cut short or did not reach with the application, checked.
     bool stopped = false;
     SubAppFileObjList handled;
+    SubAppFileObjList tried;
     for (const SubAppFileObjPtr &row : item->fileDatas()) {
         if (!row->isCheck())
             continue;
         if (m_stop.load()) {
             stopped = true;
+            stayed += keepUnreached(item->fileDatas(), tried, result);
             break;
         }
+        tried.append(row);
         bool gone = false;
         // Files and agents count only when this removal took them away.
         bool counted = true;
@@ -603,8 +616,10 @@ bool SearchApplications::removeAppItem(const AppItemPtr &item, AppItemList *remo
             if (!gone && m_stop.load()) {
                 stopped = true;
                 keepStopped(row, item, result);
+                stayed += row->size();
             } else if (!gone) {
                 countWhatWent(row, item, result);
+                stayed += row->size();
                 result->addCannotRemovePath(row->path(), why);
                 handled.append(row);
                 row->setWhyStayed(why);
@@ -629,6 +644,8 @@ bool SearchApplications::removeAppItem(const AppItemPtr &item, AppItemList *remo
         } else if (row->type() != SubAppFileObj::File) {
             // The entry stays with its application, to be tried again.
             entriesGone = false;
+            if (row->type() == SubAppFileObj::LaunchAgent)
+                stayed += row->size();
             if (!why.isEmpty())
                 result->addCannotRemovePath(row->path(), why);
             ConsoleLog::log(QStringLiteral("Uninstaller: could not remove \"%1\" of %2").arg(row->path(), item->path()));
@@ -636,6 +653,8 @@ bool SearchApplications::removeAppItem(const AppItemPtr &item, AppItemList *remo
         UninstallCleanLines::finishLine(lines, row, !gone);
     }
     item->removeFileDatas(handled);
+    if (left)
+        *left = stayed;
     if (item->isSelected() == AppItem::All && hadRows && entriesGone && !stopped && removed)
         removed->append(item);
     // Like an application the Stop kept from its turn, it stays chosen.
@@ -653,6 +672,22 @@ void SearchApplications::keepStopped(const SubAppFileObjPtr &row, const AppItemP
     QMutexLocker locker(&m_listLock);
     if (!m_stoppedRows.contains(row))
         m_stoppedRows.append(row);
+}
+
+qint64 SearchApplications::keepUnreached(const SubAppFileObjList &rows, const SubAppFileObjList &tried, const CleanResultPtr &result)
+{
+    qint64 bytes = 0;
+    QMutexLocker locker(&m_listLock);
+    for (const SubAppFileObjPtr &row : rows) {
+        if (!row->isCheck() || row->path().isEmpty() || tried.contains(row) || m_stoppedRows.contains(row))
+            continue;
+        row->setWhyStayed(StoppedRemoval::reason());
+        result->addCannotRemovePath(row->path(), row->whyStayed());
+        m_stoppedRows.append(row);
+        if (row->type() == SubAppFileObj::File || row->type() == SubAppFileObj::LaunchAgent)
+            bytes += row->size();
+    }
+    return bytes;
 }
 
 void SearchApplications::countWhatWent(const SubAppFileObjPtr &row, const AppItemPtr &item, const CleanResultPtr &result)

@@ -108,8 +108,8 @@ public:
 
     // Rows that could not be removed, newest first.
     SubAppFileObjList cannotObjs() const;
-    // The rows the last removal's Stop cut short, with why and the size that
-    // stayed; they stay with their application, not among cannotObjs.
+    // The rows the last removal's Stop cut short or came before, with why and
+    // the size that stayed; they stay with their application, not among cannotObjs.
     SubAppFileObjList stoppedRows() const;
     // Drops rows whose file is gone (of both lists) and persists the rest.
     void updateCannotObj();
@@ -258,7 +258,8 @@ public:
     // not be removed. `removed` receives the item when it is gone as a whole.
     // After a Stop no row begins; a row it cut short stays with the item,
     // checked, as does the item's choice (see stoppedRows).
-    bool removeAppItem(const AppItemPtr &item, AppItemList *removed, const CleanResultPtr &result);
+    // `left` receives the bytes of the checked rows that stayed, as the report lists them.
+    bool removeAppItem(const AppItemPtr &item, AppItemList *removed, const CleanResultPtr &result, qint64 *left = nullptr);
     static bool removeFileRow(
         const SubAppFileObjPtr &row, const AppItemPtr &item, bool immediate, bool *removedNow = nullptr, QString *why = nullptr)
     {
@@ -305,6 +306,9 @@ private:
     AppItemPtr singleItem(const QString &path) const;
     void replaceList(const AppItemList &list);
     void keepStopped(const SubAppFileObjPtr &row, const AppItemPtr &item, const CleanResultPtr &result);
+    // The checked rows a Stop came before (all but those tried): they stay
+    // chosen and are listed among stoppedRows. The bytes of those files.
+    qint64 keepUnreached(const SubAppFileObjList &rows, const SubAppFileObjList &tried, const CleanResultPtr &result);
     void countWhatWent(const SubAppFileObjPtr &row, const AppItemPtr &item, const CleanResultPtr &result);
 
     const QString m_key;

@@ -81,3 +81,10 @@ bool UninstallCleanLines::anyRemoved(const QVariantList &tokens, const QVariantL
             && std::any_of(removed.begin(), removed.end(), [&row](const QVariant &obj) { return obj.value<SubAppFileObjPtr>() == row; });
     });
 }
+
+void UninstallCleanLines::tellWhatWent(const CleanDataList &lines, const AppItemPtr &item, qint64 went, qint64 left)
+{
+    for (const CleanDataPtr &line : lines)
+        if (line->obj().metaType() == QMetaType::fromType<AppItemPtr>() && line->obj().value<AppItemPtr>() == item)
+            line->setWhatWent(went, left);
+}

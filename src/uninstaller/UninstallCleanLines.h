@@ -27,6 +27,9 @@ public:
     // Whether one of the tokens is among a removal's removed objects.
     static bool anyRemoved(const QVariantList &tokens, const QVariantList &removed);
 
+    // An application's line the removal left in part shows what went and what stayed.
+    static void tellWhatWent(const CleanDataList &lines, const AppItemPtr &item, qint64 went, qint64 left);
+
     // Finishes the clean lines whose token is this item or row.
     template <typename Ptr> static void finishLine(const CleanDataList &lines, const Ptr &token, bool failed)
     {

@@ -12,11 +12,13 @@
 
 #include "JunkTestHome.h"
 #include "ScanCode/KypCleanManager.h"
+#include "platform/AccessRefusal.h"
 #include "platform/AliasRecord.h"
 #include "platform/FileRemover.h"
 #include "platform/LoginItemStore.h"
 #include "platform/PlistCodec.h"
 #include "public/LanguageSetting.h"
+#include "support/LockedFolder.h"
 
 using namespace JunkTestHome;
 
@@ -86,6 +88,30 @@ protected:
 };
 
 } // namespace
+
+// A Trash entry the system will not let go for want of permission names
+// that, in the words every tool uses for it.
+TEST_F(JunkCleanTest, ATrashEntryRefusedForPermissionSaysSo)
+{
+    file(".Trash/kept/inside/f", 10);
+    file(".Trash/kept/free", 20);
+    KypCleanManager engine;
+    engine.initDiscPath();
+    ASSERT_TRUE(engine.scanDiskFile());
+    ASSERT_TRUE(itemNamed(engine, 2, "kept"));
+    LockedFolder locked(path(".Trash/kept/inside"));
+    if (!locked.locked())
+        GTEST_SKIP() << "folders cannot be locked here";
+    engine.createCleanData();
+    engine.clearDiskFile();
+    locked.unlock();
+
+    const ScaneOuputObjectPtr kept = itemNamed(engine, 2, "kept");
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->canotRemove());
+    EXPECT_EQ(kept->canotRemoveWhy(), AccessRefusal::reason());
+    EXPECT_TRUE(QFileInfo::exists(path(".Trash/kept/inside/f")));
+}
 
 TEST_F(JunkCleanTest, TheCleanRemovesExactlyTheCheckedItems)
 {

@@ -94,6 +94,8 @@ TEST_P(OldPartlyRemovedTest, WhatWentCountsAndTheLineSaysWhyTheRestStayed)
     EXPECT_TRUE(line->failed());
     EXPECT_TRUE(item->cannotRemoved());
     EXPECT_EQ(item->size(), 33'000'000 - went);
+    // The line tells what stayed beside what went, as the item's row does.
+    EXPECT_EQ(line->sizeLeft(), item->size());
     EXPECT_EQ(item->cannotRemoveWhy(), QString::fromUtf8(c.why));
     EXPECT_EQ(result->cannotRemovePaths(), QStringList{bundle});
     EXPECT_EQ(result->cannotRemoveReason(bundle), QString::fromUtf8(c.why));

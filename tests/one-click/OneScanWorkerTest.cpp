@@ -83,14 +83,15 @@ TEST_F(OneScanWorkerTest, StopDuringTheJunkModuleEmptiesTheRestButStillListsStar
     EXPECT_TRUE(listener.shown.isEmpty());
     EXPECT_EQ(listener.ends, 1);
 
-    // Without the duplicates the stopped scan sleeps 2 + 1 seconds before the startup items.
+    // A stopped scan waits for no icon: its page says stopped at once.
     RecordingEngines others;
     auto otherDelay = std::make_shared<RecordingDelay>();
     OneScanWorker second(others, otherDelay);
     second.requestStop();
     RecordingListener quiet;
     second.runScan(only({0, 4}), quiet);
-    EXPECT_EQ(otherDelay->sleepsSeen(), QList<int>({3000}));
+    EXPECT_TRUE(otherDelay->sleepsSeen().isEmpty());
+    EXPECT_TRUE(otherDelay->pausesSeen().isEmpty());
     // A Stop before the junk module: that module holds no results of an earlier scan either.
     EXPECT_EQ(others.calls(), QStringList({"stop 0", "stop 1", "stop 2", "stop 3", "stop 0", "empty 0", "scan 4"}));
 }

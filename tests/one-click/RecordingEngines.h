@@ -101,7 +101,7 @@ public:
         pauses << milliseconds;
         return 0;
     }
-    void sleep(int milliseconds) override
+    void sleep(int milliseconds, const std::atomic<bool> *) override
     {
         QMutexLocker locker(&m_lock);
         sleeps << milliseconds;

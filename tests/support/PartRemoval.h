@@ -32,7 +32,7 @@ inline void PrintTo(const Case &c, std::ostream *os)
 inline auto cases()
 {
     return ::testing::Values(Case{Holder::Mount, "MountInEnglish", "en", "a folder inside it is on another disk"},
-        Case{Holder::Locked, "LockedInJapanese", "ja", "it could not be removed"},
+        Case{Holder::Locked, "LockedInJapanese", "ja", "Moravel has no permission to remove it"},
         Case{Holder::Stop, "StopInChinese", "zh-Hans", "the clean was stopped while it was being removed"});
 }
 

@@ -97,7 +97,12 @@ TEST_F(StoppedBundleTest, AStopInsideTheBundleKeepsTheApplicationWholeAndChosen)
     EXPECT_EQ(item->size(), stayed);
     EXPECT_EQ(result->totleSize(), scanSize - stayed);
     EXPECT_EQ(result->fileCount(), 0);
-    EXPECT_EQ(search->stoppedRows(), SubAppFileObjList{row});
+    // The leftover the Stop came before is listed beside it, for the same reason.
+    ASSERT_EQ(search->stoppedRows().size(), 2);
+    EXPECT_EQ(search->stoppedRows().first(), row);
+    EXPECT_EQ(search->stoppedRows().last()->path(), QFileInfo(cache).path());
+    EXPECT_EQ(search->stoppedRows().last()->whyStayed(), StoppedRemoval::reason());
+    EXPECT_TRUE(search->stoppedRows().last()->isCheck());
     EXPECT_TRUE(search->cannotObjs().isEmpty()) << "a Stop is no reason to remove it by hand";
     EXPECT_TRUE(SearchApplications(QStringLiteral("SAVEPATH"), false).cannotObjs().isEmpty());
     EXPECT_EQ(search->allApplicationsForUninstall(), AppItemList{item});
@@ -121,10 +126,11 @@ TEST_F(StoppedBundleTest, AStopInsideTheBundleKeepsTheApplicationWholeAndChosen)
 TEST_F(StoppedBundleTest, UpdatingTheLeftRowsForgetsAStoppedRowRemovedByHand)
 {
     removeStoppingAt(10);
-    ASSERT_EQ(search->stoppedRows().size(), 1);
+    ASSERT_EQ(search->stoppedRows().size(), 2);
     search->updateCannotObj();
-    EXPECT_EQ(search->stoppedRows().size(), 1);
+    EXPECT_EQ(search->stoppedRows().size(), 2);
     QDir(bundle).removeRecursively();
     search->updateCannotObj();
-    EXPECT_TRUE(search->stoppedRows().isEmpty());
+    ASSERT_EQ(search->stoppedRows().size(), 1);
+    EXPECT_EQ(search->stoppedRows().first()->path(), QFileInfo(cache).path());
 }

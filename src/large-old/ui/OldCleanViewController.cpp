@@ -230,9 +230,18 @@ void OldCleanViewController::endClean(qint64 cleaned, bool stopped)
         AttributedText(localized("   files cleaned"),
             sized(14, AttributedText::Color{202 / 255.0, 202 / 255.0, 202 / 255.0, 1}, AttributedText::Alignment::Center)));
     m_cleanSizeText2->setAlignment(Qt::AlignCenter);
+    // What this clean left of the checked items: those the removal left (with
+    // the size that stayed) and those a Stop came before, still listed checked.
+    qint64 stayed = 0;
+    for (const CustomFileInfoPtr &file : std::as_const(m_datas))
+        if (file->cannotRemoved())
+            stayed += file->size();
+    for (const CustomFileInfoPtr &file : OldFileScan::shareOldFileScan()->cleanData())
+        if (!file->cannotRemoved())
+            stayed += file->size();
     ToolScreenStyle::label(m_manuSizeText,
-        StringAddition::stringWithFormat(localized("There are %@ junk files needs to deeply clean by manual"),
-            {CommonFunction::getSizeString(OldFileScan::shareOldFileScan()->allSize())}),
+        StringAddition::stringWithFormat(
+            localized("There are %@ junk files needs to deeply clean by manual"), {CommonFunction::getSizeString(stayed)}),
         LabelStyle::KernStringWithCenter, ToolScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 13),
         ToolScreenStyle::secondaryColor());
     m_manuSizeText->setAlignment(Qt::AlignCenter);

@@ -93,7 +93,8 @@ public:
             if (module == OneScanModules::Duplicates)
                 if (auto running = worker.lock())
                     running->setFinish();
-            if (!page || scan != page->m_scanNumber || step < page->m_shownStep)
+            // Once stopped, no later module slides in.
+            if (!page || scan != page->m_scanNumber || step < page->m_shownStep || page->m_stop)
                 return;
             if (module == OneScanModules::Adware && page->m_adwareReturned)
                 return;
@@ -448,7 +449,18 @@ void OneScanVC::startScanAnimi(int module)
         group->addAnimation(move);
     }
     connect(group, &QAbstractAnimation::finished, this, done);
+    m_iconSlide = group;
     group->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void OneScanVC::endIconSlide()
+{
+    if (!m_iconSlide)
+        return;
+    // Jumps to the slide's end: the icon it brought stands centred.
+    m_iconSlide->setCurrentTime(m_iconSlide->duration());
+    if (m_iconSlide)
+        m_iconSlide->stop();
 }
 
 void OneScanVC::putHomeIcons()
@@ -504,6 +516,7 @@ void OneScanVC::stopDots()
 void OneScanVC::onStop()
 {
     stopDots();
+    endIconSlide();
     m_stop = true;
     m_progressView->setSpeed(0.1f);
     if (m_worker)
@@ -515,7 +528,9 @@ void OneScanVC::onStop()
 
 void OneScanVC::scanReturned(quint64 scan)
 {
-    const int wait = int((1.0 - m_progressView->currentProgress() + 0.1) * 1000);
+    // The bar runs to its end first, unless the scan was stopped: then the
+    // page says so at once.
+    const int wait = m_stop ? 0 : int((1.0 - m_progressView->currentProgress() + 0.1) * 1000);
     QPointer<OneScanVC> guard(this);
     Dispatch::after(m_delay->pause(wait), [guard, scan] {
         if (guard)

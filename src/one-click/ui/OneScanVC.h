@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractAnimation>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -101,6 +102,8 @@ private:
     void buildResultView();
     void showWelcome();
     void startScanAnimi(int module);
+    // Ends a module icon's slide where it was going.
+    void endIconSlide();
     void putHomeIcons();
     void updatePath();
     void pathUpdate(const QString &path);
@@ -147,6 +150,7 @@ private:
     QList<int> m_showDatas;
     QTimer *m_timer = nullptr;
     QPointer<CleanReportVC> m_reportVC;
+    QPointer<QAbstractAnimation> m_iconSlide;
 
     QWidget *m_scanView = nullptr;
     QWidget *m_iconStage = nullptr;

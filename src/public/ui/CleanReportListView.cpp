@@ -23,6 +23,8 @@ constexpr int sizeWidth = 90;
 const QColor titleColor(46, 46, 52);
 const QColor detailColor(128, 128, 138);
 const QColor sizeColor(88, 88, 98);
+// What stayed, in the red of the problem mark beside it.
+const QColor stayedColor(176, 52, 40);
 
 QString lastComponent(const QString &path)
 {
@@ -107,8 +109,24 @@ QString CleanReportListView::detailText(qint64 row) const
 
 QString CleanReportListView::sizeText(qint64 row) const
 {
-    const qint64 size = m_tracker.datas().at(row)->size();
+    const CleanData &line = *m_tracker.datas().at(row);
+    const qint64 size = line.size();
+    // A line the removal left in part: what went, then what stayed, as the report counts them.
+    if (tellsWhatStayed(row)) {
+        const auto filled = [](const char *key, qint64 bytes) {
+            return LanguageSetting::localizedString(QString::fromLatin1(key))
+                .replace(QStringLiteral("%@"), CommonFunction::getSizeString(bytes));
+        };
+        const QString stayed = filled("%@ stayed", line.sizeLeft());
+        return size > 0 ? filled("%@ removed", size) + QLatin1Char('\n') + stayed : stayed;
+    }
     return size > 0 ? CommonFunction::getSizeString(size) : QString();
+}
+
+bool CleanReportListView::tellsWhatStayed(qint64 row) const
+{
+    const CleanData &line = *m_tracker.datas().at(row);
+    return line.finish() && line.failed() && line.sizeLeft() >= 0;
 }
 
 QString CleanReportListView::statusImageName(qint64 row) const
@@ -163,6 +181,7 @@ void CleanReportListView::paintEvent(QPaintEvent *event)
     const QFont titleFont = FontMapping::font(QStringLiteral("Helvetica Neue"), 13);
     const QFont detailFont = FontMapping::systemFont(11);
     const QFont sizeFont = FontMapping::systemFont(12);
+    const QFont partFont = FontMapping::systemFont(11);
 
     const qint64 first = qMax<qint64>(0, event->rect().top() / rowHeight);
     const qint64 last = qMin<qint64>(count - 1, event->rect().bottom() / rowHeight);
@@ -176,7 +195,13 @@ void CleanReportListView::paintEvent(QPaintEvent *event)
         const QRect status = statusRect(row);
         const int sizeRight = status.left() - 16;
         const QString size = sizeText(row);
-        const int textRight = size.isEmpty() ? sizeRight : sizeRight - sizeWidth - 8;
+        // Two lines (what went, what stayed) take the room their words need.
+        const QStringList sizeLines = size.split(QLatin1Char('\n'));
+        const QFont &sizeShown = sizeLines.size() > 1 ? partFont : sizeFont;
+        int sizeRoom = sizeWidth;
+        for (const QString &part : sizeLines)
+            sizeRoom = qMax(sizeRoom, QFontMetrics(sizeShown).horizontalAdvance(part) + 2);
+        const int textRight = size.isEmpty() ? sizeRight : sizeRight - sizeRoom - 8;
         const QString detail = detailText(row);
 
         painter.setFont(titleFont);
@@ -191,10 +216,17 @@ void CleanReportListView::paintEvent(QPaintEvent *event)
             painter.drawText(detailRect, Qt::AlignLeft | Qt::AlignVCenter,
                 QFontMetrics(detailFont).elidedText(detail, Qt::ElideMiddle, detailRect.width()));
         }
-        if (!size.isEmpty()) {
+        if (sizeLines.size() > 1) {
+            painter.setFont(partFont);
+            for (int part = 0; part < 2; ++part) {
+                painter.setPen(part == 0 ? sizeColor : stayedColor);
+                painter.drawText(QRect(sizeRight - sizeRoom, rect.top() + 6 + part * 18, sizeRoom, 18), Qt::AlignRight | Qt::AlignVCenter,
+                    sizeLines.at(part));
+            }
+        } else if (!size.isEmpty()) {
             painter.setFont(sizeFont);
-            painter.setPen(sizeColor);
-            painter.drawText(QRect(sizeRight - sizeWidth, rect.top(), sizeWidth, rowHeight), Qt::AlignRight | Qt::AlignVCenter, size);
+            painter.setPen(tellsWhatStayed(row) ? stayedColor : sizeColor);
+            painter.drawText(QRect(sizeRight - sizeRoom, rect.top(), sizeRoom, rowHeight), Qt::AlignRight | Qt::AlignVCenter, size);
         }
 
         const QString statusImage = statusImageName(row);

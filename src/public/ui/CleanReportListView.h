@@ -39,7 +39,10 @@ public:
     // What a row shows.
     QString titleText(qint64 row) const;
     QString detailText(qint64 row) const;
+    // The size the line frees; for a line the removal left in part, what
+    // went and what stayed, on two lines.
     QString sizeText(qint64 row) const;
+    bool tellsWhatStayed(qint64 row) const;
     // "check-ok", "check-problem", a waiting frame, or empty for the current row.
     QString statusImageName(qint64 row) const;
 

@@ -1,12 +1,17 @@
+#include <QCoreApplication>
 #include <QLabel>
+#include <QScrollBar>
+#include <QTextDocument>
 
 #include "AdwareScreenFixture.h"
 #include "platform/RemovalStep.h"
 #include "public/CommonFunction.h"
 #include "public/LanguageSetting.h"
+#include "public/ui/DisableScrollView.h"
 #include "support/HeldStep.h"
 #include "support/LargeBundle.h"
 #include "support/PainterWarnings.h"
+#include "support/Settle.h"
 #include "support/TextFit.h"
 #include "uninstaller/StoppedRemoval.h"
 #include "uninstaller/ui/UninstallerReportViewController.h"
@@ -17,6 +22,13 @@ constexpr int kFiles = 3000;
 QString local(const QString &english)
 {
     return LanguageSetting::localizedString(english);
+}
+
+QString plainText(const QLabel *label)
+{
+    QTextDocument document;
+    document.setHtml(label->text());
+    return label->textFormat() == Qt::PlainText ? label->text() : document.toPlainText();
 }
 
 // A family with a Safari extension and a large helper application, found
@@ -34,6 +46,17 @@ protected:
         TestFiles::write(extension(), QByteArray(900, 's'));
         LargeBundle::make(helper(), "com.sprawl.helper", kFiles);
         inventory.addFrom({AdwareTestHome::systemRoot() + "/Applications"});
+    }
+
+    // REMOVE, then STOP once the helper's removal is halfway.
+    void removeAndStopInsideTheHelper()
+    {
+        HeldStep held(RemovalStep::Step::StopCheck, kFiles / 2);
+        click(screen()->removeButton());
+        ASSERT_TRUE(waitFor([&held] { return held.reached(); })) << "the removal never reached the helper's middle";
+        click(screen()->cleanStopButton());
+        held.release();
+        waitForRemovalEnd();
     }
 };
 } // namespace
@@ -54,12 +77,9 @@ TEST_P(AdwareStoppedRemoval, AStopInsideTheHelperIsReportedAndANewScanFindsIt)
     scanToSummary();
     ASSERT_NE(findingAt(helper()), nullptr);
 
-    HeldStep held(RemovalStep::Step::StopCheck, kFiles / 2);
-    click(screen()->removeButton());
-    ASSERT_TRUE(waitFor([&held] { return held.reached(); })) << "the removal never reached the helper's middle";
-    click(screen()->cleanStopButton());
-    held.release();
-    waitForRemovalEnd();
+    removeAndStopInsideTheHelper();
+    if (HasFatalFailure())
+        return;
 
     EXPECT_FALSE(QFileInfo::exists(extension()));
     EXPECT_TRUE(LargeBundle::looksWhole(helper()));
@@ -93,6 +113,91 @@ TEST_P(AdwareStoppedRemoval, AStopInsideTheHelperIsReportedAndANewScanFindsIt)
     scanToSummary();
     EXPECT_NE(findingAt(helper()), nullptr);
     painter.expectNone("adware stopped inside the helper");
+}
+
+// Two families, the Stop inside the first one's helper: the first family's
+// agent and support folder and the whole second family were chosen and
+// never reached. The report lists each of them beside the helper, each
+// stopped before it was removed, and counts them among what stayed.
+TEST_P(AdwareStoppedRemoval, WhatTheStopCameBeforeInBothFamiliesIsListedAndCounted)
+{
+    const QString lang = QString::fromLatin1(GetParam());
+    UserDefaults::standard().setValue("LanguageSetting", GetParam());
+    const QString agent = AdwareTestHome::writeAgent(
+        AdwareTestHome::userAgents() + "/com.sprawl.agent.plist", "com.sprawl.agent", helper() + "/Contents/MacOS/run");
+    const QString support = TestEnvironment::home() + "/Library/Application Support/Sprawl";
+    TestFiles::write(support + "/data.bin", QByteArray(40'000, 'd'));
+    const QString drizzle = TestEnvironment::home() + "/Library/Drizzle";
+    TestFiles::write(drizzle + "/cache.bin", QByteArray(30'000, 'z'));
+    const QString drizzleExtension = SearchApplications::safariExtensionsFolder() + "/Drizzle.safariextz";
+    TestFiles::write(drizzleExtension, QByteArray(700, 'e'));
+    AdwareTestHome::writeDefinitions(TestEnvironment::home() + "/adware.plist",
+        {AdwareTestHome::record("Sprawl",
+             {{"extensions", QVariantList{"sprawl"}}, {"launch", QVariantList{"com\\.sprawl\\..*"}},
+                 {"path", QVariantList{"~/Library/Application Support/Sprawl"}}}),
+            AdwareTestHome::record("Drizzle", {{"extensions", QVariantList{"drizzle"}}, {"path", QVariantList{"~/Library/Drizzle"}}})});
+    TestFiles::write(extension(), QByteArray(900, 's'));
+    LargeBundle::make(helper(), "com.sprawl.helper", kFiles);
+    inventory.addFrom({AdwareTestHome::systemRoot() + "/Applications"});
+    launch();
+    MainWindow *window = delegate->window();
+    // Tall enough for every row of what stayed: at the smallest height
+    // the report's list shows three and cuts the rest.
+    window->resize(window->minimumWidth(), 820);
+    scanToSummary();
+    const QStringList unreached = {agent, support, drizzleExtension, drizzle};
+    for (const QString &path : QStringList{helper()} + unreached) {
+        const AdwarePtr finding = findingAt(path);
+        ASSERT_NE(finding, nullptr) << "not found: " << path.toStdString();
+        ASSERT_TRUE(finding->isCheck()) << path.toStdString();
+    }
+    ASSERT_EQ(engine().adwares().first()->name(), "Sprawl");
+
+    removeAndStopInsideTheHelper();
+    if (HasFatalFailure())
+        return;
+    for (const QString &path : unreached)
+        EXPECT_TRUE(QFileInfo::exists(path)) << "went after the Stop: " << path.toStdString();
+
+    UninstallerReportViewController *report = screen()->uninstallProgressVC();
+    ASSERT_NE(report, nullptr);
+    QStringList listed;
+    for (const UninstallerReportViewController::LeftRow &row : report->cannotObjs()) {
+        listed << row.path;
+        EXPECT_EQ(row.reason, StoppedRemoval::reason()) << row.path.toStdString();
+    }
+    EXPECT_TRUE(listed.contains(helper()));
+    for (const QString &path : unreached)
+        EXPECT_TRUE(listed.contains(path)) << "not listed: " << path.toStdString();
+    EXPECT_EQ(listed.size(), 5);
+    const QString count = local("There are still %ld items need to remove by manual.").replace("%ld", "5");
+    EXPECT_EQ(plainText(report->reportCountText()), count);
+
+    click(report->bottomButton());
+    const QList<QWidget *> left = report->leftRows();
+    ASSERT_EQ(left.size(), 5);
+    for (QWidget *row : left)
+        EXPECT_EQ(row->toolTip(), local(StoppedRemoval::reason()));
+    saveScreenshot("adware-stopped-two-families-" + lang + ".png");
+    // The list shows four rows and scrolls to the fifth: what it scrolled
+    // out of view is not cut, so each end is looked at in turn.
+    ASSERT_TRUE(Settle::untilStill(window));
+    for (int end : {0, 1}) {
+        QScrollBar *bar = report->scrollView3()->verticalScrollBar();
+        bar->setValue(end == 0 ? bar->minimum() : bar->maximum());
+        QCoreApplication::processEvents();
+        for (const TextFit::Overflow &cut : TextFit::overflows(window)) {
+            const bool scrolledAway = cut.available == 0 && cut.widget.contains("DisableScrollView");
+            if (!scrolledAway)
+                ADD_FAILURE() << "adware items left after a Stop in two families, " << lang.toStdString() << ": \""
+                              << cut.text.toStdString() << "\" needs " << cut.needed << " px, has " << cut.available;
+        }
+    }
+    // What the Stop came before stays chosen for another try.
+    for (const QString &path : unreached) {
+        const AdwarePtr finding = findingAt(path);
+        EXPECT_TRUE(finding && finding->isCheck()) << path.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

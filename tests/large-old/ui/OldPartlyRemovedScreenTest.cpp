@@ -9,9 +9,13 @@
 #include "large-old/OldFileScan.h"
 #include "large-old/ui/OldCleanViewController.h"
 #include "large-old/ui/OldViewController.h"
+#include "platform/AccessRefusal.h"
 #include "platform/UserDefaults.h"
 #include "public/CommonFunction.h"
 #include "public/LanguageSetting.h"
+#include "public/StringAddition.h"
+#include "public/ui/CleanReportListView.h"
+#include "public/ui/CleanReportVC.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/ImageView.h"
 #include "support/DiskSnapshot.h"
@@ -112,6 +116,75 @@ TEST_P(OldPartlyRemovedScreenTest, TheTotalIsWhatWentAndTheLineSaysWhyTheRestSta
     EXPECT_EQ(panel->cannotRemoveMarks().first()->toolTip(), why);
     TextFit::expectFits(delegate->window(), "large and old done panel with a reason, " + language);
     saveScreenshot("old-part-removed-" + language + ".png");
+
+    // Its line in the log: what went and what stayed, the panel's figures.
+    const qint64 left = panel->datas().first()->size();
+    click(screen()->showLogButton());
+    ASSERT_TRUE(waitFor([this] { return screen()->cleanReportVC() && screen()->cleanReportVC()->isVisible(); }));
+    settle(screen()->view());
+    const auto filled = [](const char *key, qint64 bytes) {
+        return LanguageSetting::localizedString(QString::fromLatin1(key)).replace("%@", CommonFunction::getSizeString(bytes));
+    };
+    CleanReportListView *log = screen()->cleanReportVC()->listView();
+    EXPECT_EQ(log->statusImageName(0), "check-problem");
+    EXPECT_EQ(log->sizeText(0), filled("%@ removed", went) + "\n" + filled("%@ stayed", left));
+    saveScreenshot("old-part-removed-log-" + language + ".png");
 }
 
 INSTANTIATE_TEST_SUITE_P(Holders, OldPartlyRemovedScreenTest, PartRemoval::cases(), PartRemoval::caseName);
+
+namespace {
+
+class OldRefusedScreenTest : public OldScreenTest, public ::testing::WithParamInterface<const char *>
+{
+};
+
+} // namespace
+
+// A large file the system will not let go (its folder locked after the
+// scan): the done panel's "by manual" figure is the size that stayed, and
+// the file's line gives the permission as the reason, whole or, where the
+// line cuts it, whole in its tip.
+TEST_P(OldRefusedScreenTest, TheManualFigureIsWhatStayedAndTheWholeReasonShows)
+{
+    const QString language = QString::fromLatin1(GetParam());
+    UserDefaults::standard().setValue("LanguageSetting", language);
+    UserDefaults::standard().setBool(OldFileScan::kRemoveImmediateKey, true);
+    UserDefaults::standard().setBool(QStringLiteral("OldWarningHidden"), true);
+    LargeOldFixture::file("Downloads/refused/Recording-master.wav", 20'000'000, 300 * kDay);
+    launch();
+    delegate->window()->resize(delegate->window()->minimumSize());
+    scan();
+    openResults();
+    check("Recording-master.wav");
+    LockedFolder locked(home("Downloads/refused"));
+    if (!locked.locked())
+        GTEST_SKIP() << "folders cannot be locked here";
+    click(screen()->removeButton());
+    ASSERT_TRUE(waitFor([this] { return screen()->page() == OldViewController::DoneFace && !screen()->isDoing(); }))
+        << "the done panel never came";
+    settle(screen()->view());
+    locked.unlock();
+
+    OldCleanViewController *panel = screen()->cleanProgressVC();
+    const QString figure
+        = StringAddition::stringWithFormat(LanguageSetting::localizedString("There are %@ junk files needs to deeply clean by manual"),
+            {CommonFunction::getSizeString(20'000'000)});
+    EXPECT_EQ(QTextDocumentFragment::fromHtml(panel->manuSizeText()->text()).toPlainText(), figure);
+    const QString why = LanguageSetting::localizedString(AccessRefusal::reason());
+    ASSERT_EQ(panel->cannotRemoveReasons().size(), 1);
+    QLabel *reason = panel->cannotRemoveReasons().first();
+    EXPECT_TRUE(reason->isVisible());
+    if (reason->text() != why) {
+        EXPECT_TRUE(reason->text().endsWith(QChar(0x2026))) << reason->text().toStdString();
+        EXPECT_EQ(reason->toolTip(), why) << "a cut reason without its whole text in a tip";
+    }
+    EXPECT_EQ(panel->cannotRemoveMarks().first()->toolTip(), why);
+    TextFit::expectFits(delegate->window(), "large and old done panel after a refusal, " + language);
+    saveScreenshot("old-refused-done-" + language + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, OldRefusedScreenTest, ::testing::Values("en", "ja", "zh-Hans"), [](const ::testing::TestParamInfo<const char *> &info) {
+        return std::string(info.param) == "zh-Hans" ? std::string("zh") : std::string(info.param);
+    });

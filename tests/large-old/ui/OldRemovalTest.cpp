@@ -143,7 +143,8 @@ TEST_F(OldRemovalTest, StopDuringARemovalReportsWhatReallyWent)
     EXPECT_TRUE(plain(screen()->completeSizeText()).contains(CommonFunction::getSizeString(20 * mb)));
     EXPECT_FALSE(panel->isCleaning());
     EXPECT_FALSE(panel->marks().first()->isAnimating());
-    EXPECT_TRUE(panel->manuSizeText()->text().contains(CommonFunction::getSizeString(68 * mb)));
+    // What stayed of the checked files: the one the Stop came before.
+    EXPECT_TRUE(panel->manuSizeText()->text().contains(CommonFunction::getSizeString(60 * mb)));
     painter.expectNone("stopping a removal");
 }
 

@@ -174,7 +174,7 @@ TEST_F(OneScanPageTest, TheModuleShownIsTheOneTheWorkerRuns)
     {
     public:
         int pause(int milliseconds) const override { return milliseconds / 20; }
-        void sleep(int) override { QThread::yieldCurrentThread(); }
+        void sleep(int, const std::atomic<bool> *) override { QThread::yieldCurrentThread(); }
     };
     holdScan(OneScanModules::LargeOld);
     makePage();

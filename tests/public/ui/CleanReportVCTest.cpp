@@ -1,6 +1,7 @@
 #include "public/ui/CleanReportVC.h"
 #include "public/CleanData.h"
 #include "public/CleanReportDelegate.h"
+#include "public/CommonFunction.h"
 #include "public/ui/CleanReportListView.h"
 #include "public/ui/ImageAnimiView.h"
 #include "support/ManualClock.h"
@@ -151,6 +152,38 @@ TEST_F(ScreenFixture, ALineWithoutPathOrSizeShowsOnlyItsTitle)
     EXPECT_EQ(list->sizeText(1), "");
     EXPECT_EQ(list->detailText(0), lines[0]->path());
     EXPECT_EQ(list->sizeText(0), "184.3 MB");
+}
+
+// A failed line whose engine told what stayed shows what went over what
+// stayed; one that told nothing, or has not finished, keeps its size.
+TEST_F(ScreenFixture, ALinePartRemovedShowsWhatWentAndWhatStayed)
+{
+    const struct
+    {
+        const char *name;
+        bool finished, failed;
+        qint64 went, left;
+        const char *shown;
+    } cases[] = {
+        {"part removed", true, true, 324'100, 14'700'000, "324.1 KB removed\n14.7 MB stayed"},
+        {"nothing went", true, true, 0, 20'000'000, "20.0 MB stayed"},
+        {"all went beside a mount", true, true, 60'000'000, 0, "60.0 MB removed\n%0 stayed"},
+        {"failed, nothing told", true, true, 15'100'000, -1, "15.1 MB"},
+        {"removed", true, false, 15'100'000, 0, "15.1 MB"},
+        {"not finished yet", false, false, 15'100'000, 3, "15.1 MB"},
+    };
+    for (const auto &c : cases) {
+        CleanDataList lines = junkLines().mid(0, 1);
+        if (c.left >= 0)
+            lines[0]->setWhatWent(c.went, c.left);
+        else
+            lines[0]->setSize(c.went);
+        lines[0]->setFailed(c.failed);
+        lines[0]->setFinish(c.finished);
+        screen->setDatas(lines);
+        const QString shown = QString::fromUtf8(c.shown).replace("%0", CommonFunction::getSizeString(0));
+        EXPECT_EQ(screen->listView()->sizeText(0), shown) << c.name;
+    }
 }
 
 TEST_F(ScreenFixture, AnEmptyCleanEndsAtTheFirstPoll)

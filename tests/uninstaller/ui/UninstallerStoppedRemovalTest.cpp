@@ -8,12 +8,17 @@
 #include "platform/RemovalStep.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/AlertPanel.h"
+#include "public/CommonFunction.h"
 #include "public/LanguageSetting.h"
+#include "public/ui/CleanReportListView.h"
+#include "public/ui/CleanReportVC.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/IndexButton.h"
 #include "support/HeldStep.h"
 #include "support/LargeBundle.h"
 #include "support/PainterWarnings.h"
+#include "support/Settle.h"
+#include "support/TestFiles.h"
 #include "support/TextFit.h"
 #include "uninstaller/SearchApplications.h"
 #include "uninstaller/StoppedRemoval.h"
@@ -34,6 +39,17 @@ class UninstallerStoppedRemoval : public UninstallerScreenTest, public ::testing
 {
 protected:
     static QString sprawl() { return homePath("Applications/Sprawl.app"); }
+
+    // UNINSTALL, then STOP once the bundle's removal is halfway.
+    void removeAndStopInsideTheBundle()
+    {
+        HeldStep held(RemovalStep::Step::StopCheck, kFiles / 2);
+        click(screen()->unistallButton());
+        ASSERT_TRUE(waitFor([&held] { return held.reached(); })) << "the removal never reached the bundle's middle";
+        click(screen()->stopButton());
+        held.release();
+        waitForResult();
+    }
 };
 } // namespace
 
@@ -57,12 +73,9 @@ TEST_P(UninstallerStoppedRemoval, AStopInsideALargeApplicationIsReportedAndKeeps
     click(AppDetailViewController::checkBoxOf(list()->rows()[rowOf("Sprawl.app")]));
     ASSERT_EQ(itemNamed("Sprawl.app")->isSelected(), AppItem::All);
 
-    HeldStep held(RemovalStep::Step::StopCheck, kFiles / 2);
-    click(screen()->unistallButton());
-    ASSERT_TRUE(waitFor([&held] { return held.reached(); })) << "the removal never reached the bundle's middle";
-    click(screen()->stopButton());
-    held.release();
-    waitForResult();
+    removeAndStopInsideTheBundle();
+    if (HasFatalFailure())
+        return;
 
     EXPECT_TRUE(LargeBundle::looksWhole(sprawl()));
     EXPECT_LT(LargeBundle::filesIn(sprawl()), kFiles);
@@ -107,6 +120,90 @@ TEST_P(UninstallerStoppedRemoval, AStopInsideALargeApplicationIsReportedAndKeeps
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->isSelected(), AppItem::All);
     painter.expectNone("uninstaller stopped inside an application");
+}
+
+// The same Stop when the application has three checked leftovers the
+// removal never reached: the report lists each of them beside the
+// application, each stopped before it was removed, and the page's count of
+// what can not be removed includes them.
+TEST_P(UninstallerStoppedRemoval, LeftoversTheStopCameBeforeAreListedAndCounted)
+{
+    const QString lang = QString::fromLatin1(GetParam());
+    UserDefaults::standard().setValue("LanguageSetting", GetParam());
+    LargeBundle::make(sprawl(), "com.example.sprawl", kFiles);
+    const QStringList leftovers = {homePath("Library/Application Support/com.example.sprawl"),
+        homePath("Library/Caches/com.example.sprawl"), homePath("Library/Preferences/com.example.sprawl.plist")};
+    TestFiles::write(leftovers[0] + "/data.bin", QByteArray(100'000, 'd'));
+    TestFiles::write(leftovers[1] + "/cache.db", QByteArray(20'000, 'c'));
+    TestFiles::write(leftovers[2], QByteArray(10'000, 'p'));
+    AlertPanel::setResponder([](const AlertRequest &) { return AlertResult{0, false}; });
+    launch();
+    MainWindow *window = delegate->window();
+    // Tall enough for every row of what stayed: at the smallest height
+    // the report's list shows three and cuts the rest.
+    window->resize(window->minimumWidth(), 820);
+    scanToList();
+    screen()->removeSettingMenu()->actions()[1]->trigger();
+    click(AppDetailViewController::checkBoxOf(list()->rows()[rowOf("Sprawl.app")]));
+    const AppItemPtr item = itemNamed("Sprawl.app");
+    ASSERT_NE(item, nullptr);
+    QStringList checked;
+    for (const SubAppFileObjPtr &row : item->fileDatas())
+        if (row->isCheck())
+            checked << row->path();
+    for (const QString &leftover : leftovers)
+        ASSERT_TRUE(checked.contains(leftover)) << "not checked: " << leftover.toStdString();
+
+    removeAndStopInsideTheBundle();
+    if (HasFatalFailure())
+        return;
+    for (const QString &leftover : leftovers)
+        EXPECT_TRUE(QFileInfo::exists(leftover)) << "a leftover went after the Stop: " << leftover.toStdString();
+
+    UninstallerReportViewController *report = screen()->uninstallProgressVC();
+    ASSERT_NE(report, nullptr);
+    QStringList listed;
+    for (const UninstallerReportViewController::LeftRow &row : report->cannotObjs()) {
+        listed << row.path;
+        EXPECT_EQ(row.reason, StoppedRemoval::reason()) << row.path.toStdString();
+    }
+    EXPECT_TRUE(listed.contains(sprawl()));
+    for (const QString &leftover : leftovers)
+        EXPECT_TRUE(listed.contains(leftover)) << "not listed: " << leftover.toStdString();
+    EXPECT_EQ(listed.size(), 4);
+    QTextDocument summary;
+    summary.setHtml(screen()->cleanDetail4()->text());
+    EXPECT_TRUE(summary.toPlainText().contains(QRegularExpression("\\b4\\b[^0-9]*$"))) << summary.toPlainText().toStdString();
+
+    click(report->bottomButton());
+    const QList<QWidget *> left = report->leftRows();
+    ASSERT_EQ(left.size(), 4);
+    for (QWidget *row : left)
+        EXPECT_EQ(row->toolTip(), local(StoppedRemoval::reason()));
+    saveScreenshot("uninstaller-stopped-leftovers-" + lang + ".png");
+    TextFit::expectFitsWhenSettled(window, "uninstaller leftovers left after a Stop, " + lang);
+
+    // The application's line in the log: what went and what stayed, the report's figures.
+    qint64 stayed = 0;
+    for (const UninstallerReportViewController::LeftRow &row : report->cannotObjs())
+        stayed += row.size;
+    const auto filled
+        = [](const char *key, qint64 bytes) { return local(QString::fromLatin1(key)).replace("%@", CommonFunction::getSizeString(bytes)); };
+    ASSERT_NE(screen()->cleanReportVC(), nullptr);
+    EXPECT_EQ(
+        screen()->cleanReportVC()->listView()->sizeText(0), filled("%@ removed", report->size()) + "\n" + filled("%@ stayed", stayed));
+    click(screen()->showLogButton());
+    ASSERT_TRUE(waitFor([this] { return screen()->state() == UnistallViewController::Log && !screen()->isAnimil(); }));
+    ASSERT_TRUE(Settle::untilStill(window));
+    saveScreenshot("uninstaller-stopped-log-" + lang + ".png");
+    click(screen()->hideLogButton());
+    ASSERT_TRUE(waitFor([this] { return screen()->state() == UnistallViewController::Result && !screen()->isAnimil(); }));
+
+    // All of it stays chosen for another try.
+    click(screen()->doneButton());
+    ASSERT_TRUE(waitFor([this] { return screen()->state() == UnistallViewController::List && !screen()->isAnimil(); }));
+    for (const SubAppFileObjPtr &row : itemNamed("Sprawl.app")->fileDatas())
+        EXPECT_TRUE(!leftovers.contains(row->path()) || row->isCheck()) << row->path().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
