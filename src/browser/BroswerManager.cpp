@@ -1,9 +1,6 @@
 #include "browser/BroswerManager.h"
 
 #include <QSemaphore>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include "browser/CookieManager.h"
 #include "browser/FaviconLoader.h"
@@ -137,15 +134,6 @@ QList<BroswerManager::UnreadableStore> unreadableOf(const QList<StoreOf> &stores
     return found;
 }
 
-// Hands the memory freed by dropped results back to the system: the
-// allocator keeps freed blocks of a million visits otherwise.
-void giveMemoryBack()
-{
-#ifdef __GLIBC__
-    ::malloc_trim(0);
-#endif
-}
-
 // The stores whose rows a scan reads, as one list.
 QList<SqliteDatabase *> rowStores()
 {
@@ -210,7 +198,7 @@ bool BroswerManager::scan()
         m_unreadableStores.clear();
         m_cookieRefused.clear();
     }
-    giveMemoryBack();
+    ReadBudget::giveMemoryBack();
     // What the rows of every store hold together; the last scan's results
     // are dropped, so it starts whole.
     ReadBudget budget(ReadBudget::kScanBytes);
@@ -289,7 +277,7 @@ bool BroswerManager::scan()
         m_unreadableStores = unread;
     }
     // The rows of a store refused midway were freed.
-    giveMemoryBack();
+    ReadBudget::giveMemoryBack();
     m_isScanning = false;
     return true;
 }
@@ -371,7 +359,7 @@ bool BroswerManager::clean()
     });
     postCleanFinish({8, 10, 11, 12, 13, 9});
     // The removed items left the results.
-    giveMemoryBack();
+    ReadBudget::giveMemoryBack();
     m_isCleaning = false;
     return true;
 }

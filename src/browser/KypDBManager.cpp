@@ -2,6 +2,7 @@
 
 #include "platform/ConsoleLog.h"
 #include "platform/JunkFolderWalk.h"
+#include "platform/ReadBudget.h"
 #include "public/CommonFunction.h"
 #include "public/FileManagerAddation.h"
 #include "public/QueueAddition.h"
@@ -88,8 +89,10 @@ KypDBManager::Listing::Listing(KypDBManager &store, const std::atomic<bool> *sto
 KypDBManager::Listing::~Listing()
 {
     m_store.m_db.setStop(nullptr);
-    if (m_store.m_readFailed)
+    if (m_store.m_readFailed) {
         m_store.m_db.giveBackReadShare(m_shareBefore);
+        ReadBudget::giveMemoryBack();
+    }
 }
 
 void KypDBManager::noteReadFailure()

@@ -26,7 +26,13 @@ public:
     // What a QByteArray of `bytes` holds.
     static constexpr qint64 heldBlob(qint64 bytes) { return bytes > 0 ? bytes + kTextOverhead : 0; }
 
+    // Large blocks (a long text of a row) are from now on mapped on their
+    // own, so a freed one goes back to the system at once, whichever thread
+    // frees it, instead of staying in that thread's arena.
     explicit ReadBudget(qint64 total);
+    // Hands what the allocator holds freed (rows of a store refused midway,
+    // results dropped) back to the system.
+    static void giveMemoryBack();
     ReadBudget(const ReadBudget &) = delete;
     ReadBudget &operator=(const ReadBudget &) = delete;
 
@@ -37,7 +43,7 @@ public:
     qint64 used() const { return m_used.load(); }
 
 private:
-    static constexpr qint64 kTextOverhead = 40;
+    static constexpr qint64 kTextOverhead = 32;
 
     const qint64 m_total;
     std::atomic<qint64> m_used{0};

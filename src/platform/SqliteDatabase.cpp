@@ -284,8 +284,9 @@ bool SqliteDatabase::step(const QString &sql, const QVariantList &arguments, con
     QVariantList values(count);
     int rc = SQLITE_ROW;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-        // What the row holds once handed over: a text as a QString.
-        qint64 held = qint64(sizeof(QVariant)) * count + heldPerRow;
+        // What the row holds once handed over: a text as a QString, and what
+        // the row becomes (its values, when the caller does not say).
+        qint64 held = heldPerRow > 0 ? heldPerRow : qint64(sizeof(QVariant)) * count;
         for (int c = 0; c < count; ++c) {
             QVariant &value = values[c];
             switch (sqlite3_column_type(statement, c)) {

@@ -71,7 +71,7 @@ bool SqliteGuard::takeRow(qint64 bytes)
         m_end = End::Stopped;
     else if (++m_rows > m_budget.rows)
         m_end = End::OverBudget;
-    else if (m_bytes > m_budget.bytes)
+    else if (!m_budget.shared && m_bytes > m_budget.bytes)
         m_end = End::TooLarge;
     else if (!takeShared(bytes))
         m_end = End::TooLarge;

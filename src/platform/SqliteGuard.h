@@ -48,7 +48,8 @@ public:
         qint64 steps = kStepBudget;
         qint64 rows = kRowBudget;
         qint64 bytes = kByteBudget;
-        // Shared with the other stores of the scan; none when nullptr.
+        // Shared with the other stores of the scan, in place of `bytes`;
+        // none when nullptr.
         ReadBudget *shared = nullptr;
     };
 
