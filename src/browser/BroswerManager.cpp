@@ -276,8 +276,6 @@ bool BroswerManager::scan()
         m_unreadable = inBrowserOrder(unreadable);
         m_unreadableStores = unread;
     }
-    // The rows of a store refused midway were freed.
-    ReadBudget::giveMemoryBack();
     m_isScanning = false;
     return true;
 }
