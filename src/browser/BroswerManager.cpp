@@ -11,6 +11,7 @@
 #include "platform/Dispatch.h"
 #include "platform/FileRemover.h"
 #include "platform/NotificationCenter.h"
+#include "platform/ReadBudget.h"
 #include "platform/ScannedIdentity.h"
 #include "platform/SharedInstance.h"
 #include "public/ItemSort.h"
@@ -133,6 +134,15 @@ QList<BroswerManager::UnreadableStore> unreadableOf(const QList<StoreOf> &stores
     return found;
 }
 
+// The stores whose rows a scan reads, as one list.
+QList<SqliteDatabase *> rowStores()
+{
+    CookieManager &cookies = CookieManager::shareCookie();
+    HistoryManager &history = HistoryManager::shareHistory();
+    return {&cookies.chromeCookieDB().db(), &cookies.firefoxCookieDB().db(), &history.chromeHistoryDB().db(),
+        &history.firefoxCookieDB().db(), &TopsiteManager::shareTopsite().chromeTopsitDB().db()};
+}
+
 // Runs the tasks side by side on the global queue and waits for all of them.
 void runGroup(const QList<std::function<void()>> &tasks)
 {
@@ -189,6 +199,13 @@ bool BroswerManager::scan()
         m_cookieRefused.clear();
         m_uncleanedStores.clear();
     }
+    ReadBudget::giveMemoryBack();
+    // What the rows of every store hold together; the last scan's results
+    // are dropped, so it starts whole.
+    ReadBudget budget(ReadBudget::kScanBytes);
+    const QList<SqliteDatabase *> stores = rowStores();
+    for (SqliteDatabase *store : stores)
+        store->setReadBudget(&budget);
     CookieManager &cookies = CookieManager::shareCookie();
     cookies.loadBadCookie();
     FaviconLoader::loader().loadData();
@@ -244,9 +261,11 @@ bool BroswerManager::scan()
         lister(10),
         lister(13),
     });
+    for (SqliteDatabase *store : stores)
+        store->setReadBudget(nullptr);
     const QSet<QString> unreadable = cookies.unreadableBrowsers() + history.unreadableBrowsers()
         + (topsites.chromeUnreadable() ? QSet<QString>{QStringLiteral("Chrome")} : QSet<QString>());
-    const QList<UnreadableStore> stores = unreadableOf({
+    const QList<UnreadableStore> unread = unreadableOf({
         {QStringLiteral("Chrome"), QStringLiteral("cookies"), &cookies.chromeCookieDB()},
         {QStringLiteral("Chrome"), QStringLiteral("history"), &history.chromeHistoryDB()},
         {QStringLiteral("Chrome"), QStringLiteral("top sites"), &topsites.chromeTopsitDB()},
@@ -256,7 +275,7 @@ bool BroswerManager::scan()
     {
         QMutexLocker locker(&m_lock);
         m_unreadable = inBrowserOrder(unreadable);
-        m_unreadableStores = stores;
+        m_unreadableStores = unread;
     }
     m_isScanning = false;
     return true;
@@ -339,6 +358,8 @@ bool BroswerManager::clean()
             addCleanTotle(bytes);
     });
     postCleanFinish({8, 10, 11, 12, 13, 9});
+    // The removed items left the results.
+    ReadBudget::giveMemoryBack();
     m_isCleaning = false;
     return true;
 }

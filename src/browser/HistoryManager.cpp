@@ -162,18 +162,27 @@ int HistoryManager::removeHistory(ScaneOuputObjectList &days, QRecursiveMutex *l
     KypDBManager::WriteBatch chrome(m_chromeHistoryDB, stop);
     KypDBManager::WriteBatch firefox(m_firefoxCookieDB, stop);
     QSet<const ScaneOuputObject *> pending[3];
+    // Chrome's pages all at once: one statement per table, however many.
+    QList<const ScaneOuputObject *> chromeVisits;
+    for (const ScaneOuputObjectPtr &day : std::as_const(days)) {
+        for (const ScaneOuputObjectPtr &visit : day->subObjects()) {
+            if (visit->isCheck() && visit->countryName() == QLatin1String("Chrome"))
+                chromeVisits.append(visit.get());
+        }
+    }
+    std::optional<QList<bool>> chromeDeleted;
+    if (!chromeVisits.isEmpty()) {
+        chrome.run([&] {
+            chromeDeleted = m_chromeHistoryDB.deleteChromePages(chromeVisits);
+            return chromeDeleted ? 1 : -1;
+        });
+    }
     for (const ScaneOuputObjectPtr &day : std::as_const(days)) {
         for (const ScaneOuputObjectPtr &visit : day->subObjects()) {
             if (!visit->isCheck())
                 continue;
             const QString browser = visit->countryName();
-            if (browser == QLatin1String("Chrome")) {
-                if (chrome.run([&] {
-                        return m_chromeHistoryDB.deleteHistory(visit->path(), visit->name(), visit->lastDate(), QStringLiteral("chrome"));
-                    })
-                    > 0)
-                    pending[Chrome].insert(visit.get());
-            } else if (browser == QLatin1String("Firefox")) {
+            if (browser == QLatin1String("Firefox")) {
                 if (firefox.run([&] {
                         return m_firefoxCookieDB.deleteHistoryWithID(visit->place_id(), visit->lastDate(), QStringLiteral("firefox"));
                     })
@@ -182,8 +191,12 @@ int HistoryManager::removeHistory(ScaneOuputObjectList &days, QRecursiveMutex *l
             }
         }
     }
-    if (chrome.commit())
-        removed.unite(pending[Chrome]);
+    if (chrome.commit() && chromeDeleted) {
+        for (qsizetype at = 0; at < chromeDeleted->size(); ++at) {
+            if (chromeDeleted->at(at))
+                removed.insert(chromeVisits.at(at));
+        }
+    }
     if (firefox.commit())
         removed.unite(pending[Firefox]);
     const auto wasRemoved = [&removed](const ScaneOuputObjectPtr &visit) { return removed.contains(visit.get()); };

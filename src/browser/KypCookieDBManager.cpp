@@ -68,16 +68,26 @@ QStringList KypCookieDBManager::getData(const QString &type, const std::atomic<b
         noteReadFailure(m_db.hadError() ? m_db.reason() : SqliteDatabase::Reason::NotATable);
         return {};
     }
+    // Each row's domain in the list, in the set of those seen and, when it is
+    // new, as an item: counted first, so a store that could never fit the
+    // scan's budget is refused before a row is read.
+    constexpr qint64 kDomainHeld = kItemHeld + 64;
+    const qint64 count = rowsThatFit(table, kDomainHeld);
+    if (count < 0)
+        return {};
     // Rows straight into texts: a map per row cost more than the select.
     QStringList domains;
+    domains.reserve(count);
     qsizetype rows = 0;
-    const bool read
-        = forEachRowBySQL(QStringLiteral("select %1 as domain from %2").arg(column, table), {}, [&domains, &rows](const QVariantList &row) {
-              ++rows;
-              if (!row.at(0).isNull())
-                  domains.append(row.at(0).toString());
-              return true;
-          });
+    const bool read = forEachRowBySQL(
+        QStringLiteral("select %1 as domain from %2").arg(column, table), {},
+        [&domains, &rows](const QVariantList &row) {
+            ++rows;
+            if (!row.at(0).isNull())
+                domains.append(row.at(0).toString());
+            return true;
+        },
+        kDomainHeld);
     if (!read) {
         domains.clear();
         rows = 0;

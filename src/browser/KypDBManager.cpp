@@ -2,6 +2,7 @@
 
 #include "platform/ConsoleLog.h"
 #include "platform/JunkFolderWalk.h"
+#include "platform/ReadBudget.h"
 #include "public/CommonFunction.h"
 #include "public/FileManagerAddation.h"
 #include "public/QueueAddition.h"
@@ -49,7 +50,7 @@ QList<QVariantMap> KypDBManager::getDataBySQL(const QString &sql, const QVariant
 }
 
 bool KypDBManager::forEachRowBySQL(
-    const QString &sql, const QVariantList &arguments, const std::function<bool(const QVariantList &values)> &row)
+    const QString &sql, const QVariantList &arguments, const std::function<bool(const QVariantList &values)> &row, qint64 heldPerRow)
 {
     SqliteDatabase::Session session(m_db, SqliteDatabase::ReadOnly);
     if (!session.isOpen()) {
@@ -57,7 +58,7 @@ bool KypDBManager::forEachRowBySQL(
         return false;
     }
     m_db.setShouldCacheStatements(true);
-    if (m_db.forEachRow(sql, arguments, row))
+    if (m_db.forEachRow(sql, arguments, row, heldPerRow))
         return true;
     noteReadFailure();
     return false;
@@ -78,6 +79,7 @@ QStringList KypDBManager::columnsOf(const QString &table)
 
 KypDBManager::Listing::Listing(KypDBManager &store, const std::atomic<bool> *stop)
     : m_store(store)
+    , m_shareBefore(store.m_db.readShare())
 {
     m_store.m_readFailed = false;
     m_store.m_readFailure = int(SqliteDatabase::Reason::None);
@@ -87,6 +89,10 @@ KypDBManager::Listing::Listing(KypDBManager &store, const std::atomic<bool> *sto
 KypDBManager::Listing::~Listing()
 {
     m_store.m_db.setStop(nullptr);
+    if (m_store.m_readFailed) {
+        m_store.m_db.giveBackReadShare(m_shareBefore);
+        ReadBudget::giveMemoryBack();
+    }
 }
 
 void KypDBManager::noteReadFailure()
@@ -109,6 +115,19 @@ bool KypDBManager::requireTables(const QStringList &tables)
         return true;
     noteReadFailure();
     return false;
+}
+
+qint64 KypDBManager::rowsThatFit(const QString &table, qint64 heldPerRow)
+{
+    qint64 rows = 0;
+    const bool counted = m_db.forEachRow(QStringLiteral("select count(*) from %1").arg(table), {}, [&rows](const QVariantList &row) {
+        rows = row.value(0).toLongLong();
+        return true;
+    });
+    if (counted && m_db.fitsReadBudget(rows, heldPerRow))
+        return rows;
+    noteReadFailure();
+    return -1;
 }
 
 bool KypDBManager::deleteDataBySQL(const QString &sql, const QVariantList &arguments)

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/SqliteDatabase.h"
+#include "public/ScaneOuputObject.h"
 
 // What the cookie, history and top-site database stores share: the handle
 // made at a path found once, the "~/" path form, the search for a profile's
@@ -39,7 +40,9 @@ public:
     QList<QVariantMap> getDataBySQL(const QString &sql, const QVariantList &arguments = {});
     // The rows one by one as values in column order (SqliteDatabase::forEachRow);
     // false when the store could not be opened or the query failed (both logged).
-    bool forEachRowBySQL(const QString &sql, const QVariantList &arguments, const std::function<bool(const QVariantList &values)> &row);
+    // `heldPerRow` as SqliteDatabase::forEachRow counts it.
+    bool forEachRowBySQL(const QString &sql, const QVariantList &arguments, const std::function<bool(const QVariantList &values)> &row,
+        qint64 heldPerRow = 0);
     // True when the update ran; false when the store could not be opened or
     // the update failed ("Err %d: %@" logged). changedRows() tells how many
     // rows it took out.
@@ -112,8 +115,14 @@ public:
     };
 
 protected:
+    // What each row a listing turns into an item holds besides its texts:
+    // the item, its shared pointer's block and the allocator's share, and its
+    // places in the reader's list and the one it ends in.
+    static constexpr qint64 kItemHeld = qint64(sizeof(ScaneOuputObject)) + 64;
+
     // A listing holds one while it runs: readFailed() then tells of that
-    // listing only, and a Stop (the flag given) ends its every statement.
+    // listing only, and a Stop (the flag given) ends its every statement. A
+    // listing that failed gives back what its rows took of the scan's budget.
     class Listing
     {
     public:
@@ -124,6 +133,7 @@ protected:
 
     private:
         KypDBManager &m_store;
+        const qint64 m_shareBefore;
     };
     // Notes a failed read of a store that is there, with the store's reason.
     void noteReadFailure();
@@ -131,6 +141,11 @@ protected:
     // Refuses the store unless every name is a table of it (noted as a failed
     // read). The caller holds the store open (a Session).
     bool requireTables(const QStringList &tables);
+    // The rows of the table (counted by SQLite, nothing read), or -1 when the
+    // store is refused because that many rows of `heldPerRow` each would not
+    // fit what is left of the scan's budget, or cannot be counted (noted as a
+    // failed read). The caller holds the store open.
+    qint64 rowsThatFit(const QString &table, qint64 heldPerRow);
 
 protected:
     SqliteDatabase m_db;

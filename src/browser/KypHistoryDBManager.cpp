@@ -10,6 +10,37 @@
 namespace {
 // Microseconds between 1601-01-01 and 1970-01-01.
 constexpr qint64 kChromeEpochOffset = 11644473600000000LL;
+// The rows of a Chrome page (its urls id bound as "= ?") by table: what
+// refers to the page's visits goes before the visits, what refers to its
+// segments before the segments.
+const QList<QPair<QString, QString>> &chromePageRows()
+{
+    static const QList<QPair<QString, QString>> kRows{
+        {QStringLiteral("visit_source"), QStringLiteral("delete from %1 where id in (select id from visits where url = ?)")},
+        {QStringLiteral("content_annotations"), QStringLiteral("delete from %1 where visit_id in (select id from visits where url = ?)")},
+        {QStringLiteral("context_annotations"), QStringLiteral("delete from %1 where visit_id in (select id from visits where url = ?)")},
+        {QStringLiteral("clusters_and_visits"), QStringLiteral("delete from %1 where visit_id in (select id from visits where url = ?)")},
+        {QStringLiteral("visits"), QStringLiteral("delete from %1 where url = ?")},
+        {QStringLiteral("segment_usage"), QStringLiteral("delete from %1 where segment_id in (select id from segments where url_id = ?)")},
+        {QStringLiteral("segments"), QStringLiteral("delete from %1 where url_id = ?")},
+        {QStringLiteral("keyword_search_terms"), QStringLiteral("delete from %1 where url_id = ?")},
+        {QStringLiteral("visited_links"), QStringLiteral("delete from %1 where link_url_id = ?")},
+        {QStringLiteral("urls"), QStringLiteral("delete from %1 where id = ?")},
+    };
+    return kRows;
+}
+
+// A visited place's entry in the order of the visits, and its slot.
+constexpr qint64 kPlaceHeld = 64;
+
+// A stored last visit as the item keeps it: a number as a number.
+void setLast(ScaneOuputObject &item, const QVariant &time)
+{
+    if (time.typeId() == QMetaType::LongLong)
+        item.setLastTime(time.toLongLong());
+    else
+        item.setLastDate(time.toString());
+}
 } // namespace
 
 void KypHistoryDBManager::connectDatabase(const QString &type)
@@ -39,14 +70,23 @@ ScaneOuputObjectList KypHistoryDBManager::getData(const QString &type, const std
         SqliteDatabase::Session session(m_db, SqliteDatabase::ReadOnly);
         if (!requireTables({QStringLiteral("urls")}))
             return items;
+        // Counted first: a store whose rows could never fit the scan's budget
+        // is refused before a row is read.
+        const qint64 rows = rowsThatFit(QStringLiteral("urls"), kItemHeld);
+        if (rows < 0)
+            return items;
+        items.reserve(rows);
         LocalDayCache days;
-        // Rows go straight into items: maps for a hundred thousand rows cost more than the select.
-        const bool read
-            = forEachRowBySQL(QStringLiteral("select distinct url, title,visit_count,last_visit_time from %1").arg(QStringLiteral("urls")),
-                {}, [&items, &days](const QVariantList &row) {
-                    items.append(chromeItem(row.at(0), row.at(1), row.at(3), days));
-                    return true;
-                });
+        // Rows go straight into items: maps for a hundred thousand rows cost
+        // more than the select. One item per row, as Chrome keeps one row per
+        // address: a DISTINCT held every row's texts a second time in SQLite.
+        const bool read = forEachRowBySQL(
+            QStringLiteral("select url, title, last_visit_time from %1").arg(QStringLiteral("urls")), {},
+            [&items, &days](const QVariantList &row) {
+                items.append(chromeItem(row.at(0), row.at(1), row.at(2), days));
+                return true;
+            },
+            kItemHeld);
         if (!read) {
             ConsoleLog::log(QStringLiteral("Chrome history: the store could not be read"));
             items.clear();
@@ -63,7 +103,7 @@ ScaneOuputObjectPtr KypHistoryDBManager::chromeItem(const QVariant &url, const Q
     auto item = ScaneOuputObject::create();
     item->setPath(url.toString());
     item->setName(title.toString());
-    item->setLastDate(time.toString());
+    setLast(*item, time);
     item->setDateStr(chromeDay(time.toLongLong(), &days));
     return item;
 }
@@ -91,14 +131,16 @@ ScaneOuputObjectList KypHistoryDBManager::firefoxVisits(const std::atomic<bool> 
     // The visited places in the order of their visits, each with its place in that order.
     QHash<qint64, qsizetype> order;
     const bool listed = forEachRowBySQL(
-        QStringLiteral("select distinct place_id from %1").arg(QStringLiteral("moz_historyvisits")), {}, [&order](const QVariantList &row) {
+        QStringLiteral("select distinct place_id from %1").arg(QStringLiteral("moz_historyvisits")), {},
+        [&order](const QVariantList &row) {
             const QVariant &id = row.at(0);
             if (!id.isNull() && !order.contains(id.toLongLong())) {
                 const qsizetype next = order.size();
                 order.insert(id.toLongLong(), next);
             }
             return true;
-        });
+        },
+        kPlaceHeld);
     if (!listed || order.isEmpty() || (stop && *stop))
         return items; // a failure is logged
     // Every visited place in one select (one per place costs a lock and a
@@ -111,7 +153,8 @@ ScaneOuputObjectList KypHistoryDBManager::firefoxVisits(const std::atomic<bool> 
         QStringLiteral("select id, url, title, case when last_visit_date is null then (select max(visit_date) from %1 where place_id = "
                        "%2.id) else last_visit_date end as last_visit_date from %2 where id in (select place_id from %1)")
             .arg(QStringLiteral("moz_historyvisits"), QStringLiteral("moz_places")),
-        {}, [&order, &inOrder, &days, stop](const QVariantList &row) {
+        {},
+        [&order, &inOrder, &days, stop](const QVariantList &row) {
             const qint64 place = row.at(0).toLongLong();
             const auto at = order.constFind(place);
             if (at == order.cend() || inOrder.at(*at))
@@ -123,11 +166,12 @@ ScaneOuputObjectList KypHistoryDBManager::firefoxVisits(const std::atomic<bool> 
             item->setPath(url);
             item->setName(title.isNull() || title.toString().isEmpty() ? url : title.toString());
             item->setPlace_id(place);
-            item->setLastDate(time.toString());
+            setLast(*item, time);
             item->setDateStr(firefoxDay(time.toLongLong(), &days));
             inOrder[*at] = std::move(item);
             return !(stop && *stop);
-        });
+        },
+        kItemHeld);
     if (!read || (stop && *stop))
         return items; // logged
     items.reserve(inOrder.size());
@@ -164,24 +208,10 @@ int KypHistoryDBManager::deleteHistory(const QString &url, const QString &title,
         QStringLiteral("select id from urls where url = ? and last_visit_time = ?"), {url, isNumber ? QVariant(time) : QVariant(lastDate)});
     if (!ids)
         return -1;
-    // What refers to the page's visits goes before the visits, what refers to
-    // its segments before the segments.
-    static const QList<QPair<QString, QString>> kRows{
-        {QStringLiteral("visit_source"), QStringLiteral("delete from %1 where id in (select id from visits where url = ?)")},
-        {QStringLiteral("content_annotations"), QStringLiteral("delete from %1 where visit_id in (select id from visits where url = ?)")},
-        {QStringLiteral("context_annotations"), QStringLiteral("delete from %1 where visit_id in (select id from visits where url = ?)")},
-        {QStringLiteral("clusters_and_visits"), QStringLiteral("delete from %1 where visit_id in (select id from visits where url = ?)")},
-        {QStringLiteral("visits"), QStringLiteral("delete from %1 where url = ?")},
-        {QStringLiteral("segment_usage"), QStringLiteral("delete from %1 where segment_id in (select id from segments where url_id = ?)")},
-        {QStringLiteral("segments"), QStringLiteral("delete from %1 where url_id = ?")},
-        {QStringLiteral("keyword_search_terms"), QStringLiteral("delete from %1 where url_id = ?")},
-        {QStringLiteral("visited_links"), QStringLiteral("delete from %1 where link_url_id = ?")},
-        {QStringLiteral("urls"), QStringLiteral("delete from %1 where id = ?")},
-    };
     int pages = 0;
     for (const QVariantMap &row : *ids) {
         const QVariant id = row.value(QStringLiteral("id"));
-        for (const auto &[table, sql] : kRows) {
+        for (const auto &[table, sql] : chromePageRows()) {
             const int rows = deleteIfTable(table, sql, {id});
             if (rows < 0)
                 return -1;
@@ -190,6 +220,50 @@ int KypHistoryDBManager::deleteHistory(const QString &url, const QString &title,
         }
     }
     return pages;
+}
+
+std::optional<QList<bool>> KypHistoryDBManager::deleteChromePages(const QList<const ScaneOuputObject *> &visits)
+{
+    SqliteDatabase::Session session(m_db, SqliteDatabase::ReadWrite);
+    if (!session.isOpen())
+        return std::nullopt;
+    // The ids of the pages to go, in a table of the connection's own (in
+    // memory): nothing of the store is written for it.
+    const QString gone = QStringLiteral("temp.moravel_gone_pages");
+    if (!deleteDataBySQL(QStringLiteral("create temp table if not exists moravel_gone_pages(id integer primary key)"))
+        || !deleteDataBySQL(QStringLiteral("delete from %1").arg(gone)))
+        return std::nullopt;
+    QList<bool> deleted;
+    deleted.reserve(visits.size());
+    const QString add = QStringLiteral("insert or ignore into %1 select id from urls where url = ?1 and last_visit_time = ?2").arg(gone);
+    const QString had
+        = QStringLiteral("select 1 from urls where url = ?1 and last_visit_time = ?2 and id in (select id from %1) limit 1").arg(gone);
+    for (const ScaneOuputObject *visit : visits) {
+        const QString lastDate = visit->lastDate();
+        bool isNumber = false;
+        const qint64 time = lastDate.toLongLong(&isNumber);
+        const QVariantList page{visit->path(), isNumber ? QVariant(time) : QVariant(lastDate)};
+        if (!deleteDataBySQL(add, page))
+            return std::nullopt;
+        bool found = changedRows() > 0;
+        if (!found) {
+            // A row alike another page's: its id is there already.
+            const auto rows = m_db.executeQuery(had, page);
+            if (!rows)
+                return std::nullopt;
+            found = !rows->isEmpty();
+        }
+        deleted.append(found);
+    }
+    for (const auto &[table, sql] : chromePageRows()) {
+        QString all = sql;
+        all.replace(QLatin1String("= ?"), QStringLiteral("in (select id from %1)").arg(gone));
+        if (deleteIfTable(table, all, {}) < 0)
+            return std::nullopt;
+    }
+    if (!deleteDataBySQL(QStringLiteral("drop table %1").arg(gone)))
+        return std::nullopt;
+    return deleted;
 }
 
 int KypHistoryDBManager::deleteHistoryWithID(qint64 placeID, const QString &lastDate, const QString &type)

@@ -26,6 +26,13 @@ public:
     // The pages deleted (0 when the page was visited again since), or -1
     // when a delete failed. Runs inside the caller's transaction when one is open.
     int deleteHistory(const QString &url, const QString &title, const QString &lastDate, const QString &type);
+    // Deletes the Chrome pages of these visit items (address and last visit
+    // time as listed) as deleteHistory deletes one, with one statement per
+    // table for all of them: a history of a million pages is cleaned in
+    // seconds. For each visit whether its page was deleted (not when visited
+    // again since); nothing when a statement failed. Runs inside the caller's
+    // transaction when one is open.
+    std::optional<QList<bool>> deleteChromePages(const QList<const ScaneOuputObject *> &visits);
     // Deletes the Firefox visits of the place, and the place itself unless a
     // bookmark, keyword or annotation keeps it; a kept place is left unvisited
     // (no visit count, no last visit, frecency to be computed again). Origins

@@ -1,6 +1,7 @@
 #include "browser/KypTopsitDBManager.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 #include "platform/ConsoleLog.h"
 
@@ -41,8 +42,41 @@ ScaneOuputObjectList KypTopsitDBManager::getData(const QString &type, const std:
         noteReadFailure(m_db.hadError() ? m_db.reason() : SqliteDatabase::Reason::NotATable);
         return {};
     }
-    const QList<QVariantMap> rows = getDataBySQL(QStringLiteral("select distinct url, title from %1").arg(table));
-    return parseDataByDic(rows, type);
+    // Each row becomes an item keeping the row as stored (two map entries).
+    constexpr qint64 kSiteHeld = kItemHeld + 128;
+    if (rowsThatFit(table, kSiteHeld) < 0)
+        return {};
+    // Rows alike are one site. Told apart here, on the texts the items share:
+    // a DISTINCT held every row's texts a second time in SQLite.
+    ScaneOuputObjectList items;
+    QSet<QPair<QString, QString>> seen;
+    const bool read = forEachRowBySQL(
+        QStringLiteral("select url, title from %1").arg(table), {},
+        [&items, &seen](const QVariantList &row) {
+            const QString url = row.at(0).toString();
+            const QVariant &title = row.at(1);
+            const QPair<QString, QString> key{url, title.isNull() ? QString() : title.toString()};
+            if (!seen.contains(key)) {
+                seen.insert(key);
+                items.append(siteItem(url, title));
+            }
+            return true;
+        },
+        kSiteHeld);
+    if (!read)
+        items.clear(); // logged
+    return items;
+}
+
+ScaneOuputObjectPtr KypTopsitDBManager::siteItem(const QString &url, const QVariant &title)
+{
+    auto item = ScaneOuputObject::create();
+    item->setName(title.isNull() || title.toString().isEmpty() ? url : title.toString());
+    item->setPath(url);
+    item->setCountryName(QStringLiteral("Chrome"));
+    // The row as stored: the delete matches its title, which the name may not show.
+    item->setHistoryItem({{QStringLiteral("url"), url}, {QStringLiteral("title"), title.toString()}});
+    return item;
 }
 
 ScaneOuputObjectList KypTopsitDBManager::parseDataByDic(const QList<QVariantMap> &rows, const QString &type)
@@ -50,17 +84,8 @@ ScaneOuputObjectList KypTopsitDBManager::parseDataByDic(const QList<QVariantMap>
     ScaneOuputObjectList items;
     if (type != QLatin1String("chrome"))
         return items;
-    for (const QVariantMap &row : rows) {
-        const QString url = row.value(QStringLiteral("url")).toString();
-        const QVariant title = row.value(QStringLiteral("title"));
-        auto item = ScaneOuputObject::create();
-        item->setName(title.isNull() || title.toString().isEmpty() ? url : title.toString());
-        item->setPath(url);
-        item->setCountryName(QStringLiteral("Chrome"));
-        // The row as stored: the delete matches its title, which the name may not show.
-        item->setHistoryItem({{QStringLiteral("url"), url}, {QStringLiteral("title"), title.toString()}});
-        items.append(item);
-    }
+    for (const QVariantMap &row : rows)
+        items.append(siteItem(row.value(QStringLiteral("url")).toString(), row.value(QStringLiteral("title"))));
     return items;
 }
 

@@ -18,6 +18,7 @@ public:
     static ScaneOuputObjectList parseDataByDic(const QList<QVariantMap> &rows, const QString &type);
 
 private:
+    static ScaneOuputObjectPtr siteItem(const QString &url, const QVariant &title);
     // The table of the store's layout; empty when it has neither.
     QString sitesTable();
 };

@@ -7,10 +7,12 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include "platform/ConsoleLog.h"
 #include "platform/FileName.h"
 #include "platform/OutsideFile.h"
+#include "platform/ReadBudget.h"
 
 namespace {
 // How long a statement waits on a store a running browser holds before giving up.
@@ -257,7 +259,7 @@ bool SqliteDatabase::bind(sqlite3_stmt *statement, const QVariantList &arguments
 }
 
 bool SqliteDatabase::step(const QString &sql, const QVariantList &arguments, const std::function<void(const QStringList &names)> &columns,
-    const std::function<bool(const QVariantList &values)> &row)
+    const std::function<bool(const QVariantList &values)> &row, qint64 heldPerRow)
 {
     clearError();
     if (!m_db) {
@@ -283,8 +285,9 @@ bool SqliteDatabase::step(const QString &sql, const QVariantList &arguments, con
     QVariantList values(count);
     int rc = SQLITE_ROW;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-        // What the row holds once handed over: a text as UTF-16.
-        qint64 held = qint64(sizeof(QVariant)) * count;
+        // What the row holds once handed over: a text as a QString, and what
+        // the row becomes (its values, when the caller does not say).
+        qint64 held = heldPerRow > 0 ? heldPerRow : qint64(sizeof(QVariant)) * count;
         for (int c = 0; c < count; ++c) {
             QVariant &value = values[c];
             switch (sqlite3_column_type(statement, c)) {
@@ -298,14 +301,14 @@ bool SqliteDatabase::step(const QString &sql, const QVariantList &arguments, con
                 const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, c));
                 const int bytes = sqlite3_column_bytes(statement, c);
                 value = QString::fromUtf8(text, bytes);
-                held += 2 * qint64(bytes);
+                held += ReadBudget::heldText(bytes);
                 break;
             }
             case SQLITE_BLOB: {
                 const void *blob = sqlite3_column_blob(statement, c);
                 const int bytes = sqlite3_column_bytes(statement, c);
                 value = QByteArray(static_cast<const char *>(blob), bytes);
-                held += bytes;
+                held += ReadBudget::heldBlob(bytes);
                 break;
             }
             default:
@@ -324,22 +327,47 @@ bool SqliteDatabase::step(const QString &sql, const QVariantList &arguments, con
     }
     if (rc != SQLITE_DONE && guard.end() != SqliteGuard::End::Running) {
         failEnded(guard, sql);
+        guard.giveBackShared();
         release(statement, sql);
         return false;
     }
     if (rc != SQLITE_DONE) {
         fail(QStringLiteral("query \"%1\"").arg(sql));
+        guard.giveBackShared();
         release(statement, sql);
         return false;
     }
     release(statement, sql);
+    m_readShare += guard.sharedTaken();
     return true;
 }
 
-bool SqliteDatabase::forEachRow(
-    const QString &sql, const QVariantList &arguments, const std::function<bool(const QVariantList &values)> &row)
+bool SqliteDatabase::fitsReadBudget(qint64 rows, qint64 heldPerRow)
 {
-    return step(sql, arguments, nullptr, row);
+    const ReadBudget *budget = m_budget.shared;
+    if (!budget || rows <= 0)
+        return true;
+    const qint64 left = budget->total() - budget->used();
+    if (heldPerRow <= 0 || rows <= left / heldPerRow)
+        return true;
+    refuse(Reason::TooLarge,
+        QStringLiteral("too large to read: %1 rows would hold more than the %2 bytes left of the scan's %3")
+            .arg(rows)
+            .arg(left)
+            .arg(budget->total()));
+    return false;
+}
+
+void SqliteDatabase::giveBackReadShare(qint64 kept)
+{
+    if (m_budget.shared && m_readShare > kept)
+        m_budget.shared->giveBack(std::exchange(m_readShare, kept) - kept);
+}
+
+bool SqliteDatabase::forEachRow(
+    const QString &sql, const QVariantList &arguments, const std::function<bool(const QVariantList &values)> &row, qint64 heldPerRow)
+{
+    return step(sql, arguments, nullptr, row, heldPerRow);
 }
 
 std::optional<QList<QVariantMap>> SqliteDatabase::executeQuery(const QString &sql, const QVariantList &arguments)

@@ -69,7 +69,10 @@ public:
     // refilled for each row, values as above) without building maps; a false
     // answer from `row` ends the query early. False (logged) when the
     // statement failed at any step.
-    bool forEachRow(const QString &sql, const QVariantList &arguments, const std::function<bool(const QVariantList &values)> &row);
+    // `heldPerRow`: what each row becomes besides its values (an item, an
+    // entry of a list), counted with them against the budgets.
+    bool forEachRow(const QString &sql, const QVariantList &arguments, const std::function<bool(const QVariantList &values)> &row,
+        qint64 heldPerRow = 0);
     // Runs the update inside a transaction; false (logged) on any error, and
     // then nothing of it is kept.
     bool executeUpdate(const QString &sql, const QVariantList &arguments = {});
@@ -92,6 +95,22 @@ public:
     // The flag must outlive its use here.
     void setStop(const std::atomic<bool> *stop) { m_stop = stop; }
     void setBudget(const SqliteGuard::Budget &budget) { m_budget = budget; }
+    // The budget the rows of every statement from now on share with the
+    // other stores of a scan (nullptr: none). What the rows of a statement
+    // that failed took goes back at once; readShare() is what the others
+    // took since, until giveBackReadShare() returns what they took beyond
+    // `kept` (their rows were dropped after all).
+    void setReadBudget(ReadBudget *budget)
+    {
+        m_budget.shared = budget;
+        m_readShare = 0;
+    }
+    qint64 readShare() const { return m_readShare; }
+    // Whether `rows` rows, each holding at least `heldPerRow`, fit what is
+    // left of the scan's budget; otherwise the store is refused before it is
+    // read (logged, reason() TooLarge). True without a budget.
+    bool fitsReadBudget(qint64 rows, qint64 heldPerRow);
+    void giveBackReadShare(qint64 kept = 0);
 
     // True when every name is an ordinary table of the store
     // (SqliteGuard::isTable). Otherwise the store is refused for this read
@@ -146,7 +165,7 @@ public:
 private:
     // Steps through the rows, telling `columns` the lower-case column names first.
     bool step(const QString &sql, const QVariantList &arguments, const std::function<void(const QStringList &names)> &columns,
-        const std::function<bool(const QVariantList &values)> &row);
+        const std::function<bool(const QVariantList &values)> &row, qint64 heldPerRow = 0);
     sqlite3_stmt *prepare(const QString &sql);
     void release(sqlite3_stmt *statement, const QString &sql);
     bool bind(sqlite3_stmt *statement, const QVariantList &arguments);
@@ -172,4 +191,5 @@ private:
     Reason m_reason = Reason::None;
     const std::atomic<bool> *m_stop = nullptr;
     SqliteGuard::Budget m_budget;
+    qint64 m_readShare = 0;
 };

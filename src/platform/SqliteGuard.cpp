@@ -4,8 +4,10 @@
 #include <functional>
 #include <mutex>
 #include <sqlite3.h>
+#include <utility>
 
 #include "platform/ConsoleLog.h"
+#include "platform/ReadBudget.h"
 
 namespace {
 
@@ -69,9 +71,29 @@ bool SqliteGuard::takeRow(qint64 bytes)
         m_end = End::Stopped;
     else if (++m_rows > m_budget.rows)
         m_end = End::OverBudget;
-    else if (m_bytes > m_budget.bytes)
+    else if (!m_budget.shared && m_bytes > m_budget.bytes)
+        m_end = End::TooLarge;
+    else if (!takeShared(bytes))
         m_end = End::TooLarge;
     return m_end == End::Running;
+}
+
+bool SqliteGuard::takeShared(qint64 bytes)
+{
+    if (!m_budget.shared)
+        return true;
+    if (!m_budget.shared->take(bytes)) {
+        m_sharedRefused = true;
+        return false;
+    }
+    m_sharedTaken += bytes;
+    return true;
+}
+
+void SqliteGuard::giveBackShared()
+{
+    if (m_budget.shared)
+        m_budget.shared->giveBack(std::exchange(m_sharedTaken, 0));
 }
 
 QString SqliteGuard::why() const
@@ -82,6 +104,9 @@ QString SqliteGuard::why() const
     case End::OverBudget:
         return QStringLiteral("over its budget");
     case End::TooLarge:
+        if (m_sharedRefused)
+            return QStringLiteral("too large to read: its rows and those of the other stores of the scan would hold more than %1 bytes")
+                .arg(m_budget.shared->total());
         return QStringLiteral("too large: its rows hold more than %1 bytes").arg(m_budget.bytes);
     case End::Running:
         break;

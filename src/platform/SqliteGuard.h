@@ -3,6 +3,7 @@
 #include <QString>
 #include <atomic>
 
+class ReadBudget;
 struct sqlite3;
 
 // What a statement over a SQLite store Moravel did not write runs under. A
@@ -11,7 +12,9 @@ struct sqlite3;
 // comes or it has used its budget: SQLite's virtual-machine steps (through
 // its progress handler), the rows handed to Moravel and the bytes they hold
 // there. The budget is many times what the largest real browser or photo
-// stores need.
+// stores need. The rows a statement hands over may also take their share of
+// a budget the whole scan shares (ReadBudget): a statement whose rows would
+// not fit what is left of it ends too large.
 //
 // A connection to such a store (harden) holds no value longer than
 // kMaxValueBytes, so a column the store computes (a generated column, a
@@ -45,6 +48,9 @@ public:
         qint64 steps = kStepBudget;
         qint64 rows = kRowBudget;
         qint64 bytes = kByteBudget;
+        // Shared with the other stores of the scan, in place of `bytes`;
+        // none when nullptr.
+        ReadBudget *shared = nullptr;
     };
 
     enum class End { Running, Stopped, OverBudget, TooLarge };
@@ -59,6 +65,11 @@ public:
     // Counts a row handed over, holding `bytes`; false once the statement is
     // to end (its rows or bytes are used up or a Stop came).
     bool takeRow(qint64 bytes = 0);
+    // Gives back to the shared budget what this statement's rows took: they
+    // were not kept (the statement failed, its rows were dropped).
+    void giveBackShared();
+    // What this statement's rows took of the shared budget.
+    qint64 sharedTaken() const { return m_sharedTaken; }
     // Why the statement was given up; Running while it was not.
     End end() const { return m_end; }
     // For the console log: "stopped", "over its budget", "too large: ...", or empty.
@@ -90,6 +101,7 @@ public:
 
 private:
     static int progress(void *guard);
+    bool takeShared(qint64 bytes);
 
     sqlite3 *m_db;
     const std::atomic<bool> *m_stop;
@@ -97,6 +109,8 @@ private:
     qint64 m_ticks = 0;
     qint64 m_rows = 0;
     qint64 m_bytes = 0;
+    qint64 m_sharedTaken = 0;
+    bool m_sharedRefused = false;
     End m_end = End::Running;
     SqliteGuard *m_outer = nullptr;
 };

@@ -57,12 +57,26 @@ QDateTime creationDate(const QString &path)
 
 QString ScaneOuputObject::name() const
 {
-    return m_name.value_or(QStringLiteral("no title"));
+    return m_hasName ? m_name : QStringLiteral("no title");
 }
 
 void ScaneOuputObject::setName(const QString &name)
 {
     m_name = name;
+    m_hasName = true;
+}
+
+ScaneOuputObject::Rare &ScaneOuputObject::rare()
+{
+    if (!m_rare)
+        m_rare = std::make_unique<Rare>();
+    return *m_rare;
+}
+
+const ScannedIdentity &ScaneOuputObject::scanned() const
+{
+    static const ScannedIdentity none;
+    return m_rare ? m_rare->scanned : none;
 }
 
 const ScaneOuputObjectList &ScaneOuputObject::subObjects() const
@@ -74,7 +88,7 @@ const ScaneOuputObjectList &ScaneOuputObject::subObjects() const
 void ScaneOuputObject::addSubObject(const ScaneOuputObjectPtr &child)
 {
     if (!m_subObjects)
-        m_subObjects.emplace();
+        m_subObjects = std::make_unique<ScaneOuputObjectList>();
     m_subObjects->append(child);
 }
 

@@ -51,13 +51,13 @@ public:
     void setName(const QString &name);
 
     // A leaf has no child list at all; a group has one, possibly empty.
-    bool hasSubObjects() const { return m_subObjects.has_value(); }
+    bool hasSubObjects() const { return m_subObjects != nullptr; }
     // The children; empty for a leaf.
     const ScaneOuputObjectList &subObjects() const;
     // The child list to edit or sort in place; nullptr for a leaf.
-    ScaneOuputObjectList *mutableSubObjects() { return m_subObjects ? &*m_subObjects : nullptr; }
+    ScaneOuputObjectList *mutableSubObjects() { return m_subObjects.get(); }
     // Makes this item a group with these children.
-    void setSubObjects(const ScaneOuputObjectList &children) { m_subObjects = children; }
+    void setSubObjects(const ScaneOuputObjectList &children) { m_subObjects = std::make_unique<ScaneOuputObjectList>(children); }
     // Makes this item a group when it is not one yet, and appends the child.
     void addSubObject(const ScaneOuputObjectPtr &child);
     // Makes this item a leaf again.
@@ -89,24 +89,36 @@ public:
     void setIsLogin(bool login) { m_isLogin = login; }
 
     // The browser's own record of a history entry or top site.
-    QVariantMap historyItem() const { return m_historyItem; }
-    void setHistoryItem(const QVariantMap &item) { m_historyItem = item; }
+    QVariantMap historyItem() const { return m_rare ? m_rare->historyItem : QVariantMap(); }
+    void setHistoryItem(const QVariantMap &item) { rare().historyItem = item; }
 
     // What the item was when the scan listed it; a clean removes it only
     // while it still is that.
-    const ScannedIdentity &scanned() const { return m_scanned; }
-    void setScanned(const ScannedIdentity &scanned) { m_scanned = scanned; }
+    const ScannedIdentity &scanned() const;
+    void setScanned(const ScannedIdentity &scanned) { rare().scanned = scanned; }
 
     // Set by a clean when the item's path still exists afterwards.
     bool canotRemove() const { return m_canotRemove; }
     void setCanotRemove(bool canot) { m_canotRemove = canot; }
     // Why it stayed, in the console log's English words (screens translate).
-    QString canotRemoveWhy() const { return m_canotRemoveWhy; }
-    void setCanotRemoveWhy(const QString &why) { m_canotRemoveWhy = why; }
+    QString canotRemoveWhy() const { return m_rare ? m_rare->canotRemoveWhy : QString(); }
+    void setCanotRemoveWhy(const QString &why) { rare().canotRemoveWhy = why; }
 
     // The browser's stored last-visit value, kept for the removal.
-    QString lastDate() const { return m_lastDate; }
-    void setLastDate(const QString &date) { m_lastDate = date; }
+    QString lastDate() const { return m_hasLastTime ? QString::number(m_lastTime) : m_lastDate; }
+    void setLastDate(const QString &date)
+    {
+        m_lastDate = date;
+        m_hasLastTime = false;
+    }
+    // A last date that is a number, kept as one: lastDate() gives its
+    // decimal text, and no text is held for each of a million visits.
+    void setLastTime(qint64 time)
+    {
+        m_lastDate.clear();
+        m_lastTime = time;
+        m_hasLastTime = true;
+    }
 
     // A day as "yyyy-MM-dd"; the date sorts parse it.
     QString dateStr() const { return m_dateStr; }
@@ -147,22 +159,34 @@ private:
     int compareSelection(const ScaneOuputObject &other, qint64 asc) const;
     int checkedChildCount() const;
 
-    std::optional<QString> m_name;
-    std::optional<ScaneOuputObjectList> m_subObjects;
+    // What few items carry, kept apart: a history of a million visits pays
+    // only a pointer for it in each.
+    struct Rare
+    {
+        QVariantMap historyItem;
+        QString canotRemoveWhy;
+        ScannedIdentity scanned;
+    };
+    Rare &rare();
+
+    QString m_name;
+    std::unique_ptr<ScaneOuputObjectList> m_subObjects;
+    std::unique_ptr<Rare> m_rare;
     QString m_path;
-    bool m_isCheck = false;
     qint64 m_fileSize = 0;
     mutable QMutex m_iconLock;
     QString m_icon;
     QString m_countryName;
-    bool m_isLogin = false;
-    QVariantMap m_historyItem;
-    bool m_canotRemove = false;
-    QString m_canotRemoveWhy;
-    ScannedIdentity m_scanned;
     QString m_lastDate;
     QString m_dateStr;
     qint64 m_placeId = 0;
+    qint64 m_lastTime = 0;
+    // The flags together, so that a history of a million visits pays no padding for each.
+    bool m_hasName = false;
+    bool m_isCheck = false;
+    bool m_isLogin = false;
+    bool m_canotRemove = false;
+    bool m_hasLastTime = false;
     std::atomic<bool> m_loading{false};
     bool m_isBadCookie = false;
 };

@@ -573,6 +573,19 @@ bool writeCurrentChromeHistory(const QList<Page> &pages)
     return ok;
 }
 
+bool writeHeavyChromeHistory(int pages)
+{
+    if (!writeCurrentChromeHistory({{QStringLiteral("https://start.example/"), QStringLiteral("Start"), {13300000000000000LL}}}))
+        return false;
+    return execute(chromeHistoryPath(),
+        {QStringLiteral("insert into urls(url, title, visit_count, typed_count, last_visit_time, hidden) with recursive n(i) as (select 1 "
+                        "union all select i + 1 from n where i < %1) select 'https://host' || (i % 2000) || '.example/page' || i, "
+                        "'Page ' || i, 1, 0, 13300000000000000 + i * 1000000, 0 from n")
+                .arg(pages),
+            QStringLiteral(
+                "insert into visits(url, visit_time, transition) select id, last_visit_time, 805306368 from urls where id > 1")});
+}
+
 bool writeCurrentFirefoxPlaces(const QList<Page> &pages, const QString &profile)
 {
     const QString path = profile + QStringLiteral("/places.sqlite");

@@ -130,6 +130,11 @@ bool writeCurrentChromeHistory(const QList<Page> &pages);
 // the frecency columns, visits, input history, bookmarks, keywords,
 // annotations, page metadata and their extras).
 bool writeCurrentFirefoxPlaces(const QList<Page> &pages, const QString &profile = firefoxProfile());
+// A current Chromium "History" of that many pages (and a visit each) besides
+// the first one given, as a heavy user's years leave it: addresses on 2,000
+// hosts ("https://host<n % 2000>.example/page<n>"), titles "Page <n>", built
+// in one statement per table.
+bool writeHeavyChromeHistory(int pages);
 // Current Chromium "Cookies" at Default/Network/Cookies.
 bool writeCurrentChromeCookies(const QStringList &hostKeys);
 
