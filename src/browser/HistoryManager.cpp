@@ -173,7 +173,7 @@ int HistoryManager::removeHistory(ScaneOuputObjectList &days, QRecursiveMutex *l
     std::optional<QList<bool>> chromeDeleted;
     if (!chromeVisits.isEmpty()) {
         chrome.run([&] {
-            chromeDeleted = m_chromeHistoryDB.deleteChromePages(chromeVisits);
+            chromeDeleted = m_chromeHistoryDB.deleteChromePages(chromeVisits, stop);
             return chromeDeleted ? 1 : -1;
         });
     }

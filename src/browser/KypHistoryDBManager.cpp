@@ -222,7 +222,7 @@ int KypHistoryDBManager::deleteHistory(const QString &url, const QString &title,
     return pages;
 }
 
-std::optional<QList<bool>> KypHistoryDBManager::deleteChromePages(const QList<const ScaneOuputObject *> &visits)
+std::optional<QList<bool>> KypHistoryDBManager::deleteChromePages(const QList<const ScaneOuputObject *> &visits, const std::atomic<bool> *stop)
 {
     SqliteDatabase::Session session(m_db, SqliteDatabase::ReadWrite);
     if (!session.isOpen())
@@ -239,6 +239,9 @@ std::optional<QList<bool>> KypHistoryDBManager::deleteChromePages(const QList<co
     const QString had
         = QStringLiteral("select 1 from urls where url = ?1 and last_visit_time = ?2 and id in (select id from %1) limit 1").arg(gone);
     for (const ScaneOuputObject *visit : visits) {
+        // Each statement is too short for the guard to look at the Stop.
+        if (stop && deleted.size() % 4096 == 0 && stop->load())
+            return std::nullopt;
         const QString lastDate = visit->lastDate();
         bool isNumber = false;
         const qint64 time = lastDate.toLongLong(&isNumber);

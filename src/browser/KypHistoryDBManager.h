@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include "browser/KypDBManager.h"
 #include "public/ScaneOuputObject.h"
 
@@ -32,7 +34,7 @@ public:
     // seconds. For each visit whether its page was deleted (not when visited
     // again since); nothing when a statement failed. Runs inside the caller's
     // transaction when one is open.
-    std::optional<QList<bool>> deleteChromePages(const QList<const ScaneOuputObject *> &visits);
+    std::optional<QList<bool>> deleteChromePages(const QList<const ScaneOuputObject *> &visits, const std::atomic<bool> *stop = nullptr);
     // Deletes the Firefox visits of the place, and the place itself unless a
     // bookmark, keyword or annotation keeps it; a kept place is left unvisited
     // (no visit count, no last visit, frecency to be computed again). Origins
