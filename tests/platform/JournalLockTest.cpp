@@ -30,8 +30,9 @@ void readOnlyData(std::optional<ScopedMount> &mount, bool withJournal)
     mount.emplace(ScopedMount::Kind::Tmpfs, data);
     if (!mount->mounted())
         return;
-    if (withJournal)
+    if (withJournal) {
         ASSERT_TRUE(QDir().mkpath(PrivateNames::folder()));
+    }
     ASSERT_EQ(::mount(nullptr, QFile::encodeName(data).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
 }
 
@@ -54,8 +55,12 @@ TEST(JournalLock, SaysWhyTheJournalCannotBeUsedAndEveryActFailsWithThatReason)
     };
     const QString journal = PrivateNames::folder();
     const Case cases[] = {
-        {"another Moravel holds the lock", [](auto &, auto &owner) { owner.emplace(); }, State::OwnedElsewhere, {EWOULDBLOCK},
-            "another Moravel is at work on the same files"},
+        {"another Moravel holds the lock",
+            [](auto &, auto &owner) {
+                owner.emplace();
+                ASSERT_TRUE(owner->holds());
+            },
+            State::OwnedElsewhere, {EWOULDBLOCK}, "another Moravel is at work on the same files"},
         {"a read-only data folder holding the journal", [](auto &mount, auto &) { readOnlyData(mount, true); }, State::Unavailable, {EROFS},
             "Moravel's data folder is on a read-only disk"},
         {"a read-only data folder without it", [](auto &mount, auto &) { readOnlyData(mount, false); }, State::Unavailable, {EROFS},

@@ -31,11 +31,13 @@ QStringList entriesOf(const QString &folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
-// The journal's records (what the "kept" folder holds is not one any more).
+// The journal's records (what the "kept" folder holds is not one any more,
+// nor what was said of a waiting one).
 QStringList records()
 {
     QStringList entries = entriesOf(PrivateNames::folder());
     entries.removeAll(QStringLiteral("kept"));
+    entries.removeIf([](const QString &name) { return name.endsWith(".told"); });
     return entries;
 }
 
@@ -211,7 +213,7 @@ TEST_F(PrivateNamesRecoveryTest, AWaitingRecordIsToldOnceAndAgainOnlyWhenItChang
     ASSERT_EQ(recovery.lines.size(), 1);
     EXPECT_TRUE(recovery.lines.first().startsWith("Put back")) << recovery.lines.first().toStdString();
     EXPECT_EQ(TestFiles::read(item), "the user's bytes");
-    EXPECT_TRUE(records().isEmpty()) << records().join(", ").toStdString();
+    EXPECT_TRUE(entriesOf(PrivateNames::folder()).isEmpty()) << entriesOf(PrivateNames::folder()).join(", ").toStdString();
 }
 
 // A record goes without a word only where the item is provably gone: its

@@ -21,6 +21,7 @@
 #include "vc/AlreadyRunningAlert.h"
 #include "vc/JournalUnavailableAlert.h"
 #include "vc/QuitWhileWorking.h"
+#include "vc/window/MainWindow.h"
 
 namespace {
 
@@ -78,7 +79,10 @@ TEST_F(JournalNoticeTest, TheStartNamesWhatWaitsWhatIsInBothPlacesAndWhatWasKept
     ASSERT_EQ(asked.size(), 1);
     const QString text = asked.first().informativeText;
     EXPECT_TRUE(text.startsWith("A scan or clean was cut short, so some items may be left as they were.")) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("%1, now named %2").arg(waiting, QFileInfo(hidden).fileName()))) << text.toStdString();
+    // Its folder was renamed beside itself: named where it is now.
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("%1, now at %2 (its folder was renamed)").arg(waiting, app + "-moved/" + QFileInfo(hidden).fileName())))
+        << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("%1 and %2").arg(video, copy))) << text.toStdString();
     EXPECT_TRUE(text.contains(PrivateNames::folder() + "/kept/0123.record")) << text.toStdString();
     EXPECT_EQ(TestFiles::read(video), "video");
