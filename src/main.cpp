@@ -13,6 +13,7 @@
 #include "shell/ApplicationIcon.h"
 #include "shell/InstanceMessage.h"
 #include "shell/SingleInstance.h"
+#include "shell/StartupMarker.h"
 #include "vc/AlreadyRunningAlert.h"
 #include "vc/AppDelegate.h"
 #include "vc/automation/DuplicatesAutomation.h"
@@ -55,6 +56,10 @@ int main(int argc, char **argv)
     QApplication::setWindowIcon(icon);
     ColorAddation::installSystemColors(app);
 
+    // A start at login says so once, for this process only: taken before
+    // this start can end early, so no later start by hand reads it.
+    const bool startedAtLogin = StartupMarker::take();
+
     // One Moravel per user: a later start hands its Finder-service paths (or
     // just "come forward") to the running one and ends.
     const InstanceMessage message = InstanceMessage::fromArguments(QApplication::arguments().mid(1), QDir::currentPath());
@@ -70,11 +75,13 @@ int main(int argc, char **argv)
     }
     // One owner of the journal of private names, before anything is put back
     // or hidden: a Moravel the socket cannot reach (another runtime folder)
-    // may be cleaning what its records name.
-    if (!JournalLock::take(kJournalPatienceMs))
+    // may be cleaning what its records name. A journal that cannot be used
+    // for any other reason leaves this Moravel to scan, and its start-up says why.
+    if (JournalLock::take(kJournalPatienceMs).state == JournalLock::State::OwnedElsewhere)
         return AlreadyRunningAlert::show();
 
     AppDelegate delegate;
+    delegate.setStartedAtLogin(startedAtLogin);
     QObject::connect(&instance, &SingleInstance::messageReceived, &delegate, &AppDelegate::handleInstanceMessage);
     QTimer::singleShot(0, &delegate, [&delegate, message] {
         delegate.applicationDidFinishLaunching();

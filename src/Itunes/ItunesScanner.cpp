@@ -788,7 +788,7 @@ bool ItunesScanner::removeLeaf(const ScaneOuputObjectPtr &leaf, const CleanDataL
         result.addCannotRemovePath(path, reason);
         // A backup part removed (a mount inside, a Stop) freed what went.
         const RemovalRemainder::Measure measure = RemovalRemainder::measure(
-            path, leaf->scanned(), leaf->fileSize(), [](const QString &folder) { return JunkFolderWalk::directorySize(folder); });
+            path, leaf->scanned(), leaf->fileSize(), [](int folder) { return JunkFolderWalk::directorySizeAt(folder); });
         leaf->setFileSize(measure.left);
         went = measure.went;
         result.setTotleSize(result.totleSize() + went);

@@ -539,9 +539,8 @@ void KypCleanManager::countPartlyRemoved(int module, ScaneOuputObject &item, Cle
     // A folder's removal that failed (a mount inside, an entry that would
     // not go, a Stop) may have taken part of it: what went is freed all the
     // same, and the row now holds only what stayed.
-    const auto sum = [module](const QString &folder) {
-        return module == 3 ? MailScanFileOperation::folderSum(folder) : ScanFileOperation::folderSum(folder);
-    };
+    const auto sum
+        = [module](int folder) { return module == 3 ? JunkFolderWalk::packageSizeAt(folder) : JunkFolderWalk::directorySizeAt(folder); };
     const RemovalRemainder::Measure measure = RemovalRemainder::measure(item.path(), item.scanned(), item.fileSize(), sum);
     item.setFileSize(measure.left);
     report.setRemoveSize(report.removeSize() + measure.went);

@@ -41,20 +41,6 @@ int removableIn(const FileArray &group)
     return checked == group.count() && checked > 0 ? checked - 1 : checked;
 }
 
-// What a folder copy's record sums: the regular files below it (a compared
-// copy holds nothing else), never through a link nor another disk.
-qint64 filesBelow(const QString &folder)
-{
-    std::atomic<qint64> total{0};
-    JunkFolderWalk::WalkOptions options;
-    JunkFolderWalk::walkTree({folder}, options, [&total](const QString &, const JunkFolderWalk::Entry &entry) {
-        if (entry.isRegular)
-            total += entry.size;
-        return JunkFolderWalk::Visit::Enter;
-    });
-    return total.load();
-}
-
 bool isArchive(const QMimeType &type)
 {
     static const QStringList kinds{QStringLiteral("application/zip"), QStringLiteral("application/x-tar"),
@@ -577,8 +563,11 @@ CleanResultPtr DuplicateFile::clear()
                 const QString reason = RemovalRemainder::reason(copy->path(), why, m_stopClear.load());
                 result->addCannotRemovePath(copy->path(), reason);
                 outcomes.append(Outcome{copy, Outcome::Failed, reason});
-                // A folder copy a Stop cut short freed what went of it (a file stays whole).
-                went = RemovalRemainder::measure(copy->path(), copy->scanned(), copy->fileSize(), &filesBelow).went;
+                // A folder copy a Stop cut short freed what went of it (a file stays whole);
+                // its record sums the regular files below it (a compared copy holds nothing else).
+                went = RemovalRemainder::measure(copy->path(), copy->scanned(), copy->fileSize(), [](int folder) {
+                    return JunkFolderWalk::regularBytesAt(folder);
+                }).went;
                 result->setTotleSize(result->totleSize() + went);
             } else {
                 result->setFileCount(result->fileCount() + 1);

@@ -607,7 +607,7 @@ CleanResultPtr OldFileScan::clean()
                     result->addCannotRemovePath(path, reason);
                     // A package part removed (a mount inside, a Stop) freed what went.
                     const RemovalRemainder::Measure measure = RemovalRemainder::measure(
-                        path, file->scanned(), file->size(), [](const QString &folder) { return JunkFolderWalk::packageSize(folder); });
+                        path, file->scanned(), file->size(), [](int folder) { return JunkFolderWalk::packageSizeAt(folder); });
                     file->setSize(measure.left);
                     removedSize += measure.went;
                     if (row) {

@@ -90,7 +90,7 @@ bool copyThenName(int fromDir, const QByteArray &from, const struct stat &before
     const QByteArray hidden = PrivateNames::make();
     const QByteArray record = PrivateNames::record(PrivateNames::Kind::Copy, toDir, names(1), hidden);
     if (record.isEmpty()) {
-        *why = QStringLiteral("its copy could not be written down");
+        *why = PrivateNames::recordFailure();
         return false;
     }
     // False while whatever holds the private name is not of this copy's making.

@@ -287,7 +287,7 @@ Outcome nameAside(int folder, const QByteArray &name, const ScannedIdentity &rea
         &hidden);
     if (hid != 0) {
         takeAway(folder, fresh, &made);
-        *why = hid < 0 ? QStringLiteral("its private name could not be written down") : ScannedIdentity::lookupFailure(hid);
+        *why = hid < 0 ? PrivateNames::recordFailure() : ScannedIdentity::lookupFailure(hid);
         return hid == ENOENT || hid == ENOTDIR || hid == ELOOP ? Outcome::Changed : Outcome::Failed;
     }
     RemovalStep::reached(RemovalStep::Step::Hidden);
@@ -370,7 +370,7 @@ Outcome rewrite(int folder, const QByteArray &name, const ScannedIdentity &read,
     if (made != 0) {
         if (made > 0)
             ConsoleLog::log(QStringLiteral("Cannot write the new %1: %2").arg(shown(name), systemWords(made)));
-        *why = made < 0 ? QStringLiteral("its private name could not be written down") : QStringLiteral("it could not be written");
+        *why = made < 0 ? PrivateNames::recordFailure() : QStringLiteral("it could not be written");
         return Outcome::Failed;
     }
     if (!read.isValid()) {

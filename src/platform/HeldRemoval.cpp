@@ -29,7 +29,7 @@ QByteArray hide(int folder, const QByteArray &name, QByteArray *record, QString 
         const QByteArray hidden = PrivateNames::make();
         *record = PrivateNames::record(PrivateNames::Kind::Hidden, folder, name, hidden);
         if (record->isEmpty()) {
-            *why = QStringLiteral("its private name could not be written down");
+            *why = PrivateNames::recordFailure();
             *outcome = Outcome::Failed;
             return {};
         }
@@ -100,8 +100,10 @@ bool HeldRemoval::act(int folder, const QByteArray &name, const ScannedIdentity 
     if (hidden.isEmpty())
         return stop(before);
     RemovalStep::reached(RemovalStep::Step::Hidden);
-    // What the private name holds is what is acted on: a program swapping
-    // names cannot put anything else under it.
+    // What the private name holds is checked and acted on, so a program
+    // swapping the user's names cannot bring another item under the act.
+    // Linux has no unlink by inode: one that exchanges an entry with the
+    // private name itself between this check and the act still can.
     struct stat st;
     const bool seen = ::fstatat(folder, hidden.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
     *why = !seen ? ScannedIdentity::lookupFailure(errno) : expected ? expected->changeFrom(ScannedIdentity::fromStat(st)) : QString();

@@ -20,6 +20,8 @@ QMutex g_mutex;
 int g_fd = -1;
 // Said once per owner, not once per item a refused act would hide.
 bool g_refusalLogged = false;
+// Why the last hold() failed, 0 after it succeeded.
+int g_error = 0;
 
 bool sameFile(const struct stat &a, const struct stat &b)
 {
@@ -78,9 +80,11 @@ bool JournalLock::hold()
         taken = takeNow(path);
     if (taken == Taken::Yes) {
         g_refusalLogged = false;
+        g_error = 0;
         return true;
     }
-    const int error = errno;
+    const int error = taken == Taken::Busy ? EWOULDBLOCK : taken == Taken::Replaced ? ESTALE : errno;
+    g_error = error;
     if (!g_refusalLogged) {
         g_refusalLogged = true;
         ConsoleLog::log(taken == Taken::Busy
@@ -92,13 +96,47 @@ bool JournalLock::hold()
     return false;
 }
 
-bool JournalLock::take(int patienceMs)
+JournalLock::Status JournalLock::look()
+{
+    if (!hold()) {
+        QMutexLocker locker(&g_mutex);
+        return {g_error == EWOULDBLOCK ? State::OwnedElsewhere : State::Unavailable, g_error};
+    }
+    QMutexLocker locker(&g_mutex);
+    // Locked is not yet writable: a folder on a read-only disk locks all the same.
+    if (g_fd >= 0 && ::faccessat(g_fd, ".", W_OK, AT_EACCESS) != 0)
+        return {State::Unavailable, errno};
+    return {State::Held, 0};
+}
+
+JournalLock::Status JournalLock::take(int patienceMs)
 {
     const QDeadlineTimer deadline(patienceMs);
-    while (!hold()) {
-        if (deadline.hasExpired())
-            return false;
+    Status status = look();
+    while (status.state == State::OwnedElsewhere && !deadline.hasExpired()) {
         QThread::msleep(50);
+        status = look();
     }
-    return true;
+    return status;
+}
+
+QString JournalLock::reason(int error)
+{
+    switch (error) {
+    case EWOULDBLOCK:
+        return QStringLiteral("another Moravel is at work on the same files");
+    case EROFS:
+        return QStringLiteral("Moravel's data folder is on a read-only disk");
+    case ENOTDIR:
+    case ELOOP:
+        return QStringLiteral("a link or a file stands where Moravel keeps its records");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("Moravel may not write in its data folder");
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("the disk of Moravel's data folder is full");
+    default:
+        return QStringLiteral("its private name could not be written down");
+    }
 }

@@ -151,20 +151,36 @@ bool JunkFolderWalk::isRealFolder(const QString &path, const QString &base)
 }
 
 namespace {
-qint64 treeSize(const QString &folder, const std::atomic<bool> *cancelled, bool countLinks)
+enum class Counted {
+    Files, // every entry but folders and links, an empty one as 1000 bytes
+    FilesAndLinks, // the same, links by their own size
+    RegularBytes, // plain files' bytes only
+};
+
+// The sum of the tree below the held folder. Every folder below is opened
+// from that handle by its path inside it, no component followed when it is
+// a link: a rename of the folder itself (or of one above it) during the sum
+// can never bring another folder's entries into it.
+qint64 treeSizeAt(int root, const std::atomic<bool> *cancelled, Counted counted)
 {
     const auto isCancelled = [cancelled] { return cancelled && cancelled->load(std::memory_order_relaxed); };
+    const bool countLinks = counted == Counted::FilesAndLinks;
     qint64 total = 0;
     std::vector<std::string> stack;
     stack.reserve(100);
-    stack.push_back(FileName::encode(folder).toStdString());
+    // The folder itself, then paths relative to it.
+    stack.emplace_back(".");
     std::string child;
     while (!stack.empty() && !isCancelled()) {
         const std::string path = std::move(stack.back());
         stack.pop_back();
-        DIR *dir = openFolder(path.c_str());
-        if (!dir)
+        const int opened = LongPath::openBelow(root, QByteArray::fromStdString(path), O_RDONLY | O_DIRECTORY);
+        DIR *dir = opened >= 0 ? ::fdopendir(opened) : nullptr;
+        if (!dir) {
+            if (opened >= 0)
+                ::close(opened);
             continue;
+        }
         const int fd = ::dirfd(dir);
         const DiskBoundary boundary(fd);
         while (const dirent *item = ::readdir(dir)) {
@@ -184,8 +200,7 @@ qint64 treeSize(const QString &folder, const std::atomic<bool> *cancelled, bool 
             if (type == DT_DIR ? boundary.stopsAt(name) : !boundary.look(name, &st, &otherDisk) || otherDisk)
                 continue;
             if (type == DT_DIR || S_ISDIR(st.st_mode)) {
-                child.assign(path);
-                child.push_back('/');
+                child.assign(path == "." ? std::string() : path + '/');
                 child.append(name);
                 stack.push_back(child);
                 continue;
@@ -195,22 +210,50 @@ qint64 treeSize(const QString &folder, const std::atomic<bool> *cancelled, bool 
                     total += countedSize(st.st_size);
                 continue;
             }
-            total += countedSize(st.st_size);
+            if (counted == Counted::RegularBytes)
+                total += S_ISREG(st.st_mode) ? st.st_size : 0;
+            else
+                total += countedSize(st.st_size);
         }
         ::closedir(dir);
     }
+    return total;
+}
+
+qint64 treeSize(const QString &folder, const std::atomic<bool> *cancelled, Counted counted)
+{
+    const int root = LongPath::openFolder(FileName::encode(folder));
+    if (root < 0)
+        return 0;
+    const qint64 total = treeSizeAt(root, cancelled, counted);
+    ::close(root);
     return total;
 }
 } // namespace
 
 qint64 JunkFolderWalk::directorySize(const QString &folder, const std::atomic<bool> *cancelled)
 {
-    return treeSize(folder, cancelled, false);
+    return treeSize(folder, cancelled, Counted::Files);
 }
 
 qint64 JunkFolderWalk::packageSize(const QString &folder, const std::atomic<bool> *cancelled)
 {
-    return treeSize(folder, cancelled, true);
+    return treeSize(folder, cancelled, Counted::FilesAndLinks);
+}
+
+qint64 JunkFolderWalk::directorySizeAt(int folder, const std::atomic<bool> *cancelled)
+{
+    return treeSizeAt(folder, cancelled, Counted::Files);
+}
+
+qint64 JunkFolderWalk::packageSizeAt(int folder, const std::atomic<bool> *cancelled)
+{
+    return treeSizeAt(folder, cancelled, Counted::FilesAndLinks);
+}
+
+qint64 JunkFolderWalk::regularBytesAt(int folder, const std::atomic<bool> *cancelled)
+{
+    return treeSizeAt(folder, cancelled, Counted::RegularBytes);
 }
 
 namespace {

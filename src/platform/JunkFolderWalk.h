@@ -59,6 +59,13 @@ public:
     // The same sum as a package's size: a symbolic link inside counts its own
     // size (never followed), every other entry as directorySize counts it.
     static qint64 packageSize(const QString &folder, const std::atomic<bool> *cancelled = nullptr);
+    // The same sums of a folder the caller holds open: every folder below is
+    // reached from that handle, so only what is in that very folder counts,
+    // however it or its parents are renamed meanwhile.
+    static qint64 directorySizeAt(int folder, const std::atomic<bool> *cancelled = nullptr);
+    static qint64 packageSizeAt(int folder, const std::atomic<bool> *cancelled = nullptr);
+    // The bytes of the plain files below the held folder (an empty one counts 0).
+    static qint64 regularBytesAt(int folder, const std::atomic<bool> *cancelled = nullptr);
 
     // What walkTree does with a folder it has shown its visitor.
     enum class Visit { Skip, Enter };

@@ -29,6 +29,11 @@ const QByteArray kKeptFolder = QByteArrayLiteral("kept");
 const QByteArray kRecordSuffix = QByteArrayLiteral(".record");
 const QByteArray kNamedSuffix = QByteArrayLiteral(".named");
 const QByteArray kWritingSuffix = QByteArrayLiteral(".writing");
+// Beside a record that waits: what the notice last said of it.
+const QByteArray kToldSuffix = QByteArrayLiteral(".told");
+
+// Why this thread's last record() answered empty.
+thread_local QString t_failure;
 
 QString kindText(PrivateNames::Kind kind)
 {
@@ -238,15 +243,71 @@ void tell(PrivateNames::Recovery *recovery, const QString &line)
     recovery->lines.append(line);
 }
 
+// Where the recorded folder is now when it was renamed within its parent:
+// the parent still holds a folder of the recorded identity under another
+// name, and that folder the private name. Empty when the system cannot tell.
+QByteArray renamedFolder(const Record &record)
+{
+    const qsizetype slash = record.folder.lastIndexOf('/');
+    if (!record.folderKnown || slash < 0)
+        return {};
+    const QByteArray parentPath = record.folder.left(slash);
+    const int parent = LongPath::openFolder(parentPath.isEmpty() ? QByteArray("/") : parentPath);
+    if (parent < 0)
+        return {};
+    QByteArray found;
+    for (const QByteArray &name : LongPath::names(parent)) {
+        struct stat st;
+        if (::fstatat(parent, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode)
+            || quint64(st.st_dev) != record.folderDevice || quint64(st.st_ino) != record.folderInode)
+            continue;
+        const int folder = ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (folder >= 0 && isRecordedFolder(folder, record) && ::fstatat(folder, record.hidden.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+            found = parentPath + '/' + name;
+        if (folder >= 0)
+            ::close(folder);
+        break;
+    }
+    ::close(parent);
+    return found;
+}
+
+// Whether `line` is news about a waiting record: not what an earlier start
+// said of it. What is said now is kept beside the record (and goes with it).
+bool isNews(const Record &record, const QString &line)
+{
+    const QByteArray name = record.hidden.mid(kPrefix.size()) + kToldSuffix;
+    const QByteArray told = FileName::encode(PrivateNames::folder()) + '/' + name;
+    const QByteArray text = line.toUtf8() + '\n';
+    const OutsideFile::Result before = OutsideFile::read(FileName::decode(told), kMaximumRecord, OutsideFile::NoLinks);
+    if (before.ok && before.bytes == text)
+        return false;
+    // Only what a later notice says depends on it: a failure is logged, not fatal.
+    ::unlink(told.constData());
+    if (const int error = writeEntry(name, text))
+        ConsoleLog::log(QStringLiteral("Cannot write down what was said of %1: %2").arg(record.itemPath(), systemWords(error)));
+    return true;
+}
+
+// A waiting record is said in the console log at every start, and in the
+// notice only the first time or when something about it changed.
 Outcome waits(const Record &record, const QString &why, PrivateNames::Recovery *recovery)
 {
+    const QByteArray renamed = renamedFolder(record);
+    const QString where = renamed.isEmpty() ? record.hiddenPath() : shown(renamed + '/' + record.hidden);
     // A rewrite's private name may hold the user's file.
-    if (record.type != Type::Copy) {
-        tell(recovery, QStringLiteral("%1 waits as %2 until a later start (%3)").arg(record.itemPath(), record.hiddenPath(), why));
+    const bool usersItem = record.type != Type::Copy;
+    const QString line = usersItem
+        ? QStringLiteral("%1 waits as %2 until a later start (%3)").arg(record.itemPath(), where, why)
+        : QStringLiteral("A half-made copy of %1 waits as %2 until a later start (%3)").arg(record.itemPath(), where, why);
+    ConsoleLog::log(line);
+    if (!isNews(record, line))
+        return Outcome::Waits;
+    recovery->lines.append(line);
+    if (usersItem) {
         recovery->waiting.append({record.itemPath(), shown(record.hidden)});
-    } else {
-        tell(recovery,
-            QStringLiteral("A half-made copy of %1 waits as %2 until a later start (%3)").arg(record.itemPath(), record.hiddenPath(), why));
+        if (!renamed.isEmpty())
+            recovery->renamed.append({record.itemPath(), where});
     }
     return Outcome::Waits;
 }
@@ -306,6 +367,18 @@ Outcome recoverRewrite(int folder, const Record &record, const struct stat &st, 
                   .arg(record.itemPath(), now));
     recovery->rewritesDropped.append({record.itemPath(), now});
     return Outcome::Settled;
+}
+
+// What was said of records that are gone goes too.
+void forgetTold(int journalFd)
+{
+    for (const QByteArray &name : LongPath::names(journalFd)) {
+        struct stat st;
+        if (name.endsWith(kToldSuffix)
+            && ::fstatat(journalFd, (name.chopped(kToldSuffix.size()) + kRecordSuffix).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0
+            && errno == ENOENT)
+            ::unlinkat(journalFd, name.constData(), 0);
+    }
 }
 
 // Puts one recorded item right when its folder can be reached and is the
@@ -441,8 +514,11 @@ QByteArray PrivateNames::record(Kind kind, int folder, const QByteArray &origina
 {
     // Only the journal's owner hides anything: another Moravel may be
     // putting back what it finds there.
-    if (!JournalLock::hold())
+    const JournalLock::Status journal = JournalLock::look();
+    if (journal.state != JournalLock::State::Held) {
+        t_failure = JournalLock::reason(journal.error);
         return {};
+    }
     const QByteArray where = pathOf(folder);
     struct stat st;
     struct stat folderStat;
@@ -463,9 +539,15 @@ QByteArray PrivateNames::record(Kind kind, int folder, const QByteArray &origina
     }
     if (error != 0) {
         ConsoleLog::log(QStringLiteral("Cannot write down a private name in %1: %2").arg(PrivateNames::folder(), systemWords(error)));
+        t_failure = JournalLock::reason(error);
         return {};
     }
     return FileName::encode(PrivateNames::folder()) + '/' + name;
+}
+
+QString PrivateNames::recordFailure()
+{
+    return t_failure;
 }
 
 void PrivateNames::forget(const QByteArray &record)
@@ -547,7 +629,7 @@ PrivateNames::Recovery PrivateNames::recoverAll()
     // Named copies by their hidden source's private name.
     QHash<QByteArray, Entry> named;
     for (const QByteArray &name : LongPath::names(journalFd)) {
-        if (name == kKeptFolder)
+        if (name == kKeptFolder || name.endsWith(kToldSuffix))
             continue;
         if (name.endsWith(kWritingSuffix)) {
             // Never whole, so never followed by a rename: nothing is under its name.
@@ -586,6 +668,7 @@ PrivateNames::Recovery PrivateNames::recoverAll()
     // What is left names no hidden item any more.
     for (const Entry &entry : std::as_const(named))
         ::unlinkat(journalFd, entry.name.constData(), 0);
+    forgetTold(journalFd);
     ::close(journalFd);
     return recovery;
 }

@@ -41,6 +41,9 @@ public:
     // (and then nothing may be renamed or made: a console-log line says why),
     // as when another Moravel owns the journal.
     static QByteArray record(Kind kind, int folder, const QByteArray &original, const QByteArray &privateName);
+    // Why this thread's last record() answered empty, as the line of the act
+    // that could not begin says it (JournalLock::reason).
+    static QString recordFailure();
     // The item has its name again or is gone: the record goes.
     static void forget(const QByteArray &record);
     // The copy `record` was written for now has its name `given` in the open
@@ -67,13 +70,18 @@ public:
     // What a start found in the journal.
     struct Recovery
     {
-        // One line per item put back, copy taken away, item left waiting and
-        // record kept aside (each also in the console log).
+        // One line per item put back, copy taken away and record kept
+        // aside, and per item left waiting the first time it waits or when
+        // what is said of it changed (each also in the console log, where a
+        // waiting item is said at every start).
         QStringList lines;
         // Items that stay under a private name until a later start, because
         // their folder cannot be reached now: the item's path and the private
-        // name it waits under in that folder.
+        // name it waits under in that folder. Like `lines`, only news.
         QList<std::pair<QString, QString>> waiting;
+        // Of those, the ones whose folder was renamed and found by its
+        // identity: the item's path and where its private name is now.
+        QList<std::pair<QString, QString>> renamed;
         // Records that could not be read, moved into the "kept" folder of
         // the journal (never deleted): their paths there.
         QStringList keptAside;

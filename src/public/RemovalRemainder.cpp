@@ -1,9 +1,12 @@
 #include "public/RemovalRemainder.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/ConsoleLog.h"
 #include "platform/FileName.h"
+#include "platform/LongPath.h"
 #include "platform/ScannedIdentity.h"
 
 RemovalRemainder::Measure RemovalRemainder::measure(const QString &path, const ScannedIdentity &scanned, qint64 sizeAtScan, const Sum &sum)
@@ -13,19 +16,24 @@ RemovalRemainder::Measure RemovalRemainder::measure(const QString &path, const S
     if (scanned.kind() != ScannedIdentity::Kind::Folder)
         return result;
     const QByteArray name = FileName::encode(path);
-    struct stat before;
-    if (::lstat(name.constData(), &before) != 0 || !scanned.changeFrom(ScannedIdentity::fromStat(before)).isEmpty())
+    const qsizetype slash = name.lastIndexOf('/');
+    if (slash < 0 || slash == name.size() - 1)
         return result;
-    const qint64 left = sum(path);
-    // The sum goes by path: a program renaming the folder meanwhile could
-    // have put another one under it. A rename changes the folder's change
-    // time, so an unchanged one says the sum was the folder's own.
-    struct stat after;
-    if (::lstat(name.constData(), &after) != 0 || after.st_dev != before.st_dev || after.st_ino != before.st_ino
-        || after.st_ctim.tv_sec != before.st_ctim.tv_sec || after.st_ctim.tv_nsec != before.st_ctim.tv_nsec)
+    const int parent = LongPath::openFolder(slash == 0 ? QByteArray("/") : name.left(slash));
+    if (parent < 0)
         return result;
-    result.left = left;
-    result.went = qMax<qint64>(0, sizeAtScan - result.left);
+    const int folder = ::openat(parent, name.mid(slash + 1).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    ::close(parent);
+    if (folder < 0)
+        return result;
+    // The handle is the scanned folder's or nothing counts; from here on no
+    // rename can put another folder in its place.
+    struct stat st;
+    if (::fstat(folder, &st) == 0 && scanned.changeFrom(ScannedIdentity::fromStat(st)).isEmpty()) {
+        result.left = sum(folder);
+        result.went = qMax<qint64>(0, sizeAtScan - result.left);
+    }
+    ::close(folder);
     return result;
 }
 

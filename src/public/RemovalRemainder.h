@@ -13,8 +13,9 @@ class ScannedIdentity;
 class RemovalRemainder
 {
 public:
-    // The sum the scan used for a folder.
-    using Sum = std::function<qint64(const QString &folder)>;
+    // The sum the scan used for a folder, of the folder held open
+    // (JunkFolderWalk's sums "At" a folder).
+    using Sum = std::function<qint64(int folder)>;
 
     struct Measure
     {
@@ -25,9 +26,11 @@ public:
     };
 
     // The folder at `path`, still the one the scan saw (`scanned`), measured
-    // with `sum`; it held `sizeAtScan` then. Anything else (a file, which
-    // stays whole, an item gone or replaced, or renamed while it was summed)
-    // counts nothing and keeps `sizeAtScan`: nobody can tell what of it went.
+    // with `sum` through its own handle (opened from its parent's, never
+    // through a link): only what stayed in it counts, whatever is renamed
+    // meanwhile. It held `sizeAtScan` at the scan. Anything else (a file,
+    // which stays whole, an item gone or replaced) counts nothing and keeps
+    // `sizeAtScan`: nobody can tell what of it went.
     static Measure measure(const QString &path, const ScannedIdentity &scanned, qint64 sizeAtScan, const Sum &sum);
 
     // The reason a page shows for an item that stayed: the remover's `why`,

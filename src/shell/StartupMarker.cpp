@@ -21,3 +21,10 @@ void StartupMarker::remove()
 {
     QFile::remove(path());
 }
+
+bool StartupMarker::take()
+{
+    const bool withoutMainWindow = startsWithoutMainWindow();
+    remove();
+    return withoutMainWindow;
+}

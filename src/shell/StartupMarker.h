@@ -12,4 +12,7 @@ public:
     static bool startsWithoutMainWindow();
     // Deletes the marker; a missing file is fine.
     static void remove();
+    // startsWithoutMainWindow(), and the marker deleted: what this start was
+    // asked for, so that no later start by hand reads it too.
+    static bool take();
 };

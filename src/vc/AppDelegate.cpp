@@ -198,7 +198,7 @@ void AppDelegate::startApp()
         m_window->rightView()->hide();
     }
 
-    if (StartupMarker::startsWithoutMainWindow()) {
+    if (m_startedAtLogin ? *m_startedAtLogin : StartupMarker::take()) {
         m_noMainWindow = true;
     } else {
         m_window->show();
@@ -214,7 +214,6 @@ void AppDelegate::startApp()
             ConsoleLog::log(QStringLiteral("the Trash watcher is not available"));
     }
 
-    StartupMarker::remove();
     QuitWhileWorking::tellCutShort(m_window);
 }
 

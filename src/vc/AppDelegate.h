@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "public/ui/UninstallHomeDelegate.h"
 #include "shell/InstanceMessage.h"
@@ -41,6 +42,9 @@ public:
     static AppDelegate *shared();
 
     // Life cycle.
+    // What the start-at-login marker asked of this process, taken by main
+    // before it could end early; unset, start-up takes the marker itself.
+    void setStartedAtLogin(bool atLogin) { m_startedAtLogin = atLogin; }
     void applicationDidFinishLaunching();
     void startApp();
     // A quit request from the application menu, the system or the window; the
@@ -224,6 +228,7 @@ private:
     MainWindow *m_window = nullptr;
     bool m_first = false;
     bool m_noMainWindow = false;
+    std::optional<bool> m_startedAtLogin;
     bool m_hasMenu = false;
     bool m_exitWithMenu = false;
     bool m_noAddView = false;

@@ -1,13 +1,16 @@
 #include "vc/QuitWhileWorking.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
+#include "platform/JournalLock.h"
 #include "platform/PrivateNames.h"
 #include "platform/ui/AlertPanel.h"
 #include "public/LanguageSetting.h"
 #include "public/StringAddition.h"
 #include "shell/ToolCatalog.h"
 #include "shell/UnfinishedWork.h"
+#include "vc/JournalUnavailableAlert.h"
 
 namespace {
 
@@ -65,6 +68,21 @@ QStringList keptAs(const QList<std::pair<QString, QString>> &files)
     return lines;
 }
 
+// Each waiting item with its private name, or where it is now when its
+// folder was renamed.
+QStringList waitingItems(const PrivateNames::Recovery &recovery)
+{
+    QStringList lines;
+    for (const auto &[item, hidden] : recovery.waiting) {
+        const auto renamed
+            = std::find_if(recovery.renamed.cbegin(), recovery.renamed.cend(), [&item](const auto &moved) { return moved.first == item; });
+        lines << (renamed == recovery.renamed.cend()
+                ? StringAddition::stringWithFormat(localized("%@, now named %@"), {item, hidden})
+                : StringAddition::stringWithFormat(localized("%@, now at %@ (its folder was renamed)"), {item, renamed->second}));
+    }
+    return lines;
+}
+
 } // namespace
 
 QuitWhileWorking::QuitWhileWorking(BusyTools busy)
@@ -119,6 +137,13 @@ bool QuitWhileWorking::workChanged(int screenNumber, bool doing)
 
 void QuitWhileWorking::tellCutShort(QWidget *parent)
 {
+    // Without a journal to write in, nothing is put back (its record could
+    // not go) nor removed: the start says why instead.
+    const JournalLock::Status journal = JournalLock::look();
+    if (journal.state == JournalLock::State::Unavailable) {
+        JournalUnavailableAlert::show(parent, journal.error);
+        return;
+    }
     // Before any work: items an ended clean left under a private name get
     // their names back, so the next scan sees them (each in the console log).
     const PrivateNames::Recovery recovery = PrivateNames::recoverAll();
@@ -138,7 +163,7 @@ void QuitWhileWorking::tellCutShort(QWidget *parent)
         paragraphs << listed("These items are still under a private name, because their folder cannot be reached now (renamed, "
                              "replaced by a link, or on a disk that is not connected). Moravel gives them their names back at a later "
                              "start, once the folder is back:",
-            pairs("%@, now named %@", recovery.waiting));
+            waitingItems(recovery));
     if (!recovery.inBothPlaces.isEmpty())
         paragraphs << listed("A move to another disk was cut short once its copy was complete, so these items are now in both places:",
             pairs("%@ and %@", recovery.inBothPlaces));

@@ -36,8 +36,10 @@ public:
     // At the start, before any work begins: puts back what an earlier
     // Moravel left under private names (PrivateNames::recoverAll) and tells
     // over `parent` which tools it left unfinished, once, and which items
-    // still wait under a private name, are now in both places or have a
-    // record that could not be read.
+    // wait under a private name for the first time (or with something new
+    // to say of them), are now in both places or have a record that could
+    // not be read. A journal that cannot be used puts nothing back; its
+    // folder and why are said instead (JournalUnavailableAlert).
     static void tellCutShort(QWidget *parent);
 
 private:

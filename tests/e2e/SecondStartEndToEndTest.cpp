@@ -1,4 +1,3 @@
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -56,12 +55,7 @@ TEST(SecondStartEndToEnd, ASecondStartDuringACleanRestoresNothing)
     MoravelRun::configure(second, home, privateFolder(root.path() + "/runtime-2"));
     second.start(QStringLiteral(MORAVEL_EXECUTABLE), {});
     ASSERT_TRUE(second.waitForStarted(10000));
-    QString said;
-    const QDeadlineTimer deadline(30000);
-    while (!said.contains("this start touches nothing") && second.state() != QProcess::NotRunning && !deadline.hasExpired()) {
-        second.waitForReadyRead(100);
-        said += QString::fromUtf8(second.readAllStandardError());
-    }
+    const QString said = MoravelRun::readUntilSaid(second, "this start touches nothing");
     EXPECT_TRUE(said.contains("Another Moravel holds the lock of " + journal)) << said.toStdString();
     // It waits for the person to read its alert; nothing was put back or written down.
     EXPECT_EQ(second.state(), QProcess::Running);

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <gtest/gtest.h>
+#include <memory>
 #include <mutex>
 
 #include "large-old/LargeOldFixture.h"
@@ -16,49 +17,70 @@ namespace {
 
 // Counts the walk's listings and presses Stop at the n-th one; the main
 // thread is then held (as while it paints) until the walk has ended or has
-// listed more than `bound` folders after the Stop.
+// listed more than `bound` folders after the Stop. The hold may run only
+// after the scan and this object are over, so it keeps the state it waits
+// on alive itself and finds it ended.
 class StopAfterFolders
 {
 public:
     StopAfterFolders(int n, int bound)
-        : m_n(n)
-        , m_bound(bound)
+        : m_state(std::make_shared<State>(n, bound))
     {
+        m_hook = [state = m_state](const QString &folder) { listed(state, folder); };
         JunkFolderWalk::setListedHook(&m_hook);
     }
-    ~StopAfterFolders() { JunkFolderWalk::setListedHook(nullptr); }
+    ~StopAfterFolders()
+    {
+        JunkFolderWalk::setListedHook(nullptr);
+        std::lock_guard<std::mutex> locker(m_state->lock);
+        m_state->over = true;
+        m_state->changed.notify_all();
+    }
+    StopAfterFolders(const StopAfterFolders &) = delete;
+    StopAfterFolders &operator=(const StopAfterFolders &) = delete;
 
-    int listedAfterStop() const { return m_afterStop.load(); }
+    int listedAfterStop() const { return m_state->afterStop.load(); }
 
 private:
-    void listed(const QString &folder)
+    struct State
     {
-        std::unique_lock<std::mutex> locker(m_lock);
+        State(int n, int bound)
+            : n(n)
+            , bound(bound)
+        { }
+        const int n;
+        const int bound;
+        std::mutex lock;
+        std::condition_variable changed;
+        int listed = 0;
+        bool stopped = false;
+        // The walk said it ended, or the test is past this scan.
+        bool over = false;
+        std::atomic<int> afterStop{0};
+    };
+
+    static void listed(const std::shared_ptr<State> &state, const QString &folder)
+    {
+        std::unique_lock<std::mutex> locker(state->lock);
         if (folder.isEmpty()) {
-            m_ended = true;
-        } else if (m_stopped) {
-            ++m_afterStop;
-        } else if (++m_listed == m_n) {
-            m_stopped = true;
+            state->over = true;
+        } else if (state->stopped) {
+            ++state->afterStop;
+        } else if (++state->listed == state->n) {
+            state->stopped = true;
             OldFileScan::shareOldFileScan()->stop();
-            Dispatch::mainAsync([this] {
-                std::unique_lock<std::mutex> held(m_lock);
+            Dispatch::mainAsync([state] {
+                std::unique_lock<std::mutex> held(state->lock);
                 // Bounded: a hold the walk's end waits on would hang the test.
-                m_changed.wait_for(held, std::chrono::seconds(10), [this] { return m_ended || m_afterStop.load() > m_bound; });
+                state->changed.wait_for(
+                    held, std::chrono::seconds(10), [&state] { return state->over || state->afterStop.load() > state->bound; });
             });
         }
-        m_changed.notify_all();
+        state->changed.notify_all();
     }
 
-    const int m_n;
-    const int m_bound;
-    std::mutex m_lock;
-    std::condition_variable m_changed;
-    int m_listed = 0;
-    bool m_stopped = false;
-    bool m_ended = false;
-    std::atomic<int> m_afterStop{0};
-    const JunkFolderWalk::ListedHook m_hook = [this](const QString &folder) { listed(folder); };
+    const std::shared_ptr<State> m_state;
+    JunkFolderWalk::ListedHook m_hook;
 };
 
 } // namespace

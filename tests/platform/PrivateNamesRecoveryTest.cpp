@@ -32,11 +32,13 @@ QStringList entriesOf(const QString &folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
-// The journal's records (what the "kept" folder holds is not one any more).
+// The journal's records (what the "kept" folder holds is not one any more,
+// nor what was said of a waiting one).
 QStringList records()
 {
     QStringList entries = entriesOf(PrivateNames::folder());
     entries.removeAll(QStringLiteral("kept"));
+    entries.removeIf([](const QString &name) { return name.endsWith(".told"); });
     return entries;
 }
 
@@ -156,6 +158,63 @@ TEST_F(PrivateNamesRecoveryTest, ARecordWaitsUntilItsFolderIsBack)
         EXPECT_TRUE(records().isEmpty());
         QFile::remove(c.item);
     }
+}
+
+// A record that waits is named in the start's notice once, and again only
+// when what is said of it changes; the console log says it at every start.
+// Its folder renamed within its parent is found by its device and inode, and
+// the item named where it is now; what was said goes with the record.
+TEST_F(PrivateNamesRecoveryTest, AWaitingRecordIsToldOnceAndAgainOnlyWhenItChanges)
+{
+    const QString caches = m_home + "/Library/Caches";
+    const QString app = caches + "/Project";
+    const QString item = app + "/a.txt";
+    TestFiles::write(item, "the user's bytes");
+    killWhileHidden(item);
+    const QString hidden = QFileInfo(LeftPrivateNames::under(app).first()).fileName();
+    const auto start = [](QString *console) {
+        testing::internal::CaptureStderr();
+        const PrivateNames::Recovery recovery = PrivateNames::recoverAll();
+        *console = QString::fromStdString(testing::internal::GetCapturedStderr());
+        return recovery;
+    };
+    QString console;
+
+    rename(app, caches + "/Project-2024");
+    const QString now = caches + "/Project-2024/" + hidden;
+    PrivateNames::Recovery recovery = start(&console);
+    ASSERT_EQ(recovery.lines.size(), 1);
+    EXPECT_TRUE(recovery.lines.first().contains(now)) << recovery.lines.first().toStdString();
+    EXPECT_EQ(recovery.waiting, (QList<std::pair<QString, QString>>{{item, hidden}}));
+    EXPECT_EQ(recovery.renamed, (QList<std::pair<QString, QString>>{{item, now}}));
+    EXPECT_TRUE(console.contains(now));
+
+    // The next start: quiet in the notice, said in the log.
+    recovery = start(&console);
+    EXPECT_TRUE(recovery.lines.isEmpty());
+    EXPECT_TRUE(recovery.waiting.isEmpty());
+    EXPECT_TRUE(recovery.renamed.isEmpty());
+    EXPECT_TRUE(console.contains(now)) << console.toStdString();
+
+    // Renamed again, and then out of its parent's sight: each is news once.
+    rename(caches + "/Project-2024", caches + "/Project-old");
+    recovery = start(&console);
+    ASSERT_EQ(recovery.renamed.size(), 1);
+    EXPECT_EQ(recovery.renamed.first().second, caches + "/Project-old/" + hidden);
+    EXPECT_TRUE(start(&console).lines.isEmpty());
+    rename(caches + "/Project-old", m_home + "/Project-old");
+    recovery = start(&console);
+    EXPECT_EQ(recovery.waiting.size(), 1);
+    EXPECT_TRUE(recovery.renamed.isEmpty());
+    EXPECT_TRUE(start(&console).lines.isEmpty());
+
+    // Back where it was: put back, and nothing of what was said stays.
+    rename(m_home + "/Project-old", app);
+    recovery = start(&console);
+    ASSERT_EQ(recovery.lines.size(), 1);
+    EXPECT_TRUE(recovery.lines.first().startsWith("Put back")) << recovery.lines.first().toStdString();
+    EXPECT_EQ(TestFiles::read(item), "the user's bytes");
+    EXPECT_TRUE(entriesOf(PrivateNames::folder()).isEmpty()) << entriesOf(PrivateNames::folder()).join(", ").toStdString();
 }
 
 // A record goes without a word only where the item is provably gone: its
@@ -383,7 +442,7 @@ TEST_F(PrivateNamesRecoveryTest, WhileAnotherMoravelOwnsTheJournalNothingIsPutBa
 
         QString why;
         EXPECT_FALSE(FileRemover::instance().removeScanned(other, ScannedIdentity::of(other), &why));
-        EXPECT_EQ(why, QStringLiteral("its private name could not be written down"));
+        EXPECT_EQ(why, QStringLiteral("another Moravel is at work on the same files"));
         EXPECT_EQ(TestFiles::read(other), "keep");
         EXPECT_EQ(LeftPrivateNames::under(folder).size(), 1);
     }

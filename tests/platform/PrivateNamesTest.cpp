@@ -294,7 +294,7 @@ TEST_F(PrivateNamesTest, NoRecordNoRemoval)
     TestFiles::write(PrivateNames::folder(), "a file where the folder should be");
     QString why;
     EXPECT_FALSE(FileRemover::instance().removeScanned(item, ScannedIdentity::of(item), &why));
-    EXPECT_EQ(why, QStringLiteral("its private name could not be written down"));
+    EXPECT_EQ(why, QStringLiteral("a link or a file stands where Moravel keeps its records"));
     EXPECT_EQ(TestFiles::read(item), "keep");
     EXPECT_TRUE(LeftPrivateNames::under(m_home).isEmpty());
     QFile::remove(PrivateNames::folder());

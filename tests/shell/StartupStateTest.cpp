@@ -86,6 +86,11 @@ TEST(StartupMarker, OnlyTheExactTextYesMeansStatusBarOnly)
         EXPECT_EQ(StartupMarker::startsWithoutMainWindow(), c.statusBarOnly) << c.content.constData();
         StartupMarker::remove();
         EXPECT_FALSE(QFile::exists(StartupMarker::path()));
+        // Taken: the same answer, once.
+        writeMarker(c.content);
+        EXPECT_EQ(StartupMarker::take(), c.statusBarOnly) << c.content.constData();
+        EXPECT_FALSE(QFile::exists(StartupMarker::path()));
+        EXPECT_FALSE(StartupMarker::take());
     }
     StartupMarker::remove(); // a missing marker is fine
 }

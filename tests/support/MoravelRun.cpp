@@ -1,6 +1,7 @@
 #include "support/MoravelRun.h"
 
 #include "TestBuildPaths.h"
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 
@@ -49,4 +50,15 @@ MoravelRun MoravelRun::start(const QString &home, const QString &runtime, const 
     run.out = QString::fromUtf8(moravel.readAllStandardOutput());
     run.err = QString::fromUtf8(moravel.readAllStandardError());
     return run;
+}
+
+QString MoravelRun::readUntilSaid(QProcess &process, const QString &text, int timeoutMs)
+{
+    QString said;
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!said.contains(text) && process.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+        process.waitForReadyRead(100);
+        said += QString::fromUtf8(process.readAllStandardError());
+    }
+    return said;
 }

@@ -21,4 +21,7 @@ struct MoravelRun
     // of the test's own answers the process). An empty runtime folder is left
     // unset, as on a desktop without one.
     static void configure(QProcess &process, const QString &home, const QString &runtime, const QMap<QString, QString> &extra = {});
+    // What the running process says on standard error, read until it has
+    // said `text`, it ended or `timeoutMs` passed.
+    static QString readUntilSaid(QProcess &process, const QString &text, int timeoutMs = 30000);
 };

@@ -170,6 +170,22 @@ TEST_F(ShellTest, TheStartAtLoginMarkerDecidesOnTheMainWindowAndIsDeletedEitherW
     }
 }
 
+// What main took from the marker before it could end early decides, the
+// marker being gone by then.
+TEST_F(ShellTest, TheMarkerMainTookDecidesOnTheMainWindow)
+{
+    for (const bool atLogin : {true, false}) {
+        SCOPED_TRACE(atLogin);
+        ASSERT_FALSE(QFile::exists(StartupMarker::path()));
+        delegate = std::make_unique<AppDelegate>();
+        delegate->setTerminator([this] { ++terminations; });
+        delegate->setStartedAtLogin(atLogin);
+        launch(true);
+        EXPECT_EQ(delegate->window()->isVisible(), !atLogin);
+        EXPECT_EQ(delegate->noMainWindow(), atLogin);
+    }
+}
+
 TEST_F(ShellTest, StartUpMovesAnOldTrashWatcherToTheLoginHelper)
 {
     // The login helpers live beside the executable; give them a place here.

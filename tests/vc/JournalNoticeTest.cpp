@@ -19,6 +19,9 @@
 #include "support/TextFit.h"
 #include "support/ToolScreenTest.h"
 #include "vc/AlreadyRunningAlert.h"
+#include "vc/JournalUnavailableAlert.h"
+#include "vc/QuitWhileWorking.h"
+#include "vc/window/MainWindow.h"
 
 namespace {
 
@@ -27,6 +30,15 @@ using JournalNoticeTest = ShellTest;
 void setLanguage(const char *code)
 {
     UserDefaults::standard().setValue("LanguageSetting", QString::fromLatin1(code));
+}
+
+// Every alert is answered with its first button and kept in `asked`.
+void answerAlerts(QList<AlertRequest> *asked)
+{
+    AlertPanel::setResponder([asked](const AlertRequest &request) {
+        *asked << request;
+        return AlertResult{0, false};
+    });
 }
 
 // Looks at the box shown now and closes it with its first button.
@@ -61,16 +73,16 @@ TEST_F(JournalNoticeTest, TheStartNamesWhatWaitsWhatIsInBothPlacesAndWhatWasKept
     TestFiles::write(PrivateNames::folder() + "/0123.record", "hidden\n1 2\n");
 
     QList<AlertRequest> asked;
-    AlertPanel::setResponder([&asked](const AlertRequest &request) {
-        asked << request;
-        return AlertResult{0, false};
-    });
+    answerAlerts(&asked);
     launch(true);
     QCoreApplication::processEvents();
     ASSERT_EQ(asked.size(), 1);
     const QString text = asked.first().informativeText;
     EXPECT_TRUE(text.startsWith("A scan or clean was cut short, so some items may be left as they were.")) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("%1, now named %2").arg(waiting, QFileInfo(hidden).fileName()))) << text.toStdString();
+    // Its folder was renamed beside itself: named where it is now.
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("%1, now at %2 (its folder was renamed)").arg(waiting, app + "-moved/" + QFileInfo(hidden).fileName())))
+        << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("%1 and %2").arg(video, copy))) << text.toStdString();
     EXPECT_TRUE(text.contains(PrivateNames::folder() + "/kept/0123.record")) << text.toStdString();
     EXPECT_EQ(TestFiles::read(video), "video");
@@ -114,6 +126,9 @@ TEST_F(JournalNoticeTest, TheNoticesFitInEveryLanguage)
 
         QTimer::singleShot(0, [code] { checkAndClose(QStringLiteral("already-running"), code); });
         EXPECT_EQ(AlreadyRunningAlert::show(), AlreadyRunningAlert::exitCode);
+
+        JournalUnavailableAlert::show(delegate->window(), EROFS);
+        checkAndClose(QStringLiteral("journal-unavailable"), code);
         painter.expectNone("start notices");
     }
 }
@@ -123,13 +138,60 @@ TEST_F(JournalNoticeTest, TheNoticesFitInEveryLanguage)
 TEST_F(JournalNoticeTest, AStartThatCannotOwnTheJournalSaysSo)
 {
     QList<AlertRequest> asked;
-    AlertPanel::setResponder([&asked](const AlertRequest &request) {
-        asked << request;
-        return AlertResult{0, false};
-    });
+    answerAlerts(&asked);
     EXPECT_EQ(AlreadyRunningAlert::show(), 3);
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked.first().messageText, "Moravel is already running");
     EXPECT_TRUE(asked.first().informativeText.contains("This one ends without touching anything."));
     EXPECT_EQ(asked.first().buttons, QStringList{"OK"});
+}
+
+// A waiting item is named by the start that first finds it waiting, where
+// it is now (its folder was renamed), and not by the next start, which has
+// nothing new to say and shows no notice.
+TEST_F(JournalNoticeTest, AWaitingItemIsNamedByTheFirstStartsNoticeNotByTheSeconds)
+{
+    const QString caches = TestEnvironment::home() + "/Library/Caches";
+    const QString item = caches + "/Project/a.txt";
+    TestFiles::write(item, "data");
+    const QString hidden = QFileInfo(LeftByAKill::hidden(item)).fileName();
+    ASSERT_EQ(::rename(QFile::encodeName(caches + "/Project").constData(), QFile::encodeName(caches + "/Project-2024").constData()), 0);
+    QList<AlertRequest> asked;
+    answerAlerts(&asked);
+
+    QuitWhileWorking::tellCutShort(nullptr);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked.first().informativeText.contains(
+        QStringLiteral("%1, now at %2 (its folder was renamed)").arg(item, caches + "/Project-2024/" + hidden)))
+        << asked.first().informativeText.toStdString();
+
+    asked.clear();
+    QuitWhileWorking::tellCutShort(nullptr);
+    EXPECT_TRUE(asked.isEmpty()) << asked.value(0).informativeText.toStdString();
+    EXPECT_EQ(TestFiles::read(caches + "/Project-2024/" + hidden), "data");
+}
+
+// A start whose journal cannot be used (here a link where its folder goes)
+// puts nothing back and says which folder and why, instead of the notice.
+TEST_F(JournalNoticeTest, AStartWhoseJournalCannotBeUsedSaysWhichFolderAndWhy)
+{
+    const QString item = TestEnvironment::home() + "/Library/Caches/com.example.app/data.bin";
+    TestFiles::write(item, "data");
+    LeftByAKill::hidden(item);
+    const QString journal = PrivateNames::folder();
+    const QString real = TestEnvironment::root() + "/journal-elsewhere";
+    QDir().rename(journal, real);
+    ASSERT_TRUE(QFile::link(real, journal));
+    QList<AlertRequest> asked;
+    answerAlerts(&asked);
+
+    QuitWhileWorking::tellCutShort(nullptr);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first().messageText, "Moravel cannot write down what it cleans");
+    const QString text = asked.first().informativeText;
+    EXPECT_TRUE(text.contains(journal + ",")) << text.toStdString();
+    EXPECT_TRUE(text.contains("a link or a file stands where Moravel keeps its records (Not a directory)")) << text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(item));
+    QFile::remove(journal);
+    QDir().rename(real, journal);
 }
