@@ -16,6 +16,7 @@
 #include "support/TestEnvironment.h"
 #include "support/TextContrast.h"
 #include "support/TextFit.h"
+#include "support/ToolScreenTest.h"
 #include "toolscreen/FileInfoWindow.h"
 #include "vc/LanguageSettingVC.h"
 #include "vc/window/HelpWindowController.h"
@@ -159,16 +160,8 @@ TEST_P(TextFitTest, TheLanguageRestartAlertStandsBesideTheChooser)
     AlertPanel::setResponder(nullptr);
     bool seen = false;
     QTimer::singleShot(0, [&] {
-        QMessageBox *box = nullptr;
-        ASSERT_TRUE(waitFor(
-            [&box] {
-                for (QWidget *window : QApplication::topLevelWidgets()) {
-                    if (auto *candidate = qobject_cast<QMessageBox *>(window); candidate && candidate->isVisible())
-                        box = candidate;
-                }
-                return box != nullptr;
-            },
-            3000));
+        QMessageBox *box = ToolScreenTest::shownAlert();
+        ASSERT_NE(box, nullptr);
         // Placed once shown.
         QTest::qWait(100);
         seen = true;

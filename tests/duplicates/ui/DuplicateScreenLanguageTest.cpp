@@ -107,16 +107,8 @@ protected:
     {
         AlertPanel::setResponder(nullptr);
         click(screen()->removeButton());
-        QMessageBox *box = nullptr;
-        ASSERT_TRUE(waitFor(
-            [&box] {
-                for (QWidget *window : QApplication::topLevelWidgets()) {
-                    if (auto *candidate = qobject_cast<QMessageBox *>(window); candidate && candidate->isVisible())
-                        box = candidate;
-                }
-                return box != nullptr;
-            },
-            3000));
+        QMessageBox *box = ToolScreenTest::shownAlert();
+        ASSERT_NE(box, nullptr);
         ASSERT_TRUE(waitFor([box] { return box->width() >= 420; }, 3000));
         EXPECT_GE(box->height(), 153);
         const QRect window = delegate->window()->geometry();
