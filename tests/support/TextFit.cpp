@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTest>
 #include <QTextDocument>
@@ -213,6 +215,21 @@ void expectFitsWhenSettled(const QWidget *root, const QString &where, int ms)
     if (QTest::qWaitFor([root] { return overflows(root).isEmpty(); }, ms))
         return;
     expectFits(root, where);
+}
+
+void expectFitsAtEitherEnd(const QWidget *root, QScrollArea *area, const QString &where)
+{
+    QScrollBar *bar = area->verticalScrollBar();
+    for (const int end : {bar->minimum(), bar->maximum()}) {
+        bar->setValue(end);
+        QCoreApplication::processEvents();
+        for (const Overflow &cut : overflows(root)) {
+            const bool scrolledAway = cut.available == 0 && cut.widget.contains(QLatin1String("qt_scrollarea_viewport"));
+            if (!scrolledAway)
+                ADD_FAILURE() << where.toStdString() << ": \"" << cut.text.toStdString() << "\" needs " << cut.needed << " px, has "
+                              << cut.available << " px in " << cut.widget.toStdString();
+        }
+    }
 }
 
 } // namespace TextFit

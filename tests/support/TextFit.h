@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+class QScrollArea;
 class QWidget;
 
 // Whether every visible text of a screen fits the widget that shows it.
@@ -36,5 +37,8 @@ void expectFits(const QWidget *root, const QString &where);
 // The same once a screen's animations had the time to end: waits, up to the
 // deadline, until every text fits, then reports what still does not.
 void expectFitsWhenSettled(const QWidget *root, const QString &where, int ms = 5000);
+// The same with `area` scrolled to its top, then to its end: a text the
+// list scrolled wholly out of view does not count as cut.
+void expectFitsAtEitherEnd(const QWidget *root, QScrollArea *area, const QString &where);
 
 } // namespace TextFit

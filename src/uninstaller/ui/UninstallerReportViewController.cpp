@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "platform/ui/Workspace.h"
@@ -77,6 +78,9 @@ QWidget *makeList(QWidget *parent, DisableScrollView **scroll, QVBoxLayout **lay
     (*layout)->setSpacing(0);
     (*layout)->addStretch();
     (*scroll)->setWidget(list);
+    // The wheel scrolls whenever rows lie out of view, however the room came to be short.
+    DisableScrollView *view = *scroll;
+    QObject::connect(view->verticalScrollBar(), &QScrollBar::rangeChanged, view, [view](int, int most) { view->setEnable(most > 0); });
     return list;
 }
 
@@ -90,16 +94,14 @@ void clearList(QVBoxLayout *layout)
     }
 }
 
-// Four rows show; the list scrolls by wheel only when more are there.
-void fitList(DisableScrollView *scroll, int rows)
+// Up to `cap` of the list shows; where the page has less room the list takes
+// what is there (one row at least) and scrolls to the rest.
+void fitList(DisableScrollView *scroll, int rows, int rowHeight, int cap)
 {
-    int height = rows * UninstallerReportViewController::rowHeight;
-    scroll->setEnable(false);
-    if (height >= UninstallerReportViewController::listCap + 1) {
-        scroll->setEnable(true);
-        height = UninstallerReportViewController::listCap;
-    }
-    scroll->setFixedHeight(height);
+    const int height = rows * rowHeight;
+    scroll->setMinimumHeight(qMin(height, rowHeight));
+    scroll->setMaximumHeight(qMin(height, cap));
+    scroll->setEnable(scroll->verticalScrollBar()->maximum() > 0);
 }
 
 QLabel *label(QWidget *parent, const QString &text, LabelStyle style, const QFont &font, const QColor &color)
@@ -187,7 +189,7 @@ void UninstallerReportViewController::build()
     heading->addWidget(m_cleaningText, 1);
     cleaning->addLayout(heading);
     m_cleaningList = makeList(m_cleaningView, &m_scrollView2, &m_cleaningLayout);
-    cleaning->addWidget(m_scrollView2);
+    cleaning->addWidget(m_scrollView2, 1);
     cleaning->addWidget(line(m_cleaningView));
     cleaning->addStretch();
     root->addWidget(m_cleaningView);
@@ -267,12 +269,8 @@ void UninstallerReportViewController::build()
     m_topNoItem = label(m_topView, localized("No items were removed"), LabelStyle::ShadowsTitle2, face("Helvetica Neue", 12),
         ToolScreenStyle::secondaryColor());
     top->addWidget(m_topNoItem);
-    m_removedList = new QWidget(m_topView);
-    m_removedLayout = new QVBoxLayout(m_removedList);
-    m_removedLayout->setContentsMargins(0, 0, 0, 0);
-    m_removedLayout->setSpacing(0);
-    m_removedLayout->addStretch();
-    top->addWidget(m_removedList);
+    m_removedList = makeList(m_topView, &m_removedScroll, &m_removedLayout);
+    top->addWidget(m_removedScroll, 1);
     top->addStretch();
     result->addWidget(m_topView, 1);
 
@@ -291,7 +289,7 @@ void UninstallerReportViewController::build()
     m_bottomNoItem->hide();
     bottom->addWidget(m_bottomNoItem);
     m_leftList = makeList(m_bottonView, &m_scrollView3, &m_leftLayout);
-    bottom->addWidget(m_scrollView3);
+    bottom->addWidget(m_scrollView3, 1);
     bottom->addStretch();
     m_bottonView->hide();
     result->addWidget(m_bottonView, 1);
@@ -369,7 +367,7 @@ void UninstallerReportViewController::startClean()
     m_cleandView->hide();
     m_cleaningView->show();
     reloadCleaning();
-    fitList(m_scrollView2, int(cleanData().size()));
+    fitList(m_scrollView2, int(cleanData().size()), rowHeight, listCap);
 }
 
 void UninstallerReportViewController::reloadCleaning()
@@ -404,11 +402,7 @@ void UninstallerReportViewController::reloadCleaning()
 
 void UninstallerReportViewController::reloadRemoved()
 {
-    while (m_removedLayout->count() > 1) {
-        QLayoutItem *entry = m_removedLayout->takeAt(0);
-        delete entry->widget();
-        delete entry;
-    }
+    clearList(m_removedLayout);
     const QStringList names = removedNames();
     for (int i = 0; i < names.size(); ++i) {
         QLabel *name = label(m_removedList, QString(), LabelStyle::ShadowsTitle2, face("Helvetica Neue", 12), ToolScreenStyle::textColor());
@@ -418,6 +412,7 @@ void UninstallerReportViewController::reloadRemoved()
         ToolScreenStyle::elideOnResize(name, names.at(i));
         m_removedLayout->insertWidget(i, name);
     }
+    fitList(m_removedScroll, int(names.size()), rowHeight / 2, QWIDGETSIZE_MAX);
 }
 
 QStringList UninstallerReportViewController::removedNames() const
@@ -537,7 +532,7 @@ void UninstallerReportViewController::reloadLeft()
         layout->addWidget(reveal);
         m_leftLayout->insertWidget(i, row);
     }
-    fitList(m_scrollView3, int(rows.size()));
+    fitList(m_scrollView3, int(rows.size()), rowHeight, listCap);
     m_bottomNoItem->setVisible(rows.isEmpty());
 }
 

@@ -65,7 +65,7 @@ public:
     };
 
     static constexpr int rowHeight = 42;
-    // Four rows show; more scroll.
+    // At most four rows show; more, or fewer than the page has room for, scroll.
     static constexpr int listCap = 168;
 
     explicit UninstallerReportViewController(QWidget *parent = nullptr);
@@ -123,6 +123,7 @@ public:
     ImageView *imageView() const { return m_imageView; }
     DisableScrollView *scrollView2() const { return m_scrollView2; }
     DisableScrollView *scrollView3() const { return m_scrollView3; }
+    DisableScrollView *removedScroll() const { return m_removedScroll; }
     // The rows of the cleaning list and of the list of left items.
     QList<QWidget *> cleaningRows() const;
     QList<QWidget *> leftRows() const;
@@ -178,6 +179,7 @@ private:
     QWidget *m_topView = nullptr;
     QLabel *m_topText = nullptr;
     QLabel *m_topNoItem = nullptr;
+    DisableScrollView *m_removedScroll = nullptr;
     QWidget *m_removedList = nullptr;
     QVBoxLayout *m_removedLayout = nullptr;
     QWidget *m_bottonView = nullptr;

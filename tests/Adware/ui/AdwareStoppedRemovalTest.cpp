@@ -11,6 +11,7 @@
 #include "support/HeldStep.h"
 #include "support/LargeBundle.h"
 #include "support/PainterWarnings.h"
+#include "support/RowsReachable.h"
 #include "support/Settle.h"
 #include "support/TextFit.h"
 #include "uninstaller/StoppedRemoval.h"
@@ -141,9 +142,7 @@ TEST_P(AdwareStoppedRemoval, WhatTheStopCameBeforeInBothFamiliesIsListedAndCount
     inventory.addFrom({AdwareTestHome::systemRoot() + "/Applications"});
     launch();
     MainWindow *window = delegate->window();
-    // Tall enough for every row of what stayed: at the smallest height
-    // the report's list shows three and cuts the rest.
-    window->resize(window->minimumWidth(), 820);
+    window->resize(window->minimumSize());
     scanToSummary();
     const QStringList unreached = {agent, support, drizzleExtension, drizzle};
     for (const QString &path : QStringList{helper()} + unreached) {
@@ -179,20 +178,12 @@ TEST_P(AdwareStoppedRemoval, WhatTheStopCameBeforeInBothFamiliesIsListedAndCount
     for (QWidget *row : left)
         EXPECT_EQ(row->toolTip(), local(StoppedRemoval::reason()));
     saveScreenshot("adware-stopped-two-families-" + lang + ".png");
-    // The list shows four rows and scrolls to the fifth: what it scrolled
-    // out of view is not cut, so each end is looked at in turn.
+    // The list shows what the page has room for and scrolls to the rest:
+    // each row can be brought whole into sight; at either end, what it
+    // scrolled out of view is not counted as cut.
     ASSERT_TRUE(Settle::untilStill(window));
-    for (int end : {0, 1}) {
-        QScrollBar *bar = report->scrollView3()->verticalScrollBar();
-        bar->setValue(end == 0 ? bar->minimum() : bar->maximum());
-        QCoreApplication::processEvents();
-        for (const TextFit::Overflow &cut : TextFit::overflows(window)) {
-            const bool scrolledAway = cut.available == 0 && cut.widget.contains("DisableScrollView");
-            if (!scrolledAway)
-                ADD_FAILURE() << "adware items left after a Stop in two families, " << lang.toStdString() << ": \""
-                              << cut.text.toStdString() << "\" needs " << cut.needed << " px, has " << cut.available;
-        }
-    }
+    RowsReachable::expect(report->scrollView3(), left, window, "adware items left after a Stop in two families, " + lang);
+    TextFit::expectFitsAtEitherEnd(window, report->scrollView3(), "adware items left after a Stop in two families, " + lang);
     // What the Stop came before stays chosen for another try.
     for (const QString &path : unreached) {
         const AdwarePtr finding = findingAt(path);

@@ -21,6 +21,7 @@
 #include "public/ui/WuzSheet.h"
 #include "support/DropSimulator.h"
 #include "support/PainterWarnings.h"
+#include "support/RowsReachable.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 #include "support/TextFit.h"
@@ -310,14 +311,17 @@ void UninstallerRemoval::removeWithRowsLeft(int left)
     EXPECT_FALSE(report->noItemView()->isVisible());
     EXPECT_EQ(plainText(report->reportCountText()),
         left == 1 ? "There are still 1 item need to remove by manual." : "There are still 2 items need to remove by manual.");
-    EXPECT_EQ(report->scrollView3()->height(), left * UninstallerReportViewController::rowHeight);
-    EXPECT_FALSE(report->scrollView3()->enable());
     EXPECT_TRUE(plainText(screen()->cleanDetail4()).contains(QStringLiteral("\n%1 items can not be removed.").arg(left)));
     for (int i = 0; i < left; ++i)
         EXPECT_TRUE(QFileInfo::exists(editorLeftovers()[i]));
     // The bottom page reveals each row.
     click(report->bottomButton());
     EXPECT_TRUE(report->bottonView()->isVisible());
+    QCoreApplication::processEvents();
+    // Two rows fit the page's room: shown whole, nothing to scroll.
+    EXPECT_EQ(report->scrollView3()->height(), left * UninstallerReportViewController::rowHeight);
+    EXPECT_FALSE(report->scrollView3()->enable());
+    RowsReachable::expect(report->scrollView3(), report->leftRows(), delegate->window(), QStringLiteral("%1 left").arg(left));
     saveScreenshot(QStringLiteral("uninstaller-report-%1-left.png").arg(left));
     opened.clear();
     ASSERT_EQ(report->revealButtons().size(), left);
@@ -342,7 +346,9 @@ TEST_F(UninstallerRemoval, TheReportListsTwoRowsLeftToRemoveByHand)
     removeWithRowsLeft(2);
 }
 
-TEST_F(UninstallerRemoval, TheReportsListHeightsFollowTheRowCount)
+// Up to four rows show where the room is; a report too short for them gives
+// its lists what room it has, and each row can still be scrolled to.
+TEST_F(UninstallerRemoval, TheReportsListHeightsFollowTheRowCountAndTheRoom)
 {
     struct Rows : UninstallerReportViewController::Source
     {
@@ -355,28 +361,48 @@ TEST_F(UninstallerRemoval, TheReportsListHeightsFollowTheRowCount)
     const struct
     {
         int rows;
-        int height;
-        bool scrolls;
-    } cases[] = {{0, 0, false}, {1, 42, false}, {4, 168, false}, {5, 168, true}, {9, 168, true}};
+        int reportHeight;
+        int height; // -1: less than the rows need
+    } cases[] = {{0, 500, 0}, {1, 500, 42}, {4, 500, 168}, {5, 500, 168}, {9, 500, 168}, {4, 300, -1}, {9, 300, -1}};
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.rows);
+        SCOPED_TRACE(testing::Message() << c.rows << " rows in " << c.reportHeight << " px");
         auto rows = std::make_shared<Rows>();
         for (int i = 0; i < c.rows; ++i) {
             rows->cleaning.append({QStringLiteral("App %1").arg(i), QString(), {}});
             rows->left.append({homePath(QStringLiteral("left-%1").arg(i)), QString(), 1000, QString(), {}});
         }
-        UninstallerReportViewController report;
+        // Held in a window of its own, so the report gets no more room than a page would give it.
+        QWidget page;
+        page.resize(700, c.reportHeight);
+        UninstallerReportViewController report(&page);
         report.setSource(rows);
-        report.resize(700, 500);
+        report.setGeometry(page.rect());
+        page.show();
         report.startClean();
-        EXPECT_EQ(report.scrollView2()->height(), c.height);
-        EXPECT_EQ(report.scrollView2()->enable(), c.scrolls);
-        EXPECT_EQ(report.cleaningRows().size(), c.rows);
-        report.setDatas({});
+        QCoreApplication::processEvents();
+        const auto expectFits = [&](DisableScrollView *list, const QList<QWidget *> &shown) {
+            EXPECT_EQ(shown.size(), c.rows);
+            RowsReachable::expect(list, shown, &page, QStringLiteral("%1 rows in %2 px").arg(c.rows).arg(c.reportHeight));
+            if (c.height >= 0)
+                EXPECT_EQ(list->height(), c.height);
+            else
+                EXPECT_LT(list->height(), c.rows * UninstallerReportViewController::rowHeight);
+            // The wheel scrolls exactly when rows lie out of view.
+            EXPECT_EQ(list->enable(), list->height() < c.rows * UninstallerReportViewController::rowHeight);
+        };
+        expectFits(report.scrollView2(), report.cleaningRows());
+        // Once anything went, rows without tokens of their own count as removed.
+        report.setDatas({QVariantMap{{QStringLiteral("size"), 1000}}});
         report.endClean(false);
-        EXPECT_EQ(report.scrollView3()->height(), c.height);
-        EXPECT_EQ(report.scrollView3()->enable(), c.scrolls);
-        EXPECT_EQ(report.topNoItem()->isVisibleTo(&report), true);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(report.isTop());
+        const QList<QWidget *> removed = report.removedScroll()->widget()->findChildren<QWidget *>(QStringLiteral("removedName"));
+        EXPECT_EQ(removed.size(), c.rows);
+        RowsReachable::expect(report.removedScroll(), removed, &page, QStringLiteral("removed, %1 px").arg(c.reportHeight));
+        EXPECT_EQ(report.topNoItem()->isVisibleTo(&report), c.rows == 0);
+        report.onButtom();
+        QCoreApplication::processEvents();
+        expectFits(report.scrollView3(), report.leftRows());
         EXPECT_EQ(report.noItemView()->isVisibleTo(&report), c.rows == 0);
     }
 }

@@ -1,7 +1,9 @@
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTextDocument>
 
 #include "UninstallerScreenFixture.h"
@@ -12,11 +14,13 @@
 #include "public/LanguageSetting.h"
 #include "public/ui/CleanReportListView.h"
 #include "public/ui/CleanReportVC.h"
+#include "public/ui/DisableScrollView.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/IndexButton.h"
 #include "support/HeldStep.h"
 #include "support/LargeBundle.h"
 #include "support/PainterWarnings.h"
+#include "support/RowsReachable.h"
 #include "support/Settle.h"
 #include "support/TestFiles.h"
 #include "support/TextFit.h"
@@ -49,6 +53,46 @@ protected:
         click(screen()->stopButton());
         held.release();
         waitForResult();
+    }
+
+    // The first `count` of the application's leftovers, written small.
+    QStringList writeLeftovers(int count)
+    {
+        const QStringList all = {homePath("Library/Application Support/com.example.sprawl"), homePath("Library/Caches/com.example.sprawl"),
+            homePath("Library/Preferences/com.example.sprawl.plist"), homePath("Library/Containers/com.example.sprawl"),
+            homePath("Library/Logs/com.example.sprawl"), homePath("Library/Saved Application State/com.example.sprawl.savedState"),
+            homePath("Library/com.example.sprawl")};
+        const QStringList leftovers = all.mid(0, count);
+        for (int i = 0; i < leftovers.size(); ++i) {
+            const QByteArray bytes((i + 1) * 10'000, 'l');
+            if (leftovers[i].endsWith(".plist"))
+                TestFiles::write(leftovers[i], bytes);
+            else
+                TestFiles::write(leftovers[i] + "/data.bin", bytes);
+        }
+        return leftovers;
+    }
+
+    // At the window's smallest size: the application and its leftovers
+    // checked, removed for good, and a Stop inside the bundle.
+    void chooseAllAndStop(const QStringList &leftovers)
+    {
+        AlertPanel::setResponder([](const AlertRequest &) { return AlertResult{0, false}; });
+        launch();
+        MainWindow *window = delegate->window();
+        window->resize(window->minimumSize());
+        scanToList();
+        screen()->removeSettingMenu()->actions()[1]->trigger();
+        click(AppDetailViewController::checkBoxOf(list()->rows()[rowOf("Sprawl.app")]));
+        const AppItemPtr item = itemNamed("Sprawl.app");
+        ASSERT_NE(item, nullptr);
+        QStringList checked;
+        for (const SubAppFileObjPtr &row : item->fileDatas())
+            if (row->isCheck())
+                checked << row->path();
+        for (const QString &leftover : leftovers)
+            ASSERT_TRUE(checked.contains(leftover)) << "not checked: " << leftover.toStdString();
+        removeAndStopInsideTheBundle();
     }
 };
 } // namespace
@@ -131,32 +175,11 @@ TEST_P(UninstallerStoppedRemoval, LeftoversTheStopCameBeforeAreListedAndCounted)
     const QString lang = QString::fromLatin1(GetParam());
     UserDefaults::standard().setValue("LanguageSetting", GetParam());
     LargeBundle::make(sprawl(), "com.example.sprawl", kFiles);
-    const QStringList leftovers = {homePath("Library/Application Support/com.example.sprawl"),
-        homePath("Library/Caches/com.example.sprawl"), homePath("Library/Preferences/com.example.sprawl.plist")};
-    TestFiles::write(leftovers[0] + "/data.bin", QByteArray(100'000, 'd'));
-    TestFiles::write(leftovers[1] + "/cache.db", QByteArray(20'000, 'c'));
-    TestFiles::write(leftovers[2], QByteArray(10'000, 'p'));
-    AlertPanel::setResponder([](const AlertRequest &) { return AlertResult{0, false}; });
-    launch();
-    MainWindow *window = delegate->window();
-    // Tall enough for every row of what stayed: at the smallest height
-    // the report's list shows three and cuts the rest.
-    window->resize(window->minimumWidth(), 820);
-    scanToList();
-    screen()->removeSettingMenu()->actions()[1]->trigger();
-    click(AppDetailViewController::checkBoxOf(list()->rows()[rowOf("Sprawl.app")]));
-    const AppItemPtr item = itemNamed("Sprawl.app");
-    ASSERT_NE(item, nullptr);
-    QStringList checked;
-    for (const SubAppFileObjPtr &row : item->fileDatas())
-        if (row->isCheck())
-            checked << row->path();
-    for (const QString &leftover : leftovers)
-        ASSERT_TRUE(checked.contains(leftover)) << "not checked: " << leftover.toStdString();
-
-    removeAndStopInsideTheBundle();
+    const QStringList leftovers = writeLeftovers(3);
+    chooseAllAndStop(leftovers);
     if (HasFatalFailure())
         return;
+    MainWindow *window = delegate->window();
     for (const QString &leftover : leftovers)
         EXPECT_TRUE(QFileInfo::exists(leftover)) << "a leftover went after the Stop: " << leftover.toStdString();
 
@@ -181,7 +204,9 @@ TEST_P(UninstallerStoppedRemoval, LeftoversTheStopCameBeforeAreListedAndCounted)
     for (QWidget *row : left)
         EXPECT_EQ(row->toolTip(), local(StoppedRemoval::reason()));
     saveScreenshot("uninstaller-stopped-leftovers-" + lang + ".png");
-    TextFit::expectFitsWhenSettled(window, "uninstaller leftovers left after a Stop, " + lang);
+    ASSERT_TRUE(Settle::untilStill(window));
+    TextFit::expectFitsAtEitherEnd(window, report->scrollView3(), "uninstaller leftovers left after a Stop, " + lang);
+    RowsReachable::expect(report->scrollView3(), left, window, "uninstaller leftovers left after a Stop, " + lang);
 
     // The application's line in the log: what went and what stayed, the report's figures.
     qint64 stayed = 0;
@@ -204,6 +229,32 @@ TEST_P(UninstallerStoppedRemoval, LeftoversTheStopCameBeforeAreListedAndCounted)
     ASSERT_TRUE(waitFor([this] { return screen()->state() == UnistallViewController::List && !screen()->isAnimil(); }));
     for (const SubAppFileObjPtr &row : itemNamed("Sprawl.app")->fileDatas())
         EXPECT_TRUE(!leftovers.contains(row->path()) || row->isCheck()) << row->path().toStdString();
+}
+
+// Eight rows of what stayed at the window's smallest size: the list takes
+// the room the page has and scrolls to each of them.
+TEST_P(UninstallerStoppedRemoval, EveryRowOfALongReportCanBeScrolledTo)
+{
+    const QString lang = QString::fromLatin1(GetParam());
+    UserDefaults::standard().setValue("LanguageSetting", GetParam());
+    LargeBundle::make(sprawl(), "com.example.sprawl", kFiles);
+    const QStringList leftovers = writeLeftovers(7);
+    chooseAllAndStop(leftovers);
+    if (HasFatalFailure())
+        return;
+    MainWindow *window = delegate->window();
+    UninstallerReportViewController *report = screen()->uninstallProgressVC();
+    ASSERT_NE(report, nullptr);
+    click(report->bottomButton());
+    const QList<QWidget *> left = report->leftRows();
+    ASSERT_EQ(left.size(), 8);
+    ASSERT_TRUE(Settle::untilStill(window));
+    EXPECT_TRUE(report->scrollView3()->enable()) << "the wheel scrolls the list";
+    RowsReachable::expect(report->scrollView3(), left, window, "uninstaller, eight rows left after a Stop, " + lang);
+    TextFit::expectFitsAtEitherEnd(window, report->scrollView3(), "uninstaller, eight rows left after a Stop, " + lang);
+    report->scrollView3()->verticalScrollBar()->setValue(report->scrollView3()->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    saveScreenshot("uninstaller-stopped-eight-left-end-" + lang + ".png");
 }
 
 INSTANTIATE_TEST_SUITE_P(
