@@ -1,5 +1,8 @@
 #include "platform/FileName.h"
 
+#include <cerrno>
+#include <sys/stat.h>
+
 namespace {
 constexpr char16_t kRawFirst = 0xDC80;
 constexpr char16_t kRawLast = 0xDCFF;
@@ -127,4 +130,17 @@ bool FileName::hasRawBytes(const QString &path)
             return true;
     }
     return false;
+}
+
+bool FileName::makeFolderOf(const QString &file)
+{
+    const QByteArray bytes = encode(file);
+    const QByteArray folder = bytes.left(bytes.lastIndexOf('/'));
+    for (qsizetype slash = folder.indexOf('/', 1);; slash = folder.indexOf('/', slash + 1)) {
+        const QByteArray part = slash < 0 ? folder : folder.left(slash);
+        if (::mkdir(part.constData(), 0755) != 0 && errno != EEXIST)
+            return false;
+        if (slash < 0)
+            return true;
+    }
 }

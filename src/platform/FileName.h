@@ -19,4 +19,7 @@ public:
     static QString display(const QString &path);
     // True when the path holds a byte that is not valid text.
     static bool hasRawBytes(const QString &path);
+    // Makes the folder that holds `file` and those above it, by their bytes;
+    // false with errno set when one cannot be made.
+    static bool makeFolderOf(const QString &file);
 };

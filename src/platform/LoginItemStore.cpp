@@ -1,8 +1,5 @@
 #include "platform/LoginItemStore.h"
 
-#include <cerrno>
-#include <sys/stat.h>
-
 #include "platform/AliasRecord.h"
 #include "platform/ConsoleLog.h"
 #include "platform/FileName.h"
@@ -32,21 +29,6 @@ LoginItemEntry entryAt(const QVariantList &list, int index)
     if (alias.typeId() == QMetaType::QByteArray)
         item.path = AliasRecord::resolve(alias.toByteArray(), nullptr, &item.status);
     return item;
-}
-
-// The list's folder and those above it, made by their bytes: a home whose
-// name is not text keeps its own folder.
-bool makeFolderOf(const QString &file)
-{
-    const QByteArray bytes = FileName::encode(file);
-    const QByteArray folder = bytes.left(bytes.lastIndexOf('/'));
-    for (qsizetype slash = folder.indexOf('/', 1);; slash = folder.indexOf('/', slash + 1)) {
-        const QByteArray part = slash < 0 ? folder : folder.left(slash);
-        if (::mkdir(part.constData(), 0755) != 0 && errno != EEXIST)
-            return false;
-        if (slash < 0)
-            return true;
-    }
 }
 
 } // namespace
@@ -121,7 +103,7 @@ bool LoginItemStore::save(const Document &document)
     QVariantMap root = document.root;
     root.insert(kSessionItems, session);
     QString why = QStringLiteral("its folder cannot be made");
-    if (!makeFolderOf(path) || !FileRewrite::replaceList(path, document.read, root, document.binary, &why)) {
+    if (!FileName::makeFolderOf(path) || !FileRewrite::replaceList(path, document.read, root, document.binary, &why)) {
         ConsoleLog::log(QStringLiteral("Cannot write the login items %1, %2").arg(path, why));
         return false;
     }

@@ -1,12 +1,41 @@
 #include "shell/ApplicationIcon.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "platform/ConsoleLog.h"
+#include "platform/FileName.h"
+#include "platform/OutsideFile.h"
+
+namespace {
+
+// Far above any icon Moravel ships.
+constexpr qint64 kLargestIcon = 1024 * 1024;
+
+// Writes beside the path and renames over it, by the path's bytes: whatever
+// stood there (a pipe too) is replaced, never opened. 0 or errno.
+int writeOver(const QString &path, const QByteArray &bytes)
+{
+    const QByteArray target = FileName::encode(path);
+    const QByteArray fresh = target + ".moravel-new";
+    const int fd = ::open(fresh.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return errno;
+    int error = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size() ? 0 : (errno ? errno : EIO);
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && ::rename(fresh.constData(), target.constData()) != 0)
+        error = errno;
+    if (error != 0)
+        ::unlink(fresh.constData());
+    return error;
+}
+
+} // namespace
 
 QString ApplicationIcon::name()
 {
@@ -41,14 +70,13 @@ bool ApplicationIcon::install()
         }
         const QByteArray bytes = source.readAll();
         const QString path = installedPath(pixels);
-        QFile current(path);
-        if (current.open(QIODevice::ReadOnly) && current.readAll() == bytes)
+        // Whatever stands there is looked at only as a regular file.
+        const OutsideFile::Result current = OutsideFile::read(path, kLargestIcon, OutsideFile::NoLinks);
+        if (current.ok && current.bytes == bytes)
             continue;
-        current.close();
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-            ConsoleLog::log(QStringLiteral("cannot write Moravel's icon %1").arg(path));
+        const int error = FileName::makeFolderOf(path) ? writeOver(path, bytes) : errno;
+        if (error != 0) {
+            ConsoleLog::log(QStringLiteral("cannot write Moravel's icon %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(error))));
             ok = false;
         }
     }

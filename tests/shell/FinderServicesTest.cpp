@@ -6,6 +6,8 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "shell/ApplicationIcon.h"
 #include "shell/FileManagerServices.h"
@@ -123,6 +125,21 @@ TEST(FinderServicesTest, TheEntrysIconIsInstalledInTheSizesDesktopsLookFor)
     ASSERT_TRUE(FinderServices::install("/opt/moravel/moravel"));
     EXPECT_EQ(pngSize(small), QSize(16, 16));
     EXPECT_EQ(QFileInfo(large).lastModified(), written);
+}
+
+TEST(FinderServicesTest, AnIconsPlaceHeldByAPipeOrALinkIsWrittenOverNeverOpened)
+{
+    const QString pipe = ApplicationIcon::installedPath(48);
+    const QString link = ApplicationIcon::installedPath(64);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(pipe).absolutePath()));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(link).absolutePath()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(link).constData()), 0);
+    // A pipe opened for reading would hold the start until a writer came.
+    ASSERT_TRUE(ApplicationIcon::install());
+    EXPECT_EQ(pngSize(pipe), QSize(48, 48));
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(pngSize(link), QSize(64, 64));
 }
 
 TEST(ShareTextTest, CleanTotalAsASizeTextAndAsAnEmail)
