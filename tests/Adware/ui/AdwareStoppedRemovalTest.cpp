@@ -13,6 +13,7 @@
 #include "support/PainterWarnings.h"
 #include "support/RowsReachable.h"
 #include "support/Settle.h"
+#include "support/StoppedReportRows.h"
 #include "support/TextFit.h"
 #include "uninstaller/StoppedRemoval.h"
 #include "uninstaller/ui/UninstallerReportViewController.h"
@@ -160,15 +161,8 @@ TEST_P(AdwareStoppedRemoval, WhatTheStopCameBeforeInBothFamiliesIsListedAndCount
 
     UninstallerReportViewController *report = screen()->uninstallProgressVC();
     ASSERT_NE(report, nullptr);
-    QStringList listed;
-    for (const UninstallerReportViewController::LeftRow &row : report->cannotObjs()) {
-        listed << row.path;
-        EXPECT_EQ(row.reason, StoppedRemoval::reason()) << row.path.toStdString();
-    }
-    EXPECT_TRUE(listed.contains(helper()));
-    for (const QString &path : unreached)
-        EXPECT_TRUE(listed.contains(path)) << "not listed: " << path.toStdString();
-    EXPECT_EQ(listed.size(), 5);
+    expectStoppedReportRows(report, QStringList{helper()} + unreached);
+    EXPECT_EQ(unreached.size() + 1, 5);
     const QString count = local("There are still %ld items need to remove by manual.").replace("%ld", "5");
     EXPECT_EQ(plainText(report->reportCountText()), count);
 

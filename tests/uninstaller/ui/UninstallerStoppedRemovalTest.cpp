@@ -22,6 +22,7 @@
 #include "support/PainterWarnings.h"
 #include "support/RowsReachable.h"
 #include "support/Settle.h"
+#include "support/StoppedReportRows.h"
 #include "support/TestFiles.h"
 #include "support/TextFit.h"
 #include "uninstaller/SearchApplications.h"
@@ -185,15 +186,8 @@ TEST_P(UninstallerStoppedRemoval, LeftoversTheStopCameBeforeAreListedAndCounted)
 
     UninstallerReportViewController *report = screen()->uninstallProgressVC();
     ASSERT_NE(report, nullptr);
-    QStringList listed;
-    for (const UninstallerReportViewController::LeftRow &row : report->cannotObjs()) {
-        listed << row.path;
-        EXPECT_EQ(row.reason, StoppedRemoval::reason()) << row.path.toStdString();
-    }
-    EXPECT_TRUE(listed.contains(sprawl()));
-    for (const QString &leftover : leftovers)
-        EXPECT_TRUE(listed.contains(leftover)) << "not listed: " << leftover.toStdString();
-    EXPECT_EQ(listed.size(), 4);
+    expectStoppedReportRows(report, QStringList{sprawl()} + leftovers);
+    EXPECT_EQ(leftovers.size() + 1, 4);
     QTextDocument summary;
     summary.setHtml(screen()->cleanDetail4()->text());
     EXPECT_TRUE(summary.toPlainText().contains(QRegularExpression("\\b4\\b[^0-9]*$"))) << summary.toPlainText().toStdString();
