@@ -7,6 +7,7 @@
 //   privacy_history_bench [pages]
 //
 // Default: 1,500,000 pages with a visit each, in current Chrome's schema,
+// with addresses and titles of real lengths,
 // built with the tests' fixture builder under a temporary home.
 
 #include <QCoreApplication>
@@ -50,7 +51,7 @@ int main(int argc, char **argv)
     if (!home.isValid())
         return 2;
     const BenchTimer build;
-    if (!fx::writeHeavyChromeHistory(pages)) {
+    if (!fx::writeHeavyChromeHistory(pages, true)) {
         std::printf("could not build the store\n");
         return 2;
     }

@@ -105,14 +105,20 @@ void HistoryManager::getSafariHistory(ScaneOuputObjectList &days)
 
 void HistoryManager::getChromeHistory(ScaneOuputObjectList &days)
 {
-    addRows(days, m_chromeHistoryDB.getData(QStringLiteral("chrome"), &m_stop[Chrome]), Chrome);
+    FaviconBatch icons(Chrome, FaviconBatch::ByHost);
+    addRows(days,
+        m_chromeHistoryDB.getData(QStringLiteral("chrome"), &m_stop[Chrome],
+            [&icons](const ScaneOuputObjectPtr &visit, const QString &url) { icons.add(visit, url); }),
+        Chrome);
 }
 
 void HistoryManager::getFirfoxHistory(ScaneOuputObjectList &days)
 {
     // Looked up at every scan: a profile made after Moravel started is found, and a clean works on the store listed.
     m_firefoxCookieDB.connectDatabase(QStringLiteral("firefox"));
-    const ScaneOuputObjectList rows = m_firefoxCookieDB.getData(QStringLiteral("firefox"), &m_stop[Firefox]);
+    FaviconBatch icons(Firefox, FaviconBatch::ByHost);
+    const ScaneOuputObjectList rows = m_firefoxCookieDB.getData(QStringLiteral("firefox"), &m_stop[Firefox],
+        [&icons](const ScaneOuputObjectPtr &visit, const QString &url) { icons.add(visit, url); });
     // Only the number: titles and addresses of visits never go to the log.
     ConsoleLog::log(QStringLiteral("Firefox history: %1 visited places").arg(rows.size()));
     addRows(days, rows, Firefox);
@@ -121,22 +127,17 @@ void HistoryManager::getFirfoxHistory(ScaneOuputObjectList &days)
 void HistoryManager::addRows(ScaneOuputObjectList &days, const ScaneOuputObjectList &rows, Browser browser)
 {
     QHash<QString, ScaneOuputObjectPtr> index = dayIndex(days);
-    FaviconBatch icons(browser, FaviconBatch::ByHost);
     const QString browserName = browser == Chrome ? QStringLiteral("Chrome") : QStringLiteral("Firefox");
-    const QString noTitle = QStringLiteral("no title");
     // The rows are fresh from the reader and become the visits themselves: a
     // second object per visit doubled the allocations of a heavy history.
-    // They keep path, last date and place; the day moves to the day item.
+    // They keep their page, last date and place; the day moves to the day item.
     for (const ScaneOuputObjectPtr &visit : rows) {
         if (m_stop[browser])
             return;
-        if (visit->name().isEmpty())
-            visit->setName(!visit->path().isEmpty() ? visit->path() : noTitle);
         visit->setCountryName(browserName);
         const QString day = visit->dateStr();
         visit->setDateStr(QString());
         addVisit(days, index, day, visit);
-        icons.add(visit, visit->path());
     }
 }
 

@@ -50,7 +50,8 @@ QList<QVariantMap> KypDBManager::getDataBySQL(const QString &sql, const QVariant
 }
 
 bool KypDBManager::forEachRowBySQL(
-    const QString &sql, const QVariantList &arguments, const std::function<bool(const QVariantList &values)> &row, qint64 heldPerRow)
+    const QString &sql, const QVariantList &arguments, const std::function<bool(const QVariantList &values)> &row, qint64 heldPerRow,
+    SqliteDatabase::Values values)
 {
     SqliteDatabase::Session session(m_db, SqliteDatabase::ReadOnly);
     if (!session.isOpen()) {
@@ -58,7 +59,7 @@ bool KypDBManager::forEachRowBySQL(
         return false;
     }
     m_db.setShouldCacheStatements(true);
-    if (m_db.forEachRow(sql, arguments, row, heldPerRow))
+    if (m_db.forEachRow(sql, arguments, row, heldPerRow, values))
         return true;
     noteReadFailure();
     return false;

@@ -42,7 +42,7 @@ public:
     // false when the store could not be opened or the query failed (both logged).
     // `heldPerRow` as SqliteDatabase::forEachRow counts it.
     bool forEachRowBySQL(const QString &sql, const QVariantList &arguments, const std::function<bool(const QVariantList &values)> &row,
-        qint64 heldPerRow = 0);
+        qint64 heldPerRow = 0, SqliteDatabase::Values values = SqliteDatabase::Values::Kept);
     // True when the update ran; false when the store could not be opened or
     // the update failed ("Err %d: %@" logged). changedRows() tells how many
     // rows it took out.

@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include "browser/LocalDayCache.h"
+#include "browser/StoredPageTexts.h"
 #include "platform/ConsoleLog.h"
 #include "platform/OutsideTime.h"
 #include "public/CommonFunction.h"
@@ -29,6 +30,10 @@ const QList<QPair<QString, QString>> &chromePageRows()
     };
     return kRows;
 }
+
+// What of an address its icon's lookup is given: the host is at its start,
+// and a store's address of megabytes is not held a moment longer.
+constexpr qsizetype kAddressForIcon = 2048;
 
 // A visited place's entry in the order of the visits, and its slot.
 constexpr qint64 kPlaceHeld = 64;
@@ -62,7 +67,7 @@ QString KypHistoryDBManager::firefoxDay(qint64 time, LocalDayCache *days)
     return LocalDayCache::textOf(OutsideTime::fromMicroseconds(time, 0), days);
 }
 
-ScaneOuputObjectList KypHistoryDBManager::getData(const QString &type, const std::atomic<bool> *stop)
+ScaneOuputObjectList KypHistoryDBManager::getData(const QString &type, const std::atomic<bool> *stop, const PageSeen &seen)
 {
     const Listing listing(*this, stop);
     if (type == QLatin1String("chrome")) {
@@ -77,16 +82,25 @@ ScaneOuputObjectList KypHistoryDBManager::getData(const QString &type, const std
             return items;
         items.reserve(rows);
         LocalDayCache days;
+        const auto texts = std::make_shared<StoredPageTexts>(databasePath(), QStringLiteral("urls"));
         // Rows go straight into items: maps for a hundred thousand rows cost
         // more than the select. One item per row, as Chrome keeps one row per
         // address: a DISTINCT held every row's texts a second time in SQLite.
+        // The address passes to `seen` only; the title is not read at all.
         const bool read = forEachRowBySQL(
-            QStringLiteral("select url, title, last_visit_time from %1").arg(QStringLiteral("urls")), {},
-            [&items, &days](const QVariantList &row) {
-                items.append(chromeItem(row.at(0), row.at(1), row.at(2), days));
+            QStringLiteral("select id, url, last_visit_time from %1").arg(QStringLiteral("urls")), {},
+            [&items, &days, &texts, &seen](const QVariantList &row) {
+                auto item = ScaneOuputObject::create();
+                item->setPlace_id(row.at(0).toLongLong());
+                item->setStoredTexts(texts);
+                setLast(*item, row.at(2));
+                item->setDateStr(chromeDay(row.at(2).toLongLong(), &days));
+                if (seen)
+                    seen(item, row.at(1).toString().left(kAddressForIcon));
+                items.append(std::move(item));
                 return true;
             },
-            kItemHeld);
+            kItemHeld, SqliteDatabase::Values::Passing);
         if (!read) {
             ConsoleLog::log(QStringLiteral("Chrome history: the store could not be read"));
             items.clear();
@@ -94,7 +108,7 @@ ScaneOuputObjectList KypHistoryDBManager::getData(const QString &type, const std
         return items;
     }
     if (type == QLatin1String("firefox"))
-        return firefoxVisits(stop);
+        return firefoxVisits(stop, seen);
     return {};
 }
 
@@ -121,7 +135,7 @@ ScaneOuputObjectList KypHistoryDBManager::parseDataByDic(const QList<QVariantMap
     return items;
 }
 
-ScaneOuputObjectList KypHistoryDBManager::firefoxVisits(const std::atomic<bool> *stop)
+ScaneOuputObjectList KypHistoryDBManager::firefoxVisits(const std::atomic<bool> *stop, const PageSeen &seen)
 {
     ScaneOuputObjectList items;
     SqliteDatabase::Session session(m_db, SqliteDatabase::ReadOnly);
@@ -149,29 +163,29 @@ ScaneOuputObjectList KypHistoryDBManager::firefoxVisits(const std::atomic<bool> 
     // favicon_id. A place without a recorded last visit is dated by its latest visit.
     ScaneOuputObjectList inOrder(order.size());
     LocalDayCache days;
+    const auto texts = std::make_shared<StoredPageTexts>(databasePath(), QStringLiteral("moz_places"));
     const bool read = forEachRowBySQL(
-        QStringLiteral("select id, url, title, case when last_visit_date is null then (select max(visit_date) from %1 where place_id = "
+        QStringLiteral("select id, url, case when last_visit_date is null then (select max(visit_date) from %1 where place_id = "
                        "%2.id) else last_visit_date end as last_visit_date from %2 where id in (select place_id from %1)")
             .arg(QStringLiteral("moz_historyvisits"), QStringLiteral("moz_places")),
         {},
-        [&order, &inOrder, &days, stop](const QVariantList &row) {
+        [&order, &inOrder, &days, &texts, &seen, stop](const QVariantList &row) {
             const qint64 place = row.at(0).toLongLong();
             const auto at = order.constFind(place);
             if (at == order.cend() || inOrder.at(*at))
                 return !(stop && *stop);
-            const QString url = row.at(1).toString();
-            const QVariant &title = row.at(2);
-            const QVariant &time = row.at(3);
+            const QVariant &time = row.at(2);
             auto item = ScaneOuputObject::create();
-            item->setPath(url);
-            item->setName(title.isNull() || title.toString().isEmpty() ? url : title.toString());
             item->setPlace_id(place);
+            item->setStoredTexts(texts);
             setLast(*item, time);
             item->setDateStr(firefoxDay(time.toLongLong(), &days));
+            if (seen)
+                seen(item, row.at(1).toString().left(kAddressForIcon));
             inOrder[*at] = std::move(item);
             return !(stop && *stop);
         },
-        kItemHeld);
+        kItemHeld, SqliteDatabase::Values::Passing);
     if (!read || (stop && *stop))
         return items; // logged
     items.reserve(inOrder.size());
@@ -235,9 +249,9 @@ std::optional<QList<bool>> KypHistoryDBManager::deleteChromePages(const QList<co
         return std::nullopt;
     QList<bool> deleted;
     deleted.reserve(visits.size());
-    const QString add = QStringLiteral("insert or ignore into %1 select id from urls where url = ?1 and last_visit_time = ?2").arg(gone);
+    const QString add = QStringLiteral("insert or ignore into %1 select id from urls where id = ?1 and last_visit_time = ?2").arg(gone);
     const QString had
-        = QStringLiteral("select 1 from urls where url = ?1 and last_visit_time = ?2 and id in (select id from %1) limit 1").arg(gone);
+        = QStringLiteral("select 1 from urls where id = ?1 and last_visit_time = ?2 and id in (select id from %1) limit 1").arg(gone);
     for (const ScaneOuputObject *visit : visits) {
         // Each statement is too short for the guard to look at the Stop.
         if (stop && deleted.size() % 4096 == 0 && stop->load())
@@ -245,7 +259,7 @@ std::optional<QList<bool>> KypHistoryDBManager::deleteChromePages(const QList<co
         const QString lastDate = visit->lastDate();
         bool isNumber = false;
         const qint64 time = lastDate.toLongLong(&isNumber);
-        const QVariantList page{visit->path(), isNumber ? QVariant(time) : QVariant(lastDate)};
+        const QVariantList page{visit->place_id(), isNumber ? QVariant(time) : QVariant(lastDate)};
         if (!deleteDataBySQL(add, page))
             return std::nullopt;
         bool found = changedRows() > 0;

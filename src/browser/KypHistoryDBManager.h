@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 
 #include "browser/KypDBManager.h"
 #include "public/ScaneOuputObject.h"
@@ -16,11 +17,16 @@ public:
     // "chrome": the fixed path; "firefox": the first "places.sqlite" under
     // the Firefox profiles. Any other type does nothing.
     void connectDatabase(const QString &type);
-    // Items with path, name (the title as stored), lastDate, dateStr and, for
-    // Firefox, place_id. Nothing for any other type. The whole listing runs on
-    // one connection; a stop ends it early.
-    ScaneOuputObjectList getData(const QString &type, const std::atomic<bool> *stop = nullptr);
-    // Chrome rows to items.
+    // Told of each item as it is read, with its page's address, which the
+    // item does not keep.
+    using PageSeen = std::function<void(const ScaneOuputObjectPtr &item, const QString &url)>;
+    // Items with place_id (the page's row id), lastDate and dateStr, whose
+    // path and name (the title, else the address) are read from the store
+    // when asked (StoredPageTexts): a history of a million and a half pages
+    // holds none of its texts. Nothing for any other type. The whole listing
+    // runs on one connection; a stop ends it early.
+    ScaneOuputObjectList getData(const QString &type, const std::atomic<bool> *stop = nullptr, const PageSeen &seen = {});
+    // Chrome rows to items that hold their texts.
     static ScaneOuputObjectList parseDataByDic(const QList<QVariantMap> &rows, const QString &type);
     // Deletes the Chrome page of that address and last visit time with all
     // its history: its visits (and their sources and annotations), segments
@@ -28,7 +34,7 @@ public:
     // The pages deleted (0 when the page was visited again since), or -1
     // when a delete failed. Runs inside the caller's transaction when one is open.
     int deleteHistory(const QString &url, const QString &title, const QString &lastDate, const QString &type);
-    // Deletes the Chrome pages of these visit items (address and last visit
+    // Deletes the Chrome pages of these visit items (row id and last visit
     // time as listed) as deleteHistory deletes one, with one statement per
     // table for all of them: a history of a million pages is cleaned in
     // seconds. For each visit whether its page was deleted (not when visited
@@ -54,5 +60,5 @@ private:
     // Runs the delete when its table is there; the rows deleted, -1 on failure.
     int deleteIfTable(const QString &table, const QString &sql, const QVariantList &arguments);
     static ScaneOuputObjectPtr chromeItem(const QVariant &url, const QVariant &title, const QVariant &time, LocalDayCache &days);
-    ScaneOuputObjectList firefoxVisits(const std::atomic<bool> *stop);
+    ScaneOuputObjectList firefoxVisits(const std::atomic<bool> *stop, const PageSeen &seen);
 };

@@ -80,6 +80,7 @@ void SqliteDatabase::guardOpens()
 
 SqliteDatabase::SqliteDatabase(const QString &path)
     : m_path(path)
+    , m_busyTimeoutMs(kBusyTimeoutMs)
 { }
 
 SqliteDatabase::~SqliteDatabase()
@@ -100,7 +101,7 @@ bool SqliteDatabase::open(Mode mode)
     close();
     clearError();
     Reason reason = Reason::None;
-    sqlite3 *db = openStore(m_path, mode, kBusyTimeoutMs, &reason);
+    sqlite3 *db = openStore(m_path, mode, m_busyTimeoutMs, &reason);
     if (!db) {
         m_reason = reason;
         m_lastErrorCode = reason == Reason::Busy ? SQLITE_BUSY : SQLITE_CANTOPEN;
@@ -259,7 +260,7 @@ bool SqliteDatabase::bind(sqlite3_stmt *statement, const QVariantList &arguments
 }
 
 bool SqliteDatabase::step(const QString &sql, const QVariantList &arguments, const std::function<void(const QStringList &names)> &columns,
-    const std::function<bool(const QVariantList &values)> &row, qint64 heldPerRow)
+    const std::function<bool(const QVariantList &values)> &row, qint64 heldPerRow, Values kept)
 {
     clearError();
     if (!m_db) {
@@ -301,14 +302,16 @@ bool SqliteDatabase::step(const QString &sql, const QVariantList &arguments, con
                 const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, c));
                 const int bytes = sqlite3_column_bytes(statement, c);
                 value = QString::fromUtf8(text, bytes);
-                held += ReadBudget::heldText(bytes);
+                if (kept == Values::Kept)
+                    held += ReadBudget::heldText(bytes);
                 break;
             }
             case SQLITE_BLOB: {
                 const void *blob = sqlite3_column_blob(statement, c);
                 const int bytes = sqlite3_column_bytes(statement, c);
                 value = QByteArray(static_cast<const char *>(blob), bytes);
-                held += ReadBudget::heldBlob(bytes);
+                if (kept == Values::Kept)
+                    held += ReadBudget::heldBlob(bytes);
                 break;
             }
             default:
@@ -365,9 +368,10 @@ void SqliteDatabase::giveBackReadShare(qint64 kept)
 }
 
 bool SqliteDatabase::forEachRow(
-    const QString &sql, const QVariantList &arguments, const std::function<bool(const QVariantList &values)> &row, qint64 heldPerRow)
+    const QString &sql, const QVariantList &arguments, const std::function<bool(const QVariantList &values)> &row, qint64 heldPerRow,
+    Values values)
 {
-    return step(sql, arguments, nullptr, row, heldPerRow);
+    return step(sql, arguments, nullptr, row, heldPerRow, values);
 }
 
 std::optional<QList<QVariantMap>> SqliteDatabase::executeQuery(const QString &sql, const QVariantList &arguments)

@@ -60,6 +60,9 @@ public:
     bool open(Mode mode = ReadOnly);
     void close();
     bool isOpen() const { return m_db != nullptr; }
+    // How long an open waits on a store another program holds (from the next
+    // open on); a page that must not wait asks for 0.
+    void setBusyTimeout(int milliseconds) { m_busyTimeoutMs = milliseconds; }
     // Prepared statements are kept until close() and reused by their text.
     void setShouldCacheStatements(bool cache) { m_cacheStatements = cache; }
 
@@ -70,9 +73,11 @@ public:
     // answer from `row` ends the query early. False (logged) when the
     // statement failed at any step.
     // `heldPerRow`: what each row becomes besides its values (an item, an
-    // entry of a list), counted with them against the budgets.
+    // entry of a list), counted with them against the budgets; the texts and
+    // blobs too unless they are `Passing` (the caller keeps none of them).
+    enum class Values { Kept, Passing };
     bool forEachRow(const QString &sql, const QVariantList &arguments, const std::function<bool(const QVariantList &values)> &row,
-        qint64 heldPerRow = 0);
+        qint64 heldPerRow = 0, Values values = Values::Kept);
     // Runs the update inside a transaction; false (logged) on any error, and
     // then nothing of it is kept.
     bool executeUpdate(const QString &sql, const QVariantList &arguments = {});
@@ -165,7 +170,7 @@ public:
 private:
     // Steps through the rows, telling `columns` the lower-case column names first.
     bool step(const QString &sql, const QVariantList &arguments, const std::function<void(const QStringList &names)> &columns,
-        const std::function<bool(const QVariantList &values)> &row, qint64 heldPerRow = 0);
+        const std::function<bool(const QVariantList &values)> &row, qint64 heldPerRow = 0, Values kept = Values::Kept);
     sqlite3_stmt *prepare(const QString &sql);
     void release(sqlite3_stmt *statement, const QString &sql);
     bool bind(sqlite3_stmt *statement, const QVariantList &arguments);
@@ -184,6 +189,7 @@ private:
     sqlite3 *m_db = nullptr;
     Mode m_mode = ReadOnly;
     bool m_cacheStatements = false;
+    int m_busyTimeoutMs;
     QHash<QString, sqlite3_stmt *> m_statements;
     int m_changes = 0;
     int m_lastErrorCode = 0;

@@ -57,7 +57,9 @@ QDateTime creationDate(const QString &path)
 
 QString ScaneOuputObject::name() const
 {
-    return m_hasName ? m_name : QStringLiteral("no title");
+    if (m_hasName)
+        return m_name;
+    return m_storedTexts ? m_storedTexts->textsOf(m_placeId).name : QStringLiteral("no title");
 }
 
 void ScaneOuputObject::setName(const QString &name)

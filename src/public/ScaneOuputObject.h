@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "platform/ScannedIdentity.h"
+#include "public/ItemTexts.h"
 
 class DataSource;
 class ScaneOuputObject;
@@ -63,8 +64,13 @@ public:
     // Makes this item a leaf again.
     void removeSubObjects() { m_subObjects.reset(); }
 
-    QString path() const { return m_path; }
+    QString path() const { return m_path.isEmpty() && m_storedTexts ? m_storedTexts->textsOf(m_placeId).path : m_path; }
     void setPath(const QString &path) { m_path = path; }
+
+    // The name and path of this item are those of the row place_id() of the
+    // store the texts come from, read when asked (a name or path set on the
+    // item wins): a history of a million visits holds none of its texts.
+    void setStoredTexts(std::shared_ptr<const ItemTexts> texts) { m_storedTexts = std::move(texts); }
 
     // This item's own flag only; see setCheck for what lists use.
     bool isCheck() const { return m_isCheck; }
@@ -105,17 +111,19 @@ public:
     void setCanotRemoveWhy(const QString &why) { rare().canotRemoveWhy = why; }
 
     // The browser's stored last-visit value, kept for the removal.
-    QString lastDate() const { return m_hasLastTime ? QString::number(m_lastTime) : m_lastDate; }
+    QString lastDate() const { return m_hasLastTime ? QString::number(m_lastTime) : m_rare ? m_rare->lastDate : QString(); }
     void setLastDate(const QString &date)
     {
-        m_lastDate = date;
+        if (m_rare || !date.isEmpty())
+            rare().lastDate = date;
         m_hasLastTime = false;
     }
     // A last date that is a number, kept as one: lastDate() gives its
     // decimal text, and no text is held for each of a million visits.
     void setLastTime(qint64 time)
     {
-        m_lastDate.clear();
+        if (m_rare)
+            m_rare->lastDate.clear();
         m_lastTime = time;
         m_hasLastTime = true;
     }
@@ -166,6 +174,8 @@ private:
         QVariantMap historyItem;
         QString canotRemoveWhy;
         ScannedIdentity scanned;
+        // A last date that is no number.
+        QString lastDate;
     };
     Rare &rare();
 
@@ -177,7 +187,7 @@ private:
     mutable QMutex m_iconLock;
     QString m_icon;
     QString m_countryName;
-    QString m_lastDate;
+    std::shared_ptr<const ItemTexts> m_storedTexts;
     QString m_dateStr;
     qint64 m_placeId = 0;
     qint64 m_lastTime = 0;

@@ -1,4 +1,6 @@
+#include <QFile>
 #include <QFileInfo>
+#include <optional>
 #include <gtest/gtest.h>
 
 #include "browser/BrowserTestSupport.h"
@@ -248,4 +250,68 @@ TEST(HistoryStoresTest, TheConsoleLogNeverHoldsAVisitTitleOrAddress)
     EXPECT_EQ(leaves(days).size(), 1);
     EXPECT_EQ(console.count("secret-site"), 0);
     EXPECT_EQ(console.count("Secret title"), 0);
+}
+
+// Chrome and Firefox visits hold none of their texts: the page reads each
+// from the store when it shows it. A store that since became unreadable
+// (held by the running browser, gone, its table turned into a view without
+// end) gives "no title" at once, never a wait, a hang or a crash.
+TEST(HistoryStoresTest, VisitsReadTheirTextsFromTheStoreWhenShown)
+{
+    useUtc();
+    enum class Change { Retitled, Held, Removed, EndlessView };
+    for (const Change change : {Change::Retitled, Change::Held, Change::Removed, Change::EndlessView}) {
+        SCOPED_TRACE(int(change));
+        QFile::remove(fx::chromeHistoryPath());
+        const QString places = fx::firefoxProfile() + "/places.sqlite";
+        QFile::remove(places);
+        ASSERT_TRUE(fx::writeChromeHistory({{"https://c.com/", "C", 13000000000000000LL, 1}}));
+        ASSERT_TRUE(fx::writeFirefoxPlaces({{7, "https://f.com/", "F", kFirefoxTime, {kFirefoxTime}, QVariant()}}));
+        HistoryManager history;
+        ScaneOuputObjectList days;
+        history.getChromeHistory(days);
+        history.getFirfoxHistory(days);
+        const ScaneOuputObjectList visits = leaves(days);
+        ASSERT_EQ(visits.size(), 2);
+        std::optional<fx::StoreLock> lock;
+        for (const QString &store : {fx::chromeHistoryPath(), places}) {
+            const QString table = store == places ? QStringLiteral("moz_places") : QStringLiteral("urls");
+            switch (change) {
+            case Change::Retitled:
+                ASSERT_TRUE(fx::execute(store, {QStringLiteral("update %1 set title = 'New', url = 'https://n.com/'").arg(table)}));
+                break;
+            case Change::Held:
+                break;
+            case Change::Removed:
+                ASSERT_TRUE(QFile::remove(store));
+                break;
+            case Change::EndlessView:
+                ASSERT_TRUE(QFile::remove(store));
+                ASSERT_TRUE(fx::execute(store,
+                    {QStringLiteral("create view %1 as with recursive n(i) as (select 1 union all select i + 1 from n) select i as id, "
+                                    "'u' as url, 't' as title from n where i < 0")
+                            .arg(table)}));
+                break;
+            }
+        }
+        if (change == Change::Held)
+            lock.emplace(fx::chromeHistoryPath());
+        ConsoleCapture console;
+        for (const ScaneOuputObjectPtr &visit : visits) {
+            if (change == Change::Retitled) {
+                EXPECT_EQ(visit->name(), "New");
+                EXPECT_EQ(visit->path(), "https://n.com/");
+            } else if (change == Change::Held && visit->countryName() == "Firefox") {
+                EXPECT_EQ(visit->name(), "F");
+            } else {
+                EXPECT_EQ(visit->name(), "no title");
+                EXPECT_EQ(visit->path(), "");
+            }
+        }
+        // Nothing of a visit goes to the log, only that its store could not be read.
+        EXPECT_EQ(console.count("https://"), 0);
+        if (change != Change::Retitled) {
+            EXPECT_GE(console.count("could not be read again"), 1);
+        }
+    }
 }

@@ -231,8 +231,9 @@ TEST(PrivacyMemoryTest, FiveLargeStoresShareOneBudget)
 }
 
 // A genuine Chrome History of a million and a half pages, each with a visit,
-// in Chrome's schema: listed whole, cleaned whole, under 1 GB, and the
-// memory of its items goes back once they are gone.
+// in Chrome's schema, addresses and titles of real lengths: listed whole,
+// cleaned whole, under 1 GB, and the memory of its items goes back once
+// they are gone.
 TEST(PrivacyMemoryTest, AMillionAndAHalfPagesAreListedAndCleaned)
 {
     expectUnderAGigabyte(ChildPeak::run(QStringLiteral("PrivacyMemoryChild.DISABLED_ListAndCleanAHeavyHistory"), 480000));
@@ -275,8 +276,9 @@ TEST(PrivacyMemoryChild, DISABLED_ScanFiveLargeStores)
     BroswerManager &engine = BroswerManager::shareBroswerManager();
     ASSERT_TRUE(scanOnWorker(engine, 180000));
     const QList<BroswerManager::UnreadableStore> stores = engine.unreadableStores();
-    // Together they hold about 2 GB as Qt strings: some are refused.
-    EXPECT_GE(stores.size(), 2) << qPrintable(describe(stores));
+    // Cookies and top sites together hold about 1 GB as Qt strings: some are
+    // refused. The histories hold none of their texts.
+    EXPECT_GE(stores.size(), 1) << qPrintable(describe(stores));
     for (const BroswerManager::UnreadableStore &store : stores)
         EXPECT_EQ(store.reason, Reason::TooLarge) << qPrintable(describe(stores));
     EXPECT_GE(console.count("too large"), stores.size());
@@ -306,7 +308,7 @@ TEST(PrivacyMemoryChild, DISABLED_ScanFiveLargeStores)
 
 TEST(PrivacyMemoryChild, DISABLED_ListAndCleanAHeavyHistory)
 {
-    ASSERT_TRUE(fx::writeHeavyChromeHistory(kManyPages));
+    ASSERT_TRUE(fx::writeHeavyChromeHistory(kManyPages, true));
     const QString path = fx::chromeHistoryPath();
     ASSERT_EQ(countOf(path, "urls"), kManyPages + 1);
 

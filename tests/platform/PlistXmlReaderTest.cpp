@@ -220,8 +220,9 @@ TEST(PlistXmlReaderTest, TextsComeBackExactlyOrAreNotWrittenAsXml)
         for (const QVariant &value : {QVariant(QVariantList{c.text}), QVariant(QVariantMap{{c.text, qint64(1)}})}) {
             const QByteArray written = PlistCodec::toXml(value);
             EXPECT_EQ(written.isEmpty(), !c.xml);
-            if (c.xml)
+            if (c.xml) {
                 EXPECT_EQ(PlistCodec::fromData(written), value);
+            }
             EXPECT_EQ(PlistCodec::fromData(PlistCodec::toBinary(value)), value);
         }
     }

@@ -573,15 +573,25 @@ bool writeCurrentChromeHistory(const QList<Page> &pages)
     return ok;
 }
 
-bool writeHeavyChromeHistory(int pages)
+bool writeHeavyChromeHistory(int pages, bool realLengths)
 {
-    if (!writeCurrentChromeHistory({{QStringLiteral("https://start.example/"), QStringLiteral("Start"), {13300000000000000LL}}}))
+    Page start;
+    start.url = QStringLiteral("https://start.example/");
+    start.title = QStringLiteral("Start");
+    start.visits = {13300000000000000LL};
+    if (!writeCurrentChromeHistory({start}))
         return false;
+    const QString address = realLengths
+        ? QStringLiteral("'https://www.host' || (i % 2000) || '.example.com/articles/2026/' || (i % 12 + 1) || '/' || i || "
+                         "'-how-to-tidy-up-a-home-folder?utm_source=news'")
+        : QStringLiteral("'https://host' || (i % 2000) || '.example/page' || i");
+    const QString title = realLengths ? QStringLiteral("'How to tidy up a home folder, part ' || i || ' | Example News'")
+                                      : QStringLiteral("'Page ' || i");
     return execute(chromeHistoryPath(),
         {QStringLiteral("insert into urls(url, title, visit_count, typed_count, last_visit_time, hidden) with recursive n(i) as (select 1 "
-                        "union all select i + 1 from n where i < %1) select 'https://host' || (i % 2000) || '.example/page' || i, "
-                        "'Page ' || i, 1, 0, 13300000000000000 + i * 1000000, 0 from n")
-                .arg(pages),
+                        "union all select i + 1 from n where i < %1) select %2, %3, 1, 0, 13300000000000000 + i * 1000000, 0 from n")
+                .arg(pages)
+                .arg(address, title),
             QStringLiteral(
                 "insert into visits(url, visit_time, transition) select id, last_visit_time, 805306368 from urls where id > 1")});
 }

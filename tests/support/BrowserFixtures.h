@@ -133,8 +133,9 @@ bool writeCurrentFirefoxPlaces(const QList<Page> &pages, const QString &profile 
 // A current Chromium "History" of that many pages (and a visit each) besides
 // the first one given, as a heavy user's years leave it: addresses on 2,000
 // hosts ("https://host<n % 2000>.example/page<n>"), titles "Page <n>", built
-// in one statement per table.
-bool writeHeavyChromeHistory(int pages);
+// in one statement per table. `realLengths`: addresses of about 100
+// characters and titles of about 50, as real pages have.
+bool writeHeavyChromeHistory(int pages, bool realLengths = false);
 // Current Chromium "Cookies" at Default/Network/Cookies.
 bool writeCurrentChromeCookies(const QStringList &hostKeys);
 
