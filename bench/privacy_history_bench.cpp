@@ -1,6 +1,6 @@
 // Times the privacy scan of one heavy Chrome History against the sqlite3
-// shell listing the same rows of the same store, prints the ratio engine /
-// shell and the scan's peak memory, and checks that the scan lists as many
+// shell listing the same rows of the same store (the best of three runs
+// each), prints the ratio engine / shell and the scan's peak memory, and checks that the scan lists as many
 // pages as the shell counts. Installs the Debian package sqlite3 with
 // apt-get when the shell is missing (and says so).
 //
@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -65,22 +66,29 @@ int main(int argc, char **argv)
         = BenchProgram::run(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), store, QStringLiteral("select count(*) from urls;")});
     const int rows = count.output.trimmed().toInt();
     timeShell(store); // warms the page cache
-    const double shellMs = timeShell(store);
+    // The best of a few runs each: the machine's other work only slows a run down.
+    constexpr int kRuns = 3;
+    double shellMs = timeShell(store);
+    for (int run = 1; run < kRuns; ++run)
+        shellMs = std::min(shellMs, timeShell(store));
 
     BroswerManager &engine = BroswerManager::shareBroswerManager();
-    engine.askScan();
     BenchMemory::resetPeak();
     const qint64 before = BenchMemory::statusKb("VmRSS:");
-    const BenchTimer scan;
+    double engineMs = 0;
     bool scanned = false;
-    QThread *worker = QThread::create([&] { scanned = engine.scan(); });
-    worker->start();
-    while (!worker->isFinished()) {
-        QCoreApplication::processEvents();
-        QThread::msleep(5);
+    for (int run = 0; run < kRuns; ++run) {
+        engine.askScan();
+        const BenchTimer scan;
+        QThread *worker = QThread::create([&] { scanned = engine.scan(); });
+        worker->start();
+        while (!worker->isFinished()) {
+            QCoreApplication::processEvents();
+            QThread::msleep(5);
+        }
+        engineMs = run == 0 ? scan.ms() : std::min(engineMs, scan.ms());
+        delete worker;
     }
-    const double engineMs = scan.ms();
-    delete worker;
     const qint64 peak = BenchMemory::statusKb("VmHWM:");
     const int listed = engine.dataCountWithoutCheck(QStringLiteral("Chrom History"));
     const bool agree = scanned && listed == rows && rows > 0;

@@ -3,8 +3,47 @@
 #include "browser/FaviconLoader.h"
 #include "platform/Dispatch.h"
 
+#include <string_view>
+
 namespace {
 constexpr qsizetype kBatchSize = 256;
+// Sites remembered at once: a heavy history visits a few thousand.
+constexpr qsizetype kRememberedHosts = 8192;
+
+// "scheme://authority" of the address: up to the first "/", "?" or "#"
+// after "://"; empty without "://".
+QByteArrayView sitePart(QByteArrayView address)
+{
+    const std::string_view text(address.data(), size_t(address.size()));
+    const size_t scheme = text.find("://");
+    if (scheme == std::string_view::npos)
+        return {};
+    const size_t end = text.find_first_of("/?#", scheme + 3);
+    return address.first(end == std::string_view::npos ? address.size() : qsizetype(end));
+}
+} // namespace
+
+void FaviconBatch::addAddress(const ScaneOuputObjectPtr &item, QByteArrayView utf8Address)
+{
+    const QByteArrayView site = sitePart(utf8Address);
+    if (site.isEmpty()) {
+        add(item, FaviconLoader::searchTextOfUtf8(utf8Address));
+        return;
+    }
+    const auto known = m_hosts.constFind(QByteArray::fromRawData(site.data(), site.size()));
+    if (known != m_hosts.cend()) {
+        add(item, *known);
+        return;
+    }
+    const QString host = FaviconLoader::plainHostOfUtf8(utf8Address);
+    if (host.isEmpty()) {
+        add(item, FaviconLoader::searchTextOfUtf8(utf8Address));
+        return;
+    }
+    if (m_hosts.size() >= kRememberedHosts)
+        m_hosts.clear();
+    m_hosts.insert(site.toByteArray(), host);
+    add(item, host);
 }
 
 void FaviconBatch::add(const ScaneOuputObjectPtr &item, const QString &text)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArrayView>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -29,6 +31,10 @@ public:
     // The item's icon is looked up with the search text (ByText) or with the
     // search text of the address (ByHost).
     void add(const ScaneOuputObjectPtr &item, const QString &text);
+    // The item's icon is that of the address's host (UTF-8, as a store holds
+    // it). The hosts of plain addresses are remembered by what precedes the
+    // path, so the many visits of one site take one host text between them.
+    void addAddress(const ScaneOuputObjectPtr &item, QByteArrayView utf8Address);
     // Hands the items added so far to a block.
     void flush();
 
@@ -36,4 +42,5 @@ private:
     const int m_browser;
     const Lookup m_lookup;
     QList<QPair<ScaneOuputObjectPtr, QString>> m_items;
+    QHash<QByteArray, QString> m_hosts;
 };

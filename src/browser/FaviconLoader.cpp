@@ -11,58 +11,89 @@
 namespace {
 const QString kStockIcon = QStringLiteral("language-icon");
 
-bool isHostCharacter(QChar c)
+char16_t charAt(QStringView text, qsizetype at)
 {
-    return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'.' || c == u'-';
+    return text[at].unicode();
+}
+
+// A byte of UTF-8 beyond ASCII is never a host character here.
+char16_t charAt(QByteArrayView text, qsizetype at)
+{
+    return uchar(text[at]);
+}
+
+bool isLetter(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+bool isDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool isHostCharacter(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || isDigit(c) || c == u'.' || c == u'-';
 }
 
 // The host of a plain "scheme://host[:port][/?#...]" address whose host is
 // lower-case letters, digits, dots and hyphens in labels QUrl takes as they
-// are; empty for anything else (user info, brackets, escapes, upper case,
-// punycode, numeric hosts, odd labels or ports), which goes to QUrl. A parse
-// per visit was most of a heavy history's icon work.
-QStringView plainHost(QStringView address)
+// are, as its start and length; a length of 0 for anything else (user info,
+// brackets, escapes, upper case, punycode, numeric hosts, odd labels or
+// ports), which goes to QUrl. A parse per visit was most of a heavy
+// history's icon work.
+template <typename View> std::pair<qsizetype, qsizetype> plainHost(View address)
 {
     const qsizetype size = address.size();
-    if (size == 0 || !((address[0] >= u'a' && address[0] <= u'z') || (address[0] >= u'A' && address[0] <= u'Z')))
-        return {};
+    if (size == 0 || !isLetter(charAt(address, 0)))
+        return {0, 0};
     qsizetype at = 1;
-    while (at < size
-        && ((address[at] >= u'a' && address[at] <= u'z') || (address[at] >= u'A' && address[at] <= u'Z')
-            || (address[at] >= u'0' && address[at] <= u'9') || address[at] == u'+' || address[at] == u'-' || address[at] == u'.'))
+    while (at < size) {
+        const char16_t c = charAt(address, at);
+        if (!isLetter(c) && !isDigit(c) && c != u'+' && c != u'-' && c != u'.')
+            break;
         ++at;
-    if (!address.mid(at).startsWith(u"://"))
-        return {};
+    }
+    if (size - at < 3 || charAt(address, at) != u':' || charAt(address, at + 1) != u'/' || charAt(address, at + 2) != u'/')
+        return {0, 0};
     const qsizetype start = at + 3;
     qsizetype end = start;
-    while (end < size && isHostCharacter(address[end]))
+    while (end < size && isHostCharacter(charAt(address, end)))
         ++end;
     qsizetype after = end;
-    if (after < size && address[after] == u':') {
+    if (after < size && charAt(address, after) == u':') {
         const qsizetype digits = ++after;
-        while (after < size && address[after] >= u'0' && address[after] <= u'9')
-            ++after;
-        if (after == digits || after - digits > 5 || address.mid(digits, after - digits).toInt() > 65535)
-            return {};
+        int port = 0;
+        while (after < size && isDigit(charAt(address, after)) && after - digits < 6)
+            port = port * 10 + (charAt(address, after++) - u'0');
+        if (after == digits || after - digits > 5 || port > 65535)
+            return {0, 0};
     }
-    if (after < size && address[after] != u'/' && address[after] != u'?' && address[after] != u'#')
-        return {};
-    const QStringView host = address.mid(start, end - start);
-    if (host.isEmpty() || host.size() > 253)
-        return {};
-    qsizetype labelStart = 0;
-    for (qsizetype i = 0; i <= host.size(); ++i) {
-        if (i < host.size() && host[i] != u'.')
+    if (after < size) {
+        const char16_t next = charAt(address, after);
+        if (next != u'/' && next != u'?' && next != u'#')
+            return {0, 0};
+    }
+    const qsizetype length = end - start;
+    if (length == 0 || length > 253)
+        return {0, 0};
+    qsizetype labelStart = start;
+    for (qsizetype i = start; i <= end; ++i) {
+        if (i < end && charAt(address, i) != u'.')
             continue;
-        const QStringView label = host.mid(labelStart, i - labelStart);
-        if (label.isEmpty() || label.size() > 63 || label.front() == u'-' || label.back() == u'-' || label.startsWith(u"xn--"))
-            return {};
+        const qsizetype labelSize = i - labelStart;
+        if (labelSize == 0 || labelSize > 63 || charAt(address, labelStart) == u'-' || charAt(address, i - 1) == u'-')
+            return {0, 0};
+        if (labelSize >= 4 && charAt(address, labelStart) == u'x' && charAt(address, labelStart + 1) == u'n'
+            && charAt(address, labelStart + 2) == u'-' && charAt(address, labelStart + 3) == u'-')
+            return {0, 0};
         // A last label starting with a digit may make an IPv4 address, which QUrl rewrites.
-        if (i == host.size() && label.front() >= u'0' && label.front() <= u'9')
-            return {};
+        if (i == end && isDigit(charAt(address, labelStart)))
+            return {0, 0};
         labelStart = i + 1;
     }
-    return host;
+    return {start, length};
 }
 } // namespace
 
@@ -264,9 +295,21 @@ FaviconLoader::Pairs FaviconLoader::Pairs::of(QStringView text)
 
 QString FaviconLoader::searchText(const QString &address)
 {
-    const QStringView plain = plainHost(address);
-    if (!plain.isEmpty())
-        return plain.toString();
+    const auto [start, length] = plainHost(QStringView(address));
+    if (length > 0)
+        return address.mid(start, length);
     const QString host = QUrl(address).host();
     return host.isEmpty() ? address : host;
+}
+
+QString FaviconLoader::plainHostOfUtf8(QByteArrayView utf8Address)
+{
+    const auto [start, length] = plainHost(utf8Address);
+    return length > 0 ? QString::fromLatin1(utf8Address.sliced(start, length)) : QString();
+}
+
+QString FaviconLoader::searchTextOfUtf8(QByteArrayView utf8Address)
+{
+    const QString plain = plainHostOfUtf8(utf8Address);
+    return !plain.isEmpty() ? plain : searchText(QString::fromUtf8(utf8Address));
 }

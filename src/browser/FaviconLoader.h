@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QList>
 #include <QMutex>
@@ -47,6 +48,12 @@ public:
 
     // The search text of a visited address: its host, or the whole text when it has none.
     static QString searchText(const QString &address);
+    // The same of an address as UTF-8 bytes (a store's row as it is read).
+    static QString searchTextOfUtf8(QByteArrayView address);
+    // Its host when the address is a plain "scheme://host[:port][/?#...]"
+    // one whose host QUrl takes as it is (so the part before the first "/",
+    // "?" or "#" after "://" alone decides it); empty otherwise.
+    static QString plainHostOfUtf8(QByteArrayView address);
 
     QString path() const { return m_safariPath; }
     QString chromePath() const { return m_chromePath; }

@@ -105,10 +105,10 @@ void HistoryManager::getSafariHistory(ScaneOuputObjectList &days)
 
 void HistoryManager::getChromeHistory(ScaneOuputObjectList &days)
 {
-    FaviconBatch icons(Chrome, FaviconBatch::ByHost);
+    FaviconBatch icons(Chrome);
     addRows(days,
         m_chromeHistoryDB.getData(QStringLiteral("chrome"), &m_stop[Chrome],
-            [&icons](const ScaneOuputObjectPtr &visit, const QString &url) { icons.add(visit, url); }),
+            [&icons](const ScaneOuputObjectPtr &visit, QByteArrayView url) { icons.addAddress(visit, url); }),
         Chrome);
 }
 
@@ -116,9 +116,9 @@ void HistoryManager::getFirfoxHistory(ScaneOuputObjectList &days)
 {
     // Looked up at every scan: a profile made after Moravel started is found, and a clean works on the store listed.
     m_firefoxCookieDB.connectDatabase(QStringLiteral("firefox"));
-    FaviconBatch icons(Firefox, FaviconBatch::ByHost);
+    FaviconBatch icons(Firefox);
     const ScaneOuputObjectList rows = m_firefoxCookieDB.getData(QStringLiteral("firefox"), &m_stop[Firefox],
-        [&icons](const ScaneOuputObjectPtr &visit, const QString &url) { icons.add(visit, url); });
+        [&icons](const ScaneOuputObjectPtr &visit, QByteArrayView url) { icons.addAddress(visit, url); });
     // Only the number: titles and addresses of visits never go to the log.
     ConsoleLog::log(QStringLiteral("Firefox history: %1 visited places").arg(rows.size()));
     addRows(days, rows, Firefox);

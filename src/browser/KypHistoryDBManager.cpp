@@ -31,9 +31,16 @@ const QList<QPair<QString, QString>> &chromePageRows()
     return kRows;
 }
 
-// What of an address its icon's lookup is given: the host is at its start,
-// and a store's address of megabytes is not held a moment longer.
+// What of an address its icon's lookup is given: the host is at its start.
 constexpr qsizetype kAddressForIcon = 2048;
+
+// The address of a row read with its texts passing (a view of SQLite's bytes).
+QByteArrayView iconAddress(const QVariant &url)
+{
+    const QByteArrayView bytes
+        = url.typeId() == QMetaType::QByteArray ? QByteArrayView(*static_cast<const QByteArray *>(url.constData())) : QByteArrayView();
+    return bytes.first(std::min(bytes.size(), kAddressForIcon));
+}
 
 // A visited place's entry in the order of the visits, and its slot.
 constexpr qint64 kPlaceHeld = 64;
@@ -96,7 +103,7 @@ ScaneOuputObjectList KypHistoryDBManager::getData(const QString &type, const std
                 setLast(*item, row.at(2));
                 item->setDateStr(chromeDay(row.at(2).toLongLong(), &days));
                 if (seen)
-                    seen(item, row.at(1).toString().left(kAddressForIcon));
+                    seen(item, iconAddress(row.at(1)));
                 items.append(std::move(item));
                 return true;
             },
@@ -181,7 +188,7 @@ ScaneOuputObjectList KypHistoryDBManager::firefoxVisits(const std::atomic<bool> 
             setLast(*item, time);
             item->setDateStr(firefoxDay(time.toLongLong(), &days));
             if (seen)
-                seen(item, row.at(1).toString().left(kAddressForIcon));
+                seen(item, iconAddress(row.at(1)));
             inOrder[*at] = std::move(item);
             return !(stop && *stop);
         },
@@ -236,7 +243,8 @@ int KypHistoryDBManager::deleteHistory(const QString &url, const QString &title,
     return pages;
 }
 
-std::optional<QList<bool>> KypHistoryDBManager::deleteChromePages(const QList<const ScaneOuputObject *> &visits, const std::atomic<bool> *stop)
+std::optional<QList<bool>> KypHistoryDBManager::deleteChromePages(
+    const QList<const ScaneOuputObject *> &visits, const std::atomic<bool> *stop)
 {
     SqliteDatabase::Session session(m_db, SqliteDatabase::ReadWrite);
     if (!session.isOpen())

@@ -17,9 +17,9 @@ public:
     // "chrome": the fixed path; "firefox": the first "places.sqlite" under
     // the Firefox profiles. Any other type does nothing.
     void connectDatabase(const QString &type);
-    // Told of each item as it is read, with its page's address, which the
-    // item does not keep.
-    using PageSeen = std::function<void(const ScaneOuputObjectPtr &item, const QString &url)>;
+    // Told of each item as it is read, with its page's address (UTF-8, valid
+    // during the call only), which the item does not keep.
+    using PageSeen = std::function<void(const ScaneOuputObjectPtr &item, QByteArrayView url)>;
     // Items with place_id (the page's row id), lastDate and dateStr, whose
     // path and name (the title, else the address) are read from the store
     // when asked (StoredPageTexts): a history of a million and a half pages

@@ -58,14 +58,14 @@ std::optional<ItemTexts::Texts> StoredPageTexts::read(qint64 key) const
     if (!m_db.isOpen() && (!m_db.open(SqliteDatabase::ReadOnly) || !m_db.requireTables({m_table})))
         return std::nullopt;
     Texts texts{QStringLiteral("no title"), QString()};
-    const bool read = m_db.forEachRow(QStringLiteral("select url, title from %1 where id = ?").arg(m_table), {key},
-        [&texts](const QVariantList &row) {
-            const QString url = row.at(0).toString();
-            const QString title = row.at(1).toString();
-            texts.path = url;
-            texts.name = !title.isEmpty() ? title : !url.isEmpty() ? url : QStringLiteral("no title");
-            return false;
-        });
+    const bool read
+        = m_db.forEachRow(QStringLiteral("select url, title from %1 where id = ?").arg(m_table), {key}, [&texts](const QVariantList &row) {
+              const QString url = row.at(0).toString();
+              const QString title = row.at(1).toString();
+              texts.path = url;
+              texts.name = !title.isEmpty() ? title : !url.isEmpty() ? url : QStringLiteral("no title");
+              return false;
+          });
     if (!read)
         return std::nullopt;
     return texts;

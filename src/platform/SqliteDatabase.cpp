@@ -301,17 +301,23 @@ bool SqliteDatabase::step(const QString &sql, const QVariantList &arguments, con
             case SQLITE_TEXT: {
                 const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, c));
                 const int bytes = sqlite3_column_bytes(statement, c);
+                if (kept == Values::Passing) {
+                    value = QByteArray::fromRawData(text, bytes);
+                    break;
+                }
                 value = QString::fromUtf8(text, bytes);
-                if (kept == Values::Kept)
-                    held += ReadBudget::heldText(bytes);
+                held += ReadBudget::heldText(bytes);
                 break;
             }
             case SQLITE_BLOB: {
                 const void *blob = sqlite3_column_blob(statement, c);
                 const int bytes = sqlite3_column_bytes(statement, c);
+                if (kept == Values::Passing) {
+                    value = QByteArray::fromRawData(static_cast<const char *>(blob), bytes);
+                    break;
+                }
                 value = QByteArray(static_cast<const char *>(blob), bytes);
-                if (kept == Values::Kept)
-                    held += ReadBudget::heldBlob(bytes);
+                held += ReadBudget::heldBlob(bytes);
                 break;
             }
             default:
@@ -367,9 +373,8 @@ void SqliteDatabase::giveBackReadShare(qint64 kept)
         m_budget.shared->giveBack(std::exchange(m_readShare, kept) - kept);
 }
 
-bool SqliteDatabase::forEachRow(
-    const QString &sql, const QVariantList &arguments, const std::function<bool(const QVariantList &values)> &row, qint64 heldPerRow,
-    Values values)
+bool SqliteDatabase::forEachRow(const QString &sql, const QVariantList &arguments,
+    const std::function<bool(const QVariantList &values)> &row, qint64 heldPerRow, Values values)
 {
     return step(sql, arguments, nullptr, row, heldPerRow, values);
 }

@@ -74,7 +74,9 @@ public:
     // statement failed at any step.
     // `heldPerRow`: what each row becomes besides its values (an item, an
     // entry of a list), counted with them against the budgets; the texts and
-    // blobs too unless they are `Passing` (the caller keeps none of them).
+    // blobs too unless they are `Passing`: then they come as QByteArray views
+    // of SQLite's own bytes (UTF-8 for a text), valid only during the call,
+    // and count nothing, as the caller keeps none of them.
     enum class Values { Kept, Passing };
     bool forEachRow(const QString &sql, const QVariantList &arguments, const std::function<bool(const QVariantList &values)> &row,
         qint64 heldPerRow = 0, Values values = Values::Kept);

@@ -105,14 +105,18 @@ TEST(FaviconLoaderTest, TheSearchTextIsTheHostQUrlFindsOrTheWholeText)
         "https://0x7f.1/", "https://host1.example/", "https://[::1]:80/", "https://a..com/", "https://.a.com/", "https://a.com./",
         "https://-a.com/", "https://a-.com/", "https://a_b.com/", "https://a%41.com/", "https://a.com\\x", "https://a.com /",
         " https://a.com/", "https://", "https:///path", "about:blank", "plain text", "www.a.com", "1http://a.com/", "",
-        "https://a.com/pa th?x=%zz#f", "HTTPS://a.com/"};
+        "https://a.com/pa th?x=%zz#f", "HTTPS://a.com/", "https://bücher.example/", "https://a.com/ü", "https://a.com:65535/",
+        "https://a.com:65536/", "https://a.com:0000080/"};
+    // As text, and as a store's UTF-8 bytes: the same answer.
     for (const char *address : addresses) {
         const QString text = QString::fromUtf8(address);
         const QString host = QUrl(text).host();
         EXPECT_EQ(FaviconLoader::searchText(text), host.isEmpty() ? text : host) << address;
+        EXPECT_EQ(FaviconLoader::searchTextOfUtf8(address), host.isEmpty() ? text : host) << address;
     }
     const QString longLabel = "https://" + QString(64, 'a') + ".com/";
     EXPECT_EQ(FaviconLoader::searchText(longLabel), QUrl(longLabel).host().isEmpty() ? longLabel : QUrl(longLabel).host());
+    EXPECT_EQ(FaviconLoader::searchTextOfUtf8(longLabel.toUtf8()), FaviconLoader::searchText(longLabel));
 }
 
 TEST(FaviconLoaderTest, FirefoxIconsComeFromPlacesOrFromTheFaviconsStoreBesideIt)
