@@ -251,6 +251,17 @@ void checkAll(const ScaneOuputObjectList &items)
     }
 }
 
+// Every item's texts, as the page asks them when it shows the rows: a
+// history's visits read theirs from the store again.
+void showAll(const ScaneOuputObjectList &items)
+{
+    for (const ScaneOuputObjectPtr &item : items) {
+        item->name();
+        item->path();
+        showAll(item->subObjects());
+    }
+}
+
 void read(Reader reader, const QList<Field> &fields, bool clean)
 {
     ScaneOuputObjectList normal;
@@ -292,6 +303,8 @@ void read(Reader reader, const QList<Field> &fields, bool clean)
     case kReaders:
         break;
     }
+    for (const ScaneOuputObjectList *items : {&normal, &risky, &days, &sites})
+        showAll(*items);
     if (!clean)
         return;
     for (const ScaneOuputObjectList *items : {&normal, &risky, &days, &sites})
