@@ -419,8 +419,15 @@ void BrowserScanProgressViewController::endClean(const AttributedText &count, co
         row->setDegree(total > 0 ? float(row->size()) / float(total) : 0.0f);
     setSizeTextString(total);
     tableViewReloadData();
-    ToolScreenStyle::label(m_resultTitleText, localized(stopped ? "Clean Stopped" : "Clean Complete"), LabelStyle::KernString,
-        face("Helvetica Neue Light", 18), ToolScreenStyle::titleColor());
+    // A clean that left items behind (a store it could not change, items it
+    // could not remove) never reads as complete.
+    const bool leftSome
+        = !engine().failedGroups().isEmpty() || !engine().uncleanedStores().isEmpty() || !engine().cookieRefusedBrowsers().isEmpty();
+    ToolScreenStyle::label(m_resultTitleText,
+        localized(stopped  ? "Clean Stopped"
+                : leftSome ? "Some items were not removed"
+                           : "Clean Complete"),
+        LabelStyle::KernString, face("Helvetica Neue Light", 18), ToolScreenStyle::titleColor());
     ToolScreenStyle::setAttributedText(m_resultText, count);
     ToolScreenStyle::setAttributedText(m_resultText2, cleaned);
     showStoreNotice();

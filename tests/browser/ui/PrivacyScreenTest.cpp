@@ -577,6 +577,7 @@ TEST_F(PrivacyScreenTest, ALockedStoreKeepsItsItemsFailsItsLineAndIsNotCounted)
     for (const CleanDataPtr &row : screen()->cleanReportVC()->datas())
         failed = failed || (row->path() == "History" && row->failed());
     EXPECT_TRUE(failed);
+    EXPECT_EQ(screen()->scanProgressVC()->resultTitleText()->text(), "Some items were not removed");
     EXPECT_TRUE(plain(screen()->scanProgressVC()->resultText()).contains("1 item"));
     EXPECT_FALSE(plain(screen()->scanProgressVC()->resultText()).contains("items"));
 }

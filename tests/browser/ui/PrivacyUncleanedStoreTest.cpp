@@ -22,7 +22,8 @@ namespace {
 
 // Chrome's History on a disk with no byte left, whose visits carry a
 // trigger that fills the disk on every delete: the clean cannot change it.
-// The page names the store with why under the results, and the History line
+// The page's title says items were left and names the store with why under
+// the results, and the History line
 // of the log fails with the same why, never as cleaned; each language's
 // texts fit the window at its smallest size.
 class PrivacyUncleanedStore : public PrivacyScreenTest
@@ -50,6 +51,7 @@ protected:
                 << qPrintable(plainText(notice));
         else
             EXPECT_FALSE(plainText(notice).contains("could not be cleaned")) << qPrintable(plainText(notice));
+        EXPECT_EQ(plainText(screen()->scanProgressVC()->resultTitleText()), BrowserScreenText::localized("Some items were not removed"));
         TextFit::expectFitsWhenSettled(delegate->window(), "privacy-uncleaned-store, " + code);
         saveScreenshot("privacy-uncleaned-store-" + code + ".png");
 
