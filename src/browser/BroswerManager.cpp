@@ -482,18 +482,28 @@ QString BroswerManager::noteUncleaned(const QList<std::pair<QString, const KypDB
 
 QString BroswerManager::cleanWhy(SqliteDatabase::Reason reason)
 {
+    return whyOf(reason, true);
+}
+
+QString BroswerManager::readWhy(SqliteDatabase::Reason reason)
+{
+    return whyOf(reason, false);
+}
+
+QString BroswerManager::whyOf(SqliteDatabase::Reason reason, bool cleaning)
+{
     using Reason = SqliteDatabase::Reason;
     switch (reason) {
     case Reason::Stopped:
-        return QStringLiteral("the clean was stopped");
+        return cleaning ? QStringLiteral("the clean was stopped") : QStringLiteral("it is damaged");
     case Reason::Full:
-        return QStringLiteral("it would have grown, or its disk is full");
+        return cleaning ? QStringLiteral("it would have grown, or its disk is full") : QStringLiteral("it is damaged");
     case Reason::Busy:
         return QStringLiteral("another program holds it");
     case Reason::Permission:
-        return QStringLiteral("you have no permission to change it");
+        return cleaning ? QStringLiteral("you have no permission to change it") : QStringLiteral("you have no permission to read it");
     case Reason::OverBudget:
-        return QStringLiteral("cleaning it went on far too long");
+        return cleaning ? QStringLiteral("cleaning it went on far too long") : QStringLiteral("reading it went on far too long");
     case Reason::TooLarge:
         return QStringLiteral("it holds far more than a browser writes");
     case Reason::NotATable:

@@ -92,6 +92,8 @@ public:
     // Why a clean could not change a store, in the console's English words
     // (screens look them up in the string tables).
     static QString cleanWhy(SqliteDatabase::Reason reason);
+    // Why a scan could not read a store, in the same words.
+    static QString readWhy(SqliteDatabase::Reason reason);
     // The browsers whose cookies the last clean left alone because they ran.
     QStringList cookieRefusedBrowsers() const;
 
@@ -155,6 +157,8 @@ public:
     BrowserFileScan &firefoxSession() { return *m_listers[5]; }
 
 private:
+    // What cleanWhy and readWhy say: the two differ only where reading and changing do.
+    static QString whyOf(SqliteDatabase::Reason reason, bool cleaning);
     void addModuleData(const ScaneOuputObjectList &list, int module);
     int countOf(const QList<int> &modules, bool checkedOnly) const;
     void cleanCookies();

@@ -18,9 +18,12 @@ constexpr qint64 kLookupBytes = qint64(16) * 1024 * 1024;
 
 StoredPageTexts::StoredPageTexts(const QString &storePath, const QString &table)
     : m_table(table)
+    , m_select(QStringLiteral("select url, title from %1 where id = ?").arg(table))
     , m_db(storePath)
 {
     m_db.setBusyTimeout(0);
+    // Prepared once: a page asks one row at a time as it draws.
+    m_db.setShouldCacheStatements(true);
     SqliteGuard::Budget budget;
     budget.steps = kLookupSteps;
     budget.rows = 1;
@@ -58,14 +61,13 @@ std::optional<ItemTexts::Texts> StoredPageTexts::read(qint64 key) const
     if (!m_db.isOpen() && (!m_db.open(SqliteDatabase::ReadOnly) || !m_db.requireTables({m_table})))
         return std::nullopt;
     Texts texts{QStringLiteral("no title"), QString()};
-    const bool read
-        = m_db.forEachRow(QStringLiteral("select url, title from %1 where id = ?").arg(m_table), {key}, [&texts](const QVariantList &row) {
-              const QString url = row.at(0).toString();
-              const QString title = row.at(1).toString();
-              texts.path = url;
-              texts.name = !title.isEmpty() ? title : !url.isEmpty() ? url : QStringLiteral("no title");
-              return false;
-          });
+    const bool read = m_db.forEachRow(m_select, {key}, [&texts](const QVariantList &row) {
+        const QString url = row.at(0).toString();
+        const QString title = row.at(1).toString();
+        texts.path = url;
+        texts.name = !title.isEmpty() ? title : !url.isEmpty() ? url : QStringLiteral("no title");
+        return false;
+    });
     if (!read)
         return std::nullopt;
     return texts;

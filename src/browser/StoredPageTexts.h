@@ -29,6 +29,7 @@ private:
     std::optional<Texts> read(qint64 key) const;
 
     const QString m_table;
+    const QString m_select;
     mutable QMutex m_lock;
     mutable SqliteDatabase m_db;
     mutable QHash<qint64, Texts> m_cache;

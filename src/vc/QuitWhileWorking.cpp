@@ -1,6 +1,5 @@
 #include "vc/QuitWhileWorking.h"
 
-#include <QFileInfo>
 #include <algorithm>
 
 #include "platform/JournalLock.h"
@@ -64,7 +63,9 @@ QStringList keptAs(const QList<std::pair<QString, QString>> &files)
 {
     QStringList lines;
     for (const auto &[path, now] : files)
-        lines << (now == path ? path : StringAddition::stringWithFormat(localized("%@, now named %@"), {path, QFileInfo(now).fileName()}));
+        lines << (now == path
+                ? path
+                : StringAddition::stringWithFormat(localized("%@, now named %@"), {path, now.mid(now.lastIndexOf(u'/') + 1)}));
     return lines;
 }
 
