@@ -1,7 +1,8 @@
 #include <QFile>
 #include <QFileInfo>
-#include <optional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sys/stat.h>
 
 #include "browser/BrowserTestSupport.h"
 #include "browser/HistoryManager.h"
@@ -254,13 +255,14 @@ TEST(HistoryStoresTest, TheConsoleLogNeverHoldsAVisitTitleOrAddress)
 
 // Chrome and Firefox visits hold none of their texts: the page reads each
 // from the store when it shows it. A store that since became unreadable
-// (held by the running browser, gone, its table turned into a view without
-// end) gives "no title" at once, never a wait, a hang or a crash.
+// (held by the running browser, gone, a named pipe in its place, its table
+// turned into a view without end) gives "no title" at once, never a wait, a
+// hang or a crash.
 TEST(HistoryStoresTest, VisitsReadTheirTextsFromTheStoreWhenShown)
 {
     useUtc();
-    enum class Change { Retitled, Held, Removed, EndlessView };
-    for (const Change change : {Change::Retitled, Change::Held, Change::Removed, Change::EndlessView}) {
+    enum class Change { Retitled, Held, Removed, Pipe, EndlessView };
+    for (const Change change : {Change::Retitled, Change::Held, Change::Removed, Change::Pipe, Change::EndlessView}) {
         SCOPED_TRACE(int(change));
         QFile::remove(fx::chromeHistoryPath());
         const QString places = fx::firefoxProfile() + "/places.sqlite";
@@ -284,6 +286,10 @@ TEST(HistoryStoresTest, VisitsReadTheirTextsFromTheStoreWhenShown)
                 break;
             case Change::Removed:
                 ASSERT_TRUE(QFile::remove(store));
+                break;
+            case Change::Pipe:
+                ASSERT_TRUE(QFile::remove(store));
+                ASSERT_EQ(::mkfifo(QFile::encodeName(store).constData(), 0600), 0);
                 break;
             case Change::EndlessView:
                 ASSERT_TRUE(QFile::remove(store));
