@@ -1,6 +1,5 @@
 #include "public/RemovalRemainder.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,15 +14,8 @@ RemovalRemainder::Measure RemovalRemainder::measure(const QString &path, const S
     result.left = sizeAtScan;
     if (scanned.kind() != ScannedIdentity::Kind::Folder)
         return result;
-    const QByteArray name = FileName::encode(path);
-    const qsizetype slash = name.lastIndexOf('/');
-    if (slash < 0 || slash == name.size() - 1)
-        return result;
-    const int parent = LongPath::openFolder(slash == 0 ? QByteArray("/") : name.left(slash));
-    if (parent < 0)
-        return result;
-    const int folder = ::openat(parent, name.mid(slash + 1).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    ::close(parent);
+    // No link on the way nor at the end.
+    const int folder = LongPath::openFolder(FileName::encode(path));
     if (folder < 0)
         return result;
     // The handle is the scanned folder's or nothing counts; from here on no

@@ -26,8 +26,8 @@ public:
     };
 
     // The folder at `path`, still the one the scan saw (`scanned`), measured
-    // with `sum` through its own handle (opened from its parent's, never
-    // through a link): only what stayed in it counts, whatever is renamed
+    // with `sum` through its own handle (opened without passing a link on
+    // the way or at the end): only what stayed in it counts, whatever is renamed
     // meanwhile. It held `sizeAtScan` at the scan. Anything else (a file,
     // which stays whole, an item gone or replaced) counts nothing and keeps
     // `sizeAtScan`: nobody can tell what of it went.
