@@ -83,40 +83,17 @@ bool xmlCarries(const QString &text)
     return true;
 }
 
-// Whether every text and key of the value can be written as XML; too deep a
-// value is refused by toNode anyway.
-bool fitsXml(const QVariant &value, int depth)
+// Whether the text can be written as it is: never with a NUL character, and
+// in XML only with characters XML carries.
+bool writable(const QString &text, bool xml)
 {
-    if (depth > PlistCodecGuard::maximumDepth)
-        return false;
-    switch (value.typeId()) {
-    case QMetaType::QVariantMap: {
-        const QVariantMap map = value.toMap();
-        for (auto it = map.cbegin(); it != map.cend(); ++it) {
-            if (!xmlCarries(it.key()) || !fitsXml(it.value(), depth + 1))
-                return false;
-        }
-        return true;
-    }
-    case QMetaType::QVariantList:
-    case QMetaType::QStringList:
-        for (const QVariant &item : value.toList()) {
-            if (!fitsXml(item, depth + 1))
-                return false;
-        }
-        return true;
-    case QMetaType::QString:
-        return xmlCarries(value.toString());
-    default:
-        // Written as a dictionary of one key.
-        return value.typeId() != qMetaTypeId<PlistUid>() || depth < PlistCodecGuard::maximumDepth;
-    }
+    return xml ? xmlCarries(text) : !text.contains(QChar(0));
 }
 
 // nullptr when the value, or anything in it, cannot be written back exactly:
-// a text with a NUL character, a date beyond 32-bit seconds from 2001, or
-// nesting deeper than any reader accepts.
-plist_t toNode(const QVariant &value, int depth = 0)
+// a text with a NUL character (in XML, one XML cannot carry), a date beyond
+// 32-bit seconds from 2001, or nesting deeper than any reader accepts.
+plist_t toNode(const QVariant &value, bool xml, int depth = 0)
 {
     if (depth > PlistCodecGuard::maximumDepth)
         return nullptr;
@@ -125,7 +102,7 @@ plist_t toNode(const QVariant &value, int depth = 0)
         plist_t dict = plist_new_dict();
         const QVariantMap map = value.toMap();
         for (auto it = map.cbegin(); it != map.cend(); ++it) {
-            plist_t child = it.key().contains(QChar(0)) ? nullptr : toNode(it.value(), depth + 1);
+            plist_t child = writable(it.key(), xml) ? toNode(it.value(), xml, depth + 1) : nullptr;
             if (!child) {
                 plist_free(dict);
                 return nullptr;
@@ -138,7 +115,7 @@ plist_t toNode(const QVariant &value, int depth = 0)
     case QMetaType::QStringList: {
         plist_t array = plist_new_array();
         for (const QVariant &item : value.toList()) {
-            plist_t child = toNode(item, depth + 1);
+            plist_t child = toNode(item, xml, depth + 1);
             if (!child) {
                 plist_free(array);
                 return nullptr;
@@ -149,7 +126,7 @@ plist_t toNode(const QVariant &value, int depth = 0)
     }
     case QMetaType::QString: {
         const QString text = value.toString();
-        if (text.contains(QChar(0)))
+        if (!writable(text, xml))
             return nullptr;
         return plist_new_string(text.toUtf8().constData());
     }
@@ -185,7 +162,8 @@ plist_t toNode(const QVariant &value, int depth = 0)
         return plist_new_date(static_cast<int32_t>(sec), static_cast<int32_t>(usec));
     }
     default:
-        if (value.typeId() == qMetaTypeId<PlistUid>())
+        // XML writes a UID as a dictionary of one key.
+        if (value.typeId() == qMetaTypeId<PlistUid>() && (!xml || depth < PlistCodecGuard::maximumDepth))
             return plist_new_uid(value.value<PlistUid>().value);
         return nullptr;
     }
@@ -352,9 +330,9 @@ QVariant decoded(const QByteArray &bytes, const QString &source)
 }
 
 // Both encoders hand back a buffer of their own that their own call frees.
-QByteArray encoded(const QVariant &value, void (*encode)(plist_t, char **, uint32_t *), void (*release)(char *))
+QByteArray encoded(const QVariant &value, bool xml, void (*encode)(plist_t, char **, uint32_t *), void (*release)(char *))
 {
-    plist_t root = toNode(value);
+    plist_t root = toNode(value, xml);
     if (!root)
         return {};
     char *buffer = nullptr;
@@ -383,9 +361,7 @@ QVariant PlistCodec::fromFile(const QString &path, qint64 cap)
 
 QByteArray PlistCodec::toXml(const QVariant &value)
 {
-    if (!fitsXml(value, 0))
-        return {};
-    QByteArray xml = encoded(value, plist_to_xml, plist_to_xml_free);
+    QByteArray xml = encoded(value, true, plist_to_xml, plist_to_xml_free);
     // XML reads a carriage return in a text as a line feed; a reference keeps
     // it (libplist writes none elsewhere).
     xml.replace('\r', "&#13;");
@@ -394,7 +370,7 @@ QByteArray PlistCodec::toXml(const QVariant &value)
 
 QByteArray PlistCodec::toBinary(const QVariant &value)
 {
-    return encoded(value, plist_to_bin, plist_to_bin_free);
+    return encoded(value, false, plist_to_bin, plist_to_bin_free);
 }
 
 bool PlistCodec::isBinary(const QByteArray &bytes)
