@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QTest>
+#include <gtest/gtest.h>
 
 #include "one-click/OneScanEngineSet.h"
 #include "one-click/ui/OneScanVC.h"
@@ -22,7 +23,8 @@ public:
             QTest::mouseClick(m_page->stopButton(), Qt::LeftButton, {}, m_page->stopButton()->rect().center());
         const OneScanEngineSet engines;
         // A hang guard with room for a loaded machine.
-        QTest::qWaitFor([this, &engines] { return !(m_page && m_page->isScanRunning()) && !engines.isScanning(); }, 60000);
+        if (!QTest::qWaitFor([this, &engines] { return !(m_page && m_page->isScanRunning()) && !engines.isScanning(); }, 60000))
+            ADD_FAILURE() << "the one-click scan still runs a minute after its Stop";
     }
     OneScanEndGuard(const OneScanEndGuard &) = delete;
     OneScanEndGuard &operator=(const OneScanEndGuard &) = delete;
