@@ -1,12 +1,15 @@
 #include "duplicates/ContentCompare.h"
 
+#include <QHash>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <numeric>
 #include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 #include "platform/AliasRecord.h"
@@ -24,11 +27,36 @@ constexpr qint64 kChunk = 64 * 1024;
 // side-by-side reads so the set does not hold that many files open.
 constexpr qsizetype kMostOpen = 32;
 
-OutsideFile::Handle openContent(const QString &path)
+// Whether the process (or the system) has no descriptor to spare now.
+bool descriptorsShort()
 {
-    // Links are never followed: the walk left them out, and one that
-    // appeared since names another file.
-    return OutsideFile::open(path, OutsideFile::NoLinks);
+    const int probe = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (probe >= 0) {
+        ::close(probe);
+        return false;
+    }
+    return errno == EMFILE || errno == ENFILE;
+}
+
+OutsideFile::Handle openContent(const QString &path, const std::atomic<bool> *stop = nullptr)
+{
+    // A file that could not be opened for want of a descriptor is not
+    // unreadable: it is tried again once others were let go, for about
+    // five seconds at most.
+    constexpr int kAttempts = 500;
+    for (int attempt = 1;; ++attempt) {
+        OutsideFile::Result failure;
+        // Links are never followed: the walk left them out, and one that
+        // appeared since names another file.
+        OutsideFile::Handle file = OutsideFile::open(path, OutsideFile::NoLinks, &failure);
+        if (file.isOpen() || failure.missing || attempt == kAttempts || (stop && stop->load(std::memory_order_relaxed)))
+            return file;
+        // The shortage may have passed already: one more try at once.
+        if (descriptorsShort())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        else if (attempt > 1)
+            return file;
+    }
 }
 
 // What says a file was left alone while it was read: taken on its open
@@ -50,19 +78,38 @@ struct Stamp
     }
 };
 
+Stamp stampOf(const struct stat &st)
+{
+    return Stamp{true, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
 Stamp stampOf(const OutsideFile::Handle &file)
 {
     struct stat st;
     if (!file.isOpen() || ::fstat(file.descriptor(), &st) != 0)
         return {};
-    return Stamp{true, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+    return stampOf(st);
+}
+
+// What the name holds now (a link as itself), read without a descriptor:
+// a set of any size is checked without holding one per member. Another
+// file under the name has another device or inode. Empty, with why, when
+// nothing can be read there.
+Stamp stampAt(const QString &path, QString *why)
+{
+    struct stat st;
+    if (::fstatat(AT_FDCWD, FileName::encode(path).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        *why = ScannedIdentity::lookupFailure(errno);
+        return {};
+    }
+    return stampOf(st);
 }
 
 // The file, open, while it still holds `size` bytes and is what the walk
 // saw; a changed one is named in the log.
-OutsideFile::Handle openAsSeen(const QString &path, qint64 size, const ScannedIdentity *seen)
+OutsideFile::Handle openAsSeen(const QString &path, qint64 size, const ScannedIdentity *seen, const std::atomic<bool> *stop)
 {
-    OutsideFile::Handle file = openContent(path);
+    OutsideFile::Handle file = openContent(path, stop);
     if (!file.isOpen())
         return file;
     QString change;
@@ -129,17 +176,24 @@ public:
         for (const std::vector<size_t> &set : sets) {
             QList<int> indices;
             for (size_t m : set) {
-                Member &member = members[m];
-                if (!member.file.isOpen())
-                    member.file = openContent(m_paths.at(member.index));
-                if (!(stampOf(member.file) == member.before)) {
-                    ConsoleLog::log(
-                        QStringLiteral("duplicates: %1 changed while it was compared").arg(FileName::display(m_paths.at(member.index))));
+                const Member &member = members[m];
+                const QString &path = m_paths.at(member.index);
+                // Files hashed one at a time were closed after their read.
+                QString why;
+                const Stamp after = member.file.isOpen() ? stampOf(member.file) : stampAt(path, &why);
+                if (!after.valid && !why.isEmpty()) {
+                    // Not a change that a second comparison could settle.
+                    ConsoleLog::log(QStringLiteral("duplicates: %1 could not be looked at again: %2").arg(FileName::display(path), why));
+                    continue;
+                }
+                if (!(after == member.before)) {
+                    ConsoleLog::log(QStringLiteral("duplicates: %1 changed while it was compared").arg(FileName::display(path)));
                     result.changed.append(member.index);
                 }
                 indices.append(member.index);
             }
-            result.sets.append(indices);
+            if (indices.size() >= 2)
+                result.sets.append(indices);
         }
         return result;
     }
@@ -155,7 +209,7 @@ private:
     bool open(int i, Member *member) const
     {
         member->index = i;
-        member->file = openAsSeen(m_paths.at(i), m_size, m_seen.isEmpty() ? nullptr : &m_seen.at(i));
+        member->file = openAsSeen(m_paths.at(i), m_size, m_seen.isEmpty() ? nullptr : &m_seen.at(i), m_stop);
         member->before = stampOf(member->file);
         return member->file.isOpen();
     }
@@ -164,7 +218,7 @@ private:
     // side-by-side reads: one file is open at a time.
     std::vector<std::vector<size_t>> byDigest(const QList<int> &which, std::vector<Member> &members) const
     {
-        QList<QString> keys;
+        QHash<QString, size_t> setOf;
         std::vector<std::vector<size_t>> sets;
         for (int i : which) {
             if (stopped())
@@ -181,12 +235,12 @@ private:
                 continue;
             const size_t m = members.size();
             members.push_back(std::move(member));
-            const qsizetype at = keys.indexOf(digest);
-            if (at < 0) {
-                keys.append(digest);
+            const auto at = setOf.constFind(digest);
+            if (at == setOf.cend()) {
+                setOf.insert(digest, sets.size());
                 sets.push_back({m});
             } else {
-                sets[size_t(at)].push_back(m);
+                sets[*at].push_back(m);
             }
         }
         std::erase_if(sets, [](const std::vector<size_t> &set) { return set.size() < 2; });

@@ -38,9 +38,11 @@ public:
     //
     // Files are copies only when each was compared whole without changing:
     // its device, inode, size, modification and change times, read on the
-    // open descriptor, are the same after the comparison as before it. A set
+    // open descriptor, are the same after the comparison as before it (read
+    // by name once a file of a large set was closed after its read). A set
     // where one changed is compared once more; a file that changes again
-    // joins no set.
+    // joins no set. However large a set, it holds few files open at once; a
+    // file that cannot be opened for want of descriptors is tried again.
     static QList<QList<int>> identicalSets(
         const QStringList &paths, qint64 size, const std::atomic<bool> *stop = nullptr, const QList<ScannedIdentity> &seen = {});
 

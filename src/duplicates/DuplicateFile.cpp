@@ -203,7 +203,7 @@ void DuplicateFile::listDupFile_new(const QStringList &paths)
         if (walk.files().at(set.first()).size >= smallest)
             heads << walk.filePath(set.first());
     }
-    KindLookAhead kinds(heads);
+    KindLookAhead kinds(heads, stops->stages);
     FileArrayList fileGroups = grouping.confirm(candidates);
     for (int file : grouping.aliases())
         walk.markIncomplete(walk.files().at(file).folder);
@@ -240,8 +240,11 @@ void DuplicateFile::listDupFile_new(const QStringList &paths)
         else
             unknown.append(group);
     }
-    Dispatch::apply(
-        static_cast<int>(unknown.size()), [&unknown](int g) { unknown.at(g)->setKind(fileType(unknown.at(g)->objectAtIndex(0)->path())); });
+    // After a stop, by their names alone: reading the heads of many small
+    // groups would keep the stopped scan busy.
+    const bool byName = stops->stages.load();
+    Dispatch::apply(static_cast<int>(unknown.size()),
+        [&unknown, byName](int g) { unknown.at(g)->setKind(fileType(unknown.at(g)->objectAtIndex(0)->path(), byName)); });
     ConsoleLog::log(QStringLiteral("handle folder end"));
     finishScan(result);
 }
@@ -308,10 +311,10 @@ QString DuplicateFile::MD5File(const QString &path)
     return ContentCompare::sampledKey(path);
 }
 
-int DuplicateFile::fileType(const QString &path)
+int DuplicateFile::fileType(const QString &path, bool byNameOnly)
 {
     const QMimeDatabase database;
-    const QMimeType type = database.mimeTypeForFile(path, QMimeDatabase::MatchDefault);
+    const QMimeType type = database.mimeTypeForFile(path, byNameOnly ? QMimeDatabase::MatchExtension : QMimeDatabase::MatchDefault);
     const QString name = type.name();
     if (name.startsWith(QLatin1String("image/")))
         return FileArray::Picture;
@@ -339,7 +342,11 @@ bool DuplicateFile::compareWithDuplicate(const DupFileInfoPtr &copy, FileArrayLi
     const QString key = copy->MD5Key();
     if (!key.isEmpty()) {
         for (const FileArrayPtr &group : std::as_const(groups)) {
-            if (group->objectAtIndex(0)->MD5Key() == key) {
+            // A stopped scan leaves groups it did not key.
+            const DupFileInfoPtr first = group->objectAtIndex(0);
+            if (first->MD5Key().isNull())
+                first->setMD5Key(MD5File(first->path()));
+            if (first->MD5Key() == key) {
                 group->addObject(copy);
                 return true;
             }

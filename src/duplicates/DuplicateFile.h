@@ -83,8 +83,9 @@ public:
 
     // The sampled content key (see ContentCompare::sampledKey).
     static QString MD5File(const QString &path);
-    // The kind of a file by its content and name (FileArray::Kind, 0-4 or 7).
-    static int fileType(const QString &path);
+    // The kind of a file by its content and name (FileArray::Kind, 0-4 or 7),
+    // or by its name alone.
+    static int fileType(const QString &path, bool byNameOnly = false);
     static bool isApp(const QString &path);
     // Puts the copy into the first group whose first copy has its key (its
     // key is worked out when it has none), else into a new group appended

@@ -1,6 +1,7 @@
 #include "duplicates/DuplicateGrouping.h"
 
 #include <algorithm>
+#include <mutex>
 #include <numeric>
 #include <optional>
 #include <vector>
@@ -22,7 +23,22 @@ void sortByFirst(QList<QList<int>> &sets)
     std::sort(sets.begin(), sets.end(), [](const QList<int> &a, const QList<int> &b) { return a.first() < b.first(); });
 }
 
+std::mutex g_keyObserverLock;
+DuplicateGrouping::KeyObserver g_keyObserver;
+
+DuplicateGrouping::KeyObserver keyObserver()
+{
+    const std::lock_guard<std::mutex> lock(g_keyObserverLock);
+    return g_keyObserver;
+}
+
 } // namespace
+
+void DuplicateGrouping::setKeyObserver(KeyObserver observer)
+{
+    const std::lock_guard<std::mutex> lock(g_keyObserverLock);
+    g_keyObserver = std::move(observer);
+}
 
 DuplicateGrouping::DuplicateGrouping(const DuplicateWalk &walk, const std::atomic<bool> &stop)
     : m_walk(walk)
@@ -150,10 +166,19 @@ QList<QList<int>> DuplicateGrouping::byContent(const QList<QList<int>> &sets)
 
 FileArrayList DuplicateGrouping::withSampledKeys(const QList<QList<int>> &sets)
 {
-    // Not cut short by a stop: these groups are confirmed, and each costs
-    // one key.
+    // The groups are confirmed: a stop keeps them all, but ends the reads
+    // of their keys, which a stopped scan of many small groups would
+    // otherwise spend seconds on. A group left without a key gets it when
+    // one is asked for (DuplicateFile::compareWithDuplicate).
     QList<QString> keys(sets.size());
+    std::vector<char> keyed(size_t(sets.size()), 0);
+    const KeyObserver observer = keyObserver();
     Dispatch::apply(static_cast<int>(sets.size()), [&](int s) {
+        if (observer)
+            observer(s);
+        if (stopped())
+            return;
+        keyed[size_t(s)] = 1;
         for (int file : sets.at(s)) {
             keys[s] = ContentCompare::sampledKey(m_walk.filePath(file));
             if (!keys.at(s).isEmpty())
@@ -162,13 +187,14 @@ FileArrayList DuplicateGrouping::withSampledKeys(const QList<QList<int>> &sets)
     });
     FileArrayList groups;
     for (qsizetype s = 0; s < sets.size(); ++s) {
-        if (keys.at(s).isEmpty())
+        if (keyed[size_t(s)] && keys.at(s).isEmpty())
             continue;
         const FileArrayPtr group = FileArray::create();
         for (int file : sets.at(s)) {
             const DupFileInfoPtr copy = DupFileInfo::create(m_walk.filePath(file), m_walk.files().at(file).size);
             copy->setScanned(m_walk.identityOf(file));
-            copy->setMD5Key(keys.at(s));
+            if (keyed[size_t(s)])
+                copy->setMD5Key(keys.at(s));
             m_walkIndex.insert(copy.get(), file);
             group->addObject(copy);
         }

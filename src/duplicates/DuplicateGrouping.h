@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <atomic>
+#include <functional>
 
 #include "duplicates/FileArray.h"
 
@@ -11,14 +12,15 @@ class DuplicateWalk;
 // The stages that turn the files of a walk into groups of identical files,
 // cheapest reads first: by size, by the first block, by whole content. The
 // sampled key is then read once per confirmed group: identical contents have
-// one key. Each stage writes a console line with what is left ("N candidates
+// one key (not after a stop). Each stage writes a console line with what is left ("N candidates
 // (B bytes) after ...") and keeps the walk order: groups by their first copy,
 // copies as met.
 class DuplicateGrouping
 {
 public:
     // `stop` ends the first-block reads and the confirmation early: groups
-    // whose confirmation had not finished are dropped.
+    // whose confirmation had not finished are dropped, those confirmed are
+    // kept.
     DuplicateGrouping(const DuplicateWalk &walk, const std::atomic<bool> &stop);
 
     // The stages up to the first block: sets of walk file indices that may
@@ -37,8 +39,15 @@ public:
     // stop are kept.
     QList<QList<int>> byContent(const QList<QList<int>> &sets);
     // The confirmed sets as groups of copies carrying their sampled key; a
-    // set none of whose files can be keyed any more is dropped.
+    // set none of whose files can be keyed any more is dropped. After a
+    // stop no more keys are read: the sets not keyed yet are kept as
+    // groups without a key.
     FileArrayList withSampledKeys(const QList<QList<int>> &sets);
+
+    // Tests: called on a worker with the index of each confirmed set just
+    // before its key would be read; an empty function takes it away.
+    using KeyObserver = std::function<void(int set)>;
+    static void setKeyObserver(KeyObserver observer);
 
     // Alias files met among the candidates (walk file indices): they join no
     // group, and the folders holding them are not compared whole.

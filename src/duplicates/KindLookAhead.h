@@ -17,7 +17,8 @@
 class KindLookAhead
 {
 public:
-    explicit KindLookAhead(const QStringList &paths);
+    // The look-ups end early once `stop` turns true.
+    KindLookAhead(const QStringList &paths, const std::atomic<bool> &stop);
     ~KindLookAhead();
     KindLookAhead(const KindLookAhead &) = delete;
     KindLookAhead &operator=(const KindLookAhead &) = delete;
@@ -29,7 +30,12 @@ public:
 private:
     struct State
     {
+        explicit State(const std::atomic<bool> &stop)
+            : stop(stop)
+        { }
         std::atomic<bool> cancelled{false};
+        // The scan's stop, which outlives the look-ups (the destructor waits).
+        const std::atomic<bool> &stop;
         QHash<QString, int> kinds;
     };
 

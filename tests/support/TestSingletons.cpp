@@ -2,6 +2,7 @@
 
 #include "alias-shredder/ShredderFileAccess.h"
 #include "duplicates/ContentCompare.h"
+#include "duplicates/DuplicateGrouping.h"
 #include "duplicates/FileArray.h"
 #include "duplicates/ui/DuplicatePreviewView.h"
 #include "memory/Function.h"
@@ -51,6 +52,7 @@ void TestSingletons::reset()
     MetadataQuery::setFactory({});
     FileArray::setBirthTimeReader({});
     ContentCompare::setReadObserver({});
+    DuplicateGrouping::setKeyObserver({});
     JunkFolderWalk::setListedHook(nullptr);
     RemovalStep::setHook(nullptr);
     // Tests share a process: a bundle one trashed (known by its inode, which

@@ -2,6 +2,8 @@
 #include <QTest>
 #include <memory>
 
+#include "OneClickScreenTest.h"
+#include "OneScanEndGuard.h"
 #include "ScanCode/KypCleanManager.h"
 #include "ScanCode/ui/ScanProgressViewController.h"
 #include "ScanCode/ui/SystemClearViewController.h"
@@ -19,7 +21,7 @@
 namespace {
 
 // The running application, its one-click page in front, in one language.
-class OneScanStopShellTest : public JunkScreenTest, public ::testing::WithParamInterface<const char *>
+class OneScanStopShellTest : public OneClickScreenTest
 {
 };
 
@@ -31,15 +33,12 @@ class OneScanStopShellTest : public JunkScreenTest, public ::testing::WithParamI
 // stopped, in every language.
 TEST_P(OneScanStopShellTest, AStoppedScanSendsNoNoticeAndTheJunkPageBehindSaysStopped)
 {
-    const QString code = QString::fromLatin1(GetParam());
-    UserDefaults::standard().setValue("LanguageSetting", code);
-    launch();
-    delegate->backScanView();
-    auto *page = qobject_cast<OneScanVC *>(delegate->scanVC());
+    const QString code = this->code();
+    OneScanVC *page = openPage();
     ASSERT_NE(page, nullptr);
-    page->setDelay(OneScanDelay::instant());
-    ASSERT_TRUE(waitFor([page] { return page->scanButton()->isVisible(); }));
 
+    // Declared first, it goes last: the held walk is let go before it waits.
+    const OneScanEndGuard ended(page);
     auto held = std::make_unique<HeldJunkWalk>(homePath("Library/Logs/DiagnosticReports"));
     click(page->scanButton());
     const bool heldThere = held->reached();
@@ -51,7 +50,8 @@ TEST_P(OneScanStopShellTest, AStoppedScanSendsNoNoticeAndTheJunkPageBehindSaysSt
     held.reset();
     ASSERT_TRUE(heldThere) << "the scan never summed the logs folder";
     ASSERT_TRUE(cachesDone) << "the caches never finished";
-    ASSERT_TRUE(waitFor([page] { return !page->isScanRunning() && page->resultView()->isVisible(); })) << "the scan never ended";
+    // A hang guard with room for a loaded machine.
+    ASSERT_TRUE(waitFor([page] { return !page->isScanRunning() && page->resultView()->isVisible(); }, 60000)) << "the scan never ended";
     // Anything late has had its time.
     QTest::qWait(500);
 
@@ -75,7 +75,4 @@ TEST_P(OneScanStopShellTest, AStoppedScanSendsNoNoticeAndTheJunkPageBehindSaysSt
     EXPECT_TRUE(notifier.delivered.isEmpty()) << "opening the page sent a notice";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Languages, OneScanStopShellTest, ::testing::Values("en", "ja", "zh-Hans"), [](const ::testing::TestParamInfo<const char *> &info) {
-        return std::string(info.param) == "zh-Hans" ? std::string("zh") : std::string(info.param);
-    });
+INSTANTIATE_TEST_SUITE_P(Languages, OneScanStopShellTest, ::testing::Values("en", "ja", "zh-Hans"), OneClickScreenTest::languageName);
