@@ -37,8 +37,8 @@ public:
     // failure answers its errno, *what naming it, and 0 means done.
     int replaceOn(int fd, const struct stat &st, QByteArray *what = nullptr) const;
 
-    // The owner and times of a link, which carries no mode, made as the
-    // entry `name` of the open folder.
+    // The owner and times of a link, which carries no mode (or of a pipe or
+    // a socket made anew), made as the entry `name` of the open folder.
     static void applyToLink(int folder, const QByteArray &name, const struct stat &st);
 
     bool isEmpty() const { return m_values.empty(); }

@@ -66,8 +66,9 @@ QString copyFailure(int error, const QString &changed)
     }
 }
 
-// What the copy's disk would not keep, as mv tells it: the copy is made all the same.
-void tellNotKept(const QByteArray &given, const QStringList &notKept)
+// What the copy's disk would not keep, as mv tells it: the copy is made all
+// the same. *note gets it for the item's line; empty when all was kept.
+void tellNotKept(const QByteArray &given, const QStringList &notKept, QString *note)
 {
     constexpr qsizetype kNamed = 5;
     if (notKept.isEmpty())
@@ -75,6 +76,7 @@ void tellNotKept(const QByteArray &given, const QStringList &notKept)
     QString list = notKept.mid(0, kNamed).join(QStringLiteral(", "));
     if (notKept.size() > kNamed)
         list += QStringLiteral(" and %1 more").arg(notKept.size() - kNamed);
+    *note = QStringLiteral("the other disk did not keep %1").arg(list);
     ConsoleLog::log(QStringLiteral("%1 was copied to another disk without what that disk did not keep: %2")
                         .arg(FileName::display(FileName::decode(given)), list));
 }
@@ -84,7 +86,7 @@ void tellNotKept(const QByteArray &given, const QStringList &notKept)
 // holds what was copied (*copied). *copy gets the copy's inode.
 bool copyThenName(int fromDir, const QByteArray &from, const struct stat &before, const QByteArray &name, int toDir,
     const CrossDeviceMove::Names &names, const QString &changed, QByteArray *given, ino_t *copy, FolderContents *copied, QString *why,
-    int *error)
+    int *error, QString *note)
 {
     *error = 0;
     const QByteArray hidden = PrivateNames::make();
@@ -149,7 +151,7 @@ bool copyThenName(int fromDir, const QByteArray &from, const struct stat &before
     // While the hidden source is still there, a start after a kill tells the item is in both places.
     PrivateNames::named(record, toDir, *given, from);
     RemovalStep::reached(RemovalStep::Step::Named);
-    tellNotKept(*given, notKept);
+    tellNotKept(*given, notKept, note);
     return true;
 }
 
@@ -193,8 +195,18 @@ bool CrossDeviceMove::move(int fromDir, const QByteArray &hidden, const QByteArr
     }
     ino_t copy = 0;
     FolderContents copied;
-    if (!copyThenName(fromDir, hidden, before, name, toDir, names, changedWhileMoved(), given, &copy, &copied, why, error))
+    QString note;
+    if (!copyThenName(fromDir, hidden, before, name, toDir, names, changedWhileMoved(), given, &copy, &copied, why, error, &note))
         return false;
+    // The copy and its name reach its disk before the original goes: a
+    // power cut between the two must not lose both.
+    if (::syncfs(toDir) != 0) {
+        *error = errno;
+        takeBack(toDir, *given, copy);
+        *why = systemWords(*error);
+        return false;
+    }
+    RemovalStep::reached(RemovalStep::Step::Flushed);
     // Right before the original goes: a write anywhere in it since the copy
     // keeps it whole and takes the copy away.
     if (!unchanged(fromDir, hidden, before, name, copied)) {
@@ -228,6 +240,7 @@ bool CrossDeviceMove::move(int fromDir, const QByteArray &hidden, const QByteArr
         *why = changed ? changedWhileMoved() : notAllOfTheOriginalWent();
         return false;
     }
+    *why = note;
     return true;
 }
 
@@ -236,5 +249,9 @@ bool CrossDeviceMove::copy(int fromDir, const QByteArray &from, const struct sta
 {
     ino_t made = 0;
     FolderContents copied;
-    return copyThenName(fromDir, from, checked, QByteArray(), toDir, names, changedWhileCopied(), given, &made, &copied, why, error);
+    QString note;
+    if (!copyThenName(fromDir, from, checked, QByteArray(), toDir, names, changedWhileCopied(), given, &made, &copied, why, error, &note))
+        return false;
+    *why = note;
+    return true;
 }

@@ -32,8 +32,11 @@ public:
 
     // Moves the entry `hidden` of fromDir (the item `name`, under its private
     // name there) into toDir under the first free name `names` gives; *given
-    // gets it. Otherwise the source stays as it was, still hidden, *why says
-    // why and *error holds an errno where the system refused (0 otherwise).
+    // gets it, and *why what the destination did not keep (attributes it
+    // refused; empty when it kept all). The copy and its name are flushed to
+    // their disk before the source goes. Otherwise the source stays as it
+    // was, still hidden, *why says why and *error holds an errno where the
+    // system refused (0 otherwise).
     static bool move(int fromDir, const QByteArray &hidden, const QByteArray &name, int toDir, const Names &names, QByteArray *given,
         QString *why, int *error);
 

@@ -444,6 +444,9 @@ Trashed trashEntry(int parent, const QByteArray &entry, const QByteArray &name, 
     }
     if (trashedPath)
         *trashedPath = trash + QLatin1Char('/') + FileName::decode(given);
+    // Moved: what the Trash's disk did not keep is said on the item's line.
+    if (why)
+        *why = reason;
     return finish(Trashed::Moved);
 }
 
@@ -529,8 +532,9 @@ bool answer(bool done, const QString &verb, const QString &path, const QString &
 {
     if (!done)
         ConsoleLog::log(QStringLiteral("Not %1 to %2 (%3): %4").arg(verb, FileName::display(target), reason, FileName::display(path)));
+    // Done, the reason is what the destination did not keep, if anything.
     if (why)
-        *why = done ? QString() : reason;
+        *why = reason;
     if (error)
         *error = done ? 0 : failure;
     return done;
@@ -641,8 +645,11 @@ bool FileRemover::moveScannedToTrash(const QString &path, const ScannedIdentity 
     if (change.isEmpty()) {
         Request request(path, &scanned);
         const RequestScope scope(&request);
-        if (moveToTrash(path, trashedPath))
+        if (moveToTrash(path, trashedPath)) {
+            if (why)
+                *why = request.why;
             return true;
+        }
         change = request.why;
     }
     if (!change.isEmpty())

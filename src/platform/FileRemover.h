@@ -91,7 +91,10 @@ public:
     // (the first free "name 2" form when its own was taken meanwhile). A
     // program swapping names meanwhile can never make the act reach another
     // item. After a quit signal (QuitSignal) none begins. The answer is the
-    // remover's (asked through removeItem and moveToTrash).
+    // remover's (asked through removeItem and moveToTrash). An item moved to
+    // a Trash on another disk that did not keep all it carries (extended
+    // attributes it refused) is moved all the same, and *why then says what
+    // was left out; otherwise it is empty after a move.
     bool removeScanned(const QString &path, const ScannedIdentity &scanned, QString *why = nullptr);
     bool moveScannedToTrash(const QString &path, const ScannedIdentity &scanned, QString *trashedPath = nullptr, QString *why = nullptr);
 
@@ -122,7 +125,8 @@ public:
     // taken name fails, EEXIST). Across file systems it is copied (see
     // CrossDeviceMove) and only then removed; a change meanwhile keeps it.
     // Otherwise *why says why and *error holds the system's errno (0 when
-    // the item changed).
+    // the item changed). Done, *why says what another disk did not keep, as
+    // for moveScannedToTrash.
     bool moveScannedTo(const QString &path, const ScannedIdentity &scanned, const QString &folder, const QString &newName,
         QString *why = nullptr, int *error = nullptr);
     // Copies the scanned regular file into `folder` as `newName` the same

@@ -1,6 +1,7 @@
 #include "platform/FileRewrite.h"
 
 #include <QDeadlineTimer>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -22,6 +23,9 @@
 namespace {
 
 using Outcome = FileRewrite::Outcome;
+
+// Set by tests: every folder acts as one that cannot exchange two names.
+std::atomic<bool> g_noExchange{false};
 
 QString systemWords(int error)
 {
@@ -272,8 +276,11 @@ Outcome putNew(int folder, const QByteArray &name, const Private &fresh, QString
 
 // On a file system that cannot exchange two names the old file is moved
 // aside to a private name of its own (recorded as hidden), checked there,
-// and the new one takes the name; the name is empty meanwhile, and a kill
-// once the new file has it leaves the old one as "name 2".
+// and the new one takes the name; the name is empty meanwhile. Before the
+// new file takes it, the record says the rewrite is to be finished once it
+// has: a kill after that makes the next start take the old file away (only
+// while it is as checked) rather than leave it as "name 2", which for an
+// entry being switched off would be a second one, still on.
 Outcome nameAside(int folder, const QByteArray &name, const ScannedIdentity &read, const Held &held, const Private &fresh,
     const struct stat &made, const FileRewrite::Check &check, QString *why)
 {
@@ -292,6 +299,10 @@ Outcome nameAside(int folder, const QByteArray &name, const ScannedIdentity &rea
     }
     RemovalStep::reached(RemovalStep::Step::Hidden);
     Outcome outcome = judgeAside(folder, hidden.name, read, held, check, why);
+    if (outcome == Outcome::Replaced && !PrivateNames::replacing(folder, name, hidden.name, held.st, made)) {
+        *why = QStringLiteral("its private name could not be written down");
+        outcome = Outcome::Failed;
+    }
     int error = 0;
     if (outcome == Outcome::Replaced && !FileRemover::renameNoReplace(folder, fresh.name, folder, name, &error)) {
         *why = failureFor(error);
@@ -316,6 +327,9 @@ Outcome nameAside(int folder, const QByteArray &name, const ScannedIdentity &rea
 // for up to half a second, each exchange checked by what the private name
 // holds then. When it is not found, or a program saved into it, what holds
 // the name stays and the file taken out gets the first free "name 2" form.
+// A program saving a new file over the name between the look and the
+// exchange would have its save swapped out: what the exchange brings out is
+// checked, and anything but the new file goes straight back under the name.
 void exchangeBack(int folder, const QByteArray &name, const Private &fresh, const struct stat &made)
 {
     const ScannedIdentity asMade = ScannedIdentity::fromStat(made);
@@ -330,7 +344,12 @@ void exchangeBack(int folder, const QByteArray &name, const Private &fresh, cons
         if (::fstatat(folder, name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(now, made)) {
             if (!asMade.changeFrom(ScannedIdentity::fromStat(now)).isEmpty())
                 break;
-            ::renameat2(folder, fresh.name.constData(), folder, name.constData(), RENAME_EXCHANGE);
+            RemovalStep::reached(RemovalStep::Step::Undoing);
+            if (::renameat2(folder, fresh.name.constData(), folder, name.constData(), RENAME_EXCHANGE) == 0
+                && ::fstatat(folder, fresh.name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && !sameFile(now, made)) {
+                ::renameat2(folder, fresh.name.constData(), folder, name.constData(), RENAME_EXCHANGE);
+                break;
+            }
             continue;
         }
         std::this_thread::sleep_for(std::chrono::microseconds(50));
@@ -390,7 +409,10 @@ Outcome rewrite(int folder, const QByteArray &name, const ScannedIdentity &read,
         return Outcome::Failed;
     }
     RemovalStep::reached(RemovalStep::Step::Copied);
-    if (::renameat2(folder, fresh.name.constData(), folder, name.constData(), RENAME_EXCHANGE) != 0) {
+    const bool exchanged = g_noExchange.load()
+        ? (errno = EINVAL, false)
+        : ::renameat2(folder, fresh.name.constData(), folder, name.constData(), RENAME_EXCHANGE) == 0;
+    if (!exchanged) {
         const int error = errno;
         if (error == EINVAL || error == ENOSYS) {
             const Outcome outcome = nameAside(folder, name, read, held, fresh, newFile, check, why);
@@ -491,6 +513,11 @@ FileRewrite::Outcome FileRewrite::replaceEntry(int folder, const QByteArray &nam
     if (why)
         *why = reason;
     return outcome;
+}
+
+void FileRewrite::setExchangeUnsupported(bool unsupported)
+{
+    g_noExchange.store(unsupported);
 }
 
 FileRewrite::Make FileRewrite::fileOf(const QByteArray &bytes, mode_t mode)

@@ -68,4 +68,8 @@ public:
     // A Make for a regular file holding `bytes`, flushed to disk, made with
     // `mode` (less the umask) before it takes the old one's.
     static Make fileOf(const QByteArray &bytes, mode_t mode = 0600);
+
+    // Every folder acts as one on a file system that cannot exchange two
+    // names (vfat, some network file systems), for tests of that road.
+    static void setExchangeUnsupported(bool unsupported);
 };

@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QMutex>
+#include <QSet>
 #include <QThread>
 #include <cerrno>
 #include <cstring>
@@ -22,6 +23,9 @@ int g_fd = -1;
 bool g_refusalLogged = false;
 // Why the last hold() failed, 0 after it succeeded.
 int g_error = 0;
+// The reasons records could not be written that the console log has had
+// since the last record written.
+QSet<int> g_told;
 
 bool sameFile(const struct stat &a, const struct stat &b)
 {
@@ -104,8 +108,12 @@ JournalLock::Status JournalLock::look()
     }
     QMutexLocker locker(&g_mutex);
     // Locked is not yet writable: a folder on a read-only disk locks all the same.
-    if (g_fd >= 0 && ::faccessat(g_fd, ".", W_OK, AT_EACCESS) != 0)
-        return {State::Unavailable, errno};
+    if (g_fd >= 0 && ::faccessat(g_fd, ".", W_OK, AT_EACCESS) != 0) {
+        const int error = errno;
+        locker.unlock();
+        tellRefusal(error);
+        return {State::Unavailable, error};
+    }
     return {State::Held, 0};
 }
 
@@ -139,4 +147,23 @@ QString JournalLock::reason(int error)
     default:
         return QStringLiteral("its private name could not be written down");
     }
+}
+
+void JournalLock::tellRefusal(int error)
+{
+    {
+        QMutexLocker locker(&g_mutex);
+        if (g_told.contains(error))
+            return;
+        g_told.insert(error);
+    }
+    ConsoleLog::log(
+        QStringLiteral("Cannot write down private names in %1 (%2: %3); every removal, move and rewrite fails until they can be")
+            .arg(FileName::display(PrivateNames::folder()), reason(error), QString::fromLocal8Bit(std::strerror(error))));
+}
+
+void JournalLock::refusalEnded()
+{
+    QMutexLocker locker(&g_mutex);
+    g_told.clear();
 }

@@ -45,4 +45,11 @@ public:
     // a short English text with a translation (`error` as look() answers,
     // or as writing a record failed).
     static QString reason(int error);
+
+    // Says in the console log why records cannot be written now (`error` as
+    // reason() takes it): once per reason until a record is written again,
+    // not once per item whose act then fails.
+    static void tellRefusal(int error);
+    // A record was written: a later refusal is news again.
+    static void refusalEnded();
 };

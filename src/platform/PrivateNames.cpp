@@ -83,6 +83,17 @@ enum class Type {
     Copy,
     Named, // a copy that got its name while its hidden source is still there
     Rewrite, // a rewrite's new file, or the file it replaces once the two exchanged names
+    Replaced, // the file a rewrite without an exchange replaces, hidden once checked
+};
+
+// A file as a record names it: identity, size and modification time.
+struct Stamp
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 sec = 0;
+    qint64 nsec = 0;
 };
 
 struct Record
@@ -102,11 +113,9 @@ struct Record
     quint64 folderDevice = 0;
     quint64 folderInode = 0;
     // A rewrite's new file as it was made.
-    quint64 madeDevice = 0;
-    quint64 madeInode = 0;
-    qint64 madeSize = 0;
-    qint64 madeSec = 0;
-    qint64 madeNsec = 0;
+    Stamp made;
+    // The file a rewrite without an exchange replaces, as it was checked.
+    Stamp old;
 
     QString itemPath() const { return shown(folder + '/' + original); }
     QString hiddenPath() const { return shown(folder + '/' + hidden); }
@@ -118,16 +127,23 @@ QByteArray madeLine(const struct stat &st)
         + QByteArray::number(qint64(st.st_mtim.tv_nsec));
 }
 
-bool parseMade(const QByteArray &line, Record *record)
+bool parseStamp(const QByteArray &line, Stamp *stamp)
 {
     const QList<QByteArray> parts = line.split(' ');
     bool ok[3] = {};
-    if (parts.size() != 5 || !parseIdentity(parts[0] + ' ' + parts[1], &record->madeDevice, &record->madeInode))
+    if (parts.size() != 5 || !parseIdentity(parts[0] + ' ' + parts[1], &stamp->device, &stamp->inode))
         return false;
-    record->madeSize = parts[2].toLongLong(&ok[0]);
-    record->madeSec = parts[3].toLongLong(&ok[1]);
-    record->madeNsec = parts[4].toLongLong(&ok[2]);
+    stamp->size = parts[2].toLongLong(&ok[0]);
+    stamp->sec = parts[3].toLongLong(&ok[1]);
+    stamp->nsec = parts[4].toLongLong(&ok[2]);
     return ok[0] && ok[1] && ok[2];
+}
+
+// The same file, not written to since the stamp.
+bool isAsStamped(const struct stat &st, const Stamp &stamp)
+{
+    return quint64(st.st_dev) == stamp.device && quint64(st.st_ino) == stamp.inode && qint64(st.st_size) == stamp.size
+        && qint64(st.st_mtim.tv_sec) == stamp.sec && qint64(st.st_mtim.tv_nsec) == stamp.nsec;
 }
 
 // Hex as the writer writes it: whole bytes, nothing else.
@@ -158,13 +174,18 @@ bool parse(const QByteArray &text, Record *record)
         record->type = Type::Named;
     else if (lines[0] == "rewrite")
         record->type = Type::Rewrite;
+    else if (lines[0] == "replaced")
+        record->type = Type::Replaced;
     else
         return false;
     if (!parseIdentity(lines[1], &record->device, &record->inode))
         return false;
     if (!fromHex(lines[2], &record->folder) || !fromHex(lines[3], &record->original) || !fromHex(lines[4], &record->hidden))
         return false;
-    if (record->type == Type::Rewrite ? lines.size() != 7 || !parseMade(lines[6], record) : lines.size() > 6)
+    if (record->type == Type::Rewrite ? lines.size() != 7 || !parseStamp(lines[6], &record->made)
+            : record->type == Type::Replaced
+            ? lines.size() != 8 || !parseStamp(lines[6], &record->made) || !parseStamp(lines[7], &record->old)
+            : lines.size() > 6)
         return false;
     record->folderKnown = lines.size() >= 6;
     if (record->folderKnown && !parseIdentity(lines[5], &record->folderDevice, &record->folderInode))
@@ -314,7 +335,7 @@ Outcome waits(const Record &record, const QString &why, PrivateNames::Recovery *
 
 bool isMade(const struct stat &st, const Record &record)
 {
-    return quint64(st.st_dev) == record.madeDevice && quint64(st.st_ino) == record.madeInode;
+    return quint64(st.st_dev) == record.made.device && quint64(st.st_ino) == record.made.inode;
 }
 
 // Moravel's new file under `entry` goes, only while it is the one it made.
@@ -323,6 +344,8 @@ bool dropMade(int folder, const QByteArray &entry, const Record &record)
     return FileRemover::removeEntry(folder, entry,
         [&record](const QByteArray &relative, const struct stat &now) { return !relative.isEmpty() || isMade(now, record); });
 }
+
+Outcome dropped(const Record &record, const QByteArray &given, PrivateNames::Recovery *recovery);
 
 // A rewrite cut short: its private name holds Moravel's new file (before
 // the exchange, or after it was undone) or the user's file (after it). The
@@ -346,9 +369,8 @@ Outcome recoverRewrite(int folder, const Record &record, const struct stat &st, 
             ConsoleLog::log(QStringLiteral("What Moravel left as %1 is not the file it recorded; it gets the name back all the same")
                                 .arg(record.hiddenPath()));
         struct stat named;
-        const bool madeUnderName = ::fstatat(folder, record.original.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && isMade(named, record)
-            && qint64(named.st_size) == record.madeSize && qint64(named.st_mtim.tv_sec) == record.madeSec
-            && qint64(named.st_mtim.tv_nsec) == record.madeNsec;
+        const bool madeUnderName
+            = ::fstatat(folder, record.original.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && isAsStamped(named, record.made);
         if (madeUnderName && ::renameat2(folder, record.hidden.constData(), folder, record.original.constData(), RENAME_EXCHANGE) == 0) {
             if (!dropMade(folder, record.hidden, record))
                 return newStays();
@@ -356,6 +378,37 @@ Outcome recoverRewrite(int folder, const Record &record, const struct stat &st, 
             return waits(record, QStringLiteral("it could not get its name back"), recovery);
         }
     }
+    return dropped(record, given, recovery);
+}
+
+// A rewrite without an exchange cut short once the old file was checked and
+// hidden: when the new file holds the name, the rewrite is finished and the
+// old file goes, only while it is as it was checked. Otherwise (the new file
+// never took the name, or the old one changed) the old file gets its name
+// back, or its first free "name 2" form.
+Outcome recoverReplaced(int folder, const Record &record, const struct stat &st, PrivateNames::Recovery *recovery)
+{
+    struct stat named;
+    const bool newNamed = ::fstatat(folder, record.original.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && isMade(named, record);
+    if (newNamed && isAsStamped(st, record.old)) {
+        const bool gone = FileRemover::removeEntry(folder, record.hidden,
+            [&record](const QByteArray &relative, const struct stat &now) { return !relative.isEmpty() || isAsStamped(now, record.old); });
+        if (!gone)
+            return waits(record, QStringLiteral("its old version could not be taken away"), recovery);
+        tell(recovery,
+            QStringLiteral("Finished the rewrite of %1, which a clean cut short had left; its old version went").arg(record.itemPath()));
+        recovery->rewritesFinished.append(record.itemPath());
+        return Outcome::Settled;
+    }
+    QByteArray given;
+    if (!PrivateNames::giveNameBack(folder, record.hidden, record.original, &given))
+        return waits(record, QStringLiteral("it could not get its name back"), recovery);
+    return dropped(record, given, recovery);
+}
+
+// A rewrite cut short was dropped: the file as it was has the name `given`.
+Outcome dropped(const Record &record, const QByteArray &given, PrivateNames::Recovery *recovery)
+{
     const QString now = shown(record.folder + '/' + given);
     tell(recovery,
         given == record.original
@@ -423,6 +476,8 @@ Outcome recoverOne(const Record &record, PrivateNames::Recovery *recovery, QByte
         }
     } else if (record.type == Type::Rewrite) {
         outcome = recoverRewrite(folder, record, st, recovery);
+    } else if (record.type == Type::Replaced) {
+        outcome = recoverReplaced(folder, record, st, recovery);
     } else {
         // A copy is never the only one: the item it was made from is still
         // where it was (or put back by its own record). Moravel's own half
@@ -487,6 +542,26 @@ void keepAside(int journalFd, const QByteArray &name, PrivateNames::Recovery *re
     recovery->keptAside.append(path);
 }
 
+// Writes the record of a rewrite of `original` in the open folder over the
+// record of `privateName`, in one step: `type`, the usual lines, then `tail`.
+bool writeRewrite(const char *type, int folder, const QByteArray &original, const QByteArray &privateName, const struct stat &originalFile,
+    const QByteArray &tail)
+{
+    const QByteArray where = pathOf(folder);
+    struct stat folderStat;
+    int error = where.isEmpty() || ::fstat(folder, &folderStat) != 0 ? EBADF : 0;
+    if (error == 0 && JournalLock::hold()) {
+        const QByteArray text = QByteArray(type) + '\n' + identityLine(originalFile) + '\n' + where.toHex() + '\n' + original.toHex() + '\n'
+            + privateName.toHex() + '\n' + identityLine(folderStat) + '\n' + tail;
+        error = writeEntry(privateName.mid(kPrefix.size()) + kRecordSuffix, text, true);
+    } else if (error == 0) {
+        error = EAGAIN;
+    }
+    if (error != 0)
+        JournalLock::tellRefusal(error);
+    return error == 0;
+}
+
 struct Entry
 {
     QByteArray name;
@@ -538,10 +613,11 @@ QByteArray PrivateNames::record(Kind kind, int folder, const QByteArray &origina
         error = writeEntry(name, text);
     }
     if (error != 0) {
-        ConsoleLog::log(QStringLiteral("Cannot write down a private name in %1: %2").arg(PrivateNames::folder(), systemWords(error)));
+        JournalLock::tellRefusal(error);
         t_failure = JournalLock::reason(error);
         return {};
     }
+    JournalLock::refusalEnded();
     return FileName::encode(PrivateNames::folder()) + '/' + name;
 }
 
@@ -580,19 +656,13 @@ void PrivateNames::named(const QByteArray &record, int folder, const QByteArray 
 bool PrivateNames::rewriting(
     int folder, const QByteArray &original, const QByteArray &privateName, const struct stat &originalFile, const struct stat &newFile)
 {
-    const QByteArray where = pathOf(folder);
-    struct stat folderStat;
-    int error = where.isEmpty() || ::fstat(folder, &folderStat) != 0 ? EBADF : 0;
-    if (error == 0 && JournalLock::hold()) {
-        const QByteArray text = QByteArrayLiteral("rewrite\n") + identityLine(originalFile) + '\n' + where.toHex() + '\n' + original.toHex()
-            + '\n' + privateName.toHex() + '\n' + identityLine(folderStat) + '\n' + madeLine(newFile) + '\n';
-        error = writeEntry(privateName.mid(kPrefix.size()) + kRecordSuffix, text, true);
-    } else if (error == 0) {
-        error = EAGAIN;
-    }
-    if (error != 0)
-        ConsoleLog::log(QStringLiteral("Cannot write down a rewrite in %1: %2").arg(PrivateNames::folder(), systemWords(error)));
-    return error == 0;
+    return writeRewrite("rewrite", folder, original, privateName, originalFile, madeLine(newFile) + '\n');
+}
+
+bool PrivateNames::replacing(
+    int folder, const QByteArray &original, const QByteArray &privateName, const struct stat &originalFile, const struct stat &newFile)
+{
+    return writeRewrite("replaced", folder, original, privateName, originalFile, madeLine(newFile) + '\n' + madeLine(originalFile) + '\n');
 }
 
 bool PrivateNames::giveNameBack(int folder, const QByteArray &hidden, const QByteArray &name, QByteArray *given)

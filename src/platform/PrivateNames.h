@@ -62,6 +62,17 @@ public:
     static bool rewriting(
         int folder, const QByteArray &original, const QByteArray &privateName, const struct stat &originalFile, const struct stat &newFile);
 
+    // A rewrite on a file system that cannot exchange two names has checked
+    // the file `original` of the open folder, hidden under `privateName`
+    // (recorded as hidden), and its new file is about to take the name. The
+    // record says from now on that the rewrite is to be finished: a start
+    // after a kill finds the new file (`newFile`) under the name and takes
+    // the old one away, only while it is still `originalFile` as checked
+    // (else it gets its name back, or "name 2"). Replaces the hidden item's
+    // record in one step; false when it could not be written.
+    static bool replacing(
+        int folder, const QByteArray &original, const QByteArray &privateName, const struct stat &originalFile, const struct stat &newFile);
+
     // Gives the hidden entry of the open folder its name `name` back, or the
     // first free "name 2", "name 3", ... when that one was taken meanwhile;
     // never replaces anything. *given holds the name it got.
@@ -92,6 +103,9 @@ public:
         // the file as it was stays. Its path and the path it has now (its
         // "name 2" form when its name was taken).
         QList<std::pair<QString, QString>> rewritesDropped;
+        // Files whose rewrite was cut short once the new version had the
+        // name: the old version went, as the rewrite would have done.
+        QStringList rewritesFinished;
         // Another Moravel owns the journal: nothing was looked at.
         bool ownedElsewhere = false;
     };

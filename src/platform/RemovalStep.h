@@ -12,7 +12,9 @@ public:
         StopCheck, // a removal or a copy looks at Stop: between two entries or two parts of a copy
         Copied, // a copy into another file system (or a rewrite's new file) is complete, still under its private name
         Swapped, // a rewrite's new file took the name in one exchange; the old one has its private name
+        Undoing, // an undone rewrite found its new file under the name and is about to exchange the two back
         Named, // that copy (or new file) has the user's name; the original is still there
+        Flushed, // that copy and its name are on its disk; the original is still there
         Compared, // the original was found as it was copied; it goes next
         Overwritten, // the shredder has overwritten a file and forced it to disk; it still has its name
     };

@@ -171,8 +171,15 @@ bool copyEntry(int fromDir, const QByteArray &from, const struct stat &st, int t
         }
     } else if (S_ISREG(st.st_mode)) {
         return TreeCopy::copyFile(fromDir, from, st, toDir, to, error, copied, notKept);
+    } else if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) {
+        // A pipe or a socket holds nothing: made anew, as mv makes them.
+        if (::mknodat(toDir, to.constData(), (st.st_mode & S_IFMT) | (st.st_mode & 0777), 0) == 0) {
+            ::fchmodat(toDir, to.constData(), st.st_mode & 07777, 0);
+            CarriedAttributes::applyToLink(toDir, to, st);
+            return true;
+        }
     } else {
-        // Sockets, pipes and devices cannot be carried to another file system.
+        // Devices are not carried to another file system.
         *error = ENOTSUP;
         return false;
     }

@@ -21,7 +21,7 @@ public:
     // `to` of toDir, a folder with all it holds; times, modes, owners (where
     // the process may set them) and extended attributes (ACLs among them)
     // kept, holes in files too, and the names of one file inside stay names
-    // of one file. Creating `to` reserves the name: NameTaken when something
+    // of one file; pipes and sockets are made anew (devices are not copied). Creating `to` reserves the name: NameTaken when something
     // is already there, and then nothing was created. A failed copy may leave
     // part of the tree behind for the caller to take away. A tree holding an
     // entry on another disk (see DiskBoundary) is never copied whole: Failed.

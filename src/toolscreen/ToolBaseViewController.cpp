@@ -19,13 +19,16 @@ ToolBaseViewController::~ToolBaseViewController()
     delete m_view.data();
 }
 
-void ToolBaseViewController::setIsDoing(bool doing)
+void ToolBaseViewController::setIsDoing(bool doing, Work work)
 {
     if (doing == m_isDoing)
         return;
     m_isDoing = doing;
+    // The work that ends is the one that began.
+    if (doing)
+        m_work = work;
     if (m_delegate)
-        m_delegate->workChanged(m_index, doing);
+        m_delegate->workChanged(m_index, doing, m_work == Work::Clean);
 }
 
 QWidget *ToolBaseViewController::view()

@@ -25,9 +25,11 @@ public:
     ToolScreenDelegate *delegate() const { return m_delegate; }
     void setDelegate(ToolScreenDelegate *delegate) { m_delegate = delegate; }
 
+    // What a screen's work does: a scan only looks, a clean changes files.
+    enum class Work { Scan, Clean };
     // A scan or clean of this screen runs; the delegate hears of each change.
     bool isDoing() const { return m_isDoing; }
-    void setIsDoing(bool doing);
+    void setIsDoing(bool doing, Work work = Work::Clean);
     bool comeHome() const { return m_comeHome; }
     void setComeHome(bool comeHome) { m_comeHome = comeHome; }
     // The screen number, passed in the progress call-backs.
@@ -75,6 +77,7 @@ protected:
 private:
     ToolScreenDelegate *m_delegate = nullptr;
     bool m_isDoing = false;
+    Work m_work = Work::Clean;
     bool m_comeHome = false;
     qint64 m_index = 0;
     bool m_hasAlreadySanned = false;

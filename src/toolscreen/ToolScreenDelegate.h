@@ -25,10 +25,11 @@ public:
     virtual void resetCell(qint64 index) = 0;
 
     // A scan or clean of the screen began or ended (ToolBaseViewController::setIsDoing).
-    virtual void workChanged(qint64 index, bool doing)
+    virtual void workChanged(qint64 index, bool doing, bool cleaning)
     {
         Q_UNUSED(index);
         Q_UNUSED(doing);
+        Q_UNUSED(cleaning);
     }
 
     // Around every scan a screen runs.

@@ -646,9 +646,9 @@ QStringList AppDelegate::busyTools() const
     return tools;
 }
 
-void AppDelegate::workChanged(qint64 index, bool doing)
+void AppDelegate::workChanged(qint64 index, bool doing, bool cleaning)
 {
-    if (m_quitWhileWorking.workChanged(int(index), doing))
+    if (m_quitWhileWorking.workChanged(int(index), doing, cleaning))
         terminate();
 }
 

@@ -162,7 +162,7 @@ public:
     void setAlpha(float alpha) override { m_alpha = alpha; }
     void setMenuItem(bool enabled) override;
     void setUrlStr(const QString &url) override { m_urlStr = url; }
-    void workChanged(qint64 index, bool doing) override;
+    void workChanged(qint64 index, bool doing, bool cleaning) override;
 
     // State, for the window, the menus and tests.
     MainWindow *window() const { return m_window; }

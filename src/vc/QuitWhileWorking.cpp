@@ -119,12 +119,12 @@ QStringList QuitWhileWorking::busyTools() const
     return m_busy ? m_busy() : QStringList();
 }
 
-bool QuitWhileWorking::workChanged(int screenNumber, bool doing)
+bool QuitWhileWorking::workChanged(int screenNumber, bool doing, bool cleaning)
 {
     const QString tool = ToolCatalog::screenTitleKey(screenNumber);
-    if (doing)
+    if (doing && cleaning)
         UnfinishedWork::began(tool);
-    else
+    else if (!doing)
         UnfinishedWork::ended(tool);
     if (m_asking) {
         const QStringList busy = busyTools();

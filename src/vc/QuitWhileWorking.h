@@ -30,8 +30,9 @@ public:
     void cancel() { m_pending = false; }
     // A screen's work began or ended; true when the waiting quit may go on.
     // A question still open names the tools at work now, and answers itself
-    // once none is: the quit asked for goes on.
-    bool workChanged(int screenNumber, bool doing);
+    // once none is: the quit asked for goes on. Only a clean is kept in the
+    // record of work in progress: a scan cut short changed nothing.
+    bool workChanged(int screenNumber, bool doing, bool cleaning);
 
     // At the start, before any work begins: puts back what an earlier
     // Moravel left under private names (PrivateNames::recoverAll) and tells

@@ -4,6 +4,7 @@
 #include <QMap>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <ostream>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -282,11 +283,90 @@ TEST_F(CrossDeviceMoveTest, WhatAnItemCarriesGoesWithIt)
     ASSERT_TRUE(bare.mounted());
     make(false);
     QString trashed;
-    ASSERT_TRUE(FileRemover::instance().moveScannedToTrash(tagged, ScannedIdentity::of(tagged), &trashed));
+    QString why;
+    ASSERT_TRUE(FileRemover::instance().moveScannedToTrash(tagged, ScannedIdentity::of(tagged), &trashed, &why));
     EXPECT_EQ(TestFiles::read(trashed), "tagged file");
     EXPECT_EQ(carriedBy(trashed).owner, 1001u);
+    // The item's line says it too.
+    EXPECT_TRUE(why.startsWith("the other disk did not keep ")) << why.toStdString();
+    EXPECT_TRUE(why.contains("user.tag (")) << why.toStdString();
     const QString said = QString::fromUtf8(TestFiles::read(log));
     EXPECT_TRUE(said.contains("Tagged was copied to another disk without what that disk did not keep: ")) << said.toStdString();
     EXPECT_TRUE(said.contains("user.tag (")) << said.toStdString();
     EXPECT_TRUE(said.contains("system.posix_acl_access (")) << said.toStdString();
+}
+
+// A pipe and a socket, alone or inside a folder, move to a Trash on another
+// disk as mv moves them: made anew there with their mode. The copy and its
+// name are flushed to the Trash's disk while the original is still there,
+// so a power cut never loses both.
+TEST_F(CrossDeviceMoveTest, PipesAndSocketsMoveAndTheCopyIsOnItsDiskBeforeTheOriginalGoes)
+{
+    const auto makeSpecial = [](const QString &path, mode_t type) {
+        ASSERT_EQ(::mknod(QFile::encodeName(path).constData(), type | 0640, 0), 0) << path.toStdString();
+    };
+    struct Case
+    {
+        const char *name;
+        QString item;
+        std::function<void()> make;
+        QStringList specials; // below the item; "" is the item itself
+    };
+    const QString project = m_downloads + "/Project";
+    const QString pipe = m_downloads + "/build.fifo";
+    const QList<Case> cases = {
+        {"a folder holding a pipe and a socket", project,
+            [&] {
+                TestFiles::write(project + "/notes.txt", "notes");
+                makeSpecial(project + "/pipe", S_IFIFO);
+                QDir().mkpath(project + "/run");
+                makeSpecial(project + "/run/daemon.sock", S_IFSOCK);
+            },
+            {"/pipe", "/run/daemon.sock"}},
+        {"a pipe by itself", pipe, [&] { makeSpecial(pipe, S_IFIFO); }, {""}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScopedMount trash(ScopedMount::Kind::Tmpfs, FileRemover::trashPath());
+        if (!trash.mounted())
+            GTEST_SKIP() << "no file system can be mounted here";
+        QDir(m_downloads).removeRecursively();
+        QDir().mkpath(m_downloads);
+        c.make();
+        std::map<QString, mode_t> modes;
+        for (const QString &special : c.specials) {
+            struct stat st;
+            ASSERT_EQ(::lstat(QFile::encodeName(c.item + special).constData(), &st), 0);
+            modes[special] = st.st_mode;
+        }
+        const QString target = FileRemover::trashPath() + "/" + QFileInfo(c.item).fileName();
+        bool originalThere = false;
+        bool copyNamed = false;
+        QString trashed;
+        QString why;
+        {
+            const StepTrigger flushed(Step::Flushed, 1, [&] {
+                originalThere = !hiddenIn(m_downloads).isEmpty();
+                struct stat st;
+                copyNamed = ::lstat(QFile::encodeName(target + c.specials.first()).constData(), &st) == 0;
+            });
+            ASSERT_TRUE(FileRemover::instance().moveScannedToTrash(c.item, ScannedIdentity::of(c.item), &trashed, &why))
+                << why.toStdString();
+            EXPECT_EQ(StepTrigger::reached(), 1);
+        }
+        EXPECT_TRUE(originalThere);
+        EXPECT_TRUE(copyNamed);
+        EXPECT_TRUE(why.isEmpty()) << why.toStdString();
+        EXPECT_EQ(trashed, target);
+        EXPECT_TRUE(entriesOf(m_downloads).isEmpty()) << entriesOf(m_downloads).join(' ').toStdString();
+        for (const QString &special : c.specials) {
+            SCOPED_TRACE(special.toStdString());
+            struct stat st;
+            ASSERT_EQ(::lstat(QFile::encodeName(target + special).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode, modes[special]);
+        }
+        if (c.item == project) {
+            EXPECT_EQ(TestFiles::read(target + "/notes.txt"), "notes");
+        }
+    }
 }

@@ -106,6 +106,14 @@ void saveInPlace(int fd, const QByteArray &bytes, const struct timespec &stamp)
     ASSERT_EQ(::futimens(fd, times), 0);
 }
 
+// A save as editors make it: a new file renamed over the name.
+void saveAsEditorsDo(const QString &path, const QByteArray &bytes)
+{
+    const QString temporary = QFileInfo(path).path() + "/save.tmp";
+    TestFiles::write(temporary, bytes);
+    ASSERT_EQ(::rename(FileName::encode(temporary).constData(), FileName::encode(path).constData()), 0);
+}
+
 class FileRewriteTest : public ::testing::Test
 {
 protected:
@@ -538,5 +546,135 @@ TEST_F(FileRewriteTest, AQuitSignalLetsTheRewriteUnderWayEndAndStartsNoOther)
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(TestFiles::read(m_file), m_new);
     EXPECT_EQ(TestFiles::read(second), m_old);
+    expectNothingLeft();
+}
+
+// A rewrite refused once the old file is aside is undone: the two names are
+// exchanged back. A program that saves as editors do (a new file renamed
+// over the name) just before that exchange keeps its save under the name;
+// the file Moravel read is given back beside it as "name 2", and Moravel's
+// new bytes go.
+TEST_F(FileRewriteTest, AnUndoneRewriteLeavesTheNewestSaveUnderTheName)
+{
+    const QByteArray save = "what the program saved while Moravel undid its rewrite";
+    const QString second = m_folder + "/com.example.list 2.plist";
+    struct Case
+    {
+        const char *name;
+        bool programSaves;
+        QByteArray underTheName;
+        QStringList entries;
+    };
+    const QList<Case> cases = {
+        {"nobody saves", false, m_old, {"com.example.list.plist"}},
+        {"a program saves just before the exchange back", true, save, {"com.example.list 2.plist", "com.example.list.plist"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const ScannedIdentity read = readNow();
+        const int folder = ::open(FileName::encode(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(folder, 0);
+        const auto refuse = [](int, const QByteArray &) { return QStringLiteral("the caller said no"); };
+        QString why;
+        {
+            const StepTrigger trigger(Step::Undoing, 1, [&] {
+                if (c.programSaves)
+                    saveAsEditorsDo(m_file, save);
+            });
+            EXPECT_EQ(FileRewrite::replaceEntry(folder, "com.example.list.plist", read, FileRewrite::fileOf(m_new), refuse, &why),
+                FileRewrite::Outcome::Refused);
+            EXPECT_EQ(StepTrigger::reached(), 1);
+        }
+        ::close(folder);
+        EXPECT_EQ(why, "the caller said no");
+        EXPECT_EQ(TestFiles::read(m_file), c.underTheName);
+        if (c.programSaves) {
+            EXPECT_EQ(TestFiles::read(second), m_old);
+        }
+        EXPECT_EQ(entriesOf(m_folder), c.entries);
+        expectNothingLeft();
+    }
+}
+
+namespace {
+// Every folder acts as one that cannot exchange two names while it lives.
+struct NoExchange
+{
+    NoExchange() { FileRewrite::setExchangeUnsupported(true); }
+    ~NoExchange() { FileRewrite::setExchangeUnsupported(false); }
+};
+} // namespace
+
+// Where two names cannot be exchanged, the old file is put aside before the
+// new one takes the name. Killed (SIGKILL) at each step of that road: once
+// the new file holds the name, the next start finishes the rewrite (the old
+// file goes, so a launch agent being switched off never stays on as
+// "name 2"); before, it keeps the old file under its name. A program that
+// saves over the name after the kill keeps its save, and the old file
+// stays as "name 2"; an old file written to after its check stays too.
+TEST_F(FileRewriteTest, ARewriteWithoutAnExchangeKilledOnceTheNewFileHasTheNameIsFinishedAtTheNextStart)
+{
+    const QByteArray programs = "what the program saved after the kill";
+    const QString second = m_folder + "/com.example.list 2.plist";
+    enum class After { Nothing, ProgramSaves, OldFileWritten };
+    struct Case
+    {
+        const char *name;
+        Step step;
+        After after;
+        QByteArray underTheName;
+        QByteArray asSecond; // empty: no "name 2"
+        bool finished;
+    };
+    const QList<Case> cases = {
+        {"new file made", Step::Copied, After::Nothing, m_old, {}, false},
+        {"old file aside", Step::Hidden, After::Nothing, m_old, {}, false},
+        {"new file named", Step::Named, After::Nothing, m_new, {}, true},
+        {"new file named, then a program saves over it", Step::Named, After::ProgramSaves, programs, m_old, false},
+        {"new file named, then the old file is written to", Step::Named, After::OldFileWritten, m_new, m_old + " and more", false},
+    };
+    const NoExchange noExchange;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const ScannedIdentity read = readNow();
+        const int status = ForkedChild::run([&] {
+            const StepTrigger trigger(c.step, 1, ForkedChild::killSelf);
+            return int(FileRewrite::replace(m_file, read, m_new));
+        });
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        if (c.after == After::ProgramSaves) {
+            saveAsEditorsDo(m_file, programs);
+        } else if (c.after == After::OldFileWritten) {
+            const QStringList hidden = LeftPrivateNames::under(m_folder);
+            ASSERT_EQ(hidden.size(), 1);
+            QFile old(hidden.first());
+            ASSERT_TRUE(old.open(QIODevice::Append));
+            old.write(" and more");
+        }
+
+        const PrivateNames::Recovery recovery = PrivateNames::recoverAll();
+        EXPECT_EQ(TestFiles::read(m_file), c.underTheName);
+        QStringList expected{"com.example.list.plist"};
+        if (!c.asSecond.isEmpty()) {
+            expected.prepend("com.example.list 2.plist");
+            EXPECT_EQ(TestFiles::read(second), c.asSecond);
+        }
+        EXPECT_EQ(entriesOf(m_folder), expected);
+        EXPECT_EQ(recovery.rewritesFinished, c.finished ? QStringList{m_file} : QStringList{}) << recovery.lines.join('\n').toStdString();
+        expectNothingLeft();
+        EXPECT_TRUE(PrivateNames::recover().isEmpty());
+    }
+}
+
+// Where two names cannot be exchanged, a rewrite that is not killed puts the
+// new bytes under the name and leaves nothing beside them.
+TEST_F(FileRewriteTest, ARewriteWithoutAnExchangeLeavesOnlyTheNewFile)
+{
+    const NoExchange noExchange;
+    ASSERT_TRUE(FileRewrite::replace(m_file, readNow(), m_new));
+    EXPECT_EQ(TestFiles::read(m_file), m_new);
+    EXPECT_EQ(entriesOf(m_folder), QStringList{"com.example.list.plist"});
     expectNothingLeft();
 }

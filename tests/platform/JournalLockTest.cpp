@@ -116,3 +116,67 @@ TEST(JournalLock, SaysWhyTheJournalCannotBeUsedAndEveryActFailsWithThatReason)
     QDir(journal).removeRecursively();
     EXPECT_EQ(JournalLock::take(0).state, State::Held);
 }
+
+// A journal that cannot be written (a read-only disk, a full one) makes
+// every removal fail with the reason on its line; the console log says why
+// too, once, not once per item.
+TEST(JournalLock, AJournalThatCannotBeWrittenSaysWhyOnceInTheConsoleLog)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(std::optional<ScopedMount> &)> spoil;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"a read-only data folder", [](auto &mount) { readOnlyData(mount, true); }, "Moravel's data folder is on a read-only disk"},
+        {"a full data disk",
+            [](auto &mount) {
+                mount.emplace(ScopedMount::Kind::Tmpfs, AppPaths::dataPath());
+                if (!mount->mounted())
+                    return;
+                ASSERT_TRUE(QDir().mkpath(PrivateNames::folder()));
+                QFile filler(AppPaths::dataPath() + "/filler");
+                ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+                const QByteArray block(1024 * 1024, 'x');
+                while (filler.write(block) == block.size() && filler.flush()) { }
+            },
+            "the disk of Moravel's data folder is full"},
+    };
+    const QString folder = TestEnvironment::home() + "/Library/Caches/com.example.app";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(PrivateNames::folder()).removeRecursively();
+        // A journal that worked until now.
+        const QString settings = folder + "/settings.conf";
+        TestFiles::write(settings, "old");
+        ScannedIdentity read;
+        ASSERT_TRUE(FileRewrite::read(settings, &read).ok);
+        ASSERT_TRUE(FileRewrite::replace(settings, read, "new"));
+        QStringList items;
+        for (const char *name : {"a.bin", "b.bin", "c.bin"}) {
+            items << folder + "/" + name;
+            TestFiles::write(items.last(), "the user's bytes");
+        }
+        {
+            std::optional<ScopedMount> mount;
+            c.spoil(mount);
+            if (!mount->mounted())
+                GTEST_SKIP() << "no file system can be mounted here";
+            testing::internal::CaptureStderr();
+            for (const QString &item : items) {
+                QString why;
+                EXPECT_FALSE(FileRemover::instance().removeScanned(item, ScannedIdentity::of(item), &why));
+                EXPECT_EQ(why, c.reason);
+            }
+            const QString log = QString::fromStdString(testing::internal::GetCapturedStderr());
+            EXPECT_EQ(log.count("Cannot write down private names in " + PrivateNames::folder() + " (" + c.reason + ": "), 1)
+                << log.toStdString();
+        }
+        for (const QString &item : items)
+            EXPECT_EQ(TestFiles::read(item), "the user's bytes");
+        EXPECT_TRUE(LeftPrivateNames::under(folder).isEmpty());
+    }
+    QDir(PrivateNames::folder()).removeRecursively();
+    EXPECT_EQ(JournalLock::take(0).state, State::Held);
+}

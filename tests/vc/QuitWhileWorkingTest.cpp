@@ -331,6 +331,41 @@ TEST_F(QuitWhileWorkingTest, TheNextStartSaysWhichCleanWasCutShort)
     }
 }
 
+// A Moravel ended during a scan (a log-out) changed nothing: the next start
+// says nothing of items that may be left, while a clean cut short beside
+// that scan is still named, alone.
+TEST_F(QuitWhileWorkingTest, AScanCutShortIsNeverToldAsACleanCutShort)
+{
+    struct Case
+    {
+        const char *name;
+        bool withClean;
+    };
+    for (const Case &c : {Case{"a scan alone", false}, Case{"a scan beside a clean", true}}) {
+        SCOPED_TRACE(c.name);
+        restart();
+        launch(true);
+        if (!spy(ToolCatalog::DuplicatesScreen))
+            delegate->getVC(ToolCatalog::toolForScreen(ToolCatalog::DuplicatesScreen));
+        ASSERT_NE(spy(ToolCatalog::DuplicatesScreen), nullptr);
+        spy(ToolCatalog::DuplicatesScreen)->setIsDoing(true, ToolBaseViewController::Work::Scan);
+        if (c.withClean)
+            startWork(ToolCatalog::SystemJunkScreen);
+        EXPECT_EQ(UnfinishedWork::tools(), c.withClean ? QStringList{"System Junks"} : QStringList{});
+        // Killed: the delegate goes without the work ending.
+        restart();
+        answerAlerts(0);
+        launch(true);
+        QCoreApplication::processEvents();
+        if (!c.withClean) {
+            EXPECT_TRUE(asked.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked.first().messageText, QStringLiteral("Moravel ended before System Junks had finished"));
+    }
+}
+
 // The question and the notice as a person sees them, in each language.
 TEST_F(QuitWhileWorkingTest, TheQuestionAndTheNoticeFitInEveryLanguage)
 {

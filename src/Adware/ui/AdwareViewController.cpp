@@ -299,7 +299,7 @@ void AdwareViewController::onScan()
     m_stop = false;
     ConsoleLog::log(QStringLiteral("onScan"));
     SoundPlayer::player().playClikSelectSound();
-    setIsDoing(true);
+    setIsDoing(true, Work::Scan);
     if (m_files.isEmpty()) {
         m_selectFileVC->addFile();
         // A cancelled chooser leaves the screen free for the next try.

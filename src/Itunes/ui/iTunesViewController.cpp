@@ -340,7 +340,7 @@ void iTunesViewController::onScan()
         return;
     }
     SoundPlayer::player().playClikSelectSound();
-    setIsDoing(true);
+    setIsDoing(true, Work::Scan);
     if (delegate())
         delegate()->startRotateAnimi(index());
     scanUI();

@@ -299,7 +299,7 @@ void SystemClearViewController::reallyScane(bool)
         openPanel(true);
         return;
     }
-    setIsDoing(true);
+    setIsDoing(true, Work::Scan);
     if (app())
         app()->startRotateAnimi(index());
 

@@ -302,7 +302,7 @@ void AliasViewController::onScan()
         m_selectFileVC->addFile();
         return;
     }
-    setIsDoing(true);
+    setIsDoing(true, Work::Scan);
     if (delegate()) {
         delegate()->startRotateAnimi(index());
         delegate()->setWindowZoomDisable();

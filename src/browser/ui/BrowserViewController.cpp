@@ -480,7 +480,7 @@ void BrowserViewController::reallyScan()
         delegate()->startRotateAnimi(index());
         delegate()->setWindowZoomDisable();
     }
-    setIsDoing(true);
+    setIsDoing(true, Work::Scan);
     m_pages->setCurrentIndex(HomeFace);
     setHomeBar(true, false, false, false);
     m_scanProgress->setSpeed(0.06f);

@@ -407,7 +407,7 @@ void DuplicateViewController::onScan()
         m_selectFileVC->addFile();
         return;
     }
-    setIsDoing(true);
+    setIsDoing(true, Work::Scan);
     if (delegate()) {
         delegate()->startRotateAnimi(kIndex);
         delegate()->setWindowZoomDisable();

@@ -473,7 +473,7 @@ void OldViewController::onScan()
         m_selectVC->addFile();
         return;
     }
-    setIsDoing(true);
+    setIsDoing(true, Work::Scan);
     if (app())
         app()->startRotateAnimi(index());
     const QStringList paths = CommonFunction::removePathForDuplicate(m_files);

@@ -217,7 +217,7 @@ void PhotoSweepVC::onScan()
         m_selectFileVC->addFile();
         return;
     }
-    setIsDoing(true);
+    setIsDoing(true, Work::Scan);
     if (delegate())
         delegate()->startRotateAnimi(index());
     scanUI();

@@ -579,7 +579,7 @@ void SecurityViewController::scanVir(qint64 type)
         delegate()->setWindowZoomDisable();
     SoundPlayer::player().playClikSelectSound();
     m_backHomeButton->hide();
-    setIsDoing(true);
+    setIsDoing(true, Work::Scan);
     if (delegate())
         delegate()->startRotateAnimi(index());
     m_scanType = type;

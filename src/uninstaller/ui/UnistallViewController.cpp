@@ -489,7 +489,7 @@ void UnistallViewController::searchApp(const QStringList &paths)
     view();
     m_doing = true;
     m_state = Scanning;
-    setIsDoing(true);
+    setIsDoing(true, Work::Scan);
     m_scanBottomButton->hide();
     m_scanBottomProgressView->show();
     m_scanBottomProgress->setSpeed(0.01f);
