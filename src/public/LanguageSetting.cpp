@@ -9,6 +9,7 @@
 #include "platform/ConsoleLog.h"
 #include "platform/Dispatch.h"
 #include "platform/UserDefaults.h"
+#include "public/QtTranslations.h"
 
 namespace {
 
@@ -50,6 +51,8 @@ void LanguageSetting::setShowLanguage(const QString &code)
     defaults.setValue(languageKey, code);
     if (!defaults.synchronize())
         ConsoleLog::log(QStringLiteral("cannot write the interface language to %1").arg(defaults.filePath()));
+    // Dialogs opened before the relaunch already speak the new language.
+    QtTranslations::use(languageBundle()->code());
     relaunchAfterDelay(1.0f, QCoreApplication::applicationFilePath());
 }
 

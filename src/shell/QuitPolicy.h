@@ -11,6 +11,9 @@ public:
         bool menuBarHelperOn = false; // "launchAssistant" is present and NO
         bool fromPopupQuit = false; // the status-bar popup's Quit asked
         bool noMainWindow = false; // already running in the status bar only
+        // A tray host can show the status-bar item now; without one the
+        // helper's item cannot bring the window back, so it counts as off.
+        bool trayAvailable = true;
     };
 
     enum class Action { Terminate, Hide };

@@ -16,8 +16,10 @@
 #include "platform/LoginItemSwitch.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "platform/ui/SystemTrayHost.h"
 #include "public/CommonFunction.h"
 #include "public/LanguageSetting.h"
+#include "public/QtTranslations.h"
 #include "public/SettingModel.h"
 #include "public/SoundPlayer.h"
 #include "public/ui/FontMapping.h"
@@ -148,6 +150,7 @@ void AppDelegate::startApp()
     if (!ConsoleLog::redirectTo(AppPaths::documentsPath() + QStringLiteral("/console.log")))
         ConsoleLog::log(QStringLiteral("cannot append the console log to Documents/console.log"));
 
+    QtTranslations::use(LanguageSetting::languageBundle()->code());
     m_window->tableView()->setHeadings(localized("CLEANUP"), localized("TOOLS"));
 
     OlderVersionMigration::run(
@@ -168,8 +171,7 @@ void AppDelegate::startApp()
         m_window->setShowHome(true);
     }
 
-    m_state.fill(0);
-    m_aFileSize.fill(0);
+    m_rowStates = ToolRowStates();
 
     m_cleanTotle = CleanTotal::load(defaults);
 
@@ -220,8 +222,8 @@ void AppDelegate::startApp()
 QuitPolicy::Decision AppDelegate::quitDecision() const
 {
     const UserDefaults &defaults = UserDefaults::standard();
-    return QuitPolicy::decide(
-        {ShellDefaults::trashWatcherOn(defaults), ShellDefaults::menuBarHelperOn(defaults), m_exitWithMenu, m_noMainWindow});
+    return QuitPolicy::decide({ShellDefaults::trashWatcherOn(defaults), ShellDefaults::menuBarHelperOn(defaults), m_exitWithMenu,
+        m_noMainWindow, SystemTrayHost::available()});
 }
 
 bool AppDelegate::requestQuit()
@@ -282,7 +284,8 @@ void AppDelegate::mainWindowClosed()
 
 bool AppDelegate::trayShown() const
 {
-    return m_statusItemPopup && m_statusItemPopup->trayIcon() && m_statusItemPopup->isInStatusBar();
+    // An icon made while a tray host ran is gone with it.
+    return m_statusItemPopup && m_statusItemPopup->trayIcon() && m_statusItemPopup->isInStatusBar() && SystemTrayHost::available();
 }
 
 void AppDelegate::windowDidBecomeKey()
@@ -531,10 +534,8 @@ void AppDelegate::handleLeftTable()
     for (int number : {int(ToolCatalog::SystemJunkScreen), int(ToolCatalog::AdwareScreen), int(ToolCatalog::DuplicatesScreen),
              int(ToolCatalog::LargeAndOldScreen)}) {
         ToolBaseViewController *s = screen(number);
-        if (s && !s->hasScanData()) {
-            m_state[size_t(number)] = 0;
+        if (s && !s->hasScanData() && m_rowStates.setState(number, ToolRowStates::Idle))
             redrawScreenRow(number);
-        }
     }
 }
 
@@ -597,16 +598,6 @@ void AppDelegate::updateDataFormOneScan()
 
 // Call-backs of the tool screens
 
-qint64 AppDelegate::state(int screenNumber) const
-{
-    return screenNumber >= 0 && screenNumber < stateSlots ? m_state[size_t(screenNumber)] : 0;
-}
-
-qint64 AppDelegate::fileSize(int screenNumber) const
-{
-    return screenNumber >= 0 && screenNumber < stateSlots ? m_aFileSize[size_t(screenNumber)] : 0;
-}
-
 void AppDelegate::redrawScreenRow(qint64 screenNumber)
 {
     const int row = ToolCatalog::rowForScreen(int(screenNumber));
@@ -654,39 +645,28 @@ void AppDelegate::workChanged(qint64 index, bool doing, bool cleaning)
 
 void AppDelegate::startRotateAnimi(qint64 index)
 {
-    if (index < 0 || index >= stateSlots)
-        return;
-    m_state[size_t(index)] = 1;
-    redrawScreenRow(index);
+    if (m_rowStates.setState(index, ToolRowStates::Busy))
+        redrawScreenRow(index);
 }
 
 void AppDelegate::stopRotateAnimi(qint64 index, qint64 fileSize)
 {
-    if (index < 0 || index >= stateSlots)
-        return;
-    m_state[size_t(index)] = 2;
     // Kept so the row can show what the scan found.
-    m_aFileSize[size_t(index)] = fileSize;
-    redrawScreenRow(index);
+    if (m_rowStates.set(index, ToolRowStates::Finished, fileSize))
+        redrawScreenRow(index);
 }
 
 void AppDelegate::stopRotateAnimi(qint64 index)
 {
-    if (index < 0 || index >= stateSlots)
-        return;
-    m_state[size_t(index)] = 2;
     // Sent at the end of a clean: what the scan found is gone, so is its size.
-    m_aFileSize[size_t(index)] = 0;
-    redrawScreenRow(index);
+    if (m_rowStates.set(index, ToolRowStates::Finished, 0))
+        redrawScreenRow(index);
 }
 
 void AppDelegate::resetCell(qint64 index)
 {
-    if (index < 0 || index >= stateSlots)
-        return;
-    m_state[size_t(index)] = 0;
-    m_aFileSize[size_t(index)] = 0;
-    redrawScreenRow(index);
+    if (m_rowStates.set(index, ToolRowStates::Idle, 0))
+        redrawScreenRow(index);
 }
 
 void AppDelegate::addScanningModule()

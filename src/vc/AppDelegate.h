@@ -3,7 +3,6 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
-#include <array>
 #include <functional>
 #include <optional>
 
@@ -14,6 +13,7 @@
 #include "toolscreen/ToolBaseViewController.h"
 #include "toolscreen/ToolScreenDelegate.h"
 #include "vc/QuitWhileWorking.h"
+#include "vc/ToolRowStates.h"
 #include "vc/window/SettingsWindowDelegate.h"
 
 class QAction;
@@ -174,8 +174,8 @@ public:
     qint64 selected() const { return m_selected; }
     ToolBaseViewController *currentVC() const { return m_currentVC; }
     // Per-tool state by screen number: 0 idle, 1 busy, 2 finished; and the size found.
-    qint64 state(int screenNumber) const;
-    qint64 fileSize(int screenNumber) const;
+    qint64 state(int screenNumber) const { return m_rowStates.state(screenNumber); }
+    qint64 fileSize(int screenNumber) const { return m_rowStates.fileSize(screenNumber); }
     qint64 scanModuleCount() const { return m_scanModuleCount; }
     qint64 cleanTotle() const { return m_cleanTotle; }
     QString urlStr() const { return m_urlStr; }
@@ -223,8 +223,6 @@ private:
     void systemSanFinish();
     void updateDataFormOneScan();
 
-    static constexpr int stateSlots = 20;
-
     MainWindow *m_window = nullptr;
     bool m_first = false;
     bool m_noMainWindow = false;
@@ -240,8 +238,7 @@ private:
     qint64 m_selected = 0;
     qint64 m_scanModuleCount = 0;
     qint64 m_cleanTotle = 0;
-    std::array<qint64, stateSlots> m_state{};
-    std::array<qint64, stateSlots> m_aFileSize{};
+    ToolRowStates m_rowStates;
     float m_animiAlpha = 0;
     bool m_add = false;
     qint64 m_degree = 0;

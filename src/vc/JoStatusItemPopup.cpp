@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "memory/ui/TrayRingIcon.h"
+#include "platform/ui/SystemTrayHost.h"
 #include "public/LanguageSetting.h"
 #include "public/ui/NamedImage.h"
 #include "vc/InfoViewController.h"
@@ -23,21 +24,37 @@ JoStatusItemPopup::JoStatusItemPopup(
     , m_inStatusBar(true)
     , m_menuVC(std::make_unique<MenuVC>())
 {
-    if (QSystemTrayIcon::isSystemTrayAvailable()) {
-        m_tray = new QSystemTrayIcon(NamedImage::icon(m_image), this);
-        m_tray->setToolTip(toolTip());
-        connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-            if (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::DoubleClick)
-                return;
-            isPopoverShown() ? hidePopover() : showPopover();
-        });
-        m_tray->show();
+    if (SystemTrayHost::available()) {
+        makeTray();
+        return;
     }
+    // A tray host may come later (a session still starting, a panel
+    // restarted): the icon appears then.
+    m_trayPoll = m_clock.repeat(trayPollMs, [this] {
+        if (m_inStatusBar && SystemTrayHost::available())
+            makeTray();
+    });
+}
+
+void JoStatusItemPopup::makeTray()
+{
+    m_clock.cancel(m_trayPoll);
+    m_trayPoll = 0;
+    m_tray = new QSystemTrayIcon(NamedImage::icon(m_image), this);
+    m_tray->setToolTip(toolTip());
+    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::DoubleClick)
+            return;
+        isPopoverShown() ? hidePopover() : showPopover();
+    });
+    m_tray->show();
+    paintReadout();
 }
 
 JoStatusItemPopup::~JoStatusItemPopup()
 {
     m_clock.cancel(m_infoTimer);
+    m_clock.cancel(m_trayPoll);
     delete m_infoVC.data();
     delete m_popover.data();
     delete m_content.data();
@@ -95,6 +112,8 @@ void JoStatusItemPopup::removeMenu()
 {
     hidePopover();
     m_inStatusBar = false;
+    m_clock.cancel(m_trayPoll);
+    m_trayPoll = 0;
     if (m_tray)
         m_tray->hide();
 }

@@ -15,7 +15,8 @@ class QWidget;
 
 // The status-bar item: an icon in the system tray that opens a popover with
 // the given content. Where the desktop has no tray the item still exists (and
-// says what it would show) but nothing appears on screen.
+// says what it would show) but nothing appears on screen until a tray host
+// comes: the item looks for one every second and docks its icon there.
 class JoStatusItemPopup : public QObject
 {
     Q_OBJECT
@@ -34,7 +35,7 @@ public:
     QString toolTip() const;
     // In the status bar (until removeMenu).
     bool isInStatusBar() const { return m_inStatusBar; }
-    // The tray icon, nullptr where the desktop has no tray.
+    // The tray icon, nullptr while the desktop has had no tray.
     QSystemTrayIcon *trayIcon() const { return m_tray; }
 
     // Takes the item out of the status bar.
@@ -88,7 +89,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void makeTray();
     void paintReadout();
+
+    static constexpr int trayPollMs = 1000;
     QPoint belowItem(const QSize &size) const;
 
     QString m_image;
@@ -98,6 +102,7 @@ private:
     QPointer<InfoViewController> m_infoVC;
     RunLoopClock &m_clock;
     RunLoopClock::TimerId m_infoTimer = 0;
+    RunLoopClock::TimerId m_trayPoll = 0;
     QSystemTrayIcon *m_tray = nullptr;
     bool m_inStatusBar = false;
     QString m_download;

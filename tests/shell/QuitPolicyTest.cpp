@@ -37,6 +37,10 @@ const QuitCase quitCases[] = {
     // hidden, popup Quit with the watcher on still hides
     {"HiddenOnOnFromPopup", {true, true, true, true}, QuitPolicy::Action::Hide, false},
     {"OnOnFromMenu", {true, true, false, false}, QuitPolicy::Action::Hide, false},
+    // no tray to show the helper's item: the helper counts as off
+    {"NoTrayOffOnFromMenu", {false, true, false, false, false}, QuitPolicy::Action::Terminate, false},
+    {"NoTrayOnOnFromMenu", {true, true, false, false, false}, QuitPolicy::Action::Hide, true},
+    {"NoTrayOnOnFromPopup", {true, true, true, false, false}, QuitPolicy::Action::Hide, true},
 };
 
 class QuitPolicyTable : public ::testing::TestWithParam<QuitCase>

@@ -25,8 +25,10 @@
 #include "platform/UserNotifier.h"
 #include "platform/ui/AlertPanel.h"
 #include "platform/ui/OpenPanel.h"
+#include "platform/ui/SystemTrayHost.h"
 #include "platform/ui/Workspace.h"
 #include "public/LanguageSetting.h"
+#include "public/QtTranslations.h"
 #include "public/SettingModel.h"
 #include "public/ui/FontMapping.h"
 #include "public/ui/HomeFloderViewController.h"
@@ -66,6 +68,7 @@ void TestSingletons::reset()
     HardwareSerial::setSourcePath(QString());
     AppPaths::setHelperDirectoryOverride(QString());
     ProcessList::setProcRoot(QString());
+    SystemTrayHost::setProbe(nullptr);
     AlertPanel::setResponder(nullptr);
     OpenPanel::setResponder(nullptr);
     Workspace::setOpener(nullptr);
@@ -73,6 +76,7 @@ void TestSingletons::reset()
     LanguageSetting::setTerminator({});
     LanguageSetting::setRelaunchHandOver({});
     FontMapping::setInterfaceLanguage(QString());
+    QtTranslations::use(QString());
     ToolsMenu::setMenuItemHandler({});
     UninstallHomeViewController::setUrlStrHandler({});
     // A guide dismissed in one test ends the first run only there.

@@ -1,9 +1,11 @@
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPushButton>
 #include <QStyle>
 #include <QTest>
 
@@ -287,4 +289,14 @@ TEST_F(ShellTest, TheToolTipDelaySetAtStartIsTheOneToolTipsWaitFor)
     launch(true);
     EXPECT_EQ(UserDefaults::standard().integerForKey("NSInitialToolTipDelay"), 50);
     EXPECT_EQ(delay(), 50);
+}
+
+// Qt's own texts (standard buttons, the open panel) speak the stored
+// interface language from the start.
+TEST_F(ShellTest, StartUpPutsQtsOwnTextsInTheInterfaceLanguage)
+{
+    UserDefaults::standard().setValue("LanguageSetting", "zh-Hans");
+    launch(true);
+    QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QString::fromUtf8("取消"));
 }

@@ -1,11 +1,18 @@
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "platform/UserDefaults.h"
 #include "platform/ui/AlertPanel.h"
+#include "platform/ui/OpenPanel.h"
 #include "public/LanguageSetting.h"
+#include "public/QtTranslations.h"
 #include "shell/SingleInstance.h"
 #include "support/TestEnvironment.h"
 #include "vc/LanguageSettingVC.h"
@@ -142,6 +149,70 @@ TEST_F(LanguageChooserTest, CancelInTheRestartQuestionChangesNothing)
     QTest::qWait(1200);
     EXPECT_TRUE(launched.isEmpty());
     EXPECT_EQ(terminations, 0);
+}
+
+struct SeenPanel
+{
+    QString lookIn;
+    QString cancel;
+};
+
+// Opens the real open panel, notes what its labels say, saves a picture of it
+// and cancels it as a person would.
+SeenPanel openPanelAndCancel(const QString &picture)
+{
+    SeenPanel seen;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<QFileDialog *>(window);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            poll.stop();
+            if (auto *label = dialog->findChild<QLabel *>("lookInLabel"))
+                seen.lookIn = label->text();
+            if (auto *box = dialog->findChild<QDialogButtonBox *>("buttonBox"))
+                seen.cancel = box->button(QDialogButtonBox::Cancel)->text();
+            dialog->grab().save(TestEnvironment::artifactDir() + "/" + picture);
+            dialog->reject();
+            return;
+        }
+    });
+    poll.start(20);
+    OpenPanelOptions options;
+    options.directory = TestEnvironment::home();
+    OpenPanel::run(nullptr, options);
+    return seen;
+}
+
+// Qt's own dialogs (the open panel, standard buttons) speak the language
+// chosen, and English again once English is chosen.
+TEST_F(LanguageChooserTest, QtsOwnDialogsFollowTheChosenLanguage)
+{
+    const struct
+    {
+        const char *code;
+        const char *lookIn;
+        const char *cancel;
+    } languages[] = {
+        {"ja", "アドレス:", "キャンセル"},
+        {"zh-Hans", "查找范围：", "取消"},
+        {"en", "Look in:", "Cancel"},
+    };
+    for (const auto &language : languages) {
+        SCOPED_TRACE(language.code);
+        LanguageSettingVC chooser;
+        QTest::mouseClick(chooser.rowView(language.code), Qt::LeftButton);
+        QTest::mouseClick(chooser.chooseButton(), Qt::LeftButton);
+        ASSERT_EQ(LanguageSetting::showLanguage(), language.code);
+
+        QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+        EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QString::fromUtf8(language.cancel));
+        const SeenPanel panel = openPanelAndCancel(QStringLiteral("open-panel-%1.png").arg(language.code));
+        EXPECT_EQ(panel.lookIn, QString::fromUtf8(language.lookIn));
+        EXPECT_EQ(panel.cancel, QString::fromUtf8(language.cancel));
+    }
+    EXPECT_TRUE(QtTranslations::inUse().isEmpty());
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "TestBuildPaths.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/AlertPanel.h"
+#include "platform/ui/SystemTrayHost.h"
 #include "public/LanguageSetting.h"
 #include "shell/SingleInstance.h"
 #include "shell/ToolCatalog.h"
@@ -229,6 +230,8 @@ TEST_F(QuitWhileWorkingTest, WithTheHelperOnEveryQuitThatKeepsMoravelKeepsTheSta
         {"Ctrl+Q, during a scan", CtrlQ, true, false},
         {"the popup's Quit, Keep Working", PopupQuit, true, true},
     };
+    // A tray host is there: only its icon can bring the window back.
+    SystemTrayHost::setProbe([] { return true; });
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         restart();
