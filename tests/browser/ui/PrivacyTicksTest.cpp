@@ -33,14 +33,9 @@ ScaneOuputObjectPtr generatedDay(int visits)
 {
     ScaneOuputObjectList list;
     list.reserve(visits);
-    for (int i = 0; i < visits; ++i) {
-        auto visit = ScaneOuputObject::create();
-        visit->setName(QStringLiteral("page %1").arg(i));
-        visit->setPath(QStringLiteral("https://example.org/%1").arg(i));
-        visit->setCountryName(QStringLiteral("Firefox"));
-        visit->setPlace_id(i + 1);
-        list.append(visit);
-    }
+    // Bare items, shown as "no title": a text for each would only slow the test.
+    for (int i = 0; i < visits; ++i)
+        list.append(ScaneOuputObject::create());
     auto day = ScaneOuputObject::create();
     day->setName(QStringLiteral("2026-12-17"));
     day->setDateStr(QStringLiteral("2026-12-17"));
