@@ -117,6 +117,7 @@ BrowserDetailFileViewController::BrowserDetailFileViewController(QWidget *parent
     m_model = new PrivacyItemModel(groupRowHeight, itemRowHeight, this);
     m_model->setFonts(face("Helvetica Neue Medium", 13), face("Helvetica Neue", 12));
     connect(m_model, &PrivacyItemModel::checkClicked, this, &BrowserDetailFileViewController::checksChanged);
+    connect(m_model, &PrivacyItemModel::longListChecked, this, [this] { m_outline->viewport()->update(); });
     m_outline = new QTreeView(this);
     m_outline->setObjectName(QStringLiteral("browserOutline"));
     m_outline->setHeaderHidden(true);

@@ -5,6 +5,11 @@
 #include "browser/BroswerManager.h"
 #include "public/ui/NamedImage.h"
 
+namespace {
+// Longer lists of leaves are repainted rather than told row by row.
+constexpr int kRowsToldOneByOne = 2000;
+} // namespace
+
 PrivacyItemModel::PrivacyItemModel(int groupHeight, int itemHeight, QObject *parent)
     : QAbstractItemModel(parent)
     , m_groupHeight(groupHeight)
@@ -22,6 +27,7 @@ void PrivacyItemModel::setItems(const ScaneOuputObjectList &roots)
     beginResetModel();
     m_roots = roots;
     m_groups.clear();
+    m_lastGroup = nullptr;
     placeGroups(nullptr, m_roots);
     endResetModel();
 }
@@ -51,8 +57,13 @@ const ScaneOuputObject *PrivacyItemModel::itemOf(const QModelIndex &index) const
     if (!index.isValid() || index.model() != this)
         return nullptr;
     const auto *parent = static_cast<const ScaneOuputObject *>(index.internalPointer());
-    if (parent && !m_groups.contains(parent))
-        return nullptr;
+    // Rows are mostly asked for one list at a time (a day's million when it
+    // opens): its group is looked up once.
+    if (parent && parent != m_lastGroup) {
+        if (!m_groups.contains(parent))
+            return nullptr;
+        m_lastGroup = parent;
+    }
     const ScaneOuputObjectList &items = childrenOf(parent);
     return index.row() < items.size() ? items.at(index.row()).get() : nullptr;
 }
@@ -102,8 +113,13 @@ void PrivacyItemModel::changedBelow(const QModelIndex &parent)
     const ScaneOuputObjectList &items = childrenOf(parent.isValid() ? itemOf(parent) : nullptr);
     if (items.isEmpty())
         return;
+    const bool leaves = !items.first()->hasSubObjects() && !items.last()->hasSubObjects();
+    if (leaves && items.size() > kRowsToldOneByOne) {
+        emit longListChecked();
+        return;
+    }
     emit dataChanged(index(0, 0, parent), index(int(items.size()) - 1, 0, parent), {Qt::CheckStateRole});
-    if (!items.first()->hasSubObjects() && !items.last()->hasSubObjects())
+    if (leaves)
         return;
     for (int row = 0; row < items.size(); ++row) {
         if (items.at(row)->hasSubObjects())
@@ -145,6 +161,11 @@ int PrivacyItemModel::rowCount(const QModelIndex &parent) const
         return int(m_roots.size());
     const ScaneOuputObject *item = itemOf(parent);
     return item ? int(item->subObjects().size()) : 0;
+}
+
+bool PrivacyItemModel::hasChildren(const QModelIndex &parent) const
+{
+    return rowCount(parent) > 0;
 }
 
 int PrivacyItemModel::columnCount(const QModelIndex &) const

@@ -31,6 +31,7 @@ public:
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
     QModelIndex parent(const QModelIndex &child) const override;
     int rowCount(const QModelIndex &parent = {}) const override;
+    bool hasChildren(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
@@ -39,6 +40,10 @@ public:
 signals:
     // A box was clicked; the items' checks changed.
     void checkClicked();
+    // Checks changed in a list of leaves too long to tell row by row: a view
+    // walks every row of a range it is told of, a million for a big day.
+    // Views repaint what they show instead.
+    void longListChecked();
 
 private:
     struct Place
@@ -55,6 +60,8 @@ private:
     ScaneOuputObjectList m_roots;
     // The groups' places, filled as their rows are made: a list of leaves is never looked through.
     mutable QHash<const ScaneOuputObject *, Place> m_groups;
+    // The group itemOf found last, known to be placed.
+    mutable const ScaneOuputObject *m_lastGroup = nullptr;
     mutable QHash<QString, QIcon> m_icons;
     QFont m_groupFont;
     QFont m_itemFont;
