@@ -63,32 +63,6 @@ int listerOf(int module)
     return kListers[module - 8];
 }
 
-// Checked or all leaves of one item.
-int leavesOf(const ScaneOuputObjectPtr &item, bool checkedOnly)
-{
-    if (!item->hasSubObjects())
-        return !checkedOnly || item->isCheck() ? 1 : 0;
-    int count = 0;
-    for (const ScaneOuputObjectPtr &child : item->subObjects())
-        count += leavesOf(child, checkedOnly);
-    return count;
-}
-
-int leavesOf(const ScaneOuputObjectList &items, bool checkedOnly)
-{
-    int count = 0;
-    for (const ScaneOuputObjectPtr &item : items)
-        count += leavesOf(item, checkedOnly);
-    return count;
-}
-
-void setCheckDeep(const ScaneOuputObjectPtr &item, bool check)
-{
-    item->setIsCheck(check);
-    for (const ScaneOuputObjectPtr &child : item->subObjects())
-        setCheckDeep(child, check);
-}
-
 QStringList inBrowserOrder(const QSet<QString> &browsers)
 {
     QStringList names;
@@ -309,9 +283,12 @@ void BroswerManager::stopScan()
 
 void BroswerManager::addModuleData(const ScaneOuputObjectList &list, int module)
 {
+    // Counted here, on the scan's worker: no tick or count walks the list later.
+    PrivacyCheckTally tally(list);
     {
         QMutexLocker locker(&m_lock);
         m_data.insert(module, list);
+        m_tallies[module] = std::move(tally);
     }
     const QVariantMap info{{QStringLiteral("module"), module}, {QStringLiteral("size"), int(list.size())}};
     NotificationCenter::defaultCenter().postOnMain(QStringLiteral("browser_scan_size_not"), info);
@@ -375,6 +352,7 @@ void BroswerManager::keepOnly(const QList<int> &modules, const ScaneOuputObjectL
         if (found != m_data.end())
             found->removeIf([&stays](const ScaneOuputObjectPtr &item) { return !stays.contains(item.get()); });
     }
+    recountModules(modules);
 }
 
 void BroswerManager::cleanCookies()
@@ -460,6 +438,7 @@ qint64 BroswerManager::cleanFiles()
         const auto found = m_data.find(module);
         if (found != m_data.end())
             found->removeIf([&removed](const ScaneOuputObjectPtr &item) { return removed.contains(item.get()); });
+        recountModules({module});
     }
     return total;
 }
@@ -688,10 +667,14 @@ bool BroswerManager::hasModule(const QString &key) const
 int BroswerManager::countOf(const QList<int> &modules, bool checkedOnly) const
 {
     QMutexLocker locker(&m_lock);
-    int count = 0;
-    for (int module : modules)
-        count += leavesOf(m_data.value(module), checkedOnly);
-    return count;
+    qint64 count = 0;
+    for (int module : modules) {
+        if (!m_data.contains(module))
+            continue;
+        const PrivacyCheckTally::Counts &counts = m_tallies[module].total();
+        count += checkedOnly ? counts.checked : counts.leaves;
+    }
+    return int(count);
 }
 
 int BroswerManager::dataCount(const QString &key) const
@@ -716,12 +699,12 @@ int BroswerManager::dataCountWithoutCheck2(const QString &group) const
 
 int BroswerManager::arrayCountWithCheck(const ScaneOuputObjectList &items)
 {
-    return leavesOf(items, true);
+    return int(PrivacyCheckTally::walk(items).checked);
 }
 
 int BroswerManager::arrayCount(const ScaneOuputObjectList &items)
 {
-    return leavesOf(items, false);
+    return int(PrivacyCheckTally::walk(items).leaves);
 }
 
 int BroswerManager::allDataCount() const
@@ -795,10 +778,55 @@ QStringList BroswerManager::needCleanModule() const
 
 int BroswerManager::checkStatus(const ScaneOuputObjectList &items)
 {
-    const int checked = arrayCountWithCheck(items);
-    if (checked == 0)
-        return 0;
-    return checked == arrayCount(items) ? 2 : 1;
+    return PrivacyCheckTally::walk(items).status();
+}
+
+int BroswerManager::moduleHolding(const ScaneOuputObject &item, bool asGroup) const
+{
+    for (auto it = m_data.cbegin(); it != m_data.cend(); ++it) {
+        const PrivacyCheckTally &tally = m_tallies[it.key()];
+        if (asGroup ? tally.holdsGroup(&item) : tally.holdsTop(&item))
+            return it.key();
+    }
+    return -1;
+}
+
+int BroswerManager::moduleOfRow(const ScaneOuputObject &row) const
+{
+    // A row holds its module's items, the first of them first.
+    const ScaneOuputObjectList &items = row.subObjects();
+    if (items.isEmpty())
+        return -1;
+    const int module = moduleHolding(*items.first(), false);
+    return module >= 0 && m_data.value(module).size() == items.size() ? module : -1;
+}
+
+PrivacyCheckTally::Counts BroswerManager::countsOfShown(const ScaneOuputObject &item) const
+{
+    if (!item.hasSubObjects())
+        return PrivacyCheckTally::walk(item);
+    int module = moduleHolding(item, true);
+    if (module >= 0)
+        return m_tallies[module].countsOf(item);
+    module = moduleOfRow(item);
+    if (module >= 0)
+        return m_tallies[module].total();
+    return PrivacyCheckTally::walk(item);
+}
+
+int BroswerManager::checkStatusOf(const ScaneOuputObject &item) const
+{
+    QMutexLocker locker(&m_lock);
+    return countsOfShown(item).status();
+}
+
+int BroswerManager::checkStatusOf(const ScaneOuputObjectList &rows) const
+{
+    QMutexLocker locker(&m_lock);
+    PrivacyCheckTally::Counts counts;
+    for (const ScaneOuputObjectPtr &row : rows)
+        counts += countsOfShown(*row);
+    return counts.status();
 }
 
 ScaneOuputObjectList BroswerManager::createData(const QString &group) const
@@ -825,8 +853,9 @@ ScaneOuputObjectList BroswerManager::createData(const QString &group) const
 void BroswerManager::setCheck(const QString &key, bool check)
 {
     QMutexLocker locker(&m_lock);
-    for (const ScaneOuputObjectPtr &item : m_data.value(moduleOf(key)))
-        setCheckDeep(item, check);
+    const int module = moduleOf(key);
+    if (m_data.contains(module))
+        m_tallies[module].setAll(m_data.value(module), check);
 }
 
 void BroswerManager::setBrowserCheck(int browser, bool check)
@@ -834,4 +863,51 @@ void BroswerManager::setBrowserCheck(int browser, bool check)
     Q_UNUSED(browser);
     for (int module = 0; module < kModuleCount; ++module)
         setCheck(QString::fromLatin1(kModules[module].key), check);
+}
+
+void BroswerManager::setGroupCheck(const QString &group, bool check)
+{
+    for (int module : groupModules(group))
+        setCheck(QString::fromLatin1(kModules[module].key), check);
+}
+
+void BroswerManager::setItemCheck(QList<const ScaneOuputObject *> above, const ScaneOuputObjectPtr &item, bool check)
+{
+    QMutexLocker locker(&m_lock);
+    // A row of createData stands for its module and is no item of the lists.
+    const ScaneOuputObject &outer = above.isEmpty() ? *item : *above.first();
+    const int rowModule = moduleHolding(outer, false) < 0 ? moduleOfRow(outer) : -1;
+    if (rowModule >= 0 && above.isEmpty()) {
+        m_tallies[rowModule].setAll(m_data.value(rowModule), check);
+        return;
+    }
+    if (rowModule >= 0)
+        above.removeFirst();
+    const int module = moduleHolding(above.isEmpty() ? *item : *above.first(), false);
+    if (module < 0 || (rowModule >= 0 && module != rowModule)) {
+        item->setCheck(check);
+        return;
+    }
+    m_tallies[module].setCheck(above, *item, check);
+}
+
+void BroswerManager::recount()
+{
+    recountModules(m_data.keys());
+}
+
+void BroswerManager::recountModules(const QList<int> &modules)
+{
+    QMutexLocker locker(&m_lock);
+    for (int module : modules) {
+        if (m_data.contains(module))
+            m_tallies[module] = PrivacyCheckTally(m_data.value(module));
+    }
+}
+
+void BroswerManager::storeModule(const QString &key, const ScaneOuputObjectList &items)
+{
+    const int module = moduleOf(key);
+    if (module >= 0)
+        addModuleData(items, module);
 }

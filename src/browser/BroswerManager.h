@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "browser/BrowserFileScan.h"
+#include "browser/PrivacyCheckTally.h"
 #include "platform/SqliteDatabase.h"
 #include "public/CleanData.h"
 #include "public/ScaneOuputObject.h"
@@ -119,6 +120,9 @@ public:
     // list that no longer holds the same items, because a scan or a clean
     // changed it meanwhile, is left as it is; false then.
     bool setModuleOrder(const QString &key, const ScaneOuputObjectList &ordered);
+    // Stores a module's items as a scan stores what it lists (a list made
+    // elsewhere: generated, or read back), counted once here.
+    void storeModule(const QString &key, const ScaneOuputObjectList &items);
 
     int dataCount(const QString &key) const;
     int dataCountWithoutCheck(const QString &key) const;
@@ -141,13 +145,31 @@ public:
     // The data keys of the modules holding a checked leaf, in module order.
     QStringList needCleanModule() const;
     // 0 when no leaf is checked (also for an empty list), 2 when all are, 1 otherwise.
+    // Walks the items: for lists that are not the engine's.
     static int checkStatus(const ScaneOuputObjectList &items);
+    // The same of an item the screens show (a leaf, an item of a module or a
+    // group below one, a row of createData standing for its module) and of
+    // such rows together, from the counts kept: no walk of the lists. An item
+    // the engine does not hold is walked.
+    int checkStatusOf(const ScaneOuputObject &item) const;
+    int checkStatusOf(const ScaneOuputObjectList &rows) const;
     // One row per non-empty module of the group (Safari, Chrome, Firefox),
     // holding the module's items.
     ScaneOuputObjectList createData(const QString &group) const;
 
+    // Every check change goes through these, which keep the counts: a tick
+    // costs the items it changes, never a walk of the module.
     void setCheck(const QString &key, bool check);
     void setBrowserCheck(int browser, bool check);
+    // All modules of a group ("History"...).
+    void setGroupCheck(const QString &group, bool check);
+    // Ticks or unticks an item the screens show and all below it. `above`
+    // are its groups, outermost first, from the row of createData or the
+    // module's item down. An item the engine does not hold is only ticked.
+    void setItemCheck(QList<const ScaneOuputObject *> above, const ScaneOuputObjectPtr &item, bool check);
+    // Counts every module's checks again, for flags changed on the items
+    // themselves rather than through the setters above.
+    void recount();
 
     BrowserFileScan &safariCache() { return *m_listers[0]; }
     BrowserFileScan &safariSession() { return *m_listers[1]; }
@@ -161,6 +183,14 @@ private:
     static QString whyOf(SqliteDatabase::Reason reason, bool cleaning);
     void addModuleData(const ScaneOuputObjectList &list, int module);
     int countOf(const QList<int> &modules, bool checkedOnly) const;
+    // The stored module whose tally holds the item (a group anywhere or a
+    // module's own item), or whose row of createData it is; -1 for none.
+    // Called with m_lock held.
+    int moduleHolding(const ScaneOuputObject &item, bool asGroup) const;
+    int moduleOfRow(const ScaneOuputObject &row) const;
+    PrivacyCheckTally::Counts countsOfShown(const ScaneOuputObject &item) const;
+    // Counts the modules' lists again after the clean changed them.
+    void recountModules(const QList<int> &modules);
     void cleanCookies();
     void cleanHistory();
     void cleanTopsites();
@@ -181,6 +211,9 @@ private:
     QMutex m_busyLock;
     mutable QRecursiveMutex m_lock;
     QMap<int, ScaneOuputObjectList> m_data;
+    // The checks of each module's list, counted when stored; read only for
+    // the modules m_data holds.
+    PrivacyCheckTally m_tallies[kModuleCount];
     CleanDataList m_cleanData;
     QSet<QString> m_failedGroups;
     QStringList m_unreadable;

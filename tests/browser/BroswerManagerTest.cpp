@@ -173,7 +173,8 @@ TEST(BroswerManagerTest, AFullScanFillsEveryModuleAndChecksOnlyCaches)
     EXPECT_EQ(BroswerManager::checkStatus({}), 0);
     const ScaneOuputObjectList chromeRow{rows.at(1)};
     EXPECT_EQ(BroswerManager::checkStatus(chromeRow), 0);
-    rows.at(1)->subObjects().first()->subObjects().first()->setIsCheck(true);
+    const ScaneOuputObjectPtr day = rows.at(1)->subObjects().first();
+    engine.setItemCheck({rows.at(1).get(), day.get()}, day->subObjects().first(), true);
     EXPECT_EQ(BroswerManager::checkStatus(chromeRow), 1);
     EXPECT_EQ(engine.dataCount("Chrom History"), 1);
     engine.setCheck("Chrom History", true);

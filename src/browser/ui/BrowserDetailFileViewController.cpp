@@ -117,6 +117,7 @@ BrowserDetailFileViewController::BrowserDetailFileViewController(QWidget *parent
     m_model = new PrivacyItemModel(groupRowHeight, itemRowHeight, this);
     m_model->setFonts(face("Helvetica Neue Medium", 13), face("Helvetica Neue", 12));
     connect(m_model, &PrivacyItemModel::checkClicked, this, &BrowserDetailFileViewController::checksChanged);
+    connect(m_model, &PrivacyItemModel::longListChecked, this, [this] { m_outline->viewport()->update(); });
     m_outline = new QTreeView(this);
     m_outline->setObjectName(QStringLiteral("browserOutline"));
     m_outline->setHeaderHidden(true);
@@ -237,7 +238,8 @@ void BrowserDetailFileViewController::showItems(const ScaneOuputObjectList &rows
 void BrowserDetailFileViewController::updateWithCheck()
 {
     setCurrentRow(-1);
-    reloadData();
+    // Only checks changed: the rows stay, and no list is looked through again.
+    m_model->refreshChecks();
     if (!m_showData.isEmpty())
         setCheckButtons();
 }
@@ -260,12 +262,18 @@ void BrowserDetailFileViewController::reloadData()
     // Keep the open rows open across a reload; the browsers always open.
     QList<const ScaneOuputObject *> expanded;
     const std::function<void(const QModelIndex &)> collect = [&](const QModelIndex &parent) {
-        for (int row = 0; row < m_model->rowCount(parent); ++row) {
+        const int rows = m_model->rowCount(parent);
+        // A day's visits hold nothing to open: a list that starts and ends
+        // with leaves is not looked through.
+        if (rows == 0
+            || (m_model->rowCount(m_model->index(0, 0, parent)) == 0 && m_model->rowCount(m_model->index(rows - 1, 0, parent)) == 0))
+            return;
+        for (int row = 0; row < rows; ++row) {
             const QModelIndex index = m_model->index(row, 0, parent);
             if (m_model->rowCount(index) > 0 && m_outline->isExpanded(index)) {
                 // The browser rows are made anew with each list.
                 if (parent.isValid())
-                    expanded << static_cast<const ScaneOuputObject *>(index.internalPointer());
+                    expanded << m_model->itemAt(index).get();
                 collect(index);
             }
         }
@@ -300,23 +308,21 @@ void BrowserDetailFileViewController::checksChanged()
 
 void BrowserDetailFileViewController::onAllCheck()
 {
-    SoundPlayer::player().playLittleButtonSound();
-    for (const ScaneOuputObjectPtr &row : std::as_const(m_showData))
-        row->setCheck(true);
-    setCurrentRow(-1);
-    reloadData();
-    setCheckButtons();
-    if (delegate())
-        delegate()->updateModueSize(module());
+    setAllChecked(true);
 }
 
 void BrowserDetailFileViewController::onAllDecheck()
 {
+    setAllChecked(false);
+}
+
+void BrowserDetailFileViewController::setAllChecked(bool check)
+{
     SoundPlayer::player().playLittleButtonSound();
     for (const ScaneOuputObjectPtr &row : std::as_const(m_showData))
-        row->setCheck(false);
+        engine().setItemCheck({}, row, check);
     setCurrentRow(-1);
-    reloadData();
+    m_model->refreshChecks();
     setCheckButtons();
     if (delegate())
         delegate()->updateModueSize(module());
@@ -324,7 +330,7 @@ void BrowserDetailFileViewController::onAllDecheck()
 
 void BrowserDetailFileViewController::setCheckButtons()
 {
-    const int status = BroswerManager::checkStatus(m_showData);
+    const int status = engine().checkStatusOf(m_showData);
     m_allCheckButton->setVisible(status == 0);
     m_halfSelectButton->setVisible(status == 1);
     m_allDecheckButton->setVisible(status == 2);

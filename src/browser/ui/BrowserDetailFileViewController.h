@@ -82,6 +82,7 @@ protected:
 
 private:
     void reloadData();
+    void setAllChecked(bool check);
     void setCheckButtons();
     void checksChanged();
     void hover(const QModelIndex &row);

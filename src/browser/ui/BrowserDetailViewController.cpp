@@ -340,8 +340,7 @@ void BrowserDetailViewController::onCheck(int row)
     SoundPlayer::player().playLittleButtonSound();
     // A mixed box goes on, as a click on it asks for all.
     const bool on = m_rowStates.value(row) != 1;
-    for (const ScaneOuputObjectPtr &browser : engine().createData(m_sortKeys.at(row)))
-        browser->setCheck(on);
+    engine().setGroupCheck(m_sortKeys.at(row), on);
     setCell(row);
     m_updateReport = true;
     if (row == m_currentIndex && currentList())

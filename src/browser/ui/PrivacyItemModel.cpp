@@ -5,6 +5,11 @@
 #include "browser/BroswerManager.h"
 #include "public/ui/NamedImage.h"
 
+namespace {
+// Longer lists of leaves are repainted rather than told row by row.
+constexpr int kRowsToldOneByOne = 2000;
+} // namespace
+
 PrivacyItemModel::PrivacyItemModel(int groupHeight, int itemHeight, QObject *parent)
     : QAbstractItemModel(parent)
     , m_groupHeight(groupHeight)
@@ -21,18 +26,24 @@ void PrivacyItemModel::setItems(const ScaneOuputObjectList &roots)
 {
     beginResetModel();
     m_roots = roots;
-    m_places.clear();
-    place(nullptr, m_roots);
+    m_groups.clear();
+    m_lastGroup = nullptr;
+    placeGroups(nullptr, m_roots);
     endResetModel();
 }
 
-void PrivacyItemModel::place(const ScaneOuputObject *parent, const ScaneOuputObjectList &items)
+void PrivacyItemModel::placeGroups(const ScaneOuputObject *parent, const ScaneOuputObjectList &items) const
 {
+    // A day's visits are all leaves: its list is not looked through. Groups
+    // in a list that starts and ends with leaves are placed when shown.
+    if (items.isEmpty() || (!items.first()->hasSubObjects() && !items.last()->hasSubObjects()))
+        return;
     for (int row = 0; row < items.size(); ++row) {
         const ScaneOuputObject *item = items.at(row).get();
-        m_places.insert(item, Place{parent, row});
-        if (item->hasSubObjects())
-            place(item, item->subObjects());
+        if (!item->hasSubObjects())
+            continue;
+        m_groups.insert(item, Place{parent, row});
+        placeGroups(item, item->subObjects());
     }
 }
 
@@ -41,30 +52,49 @@ const ScaneOuputObjectList &PrivacyItemModel::childrenOf(const ScaneOuputObject 
     return parent ? parent->subObjects() : m_roots;
 }
 
-ScaneOuputObjectPtr PrivacyItemModel::itemAt(const QModelIndex &index) const
+const ScaneOuputObject *PrivacyItemModel::itemOf(const QModelIndex &index) const
 {
     if (!index.isValid() || index.model() != this)
+        return nullptr;
+    const auto *parent = static_cast<const ScaneOuputObject *>(index.internalPointer());
+    // Rows are mostly asked for one list at a time (a day's million when it
+    // opens): its group is looked up once.
+    if (parent && parent != m_lastGroup) {
+        if (!m_groups.contains(parent))
+            return nullptr;
+        m_lastGroup = parent;
+    }
+    const ScaneOuputObjectList &items = childrenOf(parent);
+    return index.row() < items.size() ? items.at(index.row()).get() : nullptr;
+}
+
+ScaneOuputObjectPtr PrivacyItemModel::itemAt(const QModelIndex &index) const
+{
+    const ScaneOuputObject *item = itemOf(index);
+    if (!item)
         return {};
-    const auto *item = static_cast<const ScaneOuputObject *>(index.internalPointer());
-    const auto it = m_places.constFind(item);
-    if (it == m_places.cend())
-        return {};
-    return childrenOf(it->parent).value(it->row);
+    return childrenOf(static_cast<const ScaneOuputObject *>(index.internalPointer())).at(index.row());
 }
 
 QModelIndex PrivacyItemModel::indexOf(const ScaneOuputObject *item) const
 {
-    const auto it = m_places.constFind(item);
-    if (it == m_places.cend())
-        return {};
-    return createIndex(it->row, 0, const_cast<ScaneOuputObject *>(item));
+    const auto found = m_groups.constFind(item);
+    if (found != m_groups.cend())
+        return createIndex(found->row, 0, const_cast<ScaneOuputObject *>(found->parent));
+    // A leaf: looked for among the rows of the groups placed so far.
+    for (const ScaneOuputObject *parent : m_groups.keys() << nullptr) {
+        const ScaneOuputObjectList &items = childrenOf(parent);
+        for (int row = 0; row < items.size(); ++row) {
+            if (items.at(row).get() == item)
+                return createIndex(row, 0, const_cast<ScaneOuputObject *>(parent));
+        }
+    }
+    return {};
 }
 
 Qt::CheckState PrivacyItemModel::stateOf(const ScaneOuputObject &item)
 {
-    if (!item.hasSubObjects())
-        return item.isCheck() ? Qt::Checked : Qt::Unchecked;
-    switch (BroswerManager::checkStatus(item.subObjects())) {
+    switch (BroswerManager::shareBroswerManager().checkStatusOf(item)) {
     case 2:
         return Qt::Checked;
     case 1:
@@ -80,10 +110,17 @@ void PrivacyItemModel::refreshChecks()
 
 void PrivacyItemModel::changedBelow(const QModelIndex &parent)
 {
-    const ScaneOuputObjectList &items = childrenOf(static_cast<const ScaneOuputObject *>(parent.internalPointer()));
+    const ScaneOuputObjectList &items = childrenOf(parent.isValid() ? itemOf(parent) : nullptr);
     if (items.isEmpty())
         return;
+    const bool leaves = !items.first()->hasSubObjects() && !items.last()->hasSubObjects();
+    if (leaves && items.size() > kRowsToldOneByOne) {
+        emit longListChecked();
+        return;
+    }
     emit dataChanged(index(0, 0, parent), index(int(items.size()) - 1, 0, parent), {Qt::CheckStateRole});
+    if (leaves)
+        return;
     for (int row = 0; row < items.size(); ++row) {
         if (items.at(row)->hasSubObjects())
             changedBelow(index(row, 0, parent));
@@ -94,27 +131,41 @@ QModelIndex PrivacyItemModel::index(int row, int column, const QModelIndex &pare
 {
     if (column != 0 || row < 0)
         return {};
-    const ScaneOuputObjectList &items = childrenOf(static_cast<const ScaneOuputObject *>(parent.internalPointer()));
+    const ScaneOuputObject *group = parent.isValid() ? itemOf(parent) : nullptr;
+    if (parent.isValid() && !group)
+        return {};
+    const ScaneOuputObjectList &items = childrenOf(group);
     if (row >= items.size())
         return {};
-    return createIndex(row, 0, items.at(row).get());
+    const ScaneOuputObject *item = items.at(row).get();
+    if (item->hasSubObjects() && !m_groups.contains(item))
+        m_groups.insert(item, Place{group, row});
+    return createIndex(row, 0, const_cast<ScaneOuputObject *>(group));
 }
 
 QModelIndex PrivacyItemModel::parent(const QModelIndex &child) const
 {
     if (!child.isValid())
         return {};
-    const auto it = m_places.constFind(static_cast<const ScaneOuputObject *>(child.internalPointer()));
-    if (it == m_places.cend() || !it->parent)
+    const auto found = m_groups.constFind(static_cast<const ScaneOuputObject *>(child.internalPointer()));
+    if (found == m_groups.cend())
         return {};
-    return indexOf(it->parent);
+    return createIndex(found->row, 0, const_cast<ScaneOuputObject *>(found->parent));
 }
 
 int PrivacyItemModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.column() > 0)
         return 0;
-    return int(childrenOf(static_cast<const ScaneOuputObject *>(parent.internalPointer())).size());
+    if (!parent.isValid())
+        return int(m_roots.size());
+    const ScaneOuputObject *item = itemOf(parent);
+    return item ? int(item->subObjects().size()) : 0;
+}
+
+bool PrivacyItemModel::hasChildren(const QModelIndex &parent) const
+{
+    return rowCount(parent) > 0;
 }
 
 int PrivacyItemModel::columnCount(const QModelIndex &) const
@@ -124,9 +175,10 @@ int PrivacyItemModel::columnCount(const QModelIndex &) const
 
 QVariant PrivacyItemModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid())
+    const ScaneOuputObject *found = itemOf(index);
+    if (!found)
         return {};
-    const auto &item = *static_cast<const ScaneOuputObject *>(index.internalPointer());
+    const ScaneOuputObject &item = *found;
     const bool group = item.hasSubObjects();
     switch (role) {
     case Qt::DisplayRole:
@@ -160,8 +212,17 @@ bool PrivacyItemModel::setData(const QModelIndex &index, const QVariant &value, 
     if (!item || role != Qt::CheckStateRole)
         return false;
     const bool on = stateOf(*item) == Qt::PartiallyChecked ? false : Qt::CheckState(value.toInt()) == Qt::Checked;
-    item->setCheck(on);
-    refreshChecks();
+    QList<const ScaneOuputObject *> above;
+    QList<QModelIndex> rows{index};
+    for (QModelIndex row = index.parent(); row.isValid(); row = row.parent()) {
+        above.prepend(itemOf(row));
+        rows.append(row);
+    }
+    BroswerManager::shareBroswerManager().setItemCheck(above, item, on);
+    // The row, its groups and what lies below it changed; nothing else did.
+    for (const QModelIndex &row : std::as_const(rows))
+        emit dataChanged(row, row, {Qt::CheckStateRole});
+    changedBelow(index);
     emit checkClicked();
     return true;
 }

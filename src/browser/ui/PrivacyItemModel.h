@@ -10,7 +10,9 @@
 // The privacy items of one group as a tree model: browsers, their items (for
 // history the days, then the visits). Every row reads its engine item when
 // drawn, so a tick repaints without rebuilding rows, and a history of a
-// hundred thousand visits is one reset. A box click writes into the item; a
+// million visits is one reset that looks at none of them: an index holds
+// its parent item and its row, and only groups are looked up by item. A box
+// shows and sets the checks through the engine, which keeps the counts; a
 // box that showed some checked goes off, as its click means "none".
 class PrivacyItemModel : public QAbstractItemModel
 {
@@ -29,6 +31,7 @@ public:
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
     QModelIndex parent(const QModelIndex &child) const override;
     int rowCount(const QModelIndex &parent = {}) const override;
+    bool hasChildren(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
@@ -37,6 +40,10 @@ public:
 signals:
     // A box was clicked; the items' checks changed.
     void checkClicked();
+    // Checks changed in a list of leaves too long to tell row by row: a view
+    // walks every row of a range it is told of, a million for a big day.
+    // Views repaint what they show instead.
+    void longListChecked();
 
 private:
     struct Place
@@ -45,11 +52,16 @@ private:
         int row;
     };
     const ScaneOuputObjectList &childrenOf(const ScaneOuputObject *parent) const;
-    void place(const ScaneOuputObject *parent, const ScaneOuputObjectList &items);
+    // The item a valid index of this model stands for; nullptr when its parent is gone.
+    const ScaneOuputObject *itemOf(const QModelIndex &index) const;
+    void placeGroups(const ScaneOuputObject *parent, const ScaneOuputObjectList &items) const;
     void changedBelow(const QModelIndex &parent);
 
     ScaneOuputObjectList m_roots;
-    QHash<const ScaneOuputObject *, Place> m_places;
+    // The groups' places, filled as their rows are made: a list of leaves is never looked through.
+    mutable QHash<const ScaneOuputObject *, Place> m_groups;
+    // The group itemOf found last, known to be placed.
+    mutable const ScaneOuputObject *m_lastGroup = nullptr;
     mutable QHash<QString, QIcon> m_icons;
     QFont m_groupFont;
     QFont m_itemFont;

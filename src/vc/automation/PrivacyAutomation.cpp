@@ -48,7 +48,7 @@ void PrivacyAutomation::cleanChosen()
         engine.setCheck(key, true);
     for (const QString &key : {QStringLiteral("Safari Cookie"), QStringLiteral("Chrom Cookie"), QStringLiteral("Firefox Cookie")}) {
         for (const ScaneOuputObjectPtr &item : engine.moduleData(key))
-            item->setCheck(item->name() == domain);
+            engine.setItemCheck({}, item, item->name() == domain);
     }
     say(QStringLiteral("moravel automation: privacy found %1, checked %2")
             .arg(engine.allDataCountWithNOCheck())

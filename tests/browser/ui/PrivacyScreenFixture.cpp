@@ -142,7 +142,7 @@ void PrivacyScreenTest::scanAndCheckOnly(const QString &chromeCookie, const QStr
     BroswerManager &engine = BroswerManager::shareBroswerManager();
     engine.setBrowserCheck(0, false);
     for (const ScaneOuputObjectPtr &item : engine.moduleData("Chrom Cookie"))
-        item->setIsCheck(item->name() == chromeCookie);
+        engine.setItemCheck({}, item, item->name() == chromeCookie);
     for (const QString &module : modules)
         engine.setCheck(module, true);
     screen()->allHasCheck();

@@ -302,7 +302,7 @@ TEST_F(PrivacyScreenTest, AScanCountsEveryGroupAndTheSelectionLineFollowsTheChec
         engine().setBrowserCheck(0, false);
         const ScaneOuputObjectList cookies = engine().moduleData("Firefox Cookie");
         for (int i = 0; i < line.checked; ++i)
-            cookies.at(i)->setIsCheck(true);
+            engine().setItemCheck({}, cookies.at(i), true);
         screen()->allHasCheck();
         EXPECT_TRUE(screen()->selectSizeText()->text().contains(line.text)) << qPrintable(screen()->selectSizeText()->text());
         EXPECT_EQ(screen()->removeButton()->isEnabled(), line.enabled);
@@ -361,7 +361,7 @@ TEST_F(PrivacyScreenTest, TheResultsOpenOnChromeAndGroupChecksReachEveryBrowser)
     EXPECT_TRUE(results->allDecheckButton()->isVisible());
     EXPECT_FALSE(results->halfSelectButton()->isVisible());
     EXPECT_TRUE(screen()->removeButtonOnDetail()->isEnabled());
-    engine().moduleData("Chrom Cookie").first()->setIsCheck(false);
+    engine().setItemCheck({}, engine().moduleData("Chrom Cookie").first(), false);
     results->updateModueSize("Cookie");
     EXPECT_EQ(results->rowState(cookieRow), -1);
     EXPECT_TRUE(results->halfSelectButton()->isVisible());
