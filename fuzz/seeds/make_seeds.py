@@ -6,9 +6,10 @@ archive with its icon and browser preference files, a field list for the
 store fuzzer, alias records, keyed archives and login-item lists, and the
 hostile shapes testers found (a property list sharing one object thousands
 of times, holding millions of elements, hiding its nesting behind attributes
-or holding many references, an archive whose records share one
-entry, pictures whose decoded size is unknown or too large, a TIFF whose
-directories disagree, JPEGs whose decoder keeps every coefficient, stores
+or holding many references, one tag of many attributes, a document type of
+its own, a binary trailer declaring millions of objects, an archive whose
+records share one entry, pictures whose decoded size is unknown or too
+large, a TIFF whose directories disagree, JPEGs whose decoder keeps every coefficient, stores
 whose tables are endless views or computed columns, stores whose tables
 carry a trigger that fills the disk on every delete). Run from the checkout:  python3 fuzz/seeds/make_seeds.py"""
 import io
@@ -292,6 +293,31 @@ def hostile_inputs():
         b"<key>b</key><data>\n\tYWJj\n</data><key>a</key><array><dict/><array/><string/></array></dict></plist>\n")
 
 
+def declaring_list(declared, object_bytes):
+    """A binary list whose top object is an empty array and whose trailer
+    declares `declared` objects with one-byte offsets in `object_bytes`."""
+    return (b"bplist00" + b"\xa0" + b"\x00" * (object_bytes - 1) + b"\x08" * declared + b"\x00" * 6 + bytes([1, 1])
+            + struct.pack(">QQQ", declared, 0, 8 + object_bytes))
+
+
+def hostile_plist_shapes():
+    # One tag of many attributes (145,000 held a scan for minutes), attribute
+    # defaults of a document type of its own, and a binary trailer declaring
+    # more objects than the file holds or far more than it names; small
+    # versions keep the shapes.
+    attributes = b"".join(b' a%d=""' % i for i in range(2000))
+    many = b'<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"' + attributes + b"><dict><key>Program</key>" \
+        b"<string>/bin/true</string></dict></plist>\n"
+    defaults = b'<?xml version="1.0"?>\n<!DOCTYPE plist [' + b"".join(b'<!ATTLIST plist a%d CDATA "x">' % i for i in range(500)) \
+        + b']>\n<plist version="1.0"><true/></plist>\n'
+    put("PlistCodecFuzz", "many-attributes.xml", many)
+    put("PlistCodecFuzz", "attribute-defaults.xml", defaults)
+    put("StartupItemsFuzz", "many-attributes.xml", many)
+    for target in ("PlistCodecFuzz", "KeyedArchiveFuzz"):
+        put(target, "declared-objects.bin", declaring_list(20000, 1))
+        put(target, "declared-unnamed-objects.bin", declaring_list(5000, 5000))
+
+
 def flat_jpeg(width, height, components, progressive, data_bytes=None):
     """A JPEG of one colour whose blocks hold their DC coefficient only, one
     bit each (two in a baseline file): as the tests' HostileInputs::flatJpeg;
@@ -365,3 +391,4 @@ if __name__ == "__main__":
     extension_settings()
     browser_stores()
     hostile_inputs()
+    hostile_plist_shapes()

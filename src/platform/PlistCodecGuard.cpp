@@ -1,8 +1,10 @@
 #include "platform/PlistCodecGuard.h"
 
+#include <QHash>
 #include <algorithm>
 #include <vector>
 
+#include "platform/FileRemover.h"
 #include "platform/PlistCodec.h"
 #include "platform/PlistXmlReader.h"
 
@@ -33,6 +35,9 @@ public:
         const quint64 end = m_size - 32;
         if (m_count == 0 || m_top >= m_count || m_table < 8 || m_table > end || m_count > (end - m_table) / m_offsetSize)
             return QStringLiteral("object table out of bounds");
+        // Every object takes at least its marker byte.
+        if (m_count > m_table - 8)
+            return QStringLiteral("it declares %1 objects in %2 bytes of objects").arg(m_count).arg(m_table - 8);
         return {};
     }
 
@@ -90,17 +95,20 @@ private:
 };
 
 // What a decoded object and everything below it hold, a shared object
-// counted once per reference; both saturate just past their limit.
+// counted once per reference; both saturate just past their limit, so they
+// fit in 32 bits.
 struct Weight
 {
-    qint64 nodes = 0;
-    qint64 bytes = 0;
+    qint32 nodes = 0;
+    qint32 bytes = 0;
 
-    Weight plus(const Weight &other) const
+    static Weight of(qint64 nodes, qint64 bytes)
     {
-        return Weight{std::min(nodes + other.nodes, PlistCodecGuard::maximumNodes + 1),
-            std::min(bytes + other.bytes, PlistCodecGuard::maximumBytes + 1)};
+        return Weight{
+            qint32(std::min(nodes, PlistCodecGuard::maximumNodes + 1)), qint32(std::min(bytes, PlistCodecGuard::maximumBytes + 1))};
     }
+
+    Weight plus(const Weight &other) const { return of(qint64(nodes) + other.nodes, qint64(bytes) + other.bytes); }
 
     QString refusal() const
     {
@@ -111,6 +119,9 @@ struct Weight
         return {};
     }
 };
+
+// Objects looked at between two looks at the Stop.
+constexpr qint64 kStepsPerStopCheck = 4096;
 
 bool holdsNul(const unsigned char *text, quint64 length, unsigned unit)
 {
@@ -134,10 +145,18 @@ QString PlistCodecGuard::binaryRefusal(const QByteArray &bytes)
     const QString trailer = list.readTrailer();
     if (!trailer.isEmpty())
         return trailer;
-    enum State : unsigned char { Unseen, Open, Done };
-    std::vector<unsigned char> state(list.count(), Unseen);
-    std::vector<int> height(list.count(), 0);
-    std::vector<Weight> weight(list.count());
+    // What is known of each object visited so far, and of no other: the
+    // memory follows what the list holds, never the count its trailer
+    // declares. Each object visited is a node of the decoded tree, so there
+    // are at most maximumNodes of them.
+    enum State : unsigned char { Open, Done };
+    struct Seen
+    {
+        State state = Open;
+        qint16 height = 0;
+        Weight weight{};
+    };
+    QHash<quint64, Seen> seen;
     struct Frame
     {
         quint64 index;
@@ -174,7 +193,7 @@ QString PlistCodecGuard::binaryRefusal(const QByteArray &bytes)
                 *why = QStringLiteral("nested deeper than %1 levels").arg(maximumDepth);
                 return false;
             }
-            state[index] = Open;
+            seen.insert(index, Seen{});
             stack.push_back(Frame{index, contents, refs});
             return true;
         }
@@ -198,28 +217,28 @@ QString PlistCodecGuard::binaryRefusal(const QByteArray &bytes)
             // libplist's UTF-8 copy (up to 3 bytes a UTF-16 unit) and the QString.
             held = qint64(length) * (kind == 0x5 ? 3 : 5);
         }
-        state[index] = Done;
-        height[index] = 0;
-        weight[index] = Weight{1, bytesPerObject + held};
+        seen.insert(index, Seen{Done, 0, Weight::of(1, bytesPerObject + held)});
         return true;
     };
 
     QString why;
     if (!visit(list.top(), &why))
         return why;
+    qint64 steps = 0;
     while (!stack.empty()) {
+        if (++steps % kStepsPerStopCheck == 0 && FileRemover::stopRequested())
+            return QStringLiteral("stopped");
         Frame &frame = stack.back();
         if (frame.next == frame.total) {
             const Frame done = frame;
             stack.pop_back();
-            state[done.index] = Done;
-            height[done.index] = done.childHeight + 1;
-            weight[done.index] = done.children.plus(Weight{1, bytesPerObject});
+            Seen &finished = seen[done.index];
+            finished = Seen{Done, qint16(done.childHeight + 1), done.children.plus(Weight::of(1, bytesPerObject))};
             if (!stack.empty()) {
-                stack.back().childHeight = std::max(stack.back().childHeight, height[done.index]);
-                stack.back().children = stack.back().children.plus(weight[done.index]);
+                stack.back().childHeight = std::max(stack.back().childHeight, int(finished.height));
+                stack.back().children = stack.back().children.plus(finished.weight);
             }
-            const QString tooMuch = weight[done.index].refusal();
+            const QString tooMuch = finished.weight.refusal();
             if (!tooMuch.isEmpty())
                 return tooMuch;
             continue;
@@ -227,24 +246,27 @@ QString PlistCodecGuard::binaryRefusal(const QByteArray &bytes)
         const quint64 child = list.reference(frame.refs, frame.next++);
         if (child >= list.count())
             return QStringLiteral("a reference to object %1 of %2").arg(child).arg(list.count());
-        if (state[child] == Open)
+        const auto known = seen.constFind(child);
+        if (known != seen.cend() && known->state == Open)
             return QStringLiteral("object %1 contains itself").arg(child);
-        if (state[child] == Done) {
-            if (int(stack.size()) + height[child] > maximumDepth)
+        if (known != seen.cend()) {
+            if (int(stack.size()) + known->height > maximumDepth)
                 return QStringLiteral("nested deeper than %1 levels").arg(maximumDepth);
-            frame.childHeight = std::max(frame.childHeight, height[child]);
-            frame.children = frame.children.plus(weight[child]);
+            frame.childHeight = std::max(frame.childHeight, int(known->height));
+            frame.children = frame.children.plus(known->weight);
             const QString tooMuch = frame.children.refusal();
             if (!tooMuch.isEmpty())
                 return tooMuch;
             continue;
         }
+        if (seen.size() >= maximumNodes)
+            return QStringLiteral("more than %1 objects").arg(maximumNodes);
         const size_t depthBefore = stack.size();
         if (!visit(child, &why))
             return why;
         // A leaf counts towards its parent at once.
         if (stack.size() == depthBefore) {
-            stack.back().children = stack.back().children.plus(weight[child]);
+            stack.back().children = stack.back().children.plus(seen.value(child).weight);
             const QString tooMuch = stack.back().children.refusal();
             if (!tooMuch.isEmpty())
                 return tooMuch;

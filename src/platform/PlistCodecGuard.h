@@ -10,6 +10,8 @@
 // file could end Moravel; this check turns such a file into one that is not
 // read. Every element or object is a node of the decoded tree, so a list of
 // millions of them (nine million <true/> in 63 MB took 3 GB) is refused.
+// The check keeps a few bytes for each object it visits and nothing for the
+// others, whatever count the trailer declares, and ends at its thread's Stop.
 // XML lists are never handed to libplist: PlistXmlReader checks the same
 // bounds as it builds the values.
 class PlistCodecGuard

@@ -1,6 +1,8 @@
 #include "platform/PlistXmlReader.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTimeZone>
 #include <QXmlStreamReader>
 #include <algorithm>
@@ -129,6 +131,162 @@ struct Container
 // Bytes handed to the XML reader at a time: a text of millions of
 // characters is met piece by piece, so the Stop is looked at between them.
 constexpr qsizetype kChunkBytes = 64 * 1024;
+constexpr qsizetype kLargestChunkBytes = 4 * 1024 * 1024;
+
+// Follows the markup of the text before the XML reader is given it, piece
+// by piece, and refuses what would hold the reader inside one token: Qt's
+// reader compares every attribute of a tag with every earlier one (145,000
+// attributes took minutes), and applies a document type's attribute
+// defaults the same way. A list needs `version` on <plist> and no document
+// type or namespaces of its own. Comments, CDATA, processing instructions
+// and quoted values are skipped as the reader skips them, so nothing in
+// them counts.
+class MarkupScan
+{
+public:
+    // Empty while the text so far may be read, else why not.
+    QString scan(QStringView piece)
+    {
+        for (const QChar qc : piece) {
+            const char16_t c = qc.unicode();
+            if (c == u'&' && ++m_references > PlistXmlReader::maximumReferences) {
+                m_overBound = true;
+                return QStringLiteral("more than %1 entity or character references").arg(PlistXmlReader::maximumReferences);
+            }
+            const QString why = step(c);
+            if (!why.isEmpty())
+                return why;
+        }
+        return {};
+    }
+
+    // Whether the refusal was for a bound.
+    bool overBound() const { return m_overBound; }
+
+private:
+    enum class At { Text, Open, Bang, BangDash, Comment, CData, Instruction, Declaration, StartTag, EndTag };
+
+    QString step(char16_t c)
+    {
+        switch (m_at) {
+        case At::Text:
+            if (c == u'<')
+                m_at = At::Open;
+            return {};
+        case At::Open:
+            if (c == u'!')
+                return enter(At::Bang);
+            if (c == u'?')
+                return enter(At::Instruction);
+            if (c == u'/')
+                return enter(At::EndTag);
+            m_attributes = 0;
+            m_at = At::StartTag;
+            return step(c);
+        case At::Bang:
+            if (c == u'-')
+                return enter(At::BangDash);
+            if (c == u'[')
+                return enter(At::CData);
+            m_at = At::Declaration;
+            return step(c);
+        case At::BangDash:
+            if (c == u'-')
+                return enter(At::Comment);
+            m_at = At::Declaration;
+            return step(c);
+        case At::Comment:
+            return ends(c, u'-', 2);
+        case At::CData:
+            return ends(c, u']', 2);
+        case At::Instruction:
+            return ends(c, u'?', 1);
+        case At::Declaration:
+            if (quoted(c))
+                return {};
+            if (c == u'[')
+                return QStringLiteral("it declares a document type of its own");
+            if (c == u'>')
+                m_at = At::Text;
+            return {};
+        case At::StartTag:
+            if (quoted(c))
+                return {};
+            // Qt's reader looks a prefix up through every namespace
+            // declared around the tag; a list has no namespaces.
+            if (c == u':')
+                return QStringLiteral("a name with a namespace prefix");
+            if (c == u'=' && ++m_attributes > kMostAttributes) {
+                m_overBound = true;
+                return QStringLiteral("a tag of more than %1 attributes").arg(kMostAttributes);
+            }
+            if (c == u'>')
+                m_at = At::Text;
+            return {};
+        case At::EndTag:
+            if (c == u'>')
+                m_at = At::Text;
+            return {};
+        }
+        return {};
+    }
+
+    QString enter(At at)
+    {
+        m_at = at;
+        m_run = 0;
+        m_quote = 0;
+        return {};
+    }
+
+    // A comment, CDATA or instruction ends at `closing` given `count` times
+    // and a '>'.
+    QString ends(char16_t c, char16_t closing, int count)
+    {
+        if (c == u'>' && m_run >= count)
+            m_at = At::Text;
+        m_run = c == closing ? m_run + 1 : 0;
+        return {};
+    }
+
+    // Whether `c` is inside a quoted value or opens or closes one.
+    bool quoted(char16_t c)
+    {
+        if (m_quote != 0) {
+            if (c == m_quote)
+                m_quote = 0;
+            return true;
+        }
+        if (c == u'"' || c == u'\'') {
+            m_quote = c;
+            return true;
+        }
+        return false;
+    }
+
+    static constexpr int kMostAttributes = 8;
+    At m_at = At::Text;
+    int m_run = 0;
+    char16_t m_quote = 0;
+    int m_attributes = 0;
+    qint64 m_references = 0;
+    bool m_overBound = false;
+};
+
+// The decoder the reader itself would pick: by a byte-order mark or the
+// shape of the first '<', else by the encoding the declaration names, else
+// UTF-8. The reader is then given the decoded text, so the markup scanned
+// is the markup read whatever the encoding.
+QStringDecoder decoderFor(const QByteArray &bytes)
+{
+    if (const std::optional<QStringConverter::Encoding> marked = QStringConverter::encodingForData(bytes, u'<'))
+        return QStringDecoder(*marked);
+    static const QRegularExpression declared(QStringLiteral("^<\\?xml\\s[^>]*?encoding\\s*=\\s*[\"']([A-Za-z][A-Za-z0-9._-]*)[\"']"));
+    const QRegularExpressionMatch match = declared.match(QString::fromLatin1(bytes.left(256)));
+    if (!match.hasMatch())
+        return QStringDecoder(QStringDecoder::Utf8);
+    return QStringDecoder(match.captured(1).toLatin1().constData());
+}
 
 class Builder
 {
@@ -145,12 +303,6 @@ public:
 
     QVariant run(const QByteArray &bytes, QString *why)
     {
-        // Each reference starts at an '&'; counting them all, in comments
-        // too, bounds what the reader meets.
-        if (bytes.count('&') > PlistXmlReader::maximumReferences) {
-            refuseOverBound(why, QStringLiteral("more than %1 entity or character references").arg(PlistXmlReader::maximumReferences));
-            return {};
-        }
         // The file, the reader's copy of a text and the value's: what a list
         // of these bytes may hold at the most.
         const qint64 held = qint64(bytes.size()) * 3;
@@ -159,20 +311,36 @@ public:
                 why, QStringLiteral("decoding it could take %1 bytes, more than %2").arg(held).arg(PlistCodecGuard::maximumBytes));
             return {};
         }
-        qsizetype fed = 0;
+        // Each reference starts at an '&'; counting the bytes first refuses
+        // a list of millions at once (the markup scan counts them in any
+        // encoding, but only as the reader goes).
+        if (bytes.count('&') > PlistXmlReader::maximumReferences) {
+            refuseOverBound(why, QStringLiteral("more than %1 entity or character references").arg(PlistXmlReader::maximumReferences));
+            return {};
+        }
+        m_decoder = decoderFor(bytes);
+        if (!m_decoder.isValid()) {
+            *why = QStringLiteral("not a well-formed property list (its encoding is unsupported)");
+            return {};
+        }
         qint64 tokens = 0;
         for (;;) {
             const QXmlStreamReader::TokenType token = m_xml.readNext();
             if (token == QXmlStreamReader::Invalid && m_xml.error() == QXmlStreamReader::PrematureEndOfDocumentError) {
-                if (fed == bytes.size())
+                if (m_fed == bytes.size())
                     break;
                 if (FileRemover::stopRequested()) {
                     *why = QStringLiteral("stopped");
                     return {};
                 }
-                const qsizetype piece = std::min(kChunkBytes, bytes.size() - fed);
-                m_xml.addData(bytes.mid(fed, piece));
-                fed += piece;
+                // The reader scans an unfinished comment, CDATA section or
+                // instruction again from its start at every piece: while no
+                // token comes, each piece is twice the last, so the scans
+                // add up to twice its length.
+                m_piece = tokens == m_tokensAtFeed ? std::min(m_piece * 2, kLargestChunkBytes) : kChunkBytes;
+                m_tokensAtFeed = tokens;
+                if (!feed(bytes, why))
+                    return {};
                 continue;
             }
             if (token == QXmlStreamReader::Invalid || token == QXmlStreamReader::EndDocument)
@@ -199,6 +367,30 @@ public:
     }
 
 private:
+    // Hands the reader the next piece of the text, decoded, once the markup
+    // scan has followed it.
+    bool feed(const QByteArray &bytes, QString *why)
+    {
+        const qsizetype piece = std::min(m_piece, bytes.size() - m_fed);
+        QString text = m_pending + m_decoder(QByteArrayView(bytes).sliced(m_fed, piece));
+        m_fed += piece;
+        m_pending.clear();
+        if (m_decoder.hasError())
+            return refuse(why, QStringLiteral("not a well-formed property list (incorrectly encoded content)"));
+        // A pair of surrogates is handed over whole.
+        if (m_fed < bytes.size() && !text.isEmpty() && text.back().isHighSurrogate()) {
+            m_pending = text.back();
+            text.chop(1);
+        }
+        const QString refused = m_markup.scan(text);
+        if (!refused.isEmpty()) {
+            m_overBound = m_markup.overBound();
+            return refuse(why, refused);
+        }
+        m_xml.addData(text);
+        return true;
+    }
+
     bool step(QXmlStreamReader::TokenType token, QString *why)
     {
         switch (token) {
@@ -368,6 +560,12 @@ private:
     }
 
     QXmlStreamReader m_xml;
+    QStringDecoder m_decoder;
+    MarkupScan m_markup;
+    QString m_pending;
+    qsizetype m_fed = 0;
+    qsizetype m_piece = kChunkBytes;
+    qint64 m_tokensAtFeed = -1;
     std::vector<Container> m_open;
     QVariant m_root;
     bool m_inPlist = false;

@@ -17,6 +17,12 @@
 // is not one, or more than one value make the whole list unreadable rather
 // than read differently from the program that wrote it.
 //
+// Before the XML reader sees a piece of the text, its markup is followed:
+// a tag of more than a handful of attributes, a document type declared
+// inside the list, a namespace prefix or more references than the bound are
+// refused there, since the reader would spend minutes inside one token on
+// them.
+//
 // A read ends between two tokens once this thread's Stop comes
 // (FileRemover::StopScope, or a quit signal); then *why is "stopped".
 class PlistXmlReader

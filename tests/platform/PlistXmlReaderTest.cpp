@@ -1,8 +1,11 @@
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QTimeZone>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <thread>
 
 #include "browser/BrowserTestSupport.h"
 #include "platform/FileRemover.h"
@@ -28,6 +31,46 @@ QVariant read(const QByteArray &bytes, QString *why = nullptr)
     if (why)
         *why = reason;
     return value;
+}
+
+// ` a0="" a1="" ...`: `count` attributes for one tag.
+QByteArray attributes(int count)
+{
+    QByteArray out;
+    out.reserve(count * 10);
+    for (int i = 0; i < count; ++i)
+        out += " a" + QByteArray::number(i) + "=\"\"";
+    return out;
+}
+
+// A list whose <plist> tag holds `count` attributes besides its version.
+QByteArray manyAttributes(int count)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"" + attributes(count) + ">\n<true/>\n</plist>\n";
+}
+
+// A document type of its own giving <plist> `count` attributes by default.
+QByteArray attributeDefaults(int count)
+{
+    QByteArray declarations;
+    for (int i = 0; i < count; ++i)
+        declarations += "<!ATTLIST plist a" + QByteArray::number(i) + " CDATA \"x\">";
+    return "<?xml version=\"1.0\"?>\n<!DOCTYPE plist [" + declarations + "]>\n<plist version=\"1.0\"><true/></plist>\n";
+}
+
+// The same list in UTF-16, after its byte-order mark.
+QByteArray utf16(const QByteArray &utf8)
+{
+    const QString text = QString::fromUtf8(utf8);
+    return QByteArray("\xff\xfe", 2) + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+}
+
+// `body` after a comment that fills the reader's first piece of input
+// but for `leave` bytes, so that the body straddles two pieces.
+QByteArray straddling(const QByteArray &body, int leave)
+{
+    const QByteArray head = "<?xml version=\"1.0\"?>\n<!--";
+    return head + QByteArray(64 * 1024 - leave - head.size() - 3, 'x') + "-->" + body;
 }
 
 } // namespace
@@ -111,7 +154,7 @@ TEST(PlistXmlReaderTest, RefusesWhatNoPropertyListHolds)
         {"entities of its own",
             "<?xml version=\"1.0\"?><!DOCTYPE plist [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]>"
             "<plist><string>&b;&b;</string></plist>",
-            "declares entities of its own"},
+            "declares a document type of its own"},
         {"an entity it does not define", xml("<string>&nowhere;</string>"), "an entity it does not define"},
         {"an unknown tag", xml("<set/>"), "an element <set> no property list has"},
         {"a key without its value", xml("<dict><key>k</key></dict>"), "a key without its value"},
@@ -125,6 +168,12 @@ TEST(PlistXmlReaderTest, RefusesWhatNoPropertyListHolds)
         {"an integer too large", xml("<integer>18446744073709551616</integer>"), "an integer that is not one"},
         {"a real that is not one", xml("<real>one</real>"), "a real number that is not one"},
         {"data that is not base64", xml("<data>YW!J</data>"), "data that is not base64"},
+        {"bytes that are not UTF-8",
+            xml("<string>a\xff\xfe"
+                "b</string>"),
+            "incorrectly encoded content"},
+        {"an encoding no decoder knows", "<?xml version=\"1.0\" encoding=\"x-none\"?><plist><true/></plist>",
+            "its encoding is unsupported"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -176,6 +225,139 @@ TEST(PlistXmlReaderTest, BoundsAreCheckedAsTheListIsRead)
     // Below the bounds, a list of many references reads whole.
     const QString text = read(xml("<string>" + QByteArray("&amp;").repeated(300000) + "</string>")).toString();
     EXPECT_EQ(text, QString(300000, QLatin1Char('&')));
+}
+
+// Qt's reader compares every attribute of a tag with every earlier one, and
+// applies a document type's attribute defaults the same way: 145,000
+// attributes on <plist> (a 1 MB launch agent) held a scan for minutes.
+// The markup is followed before the reader sees it, in whatever encoding,
+// so such a list is refused at once, in one console line.
+TEST(PlistXmlReaderTest, ManyAttributesOrADocumentTypeOfItsOwnAreRefusedAtOnce)
+{
+    const QByteArray nine = "<plist version=\"1.0\"><string" + attributes(9) + ">x</string></plist>";
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+        const char *why;
+        bool bound;
+    } cases[] = {
+        {"145,000 attributes on <plist>", manyAttributes(145000), "a tag of more than 8 attributes", true},
+        {"the same in UTF-16", utf16(manyAttributes(145000)), "a tag of more than 8 attributes", true},
+        {"nine attributes on a value", nine, "a tag of more than 8 attributes", true},
+        {"nine attributes on a tag across two pieces of input", straddling(nine, 20), "a tag of more than 8 attributes", true},
+        {"attribute defaults of its own", attributeDefaults(20000), "it declares a document type of its own", false},
+        {"values named through a namespace",
+            "<plist xmlns:p=\"u\">" + QByteArray("<array xmlns:q=\"u\">").repeated(500) + QByteArray("<p:true/>").repeated(100000)
+                + QByteArray("</array>").repeated(500) + "</plist>",
+            "a name with a namespace prefix", false},
+        {"a document type of its own after the public one",
+            "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\" "
+            "[<!ELEMENT plist ANY>]><plist><true/></plist>",
+            "it declares a document type of its own", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QElapsedTimer timer;
+        timer.start();
+        QString why;
+        bool overBound = false;
+        EXPECT_FALSE(PlistXmlReader::read(c.bytes, &why, &overBound).isValid());
+        EXPECT_LT(timer.elapsed(), 1000);
+        EXPECT_TRUE(why.contains(QLatin1String(c.why))) << why.toStdString();
+        EXPECT_EQ(overBound, c.bound);
+        ConsoleCapture console;
+        EXPECT_FALSE(PlistCodec::fromData(c.bytes).isValid());
+        EXPECT_EQ(console.count("Not reading the property list (in memory): " + why), 1);
+    }
+}
+
+// What looks like attributes inside a comment, a text, CDATA, a processing
+// instruction or a quoted value is not counted; a handful of attributes, the
+// public document type and lists in other encodings read as before.
+TEST(PlistXmlReaderTest, MarkupOutsideTagsIsNotCountedAsAttributes)
+{
+    const QByteArray many = attributes(20);
+    const QByteArray eight = "<plist version=\"1.0\"" + attributes(7) + "><true/></plist>";
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+        QVariant expected;
+    } cases[] = {
+        {"eight attributes", eight, true},
+        {"eight attributes across two pieces of input", straddling(eight, 20), true},
+        {"attributes inside a quoted value", "<plist version='1.0' a='" + many + "'><true/></plist>", true},
+        {"a '>' inside quoted values, then text with '='", xml("<array a=\">\" b='>'><string>a=b=c=d=e=f=g=h=i=j</string></array>"),
+            QVariantList{"a=b=c=d=e=f=g=h=i=j"}},
+        {"a tag and a lone quote inside a comment", xml("<!-- <x" + many + " \" -->\n<true/>"), true},
+        {"a tag inside CDATA", xml("<string><![CDATA[<x" + many + ">]]></string>"), QString("<x" + QString::fromLatin1(many) + ">")},
+        {"a processing instruction with '>' inside", xml("<?note > " + many + " ?><true/>"), true},
+        {"a '[' inside the quoted system id", "<!DOCTYPE plist SYSTEM \"file:///a[1].dtd\"><plist><true/></plist>", true},
+        {"UTF-16 after its byte-order mark", utf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?><plist><string>\xc3\xa9</string></plist>"),
+            QStringLiteral("\u00e9")},
+        {"Latin-1 by its declaration", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><plist><string>\xe9</string></plist>",
+            QStringLiteral("\u00e9")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QString why;
+        EXPECT_EQ(read(c.bytes, &why), c.expected);
+        EXPECT_TRUE(why.isEmpty()) << why.toStdString();
+    }
+}
+
+// Qt's reader scans an unfinished comment, CDATA section or processing
+// instruction again from its start at every piece of input it is given:
+// one of 8 MB (the cap of the Dock's list) took 15 s in pieces of 64 KiB.
+// Each reads in time linear in its length.
+TEST(PlistXmlReaderTest, LongCommentsAndSectionsReadInLinearTime)
+{
+    const QByteArray filler(8 * 1000 * 1000, 'x');
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+        QVariant expected;
+    } cases[] = {
+        {"a comment", xml("<!--" + filler + "--><true/>"), true},
+        {"a processing instruction", xml("<?note " + filler + "?><true/>"), true},
+        {"a CDATA section", xml("<string><![CDATA[" + filler + "]]></string>"), QString::fromLatin1(filler)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_EQ(read(c.bytes), c.expected);
+        // A bound against the quadratic cost, generous for a loaded machine.
+        EXPECT_LT(timer.elapsed(), 8000);
+    }
+}
+
+// A Stop pressed 100 ms into the read of a list that once took minutes
+// ends the read within a second.
+TEST(PlistXmlReaderTest, AStopDuringASlowReadEndsItWithinASecond)
+{
+    for (const QByteArray &list : {manyAttributes(145000), attributeDefaults(100000)}) {
+        std::atomic<bool> stop{false};
+        std::atomic<bool> done{false};
+        QVariant value = true;
+        std::thread reader([&] {
+            const FileRemover::StopScope scope(&stop);
+            value = read(list);
+            done = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        stop = true;
+        QElapsedTimer sinceStop;
+        sinceStop.start();
+        // A read that holds past the Stop is left to end here, however long.
+        while (!done && sinceStop.elapsed() < 1000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_TRUE(done) << "the read went on past the Stop";
+        reader.join();
+        EXPECT_FALSE(value.isValid());
+    }
 }
 
 // A read on a thread whose Stop is set ends at once and says so; the same
