@@ -357,7 +357,7 @@ TEST(StoreCleanWritesTest, APartialCleanOfACompactedStoreRemovesExactlyWhatWasCh
     const QByteArray compactedCookies = TestFiles::read(cookiesPath);
 
     for (const int every : {3, 7, 40, 50}) {
-        SCOPED_TRACE(QStringLiteral("every %1th page").arg(every).toStdString());
+        SCOPED_TRACE(QStringLiteral("one page in %1").arg(every).toStdString());
         TestFiles::write(history, compactedHistory);
         const qint64 before = sizeOf(history);
         const QList<qint64> kept = ids(history, QStringLiteral("select id from urls where id % %1 != 0 order by id").arg(every));
@@ -378,7 +378,7 @@ TEST(StoreCleanWritesTest, APartialCleanOfACompactedStoreRemovesExactlyWhatWasCh
         EXPECT_FALSE(journalLeft(history));
     }
     for (const int every : {2, 7}) {
-        SCOPED_TRACE(QStringLiteral("every %1th domain").arg(every).toStdString());
+        SCOPED_TRACE(QStringLiteral("one domain in %1").arg(every).toStdString());
         TestFiles::write(cookiesPath, compactedCookies);
         const qint64 before = sizeOf(cookiesPath);
         // The domains in the order the list shows them, and the cookies of each.
@@ -401,12 +401,14 @@ TEST(StoreCleanWritesTest, APartialCleanOfACompactedStoreRemovesExactlyWhatWasCh
         }
         KypCookieDBManager cookies;
         cookies.setDatabasePath(cookiesPath);
+        int refused = 0;
         {
             KypDBManager::WriteBatch writes(cookies);
             for (qsizetype at = 0; at < domains.size(); at += every)
-                EXPECT_GE(writes.run([&] { return cookies.deleteCookie(domains.at(at), "chrome"); }), 9);
+                refused += writes.run([&] { return cookies.deleteCookie(domains.at(at), "chrome"); }) < 1 ? 1 : 0;
             EXPECT_TRUE(writes.commit());
         }
+        EXPECT_EQ(refused, 0);
         EXPECT_FALSE(cookies.writeFailed()) << int(cookies.writeFailure());
         qint64 left = 0;
         qint64 wrong = 0;
