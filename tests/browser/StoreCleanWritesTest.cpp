@@ -430,14 +430,28 @@ namespace {
 
 // SQLite's memory limit for the process, lowered for the life of the guard:
 // a store some times larger than the limit then stands for one of hundreds
-// of megabytes at the real limit.
+// of megabytes at the real limit. Lowering the hard limit lowers the soft
+// one too; both are put back.
 class LowerHeapLimit
 {
 public:
-    explicit LowerHeapLimit(qint64 bytes) { sqlite3_hard_heap_limit64(bytes); }
-    ~LowerHeapLimit() { sqlite3_hard_heap_limit64(SqliteGuard::kHeapLimit); }
+    explicit LowerHeapLimit(qint64 bytes)
+        : m_hard(sqlite3_hard_heap_limit64(-1))
+        , m_soft(sqlite3_soft_heap_limit64(-1))
+    {
+        sqlite3_hard_heap_limit64(bytes);
+    }
+    ~LowerHeapLimit()
+    {
+        sqlite3_hard_heap_limit64(m_hard);
+        sqlite3_soft_heap_limit64(m_soft);
+    }
     LowerHeapLimit(const LowerHeapLimit &) = delete;
     LowerHeapLimit &operator=(const LowerHeapLimit &) = delete;
+
+private:
+    const sqlite3_int64 m_hard;
+    const sqlite3_int64 m_soft;
 };
 
 } // namespace
