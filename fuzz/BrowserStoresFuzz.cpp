@@ -31,6 +31,7 @@
 #include "browser/HistoryManager.h"
 #include "browser/TopsiteManager.h"
 #include "platform/RealHome.h"
+#include "platform/SqliteGuard.h"
 #include "support/BrowserFixtures.h"
 
 namespace fx = BrowserFixtures;
@@ -315,8 +316,10 @@ void read(Reader reader, const QList<Field> &fields, bool clean)
     TopsiteManager::shareTopsite().removeTopsit(sites);
 }
 
-// The largest page SQLite writes.
+// The largest page SQLite writes, and what a clean's delete may grow a
+// store by while its indexes rebalance.
 constexpr qint64 kLargestPage = 65536;
+constexpr qint64 kCleanHeadroom = SqliteGuard::kDeleteHeadroomPages * kLargestPage;
 
 } // namespace
 
@@ -383,7 +386,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     read(reader, fields, clean);
     for (auto it = sizes.cbegin(); clean && it != sizes.cend(); ++it) {
-        if (QFileInfo(it.key()).size() > it.value() + kLargestPage)
+        if (QFileInfo(it.key()).size() > it.value() + kCleanHeadroom)
             std::abort();
     }
     if (reader == SafariCookies)

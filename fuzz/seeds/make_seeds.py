@@ -193,6 +193,11 @@ def browser_stores():
         for layout, name in enumerate(("older", "current")):
             put("BrowserStoresFuzz", "%s-%s-trigger.bin" % (readers[index], name),
                 bytes([0x10 | index << 1 | layout]) + b"\x1f".join(fields))
+    # An address without a host (its own icon search text) as long as a
+    # history keeps one, listed and then cleaned.
+    hostless = [field(0, b"file:///home/user/" + b"n" * 2030)] + fields[1:]
+    for index in (2, 3, 7):
+        put("BrowserStoresFuzz", "%s-hostless.bin" % readers[index], bytes([0x10 | index << 1 | 1]) + b"\x1f".join(hostless))
 
 
 def alias_records():

@@ -384,9 +384,16 @@ void BroswerManager::cleanHistory()
         days += moduleData(QLatin1String(kModules[module].key));
     HistoryManager &history = HistoryManager::shareHistory();
     m_cleanRemoved += history.removeHistory(days, &m_lock, &m_cleanStop);
-    const QString why
+    QString why
         = noteUncleaned({{QStringLiteral("Chrome"), &history.chromeHistoryDB()}, {QStringLiteral("Firefox"), &history.firefoxCookieDB()}},
             QStringLiteral("history"));
+    // A page that stayed in a store the clean could change is no longer the
+    // one listed (visited again, or another page under its row).
+    if (why.isEmpty() && std::any_of(days.cbegin(), days.cend(), [](const ScaneOuputObjectPtr &day) {
+            const ScaneOuputObjectList &visits = day->subObjects();
+            return std::any_of(visits.cbegin(), visits.cend(), [](const ScaneOuputObjectPtr &visit) { return visit->canotRemove(); });
+        }))
+        why = QStringLiteral("its contents changed since the scan");
     keepOnly(modules, days);
     finishGroup(QStringLiteral("History"), why);
     postCleanFinish(modules);

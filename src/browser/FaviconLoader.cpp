@@ -276,8 +276,17 @@ QString FaviconLoader::answerOf(const Tables &table, const QString &text)
     FaviconData *icon = first < table.links.size() ? table.iconsByID.value(table.links.at(first).iconID) : nullptr;
     const QString answer = icon ? icon->icon() : kStockIcon;
     {
+        // A hash entry's share: its slot, two string headers and the allocator's.
+        const qint64 held = 2 * (text.size() + answer.size()) + 96;
         QWriteLocker locker(&table.answersLock);
-        table.answers.insert(text, answer);
+        if (!table.answers.contains(text)) {
+            if (table.answersHeld + held > kAnswersBytes) {
+                table.answers.clear();
+                table.answersHeld = 0;
+            }
+            table.answers.insert(text, answer);
+            table.answersHeld += held;
+        }
     }
     return answer;
 }

@@ -90,10 +90,17 @@ private:
         // it: a lookup need only search the links before it.
         QHash<QString, qsizetype> firstLinkOfText;
         // One answer (the icon file or the stock icon) per distinct search
-        // text; lookups of known texts from many blocks at once only read.
+        // text asked lately; lookups of known texts from many blocks at once
+        // only read. An address without a host is its own search text, so a
+        // history can ask as many texts as it has pages: the answers are
+        // forgotten once they hold kAnswersBytes (answersHeld).
         mutable QReadWriteLock answersLock;
         mutable QHash<QString, QString> answers;
+        mutable qint64 answersHeld = 0;
     };
+    // What the answers of one browser may hold: many times what the sites
+    // of a heavy history take.
+    static constexpr qint64 kAnswersBytes = qint64(16) * 1024 * 1024;
 
     // One store's layout: the tables it must hold, the link select (the
     // address first, the icon id last) and the icon select (the data and the

@@ -31,19 +31,31 @@ const QList<QPair<QString, QString>> &chromePageRows()
     return kRows;
 }
 
+QByteArrayView bytesOf(const QVariant &value)
+{
+    return value.typeId() == QMetaType::QByteArray ? QByteArrayView(*static_cast<const QByteArray *>(value.constData())) : QByteArrayView();
+}
+
 // What of an address its icon's lookup is given: the host is at its start.
 constexpr qsizetype kAddressForIcon = 2048;
 
 // The address of a row read with its texts passing (a view of SQLite's bytes).
 QByteArrayView iconAddress(const QVariant &url)
 {
-    const QByteArrayView bytes
-        = url.typeId() == QMetaType::QByteArray ? QByteArrayView(*static_cast<const QByteArray *>(url.constData())) : QByteArrayView();
+    const QByteArrayView bytes = bytesOf(url);
     return bytes.first(std::min(bytes.size(), kAddressForIcon));
 }
 
 // A visited place's entry in the order of the visits, and its slot.
 constexpr qint64 kPlaceHeld = 64;
+// A listed place's entry in what names the places listed.
+constexpr qint64 kPlaceNamedHeld = 48;
+
+// What names a Firefox place: its address, as the store holds it.
+quint64 placeName(QByteArrayView url)
+{
+    return quint64(qHash(url, 0));
+}
 
 // A stored last visit as the item keeps it: a number as a number.
 void setLast(ScaneOuputObject &item, const QVariant &time)
@@ -145,6 +157,7 @@ ScaneOuputObjectList KypHistoryDBManager::parseDataByDic(const QList<QVariantMap
 ScaneOuputObjectList KypHistoryDBManager::firefoxVisits(const std::atomic<bool> *stop, const PageSeen &seen)
 {
     ScaneOuputObjectList items;
+    m_listedPlaces.clear();
     SqliteDatabase::Session session(m_db, SqliteDatabase::ReadOnly);
     // A store that is there but refused is named, not shown as no history.
     if (!requireTables({QStringLiteral("moz_historyvisits"), QStringLiteral("moz_places")}))
@@ -169,6 +182,7 @@ ScaneOuputObjectList KypHistoryDBManager::firefoxVisits(const std::atomic<bool> 
     // the visits. Only the columns the item uses: current stores have no
     // favicon_id. A place without a recorded last visit is dated by its latest visit.
     ScaneOuputObjectList inOrder(order.size());
+    m_listedPlaces.reserve(order.size());
     LocalDayCache days;
     const auto texts = std::make_shared<StoredPageTexts>(databasePath(), QStringLiteral("moz_places"));
     const bool read = forEachRowBySQL(
@@ -176,11 +190,12 @@ ScaneOuputObjectList KypHistoryDBManager::firefoxVisits(const std::atomic<bool> 
                        "%2.id) else last_visit_date end as last_visit_date from %2 where id in (select place_id from %1)")
             .arg(QStringLiteral("moz_historyvisits"), QStringLiteral("moz_places")),
         {},
-        [&order, &inOrder, &days, &texts, &seen, stop](const QVariantList &row) {
+        [this, &order, &inOrder, &days, &texts, &seen, stop](const QVariantList &row) {
             const qint64 place = row.at(0).toLongLong();
             const auto at = order.constFind(place);
             if (at == order.cend() || inOrder.at(*at))
                 return !(stop && *stop);
+            m_listedPlaces.insert(place, placeName(bytesOf(row.at(1))));
             const QVariant &time = row.at(2);
             auto item = ScaneOuputObject::create();
             item->setPlace_id(place);
@@ -192,9 +207,11 @@ ScaneOuputObjectList KypHistoryDBManager::firefoxVisits(const std::atomic<bool> 
             inOrder[*at] = std::move(item);
             return !(stop && *stop);
         },
-        kItemHeld, SqliteDatabase::Values::Passing);
-    if (!read || (stop && *stop))
+        kItemHeld + kPlaceNamedHeld, SqliteDatabase::Values::Passing);
+    if (!read || (stop && *stop)) {
+        m_listedPlaces.clear();
         return items; // logged
+    }
     items.reserve(inOrder.size());
     for (ScaneOuputObjectPtr &item : inOrder) {
         if (item)
@@ -299,6 +316,26 @@ int KypHistoryDBManager::deleteHistoryWithID(qint64 placeID, const QString &last
     if (!session.isOpen())
         return -1;
     const QVariant place(placeID);
+    // Only the place listed: a store put in the place of the one listed (a
+    // restored backup, a sync) may give its id to another address.
+    const auto named = m_listedPlaces.constFind(placeID);
+    if (named == m_listedPlaces.cend()) {
+        ConsoleLog::log(QStringLiteral("Firefox history: a checked page was not listed by the last scan; left in the store"));
+        return 0;
+    }
+    bool same = false;
+    if (!m_db.forEachRow(
+            QStringLiteral("select url from moz_places where id = ?"), {place},
+            [&same, &named](const QVariantList &row) {
+                same = placeName(bytesOf(row.at(0))) == *named;
+                return false;
+            },
+            0, SqliteDatabase::Values::Passing))
+        return -1;
+    if (!same) {
+        ConsoleLog::log(QStringLiteral("Firefox history: a checked page is another page or gone since the scan; left in the store"));
+        return 0;
+    }
     bool isNumber = false;
     const qint64 listed = lastDate.toLongLong(&isNumber);
     if (isNumber) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <atomic>
 #include <functional>
 
@@ -44,8 +45,10 @@ public:
     // Deletes the Firefox visits of the place, and the place itself unless a
     // bookmark, keyword or annotation keeps it; a kept place is left unvisited
     // (no visit count, no last visit, frecency to be computed again). Origins
-    // no place uses go too. The visits deleted: 0 when the place was visited
-    // after `lastDate` (as listed) or has none, -1 when a delete failed.
+    // no place uses go too. Only a place the last listing showed, while its
+    // row still holds the address it had then. The visits deleted: 0 when
+    // the place was not listed, holds another address now, was visited after
+    // `lastDate` (as listed) or has none; -1 when a delete failed.
     int deleteHistoryWithID(qint64 placeID, const QString &lastDate, const QString &type);
 
     // The day text ("yyyy-MM-dd", local time) of a Chrome time (microseconds
@@ -61,4 +64,8 @@ private:
     int deleteIfTable(const QString &table, const QString &sql, const QVariantList &arguments);
     static ScaneOuputObjectPtr chromeItem(const QVariant &url, const QVariant &title, const QVariant &time, LocalDayCache &days);
     ScaneOuputObjectList firefoxVisits(const std::atomic<bool> *stop, const PageSeen &seen);
+
+    // What named each Firefox place the last listing showed (a hash of its
+    // address), by place id: a clean deletes a place only while it is that.
+    QHash<qint64, quint64> m_listedPlaces;
 };

@@ -457,7 +457,13 @@ bool SqliteDatabase::beginTransaction()
 
 bool SqliteDatabase::beginWrite(const QString &what)
 {
-    if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    // The whole store from the start: while another program reads it, a
+    // write whose changes outgrow the cache can write none of them to the
+    // store, and SQLite then grows the cache until the heap limit ends the
+    // write as out of memory. A reader is found here, as the store held.
+    // (With a write-ahead log this is BEGIN IMMEDIATE: the log takes what
+    // the cache cannot hold, whoever reads.)
+    if (sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) {
         fail(what);
         return false;
     }

@@ -32,9 +32,11 @@ struct sqlite3_stmt;
 // with computed columns where a table belongs is refused, not stepped
 // through. A clean writes only what it deletes: the store's triggers never
 // fire, and a write transaction cannot grow the store past the pages it had
-// when the transaction began (SqliteGuard::holdSize), so a write that would
-// fails at once (Reason::Full) and its transaction rolls back, leaving no
-// journal.
+// when the transaction began, beyond the room a delete needs
+// (SqliteGuard::holdSize), so a write that would fails at once
+// (Reason::Full) and its transaction rolls back, leaving no journal. A write
+// transaction takes the store whole, so another program reading or writing
+// it is told at its start (Reason::Busy).
 //
 // Threads: one instance belongs to one thread at a time.
 class SqliteDatabase
@@ -179,7 +181,7 @@ private:
     void fail(const QString &what);
     // Reads the store's schema; false (logged: held, damaged) when it cannot.
     bool readSchema();
-    // BEGIN IMMEDIATE, then the store held to its size (SqliteGuard::holdSize);
+    // BEGIN EXCLUSIVE, then the store held to its size (SqliteGuard::holdSize);
     // false (logged as `what`, rolled back) on failure.
     bool beginWrite(const QString &what);
     // A statement the guard ended.

@@ -206,7 +206,10 @@ bool SqliteGuard::holdSize(sqlite3 *db)
     sqlite3_finalize(statement);
     if (pages < 0)
         return false;
-    // SQLite reads 0 as "only tell"; an empty file may take its first page.
-    const QByteArray cap = "PRAGMA main.max_page_count = " + QByteArray::number(qMax<qint64>(pages, 1));
+    // A delete from an index whose keys differ in length may split a page
+    // while its B-tree rebalances, before any page it frees can be used
+    // again: a store without free pages (compacted) needs that room.
+    const qint64 headroom = qMax(kDeleteHeadroomPages, pages / 100);
+    const QByteArray cap = "PRAGMA main.max_page_count = " + QByteArray::number(pages + headroom);
     return sqlite3_exec(db, cap.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }

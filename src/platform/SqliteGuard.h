@@ -42,6 +42,8 @@ public:
     static constexpr int kMaxValueBytes = 4 * 1024 * 1024;
     // All of SQLite's memory in the process together.
     static constexpr qint64 kHeapLimit = qint64(256) * 1024 * 1024;
+    // The pages a held store may grow by at least while a delete rebalances.
+    static constexpr qint64 kDeleteHeadroomPages = 48;
 
     struct Budget
     {
@@ -93,9 +95,11 @@ public:
     // connection to an outside store: the store's own triggers never fire,
     // so a delete never runs what the store's author attached to it (it
     // reads nothing). holdSize, at the start of every write transaction: the
-    // store may not grow past the pages it holds now, so a write that would
-    // grow the file fails at once with SQLITE_FULL; false (SQLite's error
-    // left on the connection) when the store's size cannot be read.
+    // store may grow past the pages it holds now only by the room a delete's
+    // rebalancing may take (kDeleteHeadroomPages, or a hundredth of its pages
+    // when that is more), so a write that would grow the file by more fails
+    // at once with SQLITE_FULL; false (SQLite's error left on the
+    // connection) when the store's size cannot be read.
     static void disableTriggers(sqlite3 *db);
     static bool holdSize(sqlite3 *db);
 

@@ -239,6 +239,35 @@ TEST(PrivacyMemoryTest, AMillionAndAHalfPagesAreListedAndCleaned)
     expectUnderAGigabyte(ChildPeak::run(QStringLiteral("PrivacyMemoryChild.DISABLED_ListAndCleanAHeavyHistory"), 480000));
 }
 
+// A Chrome History of 200,000 distinct addresses without a host, each of
+// about 2,000 bytes (each its own icon search text): the privacy scan, icons
+// and all, stays under half a gigabyte (its remembered answers took 965 MB).
+TEST(PrivacyMemoryTest, HostlessAddressesKeepTheIconLookupWithinItsBound)
+{
+    const ChildPeak run = ChildPeak::run(QStringLiteral("PrivacyMemoryChild.DISABLED_ScanHostlessAddresses"), 240000);
+    expectUnderAGigabyte(run);
+    if (ChildPeak::peakIsMeaningful()) {
+        EXPECT_LT(run.peakKilobytes, 512L * 1024L) << "peak " << run.peakKilobytes / 1024 << " MB";
+    }
+}
+
+TEST(PrivacyMemoryChild, DISABLED_ScanHostlessAddresses)
+{
+    constexpr int kPages = 200000;
+    ASSERT_TRUE(fx::writeChromeHistory({{"https://a.example/", "A", kChromeTime, 1}}));
+    ASSERT_TRUE(fx::execute(fx::chromeHistoryPath(),
+        {numbers(kPages)
+            + QStringLiteral("insert into urls(url, title, visit_count, last_visit_time) select 'file:///' || printf('%07d', i) || '/' || "
+                             "printf('%.*c', 2030, 'f'), NULL, 1, %1 + i from n")
+                  .arg(kChromeTime)}));
+    BroswerManager &engine = BroswerManager::shareBroswerManager();
+    ASSERT_TRUE(scanOnWorker(engine, 180000));
+    EXPECT_TRUE(engine.unreadableStores().isEmpty()) << qPrintable(describe(engine.unreadableStores()));
+    ASSERT_EQ(engine.dataCountWithoutCheck("Chrom History"), kPages + 1);
+    // Every icon is looked up before the child ends.
+    EXPECT_TRUE(waitFor([&engine] { return iconsIn(engine.moduleData("Chrom History")); }, 180000));
+}
+
 TEST(PrivacyMemoryChild, DISABLED_ScanFiveLargeStores)
 {
     const QString rows = numbers(31);

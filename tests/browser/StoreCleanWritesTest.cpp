@@ -61,16 +61,16 @@ void writeTriggerHistory()
     ASSERT_TRUE(fx::addFillingTrigger(fx::chromeHistoryPath(), "visits"));
 }
 
-// Scans, checks Chrome's history and nothing else, and makes the cleaning lines.
-void scanAndCheckChromeHistory(BroswerManager &engine)
+// Scans, checks the module's `rows` items and nothing else, and makes the cleaning lines.
+void scanAndCheck(BroswerManager &engine, const QString &module = "Chrom History", int rows = 3)
 {
     engine.askScan();
     ASSERT_TRUE(onWorker([&engine] { return engine.scan(); }));
-    ASSERT_TRUE(waitFor([&] { return iconsIn(engine.moduleData("Chrom History")); }));
-    for (int module = 0; module < BroswerManager::kModuleCount; ++module)
-        engine.setCheck(BroswerManager::switchModule(module), false);
-    engine.setCheck("Chrom History", true);
-    ASSERT_EQ(engine.dataCount("Chrom History"), 3);
+    ASSERT_TRUE(waitFor([&] { return iconsIn(engine.moduleData(module)); }, 60000));
+    for (int other = 0; other < BroswerManager::kModuleCount; ++other)
+        engine.setCheck(BroswerManager::switchModule(other), false);
+    engine.setCheck(module, true);
+    ASSERT_EQ(engine.dataCount(module), rows);
     engine.createCleanData();
 }
 
@@ -81,6 +81,16 @@ CleanDataPtr historyLine(const BroswerManager &engine)
             return line;
     }
     return nullptr;
+}
+
+// The History line once finished: failed, with `why`.
+void expectHistoryLineFailed(const BroswerManager &engine, const QString &why)
+{
+    const CleanDataPtr line = historyLine(engine);
+    ASSERT_TRUE(line);
+    ASSERT_TRUE(waitFor([&] { return line->finish(); }));
+    EXPECT_TRUE(line->failed());
+    EXPECT_EQ(line->failedWhy(), why);
 }
 
 } // namespace
@@ -113,20 +123,17 @@ namespace {
 // After a clean that could not change Chrome's history: the History line
 // failed with `why`, the store is named with `reason`, its visits stay
 // listed, and the file is byte for byte as it was, with no journal beside it.
-void expectLeftWhole(const BroswerManager &engine, const QByteArray &before, const QString &why, SqliteDatabase::Reason reason)
+void expectLeftWhole(
+    const BroswerManager &engine, const QByteArray &before, const QString &why, SqliteDatabase::Reason reason, int rows = 3)
 {
-    const CleanDataPtr line = historyLine(engine);
-    ASSERT_TRUE(line);
-    ASSERT_TRUE(waitFor([&] { return line->finish(); }));
-    EXPECT_TRUE(line->failed());
-    EXPECT_EQ(line->failedWhy(), why);
+    expectHistoryLineFailed(engine, why);
     const QList<BroswerManager::UnreadableStore> stores = engine.uncleanedStores();
     ASSERT_EQ(stores.size(), 1);
     EXPECT_EQ(stores.first().browser, "Chrome");
     EXPECT_EQ(stores.first().store, "history");
     EXPECT_EQ(stores.first().reason, reason);
     EXPECT_EQ(engine.cleanRemovedCount(), 0);
-    EXPECT_EQ(engine.dataCount("Chrom History"), 3);
+    EXPECT_EQ(engine.dataCount("Chrom History"), rows);
     EXPECT_EQ(TestFiles::read(fx::chromeHistoryPath()), before);
     EXPECT_FALSE(journalLeft(fx::chromeHistoryPath()));
 }
@@ -158,7 +165,7 @@ TEST(StoreCleanWritesTest, AStoreOnAFullDiskIsLeftWholeAndItsLineSaysWhy)
         GTEST_SKIP() << "no tmpfs can be mounted here";
     writeTriggerHistory();
     BroswerManager &engine = BroswerManager::shareBroswerManager();
-    scanAndCheckChromeHistory(engine);
+    scanAndCheck(engine);
     ASSERT_TRUE(fx::fillDisk(fx::chromeDefault()));
     const QByteArray before = TestFiles::read(fx::chromeHistoryPath());
     ASSERT_FALSE(before.isEmpty());
@@ -176,7 +183,7 @@ TEST(StoreCleanWritesTest, AStopDuringACleanStatementEndsItAndTheLineFailsAsStop
     const QString path = fx::chromeHistoryPath();
     ASSERT_TRUE(fx::replaceWithEndlessView(path, "visits", true));
     BroswerManager &engine = BroswerManager::shareBroswerManager();
-    scanAndCheckChromeHistory(engine);
+    scanAndCheck(engine);
     const QByteArray before = TestFiles::read(path);
     bool cleaned = false;
     QThread *worker = QThread::create([&] { cleaned = engine.clean(); });
@@ -256,6 +263,8 @@ TEST(StoreCleanWritesTest, EveryDeleteRoadFiresNoTriggerAndCannotGrowItsStore)
             [&] {
                 const QString path = fx::firefoxProfile() + "/places.sqlite";
                 places.setDatabasePath(path);
+                // A place goes only as the last listing showed it.
+                places.getData("firefox");
                 const qint64 place = count(path, "select id from moz_places where url = 'https://f.com/'");
                 return batch(places, [&] { return places.deleteHistoryWithID(place, QString(), "firefox"); });
             }},
@@ -299,4 +308,209 @@ TEST(StoreCleanWritesTest, EveryDeleteRoadFiresNoTriggerAndCannotGrowItsStore)
         EXPECT_EQ(sizeOf(road.path), kept);
         EXPECT_FALSE(journalLeft(road.path));
     }
+}
+
+namespace {
+
+// Row ids of a table that a multiple of `every` would check, as a list to compare.
+QList<qint64> ids(const QString &path, const QString &sql)
+{
+    QList<qint64> out;
+    SqliteDatabase db(path);
+    if (db.open())
+        db.forEachRow(sql, {}, [&out](const QVariantList &row) {
+            out.append(row.first().toLongLong());
+            return true;
+        });
+    return out;
+}
+
+} // namespace
+
+// A compacted store (no free page) whose indexes hold keys of many lengths:
+// deleting some of its rows rebalances an index and may take a page before
+// any is freed. Checking every nth page of a History (20,000 pages) or every
+// nth domain of Cookies (30,007 cookies on 3,001 domains) cleans exactly
+// those, and the store grows by no more than that room.
+TEST(StoreCleanWritesTest, APartialCleanOfACompactedStoreRemovesExactlyWhatWasChecked)
+{
+    useUtc();
+    const QString history = fx::chromeHistoryPath();
+    ASSERT_TRUE(fx::writeCurrentChromeHistory({}));
+    ASSERT_TRUE(fx::execute(history,
+        {QStringLiteral("insert into urls(url, title, visit_count, typed_count, last_visit_time, hidden) with recursive n(i) as (select 1 "
+                        "union all select i + 1 from n where i < 20000) select 'https://host' || (i % 2000) || '.example/' || "
+                        "printf('%.*c', (i * 7919) % 300, 'p') || i, 'Page ' || i, 1, 0, %1 + i, 0 from n")
+                .arg(kChromeTime),
+            QStringLiteral("insert into visits(url, visit_time, transition) select id, last_visit_time, 805306368 from urls"), "VACUUM"}));
+    ASSERT_EQ(count(history, "PRAGMA freelist_count"), 0);
+    const QByteArray compactedHistory = TestFiles::read(history);
+    const QString cookiesPath = fx::chromeNetworkCookiesPath();
+    ASSERT_TRUE(fx::writeCurrentChromeCookies({}));
+    ASSERT_TRUE(fx::execute(cookiesPath,
+        {QStringLiteral(
+             "insert into cookies with recursive n(i) as (select 0 union all select i + 1 from n where i < 30006) select %1 + i, "
+             "'.' || printf('%.*c', (i % 3001) * 7 % 40 + 1, 'w') || (i % 3001) || '.example', '', printf('%.*c', (i * "
+             "7919) % 60, 'n') || i, 'v' || i, x'', '/', 0, 1, 0, %1, 1, 1, 1, 0, 2, 443, %1, 0, 0 from n")
+                .arg(kChromeTime),
+            "VACUUM"}));
+    const QByteArray compactedCookies = TestFiles::read(cookiesPath);
+
+    for (const int every : {3, 7, 40, 50}) {
+        SCOPED_TRACE(QStringLiteral("one page in %1").arg(every).toStdString());
+        TestFiles::write(history, compactedHistory);
+        const qint64 before = sizeOf(history);
+        const QList<qint64> kept = ids(history, QStringLiteral("select id from urls where id % %1 != 0 order by id").arg(every));
+        HistoryManager manager;
+        ScaneOuputObjectList days;
+        manager.getChromeHistory(days);
+        ASSERT_TRUE(waitFor([&] { return iconsIn(days); }));
+        int checked = 0;
+        for (const ScaneOuputObjectPtr &visit : leaves(days)) {
+            visit->setIsCheck(visit->place_id() % every == 0);
+            checked += visit->isCheck() ? 1 : 0;
+        }
+        EXPECT_EQ(manager.removeHistory(days), checked);
+        EXPECT_FALSE(manager.chromeHistoryDB().writeFailed()) << int(manager.chromeHistoryDB().writeFailure());
+        EXPECT_EQ(ids(history, "select id from urls order by id"), kept);
+        EXPECT_EQ(count(history, "select count(*) from visits where url not in (select id from urls)"), 0);
+        EXPECT_LE(sizeOf(history), before + SqliteGuard::kDeleteHeadroomPages * pageSize(history));
+        EXPECT_FALSE(journalLeft(history));
+    }
+    for (const int every : {2, 7}) {
+        SCOPED_TRACE(QStringLiteral("one domain in %1").arg(every).toStdString());
+        TestFiles::write(cookiesPath, compactedCookies);
+        const qint64 before = sizeOf(cookiesPath);
+        // The domains in the order the list shows them, and the cookies of each.
+        QStringList domains;
+        QList<qint64> cookiesOf;
+        SqliteDatabase listed(cookiesPath);
+        ASSERT_TRUE(listed.open());
+        listed.forEachRow("select host_key, count(*) from cookies group by host_key order by host_key", {}, [&](const QVariantList &row) {
+            domains.append(row.first().toString().mid(1));
+            cookiesOf.append(row.last().toLongLong());
+            return true;
+        });
+        listed.close();
+        ASSERT_EQ(domains.size(), 3001);
+        QSet<QString> gone;
+        qint64 keptRows = 30007;
+        for (qsizetype at = 0; at < domains.size(); at += every) {
+            gone.insert(domains.at(at));
+            keptRows -= cookiesOf.at(at);
+        }
+        KypCookieDBManager cookies;
+        cookies.setDatabasePath(cookiesPath);
+        int refused = 0;
+        {
+            KypDBManager::WriteBatch writes(cookies);
+            for (qsizetype at = 0; at < domains.size(); at += every)
+                refused += writes.run([&] { return cookies.deleteCookie(domains.at(at), "chrome"); }) < 1 ? 1 : 0;
+            EXPECT_TRUE(writes.commit());
+        }
+        EXPECT_EQ(refused, 0);
+        EXPECT_FALSE(cookies.writeFailed()) << int(cookies.writeFailure());
+        qint64 left = 0;
+        qint64 wrong = 0;
+        SqliteDatabase db(cookiesPath);
+        ASSERT_TRUE(db.open());
+        db.forEachRow("select host_key from cookies", {}, [&](const QVariantList &row) {
+            ++left;
+            wrong += gone.contains(row.first().toString().mid(1)) ? 1 : 0;
+            return true;
+        });
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(left, keptRows);
+        EXPECT_LE(sizeOf(cookiesPath), before + SqliteGuard::kDeleteHeadroomPages * pageSize(cookiesPath));
+        EXPECT_FALSE(journalLeft(cookiesPath));
+    }
+}
+
+namespace {
+
+// SQLite's memory limit for the process, lowered for the life of the guard:
+// a store some times larger than the limit then stands for one of hundreds
+// of megabytes at the real limit. Lowering the hard limit lowers the soft
+// one too; both are put back.
+class LowerHeapLimit
+{
+public:
+    explicit LowerHeapLimit(qint64 bytes)
+        : m_hard(sqlite3_hard_heap_limit64(-1))
+        , m_soft(sqlite3_soft_heap_limit64(-1))
+    {
+        sqlite3_hard_heap_limit64(bytes);
+    }
+    ~LowerHeapLimit()
+    {
+        sqlite3_hard_heap_limit64(m_hard);
+        sqlite3_soft_heap_limit64(m_soft);
+    }
+    LowerHeapLimit(const LowerHeapLimit &) = delete;
+    LowerHeapLimit &operator=(const LowerHeapLimit &) = delete;
+
+private:
+    const sqlite3_int64 m_hard;
+    const sqlite3_int64 m_soft;
+};
+
+} // namespace
+
+// Another program holds a read transaction on Chrome's History while every
+// page of it is cleaned, a delete far larger than SQLite's cache: the clean
+// gives up as the store held (it answered "out of memory" once its cache
+// outgrew the heap limit), the History line says another program holds it,
+// and the file is byte for byte as it was.
+TEST(StoreCleanWritesTest, ACleanWhileAnotherProgramReadsTheStoreSaysItIsHeld)
+{
+    useUtc();
+    const QString path = fx::chromeHistoryPath();
+    ASSERT_TRUE(fx::writeHeavyChromeHistory(60000, true));
+    BroswerManager &engine = BroswerManager::shareBroswerManager();
+    scanAndCheck(engine, "Chrom History", 60001);
+    const QByteArray before = TestFiles::read(path);
+    ASSERT_GT(before.size(), 16 * 1024 * 1024);
+    {
+        const fx::StoreLock reader(path, fx::StoreLock::Hold::Reading);
+        ASSERT_TRUE(reader.isLocked());
+        const LowerHeapLimit limit(8 * 1024 * 1024);
+        EXPECT_TRUE(onWorker([&engine] { return engine.clean(); }));
+    }
+    expectLeftWhole(engine, before, "another program holds it", SqliteDatabase::Reason::Busy, 60001);
+}
+
+// places.sqlite put back between the scan and the clean by a copy (a profile
+// restored from a backup) whose place ids name other addresses with older
+// visits: nothing of it is removed, and the History line says it changed.
+// A place still as listed goes.
+TEST(StoreCleanWritesTest, AFirefoxPlaceWhoseIdNamesAnotherAddressNowStays)
+{
+    useUtc();
+    constexpr qint64 kTime = 1700000000000000LL;
+    const QString places = fx::firefoxProfile() + "/places.sqlite";
+    const QString backup = TestEnvironment::home() + "/backup";
+    ASSERT_TRUE(QDir().mkpath(backup));
+    ASSERT_TRUE(fx::writeCurrentFirefoxPlaces({{"https://seen.example/1", "Seen 1", {kTime}, false, {}},
+        {"https://seen.example/2", "Seen 2", {kTime + 1}, false, {}}, {"https://seen.example/3", "Seen 3", {kTime + 2}, false, {}}}));
+    ASSERT_TRUE(fx::writeCurrentFirefoxPlaces(
+        {{"https://other.example/1", "Other 1", {kTime - 10}, false, {}}, {"https://other.example/2", "Other 2", {kTime - 9}, false, {}},
+            {"https://seen.example/3", "Seen 3", {kTime - 8}, false, {}}},
+        backup));
+    const QString placeIds = "select id from moz_places order by id";
+    ASSERT_EQ(ids(places, placeIds), ids(backup + "/places.sqlite", placeIds));
+
+    BroswerManager &engine = BroswerManager::shareBroswerManager();
+    scanAndCheck(engine, "Firefox History", 3);
+    // The copy takes the store's place.
+    ASSERT_TRUE(QFile::remove(places));
+    ASSERT_TRUE(QFile::copy(backup + "/places.sqlite", places));
+
+    EXPECT_TRUE(onWorker([&engine] { return engine.clean(); }));
+    expectHistoryLineFailed(engine, "its contents changed since the scan");
+    EXPECT_TRUE(engine.uncleanedStores().isEmpty());
+    EXPECT_EQ(engine.cleanRemovedCount(), 1);
+    EXPECT_EQ(engine.dataCount("Firefox History"), 2);
+    EXPECT_EQ(count(places, "select count(*) from moz_places where url like 'https://other.example/%'"), 2);
+    EXPECT_EQ(count(places, "select count(*) from moz_historyvisits where place_id in (select id from moz_places)"), 2);
+    EXPECT_EQ(count(places, "select count(*) from moz_places where url = 'https://seen.example/3'"), 0);
 }

@@ -585,8 +585,8 @@ bool writeHeavyChromeHistory(int pages, bool realLengths)
         ? QStringLiteral("'https://www.host' || (i % 2000) || '.example.com/articles/2026/' || (i % 12 + 1) || '/' || i || "
                          "'-how-to-tidy-up-a-home-folder?utm_source=news'")
         : QStringLiteral("'https://host' || (i % 2000) || '.example/page' || i");
-    const QString title = realLengths ? QStringLiteral("'How to tidy up a home folder, part ' || i || ' | Example News'")
-                                      : QStringLiteral("'Page ' || i");
+    const QString title
+        = realLengths ? QStringLiteral("'How to tidy up a home folder, part ' || i || ' | Example News'") : QStringLiteral("'Page ' || i");
     return execute(chromeHistoryPath(),
         {QStringLiteral("insert into urls(url, title, visit_count, typed_count, last_visit_time, hidden) with recursive n(i) as (select 1 "
                         "union all select i + 1 from n where i < %1) select %2, %3, 1, 0, 13300000000000000 + i * 1000000, 0 from n")
@@ -886,11 +886,17 @@ bool writeUnknown(const QString &path)
     return execute(path, {QStringLiteral("CREATE TABLE other(a INTEGER)"), QStringLiteral("INSERT INTO other VALUES(1)")});
 }
 
-StoreLock::StoreLock(const QString &path)
+StoreLock::StoreLock(const QString &path, Hold hold)
 {
     if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         return;
-    m_locked = sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (hold == Hold::Writing) {
+        m_locked = sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        return;
+    }
+    // A read transaction holds its lock from its first read on.
+    m_locked = sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK
+        && sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 StoreLock::~StoreLock()

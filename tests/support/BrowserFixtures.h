@@ -176,11 +176,13 @@ qint64 fillerRows(const QString &path);
 bool fillDisk(const QString &folder);
 
 // Holds the store locked the way a running browser does (an exclusive
-// transaction on another connection) until destroyed.
+// transaction on another connection), or the way another program reading it
+// does (a read transaction), until destroyed.
 class StoreLock
 {
 public:
-    explicit StoreLock(const QString &path);
+    enum class Hold { Writing, Reading };
+    explicit StoreLock(const QString &path, Hold hold = Hold::Writing);
     ~StoreLock();
     StoreLock(const StoreLock &) = delete;
     StoreLock &operator=(const StoreLock &) = delete;
