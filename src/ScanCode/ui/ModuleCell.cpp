@@ -96,8 +96,8 @@ int ModuleCell::widthForNames()
         setName(&probe, module);
         longest = qMax(longest, probe.fontMetrics().horizontalAdvance(KypCleanManager::convertModule(module)));
     }
-    // A pixel more than the text: the elision measures against the whole contents.
-    return textX + longest + 1 + textRightMargin;
+    // A few pixels more than the font's advance: a kerned label lays its text out a little wider.
+    return textX + longest + 6 + textRightMargin;
 }
 
 void ModuleCell::mousePressEvent(QMouseEvent *event)

@@ -981,4 +981,7 @@ void SystemClearViewController::layoutPage()
     // The log button takes its place beside RESTART.
     m_showLogView->setGeometry(m_restartButton->x() + m_restartButton->width() + 14, centreY - 8 - m_showLogButton->height() / 2,
         m_showLogButton->width(), m_showLogButton->height());
+    // SCAN moves with its group, which the guide does not watch.
+    if (m_guideVC)
+        m_guideVC->placeSteps();
 }
