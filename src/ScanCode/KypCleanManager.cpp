@@ -510,13 +510,16 @@ void KypCleanManager::cleanModule(int module, ScaneOuputObjectList &list, CleanR
     }
     // The line shows as cleaned only when nothing checked is left: a removal
     // that failed and a stop that came first both leave checked items behind.
-    const bool incomplete = totals(list, true).count > 0;
+    const Totals stayed = totals(list, true);
     for (const CleanDataPtr &line : lines) {
         if (line->obj().isValid() && line->obj().toInt() == module) {
-            // The line tells what left the disk, not what was meant to.
+            // The line tells what left the disk, not what was meant to, and
+            // what stayed of it: the checked rows the page still lists.
             line->setSize(report.removeSize() - sizeBefore);
-            if (incomplete)
+            if (stayed.count > 0) {
+                line->setSizeLeft(stayed.size);
                 line->setFailed(true);
+            }
             // The login line is finished with all the others at the end.
             if (module != 7)
                 line->setFinish(true);

@@ -157,6 +157,7 @@ TEST_F(JunkCleanTest, TheCleanRemovesExactlyTheCheckedItems)
     for (const CleanDataPtr &line : lines) {
         EXPECT_TRUE(line->finish());
         EXPECT_FALSE(line->failed());
+        EXPECT_EQ(line->sizeLeft(), -1) << "a cleaned line tells of nothing that stayed";
     }
     drainMainQueue();
     QList<int> posted;
@@ -266,11 +267,17 @@ TEST_F(JunkCleanTest, AStopEndsEveryCategoryBeforeItsNextItem)
     EXPECT_LE(report.removeCount(), 3);
     EXPECT_EQ(report.removeCount(), m_remover.asked().size());
     EXPECT_EQ(engine.totleIssueNoCheckAllModule(), 12 - report.removeCount());
-    // Every category kept checked items: none of their lines may show as cleaned.
+    // Every category kept checked items: none of their lines may show as
+    // cleaned, and each tells what went and what stayed of its 40 bytes.
+    qint64 wentByLines = 0;
     for (const CleanDataPtr &line : lines) {
         EXPECT_TRUE(line->finish());
         EXPECT_TRUE(line->failed()) << line->path().toStdString();
+        EXPECT_EQ(line->size() + line->sizeLeft(), 40) << line->path().toStdString();
+        EXPECT_EQ(line->sizeLeft(), engine.totleSizeNoCheck(line->obj().toInt())) << line->path().toStdString();
+        wentByLines += line->size();
     }
+    EXPECT_EQ(wentByLines, report.removeSize());
 
     // The next clean starts afresh.
     m_remover.onFirst = nullptr;
@@ -301,6 +308,9 @@ TEST_F(JunkCleanTest, AStopReachesInsideALongFolderRemoval)
     EXPECT_TRUE(big->canotRemove());
     EXPECT_TRUE(lines.first()->finish());
     EXPECT_TRUE(lines.first()->failed());
+    EXPECT_EQ(lines.first()->size(), 0);
+    EXPECT_EQ(lines.first()->sizeLeft(), big->fileSize());
+    EXPECT_GT(big->fileSize(), 0);
 }
 
 TEST_F(JunkCleanTest, AStopBeforeTheCleanStartsRemovesNothing)
@@ -318,8 +328,11 @@ TEST_F(JunkCleanTest, AStopBeforeTheCleanStartsRemovesNothing)
     EXPECT_EQ(report.removeCount(), 0);
     EXPECT_TRUE(m_remover.asked().isEmpty());
     EXPECT_TRUE(QFileInfo::exists(path("Library/Caches/a")));
-    for (const CleanDataPtr &line : lines)
+    for (const CleanDataPtr &line : lines) {
         EXPECT_TRUE(line->failed()) << line->path().toStdString();
+        EXPECT_EQ(line->size(), 0) << line->path().toStdString();
+        EXPECT_EQ(line->sizeLeft(), 10) << line->path().toStdString();
+    }
     // The stop belonged to that clean.
     EXPECT_EQ(engine.clearDiskFile().removeCount(), 2);
 }

@@ -95,6 +95,8 @@ TEST_P(JunkPartlyRemovedTest, WhatWentCountsAndTheRowKeepsWhatStayedAndWhy)
     EXPECT_TRUE(item->canotRemove());
     const qint64 left = c.holder == Holder::Stop ? atScan - went : held;
     EXPECT_EQ(item->fileSize(), left);
+    // Its line in the log tells both figures.
+    EXPECT_EQ(lines.first()->sizeLeft(), left);
     // The unchecked cache of the stop case is still listed beside it.
     EXPECT_EQ(engine.totleSizeNoCheck(0), left + (c.holder == Holder::Stop ? 400'000 : 0));
     EXPECT_EQ(item->canotRemoveWhy(), QString::fromUtf8(c.why));

@@ -6,6 +6,8 @@
 // Paints a row of an iTunes junk result pane: the box, icon and name in the
 // first column, the size in the second. Every row is rowHeight high. The
 // hovered row's size is left out: its live path bar and buttons lie there.
+// A name too long for its column is cut as the view's elide mode says and
+// shown whole in the row's tip.
 class ItunesRowDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -23,6 +25,12 @@ public:
 
     // Where the row's box is drawn, in the coordinates of `option.rect`.
     QRect checkRect(const QStyleOptionViewItem &option, const QModelIndex &index) const;
+    // The row's name as painted: whole where it fits, else cut.
+    QString shownName(const QStyleOptionViewItem &option, const QModelIndex &index) const;
+    // The row's tip: its whole name where the row cuts it, then why a clean left it.
+    QString tipFor(const QStyleOptionViewItem &option, const QModelIndex &index) const;
+
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option, const QModelIndex &index) override;
 
 private:
     QPersistentModelIndex m_covered;

@@ -191,6 +191,9 @@ QWidget *OutlineRightVC::loadView()
     m_tree->setFrameShape(QFrame::NoFrame);
     m_tree->setIconSize(QSize(28, 28));
     m_tree->setMouseTracking(true);
+    // Names that share a beginning (backup dates, archive names) differ at
+    // their end: a cut keeps both ends, and the tip holds the whole name.
+    m_tree->setTextElideMode(Qt::ElideMiddle);
     m_tree->header()->setStretchLastSection(false);
     m_tree->header()->setSectionResizeMode(ItunesItemModel::NameColumn, QHeaderView::Stretch);
     m_tree->header()->setSectionResizeMode(ItunesItemModel::SizeColumn, QHeaderView::Fixed);
@@ -672,12 +675,28 @@ ImageButton *OutlineRightVC::ignoreButton(const QModelIndex &row) const
     return isHovered(row) ? m_hover.ignore : nullptr;
 }
 
-QRect OutlineRightVC::checkRect(const QModelIndex &row) const
+QStyleOptionViewItem OutlineRightVC::optionFor(const QModelIndex &row) const
 {
     QStyleOptionViewItem option;
     option.initFrom(m_tree);
     option.widget = m_tree;
     option.rect = m_tree->visualRect(row.siblingAtColumn(ItunesItemModel::NameColumn));
     option.decorationSize = m_tree->iconSize();
-    return m_rowDelegate->checkRect(option, row);
+    option.textElideMode = m_tree->textElideMode();
+    return option;
+}
+
+QRect OutlineRightVC::checkRect(const QModelIndex &row) const
+{
+    return m_rowDelegate->checkRect(optionFor(row), row);
+}
+
+QString OutlineRightVC::shownName(const QModelIndex &row) const
+{
+    return m_rowDelegate->shownName(optionFor(row), row);
+}
+
+QString OutlineRightVC::tipFor(const QModelIndex &row) const
+{
+    return m_rowDelegate->tipFor(optionFor(row), row);
 }

@@ -2,6 +2,7 @@
 
 #include <QPersistentModelIndex>
 #include <QPointer>
+#include <QStyleOptionViewItem>
 #include <memory>
 
 #include "public/ScaneOuputObject.h"
@@ -115,6 +116,9 @@ public:
     ImageButton *ignoreButton(const QModelIndex &row) const;
     // A row's box, in the list's viewport.
     QRect checkRect(const QModelIndex &row) const;
+    // A row's name as the list paints it, and the tip the row shows.
+    QString shownName(const QModelIndex &row) const;
+    QString tipFor(const QModelIndex &row) const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -129,6 +133,8 @@ protected:
     void leaveHover();
 
 private:
+    // How the list lays out a row.
+    QStyleOptionViewItem optionFor(const QModelIndex &row) const;
     // The hovered row's live widgets, over its size column.
     struct Hover
     {

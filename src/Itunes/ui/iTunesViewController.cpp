@@ -477,13 +477,10 @@ void iTunesViewController::onBack()
 
 void iTunesViewController::onRestart()
 {
-    // Resets the start page's controls; the detail page stays in place.
-    m_uiMode = StartPage;
+    // The detail page's RESTART starts over as the summary's does: the start
+    // page slides back in, so the next click lands on SCAN, never on REMOVE.
     SoundPlayer::player().playClikSelectSound();
-    if (delegate())
-        delegate()->resetCell(index());
-    m_removeButton->hide();
-    m_scanButton->show();
+    onNewRestart();
 }
 
 void iTunesViewController::onNewRestart()

@@ -39,6 +39,29 @@ ImageButton *JunkPageParts::makeTitledButton(QWidget *parent, const QString &tit
     return button;
 }
 
+ImageButton *JunkPageParts::makeRestartButton(QWidget *parent, const QString &title)
+{
+    ImageButton *button = makeTitledButton(parent, title);
+    StyleTable::apply(button, title,
+        StyleTable::label(LabelStyle::ShadowsTitle)
+            .withFont(ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 12))
+            .withColor(ToolScreenStyle::titleColor())
+            .withAlignment(Qt::AlignHCenter));
+    return button;
+}
+
+ImageButton *JunkPageParts::makeDetailButton(QWidget *parent, const QString &title)
+{
+    auto *button = new ImageButton(parent);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setTitleAlignment(Qt::AlignRight);
+    StyleTable::apply(button, title + QStringLiteral("  \u203A"),
+        StyleTable::button(ButtonStyle::ShadowsTitleWithCentre2)
+            .withColor(ToolScreenStyle::accentColor())
+            .withFont(ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 13)));
+    return button;
+}
+
 QWidget *JunkPageParts::makeArea(QWidget *child)
 {
     auto *area = new QWidget;

@@ -19,6 +19,10 @@ public:
     static QWidget *makeButtonGroup(
         QWidget *parent, ImageButton **button, QLabel **text, ImageView **icon, const QString &title, const QString &iconName);
     static ImageButton *makeTitledButton(QWidget *parent, const QString &title);
+    // RESTART: a titled button with the shadowed title of the page's corners.
+    static ImageButton *makeRestartButton(QWidget *parent, const QString &title);
+    // "Detailed Results ›": an accent-coloured text button, right-aligned.
+    static ImageButton *makeDetailButton(QWidget *parent, const QString &title);
     // A view installed into the window that collapses while its child is hidden.
     static QWidget *makeArea(QWidget *child);
 };

@@ -47,8 +47,7 @@ void ModuleCell::setCell(const ModuleData &data, qint64 row, int checkState)
     setIndex(row);
     m_checkBox->setIndex(row);
     m_icon->setImageNamed(KypCleanManager::convertImageModule(m_module));
-    ToolScreenStyle::label(m_nameText, KypCleanManager::convertModule(m_module), LabelStyle::KernString2,
-        ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 13), kCellGrey);
+    setName(m_nameText, m_module);
     // Redrawn rows (a selection) keep the cut name that fits the list.
     if (m_nameText->width() > 0)
         ToolScreenStyle::elide(m_nameText, KypCleanManager::convertModule(m_module));
@@ -83,6 +82,24 @@ void ModuleCell::setCell(const ModuleData &data, qint64 row, int checkState)
     m_checkBox->setVisible(m_checkBox->isEnabled());
 }
 
+void ModuleCell::setName(QLabel *label, int module)
+{
+    ToolScreenStyle::label(label, KypCleanManager::convertModule(module), LabelStyle::KernString2,
+        ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 13), kCellGrey);
+}
+
+int ModuleCell::widthForNames()
+{
+    QLabel probe;
+    int longest = 0;
+    for (int module = 0; module < KypCleanManager::kScannedModules; ++module) {
+        setName(&probe, module);
+        longest = qMax(longest, probe.fontMetrics().horizontalAdvance(KypCleanManager::convertModule(module)));
+    }
+    // A few pixels more than the font's advance: a kerned label lays its text out a little wider.
+    return textX + longest + 6 + textRightMargin;
+}
+
 void ModuleCell::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
@@ -100,8 +117,7 @@ void ModuleCell::resizeEvent(QResizeEvent *event)
     m_checkBox->move(16, (h - m_checkBox->height()) / 2);
     m_tick->setGeometry(17, (h - 16) / 2, 16, 16);
     m_icon->setGeometry(44, (h - 30) / 2, 30, 30);
-    const int textX = 86;
-    m_nameText->setGeometry(textX, 0, qMax(0, width() - textX - 10), h / 2 + 1);
+    m_nameText->setGeometry(textX, 0, qMax(0, width() - textX - textRightMargin), h / 2 + 1);
     ToolScreenStyle::elide(m_nameText, KypCleanManager::convertModule(m_module));
-    m_sizeText->setGeometry(textX, h / 2 + 3, qMax(0, width() - textX - 10), h / 2 - 3);
+    m_sizeText->setGeometry(textX, h / 2 + 3, qMax(0, width() - textX - textRightMargin), h / 2 - 3);
 }

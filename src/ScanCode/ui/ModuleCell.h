@@ -18,6 +18,10 @@ public:
 
     explicit ModuleCell(QWidget *parent = nullptr);
 
+    // The row width that shows every scanned category's name whole, in the
+    // interface language.
+    static int widthForNames();
+
     // checkState: 0 none, 1 some, 2 all of the category's items checked.
     void setCell(const ModuleData &data, qint64 row, int checkState);
 
@@ -41,6 +45,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    static constexpr int textX = 86;
+    static constexpr int textRightMargin = 10;
+    static void setName(QLabel *label, int module);
+
     int m_module = 0;
     Qt::CheckState m_checkState = Qt::Unchecked;
     IndexButton *m_checkBox;

@@ -96,8 +96,9 @@ void ScanProgressViewController::buildStartView()
         LabelStyle::KernString2, face("Helvetica Neue Light", 15), ToolScreenStyle::secondaryColor());
 
     // What a scan looks through: the eight categories, by icon and name.
+    m_moduleChoice = new QWidget(m_scanView);
     for (const ScanModuleDataPtr &entry : std::as_const(m_datas)) {
-        auto *chip = new QWidget(m_scanView);
+        auto *chip = new QWidget(m_moduleChoice);
         auto *icon = new ImageView(chip);
         icon->setImageNamed(KypCleanManager::convertImageModule(int(entry->module())));
         icon->setGeometry(0, 2, 22, 22);
@@ -490,9 +491,11 @@ void ScanProgressViewController::layoutViews()
                 = qMax(longest, name->fontMetrics().horizontalAdvance(KypCleanManager::convertModule(chip->property("module").toInt())));
     }
     const int chipWidth = qMin(qMax(210, longest + 32 + 10 + 4), columnWidth / 2);
+    const int chipRows = int(m_moduleChips.size() + 1) / 2;
+    m_moduleChoice->setGeometry(2, titleY + 160, 2 * chipWidth - 10, qMax(0, chipRows * 34 - 8));
     for (qsizetype i = 0; i < m_moduleChips.size(); ++i) {
         QWidget *chip = m_moduleChips.at(i);
-        chip->setGeometry(2 + int(i % 2) * chipWidth, titleY + 160 + int(i / 2) * 34, chipWidth - 10, 26);
+        chip->setGeometry(int(i % 2) * chipWidth, int(i / 2) * 34, chipWidth - 10, 26);
         if (auto *name = chip->findChild<QLabel *>(QStringLiteral("chipName"))) {
             name->setGeometry(32, 0, chip->width() - 32, 26);
             ToolScreenStyle::elide(name, KypCleanManager::convertModule(chip->property("module").toInt()));

@@ -69,6 +69,8 @@ public:
 
     // Views.
     QWidget *scanView() const { return m_scanView; }
+    // The categories a scan looks through, on the start view.
+    QWidget *moduleChoice() const { return m_moduleChoice; }
     QWidget *scanningView() const { return m_scanningView; }
     QWidget *resultView() const { return m_resultView; }
     ImageView *imageView() const { return m_imageView; }
@@ -122,6 +124,7 @@ private:
     QWidget *m_scanView = nullptr;
     QLabel *m_titleView = nullptr;
     QLabel *m_desText = nullptr;
+    QWidget *m_moduleChoice = nullptr;
     QList<QWidget *> m_moduleChips;
 
     QWidget *m_scanningView = nullptr;

@@ -133,6 +133,17 @@ void SystemClearViewController::buildGuide()
     m_guideVC->setDelegate(this);
     m_guideButton = m_guideVC->addCoverButton();
     connect(m_guideButton, &QAbstractButton::clicked, this, &SystemClearViewController::onGuideButton);
+    pointGuide();
+}
+
+void SystemClearViewController::pointGuide()
+{
+    // The volume step points at what the scan looks through, or at the
+    // grant panel's button while the home folder is still to be chosen.
+    if (!m_guideVC)
+        return;
+    const bool granting = m_homeFolderVC && !m_fileSelectView->isHidden();
+    m_guideVC->setTargets(granting ? m_homeFolderVC->proceedButton() : m_scanProgressVC->moduleChoice(), m_scanButton);
 }
 
 void SystemClearViewController::exitGuide()
@@ -179,23 +190,12 @@ void SystemClearViewController::buildPage()
     connect(m_cleanButton, &QAbstractButton::clicked, this, [this] { onClear(true); });
     m_cleanButtonView->hide();
 
-    m_restartButton = JunkPageParts::makeTitledButton(m_reportParentView, localized("RESTART"));
-    StyleTable::apply(m_restartButton, localized("RESTART"),
-        StyleTable::label(LabelStyle::ShadowsTitle)
-            .withFont(face("Helvetica Neue", 12))
-            .withColor(ToolScreenStyle::titleColor())
-            .withAlignment(Qt::AlignHCenter));
+    m_restartButton = JunkPageParts::makeRestartButton(m_reportParentView, localized("RESTART"));
     connect(m_restartButton, &QAbstractButton::clicked, this, &SystemClearViewController::onRestart);
     m_restartButton->hide();
 
     m_detailButtonView = new QWidget(m_reportParentView);
-    m_detailButton = new ImageButton(m_detailButtonView);
-    m_detailButton->setCursor(Qt::PointingHandCursor);
-    m_detailButton->setTitleAlignment(Qt::AlignRight);
-    StyleTable::apply(m_detailButton, localized("Detailed Results") + QStringLiteral("  \u203A"),
-        StyleTable::button(ButtonStyle::ShadowsTitleWithCentre2)
-            .withColor(ToolScreenStyle::accentColor())
-            .withFont(face("Helvetica Neue", 13)));
+    m_detailButton = JunkPageParts::makeDetailButton(m_detailButtonView, localized("Detailed Results"));
     connect(m_detailButton, &QAbstractButton::clicked, this, &SystemClearViewController::onDetail);
     m_detailButton->hide();
 
@@ -251,24 +251,6 @@ void SystemClearViewController::buildTopStrip()
 }
 
 // The tool-screen contract
-
-QWidget *SystemClearViewController::getTopView()
-{
-    view();
-    return m_topArea;
-}
-
-QWidget *SystemClearViewController::getBottomView()
-{
-    view();
-    return m_bottomView;
-}
-
-QWidget *SystemClearViewController::getWCTopView()
-{
-    view();
-    return m_newTopView;
-}
 
 bool SystemClearViewController::hasScanData()
 {
@@ -893,6 +875,7 @@ void SystemClearViewController::fadeInList(bool scanAfter)
         m_scanProgressListParent, 1.0,
         [this, scanAfter] {
             m_fileSelectView->hide();
+            pointGuide();
             m_isAniming = false;
             if (scanAfter)
                 reallyScane(false);
@@ -916,6 +899,7 @@ void SystemClearViewController::fileSelect()
     m_scanProgressListParent->show();
     PageAnimator::setOpacity(m_scanProgressListParent, 1.0);
     m_fileSelectView->hide();
+    pointGuide();
 }
 
 // One-click scan
@@ -997,4 +981,7 @@ void SystemClearViewController::layoutPage()
     // The log button takes its place beside RESTART.
     m_showLogView->setGeometry(m_restartButton->x() + m_restartButton->width() + 14, centreY - 8 - m_showLogButton->height() / 2,
         m_showLogButton->width(), m_showLogButton->height());
+    // SCAN moves with its group, which the guide does not watch.
+    if (m_guideVC)
+        m_guideVC->placeSteps();
 }

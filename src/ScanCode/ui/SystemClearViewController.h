@@ -44,10 +44,22 @@ public:
     explicit SystemClearViewController(QObject *parent = nullptr);
     ~SystemClearViewController() override;
 
-    // The tool-screen contract.
-    QWidget *getTopView() override;
-    QWidget *getBottomView() override;
-    QWidget *getWCTopView() override;
+    // The tool-screen contract; each view getter loads the page first.
+    QWidget *getTopView() override
+    {
+        view();
+        return m_topArea;
+    }
+    QWidget *getBottomView() override
+    {
+        view();
+        return m_bottomView;
+    }
+    QWidget *getWCTopView() override
+    {
+        view();
+        return m_newTopView;
+    }
     void start() override { }
     void exit() override { }
     void exitGuideNoAnimi() override;
@@ -146,6 +158,8 @@ protected:
 private:
     void buildPage();
     void buildGuide();
+    // Each step of the guide points at its control as the page now shows it.
+    void pointGuide();
     void buildBottomBar();
     void buildTopStrip();
     void startScanUI();

@@ -68,7 +68,9 @@ SystemDetailViewController::SystemDetailViewController(QWidget *parent)
     m_splitView->addWidget(m_listSide);
     m_splitView->addWidget(m_fileInfo);
     m_splitView->setStretchFactor(1, 1);
-    m_splitView->setSizes({initialListWidth, 600});
+    // The list starts wide enough for every category's name in this language;
+    // the divider's bound (half the page) still holds.
+    m_splitView->setSizes({qMax(initialListWidth, ModuleCell::widthForNames()), 600});
     // The divider stays between the list's minimum and half the page.
     connect(m_splitView, &QSplitter::splitterMoved, this, [this] {
         const QList<int> sizes = m_splitView->sizes();

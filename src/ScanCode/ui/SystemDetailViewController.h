@@ -58,6 +58,8 @@ public:
     QList<ModuleData> keys() const { return m_keys; }
     qint64 currentIndex() const { return m_currentIndex; }
     SystemDetailFileViewController *shownPane() const;
+    // The scrolled list of categories.
+    DisableScrollView *listScrollView() const { return m_scrollView; }
     QList<ModuleCell *> cells() const { return m_cells; }
     ModuleCell *cellForModule(int module) const;
     QHash<int, SystemDetailFileViewController *> viewControllers() const { return m_viewControllers; }

@@ -1,6 +1,9 @@
+#include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeView>
 
 #include "Itunes/ItunesScanner.h"
@@ -66,6 +69,28 @@ TEST_P(ItunesTexts, EachStepSaysWhatIsHappeningAndNothingIsCut)
     for (int c = 0; c < tree->model()->columnCount(); ++c)
         columns += tree->columnWidth(c);
     EXPECT_GE(columns, tree->viewport()->width() - 2);
+    // Every name, a backup's date included, shows whole, or cut in the
+    // middle (both ends kept) with the whole name in the row's tip.
+    const auto expectReadable = [&](const QModelIndex &row) {
+        const QString name = row.data().toString();
+        const QString shown = pane()->shownName(row);
+        if (shown == name)
+            return;
+        EXPECT_TRUE(shown.contains(QChar(0x2026)) && shown.startsWith(name.left(2)) && shown.endsWith(name.right(2)))
+            << shown.toStdString() << " for " << name.toStdString();
+        EXPECT_TRUE(pane()->tipFor(row).split('\n').contains(name)) << name.toStdString();
+        const QRect place = tree->visualRect(row);
+        QHelpEvent help(QEvent::ToolTip, place.center(), tree->viewport()->mapToGlobal(place.center()));
+        QApplication::sendEvent(tree->viewport(), &help);
+        EXPECT_EQ(QToolTip::text(), pane()->tipFor(row)) << name.toStdString();
+        QToolTip::hideText();
+    };
+    for (int top = 0; top < tree->model()->rowCount(); ++top) {
+        const QModelIndex group = tree->model()->index(top, 0);
+        expectReadable(group);
+        for (int member = 0; member < tree->model()->rowCount(group); ++member)
+            expectReadable(tree->model()->index(member, 0, group));
+    }
     saveScreenshot("itunes-look-detail-" + lang + ".png");
 
     click(screen()->removeButtonOnDetail());

@@ -383,3 +383,50 @@ TEST_F(ItunesScreenTest, ThePagesInSimplifiedChinese)
     waitForCleanEnd();
     TextFit::expectFits(delegate->window(), "iTunes clean done, zh-Hans");
 }
+
+namespace {
+
+class ItunesRestartTest : public ItunesScreenTest, public ::testing::WithParamInterface<const char *>
+{
+};
+
+} // namespace
+
+// RESTART on the detail page takes the user back to the fresh start page, in
+// each language; a click then aimed at the same spot as the detail page's
+// REMOVE lands on SCAN and removes nothing.
+TEST_P(ItunesRestartTest, RestartOnTheDetailPageLandsOnTheStartPage)
+{
+    const QString lang = QString::fromLatin1(GetParam());
+    UserDefaults::standard().setValue("LanguageSetting", lang);
+    launch();
+    scanToSummary();
+    openDetail();
+    ASSERT_GT(engine().selectSize(), 0) << "a backup is checked at the scan";
+    MainWindow *window = delegate->window();
+    const QPoint removeAt
+        = window->mapFromGlobal(screen()->removeButtonOnDetail()->mapToGlobal(screen()->removeButtonOnDetail()->rect().center()));
+
+    click(screen()->restartButton());
+    waitForSlide();
+    EXPECT_EQ(screen()->currentPage(), screen()->parentView());
+    EXPECT_EQ(screen()->uiMode(), iTunesViewController::StartPage);
+    EXPECT_FALSE(screen()->removeButtonOnDetail()->isVisible());
+    EXPECT_FALSE(screen()->removeButton()->isVisible());
+    EXPECT_FALSE(screen()->newRestartButton()->isVisible());
+    EXPECT_TRUE(screen()->scanButton()->isVisible());
+    EXPECT_FALSE(screen()->hasScanData()) << "the start page still shows the last scan";
+    TextFit::expectFits(window, "iTunes start after RESTART, " + lang);
+    saveScreenshot("itunes-restart-" + lang + ".png");
+
+    QWidget *under = window->childAt(removeAt);
+    ASSERT_NE(under, nullptr);
+    EXPECT_TRUE(under == screen()->scanButton() || screen()->scanButton()->isAncestorOf(under));
+    QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFrom(window, removeAt));
+    EXPECT_NE(screen()->uiMode(), iTunesViewController::Cleaning);
+    ASSERT_TRUE(waitFor([this] { return !screen()->isDoing() && screen()->newRestartButton()->isVisible(); })) << "no scan ran";
+    for (const QString &kept : {olderBackup(), newerBackup(), brokenBackup()})
+        EXPECT_TRUE(QFileInfo::exists(kept)) << kept.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ItunesRestartTest, ::testing::Values("en", "ja", "zh-Hans"));

@@ -20,14 +20,18 @@
 #include "public/CommonFunction.h"
 #include "public/ui/CellEnterView.h"
 #include "public/ui/CellView.h"
+#include "public/ui/DisableScrollView.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/ImageView.h"
 #include "public/ui/IndexButton.h"
 #include "public/ui/PathControl.h"
+#include "support/Settle.h"
 #include "support/TestEnvironment.h"
+#include "support/TextFit.h"
 #include "toolscreen/FileInfoWindow.h"
 #include "toolscreen/PageAnimator.h"
 #include "vc/JunkScreenFixture.h"
+#include "vc/window/MainWindow.h"
 
 namespace {
 
@@ -451,3 +455,39 @@ TEST_F(CategoryListTest, AHundredThousandItemsAreRowsOfTheModelNotWidgets)
     EXPECT_EQ(cell->item()->name(), "cache-99999");
     EXPECT_EQ(pane->listView()->findChildren<FileItemCell *>().size(), 1);
 }
+
+namespace {
+
+class CategoryNamesTest : public JunkScreenTest, public ::testing::WithParamInterface<const char *>
+{
+};
+
+} // namespace
+
+// At the smallest window, every category's name shows whole in the list, in
+// each language: the list starts wide enough for the longest one.
+TEST_P(CategoryNamesTest, EveryCategoryNameShowsWhole)
+{
+    const QString language = QString::fromLatin1(GetParam());
+    UserDefaults::standard().setValue("LanguageSetting", language);
+    launch();
+    QWidget *window = delegate->window();
+    window->resize(window->minimumSize());
+    scanToResults();
+    openCategoryList();
+    ASSERT_TRUE(Settle::untilStill(window));
+    int shown = 0;
+    for (int module = 0; module < KypCleanManager::kScannedModules; ++module) {
+        const ModuleCell *cell = categoryList()->cellForModule(module);
+        if (!cell)
+            continue;
+        ++shown;
+        EXPECT_EQ(plain(cell->nameText()), KypCleanManager::convertModule(module)) << module;
+        EXPECT_TRUE(cell->nameText()->toolTip().isEmpty()) << module;
+    }
+    EXPECT_EQ(shown, KypCleanManager::kScannedModules);
+    TextFit::expectFitsAtEitherEnd(window, categoryList()->listScrollView(), "system junk categories, " + language);
+    saveScreenshot("systemjunk-categories-" + language + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CategoryNamesTest, ::testing::Values("en", "ja", "zh-Hans"));

@@ -1,6 +1,7 @@
 #include <QLabel>
 #include <QTest>
 #include <QTextDocument>
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "public/CommonFunction.h"
 #include "public/LanguageSetting.h"
 #include "public/ui/CellEnterView.h"
+#include "public/ui/CleanReportListView.h"
 #include "public/ui/CleanReportVC.h"
 #include "support/DiskSnapshot.h"
 #include "support/LockedFolder.h"
@@ -106,12 +108,21 @@ TEST_P(SystemJunkWhatWentTest, ThePageCountsWhatWentAndTheRowSaysWhyTheRestStaye
     EXPECT_EQ(screen()->report()->removeSize(), went);
     EXPECT_EQ(plain(screen()->scanProgressVC()->resultText()), CommonFunction::getSizeString(went));
     EXPECT_EQ(screen()->report()->canotRemove(), QStringList{homePath(kBrowser)});
-    // So is the user caches' line in the log.
-    for (const CleanDataPtr &line : screen()->cleanReportVC()->datas()) {
-        if (line->obj().toInt() == 0) {
-            EXPECT_EQ(line->size(), caches.goneBytes());
-        }
-    }
+    // So is the user caches' line in the log, which also tells what stayed.
+    const CleanDataList lines = screen()->cleanReportVC()->datas();
+    const auto cachesLine = std::find_if(lines.begin(), lines.end(), [](const CleanDataPtr &line) { return line->obj().toInt() == 0; });
+    ASSERT_NE(cachesLine, lines.end());
+    const qint64 cachesRow = cachesLine - lines.begin();
+    EXPECT_EQ((*cachesLine)->size(), caches.goneBytes());
+    click(screen()->showLogButton());
+    ASSERT_TRUE(waitFor([this] { return !screen()->isAniming() && screen()->cleanReportVC()->isVisible(); }));
+    CleanReportListView *log = screen()->cleanReportVC()->listView();
+    EXPECT_EQ(log->statusImageName(cachesRow), "check-problem");
+    EXPECT_TRUE(log->tellsWhatStayed(cachesRow));
+    const QString logged = log->sizeText(cachesRow);
+    saveScreenshot("systemjunk-part-removed-log-" + language + ".png");
+    click(screen()->continueButton());
+    ASSERT_TRUE(waitFor([this] { return !screen()->isAniming() && screen()->showLogView()->isVisible(); }));
 
     // The folder's row holds what stayed and says why, on the row itself and over it.
     openCategoryList();
@@ -123,6 +134,14 @@ TEST_P(SystemJunkWhatWentTest, ThePageCountsWhatWentAndTheRowSaysWhyTheRestStaye
     const qint64 browserWent = caches.goneBytes() - (c.holder == Holder::Stop ? 0 : 4'200'000 + 800'000);
     EXPECT_EQ(index.data(FileItemModel::SizeTextRole).toString(), CommonFunction::getSizeString(browserAtScan - browserWent));
     EXPECT_TRUE(index.data(FileItemModel::CanotRemoveRole).toBool());
+    // The log's two figures are what left the disk and what the category's rows still hold.
+    qint64 stayed = 0;
+    for (int r = 0; r < pane->model()->rowCount(); ++r)
+        stayed += pane->model()->index(r).data(FileItemModel::ItemRole).value<ScaneOuputObjectPtr>()->fileSize();
+    const auto filled = [](const char *key, qint64 bytes) {
+        return LanguageSetting::localizedString(QString::fromLatin1(key)).replace("%@", CommonFunction::getSizeString(bytes));
+    };
+    EXPECT_EQ(logged, filled("%@ removed", caches.goneBytes()) + "\n" + filled("%@ stayed", stayed));
     const QString why = LanguageSetting::localizedString(QString::fromUtf8(c.why));
     if (language != "en") {
         EXPECT_NE(why, QString::fromUtf8(c.why)) << "no translation of the reason";
