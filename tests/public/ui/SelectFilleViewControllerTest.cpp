@@ -418,6 +418,8 @@ TEST_F(SelectFilleTest, TheListButtonsKeepRoomAroundTheirTitlesInEveryLanguage)
 {
     for (const char *code : {"en", "ja", "zh-Hans"}) {
         SCOPED_TRACE(code);
+        // Each language's page starts from no saved list.
+        UserDefaults::standard().clear();
         UserDefaults::standard().setValue("LanguageSetting", QString::fromLatin1(code));
         ToolPage page;
         page.show();
