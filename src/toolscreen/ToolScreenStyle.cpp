@@ -9,6 +9,7 @@
 #include "public/LanguageSetting.h"
 #include "public/ui/FontMapping.h"
 #include "public/ui/ImageButton.h"
+#include "public/ui/ImageDrawing.h"
 #include "public/ui/IndexButton.h"
 #include "public/ui/NamedImage.h"
 #include "public/ui/ViewTag.h"
@@ -23,29 +24,6 @@ TextStyle completed(TextStyle style, const QFont &font, const QColor &color)
     if (!style.color)
         style = style.withColor(color);
     return style;
-}
-
-// The pill image drawn over `width` points: its rounded ends as they are,
-// its middle stretched between them.
-QPixmap widenedPill(const QPixmap &pill, int width)
-{
-    const qreal ratio = pill.devicePixelRatio();
-    const QSize points = pill.deviceIndependentSize().toSize();
-    if (pill.isNull() || width <= points.width())
-        return pill;
-    QPixmap wide(QSize(width, points.height()) * ratio);
-    wide.setDevicePixelRatio(ratio);
-    wide.fill(Qt::transparent);
-    QPainter painter(&wide);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const int cap = qMin(points.height() / 2 + 1, points.width() / 2);
-    const int middle = points.width() - 2 * cap;
-    const auto px = [ratio](qreal value) { return value * ratio; };
-    painter.drawPixmap(QRectF(0, 0, cap, points.height()), pill, QRectF(0, 0, px(cap), px(points.height())));
-    painter.drawPixmap(QRectF(cap, 0, width - 2 * cap, points.height()), pill, QRectF(px(cap), 0, px(middle), px(points.height())));
-    painter.drawPixmap(
-        QRectF(width - cap, 0, cap, points.height()), pill, QRectF(px(points.width() - cap), 0, px(cap), px(points.height())));
-    return wide;
 }
 
 } // namespace
@@ -149,8 +127,8 @@ ImageButton *ToolScreenStyle::makeSecondaryButton(QWidget *parent)
 void ToolScreenStyle::setSecondaryWidth(ImageButton *button, int width)
 {
     button->setFixedWidth(width);
-    button->setImage(widenedPill(NamedImage::pixmap(QStringLiteral("bottom-button-secondary")), width));
-    button->setAlternateImage(widenedPill(NamedImage::pixmap(QStringLiteral("bottom-button-secondary-click")), width));
+    button->setImage(ImageDrawing::widened(NamedImage::pixmap(QStringLiteral("bottom-button-secondary")), width));
+    button->setAlternateImage(ImageDrawing::widened(NamedImage::pixmap(QStringLiteral("bottom-button-secondary-click")), width));
 }
 
 void ToolScreenStyle::widenToTitle(ImageButton *button)
@@ -159,8 +137,8 @@ void ToolScreenStyle::widenToTitle(ImageButton *button)
     if (needed > button->width())
         button->setFixedWidth(needed);
     // The pill grows with the button, so a long title stays inside its outline.
-    button->setImage(widenedPill(button->image(), button->width()));
-    button->setAlternateImage(widenedPill(button->alternateImage(), button->width()));
+    button->setImage(ImageDrawing::widened(button->image(), button->width()));
+    button->setAlternateImage(ImageDrawing::widened(button->alternateImage(), button->width()));
 }
 
 ImageButton *ToolScreenStyle::makeImageButton(QWidget *parent, const QString &image, const QString &pressedImage)

@@ -3,6 +3,7 @@
 #include "public/ui/ImageButton.h"
 #include "public/ui/NamedImage.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QHash>
 #include <QImage>
@@ -87,9 +88,11 @@ namespace {
 
 // The pixels of the part of `widget` that shows (a parent may cut it);
 // empty when too little of it shows to judge.
-QRect shownPixels(const QWidget *window, const QWidget *widget)
+QRect shownPixels(const QWidget *window, const QWidget *widget, const QRect &part = QRect())
 {
     QRect shown(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    if (!part.isNull())
+        shown &= part.translated(shown.topLeft());
     for (const QWidget *up = widget->parentWidget(); up && up != window; up = up->parentWidget())
         shown &= QRect(up->mapTo(window, QPoint(0, 0)), up->size());
     if (shown.width() < 4 || shown.height() < 4)
@@ -118,10 +121,10 @@ QList<Faint> faintTexts(QWidget *window, const QWidget *root, double minimum)
     return faint;
 }
 
-double ratioOf(QWidget *window, const QWidget *widget)
+double ratioOf(QWidget *window, const QWidget *widget, const QRect &part)
 {
     QTest::qWait(30);
-    const QRect pixels = shownPixels(window, widget);
+    const QRect pixels = shownPixels(window, widget, part);
     return pixels.isEmpty() ? 0 : ratio(window->grab().toImage(), pixels);
 }
 
@@ -168,12 +171,33 @@ int expectPillTitlesReadable(QWidget *window, const QWidget *root, const QString
     return judged;
 }
 
+namespace {
+
+void reportFaint(const QString &where, const Faint &f, double minimum)
+{
+    ADD_FAILURE() << where.toStdString() << ": \"" << f.text.toStdString() << "\" in " << f.widget.toStdString() << " has a contrast of "
+                  << f.ratio << ", below " << minimum;
+}
+
+} // namespace
+
+void expectReadableOnButton(QWidget *window, QAbstractButton *button, const QString &where, double minimum)
+{
+    ASSERT_TRUE(button->isVisibleTo(window)) << where.toStdString() << ": the button does not show";
+    ASSERT_FALSE(button->findChildren<QLabel *>().isEmpty()) << where.toStdString() << ": no label on the button";
+    QTest::mouseMove(button, button->rect().center());
+    for (const bool pressed : {false, true}) {
+        button->setDown(pressed);
+        for (const Faint &f : faintTexts(window, button, minimum))
+            reportFaint(pressed ? where + QStringLiteral(" (pressed)") : where, f, minimum);
+    }
+    button->setDown(false);
+}
+
 void expectReadable(QWidget *window, const QWidget *root, const QString &where, double minimum)
 {
-    for (const Faint &f : faintTexts(window, root, minimum)) {
-        ADD_FAILURE() << where.toStdString() << ": \"" << f.text.toStdString() << "\" in " << f.widget.toStdString()
-                      << " has a contrast of " << f.ratio << ", below " << minimum;
-    }
+    for (const Faint &f : faintTexts(window, root, minimum))
+        reportFaint(where, f, minimum);
 }
 
 } // namespace TextContrast

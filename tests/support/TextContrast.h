@@ -4,6 +4,7 @@
 #include <QPalette>
 #include <QString>
 
+class QAbstractButton;
 class QImage;
 class QRect;
 class QWidget;
@@ -48,8 +49,14 @@ QList<Faint> faintTexts(QWidget *window, const QWidget *root, double minimum);
 void expectReadable(QWidget *window, const QWidget *root, const QString &where, double minimum = 4.5);
 
 // The ratio of one shown widget whose text is not a label's (a button's
-// title), judged the same way; 0 when it does not show.
-double ratioOf(QWidget *window, const QWidget *widget);
+// title), judged the same way; 0 when it does not show. A non-empty `part`
+// (in the widget's coordinates) judges only that part, the title beside an
+// icon say.
+double ratioOf(QWidget *window, const QWidget *widget, const QRect &part = QRect());
+
+// The labels drawn on a button (a pill that says its mode, say) read on it
+// with the pointer over it, at rest and pressed.
+void expectReadableOnButton(QWidget *window, QAbstractButton *button, const QString &where, double minimum = 4.5);
 
 // The titles of the shown, enabled image buttons under `root` drawn on the
 // pill image named `pill` (as it is or stretched to the title), each judged

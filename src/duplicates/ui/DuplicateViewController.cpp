@@ -164,6 +164,9 @@ void DuplicateViewController::buildResultsPage()
     m_removeTypeText = ToolScreenStyle::makeLabel(m_removeSettingButton);
     m_removeTypeText->setObjectName(QStringLiteral("removeTypeText"));
     m_removeTypeText->setAlignment(Qt::AlignCenter);
+    // Inside a button a label would draw with the button's text role, the
+    // desktop's dark ink; it draws with the window text its mode sets.
+    m_removeTypeText->setForegroundRole(QPalette::WindowText);
     m_removeTypeText->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_removeSettingMenu = new QMenu(m_page);
     m_trashAction = m_removeSettingMenu->addAction(MenuText::label(localized("Move to Trash")));

@@ -217,7 +217,13 @@ void OldViewController::buildResultsPage()
     m_removeSettingButton->setIconSize(QSize(16, 16));
     m_removeSettingButton->setAutoRaise(true);
     m_removeSettingButton->setCursor(Qt::PointingHandCursor);
-    m_removeSettingButton->setStyleSheet(QStringLiteral("QToolButton { color: rgb(239, 239, 239); padding: 2px 6px; }"));
+    // The whole look, hovered and open too: a style sheet that sets only the
+    // text colour leaves the desktop's light hover panel under a light text.
+    m_removeSettingButton->setStyleSheet(
+        QStringLiteral("QToolButton { color: rgb(239, 239, 239); background: transparent; border: 1px solid transparent;"
+                       " border-radius: 4px; padding: 2px 6px; }"
+                       "QToolButton:hover, QToolButton:pressed, QToolButton:open { background: rgb(74, 74, 84);"
+                       " border-color: rgb(96, 96, 108); }"));
     m_removeSettingMenu = new QMenu(m_removeSettingButton);
     m_removeSettingMenu->setObjectName(QStringLiteral("removeSettingMenu"));
     auto *modes = new QActionGroup(m_removeSettingMenu);

@@ -635,13 +635,16 @@ void OneScanVC::showSummary(const OneScanResults &results, bool checkedMode)
         const AttributedText::Font sentence{QStringLiteral("Helvetica Neue Light"), 15, 300};
         AttributedText text = StringAddition::getAttrStr2(
             message.text, message.part1, message.part2, AttributedText::Color{0.941176, 0.941176, 0.941176, 1}, sentence);
-        // One font for the whole sentence: its figures stand out by colour only.
+        // One font for the whole sentence: its figures stand out by colour
+        // only. The rest takes the checked sentence's ink, not the desktop's.
+        const QColor ink = ToolScreenStyle::textColor();
         for (const AttributedText::Run &run : text.runs()) {
-            if (!run.attributes.font) {
-                AttributedText::Attributes attributes = run.attributes;
+            AttributedText::Attributes attributes = run.attributes;
+            if (!attributes.font)
                 attributes.font = sentence;
-                text.setAttributes(run.start, run.length, attributes);
-            }
+            if (!attributes.color)
+                attributes.color = AttributedText::Color{ink.redF(), ink.greenF(), ink.blueF(), 1};
+            text.setAttributes(run.start, run.length, attributes);
         }
         ToolScreenStyle::setAttributedText(m_totalCountLabel, text);
     }

@@ -146,6 +146,9 @@ void PhotoSweepPages::buildResultsPage(PhotoSweepVC &vc)
     vc.m_removeTypeText = ToolScreenStyle::makeLabel(vc.m_removeSettingButton);
     vc.m_removeTypeText->setObjectName(QStringLiteral("removeTypeText"));
     vc.m_removeTypeText->setAlignment(Qt::AlignCenter);
+    // Inside a button a label would draw with the button's text role, the
+    // desktop's dark ink; it draws with the window text its mode sets.
+    vc.m_removeTypeText->setForegroundRole(QPalette::WindowText);
     vc.m_removeSettingMenu = new QMenu(vc.m_page);
     vc.m_trashAction = vc.m_removeSettingMenu->addAction(ToolScreenStyle::localized("Move to Trash"));
     vc.m_immediateAction = vc.m_removeSettingMenu->addAction(ToolScreenStyle::localized("Remove Immediately"));

@@ -568,7 +568,8 @@ void PhotoSweepVC::applyRemoveMode(bool immediately)
     palette.setColor(QPalette::WindowText, ToolScreenStyle::titleColor());
     m_removeTypeText->setPalette(palette);
     const int needed = m_removeTypeText->fontMetrics().horizontalAdvance(text) + 60;
-    m_removeSettingButton->setFixedWidth(qMax(120, needed));
+    // The pill grows with the button: the icon stays inside its round end.
+    ToolScreenStyle::setSecondaryWidth(m_removeSettingButton, qMax(120, needed));
     if (m_page)
         layoutPage();
 }

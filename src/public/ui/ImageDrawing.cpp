@@ -61,3 +61,24 @@ QRectF ImageDrawing::fitted(const QRectF &rect, const QSizeF &imageSize)
         size.scale(rect.size(), Qt::KeepAspectRatio);
     return QRectF(QPointF(rect.center().x() - size.width() / 2, rect.center().y() - size.height() / 2), size);
 }
+
+QPixmap ImageDrawing::widened(const QPixmap &image, int width)
+{
+    const qreal ratio = image.devicePixelRatio();
+    const QSize points = image.deviceIndependentSize().toSize();
+    if (image.isNull() || width <= points.width())
+        return image;
+    QPixmap wide(QSize(width, points.height()) * ratio);
+    wide.setDevicePixelRatio(ratio);
+    wide.fill(Qt::transparent);
+    QPainter painter(&wide);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const int cap = qMin(points.height() / 2 + 1, points.width() / 2);
+    const int middle = points.width() - 2 * cap;
+    const auto px = [ratio](qreal value) { return value * ratio; };
+    painter.drawPixmap(QRectF(0, 0, cap, points.height()), image, QRectF(0, 0, px(cap), px(points.height())));
+    painter.drawPixmap(QRectF(cap, 0, width - 2 * cap, points.height()), image, QRectF(px(cap), 0, px(middle), px(points.height())));
+    painter.drawPixmap(
+        QRectF(width - cap, 0, cap, points.height()), image, QRectF(px(points.width() - cap), 0, px(cap), px(points.height())));
+    return wide;
+}

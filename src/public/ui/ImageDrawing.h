@@ -21,6 +21,9 @@ public:
     // Left image over the first `capWidth`, middle stretched between, right over the last `capWidth`.
     static void threeSlice(
         QPainter &painter, const QRectF &rect, const QString &left, const QString &mid, const QString &right, qreal capWidth);
+    // The image drawn over `width` points: its rounded ends as they are, its
+    // middle stretched between them; as it is when already that wide.
+    static QPixmap widened(const QPixmap &image, int width);
     // The image scaled down (never up) to fit the rectangle, keeping its proportions, centred.
     static QRectF fitted(const QRectF &rect, const QSizeF &imageSize);
 };

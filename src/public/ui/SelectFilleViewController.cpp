@@ -26,6 +26,7 @@
 #include "public/ui/FontMapping.h"
 #include "public/ui/HomeFloderViewController.h"
 #include "public/ui/ImageButton.h"
+#include "public/ui/ImageDrawing.h"
 #include "public/ui/ImageView.h"
 #include "public/ui/NamedImage.h"
 #include "public/ui/OpacityEffect.h"
@@ -128,6 +129,14 @@ ImageButton *textButton(QWidget *parent, const QString &objectName, const QStrin
     button->setAlternateImage(NamedImage::pixmap(QStringLiteral("fileselect-button-click")));
     button->setCursor(Qt::PointingHandCursor);
     StyleTable::apply(button, title, StyleTable::label(LabelStyle::ButtonTitleWithFont).withFont(font));
+    // The frame's width at least, wider where a title needs room on either
+    // side of it ("リストを消去"); the frame grows with the button.
+    const int titleMargin = 12;
+    const int width
+        = qMax(qRound(button->image().deviceIndependentSize().width()), button->fontMetrics().horizontalAdvance(title) + 2 * titleMargin);
+    button->resize(width, 26);
+    button->setImage(ImageDrawing::widened(button->image(), width));
+    button->setAlternateImage(ImageDrawing::widened(button->alternateImage(), width));
     return button;
 }
 
@@ -404,9 +413,11 @@ void SelectFilleViewController::layoutParts()
     m_downView->setGeometry(down);
     m_lineView->setGeometry(0, down.y() - 5, listWidth, 1);
     m_pathLabel->setGeometry(0, down.y(), listWidth, 22);
-    m_addFileText->setGeometry(0, 0, listWidth - 200, 30);
-    m_addButton->setGeometry(listWidth - 190, 2, 84, 26);
-    m_selectListButton->setGeometry(listWidth - 96, 2, 96, 26);
+    const int clearX = listWidth - m_selectListButton->width();
+    const int addX = clearX - 10 - m_addButton->width();
+    m_addFileText->setGeometry(0, 0, addX - 10, 30);
+    m_addButton->setGeometry(addX, 2, m_addButton->width(), 26);
+    m_selectListButton->setGeometry(clearX, 2, m_selectListButton->width(), 26);
 
     const QRect band(margin, h - bandHeight + 2, w - 2 * margin, bandHeight - 6);
     m_myScanView->setGeometry(band);
@@ -417,8 +428,8 @@ void SelectFilleViewController::layoutParts()
     m_resultView->setGeometry(band);
     const int inset = 12;
     m_sizeText->setGeometry(inset, 2, 180, 34);
-    m_sizeText2->setGeometry(inset + 180, 2, band.width() - 2 * inset - 180 - 100, 34);
-    m_detailButton->setGeometry(band.width() - inset - 90, 6, 90, 26);
+    m_sizeText2->setGeometry(inset + 180, 2, band.width() - 2 * inset - 180 - 10 - m_detailButton->width(), 34);
+    m_detailButton->setGeometry(band.width() - inset - m_detailButton->width(), 6, m_detailButton->width(), 26);
     m_detailText->setGeometry(inset, 36, band.width() - 2 * inset, 14);
 }
 

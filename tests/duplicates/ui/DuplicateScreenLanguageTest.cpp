@@ -56,11 +56,14 @@ protected:
         hoverCopy(browser, 0);
         TextFit::expectFitsWhenSettled(delegate->window(), "duplicates results, " + code);
         expectWholeHeader(code);
+        TextContrast::expectReadableOnButton(delegate->window(), screen()->removeSettingButton(), "duplicates remove mode, " + code);
         saveScreenshot("duplicates-results-" + code + ".png");
         // The longer remove mode leaves the header less room: still whole.
         screen()->onRemoveImmeddiate();
         TextFit::expectFitsWhenSettled(delegate->window(), "duplicates results, removing at once, " + code);
         expectWholeHeader(code);
+        TextContrast::expectReadableOnButton(
+            delegate->window(), screen()->removeSettingButton(), "duplicates remove mode, removing at once, " + code);
         saveScreenshot("duplicates-results-immediately-" + code + ".png");
         screen()->onRemoveTrash();
 

@@ -1,5 +1,9 @@
 #include <QCheckBox>
+#include <QEnterEvent>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 #include "OldScreenFixture.h"
 #include "large-old/OldFileScan.h"
@@ -59,6 +63,7 @@ protected:
         TextContrast::expectPillTitlesReadable(
             delegate->window(), delegate->window(), "bottom-button-secondary", "large and old results, " + code);
         saveScreenshot("old-results-size-" + code + ".png");
+        expectModeButtonReadable(code);
         painter.expectNone("browsing");
 
         GatedRemover gated;
@@ -76,6 +81,47 @@ protected:
         TextFit::expectFits(delegate->window(), "large and old log, " + code);
         saveScreenshot("old-log-" + code + ".png");
         painter.expectNone("removing");
+    }
+
+    // The remove-mode button's title reads in both modes at rest, under the
+    // pointer, and once its menu closed, with the pointer on it or gone.
+    void expectModeButtonReadable(const QString &code)
+    {
+        TextContrast::LightDesktop desktop;
+        QWidget *window = delegate->window();
+        QToolButton *mode = screen()->removeSettingButton();
+        QMenu *menu = screen()->removeSettingMenu();
+        ASSERT_TRUE(mode->isVisible());
+        const auto title = [mode] {
+            const int icon = mode->iconSize().width() + 10;
+            return QRect(icon, 0, mode->width() - icon, mode->height());
+        };
+        const auto pointAt = [window](QWidget *widget, QPoint at) {
+            QTest::mouseMove(widget, at);
+            QCoreApplication::processEvents();
+            if (widget != window) {
+                QEnterEvent enter(at, widget->mapTo(window, at), widget->mapToGlobal(at));
+                QCoreApplication::sendEvent(widget, &enter);
+            }
+            QCoreApplication::processEvents();
+        };
+        for (QAction *choice : {menu->actions().value(1), menu->actions().value(0)}) {
+            ASSERT_NE(choice, nullptr);
+            choice->trigger();
+            const QString where = "large and old mode button, " + choice->text() + ", " + code;
+            pointAt(window, QPoint(2, 2));
+            EXPECT_GE(TextContrast::ratioOf(window, mode, title()), 4.5) << where.toStdString() << ", at rest";
+            pointAt(mode, mode->rect().center());
+            EXPECT_TRUE(mode->underMouse()) << where.toStdString();
+            EXPECT_GE(TextContrast::ratioOf(window, mode, title()), 4.5) << where.toStdString() << ", under the pointer";
+            saveScreenshot("old-mode-hovered-" + QString::number(menu->actions().indexOf(choice)) + "-" + code + ".png");
+            QTimer::singleShot(100, menu, &QMenu::close);
+            QTest::mouseClick(mode, Qt::LeftButton, Qt::NoModifier, mode->rect().center());
+            ASSERT_TRUE(waitFor([menu] { return !menu->isVisible(); }));
+            EXPECT_GE(TextContrast::ratioOf(window, mode, title()), 4.5) << where.toStdString() << ", its menu closed";
+            pointAt(window, QPoint(2, 2));
+            EXPECT_GE(TextContrast::ratioOf(window, mode, title()), 4.5) << where.toStdString() << ", its menu closed, the pointer gone";
+        }
     }
 };
 

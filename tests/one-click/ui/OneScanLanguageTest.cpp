@@ -96,3 +96,37 @@ TEST_F(OneScanLanguage, SimplifiedChinese)
 {
     walk("zh-Hans");
 }
+
+// The first result of a session reads on the dark page in both modes, on a
+// light desktop whose text colour would otherwise show through: something
+// pre-checked (the checked count) and nothing pre-checked (the sentence of
+// what to clean by hand).
+TEST_F(OneScanPageTest, TheResultSentenceReadsWhetherSomethingIsPreCheckedOrNot)
+{
+    TextContrast::LightDesktop desktop;
+    const struct
+    {
+        const char *mode;
+        std::array<qint64, 5> checked;
+    } modes[] = {{"pre-checked", {4'200'000, 90'000, 12'000'000, 0, 1}}, {"nothing pre-checked", {0, 0, 0, 0, 0}}};
+    for (const char *code : {"en", "ja", "zh-Hans"}) {
+        for (const auto &mode : modes) {
+            const QString where
+                = QStringLiteral("one-click results, %1, %2").arg(QString::fromLatin1(mode.mode), QString::fromLatin1(code));
+            SCOPED_TRACE(where.toStdString());
+            UserDefaults::standard().setValue("LanguageSetting", QString::fromLatin1(code));
+            engines->checked = mode.checked;
+            engines->all = {9'000'000, 90'000, 30'000'000, 272'600'000, 4};
+            makePage();
+            scan();
+            const QLabel *sentence = page->totalCountLabel();
+            ASSERT_TRUE(sentence->isVisible());
+            ASSERT_FALSE(sentence->text().isEmpty());
+            TextContrast::expectReadable(page.get(), page->resultView(), where);
+            TextFit::expectFits(page.get(), where);
+            saveScreenshot(QStringLiteral("oneclick-sentence-%1-%2.png")
+                               .arg(QString::fromLatin1(mode.mode).replace(QLatin1Char(' '), QLatin1Char('-')), QString::fromLatin1(code)));
+            page.reset();
+        }
+    }
+}

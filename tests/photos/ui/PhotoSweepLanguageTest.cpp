@@ -1,4 +1,5 @@
 #include <QLabel>
+#include <QLineF>
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
@@ -74,6 +75,7 @@ protected:
         saveScreenshot("photos-results-" + code + ".png");
         screen()->setSelectString(QString(), nullptr);
         TextFit::expectFits(delegate->window(), "photos results selection, " + code);
+        expectRemoveModeReadable(code);
 
         SlowRemover remover;
         FileRemover::setInstance(&remover);
@@ -98,6 +100,31 @@ protected:
         TextFit::expectFits(delegate->window(), "photos log, " + code);
         saveScreenshot("photos-log-" + code + ".png");
         painter.expectNone("similar photos page");
+    }
+
+    // The remove-mode pill in both modes: drawn over its whole button, its
+    // icon inside the round end, its text readable on it.
+    void expectRemoveModeReadable(const QString &code)
+    {
+        TextContrast::LightDesktop desktop;
+        ImageButton *pill = screen()->removeSettingButton();
+        const auto *icon = pill->findChild<QWidget *>(QStringLiteral("trashButtonImage"));
+        ASSERT_NE(icon, nullptr);
+        for (const bool immediately : {true, false}) {
+            immediately ? screen()->onRemoveImmeddiate() : screen()->onRemoveTrash();
+            const QString where = QStringLiteral("photos remove mode, %1, %2").arg(immediately ? "removing at once" : "to the trash", code);
+            SCOPED_TRACE(where.toStdString());
+            EXPECT_EQ(qRound(pill->image().deviceIndependentSize().width()), pill->width());
+            const qreal r = pill->height() / 2.0;
+            const QRectF drawn(icon->geometry());
+            for (const QPointF corner : {drawn.topLeft(), drawn.bottomLeft(), drawn.topRight(), drawn.bottomRight()}) {
+                const qreal x = qBound(r, corner.x(), pill->width() - r);
+                EXPECT_LE(QLineF(corner, QPointF(x, r)).length(), r)
+                    << "the icon crosses the pill's edge at " << corner.x() << "," << corner.y();
+            }
+            TextContrast::expectReadableOnButton(delegate->window(), pill, where);
+            saveScreenshot(QStringLiteral("photos-remove-mode-%1-%2.png").arg(immediately ? "immediately" : "trash", code));
+        }
     }
 
     // The report after a clean that left a photo edited since the scan: its

@@ -25,6 +25,7 @@
 #include "support/PainterWarnings.h"
 #include "support/TestEnvironment.h"
 #include "support/TextContrast.h"
+#include "support/TextFit.h"
 
 namespace {
 
@@ -408,6 +409,33 @@ TEST_F(SelectFilleTest, TheTextsReadOnADarkPageAndOnALightOne)
         EXPECT_TRUE(m_page.panel->rect().contains(dropArea));
         EXPECT_LE(dropArea.bottom(), m_page.panel->scanView()->y());
         EXPECT_TRUE(DropSimulator::drop(m_page.panel->folderVC()->dragView(), {folder("Movies")}));
+    }
+}
+
+// The list's buttons keep room on either side of their titles inside their
+// frames in every language: "リストを消去" once touched both edges.
+TEST_F(SelectFilleTest, TheListButtonsKeepRoomAroundTheirTitlesInEveryLanguage)
+{
+    for (const char *code : {"en", "ja", "zh-Hans"}) {
+        SCOPED_TRACE(code);
+        // Each language's page starts from no saved list.
+        UserDefaults::standard().clear();
+        UserDefaults::standard().setValue("LanguageSetting", QString::fromLatin1(code));
+        ToolPage page;
+        page.show();
+        ASSERT_TRUE(DropSimulator::drop(page.panel->dragView(), {folder("Music")}));
+        for (const char *name : {"addButton", "selectListButton"}) {
+            const ImageButton *button = page.panel->findChild<ImageButton *>(name);
+            ASSERT_NE(button, nullptr);
+            ASSERT_TRUE(button->isVisible()) << name;
+            const int frame = qMin(qRound(button->image().deviceIndependentSize().width()), button->width());
+            const int title = button->fontMetrics().horizontalAdvance(button->text());
+            EXPECT_GE(frame - title, 2 * 8) << name << " \"" << button->text().toStdString() << "\" is " << title << " wide in a frame of "
+                                            << frame;
+        }
+        TextFit::expectFits(&page, QStringLiteral("the list's buttons, %1").arg(QString::fromLatin1(code)));
+        page.grab().save(
+            TestEnvironment::artifactDir() + QStringLiteral("/SelectFilleViewController-buttons-%1.png").arg(QString::fromLatin1(code)));
     }
 }
 
