@@ -344,12 +344,27 @@ void exchangeBack(int folder, const QByteArray &name, const Private &fresh, cons
         if (::fstatat(folder, name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(now, made)) {
             if (!asMade.changeFrom(ScannedIdentity::fromStat(now)).isEmpty())
                 break;
-            RemovalStep::reached(RemovalStep::Step::Undoing);
-            if (::renameat2(folder, fresh.name.constData(), folder, name.constData(), RENAME_EXCHANGE) == 0
-                && ::fstatat(folder, fresh.name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && !sameFile(now, made)) {
-                ::renameat2(folder, fresh.name.constData(), folder, name.constData(), RENAME_EXCHANGE);
-                break;
+            // Held so that a save over the name (which unlinks the new file)
+            // can be told from a program only moving names around.
+            const int newFile = ::openat(folder, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+            if (newFile < 0)
+                continue;
+            struct stat held;
+            if (::fstat(newFile, &held) != 0 || !sameFile(held, made)) {
+                ::close(newFile);
+                continue;
             }
+            RemovalStep::reached(RemovalStep::Step::Undoing);
+            bool saved = false;
+            if (::renameat2(folder, fresh.name.constData(), folder, name.constData(), RENAME_EXCHANGE) == 0
+                && ::fstatat(folder, fresh.name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && !sameFile(now, made)
+                && ::fstat(newFile, &held) == 0 && held.st_nlink == 0) {
+                ::renameat2(folder, fresh.name.constData(), folder, name.constData(), RENAME_EXCHANGE);
+                saved = true;
+            }
+            ::close(newFile);
+            if (saved)
+                break;
             continue;
         }
         std::this_thread::sleep_for(std::chrono::microseconds(50));

@@ -82,7 +82,9 @@ QModelIndex PrivacyItemModel::indexOf(const ScaneOuputObject *item) const
     if (found != m_groups.cend())
         return createIndex(found->row, 0, const_cast<ScaneOuputObject *>(found->parent));
     // A leaf: looked for among the rows of the groups placed so far.
-    for (const ScaneOuputObject *parent : m_groups.keys() << nullptr) {
+    QList<const ScaneOuputObject *> parents = m_groups.keys();
+    parents.append(nullptr);
+    for (const ScaneOuputObject *parent : parents) {
         const ScaneOuputObjectList &items = childrenOf(parent);
         for (int row = 0; row < items.size(); ++row) {
             if (items.at(row).get() == item)

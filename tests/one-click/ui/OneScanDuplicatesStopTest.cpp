@@ -1,5 +1,6 @@
 #include <QLabel>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -92,8 +93,11 @@ TEST_P(OneScanDuplicatesStopTest, AStopDuringTheGroupingSaysStoppedWithinASecond
     ASSERT_TRUE(waitFor([page] { return !page->isScanRunning() && page->resultView()->isVisible(); }, 60000)) << "the scan never ended";
 
     const QString stopped = LanguageSetting::localizedString(QStringLiteral("Scan Stopped"));
-    EXPECT_TRUE(page->stoppedLabel()->isVisible());
-    EXPECT_EQ(page->stoppedLabel()->text(), stopped);
+    // Nothing is pre-checked among duplicates: the page's title says it,
+    // where a pre-checked result says it in the note below the total.
+    const bool said = (page->stoppedLabel()->isVisible() && page->stoppedLabel()->text() == stopped)
+        || QTextDocumentFragment::fromHtml(page->totalSize()->text()).toPlainText().contains(stopped);
+    EXPECT_TRUE(said) << "the page does not say the scan stopped";
     EXPECT_TRUE(notifier.delivered.isEmpty()) << "a notice after the Stop";
     TextFit::expectFits(page, "one-click page stopped in the duplicates grouping, " + code());
     saveScreenshot("oneclick-stopped-in-duplicates-grouping-" + code() + ".png");

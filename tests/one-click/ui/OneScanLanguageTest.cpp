@@ -122,7 +122,9 @@ TEST_F(OneScanPageTest, TheResultSentenceReadsWhetherSomethingIsPreCheckedOrNot)
             const QLabel *sentence = page->totalCountLabel();
             ASSERT_TRUE(sentence->isVisible());
             ASSERT_FALSE(sentence->text().isEmpty());
-            TextContrast::expectReadable(page.get(), page->resultView(), where);
+            EXPECT_GE(TextContrast::ratioOf(page.get(), sentence), 4.5) << sentence->text().toStdString();
+            // The total's 37-point figure is a heading: 3:1 is its bar.
+            TextContrast::expectReadable(page.get(), page->resultView(), where, 3.0);
             TextFit::expectFits(page.get(), where);
             saveScreenshot(QStringLiteral("oneclick-sentence-%1-%2.png")
                                .arg(QString::fromLatin1(mode.mode).replace(QLatin1Char(' '), QLatin1Char('-')), QString::fromLatin1(code)));
