@@ -6,7 +6,9 @@
 //           row after each tick (what each click cost before), printing the
 //           time per tick, the ratio, and whether both agree after each tick;
 //   screen: the history list offscreen, the day opened, a visit's box, the
-//           day's box and the check-all box clicked, each to its repaint.
+//           day's box and the check-all box clicked, each to its repaint;
+//           the progress page's steps at the scan's end and the clean's
+//           start (its rows and the clean lines made), each to its repaint.
 //
 //   QT_QPA_PLATFORM=offscreen privacy_ticks_bench [visits]
 //
@@ -24,6 +26,7 @@
 #include "browser/BroswerManager.h"
 #include "browser/PrivacyCheckTally.h"
 #include "browser/ui/BrowserDetailFileViewController.h"
+#include "browser/ui/BrowserScanProgressViewController.h"
 #include "browser/ui/PrivacyItemModel.h"
 #include "public/ui/ImageButton.h"
 #include "support/BenchHome.h"
@@ -134,6 +137,28 @@ int main(int argc, char **argv)
     std::printf("a visit's tick: kept counts %.4f ms, full recount (peer) %.2f ms, ratio kept / recount %.5f; %s\n", kept, peer,
         kept / peer, agree ? "both agree" : "THEY DIFFER");
     record("engine tick of a visit", kept, 1);
+
+    // ---- Screen: the progress page at the scan's end and the clean's start ----
+    BrowserScanProgressViewController progress;
+    progress.resize(620, 520);
+    progress.show();
+    progress.startScan();
+    QApplication::processEvents();
+    record("scan's end (rows and totals)", timed([&progress] {
+        for (int module = 0; module < BroswerManager::kModuleCount; ++module)
+            progress.updateModuleSize(module);
+        progress.endScan(false);
+    }),
+        250);
+    record("clean's start (clean lines)", timed([&progress, &engine] {
+        engine.createCleanData();
+        const int total = engine.cookieCount() + engine.historyCount() + engine.topsiteCount() + engine.cacheCount() + engine.sessionCount()
+            + engine.riskyCookieCount();
+        progress.startClean();
+        if (total < 0 || engine.cleanData().isEmpty())
+            std::printf("no clean line was made\n");
+    }),
+        250);
 
     // ---- Screen: the history list offscreen ----
     BrowserDetailFileViewController pane;

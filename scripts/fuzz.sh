@@ -55,7 +55,7 @@ for target in "${targets[@]}"; do
     failed+=("$target")
     tail -n 40 "$build_dir/$target.log"
   else
-    grep -E "^(Done|stat::number_of_executed_units)" "$build_dir/$target.log" | tail -n 1 || true
+    grep -aE "^(Done|stat::number_of_executed_units)" "$build_dir/$target.log" | tail -n 1 || true
   fi
 done
 

@@ -778,6 +778,7 @@ bool ItunesScanner::removeLeaf(const ScaneOuputObjectPtr &leaf, const CleanDataL
     QString why;
     const bool gone = !path.isEmpty() && FileRemover::instance().removeScanned(path, leaf->scanned(), &why);
     qint64 went = leaf->fileSize();
+    qint64 left = 0;
     if (gone) {
         result.setTotleSize(result.totleSize() + went);
         result.setFileCount(result.fileCount() + 1);
@@ -791,13 +792,17 @@ bool ItunesScanner::removeLeaf(const ScaneOuputObjectPtr &leaf, const CleanDataL
             path, leaf->scanned(), leaf->fileSize(), [](int folder) { return JunkFolderWalk::directorySizeAt(folder); });
         leaf->setFileSize(measure.left);
         went = measure.went;
+        left = measure.left;
         result.setTotleSize(result.totleSize() + went);
     }
     for (const CleanDataPtr &row : rows) {
         if (row->obj().value<ScaneOuputObjectPtr>() == leaf) {
             row->setSize(went);
-            if (!gone)
+            if (!gone) {
+                // Its log line says both what went and what stayed.
+                row->setWhatWent(went, left);
                 row->setFailed(true);
+            }
             row->setFinish(true);
             break;
         }

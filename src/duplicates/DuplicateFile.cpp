@@ -579,7 +579,7 @@ CleanResultPtr DuplicateFile::clear()
             } else {
                 result->setFileCount(result->fileCount() + 1);
                 result->setTotleSize(result->totleSize() + copy->fileSize());
-                outcomes.append(Outcome{copy, Outcome::Removed, QString()});
+                outcomes.append(Outcome{copy, Outcome::Removed, why});
             }
             finishLine(copy, !removed, went);
         }

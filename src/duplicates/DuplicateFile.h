@@ -41,7 +41,8 @@ public:
         enum State { Removed, Kept, Failed };
         DupFileInfoPtr copy;
         State state = Removed;
-        // Why it is still on disk (Kept and Failed).
+        // Why it is still on disk (Kept and Failed); for Removed, what the
+        // Trash's disk did not keep of it, if anything.
         QString reason;
     };
 

@@ -617,6 +617,8 @@ CleanResultPtr OldFileScan::clean()
                 } else {
                     removedSize += file->size();
                     ++removedCount;
+                    // What a Trash on another disk did not keep, shown on its line.
+                    file->setCannotRemoveWhy(why);
                 }
                 if (row)
                     row->setFinish(true);

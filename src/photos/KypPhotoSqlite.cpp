@@ -299,9 +299,10 @@ bool KypPhotoSqlite::deleteImage(const KypPicDataObj &record, sqlite3 *library, 
 
 bool KypPhotoSqlite::inOneTransaction(sqlite3 *db, const std::function<bool()> &deletes) const
 {
-    // IMMEDIATE: a library held by its application is waited on here, before
-    // any delete; then no delete may grow the file.
-    if (run(db, QStringLiteral("BEGIN IMMEDIATE"), {}, m_stop) && SqliteGuard::holdSize(db) && deletes()
+    // EXCLUSIVE: a library held by its application, even only read, is waited
+    // on here, before any delete (a reader would keep the writer's cache from
+    // spilling); then no delete may grow the file.
+    if (run(db, QStringLiteral("BEGIN EXCLUSIVE"), {}, m_stop) && SqliteGuard::holdSize(db) && deletes()
         && run(db, QStringLiteral("COMMIT"), {}, m_stop))
         return true;
     // A failed write (a full disk, a store that would have grown) may have

@@ -45,7 +45,7 @@ QColor SettingsStyle::textColor()
 
 QColor SettingsStyle::secondaryColor()
 {
-    return QColor(120, 120, 132);
+    return QColor(104, 104, 116);
 }
 
 QColor SettingsStyle::disabledColor()

@@ -26,10 +26,10 @@ public:
     static QColor lineColor() { return QColor(74, 74, 84); }
     // Text on the light file list.
     static QColor listTextColor() { return QColor(52, 52, 60); }
-    static QColor listSecondaryColor() { return QColor(128, 128, 140); }
+    static QColor listSecondaryColor() { return QColor(96, 96, 108); }
     static QColor accentColor() { return QColor(74, 220, 191); }
     static QColor shareColor() { return QColor(56, 118, 243); }
-    static QColor sizeBlue() { return QColor(65, 154, 244); }
+    static QColor sizeBlue() { return QColor(90, 170, 250); }
 
     // The visible text of an English key, in the interface language.
     static QString localized(const char *englishKey);

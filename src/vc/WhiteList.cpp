@@ -66,7 +66,7 @@ WhiteList::WhiteList(QWidget *parent)
         SettingsStyle::textColor(), Qt::AlignLeft, true);
     column->addWidget(m_titleLable);
     m_warningText = new QLabel(this);
-    SettingsStyle::setText(m_warningText, localized("Current setting will be effective in the next scan"), 11, QColor(214, 120, 30));
+    SettingsStyle::setText(m_warningText, localized("Current setting will be effective in the next scan"), 11, QColor(170, 85, 10));
     column->addWidget(m_warningText);
     column->addSpacing(10);
 

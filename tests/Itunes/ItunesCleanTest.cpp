@@ -181,6 +181,12 @@ TEST_F(ItunesCleanTest, AFailedRemovalKeepsTheLeafMarked)
     for (const CleanDataPtr &row : rows) {
         EXPECT_TRUE(row->finish());
         EXPECT_EQ(row->failed(), row->path() == m_download1) << row->path().toStdString();
+        // The log line of what stayed says both figures: nothing went, all of it stayed.
+        if (row->path() == m_download1) {
+            EXPECT_EQ(row->size(), 0);
+            EXPECT_EQ(row->sizeLeft(), stayed->fileSize());
+            EXPECT_GT(row->sizeLeft(), 0);
+        }
     }
 }
 
@@ -222,6 +228,7 @@ TEST_F(ItunesCleanTest, ABackupPartlyRemovedCountsWhatWent)
     EXPECT_EQ(result->totleSize(), before.goneBytes());
     EXPECT_EQ(rows.first()->size(), before.goneBytes());
     EXPECT_TRUE(rows.first()->failed());
+    EXPECT_EQ(rows.first()->sizeLeft(), 0);
     EXPECT_EQ(result->fileCount(), 0);
     EXPECT_TRUE(older->canotRemove());
     EXPECT_EQ(older->fileSize(), 0);

@@ -1,11 +1,14 @@
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutex>
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 
 #include "DuplicateTestTree.h"
 #include "browser/BrowserTestSupport.h"
@@ -13,6 +16,7 @@
 #include "platform/FileRemover.h"
 #include "platform/UserDefaults.h"
 #include "support/ChangeSinceScan.h"
+#include "support/ScopedMount.h"
 
 namespace {
 
@@ -160,6 +164,38 @@ TEST_F(DuplicateRemovalTest, TrashUnlessImmediate)
     EXPECT_EQ(m_remover.calls, QStringList{"remove " + path("i0.bin")});
     EXPECT_EQ(result->fileCount(), 1);
     EXPECT_FALSE(QFileInfo::exists(FileRemover::trashPath() + "/i0.bin"));
+}
+
+// A Trash on a disk that keeps no user attributes: the copy moves all the
+// same and its outcome names what was not kept; a copy that carried
+// nothing says nothing.
+TEST_F(DuplicateRemovalTest, AMoveThatDropsAttributesSaysSoInItsOutcome)
+{
+    const ScopedMount trash(ScopedMount::Kind::Ramfs, FileRemover::trashPath());
+    if (!trash.mounted())
+        GTEST_SKIP() << "no file system can be mounted here";
+    const QStringList names{"x0.bin", "x1.bin", "x2.bin"};
+    for (const QString &name : names)
+        write(name, 900, 1);
+    ASSERT_EQ(::setxattr(QFile::encodeName(path("x0.bin")).constData(), "user.tag", "blue", 4, 0), 0);
+    const FileArrayPtr made = group(names, 900);
+    made->objectAtIndex(0)->setIsCheck(true);
+    made->objectAtIndex(1)->setIsCheck(true);
+    m_engine.setData({made});
+    const CleanResultPtr result = clean();
+    EXPECT_EQ(result->fileCount(), 2);
+    EXPECT_TRUE(result->cannotRemovePaths().isEmpty());
+    QHash<QString, QString> notes;
+    for (const DuplicateFile::Outcome &outcome : m_engine.lastOutcomes()) {
+        EXPECT_EQ(outcome.state, DuplicateFile::Outcome::Removed);
+        notes.insert(outcome.copy->path(), outcome.reason);
+    }
+    ASSERT_EQ(notes.size(), 2);
+    EXPECT_TRUE(notes.value(path("x0.bin")).startsWith("the other disk did not keep user.tag"))
+        << notes.value(path("x0.bin")).toStdString();
+    EXPECT_TRUE(notes.value(path("x1.bin")).isEmpty());
+    EXPECT_FALSE(exists("x0.bin"));
+    EXPECT_TRUE(QFileInfo::exists(FileRemover::trashPath() + "/x0.bin"));
 }
 
 TEST_F(DuplicateRemovalTest, ACopyThatStaysIsReportedAndLeavesItsGroup)

@@ -1,9 +1,11 @@
 #include <QDir>
+#include <QFile>
 #include <QSemaphore>
 #include <QSet>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/xattr.h>
 
 #include "large-old/LargeOldFixture.h"
 #include "large-old/OldFileScan.h"
@@ -160,6 +162,30 @@ TEST_F(OldFileCleanTest, CheckedItemsGoToTheTrashWithNameClashesNumbered)
     ASSERT_EQ(month->data().size(), 1);
     EXPECT_EQ(month->data().first()->index(), 0);
     EXPECT_EQ(engine()->data().size(), 5);
+}
+
+// A Trash on a disk that keeps no user attributes: the file moves all the
+// same, and its line names what was not kept; a file that carried nothing
+// says nothing.
+TEST_F(OldFileCleanTest, AMoveThatDropsAttributesSaysSoOnItsLine)
+{
+    const ScopedMount trash(ScopedMount::Kind::Ramfs, FileRemover::trashPath());
+    if (!trash.mounted())
+        GTEST_SKIP() << "no file system can be mounted here";
+    ASSERT_EQ(::setxattr(QFile::encodeName(a).constData(), "user.tag", "blue", 4, 0), 0);
+    runOnWorker([] { OldFileScan::shareOldFileScan()->scanOldFile_New({path("home")}); });
+    check({a, b});
+    const CustomFileInfoPtr tagged = record(a);
+    const CustomFileInfoPtr plain = record(b);
+    engine()->createCleanData();
+    const CleanResultPtr result = clean();
+    EXPECT_EQ(result->fileCount(), 2);
+    EXPECT_TRUE(result->cannotRemovePaths().isEmpty());
+    EXPECT_FALSE(exists(a));
+    EXPECT_TRUE(exists(FileRemover::trashPath() + "/a.mov"));
+    EXPECT_FALSE(tagged->cannotRemoved());
+    EXPECT_TRUE(tagged->cannotRemoveWhy().startsWith("the other disk did not keep user.tag")) << tagged->cannotRemoveWhy().toStdString();
+    EXPECT_TRUE(plain->cannotRemoveWhy().isEmpty()) << plain->cannotRemoveWhy().toStdString();
 }
 
 TEST_F(OldFileCleanTest, RemovedAtOnceWhenTheModeSaysSo)

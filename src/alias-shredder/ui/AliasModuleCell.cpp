@@ -47,7 +47,7 @@ void AliasModuleCell::setCell(bool selected)
         m_checkBox->setEnabled(true);
         m_status->hide();
         QPalette palette = m_count->palette();
-        palette.setColor(QPalette::WindowText, k > 0 ? QColor(202, 202, 202) : QColor(105, 105, 105));
+        palette.setColor(QPalette::WindowText, k > 0 ? QColor(202, 202, 202) : QColor(165, 165, 165));
         m_count->setPalette(palette);
         m_count->setText(ToolScreenStyle::localized("%ld Items").replace(QLatin1String("%ld"), QString::number(k > 0 ? k : n)));
     } else {

@@ -62,7 +62,7 @@ DuplicateCleanProgressViewController::DuplicateCleanProgressViewController(QWidg
     m_stayedText->setObjectName(QStringLiteral("stayedText"));
     m_stayedText->setWordWrap(true);
     m_stayedText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setColor(m_stayedText, QColor(220, 90, 80));
+    setColor(m_stayedText, QColor(236, 134, 118));
     m_stayedText->hide();
 
     m_detailButton = new QPushButton(localized("DETAIL"), this);
@@ -101,11 +101,14 @@ void DuplicateCleanProgressViewController::endClean(qint64 removedBytes, bool st
     m_datas.clear();
     QStringList stayed;
     for (const DuplicateFile::Outcome &outcome : DuplicateFile::shareDuplicateFile()->lastOutcomes()) {
+        const QString name = outcome.copy->path().section(QLatin1Char('/'), -1);
         if (outcome.state == DuplicateFile::Outcome::Removed) {
             m_datas.append(outcome.copy);
+            // Moved to a Trash on another disk that did not keep all it carried.
+            if (!outcome.reason.isEmpty())
+                stayed << QStringLiteral("%1  %2: %3").arg(localized("Moved to Trash"), name, outcome.reason);
             continue;
         }
-        const QString name = outcome.copy->path().section(QLatin1Char('/'), -1);
         const QString state = outcome.state == DuplicateFile::Outcome::Kept ? localized("Kept") : localized("Not removed");
         stayed << QStringLiteral("%1  %2: %3").arg(state, name, localized(outcome.reason.toUtf8().constData()));
     }

@@ -149,8 +149,9 @@ void OldCleanViewController::reloadRows()
     auto *rows = static_cast<QVBoxLayout *>(m_tableView->layout());
     int height = 0;
     for (const CustomFileInfoPtr &file : std::as_const(m_datas)) {
-        // A file the removal left says why on a line of its own.
-        const QString why = !m_isCleaning && file->cannotRemoved() ? LanguageSetting::localizedString(file->cannotRemoveWhy()) : QString();
+        // A file the removal left says why on a line of its own, as does one
+        // moved to a disk that did not keep all it carried.
+        const QString why = !m_isCleaning ? LanguageSetting::localizedString(file->cannotRemoveWhy()) : QString();
         auto *row = new QWidget(m_tableView);
         row->setFixedHeight(why.isEmpty() ? rowHeight : rowHeight + reasonHeight);
         auto *line = new QHBoxLayout(row);

@@ -179,7 +179,7 @@ void OldViewController::buildStartPage()
     m_detailText->setObjectName(QStringLiteral("oldDetailText"));
     m_detailText->setWordWrap(true);
     ToolScreenStyle::label(m_detailText, localized("Review detailed scan to see the particular items Moravel offers to remove"),
-        LabelStyle::KernString2, face("Helvetica Neue Light", 11), ToolScreenStyle::listSecondaryColor());
+        LabelStyle::KernString2, face("Helvetica Neue Light", 11), ToolScreenStyle::secondaryColor());
     complete->addWidget(m_okTitleText);
     complete->addWidget(m_detailText);
     static_cast<QHBoxLayout *>(bar->layout())->addWidget(m_completeBox, 1);
@@ -259,7 +259,7 @@ void OldViewController::buildCleaningPage()
     m_cleanDetail = ToolScreenStyle::makeLabel(cleaning);
     m_cleanDetail->setObjectName(QStringLiteral("oldCleanDetail"));
     ToolScreenStyle::label(m_cleanDetail, localized("Unneeded Old Files Removal"), LabelStyle::KernString2,
-        face("Helvetica Neue Light", 12), ToolScreenStyle::listSecondaryColor());
+        face("Helvetica Neue Light", 12), ToolScreenStyle::secondaryColor());
     heading->addWidget(m_cleanTitle);
     heading->addWidget(m_cleanDetail, 1);
     layout->addLayout(heading);

@@ -93,6 +93,8 @@ void SweepBrowserClean::onClean(SweepImageShowVC &b)
                 outcome.stayed.append({photo->name(), why});
                 continue;
             }
+            if (!why.isEmpty())
+                outcome.notKept.append({photo->name(), why});
             outcome.removed.append(photo);
             outcome.size += bytes;
         }
@@ -186,10 +188,25 @@ void SweepBrowserClean::showCleanReport(SweepImageShowVC &b, const SweepImageSho
         stayed = stayed.mid(0, kShownStayed);
         stayed << QStringLiteral("…");
     }
-    const QString heading = SweepBrowserStyle::localized("Not removed");
-    b.m_reportStayed->setText(stayed.isEmpty() ? QString() : heading + QLatin1Char('\n') + stayed.join(QLatin1Char('\n')));
-    b.m_reportStayed->setToolTip(all);
-    b.m_reportStayed->setVisible(!stayed.isEmpty());
+    QString report
+        = stayed.isEmpty() ? QString() : SweepBrowserStyle::localized("Not removed") + QLatin1Char('\n') + stayed.join(QLatin1Char('\n'));
+    QString tip = all;
+    // A photo moved to a disk that did not keep all it carried says so too.
+    QStringList notKept;
+    for (const auto &[name, what] : outcome.notKept)
+        notKept << QStringLiteral("%1: %2").arg(name, what);
+    if (!notKept.isEmpty()) {
+        const QString heading = SweepBrowserStyle::localized("Moved to Trash");
+        tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + heading + QLatin1Char('\n') + notKept.join(QLatin1Char('\n'));
+        if (notKept.size() > kShownStayed) {
+            notKept = notKept.mid(0, kShownStayed);
+            notKept << QStringLiteral("…");
+        }
+        report += (report.isEmpty() ? QString() : QStringLiteral("\n")) + heading + QLatin1Char('\n') + notKept.join(QLatin1Char('\n'));
+    }
+    b.m_reportStayed->setText(report);
+    b.m_reportStayed->setToolTip(tip);
+    b.m_reportStayed->setVisible(!report.isEmpty());
     b.m_reportCount->setStyleSheet(
         QStringLiteral("color: %1; font-family: 'Helvetica Neue'; font-weight: 300; font-size: 16px;").arg(SweepBrowserStyle::grey(100)));
     const QString sizeText = SweepCommonFunction::sizeToString(size);

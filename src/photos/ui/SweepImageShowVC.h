@@ -234,6 +234,9 @@ private:
         qint64 size = 0;
         // Each photo that stayed: its name and the remover's reason (English).
         QList<QPair<QString, QString>> stayed;
+        // Each photo moved to a Trash on another disk that did not keep all
+        // it carried: its name and what was not kept.
+        QList<QPair<QString, QString>> notKept;
     };
 
     void loadView();

@@ -193,7 +193,7 @@ void SecurityViewController::buildSelectionPage()
     volumLayout->addStretch(1);
     volumLayout->addWidget(SecurityStyle::label(m_virVolumSelectView, localized(kTitle), 18, ToolScreenStyle::listTextColor(), true));
     m_volumWarnText
-        = SecurityStyle::label(m_virVolumSelectView, localized("Selection is not your start volume."), 13, QColor(226, 82, 72), true);
+        = SecurityStyle::label(m_virVolumSelectView, localized("Selection is not your start volume."), 13, QColor(200, 60, 50), true);
     m_volumWarnText->hide();
     volumLayout->addWidget(m_volumWarnText);
     volumLayout->addStretch(1);

@@ -36,7 +36,7 @@ QFont categoryFont()
 }
 QColor categoryColor()
 {
-    return QColor(226, 82, 72);
+    return QColor(200, 60, 50);
 }
 
 class FindingRowDelegate : public QStyledItemDelegate

@@ -34,6 +34,7 @@
 #include "support/PainterWarnings.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
+#include "support/TextContrast.h"
 #include "support/TextFit.h"
 #include "support/ToolScreenTest.h"
 #include "vc/window/MainWindow.h"
@@ -158,8 +159,12 @@ TEST_F(AliasScreen, CategoryBoxesCycleAndTheRowsShowTheirCounts)
     // Broken aliases come checked, valid ones not.
     EXPECT_EQ(cells[0]->countText()->text(), "2 Items");
     EXPECT_EQ(cells[1]->countText()->text(), "1 Items");
-    EXPECT_EQ(cells[0]->countText()->palette().color(QPalette::WindowText), QColor(202, 202, 202));
-    EXPECT_EQ(cells[1]->countText()->palette().color(QPalette::WindowText), QColor(105, 105, 105));
+    // A row with nothing checked shows its count dimmer, and still readable.
+    const QColor checkedInk = cells[0]->countText()->palette().color(QPalette::WindowText);
+    const QColor uncheckedInk = cells[1]->countText()->palette().color(QPalette::WindowText);
+    EXPECT_LT(uncheckedInk.lightness(), checkedInk.lightness());
+    for (AliasModuleCell *cell : cells)
+        EXPECT_GE(TextContrast::ratioOf(delegate->window(), cell->countText()), 4.5) << cell->countText()->text().toStdString();
     EXPECT_TRUE(screen->removeButtonOnDetail()->isEnabled());
     EXPECT_FALSE(screen->detailTopDes()->text().isEmpty());
 

@@ -89,6 +89,7 @@ protected:
             EXPECT_FALSE(stayed->text().contains("no other copy")) << "untranslated: " << stayed->text().toStdString();
         }
         TextFit::expectFits(delegate->window(), "duplicates summary, " + code);
+        TextContrast::expectReadable(delegate->window(), screen()->cleanProgressVC(), "duplicates summary, " + code);
         saveScreenshot("duplicates-summary-" + code + ".png");
         painter.expectNone("duplicates page");
     }

@@ -123,8 +123,12 @@ TEST_F(OneScanPageTest, TheResultSentenceReadsWhetherSomethingIsPreCheckedOrNot)
             ASSERT_TRUE(sentence->isVisible());
             ASSERT_FALSE(sentence->text().isEmpty());
             EXPECT_GE(TextContrast::ratioOf(page.get(), sentence), 4.5) << sentence->text().toStdString();
-            // The total's 37-point figure is a heading: 3:1 is its bar.
+            // The total's 37-point figure is a heading: 3:1 is its bar; every
+            // other text (each row's name and size) reads at 4.5:1.
             TextContrast::expectReadable(page.get(), page->resultView(), where, 3.0);
+            for (const TextContrast::Faint &faint : TextContrast::faintTexts(page.get(), page->resultView(), 4.5))
+                EXPECT_TRUE(faint.widget.endsWith("#oneScanTotalSize"))
+                    << faint.widget.toStdString() << ": " << faint.text.toStdString() << " reads at " << faint.ratio;
             TextFit::expectFits(page.get(), where);
             saveScreenshot(QStringLiteral("oneclick-sentence-%1-%2.png")
                                .arg(QString::fromLatin1(mode.mode).replace(QLatin1Char(' '), QLatin1Char('-')), QString::fromLatin1(code)));
