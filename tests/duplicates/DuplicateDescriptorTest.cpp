@@ -141,11 +141,17 @@ TEST_F(DuplicateDescriptorTest, AShortageOfDescriptorsDropsNoCopy)
         return length > 0 && bytes.left(length).contains("Too many open files");
     };
     {
-        AllDescriptorsTaken taken;
+        // The thread is started before the descriptors go: a sanitizer's
+        // own checks at a thread's start need a pipe.
+        std::atomic<bool> shortage{false};
         std::thread compare([&] {
+            while (!shortage.load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             sets = ContentCompare::identicalSets(paths, 300);
             done.store(true);
         });
+        AllDescriptorsTaken taken;
+        shortage.store(true);
         // Let go once the comparison has met the shortage (a hang guard only).
         for (int i = 0; i < 6000 && !done.load() && !shortageLogged(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
