@@ -60,10 +60,13 @@ void restoreEnvironment()
 void settle()
 {
     Dispatch::globalQueue()->waitForDone(30000);
+    // Tests share a process: a throttled notice of this test's walk, still
+    // waiting for its moment, must not be delivered in the next test, nor
+    // one that came due while the test tore down (a relaunch asked for a
+    // second earlier, with the test's stand-ins already gone) run here.
+    Dispatch::dropDelayedBlocks();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
-    // Tests share a process: a throttled notice of this test's walk, still
-    // waiting for its moment, must not be delivered in the next test.
     Dispatch::dropDelayedBlocks();
 }
 

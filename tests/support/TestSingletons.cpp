@@ -72,7 +72,9 @@ void TestSingletons::reset()
     AlertPanel::setResponder(nullptr);
     OpenPanel::setResponder(nullptr);
     Workspace::setOpener(nullptr);
-    LanguageSetting::setLauncher({});
+    // A test binary never starts itself again: a relaunch that no test
+    // stands in for is refused (and the process goes on).
+    LanguageSetting::setLauncher([](const QString &, const QStringList &) { return false; });
     LanguageSetting::setTerminator({});
     LanguageSetting::setRelaunchHandOver({});
     FontMapping::setInterfaceLanguage(QString());
