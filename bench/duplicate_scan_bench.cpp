@@ -1,9 +1,10 @@
-// Times a duplicate scan of a generated tree against `jdupes -r` on the same
-// tree, both with a warm cache and each in a child process, checks that both
-// report the same sets of files of 70,000 bytes or more and that no decoy
-// is reported, and prints the ratio of times ours / jdupes and the peak
-// resident memory of both. Run it through scripts/duplicate-bench.sh, which
-// installs jdupes when it is missing.
+// Times a duplicate scan of a generated tree against a full-content hash of
+// the same tree (find and sha256sum from coreutils, one name per inode, files
+// of equal digests grouped), both with a warm cache and each in a child
+// process, checks that both report the same sets of files of 70,000 bytes or
+// more and that no decoy is reported, and prints the ratio of times
+// ours / sha256sum and the peak resident memory of both. Run it through
+// scripts/duplicate-bench.sh.
 //
 //   duplicate_scan_bench [files] [rounds]
 //
@@ -214,7 +215,7 @@ Run runChild(const QStringList &command, const QString &out, const QString &err)
 }
 
 // The child: one scan of the root, its file groups written one path a line,
-// a blank line after each group, like jdupes.
+// a blank line after each group, as the peer writes them.
 int scanChild(const QString &root)
 {
     DuplicateFile *engine = DuplicateFile::shareDuplicateFile();
@@ -262,16 +263,26 @@ int main(int argc, char **argv)
 
     const QString self = QCoreApplication::applicationFilePath();
     const QString ourOut = work.root() + QStringLiteral("/ours.txt");
-    const QString peerOut = work.root() + QStringLiteral("/jdupes.txt");
+    const QString peerOut = work.root() + QStringLiteral("/sha256sum.txt");
     const QString errOut = work.root() + QStringLiteral("/stderr.txt");
     const QString emptyRoot = work.root() + QStringLiteral("/empty");
     QDir().mkpath(emptyRoot);
     const QStringList ours{self, QStringLiteral("--scan"), root};
-    const QStringList peer{QStringLiteral("jdupes"), QStringLiteral("-r"), QStringLiteral("-q"), root};
+    // The peer: every regular file at the floor or above, one name for each
+    // inode (a hard link is not a copy), its whole content hashed, equal
+    // digests written as one set. Its peak memory is the largest of the
+    // pipeline's processes.
+    const QString peerScript = QStringLiteral(
+        "find \"$1\" -type f -size +%1c -printf '%D:%i\\t%p\\n' | awk -F '\\t' '!seen[$1]++ { print $2 }' "
+        "| tr '\\n' '\\0' | xargs -0 -r sha256sum | sort "
+        "| awk '{ h = substr($0, 1, 64); p = substr($0, 67); if (h == prev) { if (!open) { print first; open = 1 } print p } "
+        "else { if (open) print \"\"; open = 0; first = p } prev = h } END { if (open) print \"\" }'")
+                                   .arg(kFloor - 1);
+    const QStringList peer{QStringLiteral("sh"), QStringLiteral("-c"), peerScript, QStringLiteral("sh"), root};
 
     // Warm the cache: one run of each, not timed.
     if (runChild(peer, peerOut, errOut).status < 0 || runChild(ours, ourOut, errOut).status != 0) {
-        std::fprintf(stderr, "a first run failed (is jdupes installed?)\n");
+        std::fprintf(stderr, "a first run failed\n");
         return 2;
     }
     QFile log(errOut);
@@ -302,13 +313,13 @@ int main(int argc, char **argv)
     }
     const bool agree = ourSets == peerSets;
 
-    std::printf("sets of files >= %lld bytes: ours %lld, jdupes %lld: %s\n", kFloor, qint64(ourSets.size()), qint64(peerSets.size()),
+    std::printf("sets of files >= %lld bytes: ours %lld, sha256sum %lld: %s\n", kFloor, qint64(ourSets.size()), qint64(peerSets.size()),
         agree ? "the same" : "DIFFERENT");
     std::printf("decoys reported by us: %lld\n", decoysReported);
     std::printf("ours:   %.1f ms (best of %d), peak RSS %ld KB (%ld KB with an empty folder)\n", bestOurs.ms, rounds, bestOurs.peakKb,
         empty.peakKb);
-    std::printf("jdupes: %.1f ms (best of %d), peak RSS %ld KB\n", bestPeer.ms, rounds, bestPeer.peakKb);
+    std::printf("sha256sum: %.1f ms (best of %d), peak RSS %ld KB\n", bestPeer.ms, rounds, bestPeer.peakKb);
     std::printf("our bytes per file: %.0f (above the empty run)\n", double(bestOurs.peakKb - empty.peakKb) * 1024.0 / double(tree.files));
-    std::printf("ratio ours/jdupes: %.2f\n", bestOurs.ms / bestPeer.ms);
+    std::printf("ratio ours/sha256sum: %.2f\n", bestOurs.ms / bestPeer.ms);
     return agree && decoysReported == 0 ? 0 : 1;
 }
