@@ -1,5 +1,6 @@
 #include "platform/FileRewrite.h"
 
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <atomic>
 #include <cerrno>
@@ -15,6 +16,7 @@
 #include "platform/FileName.h"
 #include "platform/FileRemover.h"
 #include "platform/HeldRemoval.h"
+#include "platform/LongPath.h"
 #include "platform/PlistCodec.h"
 #include "platform/PrivateNames.h"
 #include "platform/QuitSignal.h"
@@ -128,7 +130,8 @@ bool holds(int fd, const QByteArray &bytes)
     return done == bytes.size() && std::memcmp(now.constData(), bytes.constData(), size_t(done)) == 0;
 }
 
-// The file the rewrite read, open from before the new one is made to the end.
+// The file the rewrite read, open from before the new one is made to the end
+// (and so Moravel's new one, from when it is made).
 struct Held
 {
     int fd = -1;
@@ -144,6 +147,49 @@ struct Held
             ::close(fd);
     }
 };
+
+// Moravel's new item, held open from when it is made, wherever names take
+// it, with its stat as made.
+struct Ours : Held
+{
+    QByteArray digest; // of a file's bytes as written
+};
+
+// The digest of the open file's bytes; empty when they cannot be read.
+QByteArray digestOf(int fd)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray chunk(64 * 1024, Qt::Uninitialized);
+    off_t at = 0;
+    for (;;) {
+        const ssize_t got = ::pread(fd, chunk.data(), size_t(chunk.size()), at);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return QByteArray();
+        if (got == 0)
+            return hash.result();
+        hash.addData(QByteArrayView(chunk.constData(), got));
+        at += got;
+    }
+}
+
+bool sameTime(const struct timespec &a, const struct timespec &b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Whether the item `st` shows (under any name) is Moravel's new item as
+// made: no other name given to it and, for a file, nothing written into it
+// (its size, its modification time and its bytes, as a write within one
+// tick of a coarse clock, or with its time set back, keeps the first two).
+// Its change time tells nothing here: each exchange of names moves it.
+bool isOurs(const Ours &ours, const struct stat &st)
+{
+    if (!sameFile(st, ours.st) || st.st_nlink != 1 || st.st_size != ours.st.st_size || !sameTime(st.st_mtim, ours.st.st_mtim))
+        return false;
+    return !S_ISREG(st.st_mode) || digestOf(ours.fd) == ours.digest;
+}
 
 // Why the open file (as `st` shows it) is not the file that was read:
 // another item, written to since (its size, its time, or the bytes read),
@@ -210,35 +256,39 @@ Outcome judgeAside(
 
 // The new item takes what the old one carries: a file its owner (where the
 // system lets it), mode, extended attributes and ACL, flushed; anything else
-// the owner. *made gets it as it then is; errno, 0 when done.
-int takeOver(int folder, const QByteArray &fresh, const Held &old, struct stat *made)
+// the owner. *ours then holds it open, as it is, with a file's digest;
+// errno, 0 when done.
+int takeOver(int folder, const QByteArray &fresh, const Held &old, Ours *ours)
 {
+    struct stat *made = &ours->st;
     if (::fstatat(folder, fresh.constData(), made, AT_SYMLINK_NOFOLLOW) != 0)
         return errno;
-    if (!S_ISREG(made->st_mode) || !S_ISREG(old.st.st_mode)) {
-        if ((made->st_uid != old.st.st_uid || made->st_gid != old.st.st_gid)
-            && ::fchownat(folder, fresh.constData(), old.st.st_uid, old.st.st_gid, AT_SYMLINK_NOFOLLOW) != 0 && errno != EPERM)
-            return errno;
-        return ::fstatat(folder, fresh.constData(), made, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
-    }
-    const int fd = ::openat(folder, fresh.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    const bool file = S_ISREG(made->st_mode) && S_ISREG(old.st.st_mode);
+    if (!file && (made->st_uid != old.st.st_uid || made->st_gid != old.st.st_gid)
+        && ::fchownat(folder, fresh.constData(), old.st.st_uid, old.st.st_gid, AT_SYMLINK_NOFOLLOW) != 0 && errno != EPERM)
+        return errno;
+    // Held so that an undo can tell it, wherever it is, from a program's save.
+    ours->fd = ::openat(folder, fresh.constData(), (S_ISREG(made->st_mode) ? O_RDONLY | O_NONBLOCK : O_PATH) | O_NOFOLLOW | O_CLOEXEC);
+    if (ours->fd < 0)
         return errno;
     struct stat st;
     QByteArray what;
-    int error = ::fstat(fd, &st) != 0 ? errno : sameFile(st, *made) ? 0 : ENOENT;
-    if (error == 0) {
+    int error = ::fstat(ours->fd, &st) != 0 ? errno : sameFile(st, *made) ? 0 : ENOENT;
+    if (error == 0 && file) {
         // What cannot be read of the old file cannot be kept: no rewrite then.
         QStringList unread;
         const CarriedAttributes carried = CarriedAttributes::of(old.fd, &unread);
-        error = unread.isEmpty() ? carried.replaceOn(fd, old.st, &what) : EIO;
+        error = unread.isEmpty() ? carried.replaceOn(ours->fd, old.st, &what) : EIO;
         if (!unread.isEmpty())
             what = unread.first().toUtf8();
+        if (error == 0 && ::fsync(ours->fd) != 0)
+            error = errno;
     }
-    if (error == 0 && (::fsync(fd) != 0 || ::fstat(fd, made) != 0))
+    if (error == 0 && ::fstat(ours->fd, made) != 0)
         error = errno;
-    ::close(fd);
-    if (error != 0)
+    if (error == 0 && S_ISREG(made->st_mode) && (ours->digest = digestOf(ours->fd)).isEmpty())
+        error = errno ? errno : EIO;
+    if (error != 0 && file)
         ConsoleLog::log(QStringLiteral("Cannot give the new %1 what the old one carries (%2): %3")
                             .arg(shown(fresh), QString::fromUtf8(what), systemWords(error)));
     return error;
@@ -320,56 +370,91 @@ Outcome nameAside(int folder, const QByteArray &name, const ScannedIdentity &rea
     return Outcome::Replaced;
 }
 
-// The exchange is undone: the name gets the file taken out of it back while
-// it still holds Moravel's new file as made, and the new file goes. A
-// program exchanging names may have moved the new file away for a moment
-// (and may itself wait for a processor), so it is looked for under the name
-// for up to half a second, each exchange checked by what the private name
-// holds then. When it is not found, or a program saved into it, what holds
-// the name stays and the file taken out gets the first free "name 2" form.
-// A program saving a new file over the name between the look and the
-// exchange would have its save swapped out: what the exchange brings out is
-// checked, and anything but the new file goes straight back under the name.
-void exchangeBack(int folder, const QByteArray &name, const Private &fresh, const struct stat &made)
+// A name the new item has now, for a line: one of the folder's, else its
+// path as the system knows it; empty when unknown.
+QString whereNow(int folder, const Ours &ours)
 {
-    const ScannedIdentity asMade = ScannedIdentity::fromStat(made);
+    for (const QByteArray &entry : LongPath::names(folder)) {
+        struct stat st;
+        if (::fstatat(folder, entry.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(st, ours.st))
+            return shown(entry);
+    }
+    QByteArray path(4096, '\0');
+    const ssize_t length
+        = ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(ours.fd)).constData(), path.data(), size_t(path.size()));
+    path.truncate(qMax<ssize_t>(length, 0));
+    return length > 0 && length < 4096 && !path.endsWith(" (deleted)") ? shown(path) : QString();
+}
+
+// The exchange is undone: the name gets back what came out of it, and
+// Moravel's new file goes, only while it is its own unchanged file (see
+// isOurs). A program exchanging names may have moved the new file away for
+// a moment (and may itself wait for a processor), so it is looked for under
+// the name for up to half a second, while it has a name at all. A program
+// may also save at the instant of the exchange, however it saves: over the
+// name, after renaming or linking the name to a backup, or into the file
+// under the name. So what the exchange brings out is looked at, and
+// anything but Moravel's unchanged new file goes straight back under the
+// name; nothing a program wrote is taken away. Whatever holds the name then
+// stays, and the file taken out of it gets the first free "name 2" form,
+// with a line saying so (and where the new file stays when a program gave
+// it another name).
+void exchangeBack(int folder, const QByteArray &name, const Private &fresh, const Ours &ours)
+{
     const QDeadlineTimer deadline(500);
     while (!deadline.hasExpired()) {
         struct stat now;
-        if (::fstatat(folder, fresh.name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(now, made)) {
-            takeAway(folder, fresh, &made);
-            flushFolder(folder);
-            return;
+        // A save over the name unlinked the new file: it never comes back.
+        if (::fstat(ours.fd, &now) != 0 || now.st_nlink == 0)
+            break;
+        if (::fstatat(folder, fresh.name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(now, ours.st)) {
+            if (isOurs(ours, now)) {
+                // Taking the change time last moves it at any write since.
+                const struct timespec changed = now.st_ctim;
+                const bool gone = FileRemover::removeEntry(folder, fresh.name, [&](const QByteArray &relative, const struct stat &st) {
+                    return !relative.isEmpty() || (sameTime(st.st_ctim, changed) && isOurs(ours, st));
+                });
+                if (gone || isGone(folder, fresh.name)) {
+                    PrivateNames::forget(fresh.record);
+                    flushFolder(folder);
+                    return;
+                }
+                if (::fstatat(folder, fresh.name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && sameTime(now.st_ctim, changed)
+                    && isOurs(ours, now)) {
+                    ConsoleLog::log(QStringLiteral("Cannot take away %1; the next start does").arg(shown(fresh.name)));
+                    return;
+                }
+            }
+            // Written into or given another name since it was made: a program's save, back under the name.
+            ::renameat2(folder, fresh.name.constData(), folder, name.constData(), RENAME_EXCHANGE);
+            break;
         }
-        if (::fstatat(folder, name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(now, made)) {
-            if (!asMade.changeFrom(ScannedIdentity::fromStat(now)).isEmpty())
-                break;
-            // Held so that a save over the name (which unlinks the new file)
-            // can be told from a program only moving names around.
-            const int newFile = ::openat(folder, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-            if (newFile < 0)
-                continue;
-            struct stat held;
-            if (::fstat(newFile, &held) != 0 || !sameFile(held, made)) {
-                ::close(newFile);
-                continue;
-            }
-            RemovalStep::reached(RemovalStep::Step::Undoing);
-            bool saved = false;
-            if (::renameat2(folder, fresh.name.constData(), folder, name.constData(), RENAME_EXCHANGE) == 0
-                && ::fstatat(folder, fresh.name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && !sameFile(now, made)
-                && ::fstat(newFile, &held) == 0 && held.st_nlink == 0) {
-                ::renameat2(folder, fresh.name.constData(), folder, name.constData(), RENAME_EXCHANGE);
-                saved = true;
-            }
-            ::close(newFile);
-            if (saved)
-                break;
+        if (::fstatat(folder, name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(now, ours.st)) {
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
             continue;
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(50));
+        // Written into, or given another name, under the name: the program's now.
+        if (!isOurs(ours, now))
+            break;
+        RemovalStep::reached(RemovalStep::Step::Undoing);
+        if (::renameat2(folder, fresh.name.constData(), folder, name.constData(), RENAME_EXCHANGE) != 0) {
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+            continue;
+        }
+        // A file a program saved (or moved) under the name at that instant
+        // goes straight back; the new file is judged above.
+        if (::fstatat(folder, fresh.name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && !sameFile(now, ours.st))
+            ::renameat2(folder, fresh.name.constData(), folder, name.constData(), RENAME_EXCHANGE);
     }
     HeldRemoval::giveBack(folder, fresh.name, name, fresh.record, shown(name));
+    struct stat now;
+    struct stat named;
+    if (::fstat(ours.fd, &now) == 0 && now.st_nlink > 0
+        && (::fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(named, ours.st))) {
+        const QString where = whereNow(folder, ours);
+        ConsoleLog::log(QStringLiteral("Moravel's new version of %1 stays as %2, the name a program gave it")
+                            .arg(shown(name), where.isEmpty() ? QStringLiteral("another name") : where));
+    }
 }
 
 // The order, so that a kill at any instant leaves the next start the user's
@@ -412,14 +497,14 @@ Outcome rewrite(int folder, const QByteArray &name, const ScannedIdentity &read,
         return putNew(folder, name, fresh, why, written);
     }
 
-    struct stat newFile;
+    Ours newFile;
     if (takeOver(folder, fresh.name, held, &newFile) != 0) {
         takeAway(folder, fresh);
         *why = QStringLiteral("it could not be written");
         return Outcome::Failed;
     }
-    if (!PrivateNames::rewriting(folder, name, fresh.name, held.st, newFile)) {
-        takeAway(folder, fresh, &newFile);
+    if (!PrivateNames::rewriting(folder, name, fresh.name, held.st, newFile.st)) {
+        takeAway(folder, fresh, &newFile.st);
         *why = QStringLiteral("its private name could not be written down");
         return Outcome::Failed;
     }
@@ -430,12 +515,12 @@ Outcome rewrite(int folder, const QByteArray &name, const ScannedIdentity &read,
     if (!exchanged) {
         const int error = errno;
         if (error == EINVAL || error == ENOSYS) {
-            const Outcome outcome = nameAside(folder, name, read, held, fresh, newFile, check, why);
+            const Outcome outcome = nameAside(folder, name, read, held, fresh, newFile.st, check, why);
             if (outcome == Outcome::Replaced && written)
-                *written = ScannedIdentity::fromStat(newFile);
+                *written = ScannedIdentity::fromStat(newFile.st);
             return outcome;
         }
-        takeAway(folder, fresh, &newFile);
+        takeAway(folder, fresh, &newFile.st);
         if (error == ENOENT) {
             *why = ScannedIdentity::lookupFailure(error);
             return Outcome::Changed;
@@ -460,7 +545,7 @@ Outcome rewrite(int folder, const QByteArray &name, const ScannedIdentity &read,
     }
     flushFolder(folder);
     if (written)
-        *written = ScannedIdentity::fromStat(newFile);
+        *written = ScannedIdentity::fromStat(newFile.st);
     return Outcome::Replaced;
 }
 

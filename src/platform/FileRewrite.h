@@ -20,7 +20,9 @@
 // under the name; the old file, now under the private name, is compared
 // with what was read (kind, device, inode, size, modification time and, when
 // the bytes were read, those bytes). Only then does it go. Anything else
-// exchanges the two back, takes the new bytes away and fails, saying why.
+// exchanges the two back and fails, saying why; the new bytes go only while
+// nothing was written into them, and a program's save made meanwhile keeps
+// the name, however it saved.
 // A file with other names (hard links) is never rewritten: that would leave
 // them the old bytes. Each step is written down in PrivateNames before it is
 // taken, saying which private name holds what, so the next start after a

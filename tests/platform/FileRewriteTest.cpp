@@ -550,49 +550,99 @@ TEST_F(FileRewriteTest, AQuitSignalLetsTheRewriteUnderWayEndAndStartsNoOther)
 }
 
 // A rewrite refused once the old file is aside is undone: the two names are
-// exchanged back. A program that saves as editors do (a new file renamed
-// over the name) just before that exchange keeps its save under the name;
-// the file Moravel read is given back beside it as "name 2", and Moravel's
-// new bytes go.
+// exchanged back. A program that saves just before that exchange keeps its
+// save under the name however it saves: a new file renamed over the name;
+// the name first renamed or linked to a backup "name~" (which then holds
+// what the name held, Moravel's new bytes) and a new file written; or its
+// bytes written into the file under the name, also as long as Moravel's and
+// within one tick of a coarse clock. The file Moravel read is given back
+// beside the save as "name 2", with a line saying so. With no save, the file
+// read is back under its name exactly as it was.
 TEST_F(FileRewriteTest, AnUndoneRewriteLeavesTheNewestSaveUnderTheName)
 {
     const QByteArray save = "what the program saved while Moravel undid its rewrite";
-    const QString second = m_folder + "/com.example.list 2.plist";
+    // As long as Moravel's new bytes, so only the bytes tell the two apart.
+    const QByteArray sameSize = QByteArray(m_new).replace("the user chose", "I kept, again!");
+    ASSERT_EQ(sameSize.size(), m_new.size());
+    const QString backup = m_file + "~";
+    const QString list = "com.example.list.plist";
+    const QString list2 = "com.example.list 2.plist";
+    const QString listBackup = "com.example.list.plist~";
+    const QString givenBack = "so " + list + " is back as " + list2;
+    const QString newStays = "Moravel's new version of " + list + " stays as " + listBackup + ", the name a program gave it";
     struct Case
     {
         const char *name;
-        bool programSaves;
-        QByteArray underTheName;
-        QStringList entries;
+        std::function<void()> program; // at the instant before the exchange back
+        QMap<QString, QByteArray> entries; // what the folder holds then: names and bytes
+        QStringList lines; // what the console log says
     };
     const QList<Case> cases = {
-        {"nobody saves", false, m_old, {"com.example.list.plist"}},
-        {"a program saves just before the exchange back", true, save, {"com.example.list 2.plist", "com.example.list.plist"}},
+        {"nobody saves", [] {}, {{list, m_old}}, {}},
+        {"a program saves just before the exchange back", [&] { saveAsEditorsDo(m_file, save); }, {{list, save}, {list2, m_old}},
+            {givenBack}},
+        {"a program renames the name to a backup and writes a new file",
+            [&] {
+                ASSERT_EQ(::rename(FileName::encode(m_file).constData(), FileName::encode(backup).constData()), 0);
+                TestFiles::write(m_file, save);
+            },
+            {{list, save}, {list2, m_old}, {listBackup, m_new}}, {givenBack, newStays}},
+        {"a program links a backup and saves a new file over the name",
+            [&] {
+                ASSERT_EQ(::link(FileName::encode(m_file).constData(), FileName::encode(backup).constData()), 0);
+                saveAsEditorsDo(m_file, save);
+            },
+            {{list, save}, {list2, m_old}, {listBackup, m_new}}, {givenBack, newStays}},
+        {"a program writes its save into the file under the name",
+            [&] {
+                const int program = ::open(FileName::encode(m_file).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+                ASSERT_GE(program, 0);
+                EXPECT_EQ(::write(program, save.constData(), size_t(save.size())), save.size());
+                ::close(program);
+            },
+            {{list, save}, {list2, m_old}}, {givenBack}},
+        {"a program writes as many bytes into it within the same tick",
+            [&] {
+                const int program = ::open(FileName::encode(m_file).constData(), O_WRONLY | O_CLOEXEC);
+                ASSERT_GE(program, 0);
+                saveInPlace(program, sameSize, statOf(m_file).st_mtim);
+                ::close(program);
+            },
+            {{list, sameSize}, {list2, m_old}}, {givenBack}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
+        const struct stat before = statOf(m_file);
         const ScannedIdentity read = readNow();
         const int folder = ::open(FileName::encode(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         ASSERT_GE(folder, 0);
         const auto refuse = [](int, const QByteArray &) { return QStringLiteral("the caller said no"); };
         QString why;
+        testing::internal::CaptureStderr();
         {
-            const StepTrigger trigger(Step::Undoing, 1, [&] {
-                if (c.programSaves)
-                    saveAsEditorsDo(m_file, save);
-            });
-            EXPECT_EQ(FileRewrite::replaceEntry(folder, "com.example.list.plist", read, FileRewrite::fileOf(m_new), refuse, &why),
+            const StepTrigger trigger(Step::Undoing, 1, c.program);
+            EXPECT_EQ(FileRewrite::replaceEntry(folder, list.toUtf8(), read, FileRewrite::fileOf(m_new), refuse, &why),
                 FileRewrite::Outcome::Refused);
             EXPECT_EQ(StepTrigger::reached(), 1);
         }
+        const QString log = QString::fromStdString(testing::internal::GetCapturedStderr());
         ::close(folder);
         EXPECT_EQ(why, "the caller said no");
-        EXPECT_EQ(TestFiles::read(m_file), c.underTheName);
-        if (c.programSaves) {
-            EXPECT_EQ(TestFiles::read(second), m_old);
+        EXPECT_EQ(entriesOf(m_folder), QStringList(c.entries.keys()));
+        for (auto entry = c.entries.cbegin(); entry != c.entries.cend(); ++entry)
+            EXPECT_EQ(TestFiles::read(m_folder + "/" + entry.key()), entry.value()) << entry.key().toStdString();
+        for (const QString &line : c.lines)
+            EXPECT_EQ(log.count(line), 1) << line.toStdString() << " in:\n" << log.toStdString();
+        if (c.lines.isEmpty()) {
+            // The very file read, untouched.
+            const struct stat after = statOf(m_file);
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+            EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+            EXPECT_EQ(after.st_nlink, 1u);
+            EXPECT_TRUE(log.isEmpty()) << log.toStdString();
         }
-        EXPECT_EQ(entriesOf(m_folder), c.entries);
         expectNothingLeft();
     }
 }
