@@ -1,10 +1,11 @@
-// Times a duplicate scan of a generated tree against a full-content hash of
-// the same tree (find and sha256sum from coreutils, one name per inode, files
-// of equal digests grouped), both with a warm cache and each in a child
-// process, checks that both report the same sets of files of 70,000 bytes or
-// more and that no decoy is reported, and prints the ratio of times
-// ours / sha256sum and the peak resident memory of both. Run it through
-// scripts/duplicate-bench.sh.
+// Times a duplicate scan of a generated tree against jdupes (`jdupes -r`),
+// a single-purpose duplicate finder, and against a full-content hash of the
+// same tree (find and sha256sum from coreutils, one name per inode, files of
+// equal digests grouped), all with a warm cache and each in a child process;
+// checks that all three report the same sets of files of 70,000 bytes or
+// more and that no decoy is reported, and prints the ratio of times ours /
+// each peer and the peak resident memory of each. Run it through
+// scripts/duplicate-bench.sh, which installs jdupes when it is missing.
 //
 //   duplicate_scan_bench [files] [rounds]
 //
@@ -263,26 +264,44 @@ int main(int argc, char **argv)
 
     const QString self = QCoreApplication::applicationFilePath();
     const QString ourOut = work.root() + QStringLiteral("/ours.txt");
-    const QString peerOut = work.root() + QStringLiteral("/sha256sum.txt");
     const QString errOut = work.root() + QStringLiteral("/stderr.txt");
     const QString emptyRoot = work.root() + QStringLiteral("/empty");
     QDir().mkpath(emptyRoot);
     const QStringList ours{self, QStringLiteral("--scan"), root};
-    // The peer: every regular file at the floor or above, one name for each
-    // inode (a hard link is not a copy), its whole content hashed, equal
-    // digests written as one set. Its peak memory is the largest of the
-    // pipeline's processes.
-    const QString peerScript = QStringLiteral(
+    struct Peer
+    {
+        const char *name;
+        QStringList command;
+        QString out;
+        Run best;
+    };
+    // The second peer: every regular file at the floor or above, one name
+    // for each inode (a hard link is not a copy), its whole content hashed,
+    // equal digests written as one set. Its peak memory is the largest of
+    // the pipeline's processes.
+    const QString hashScript = QStringLiteral(
         "find \"$1\" -type f -size +%1c -printf '%D:%i\\t%p\\n' | awk -F '\\t' '!seen[$1]++ { print $2 }' "
         "| tr '\\n' '\\0' | xargs -0 -r sha256sum | sort "
         "| awk '{ h = substr($0, 1, 64); p = substr($0, 67); if (h == prev) { if (!open) { print first; open = 1 } print p } "
         "else { if (open) print \"\"; open = 0; first = p } prev = h } END { if (open) print \"\" }'")
                                    .arg(kFloor - 1);
-    const QStringList peer{QStringLiteral("sh"), QStringLiteral("-c"), peerScript, QStringLiteral("sh"), root};
+    QList<Peer> peers{
+        {"jdupes", {QStringLiteral("jdupes"), QStringLiteral("-r"), QStringLiteral("-q"), root},
+            work.root() + QStringLiteral("/jdupes.txt"), {}},
+        {"sha256sum", {QStringLiteral("sh"), QStringLiteral("-c"), hashScript, QStringLiteral("sh"), root},
+            work.root() + QStringLiteral("/sha256sum.txt"), {}},
+    };
 
     // Warm the cache: one run of each, not timed.
-    if (runChild(peer, peerOut, errOut).status < 0 || runChild(ours, ourOut, errOut).status != 0) {
-        std::fprintf(stderr, "a first run failed\n");
+    for (const Peer &peer : std::as_const(peers)) {
+        if (runChild(peer.command, peer.out, errOut).status != 0) {
+            std::fprintf(
+                stderr, "a first run of %s failed%s\n", peer.name, std::strcmp(peer.name, "jdupes") == 0 ? " (is jdupes installed?)" : "");
+            return 2;
+        }
+    }
+    if (runChild(ours, ourOut, errOut).status != 0) {
+        std::fprintf(stderr, "a first run of ours failed\n");
         return 2;
     }
     QFile log(errOut);
@@ -290,36 +309,43 @@ int main(int argc, char **argv)
         std::printf("our stages:\n%s", log.readAll().constData());
 
     Run bestOurs;
-    Run bestPeer;
-    bestOurs.ms = bestPeer.ms = 1e300;
+    bestOurs.ms = 1e300;
+    for (Peer &peer : peers)
+        peer.best.ms = 1e300;
     for (int round = 0; round < rounds; ++round) {
-        const Run p = runChild(peer, peerOut, errOut);
+        for (Peer &peer : peers) {
+            const Run p = runChild(peer.command, peer.out, errOut);
+            if (p.ms < peer.best.ms)
+                peer.best.ms = p.ms;
+            peer.best.peakKb = std::max(peer.best.peakKb, p.peakKb);
+        }
         const Run o = runChild(ours, ourOut, errOut);
-        if (p.ms < bestPeer.ms)
-            bestPeer = p;
         if (o.ms < bestOurs.ms)
-            bestOurs = o;
+            bestOurs.ms = o.ms;
         bestOurs.peakKb = std::max(bestOurs.peakKb, o.peakKb);
-        bestPeer.peakKb = std::max(bestPeer.peakKb, p.peakKb);
     }
     const Run empty = runChild({self, QStringLiteral("--scan"), emptyRoot}, work.root() + QStringLiteral("/empty.txt"), errOut);
 
     const Sets ourSets = normalised(readSets(ourOut));
-    const Sets peerSets = normalised(readSets(peerOut));
     qint64 decoysReported = 0;
     for (const QStringList &set : readSets(ourOut)) {
         for (const QString &path : set)
             decoysReported += tree.decoys.contains(path) ? 1 : 0;
     }
-    const bool agree = ourSets == peerSets;
-
-    std::printf("sets of files >= %lld bytes: ours %lld, sha256sum %lld: %s\n", kFloor, qint64(ourSets.size()), qint64(peerSets.size()),
-        agree ? "the same" : "DIFFERENT");
+    bool agree = true;
+    for (const Peer &peer : std::as_const(peers)) {
+        const Sets peerSets = normalised(readSets(peer.out));
+        agree = agree && ourSets == peerSets;
+        std::printf("sets of files >= %lld bytes: ours %lld, %s %lld: %s\n", kFloor, qint64(ourSets.size()), peer.name,
+            qint64(peerSets.size()), ourSets == peerSets ? "the same" : "DIFFERENT");
+    }
     std::printf("decoys reported by us: %lld\n", decoysReported);
     std::printf("ours:   %.1f ms (best of %d), peak RSS %ld KB (%ld KB with an empty folder)\n", bestOurs.ms, rounds, bestOurs.peakKb,
         empty.peakKb);
-    std::printf("sha256sum: %.1f ms (best of %d), peak RSS %ld KB\n", bestPeer.ms, rounds, bestPeer.peakKb);
+    for (const Peer &peer : std::as_const(peers))
+        std::printf("%s: %.1f ms (best of %d), peak RSS %ld KB\n", peer.name, peer.best.ms, rounds, peer.best.peakKb);
     std::printf("our bytes per file: %.0f (above the empty run)\n", double(bestOurs.peakKb - empty.peakKb) * 1024.0 / double(tree.files));
-    std::printf("ratio ours/sha256sum: %.2f\n", bestOurs.ms / bestPeer.ms);
+    for (const Peer &peer : std::as_const(peers))
+        std::printf("ratio ours/%s: %.2f\n", peer.name, bestOurs.ms / peer.best.ms);
     return agree && decoysReported == 0 ? 0 : 1;
 }

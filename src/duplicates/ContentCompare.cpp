@@ -42,7 +42,7 @@ OutsideFile::Handle openContent(const QString &path, const std::atomic<bool> *st
 {
     // A file that could not be opened for want of a descriptor is not
     // unreadable: it is tried again once others were let go, for about
-    // five seconds at most.
+    // five seconds at most, and never after a stop.
     constexpr int kAttempts = 500;
     for (int attempt = 1;; ++attempt) {
         OutsideFile::Result failure;
@@ -310,13 +310,13 @@ bool isAliasHead(const char *bytes, qint64 length)
 
 } // namespace
 
-std::optional<quint64> ContentCompare::headHash(const QString &path, qint64 size, bool *isAlias)
+std::optional<quint64> ContentCompare::headHash(const QString &path, qint64 size, bool *isAlias, const std::atomic<bool> *stop)
 {
     if (isAlias)
         *isAlias = false;
     if (size <= 0)
         return std::nullopt;
-    const OutsideFile::Handle file = openContent(path);
+    const OutsideFile::Handle file = openContent(path, stop);
     if (!file.isOpen())
         return std::nullopt;
     char buffer[kSample];
@@ -330,12 +330,12 @@ std::optional<quint64> ContentCompare::headHash(const QString &path, qint64 size
     return quint64(qHash(QByteArrayView(buffer, length), 0));
 }
 
-QString ContentCompare::sampledKey(const QString &path, bool *isAlias)
+QString ContentCompare::sampledKey(const QString &path, bool *isAlias, const std::atomic<bool> *stop)
 {
     if (isAlias)
         *isAlias = false;
     QByteArray first;
-    const QString key = QaWebUtility::sampledMd5(openContent(path), &first);
+    const QString key = QaWebUtility::sampledMd5(openContent(path, stop), &first);
     if (isAlias && isAliasHead(first.constData(), first.size())) {
         *isAlias = true;
         return {};

@@ -135,7 +135,19 @@ void DuplicateFile::stopList()
 
 void DuplicateFile::oneScanStop()
 {
+    stopAtOnce(false);
+}
+
+void DuplicateFile::oneScanStopEmpty()
+{
+    stopAtOnce(true);
+}
+
+void DuplicateFile::stopAtOnce(bool emptied)
+{
     for (const ScanStopsPtr &stops : liveStops()) {
+        if (emptied)
+            stops->emptied.store(true);
         stops->cal.store(true);
         stops->stop.store(true);
         stops->stages.store(true);
@@ -180,7 +192,7 @@ void DuplicateFile::listDupFile_new(const QStringList &paths)
     walk.run(roots);
     stops->walkDone.store(true);
     if (stops->cal.load()) {
-        leaveScan();
+        abandonScan(*stops);
         return;
     }
     // A Stop during the walk leaves what was walked to compare, for a short
@@ -196,8 +208,12 @@ void DuplicateFile::listDupFile_new(const QStringList &paths)
     NotificationCenter::defaultCenter().postOnMain(
         kPathNotification, LanguageSetting::localizedString(QStringLiteral("Analyzing you files...")));
 
-    DuplicateGrouping grouping(walk, stops->stages);
+    DuplicateGrouping grouping(walk, stops->stages, &stops->cal);
     const QList<QList<int>> candidates = grouping.candidates();
+    if (stops->cal.load()) {
+        abandonScan(*stops);
+        return;
+    }
     QStringList heads;
     for (const QList<int> &set : candidates) {
         if (walk.files().at(set.first()).size >= smallest)
@@ -208,7 +224,7 @@ void DuplicateFile::listDupFile_new(const QStringList &paths)
     for (int file : grouping.aliases())
         walk.markIncomplete(walk.files().at(file).folder);
     if (stops->cal.load()) {
-        leaveScan();
+        abandonScan(*stops);
         return;
     }
     // Folders half walked could look equal on part of their contents.
@@ -246,7 +262,18 @@ void DuplicateFile::listDupFile_new(const QStringList &paths)
     Dispatch::apply(static_cast<int>(unknown.size()),
         [&unknown, byName](int g) { unknown.at(g)->setKind(fileType(unknown.at(g)->objectAtIndex(0)->path(), byName)); });
     ConsoleLog::log(QStringLiteral("handle folder end"));
-    finishScan(result);
+    if (stops->cal.load())
+        abandonScan(*stops);
+    else
+        finishScan(result);
+}
+
+void DuplicateFile::abandonScan(const ScanStops &stops)
+{
+    if (stops.emptied.load())
+        finishScan({});
+    else
+        leaveScan();
 }
 
 void DuplicateFile::finishScan(const FileArrayList &groups)

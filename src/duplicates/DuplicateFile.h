@@ -65,8 +65,12 @@ public:
     // far. The comparison of what was walked gets stageGrace() more, then
     // ends too. Also stops a scan asked for but not yet running.
     void stopList();
-    // Ends the running scan and leaves `data` as it was.
+    // Ends the running scan at once, grouping nothing more, and leaves
+    // `data` as it was. Also stops a scan asked for but not yet running.
     void oneScanStop();
+    // The same, but leaves `data` empty: the one-click page's Stop, which
+    // wants nothing more of a stopped scan than that it ends.
+    void oneScanStopEmpty();
     bool isScanning() const { return m_isScanning.load(); }
     // Whether the latest scan asked for was stopped.
     bool bFinish() const;
@@ -147,8 +151,10 @@ private:
     struct ScanStops
     {
         std::atomic<bool> stop{false};
-        // Leaves `data` as it was.
+        // Ends the scan at once, grouping nothing more, and leaves `data`
+        // as it was, or empty with `emptied` (set first).
         std::atomic<bool> cal{false};
+        std::atomic<bool> emptied{false};
         // Cuts the keying and the confirmation short: set by a stop after the
         // walk, or stageGrace() after a stop during it.
         std::atomic<bool> stages{false};
@@ -158,6 +164,9 @@ private:
     // The stops of the scan asked for last and of the one running (the
     // same while nothing new was asked for during a scan).
     QList<ScanStopsPtr> liveStops() const;
+    void stopAtOnce(bool emptied);
+    // Ends a scan that `cal` ended.
+    void abandonScan(const ScanStops &stops);
     void finishScan(const FileArrayList &groups);
     void leaveScan();
 

@@ -40,9 +40,10 @@ void DuplicateGrouping::setKeyObserver(KeyObserver observer)
     g_keyObserver = std::move(observer);
 }
 
-DuplicateGrouping::DuplicateGrouping(const DuplicateWalk &walk, const std::atomic<bool> &stop)
+DuplicateGrouping::DuplicateGrouping(const DuplicateWalk &walk, const std::atomic<bool> &stop, const std::atomic<bool> *abandon)
     : m_walk(walk)
     , m_stop(stop)
+    , m_abandon(abandon)
 { }
 
 QList<QList<int>> DuplicateGrouping::candidates()
@@ -94,7 +95,8 @@ QList<QList<int>> DuplicateGrouping::byHead(const QList<QList<int>> &sets)
         // opened, and an alias among them is left out like a link.
         const int file = candidates.at(size_t(i));
         bool isAlias = false;
-        const std::optional<quint64> head = ContentCompare::headHash(m_walk.filePath(file), m_walk.files().at(file).size, &isAlias);
+        const std::optional<quint64> head
+            = ContentCompare::headHash(m_walk.filePath(file), m_walk.files().at(file).size, &isAlias, &m_stop);
         heads[size_t(i)] = head.value_or(0);
         states[size_t(i)] = isAlias ? Alias : head ? Read : Unread;
     });
@@ -156,6 +158,8 @@ QList<QList<int>> DuplicateGrouping::byContent(const QList<QList<int>> &sets)
             confirmed[s].append(files);
         }
     });
+    if (abandoned())
+        return {};
     QList<QList<int>> result;
     for (const QList<QList<int>> &parts : std::as_const(confirmed))
         result += parts;
@@ -174,17 +178,25 @@ FileArrayList DuplicateGrouping::withSampledKeys(const QList<QList<int>> &sets)
     std::vector<char> keyed(size_t(sets.size()), 0);
     const KeyObserver observer = keyObserver();
     Dispatch::apply(static_cast<int>(sets.size()), [&](int s) {
-        if (observer)
-            observer(s);
         if (stopped())
             return;
-        keyed[size_t(s)] = 1;
+        if (observer)
+            observer(s);
+        QString key;
         for (int file : sets.at(s)) {
-            keys[s] = ContentCompare::sampledKey(m_walk.filePath(file));
-            if (!keys.at(s).isEmpty())
+            key = ContentCompare::sampledKey(m_walk.filePath(file), nullptr, &m_stop);
+            if (!key.isEmpty() || stopped())
                 break;
         }
+        // No key because of the stop is not no key at all: the set stays
+        // a group, without one.
+        if (key.isEmpty() && stopped())
+            return;
+        keys[s] = key;
+        keyed[size_t(s)] = 1;
     });
+    if (abandoned())
+        return {};
     FileArrayList groups;
     for (qsizetype s = 0; s < sets.size(); ++s) {
         if (keyed[size_t(s)] && keys.at(s).isEmpty())

@@ -20,8 +20,9 @@ class DuplicateGrouping
 public:
     // `stop` ends the first-block reads and the confirmation early: groups
     // whose confirmation had not finished are dropped, those confirmed are
-    // kept.
-    DuplicateGrouping(const DuplicateWalk &walk, const std::atomic<bool> &stop);
+    // kept. `abandon` (when given, turned true with `stop`) ends every
+    // stage with nothing: a scan whose result is not wanted builds no group.
+    DuplicateGrouping(const DuplicateWalk &walk, const std::atomic<bool> &stop, const std::atomic<bool> *abandon = nullptr);
 
     // The stages up to the first block: sets of walk file indices that may
     // hold one content.
@@ -45,7 +46,8 @@ public:
     FileArrayList withSampledKeys(const QList<QList<int>> &sets);
 
     // Tests: called on a worker with the index of each confirmed set just
-    // before its key would be read; an empty function takes it away.
+    // before its key is read (never once the stop is seen); an empty
+    // function takes it away.
     using KeyObserver = std::function<void(int set)>;
     static void setKeyObserver(KeyObserver observer);
 
@@ -58,10 +60,12 @@ public:
 
 private:
     bool stopped() const { return m_stop.load(std::memory_order_relaxed); }
+    bool abandoned() const { return m_abandon && m_abandon->load(std::memory_order_relaxed); }
     void logSets(const QList<QList<int>> &sets, const char *stage) const;
 
     const DuplicateWalk &m_walk;
     const std::atomic<bool> &m_stop;
+    const std::atomic<bool> *m_abandon;
     QHash<const DupFileInfo *, int> m_walkIndex;
     QList<int> m_aliases;
 };

@@ -125,7 +125,9 @@ void OneScanEngineSet::stop(int module)
         adware().stopScan();
         break;
     case OneScanModules::Duplicates:
-        duplicates().stopList();
+        // The page waits for the scan to end before it says it stopped:
+        // what was walked is not grouped, and a stopped scan holds none.
+        duplicates().oneScanStopEmpty();
         break;
     case OneScanModules::LargeOld:
         largeOld().stop();

@@ -1,8 +1,11 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 #include <atomic>
+#include <chrono>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <thread>
@@ -12,7 +15,10 @@
 #include "DuplicateTestTree.h"
 #include "duplicates/ContentCompare.h"
 #include "duplicates/DuplicateFile.h"
+#include "duplicates/DuplicateGrouping.h"
+#include "duplicates/DuplicateWalk.h"
 #include "platform/ConsoleLog.h"
+#include "platform/Dispatch.h"
 #include "platform/UserDefaults.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
@@ -61,6 +67,35 @@ public:
 
 private:
     std::vector<int> m_held;
+};
+
+// The console log, read while no descriptor is left: opened before, and
+// read from where it ended then.
+class LogWatch
+{
+public:
+    explicit LogWatch(const QString &path)
+        : m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC))
+        , m_from(m_fd >= 0 ? ::lseek(m_fd, 0, SEEK_END) : 0)
+    { }
+    ~LogWatch()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    LogWatch(const LogWatch &) = delete;
+    LogWatch &operator=(const LogWatch &) = delete;
+    bool isOpen() const { return m_fd >= 0; }
+    bool says(const char *text) const
+    {
+        QByteArray bytes(1 << 16, '\0');
+        const ssize_t length = ::pread(m_fd, bytes.data(), size_t(bytes.size()), m_from);
+        return length > 0 && bytes.left(length).contains(text);
+    }
+
+private:
+    const int m_fd;
+    const off_t m_from;
 };
 
 class DuplicateDescriptorTest : public DuplicateTestTree
@@ -132,14 +167,9 @@ TEST_F(DuplicateDescriptorTest, AShortageOfDescriptorsDropsNoCopy)
     ASSERT_TRUE(limit.ok());
     QList<QList<int>> sets;
     std::atomic<bool> done{false};
-    // Opened before: the log is read while nothing else can be opened.
-    const int logFile = ::open(QFile::encodeName(m_log).constData(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(logFile, 0);
-    const auto shortageLogged = [logFile] {
-        QByteArray bytes(1 << 16, '\0');
-        const ssize_t length = ::pread(logFile, bytes.data(), size_t(bytes.size()), 0);
-        return length > 0 && bytes.left(length).contains("Too many open files");
-    };
+    const LogWatch watch(m_log);
+    ASSERT_TRUE(watch.isOpen());
+    const auto shortageLogged = [&watch] { return watch.says("Too many open files"); };
     {
         // The thread is started before the descriptors go: a sanitizer's
         // own checks at a thread's start need a pipe.
@@ -158,8 +188,76 @@ TEST_F(DuplicateDescriptorTest, AShortageOfDescriptorsDropsNoCopy)
         taken.release();
         compare.join();
     }
-    ::close(logFile);
     ASSERT_EQ(sets.size(), 1);
     EXPECT_EQ(sets.first().size(), 40);
     EXPECT_FALSE(log().contains(QStringLiteral("changed while it was compared")));
+}
+
+// While no descriptor is free, a stage waiting to open a file ends within a
+// second of a Stop: the first block and the whole-content comparison with
+// nothing, the keys with every confirmed pair kept as a group.
+TEST_F(DuplicateDescriptorTest, AStopEndsAWaitForADescriptorWithinASecond)
+{
+    writeCopies(40);
+    std::atomic<bool> notStopped{false};
+    DuplicateWalk walk(notStopped, {});
+    walk.run({path("R")});
+    const QList<QList<int>> bySize = DuplicateGrouping(walk, notStopped).bySize();
+    ASSERT_EQ(bySize.size(), 1);
+    ASSERT_EQ(bySize.first().size(), 40);
+    QList<QList<int>> pairs;
+    for (qsizetype i = 0; i + 1 < bySize.first().size(); i += 2)
+        pairs.append(bySize.first().mid(i, 2));
+
+    const struct
+    {
+        const char *stage;
+        std::function<qsizetype(DuplicateGrouping &)> run;
+        qsizetype left;
+    } stages[] = {
+        {"first block", [&](DuplicateGrouping &g) { return g.byHead(bySize).size(); }, 0},
+        {"whole contents", [&](DuplicateGrouping &g) { return g.byContent(bySize).size(); }, 0},
+        {"keys", [&](DuplicateGrouping &g) { return g.withSampledKeys(pairs).size(); }, pairs.size()},
+    };
+    // The workers exist before the descriptors go (a sanitizer's checks at
+    // a thread's start need a pipe).
+    Dispatch::apply(QThread::idealThreadCount() + 1, [](int) { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
+    const DescriptorLimit limit(256);
+    ASSERT_TRUE(limit.ok());
+    for (const auto &s : stages) {
+        SCOPED_TRACE(s.stage);
+        std::atomic<bool> stop{false};
+        std::atomic<bool> go{false};
+        std::atomic<bool> done{false};
+        qsizetype left = -1;
+        const LogWatch watch(m_log);
+        ASSERT_TRUE(watch.isOpen());
+        std::thread stage([&] {
+            while (!go.load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            DuplicateGrouping grouping(walk, stop);
+            left = s.run(grouping);
+            done.store(true);
+        });
+        bool waited = false;
+        bool endedInTime = false;
+        {
+            AllDescriptorsTaken taken;
+            go.store(true);
+            // Hang guards: a loaded machine may take its time to get there.
+            for (int i = 0; i < 6000 && !done.load() && !waited; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                waited = watch.says("Too many open files");
+            }
+            stop.store(true);
+            const auto stopped = std::chrono::steady_clock::now();
+            while (!done.load() && std::chrono::steady_clock::now() - stopped < std::chrono::seconds(1))
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            endedInTime = done.load();
+        }
+        stage.join();
+        ASSERT_TRUE(waited) << "no stage met the shortage";
+        EXPECT_TRUE(endedInTime) << "still waiting for a descriptor a second after the Stop";
+        EXPECT_EQ(left, s.left);
+    }
 }

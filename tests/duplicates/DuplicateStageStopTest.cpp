@@ -6,6 +6,8 @@
 #include "DuplicateTestTree.h"
 #include "duplicates/DuplicateFile.h"
 #include "duplicates/DuplicateGrouping.h"
+#include "one-click/OneScanEngineSet.h"
+#include "one-click/OneScanModules.h"
 #include "platform/UserDefaults.h"
 
 namespace {
@@ -33,28 +35,33 @@ protected:
 struct StopCase
 {
     const char *name;
-    // How the Stop comes: the tool's and the one-click page's Stop button,
-    // or the one-click scan ending a scan it found running.
+    // How the Stop comes: the tool's Stop button, the one-click scan ending
+    // a scan it found running, or the one-click page's Stop button (which
+    // reaches the process's engine).
     std::function<void(DuplicateFile &)> stop;
-    // Whether the stopped scan shows what it confirmed.
-    bool keepsGroups;
+    bool shared;
+    // What the stopped scan shows: what it confirmed, the earlier result,
+    // or nothing.
+    enum Shows { Confirmed, Earlier, Nothing } shows;
 };
 
 } // namespace
 
 // A Stop once every pair is confirmed, as their keys begin to be read: the
 // scan reads at most one key per worker after it, says it stopped, and
-// shows the confirmed groups (each a pair, a kind by its name) unless the
-// Stop leaves the earlier result.
+// shows the confirmed groups (each a pair, a kind by its name), or the
+// earlier result, or nothing at all when the one-click page stopped it.
 TEST_F(DuplicateStageStopTest, AStopAsKeysAreReadEndsTheReadsAndKeepsWhatWasConfirmed)
 {
     const StopCase cases[] = {
-        {"stopList", [](DuplicateFile &engine) { engine.stopList(); }, true},
-        {"oneScanStop", [](DuplicateFile &engine) { engine.oneScanStop(); }, false},
+        {"stopList", [](DuplicateFile &engine) { engine.stopList(); }, false, StopCase::Confirmed},
+        {"oneScanStop", [](DuplicateFile &engine) { engine.oneScanStop(); }, false, StopCase::Earlier},
+        {"one-click page", [](DuplicateFile &) { OneScanEngineSet().stop(OneScanModules::Duplicates); }, true, StopCase::Nothing},
     };
     for (const StopCase &stopCase : cases) {
         SCOPED_TRACE(stopCase.name);
-        DuplicateFile engine;
+        DuplicateFile own;
+        DuplicateFile &engine = stopCase.shared ? *DuplicateFile::shareDuplicateFile() : own;
         engine.setData({group({"A/0/a0.txt", "B/0/b0.txt"}, 200)});
         std::atomic<int> asked{0};
         DuplicateGrouping::setKeyObserver([&](int) {
@@ -68,8 +75,8 @@ TEST_F(DuplicateStageStopTest, AStopAsKeysAreReadEndsTheReadsAndKeepsWhatWasConf
         EXPECT_FALSE(engine.isScanning());
         EXPECT_TRUE(engine.bFinish());
         const FileArrayList groups = engine.data();
-        if (!stopCase.keepsGroups) {
-            EXPECT_EQ(groups.size(), 1);
+        if (stopCase.shows != StopCase::Confirmed) {
+            EXPECT_EQ(groups.size(), stopCase.shows == StopCase::Earlier ? 1 : 0);
             continue;
         }
         ASSERT_EQ(groups.size(), kPairs);

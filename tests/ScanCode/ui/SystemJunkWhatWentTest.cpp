@@ -1,3 +1,4 @@
+#include <QFileInfo>
 #include <QLabel>
 #include <QTest>
 #include <QTextDocument>
@@ -56,6 +57,22 @@ protected:
 
 const QString kBrowser = QStringLiteral("Library/Caches/com.example.browser");
 
+// Every item the clean takes beside the user caches has gone (a Trash item
+// as a whole): the other categories are cleaned on other threads, in no
+// order the clean promises.
+bool othersGone()
+{
+    for (const auto &file : JunkScreenTest::junkFiles()) {
+        const QString &relative = file.first;
+        if (relative.startsWith(QLatin1String("Library/Caches/")))
+            continue;
+        const QString item = relative.startsWith(QLatin1String(".Trash/")) ? relative.section(QLatin1Char('/'), 0, 1) : relative;
+        if (QFileInfo::exists(JunkScreenTest::homePath(item)))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 // Everything checked, one cache folder only part removed: the page's total,
@@ -92,6 +109,8 @@ TEST_P(SystemJunkWhatWentTest, ThePageCountsWhatWentAndTheRowSaysWhyTheRestStaye
     click(screen()->cleanButton());
     if (hold) {
         ASSERT_TRUE(waitFor([&hold] { return hold->reached(); })) << "the removal never reached the folder's third entry";
+        // The Stop cuts short the held folder alone.
+        ASSERT_TRUE(waitFor(othersGone)) << "the other categories were never cleaned";
         ASSERT_TRUE(waitFor([this] { return !screen()->isAniming(); }));
         click(screen()->cleanStopButton());
         hold->release();

@@ -7,6 +7,7 @@
 
 #include "OneClickScreenTest.h"
 #include "OneScanEndGuard.h"
+#include "duplicates/DuplicateFile.h"
 #include "duplicates/DuplicateGrouping.h"
 #include "one-click/OneScanEngineSet.h"
 #include "one-click/ui/OneScanVC.h"
@@ -20,7 +21,9 @@ namespace {
 constexpr int kPairs = 2000;
 
 // Holds every worker of the duplicates grouping just before it reads a key,
-// until let go; let go, too, when it goes.
+// until let go (let go, too, when it goes); then each key read takes 20 ms,
+// as on a slow disk, so that reading the keys of all the pairs would take
+// seconds.
 class HeldKeys
 {
 public:
@@ -30,6 +33,7 @@ public:
             m_reached.store(true);
             while (!m_open.load())
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         });
     }
     ~HeldKeys()
@@ -71,7 +75,8 @@ protected:
 } // namespace
 
 // A Stop while the duplicates module groups what it compared: the page says
-// "Scan Stopped" within a second of the event loop, and no engine scans on.
+// "Scan Stopped" within a second of the event loop, no engine scans on, and
+// the stopped scan holds no duplicates.
 TEST_P(OneScanDuplicatesStopTest, AStopDuringTheGroupingSaysStoppedWithinASecond)
 {
     OneScanVC *page = openPage();
@@ -98,6 +103,7 @@ TEST_P(OneScanDuplicatesStopTest, AStopDuringTheGroupingSaysStoppedWithinASecond
     const bool said = (page->stoppedLabel()->isVisible() && page->stoppedLabel()->text() == stopped)
         || QTextDocumentFragment::fromHtml(page->totalSize()->text()).toPlainText().contains(stopped);
     EXPECT_TRUE(said) << "the page does not say the scan stopped";
+    EXPECT_TRUE(DuplicateFile::shareDuplicateFile()->data().isEmpty()) << "the stopped scan grouped what it compared";
     EXPECT_TRUE(notifier.delivered.isEmpty()) << "a notice after the Stop";
     TextFit::expectFits(page, "one-click page stopped in the duplicates grouping, " + code());
     saveScreenshot("oneclick-stopped-in-duplicates-grouping-" + code() + ".png");
