@@ -3,6 +3,10 @@
 #include "browser/FaviconLoader.h"
 #include "platform/Dispatch.h"
 
+#include <QThread>
+#include <algorithm>
+#include <deque>
+#include <mutex>
 #include <string_view>
 
 namespace {
@@ -21,6 +25,52 @@ QByteArrayView sitePart(QByteArrayView address)
     const size_t end = text.find_first_of("/?#", scheme + 3);
     return address.first(end == std::string_view::npos ? address.size() : qsizetype(end));
 }
+
+// The lookup blocks wait here, and only a few of them at a time take a
+// thread of the global queue: a heavy history queues hundreds, and the
+// clean's own blocks, queued after them, must not wait for them all.
+class LookupQueue
+{
+public:
+    static LookupQueue &shared()
+    {
+        static LookupQueue *queue = new LookupQueue;
+        return *queue;
+    }
+
+    void add(std::function<void()> block)
+    {
+        std::lock_guard<std::mutex> locker(m_lock);
+        m_blocks.push_back(std::move(block));
+        if (m_running >= m_width)
+            return;
+        ++m_running;
+        Dispatch::async([this] { drain(); });
+    }
+
+private:
+    void drain()
+    {
+        for (;;) {
+            std::function<void()> block;
+            {
+                std::lock_guard<std::mutex> locker(m_lock);
+                if (m_blocks.empty()) {
+                    --m_running;
+                    return;
+                }
+                block = std::move(m_blocks.front());
+                m_blocks.pop_front();
+            }
+            block();
+        }
+    }
+
+    const int m_width = std::max(1, QThread::idealThreadCount() / 4);
+    std::mutex m_lock;
+    std::deque<std::function<void()>> m_blocks;
+    int m_running = 0;
+};
 } // namespace
 
 void FaviconBatch::addAddress(const ScaneOuputObjectPtr &item, QByteArrayView utf8Address)
@@ -60,7 +110,7 @@ void FaviconBatch::flush()
 {
     if (m_items.isEmpty())
         return;
-    Dispatch::async([items = std::move(m_items), browser = m_browser, lookup = m_lookup] {
+    LookupQueue::shared().add([items = std::move(m_items), browser = m_browser, lookup = m_lookup] {
         QStringList texts;
         texts.reserve(items.size());
         for (const auto &[item, text] : items)

@@ -8,8 +8,8 @@
 
 #include "public/ScaneOuputObject.h"
 
-// Fetches the icons of a reader's items on the global queue, a few hundred
-// items per block: one block per item cost more in thread hand-offs than
+// Fetches the icons of a reader's items on a few threads of the global
+// queue, a few hundred items per block: one block per item cost more in thread hand-offs than
 // the lookups themselves on a heavy history. Each item is marked loading when
 // added and gets its icon, then loading cleared, in its block.
 class FaviconBatch

@@ -2,6 +2,9 @@
 
 #include <QFileInfo>
 #include <QUrl>
+#include <QVarLengthArray>
+#include <algorithm>
+#include <vector>
 
 #include "browser/KypDBManager.h"
 #include "platform/Dispatch.h"
@@ -20,6 +23,16 @@ char16_t charAt(QStringView text, qsizetype at)
 char16_t charAt(QByteArrayView text, qsizetype at)
 {
     return uchar(text[at]);
+}
+
+constexpr int kPairBits = 16;
+constexpr quint32 kPairBuckets = quint32(1) << kPairBits;
+
+// The list of a pair of neighbouring characters.
+quint32 pairBucket(QChar first, QChar second)
+{
+    const quint32 pair = (quint32(first.unicode()) << 16) | second.unicode();
+    return (pair * 2654435761U) >> (32 - kPairBits);
 }
 
 bool isLetter(char16_t c)
@@ -139,14 +152,9 @@ std::shared_ptr<const FaviconLoader::Tables> FaviconLoader::readTables(const QSt
         tables->links.clear();
     if (tables->links.isEmpty())
         return tables;
-    tables->linkPairs.reserve(tables->links.size());
-    for (qsizetype at = 0; at < tables->links.size(); ++at) {
-        const QString &address = tables->links.at(at).address;
-        tables->linkPairs.append(Pairs::of(address));
-        const QString text = searchText(address);
-        if (address.contains(text) && !tables->firstLinkOfText.contains(text))
-            tables->firstLinkOfText.insert(text, at);
-    }
+    indexLinks(*tables, m_stop);
+    if (m_stop)
+        return std::make_shared<Tables>();
     const bool iconsRead = db.forEachRow(layout.iconSQL, {}, [&tables](const QVariantList &row) {
         const QVariant &data = row.at(0);
         const QByteArray bytes = data.typeId() == QMetaType::QByteArray ? data.toByteArray() : QByteArray();
@@ -226,6 +234,8 @@ QString FaviconLoader::getFavicon(const QString &text, int browser)
 {
     if (browser < Safari || browser > Firefox || text.isEmpty())
         return kStockIcon;
+    if (m_stop)
+        return kStockIcon;
     const std::shared_ptr<const Tables> table = tables(browser);
     return answerOf(*table, text);
 }
@@ -249,8 +259,11 @@ QStringList FaviconLoader::getFavicons(const QStringList &texts, int browser)
                 unknown.append(at);
         }
     }
-    for (const qsizetype at : std::as_const(unknown))
+    for (const qsizetype at : std::as_const(unknown)) {
+        if (m_stop)
+            break;
         answers[at] = answerOf(*table, texts.at(at));
+    }
     return answers;
 }
 
@@ -265,14 +278,7 @@ QString FaviconLoader::answerOf(const Tables &table, const QString &text)
     }
     // The first link holding the text: one with it as its search text, unless
     // an earlier one holds it too.
-    qsizetype first = table.firstLinkOfText.value(text, table.links.size());
-    const Pairs pairs = Pairs::of(text);
-    for (qsizetype at = 0; at < first; ++at) {
-        if (table.linkPairs.at(at).mayHold(pairs) && table.links.at(at).address.contains(text)) {
-            first = at;
-            break;
-        }
-    }
+    const qsizetype first = firstHolding(table, text, table.firstLinkOfText.value(text, table.links.size()));
     FaviconData *icon = first < table.links.size() ? table.iconsByID.value(table.links.at(first).iconID) : nullptr;
     const QString answer = icon ? icon->icon() : kStockIcon;
     {
@@ -291,15 +297,110 @@ QString FaviconLoader::answerOf(const Tables &table, const QString &text)
     return answer;
 }
 
-FaviconLoader::Pairs FaviconLoader::Pairs::of(QStringView text)
+void FaviconLoader::indexLinks(Tables &table, const std::atomic<bool> &stop)
 {
-    Pairs pairs;
-    for (qsizetype at = 1; at < text.size(); ++at) {
-        const quint32 pair = (quint32(text[at - 1].unicode()) << 16) | text[at].unicode();
-        const quint32 bit = (pair * 2654435761U) >> 24;
-        pairs.bits[bit >> 6] |= quint64(1) << (bit & 63);
+    const QList<Link> &links = table.links;
+    table.firstOfCharacter.fill(-1, 0x10000);
+    qint32 *firstOf = table.firstOfCharacter.data();
+    // Counted first, so the lists are one block of the exact size; a link
+    // counts once in the list of a pair it holds many times.
+    std::vector<qint32> lastLink(kPairBuckets, -1);
+    std::vector<quint32> counts(kPairBuckets + 1, 0);
+    for (qsizetype at = 0; at < links.size(); ++at) {
+        if ((at & 0xfff) == 0 && stop)
+            return;
+        const QString &address = links.at(at).address;
+        for (qsizetype c = 0; c < address.size(); ++c) {
+            qint32 &first = firstOf[address.at(c).unicode()];
+            if (first < 0)
+                first = qint32(at);
+            if (c == 0)
+                continue;
+            const quint32 bucket = pairBucket(address.at(c - 1), address.at(c));
+            if (lastLink[bucket] != qint32(at)) {
+                lastLink[bucket] = qint32(at);
+                ++counts[bucket + 1];
+            }
+        }
     }
-    return pairs;
+    for (quint32 bucket = 0; bucket < kPairBuckets; ++bucket)
+        counts[bucket + 1] += counts[bucket];
+    table.pairStarts = QList<quint32>(counts.cbegin(), counts.cend());
+    table.pairLinks.resize(counts[kPairBuckets]);
+    qint32 *pairLinks = table.pairLinks.data();
+    std::fill(lastLink.begin(), lastLink.end(), -1);
+    for (qsizetype at = 0; at < links.size(); ++at) {
+        if ((at & 0xfff) == 0 && stop)
+            return;
+        const QString &address = links.at(at).address;
+        for (qsizetype c = 1; c < address.size(); ++c) {
+            const quint32 bucket = pairBucket(address.at(c - 1), address.at(c));
+            if (lastLink[bucket] != qint32(at)) {
+                lastLink[bucket] = qint32(at);
+                pairLinks[counts[bucket]++] = qint32(at);
+            }
+        }
+        const QString text = searchText(address);
+        if (address.contains(text) && !table.firstLinkOfText.contains(text))
+            table.firstLinkOfText.insert(text, at);
+    }
+}
+
+qsizetype FaviconLoader::firstHolding(const Tables &table, const QString &text, qsizetype before)
+{
+    if (text.size() == 1) {
+        const qint32 first = table.firstOfCharacter.value(text.at(0).unicode(), -1);
+        return first >= 0 && first < before ? first : before;
+    }
+    if (table.pairStarts.isEmpty())
+        return before;
+    // The lists of the text's pairs, the shortest first; a link is searched
+    // only once every list holds it.
+    struct Cursor
+    {
+        const qint32 *at;
+        const qint32 *end;
+    };
+    QVarLengthArray<Cursor, 64> lists;
+    QVarLengthArray<quint32, 64> seen;
+    for (qsizetype c = 1; c < text.size(); ++c) {
+        const quint32 bucket = pairBucket(text.at(c - 1), text.at(c));
+        if (std::find(seen.cbegin(), seen.cend(), bucket) != seen.cend())
+            continue;
+        seen.append(bucket);
+        const qint32 *links = table.pairLinks.constData();
+        lists.append({links + table.pairStarts.at(bucket), links + table.pairStarts.at(bucket + 1)});
+    }
+    if (lists.isEmpty())
+        return before;
+    std::sort(lists.begin(), lists.end(), [](const Cursor &a, const Cursor &b) { return a.end - a.at < b.end - b.at; });
+    // Passes the cursor on to the first link at or after `link`, in steps
+    // that double, so a long list is crossed in a few of them.
+    const auto seek = [](Cursor &list, qint32 link) {
+        qsizetype step = 1;
+        while (list.end - list.at > step && list.at[step] < link) {
+            list.at += step;
+            step *= 2;
+        }
+        list.at = std::lower_bound(list.at, list.end, link);
+    };
+    Cursor &shortest = lists[0];
+    while (shortest.at != shortest.end && *shortest.at < before) {
+        const qint32 link = *shortest.at;
+        qint32 later = link;
+        for (qsizetype l = 1; l < lists.size() && later == link; ++l) {
+            seek(lists[l], link);
+            later = lists[l].at == lists[l].end ? qint32(before) : *lists[l].at;
+        }
+        if (later != link) {
+            seek(shortest, later);
+            continue;
+        }
+        if (table.links.at(link).address.contains(text))
+            return link;
+        ++shortest.at;
+    }
+    return before;
 }
 
 QString FaviconLoader::searchText(const QString &address)

@@ -21,7 +21,7 @@
 // address without an icon, or a store that cannot be read, gives the stock
 // icon "language-icon"; any other answer is the path of the icon's file.
 //
-// Threads: lookups run from many global-queue blocks at once. Each browser's
+// Threads: lookups run from a few global-queue blocks at once. Each browser's
 // tables are one immutable object replaced whole by loadData(), so a lookup
 // keeps the tables it began with.
 class FaviconLoader
@@ -36,7 +36,9 @@ public:
     // ordinary tables is not read (logged); a Stop ends the reading, and the
     // stores not read by then give no icons.
     void loadData();
-    // The scan's Stop for loadData(); cleared where a scan is asked for.
+    // The scan's Stop for loadData() and the lookups: once stopped, a text
+    // not answered yet gets the stock icon, unremembered. Cleared where a
+    // scan is asked for.
     void stopLoad() { m_stop = true; }
     void clearStop() { m_stop = false; }
     // The icon for the first link whose address contains the text (browser
@@ -65,24 +67,18 @@ private:
         QString address;
         qint64 iconID = 0;
     };
-    // Which pairs of neighbouring characters occur in a text, hashed into
-    // 256 bits: a text holding another holds all of its pairs, so a link
-    // whose address lacks one of the text's pairs is passed over without a search.
-    struct Pairs
-    {
-        quint64 bits[4] = {0, 0, 0, 0};
-        static Pairs of(QStringView text);
-        bool mayHold(const Pairs &inner) const
-        {
-            return (inner.bits[0] & ~bits[0]) == 0 && (inner.bits[1] & ~bits[1]) == 0 && (inner.bits[2] & ~bits[2]) == 0
-                && (inner.bits[3] & ~bits[3]) == 0;
-        }
-    };
     struct Tables
     {
         QList<Link> links;
-        // The character pairs of each link's address, in the order of links.
-        QList<Pairs> linkPairs;
+        // Which links hold each pair of neighbouring characters, hashed into
+        // 65,536 lists of ascending link numbers (one list after the
+        // other, pairStarts[b] to pairStarts[b + 1]): a link holding a text
+        // holds all of its pairs, so only the links in every list of the
+        // text's pairs are searched, the earliest first.
+        QList<quint32> pairStarts;
+        QList<qint32> pairLinks;
+        // The first link holding each character, for texts of one.
+        QList<qint32> firstOfCharacter;
         QList<std::shared_ptr<FaviconData>> icons;
         // The first icon of each id, as the linear search would find it.
         QHash<qint64, FaviconData *> iconsByID;
@@ -116,6 +112,11 @@ private:
     // Firefox's tables from places.sqlite or the favicons.sqlite beside it.
     std::shared_ptr<const Tables> readFirefox(const QString &placesPath) const;
     std::shared_ptr<const Tables> tables(int browser) const;
+    // Fills the pair lists, the first link of each character and of each
+    // search text in one pass over the links; a Stop leaves them unfinished.
+    static void indexLinks(Tables &table, const std::atomic<bool> &stop);
+    // The first link (before `before`) whose address holds the text; `before` when none.
+    static qsizetype firstHolding(const Tables &table, const QString &text, qsizetype before);
     // Works out and remembers the answer for a text the tables have none for yet.
     static QString answerOf(const Tables &table, const QString &text);
 

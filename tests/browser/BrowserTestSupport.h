@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ConsoleLog.h"
+#include "platform/SqliteDatabase.h"
 #include "public/ScaneOuputObject.h"
 #include "support/BrowserFixtures.h"
 #include "support/TestEnvironment.h"
@@ -73,6 +74,23 @@ inline bool onWorker(const std::function<bool()> &run)
     EXPECT_TRUE(waitFor([&] { return worker->isFinished(); }, 60000));
     delete worker;
     return result;
+}
+
+// Rows 1..count as a recursive CTE, for inserts that build a large store in
+// one statement.
+inline QString numbers(int count)
+{
+    return QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) ").arg(count);
+}
+
+// The rows of a store's table; -1 when it cannot be read.
+inline qint64 countOf(const QString &path, const QString &table)
+{
+    SqliteDatabase db(path);
+    if (!db.open())
+        return -1;
+    const auto rows = db.executeQuery(QStringLiteral("select count(*) as n from %1").arg(table));
+    return rows && !rows->isEmpty() ? rows->first().value(QStringLiteral("n")).toLongLong() : -1;
 }
 
 inline void useUtc()

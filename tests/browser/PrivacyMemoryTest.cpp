@@ -20,26 +20,10 @@ constexpr long kGigabyteKilobytes = 1024L * 1024L;
 constexpr qint64 kChromeTime = 13300000000000000LL;
 constexpr int kManyPages = 1500000;
 
-// Rows 1..count as a recursive CTE, for inserts that build a large store in
-// one statement.
-QString numbers(int count)
-{
-    return QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) ").arg(count);
-}
-
 // A text of 4,000,000 bytes, its row number first so that no two are alike.
 QString bigText(const char *fill)
 {
     return QStringLiteral("printf('%07d', i) || printf('%.*c', 3999993, '%1')").arg(QLatin1String(fill));
-}
-
-qint64 countOf(const QString &path, const QString &table)
-{
-    SqliteDatabase db(path);
-    if (!db.open())
-        return -1;
-    const auto rows = db.executeQuery(QStringLiteral("select count(*) as n from %1").arg(table));
-    return rows && !rows->isEmpty() ? rows->first().value(QStringLiteral("n")).toLongLong() : -1;
 }
 
 // The resident size of this process now, in KB (from /proc/self/status).
