@@ -162,7 +162,7 @@ QString SettingsStyle::styleSheet()
 QWidget#settingsPage { background: %PAGE%; }
 QLabel { background: transparent; }
 QCheckBox, QRadioButton { color: %TEXT%; spacing: 8px; background: transparent; }
-QCheckBox:disabled, QRadioButton:disabled { color: rgb(150,150,158); }
+QCheckBox:disabled, QRadioButton:disabled { color: rgb(112,112,120); }
 QCheckBox::indicator { width: 14px; height: 14px; border: 1px solid rgb(178,178,188); border-radius: 3px; background: white; }
 QCheckBox::indicator:hover { border-color: %ACCENT%; }
 QCheckBox::indicator:checked { background: %ACCENT%; border-color: rgb(36,122,214); image: url(:/images/settings-check-mark); }

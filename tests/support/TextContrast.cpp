@@ -1,15 +1,20 @@
 #include "support/TextContrast.h"
 
+#include "support/DrawnTexts.h"
+
 #include "public/ui/ImageButton.h"
 #include "public/ui/NamedImage.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCoreApplication>
+#include <QFontInfo>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QRect>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -198,6 +203,128 @@ void expectReadable(QWidget *window, const QWidget *root, const QString &where, 
 {
     for (const Faint &f : faintTexts(window, root, minimum))
         reportFaint(where, f, minimum);
+}
+
+namespace {
+
+double contrast(double a, double b)
+{
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+QRgb over(const QColor &ink, QRgb back)
+{
+    const double a = ink.alphaF();
+    auto mix = [a](int top, int bottom) { return int(std::lround(top * a + bottom * (1 - a))); };
+    return qRgb(mix(ink.red(), qRed(back)), mix(ink.green(), qGreen(back)), mix(ink.blue(), qBlue(back)));
+}
+
+// The commonest colour of `area` that is not the pen's own: a heavy text
+// may cover more of its box than the background does.
+QRgb commonest(const QImage &shot, const QRect &area, const QColor &pen)
+{
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = shot.pixel(x, y);
+            const bool inked
+                = std::abs(qRed(p) - pen.red()) <= 6 && std::abs(qGreen(p) - pen.green()) <= 6 && std::abs(qBlue(p) - pen.blue()) <= 6;
+            if (!inked)
+                ++counts[p | 0xff000000u];
+        }
+    }
+    if (counts.isEmpty())
+        return pen.rgb();
+    QRgb background = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    }
+    return background;
+}
+
+// Whether some pixel of `area` lies at least half way from the background
+// to the ink, on the line between them: a glyph of that text shows there.
+bool inkShows(const QImage &shot, const QRect &area, QRgb back, QRgb ink)
+{
+    const double dr = qRed(ink) - qRed(back), dg = qGreen(ink) - qGreen(back), db = qBlue(ink) - qBlue(back);
+    const double length2 = dr * dr + dg * dg + db * db;
+    if (length2 < 3 * 12 * 12)
+        return true; // too close to the background to tell: faint whatever it is
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = shot.pixel(x, y);
+            const double pr = qRed(p) - qRed(back), pg = qGreen(p) - qGreen(back), pb = qBlue(p) - qBlue(back);
+            const double t = (pr * dr + pg * dg + pb * db) / length2;
+            if (t < 0.5)
+                continue;
+            const double er = pr - t * dr, eg = pg - t * dg, eb = pb - t * db;
+            if (er * er + eg * eg + eb * eb <= 3 * 24 * 24)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool isLarge(const QFont &font)
+{
+    const QFontInfo info(font);
+    return info.pixelSize() >= 24 || (info.weight() >= QFont::Bold && info.pixelSize() >= 19);
+}
+
+} // namespace
+
+QList<Faint> faintDrawnTexts(QWidget *window, int *judged)
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal scale = window->devicePixelRatioF();
+    QList<Faint> faint;
+    int count = 0;
+    const QList<DrawnTexts::Text> texts = DrawnTexts::of(window);
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const DrawnTexts::Text &text = texts.at(i);
+        // A shadow: the same text drawn again over it a pixel or two away.
+        const bool shadow = std::any_of(texts.cbegin() + i + 1, texts.cend(), [&text](const DrawnTexts::Text &later) {
+            return later.text == text.text && (later.box.topLeft() - text.box.topLeft()).manhattanLength() <= 3;
+        });
+        if (shadow)
+            continue;
+        const QRect shown(QPoint(int(text.shown.left() * scale), int(text.shown.top() * scale)), text.shown.size() * scale);
+        const QRect area = shown.intersected(shot.rect());
+        if (area.width() < 2 || area.height() < 4 || text.ink.alpha() == 0)
+            continue;
+        const QRgb back = commonest(shot, area, text.ink);
+        const QRgb ink = over(text.ink, back);
+        if (!inkShows(shot, area, back, ink))
+            continue;
+        ++count;
+        const double r = contrast(luminance(ink), luminance(back));
+        const double minimum = isLarge(text.font) ? 3.0 : 4.5;
+        if (r >= minimum)
+            continue;
+        const QWidget *at = window->childAt(text.shown.center());
+        faint.append({nameOf(at ? at : window) + QStringLiteral(" at %1,%2").arg(text.box.x()).arg(text.box.y()), text.text.left(60), r,
+            minimum, QColor(ink).name(), QColor(back).name()});
+    }
+    if (judged)
+        *judged = count;
+    return faint;
+}
+
+int expectEveryTextReadable(QWidget *window, const QString &where)
+{
+    int judged = 0;
+    for (const Faint &f : faintDrawnTexts(window, &judged)) {
+        ADD_FAILURE() << where.toStdString() << ": \"" << f.text.toStdString() << "\" in " << f.widget.toStdString() << " reads "
+                      << f.ink.toStdString() << " on " << f.background.toStdString() << ", a contrast of " << f.ratio << ", below "
+                      << f.minimum;
+    }
+    return judged;
 }
 
 } // namespace TextContrast

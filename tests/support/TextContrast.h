@@ -28,6 +28,9 @@ struct Faint
     QString widget;
     QString text;
     double ratio = 0;
+    double minimum = 0;
+    QString ink;
+    QString background;
 };
 
 // The palette of a light desktop theme (dark text on light grey) for the
@@ -64,5 +67,16 @@ void expectReadableOnButton(QWidget *window, QAbstractButton *button, const QStr
 QList<Faint> faintPillTitles(QWidget *window, const QWidget *root, const QString &pill, double minimum, int *judged = nullptr);
 // Fails for each such title below `minimum`; returns how many were judged.
 int expectPillTitlesReadable(QWidget *window, const QWidget *root, const QString &pill, const QString &where, double minimum = 4.5);
+
+// Every text the window draws (labels, buttons, boxes, menus, the rows that
+// item delegates paint), each judged on the pixels behind it in a
+// screenshot: the commonest colour under the text is its background, the
+// pen it was drawn with (over that background) its ink. Body text must reach
+// 4.5, large text (24 px, or 19 px bold) 3. A text that the screenshot does
+// not show (covered by another page) is left out.
+QList<Faint> faintDrawnTexts(QWidget *window, int *judged = nullptr);
+// One test failure per faint text, each naming `where`; returns how many
+// texts were judged.
+int expectEveryTextReadable(QWidget *window, const QString &where);
 
 } // namespace TextContrast

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "public/ui/ImageButton.h"
+#include "support/DrawnTexts.h"
 
 namespace {
 
@@ -230,6 +231,30 @@ void expectFitsAtEitherEnd(const QWidget *root, QScrollArea *area, const QString
                               << cut.available << " px in " << cut.widget.toStdString();
         }
     }
+}
+
+int expectDrawnWhole(QWidget *window, const QWidget *widget, const QString &where)
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    const QRect area(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    int looked = 0;
+    for (const DrawnTexts::Text &text : DrawnTexts::of(window)) {
+        if (!area.contains(text.box.center()))
+            continue;
+        ++looked;
+        // One pixel of slack for the rounding of fractional advances.
+        const bool clipped = text.shown.left() > text.box.left() + 1 || text.shown.right() < text.box.right() - 1;
+        if (clipped) {
+            ADD_FAILURE() << where.toStdString() << ": \"" << text.text.toStdString() << "\" is drawn " << text.box.width()
+                          << " px wide and shows " << text.shown.width() << " px of it in " << describe(widget, window).toStdString();
+        }
+        if (text.text.contains(kEllipsis) && !elidedWithTooltip(text.text, widget->toolTip())) {
+            ADD_FAILURE() << where.toStdString() << ": \"" << text.text.toStdString() << "\" is cut with no tip holding the whole text in "
+                          << describe(widget, window).toStdString();
+        }
+    }
+    return looked;
 }
 
 } // namespace TextFit

@@ -41,4 +41,11 @@ void expectFitsWhenSettled(const QWidget *root, const QString &where, int ms = 5
 // list scrolled wholly out of view does not count as cut.
 void expectFitsAtEitherEnd(const QWidget *root, QScrollArea *area, const QString &where);
 
+// Every text drawn inside `widget` (rendered as part of `window`) is drawn
+// whole: no clip cuts a letter off and no style shortened it with "…" where
+// the widget's tool tip does not hold the whole text. Judges what was
+// painted, so a title a pressed or checked state shifts out of its room
+// counts too. Returns how many texts were looked at.
+int expectDrawnWhole(QWidget *window, const QWidget *widget, const QString &where);
+
 } // namespace TextFit

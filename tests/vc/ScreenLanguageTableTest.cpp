@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QColor>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -53,6 +54,7 @@
 #include "support/Settle.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
+#include "support/TextContrast.h"
 #include "support/ToolScreenTest.h"
 #include "support/VirusTestRecord.h"
 #include "toolscreen/ToolBaseViewController.h"
@@ -118,6 +120,52 @@ bool shows(const QStringList &texts, const QStringList &pieces)
     return std::any_of(texts.begin(), texts.end(), [&pieces](const QString &text) {
         return std::all_of(pieces.begin(), pieces.end(), [&text](const QString &piece) { return text.contains(piece); });
     });
+}
+
+// Faint texts known and not mended yet, as ink on background: each is a
+// colour of the design (the tool list's headings, the primary pill's title,
+// the title shadows the sweep takes for texts), to be mended or told apart
+// on their own. Any other faint text fails.
+const QList<QPair<QString, QString>> &knownFaint()
+{
+    static const QList<QPair<QString, QString>> known = {
+        {"#686872", "#27272b"}, // the tool list's CLEANUP and TOOLS headings
+        {"#686872", "#2c2c31"}, // the Tools menu's title in the window's menu bar
+        {"#ffffff", "#26a88e"}, // a size on the chosen tool's green row
+        {"#efefef", "#29b69a"}, // the primary green pill's title (SCAN, Remove, Done, Continue, Clean, Detail)
+        {"#efefef", "#28af94"}, // the same pill, its edge under a longer title
+        {"#80808a", "#ffffff"}, // the clean log's paths
+        {"#9c9c9c", "#35353b"}, // the free space figure and the alias report's figures
+        {"#a0a0b0", "#3c3c43"}, // the extensions list's sizes
+        {"#696969", "#34343a"}, // a caption on the uninstaller's top strip
+        {"#1c1c1c", "#3e3e46"}, // the dark Stop pill's title shadow
+        {"#2e2e34", "#47474a"}, // the first-use guide button's title shadow
+        {"#2e2e34", "#454549"}, // the same
+        {"#34343c", "#454548"}, // the same
+        {"#1c1c1c", "#193734"}, // the same, on its green
+        {"#1c1c1c", "#183532"}, // the same
+    };
+    return known;
+}
+
+void expectEveryTextReads(QWidget *window, const QString &where)
+{
+    int judged = 0;
+    for (const TextContrast::Faint &f : TextContrast::faintDrawnTexts(window, &judged)) {
+        // A pill's own shading moves its commonest colour by a step or two.
+        const auto near = [](const QString &a, const QString &b) {
+            const QColor x(a), y(b);
+            return qAbs(x.red() - y.red()) <= 4 && qAbs(x.green() - y.green()) <= 4 && qAbs(x.blue() - y.blue()) <= 4;
+        };
+        const bool known = std::any_of(knownFaint().cbegin(), knownFaint().cend(),
+            [&](const QPair<QString, QString> &k) { return k.first == f.ink && near(k.second, f.background); });
+        if (known)
+            continue;
+        ADD_FAILURE() << where.toStdString() << ": \"" << f.text.toStdString() << "\" in " << f.widget.toStdString() << " reads "
+                      << f.ink.toStdString() << " on " << f.background.toStdString() << ", a contrast of " << f.ratio << ", below "
+                      << f.minimum;
+    }
+    EXPECT_GT(judged, 0) << where.toStdString() << ": no text judged";
 }
 
 class ScreenLanguageTable;
@@ -883,17 +931,22 @@ const QList<ScreenState> &screenStates()
 
 } // namespace
 
-// Each state of each screen in each translated language: the state's title
-// in that language shows, and no English text that the tables translate.
-TEST_P(ScreenLanguageTable, ShowsItsTranslatedTitleAndNoEnglishSourceText)
+// Each state of each screen in each language: every text reads on what it
+// is drawn on; in a translated language the state's title shows translated,
+// and no English text that the tables translate shows.
+TEST_P(ScreenLanguageTable, ShowsItsTitleInItsLanguageAndEveryTextReads)
 {
     const ScreenState &state = std::get<0>(GetParam());
+    const bool english = QString::fromLatin1(language()) == QLatin1String("en");
     const auto bundle = LanguageBundle::forLanguage(QString::fromLatin1(language()));
-    ASSERT_NE(bundle, nullptr);
     const QString key = QString::fromUtf8(state.titleKey);
-    ASSERT_TRUE(bundle->contains(key)) << "no translation of \"" << state.titleKey << "\"";
-    const QString title = bundle->localizedStringForKey(key);
-    ASSERT_NE(title.trimmed(), key.trimmed()) << "the title is not translated";
+    QString title;
+    if (!english) {
+        ASSERT_NE(bundle, nullptr);
+        ASSERT_TRUE(bundle->contains(key)) << "no translation of \"" << state.titleKey << "\"";
+        title = bundle->localizedStringForKey(key);
+        ASSERT_NE(title.trimmed(), key.trimmed()) << "the title is not translated";
+    }
 
     state.reach(*this);
     if (HasFailure())
@@ -903,13 +956,20 @@ TEST_P(ScreenLanguageTable, ShowsItsTranslatedTitleAndNoEnglishSourceText)
         std::cout << "still moving: " << state.screen << ' ' << state.state << std::endl;
     MainWindow *window = delegate->window();
     const QWidget *list = window->tableView();
-    const QStringList pieces = fixedPieces(title);
-    const bool shown
-        = shows(visibleTexts(window, list), pieces) || waitFor([&] { return shows(visibleTexts(window, list), pieces); }, 5000);
-    EXPECT_TRUE(shown) << "no \"" << title.toStdString() << "\" among: " << visibleTexts(window, list).join(" | ").toStdString();
+    if (!english) {
+        const QStringList pieces = fixedPieces(title);
+        const bool shown
+            = shows(visibleTexts(window, list), pieces) || waitFor([&] { return shows(visibleTexts(window, list), pieces); }, 5000);
+        EXPECT_TRUE(shown) << "no \"" << title.toStdString() << "\" among: " << visibleTexts(window, list).join(" | ").toStdString();
+    }
     // A picture for people, to see that the texts fit.
     saveScreenshot(QStringLiteral("language-table-%1-%2-%3.png")
                        .arg(QString::fromLatin1(state.screen), QString::fromLatin1(state.state), QString::fromLatin1(language())));
+    expectEveryTextReads(window,
+        QStringLiteral("%1 %2, %3")
+            .arg(QString::fromLatin1(state.screen), QString::fromLatin1(state.state), QString::fromLatin1(language())));
+    if (english)
+        return;
 
     const QStringList names = homeNames();
     for (const QString &text : visibleTexts(window)) {
@@ -921,7 +981,7 @@ TEST_P(ScreenLanguageTable, ShowsItsTranslatedTitleAndNoEnglishSourceText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLanguageTable,
-    ::testing::Combine(::testing::ValuesIn(screenStates()), ::testing::Values("ja", "zh-Hans")),
+    ::testing::Combine(::testing::ValuesIn(screenStates()), ::testing::Values("en", "ja", "zh-Hans")),
     [](const ::testing::TestParamInfo<std::tuple<ScreenState, const char *>> &info) {
         const ScreenState &state = std::get<0>(info.param);
         return std::string(state.screen) + state.state + "_" + QString::fromLatin1(std::get<1>(info.param)).remove('-').toStdString();

@@ -184,8 +184,8 @@ void AdwareShowVC::setCell(int index)
         return;
     const Row &row = m_rows.at(index);
     const AdwarePtr &group = groups.at(index);
-    ToolScreenStyle::label(
-        row.name, QString(), LabelStyle::ShadowsTitle, ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 13), QColor(127, 127, 127));
+    ToolScreenStyle::label(row.name, QString(), LabelStyle::ShadowsTitle, ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 13),
+        ToolScreenStyle::listSecondaryColor());
     ToolScreenStyle::elideOnResize(row.name, group->name());
     ToolScreenStyle::label(row.size, CommonFunction::getSizeString(group->allSize()), LabelStyle::ShadowsTitle2,
         ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 12), QColor(91, 92, 99));

@@ -6,8 +6,8 @@
 // Paints a row of an iTunes junk result pane: the box, icon and name in the
 // first column, the size in the second. Every row is rowHeight high. The
 // hovered row's size is left out: its live path bar and buttons lie there.
-// A name too long for its column is cut as the view's elide mode says and
-// shown whole in the row's tip.
+// A name runs on into the room its size leaves free; one too long for that
+// is cut as the view's elide mode says and shown whole in the row's tip.
 class ItunesRowDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -33,5 +33,8 @@ public:
     bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option, const QModelIndex &index) override;
 
 private:
+    // The name's cell as painted: its column and the room its size leaves.
+    QStyleOptionViewItem nameCell(const QStyleOptionViewItem &option, const QModelIndex &index) const;
+
     QPersistentModelIndex m_covered;
 };

@@ -132,7 +132,7 @@ void iTunesShowVC::setCell(int module)
     const ScaneOuputObjectList items = engine().dataWithModule(module);
     row.icon->setImageNamed(ItunesScanner::moduleImage(module));
     ToolScreenStyle::label(row.name, ItunesScanner::moduleName(module), LabelStyle::ShadowsTitle,
-        ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 13), QColor(127, 127, 127));
+        ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 13), ToolScreenStyle::listSecondaryColor());
     ToolScreenStyle::label(row.size, CommonFunction::getSizeString(ItunesScanner::allSizeWithObj(items)), LabelStyle::ShadowsTitle2,
         ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 12), QColor(91, 92, 99));
     const int status = ItunesScanner::checkStatus(items);

@@ -118,7 +118,9 @@ void ShredderCleanProgressViewController::endClean(qint64 bytes, const QHash<QSt
     ToolScreenStyle::setAttributedText(m_cleanSizeText, AttributedText(CommonFunction::getSizeString(bytes), sizeStyle));
     AttributedText::Attributes labelStyle;
     labelStyle.font = AttributedText::Font{QStringLiteral("Helvetica Neue UltraLight"), 14, 200};
-    labelStyle.color = AttributedText::Color{0.517647, 0.529412, 0.541176, 1};
+    // Body text on the dark page: the grey that reads there at 4.5:1.
+    const QColor caption = ToolScreenStyle::textColor();
+    labelStyle.color = AttributedText::Color{caption.redF(), caption.greenF(), caption.blueF(), 1};
     labelStyle.kern = 2;
     labelStyle.alignment = AttributedText::Alignment::Left;
     ToolScreenStyle::setAttributedText(m_cleanSizeText2, AttributedText(ToolScreenStyle::localized("   files shredded"), labelStyle));

@@ -36,6 +36,8 @@
 namespace {
 
 const QString kTipShowKey = QStringLiteral("BrowserTipShow");
+// The warning orange, darkened to read at 4.5:1 on the tip's white.
+const QColor kWarningOnWhite(176, 92, 0);
 constexpr int headerHeight = 35;
 constexpr int tipHeight = 160;
 
@@ -110,7 +112,7 @@ BrowserDetailFileViewController::BrowserDetailFileViewController(QWidget *parent
     notice->addWidget(noticeImage);
     m_removeNoticeInfo = ToolScreenStyle::makeLabel(m_tipView);
     ToolScreenStyle::label(m_removeNoticeInfo, localized("If necessary, please use selective clean"), LabelStyle::KernString2,
-        face("Helvetica Neue", 11), QColor(240, 138, 36));
+        face("Helvetica Neue", 11), kWarningOnWhite);
     notice->addWidget(m_removeNoticeInfo, 1);
     tip->addLayout(notice);
 

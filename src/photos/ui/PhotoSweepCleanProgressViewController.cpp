@@ -123,7 +123,7 @@ void PhotoSweepCleanProgressViewController::endClean(const CleanResultPtr &resul
         kerned(CommonFunction::getSizeString(removedBytes), "Helvetica Neue UltraLight", 28, 2, QColor::fromRgbF(0.255f, 0.604f, 0.957f),
             AttributedText::Alignment::Left));
     ToolScreenStyle::setAttributedText(m_cleanSizeText2,
-        kerned(localized("   similar photos cleaned"), "Helvetica Neue UltraLight", 14, 2, QColor::fromRgbF(0.518f, 0.529f, 0.541f),
+        kerned(localized("   similar photos cleaned"), "Helvetica Neue UltraLight", 14, 2, ToolScreenStyle::textColor(),
             AttributedText::Alignment::Right));
     layoutParts();
 }

@@ -15,7 +15,8 @@
 
 namespace {
 
-const QColor kDim(140, 140, 149);
+// The side not chosen: dimmer than the chosen one, still 4.5:1 on the dark track.
+const QColor kDim(176, 176, 186);
 const QColor kLit(202, 202, 202);
 
 QLabel *makeLabel(QWidget *parent, const QString &text)

@@ -66,7 +66,8 @@ QList<StyleRow> labelRows()
         {QStringLiteral("setShadowsTitleForLeftSelect:"), style(kCentre, none, grey(234), none), NoArgument},
         {QStringLiteral("setShadowsTitleForRightSelect:"), style(kCentre, none, QColor(74, 220, 191), none), NoArgument},
         {QStringLiteral("setShadowsReportForLeft:"), style(kRight, none, grey(156), none), NoArgument},
-        {QStringLiteral("setShadowsTitleWithSort:"), style(none, none, grey(169), none), NoArgument},
+        // The sort box's titles on its white panel and pale blue hover: 4.5:1 and more.
+        {QStringLiteral("setShadowsTitleWithSort:"), style(none, none, grey(105), none), NoArgument},
         {QStringLiteral("setSizeWithColor:color:"), style(kRight, none, none, none), ColorArgument},
         {QStringLiteral("setShadowsTitleWithColor:color:"), style(kCentre, none, none, none), ColorArgument},
         {QStringLiteral("setShadowsTitleWithOK:color:"), style(none, none, none, none), ColorArgument},
@@ -91,7 +92,7 @@ QList<StyleRow> buttonRows()
             {QStringLiteral("setShadowsTitleWithCentre2:"), style(kCentre, face("Lucida Grande", 14), grey(224), none), NoArgument},
             {QStringLiteral("setShadowsTitleWithDisable:"), style(kCentre, face("Lucida Grande", 14), grey(40), none), NoArgument},
             {QStringLiteral("setShadowsTitleForDup:"), style(kCentre, face("Lucida Grande", 12), grey(202), none), NoArgument},
-            {QStringLiteral("setShadowsTitleWithSort:"), style(kCentre, none, grey(169), none), NoArgument},
+            {QStringLiteral("setShadowsTitleWithSort:"), style(kCentre, none, grey(105), none), NoArgument},
             {QStringLiteral("setShadowsTitleWithLeft:"), style(none, none, grey(169), none), NoArgument},
         };
         r[0].style.alternateTitle = true;

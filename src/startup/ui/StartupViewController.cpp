@@ -619,7 +619,9 @@ void StartupViewController::setReportData(const StartObjectList &items)
     AttributedText text(withCount(items.size() > 1 ? "%ld items" : "%ld item", items.size()), countStyle);
     AttributedText::Attributes labelStyle;
     labelStyle.font = AttributedText::Font{QStringLiteral("Helvetica Neue UltraLight"), 14, 200};
-    labelStyle.color = AttributedText::Color{132 / 255.0, 135 / 255.0, 138 / 255.0, 1};
+    // Body text on the dark page: the grey that reads there at 4.5:1.
+    const QColor caption = ToolScreenStyle::textColor();
+    labelStyle.color = AttributedText::Color{caption.redF(), caption.greenF(), caption.blueF(), 1};
     labelStyle.kern = 2;
     labelStyle.alignment = AttributedText::Alignment::Left;
     text.append(localized("   optimized"), labelStyle);

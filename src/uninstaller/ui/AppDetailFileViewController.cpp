@@ -48,11 +48,14 @@ void setCheckImage(IndexButton *box, bool on)
     box->setAlternateImage(NamedImage::pixmap(QStringLiteral("select-click")));
 }
 
+// The Select By texts on the dark header: 4.5:1 and more.
+const QColor kChoiceGrey(176, 176, 186);
+
 ImageButton *selectButton(QWidget *parent, const QString &title)
 {
     auto *button = new ImageButton(parent);
     button->setCursor(Qt::PointingHandCursor);
-    ToolScreenStyle::button(button, title, ButtonStyle::TitleWithColor, face("Helvetica Neue", 11), QColor(140, 140, 149));
+    ToolScreenStyle::button(button, title, ButtonStyle::TitleWithColor, face("Helvetica Neue", 11), kChoiceGrey);
     button->setAlternateTitle(title);
     button->setAlternateTitleColor(QColor(228, 228, 228));
     return button;
@@ -90,8 +93,7 @@ void AppDetailFileViewController::build()
     m_header = new QWidget(this);
     m_header->setFixedHeight(36);
     m_selectTypeLabel = ToolScreenStyle::makeLabel(m_header);
-    ToolScreenStyle::label(
-        m_selectTypeLabel, localized("Select By :"), LabelStyle::ShadowsTitle2, face("Helvetica Neue", 11), QColor(140, 140, 149));
+    ToolScreenStyle::label(m_selectTypeLabel, localized("Select By :"), LabelStyle::ShadowsTitle2, face("Helvetica Neue", 11), kChoiceGrey);
     m_allCheckButton = selectButton(m_header, localized("Completely Uninstall"));
     m_allCheckButton->setObjectName(QStringLiteral("allCheckButton"));
     connect(m_allCheckButton, &QAbstractButton::clicked, this, &AppDetailFileViewController::onAllCheck);

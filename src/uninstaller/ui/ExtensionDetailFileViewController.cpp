@@ -209,8 +209,7 @@ void ExtensionDetailFileViewController::buildTip()
     layout->addWidget(m_moduleNameText);
     m_moduleInfoText = ToolScreenStyle::makeLabel(m_tipView);
     m_moduleInfoText->setObjectName(QStringLiteral("moduleInfoText"));
-    ToolScreenStyle::label(
-        m_moduleInfoText, m_dest, LabelStyle::ShadowsTitle2, face("Helvetica Neue", 12), ToolScreenStyle::secondaryColor());
+    ToolScreenStyle::label(m_moduleInfoText, m_dest, LabelStyle::ShadowsTitle2, face("Helvetica Neue", 12), ToolScreenStyle::textColor());
     m_moduleInfoText->setWordWrap(true);
     layout->addWidget(m_moduleInfoText);
     auto *notice = new QWidget(m_tipView);

@@ -704,9 +704,9 @@ void SettingsWindowController::reloadLanguageTable()
         if (!enable && !flag.isNull())
             flag = QIcon(flag).pixmap(flag.deviceIndependentSize().toSize(), flag.devicePixelRatio(), QIcon::Disabled);
         const QString name = info.value(QStringLiteral("language")).toString();
-        // A protected row cannot be removed: its image is disabled and its text grey.
+        // A protected row cannot be removed: its image is disabled and its text the secondary grey, still 4.5:1.
         SettingsStyle::fillRow(row, flag, QSize(22, 16), name.isEmpty() ? QString() : LanguageSetting::localizedString(name),
-            enable ? SettingsStyle::textColor() : QColor(120, 120, 120));
+            enable ? SettingsStyle::textColor() : SettingsStyle::secondaryColor());
         m_languageTable->addRow(row);
     }
     m_reduceButton->setEnabled(!m_languageTable->selectedRows().isEmpty());

@@ -15,6 +15,7 @@
 #include "public/ui/ImageButton.h"
 #include "public/ui/ImageView.h"
 #include "public/ui/SelectFilleViewController.h"
+#include "support/DrawnTexts.h"
 #include "support/PainterWarnings.h"
 #include "support/ScreenTexts.h"
 #include "support/TextContrast.h"
@@ -91,6 +92,25 @@ TEST_P(ItunesTexts, EachStepSaysWhatIsHappeningAndNothingIsCut)
         for (int member = 0; member < tree->model()->rowCount(group); ++member)
             expectReadable(tree->model()->index(member, 0, group));
     }
+    // A backup is named by its date: the room its size leaves free is the
+    // name's, so the whole date shows even at the smallest window.
+    // A line of mixed scripts is drawn in runs, one after the other.
+    QString drawn;
+    for (const DrawnTexts::Text &text : DrawnTexts::of(window))
+        drawn += text.text;
+    int dates = 0;
+    for (int top = 0; top < tree->model()->rowCount(); ++top) {
+        const QModelIndex group = tree->model()->index(top, 0);
+        for (int member = 0; member < tree->model()->rowCount(group); ++member) {
+            const QModelIndex row = tree->model()->index(member, 0, group);
+            if (row.data().toString() == ItunesScanner::kBrokenBackup)
+                continue;
+            ++dates;
+            EXPECT_EQ(pane()->shownName(row), row.data().toString());
+            EXPECT_TRUE(drawn.contains(row.data().toString())) << row.data().toString().toStdString();
+        }
+    }
+    EXPECT_GT(dates, 0);
     saveScreenshot("itunes-look-detail-" + lang + ".png");
 
     click(screen()->removeButtonOnDetail());

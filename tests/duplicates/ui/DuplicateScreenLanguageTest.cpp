@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 
 #include "DuplicateScreenFixture.h"
@@ -58,6 +59,14 @@ protected:
         expectWholeHeader(code);
         TextContrast::expectReadableOnButton(delegate->window(), screen()->removeSettingButton(), "duplicates remove mode, " + code);
         saveScreenshot("duplicates-results-" + code + ".png");
+        // Each Select By choice, chosen, shows its whole title.
+        for (QPushButton *rule : browser->ruleButtons()) {
+            click(rule);
+            ASSERT_TRUE(rule->isChecked()) << rule->objectName().toStdString();
+            EXPECT_GT(TextFit::expectDrawnWhole(delegate->window(), rule, "duplicates chosen Select By, " + code), 0)
+                << rule->objectName().toStdString();
+        }
+        screen()->onSelectBy(FileArray::Smart);
         // The longer remove mode leaves the header less room: still whole.
         screen()->onRemoveImmeddiate();
         TextFit::expectFitsWhenSettled(delegate->window(), "duplicates results, removing at once, " + code);

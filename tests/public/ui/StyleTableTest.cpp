@@ -85,7 +85,7 @@ TEST(StyleTable, LabelStyles)
         {"setShadowsTitleForLeftSelect:", centre, nullptr, 0, grey(234), no, NoArgument},
         {"setShadowsTitleForRightSelect:", centre, nullptr, 0, QColor(74, 220, 191), no, NoArgument},
         {"setShadowsReportForLeft:", right, nullptr, 0, grey(156), no, NoArgument},
-        {"setShadowsTitleWithSort:", no, nullptr, 0, grey(169), no, NoArgument},
+        {"setShadowsTitleWithSort:", no, nullptr, 0, grey(105), no, NoArgument},
         {"setSizeWithColor:color:", right, nullptr, 0, no, no, ColorArgument},
         {"setShadowsTitleWithColor:color:", centre, nullptr, 0, no, no, ColorArgument},
         {"setShadowsTitleWithOK:color:", no, nullptr, 0, no, no, ColorArgument},
@@ -109,7 +109,7 @@ TEST(StyleTable, ButtonStyles)
         {"setShadowsTitleWithCentre2:", centre, "Lucida Grande", 14, grey(224), no, NoArgument},
         {"setShadowsTitleWithDisable:", centre, "Lucida Grande", 14, grey(40), no, NoArgument},
         {"setShadowsTitleForDup:", centre, "Lucida Grande", 12, grey(202), no, NoArgument},
-        {"setShadowsTitleWithSort:", centre, nullptr, 0, grey(169), no, NoArgument},
+        {"setShadowsTitleWithSort:", centre, nullptr, 0, grey(105), no, NoArgument},
         {"setShadowsTitleWithLeft:", no, nullptr, 0, grey(169), no, NoArgument},
     };
     ASSERT_EQ(StyleTable::buttonStyleCount(), int(std::size(rows)));

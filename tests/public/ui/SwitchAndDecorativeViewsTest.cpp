@@ -90,7 +90,7 @@ TEST(NSSwitch, SetStateShowsTheLookAtOnceAndTellsNobody)
     EXPECT_EQ(control.scrollImage()->x(), 120 - 50);
     EXPECT_EQ(control.activeOpacity(), 1.0);
     EXPECT_EQ(control.rightText()->palette().color(QPalette::WindowText), QColor(202, 202, 202));
-    EXPECT_EQ(control.leftText()->palette().color(QPalette::WindowText), QColor(140, 140, 149));
+    EXPECT_EQ(control.leftText()->palette().color(QPalette::WindowText), QColor(176, 176, 186));
     control.setState(false);
     EXPECT_EQ(control.noAciveBK()->geometry(), control.activeBk()->geometry().adjusted(1, 1, -1, -1));
     EXPECT_EQ(control.activeOpacity(), 0.0);

@@ -3,11 +3,14 @@
 #include <QTest>
 
 #include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
 #include "public/SettingModel.h"
 #include "public/ui/TableRowView.h"
 #include "startup/StartupTestHome.h"
 #include "startup/ui/RestoreViewController.h"
+#include "support/TextFit.h"
 #include "toolscreen/SettingsRowList.h"
+#include "toolscreen/SettingsStyle.h"
 
 using namespace StartupTestHome;
 
@@ -172,3 +175,33 @@ TEST_F(RestorePage, WithoutAccessItShowsWhatWasLastScanned)
     EXPECT_EQ(page.numberOfRows(), 0);
     EXPECT_FALSE(page.restoreButton()->isEnabled());
 }
+
+class RestorePageLanguage : public RestorePage, public ::testing::WithParamInterface<const char *>
+{
+};
+
+// The button keeps its whole title as the settings window styles it, chosen
+// and after each restore, down to the last item.
+TEST_P(RestorePageLanguage, TheButtonShowsItsWholeTitleBeforeAndAfterEachRestore)
+{
+    UserDefaults::standard().setValue("LanguageSetting", QString::fromLatin1(GetParam()));
+    QWidget window;
+    window.setStyleSheet(SettingsStyle::styleSheet());
+    auto *page = new RestoreViewController(&window);
+    window.resize(560, 340);
+    page->resize(window.size());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QString where = QStringLiteral("restore page, %1").arg(QString::fromLatin1(GetParam()));
+    for (int left = page->numberOfRows(); left > 1; --left) {
+        select(*page, 0);
+        EXPECT_GT(TextFit::expectDrawnWhole(&window, page->restoreButton(), where + QStringLiteral(", chosen of %1").arg(left)), 0);
+        page->restoreButton()->click();
+        QTest::qWait(20);
+        ASSERT_EQ(page->numberOfRows(), left - 1);
+        EXPECT_GT(TextFit::expectDrawnWhole(&window, page->restoreButton(), where + QStringLiteral(", restored to %1").arg(left - 1)), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, RestorePageLanguage, ::testing::Values("en", "ja", "zh-Hans"),
+    [](const ::testing::TestParamInfo<const char *> &info) { return QString::fromLatin1(info.param).remove('-').toStdString(); });
