@@ -45,10 +45,11 @@ TEST(ReasonText, ANoteBuiltAtRunTimeIsSaidInTheInterfaceLanguage)
             const QString note = CrossDeviceMove::notKeptNote(c.notKept);
             const QString said = ReasonText::localized(note);
             EXPECT_EQ(said, filled("the other disk did not keep %@", c.list));
-            if (QLatin1String(code) == QLatin1String("en"))
+            if (QLatin1String(code) == QLatin1String("en")) {
                 EXPECT_EQ(said, note) << "English says what the console says";
-            else
+            } else {
                 EXPECT_FALSE(said.contains(QStringLiteral("did not keep")) || said.contains(QStringLiteral("more"))) << said.toStdString();
+            }
         }
     }
     UserDefaults::standard().removeObjectForKey("LanguageSetting");

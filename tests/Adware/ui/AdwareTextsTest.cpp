@@ -115,8 +115,9 @@ TEST_P(AdwareTexts, WithNoMailProgramTheSubmitButtonGivesTheAddress)
     EXPECT_TRUE(note->text().contains(WebHost::supportAddress())) << note->text().toStdString();
     EXPECT_EQ(
         note->text(), LanguageSetting::localizedString("No mail program is set up. Write to %@").replace("%@", WebHost::supportAddress()));
-    if (lang != "en")
+    if (lang != "en") {
         EXPECT_FALSE(note->text().startsWith("No mail program")) << note->text().toStdString();
+    }
     EXPECT_TRUE(note->textInteractionFlags() & Qt::TextSelectableByMouse);
     TextFit::expectFitsWhenSettled(window, "adware no mail program, " + lang);
     EXPECT_GE(TextContrast::ratioOf(window, note), 4.5) << lang.toStdString();

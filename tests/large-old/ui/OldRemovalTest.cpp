@@ -169,8 +169,9 @@ TEST_P(OldDonePanelLanguageTest, WhatTheOtherDiskDidNotKeepIsSaidInThePagesLangu
     const QString said = line->toolTip().isEmpty() ? line->text() : line->toolTip();
     const QString lead = LanguageSetting::localizedString("the other disk did not keep %@").section(QStringLiteral("%@"), 0, 0);
     EXPECT_TRUE(said.startsWith(lead + QStringLiteral("user.tag"))) << said.toStdString();
-    if (language != "en")
+    if (language != "en") {
         EXPECT_FALSE(said.contains(QStringLiteral("did not keep"))) << said.toStdString();
+    }
     settle(screen()->view());
     TextFit::expectFits(delegate->window(), "large and old done panel, attributes not kept, " + language);
     saveScreenshot("old-done-not-kept-" + language + ".png");

@@ -81,8 +81,9 @@ protected:
     static void removeJunk(bool cachesOnly = false)
     {
         ASSERT_TRUE(QDir(home() + "/Library/Caches/com.example.app").removeRecursively());
-        if (!cachesOnly)
+        if (!cachesOnly) {
             ASSERT_TRUE(QFile::remove(home() + "/Library/Logs/app.log"));
+        }
     }
     // The junk on disk now, measured by an engine of its own.
     static qint64 freshMeasure()
