@@ -429,8 +429,10 @@ void SelectFilleViewController::layoutParts()
     m_adwareView->setGeometry(band);
     // As wide as its title needs, in every language.
     const int submitWidth = qMin(band.width(), qMax(200, m_adwareSubmitButton->sizeHint().width() + 16));
-    m_adwareSubmitButton->setGeometry((band.width() - submitWidth) / 2, 10, submitWidth, 30);
-    m_adwareNote->setGeometry(0, 40, band.width(), band.height() - 40);
+    // Raised to give a note under it a whole line.
+    const int submitY = m_adwareNote->isHidden() ? 10 : 2;
+    m_adwareSubmitButton->setGeometry((band.width() - submitWidth) / 2, submitY, submitWidth, 30);
+    m_adwareNote->setGeometry(0, submitY + 31, band.width(), band.height() - submitY - 31);
     m_resultView->setGeometry(band);
     const int inset = 12;
     m_sizeText->setGeometry(inset, 2, 180, 34);
@@ -671,6 +673,7 @@ void SelectFilleViewController::onAdWareSubmit()
     if (Workspace::openUrl(
             QUrl(QStringLiteral("mailto:%1?subject=Submit%20adware%20name%20for%20us").arg(supportAddress()), QUrl::StrictMode))) {
         m_adwareNote->hide();
+        layoutParts();
         return;
     }
     // Nothing here writes mail: the page says so and gives the address to copy.
@@ -678,6 +681,7 @@ void SelectFilleViewController::onAdWareSubmit()
         StringAddition::stringWithFormat(localized("No mail program is set up. Write to %@"), {supportAddress()}),
         StyleTable::label(LabelStyle::KernStringWithCenterColor).withFont(FontMapping::systemFont(11)).withColor(subtitleInk()));
     m_adwareNote->show();
+    layoutParts();
 }
 
 // ---- Hover ---------------------------------------------------------------

@@ -67,6 +67,8 @@ public:
         layout->setContentsMargins(3, 3, 3, 3);
         button->setParent(this);
         layout->addWidget(button);
+        // As tall as the pill and its halo, not the bar.
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         m_glow->lower();
     }
     QWidget *glow() const { return m_glow; }
