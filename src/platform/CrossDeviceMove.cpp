@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QPair>
+#include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -66,19 +67,19 @@ QString copyFailure(int error, const QString &changed)
     }
 }
 
+const QString kNotKeptLead = QStringLiteral("the other disk did not keep ");
+const QRegularExpression kNotKeptMore(QStringLiteral(" and (\\d+) more$"));
+constexpr qsizetype kNotKeptNamed = 5;
+
 // What the copy's disk would not keep, as mv tells it: the copy is made all
 // the same. *note gets it for the item's line; empty when all was kept.
 void tellNotKept(const QByteArray &given, const QStringList &notKept, QString *note)
 {
-    constexpr qsizetype kNamed = 5;
     if (notKept.isEmpty())
         return;
-    QString list = notKept.mid(0, kNamed).join(QStringLiteral(", "));
-    if (notKept.size() > kNamed)
-        list += QStringLiteral(" and %1 more").arg(notKept.size() - kNamed);
-    *note = QStringLiteral("the other disk did not keep %1").arg(list);
+    *note = CrossDeviceMove::notKeptNote(notKept);
     ConsoleLog::log(QStringLiteral("%1 was copied to another disk without what that disk did not keep: %2")
-                        .arg(FileName::display(FileName::decode(given)), list));
+                        .arg(FileName::display(FileName::decode(given)), note->mid(kNotKeptLead.size())));
 }
 
 // Copies `from` into toDir under a private name, then gives it the first
@@ -181,6 +182,27 @@ QString CrossDeviceMove::notAllOfTheOriginalWent()
 {
     return FileRemover::stopRequested() ? QStringLiteral("it was stopped once its whole copy was made, so it is in both places")
                                         : QStringLiteral("not all of the original could be removed, so it is in both places");
+}
+
+QString CrossDeviceMove::notKeptNote(const QStringList &notKept)
+{
+    QString list = notKept.mid(0, kNotKeptNamed).join(QStringLiteral(", "));
+    if (notKept.size() > kNotKeptNamed)
+        list += QStringLiteral(" and %1 more").arg(notKept.size() - kNotKeptNamed);
+    return kNotKeptLead + list;
+}
+
+std::optional<CrossDeviceMove::NotKept> CrossDeviceMove::readNotKept(const QString &note)
+{
+    if (!note.startsWith(kNotKeptLead) || note.size() == kNotKeptLead.size())
+        return std::nullopt;
+    NotKept parts{note.mid(kNotKeptLead.size())};
+    const QRegularExpressionMatch more = kNotKeptMore.match(parts.list);
+    if (more.hasMatch()) {
+        parts.more = more.captured(1).toLongLong();
+        parts.list.truncate(more.capturedStart());
+    }
+    return parts;
 }
 
 bool CrossDeviceMove::move(int fromDir, const QByteArray &hidden, const QByteArray &name, int toDir, const Names &names, QByteArray *given,

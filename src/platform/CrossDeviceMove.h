@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <optional>
 
 struct stat;
 
@@ -29,6 +31,17 @@ public:
     // What a move tells when its whole copy got its name but the original
     // could not go whole (a Stop, or a part the system would not remove).
     static QString notAllOfTheOriginalWent();
+
+    // What an item's line says when the other disk did not keep all it
+    // carried, in the console's English words; readNotKept gives its parts
+    // back (nothing for any other text) for a page to say it in its language.
+    struct NotKept
+    {
+        QString list; // the first few things not kept, as named
+        qsizetype more = 0; // how many more were not named
+    };
+    static QString notKeptNote(const QStringList &notKept);
+    static std::optional<NotKept> readNotKept(const QString &note);
 
     // Moves the entry `hidden` of fromDir (the item `name`, under its private
     // name there) into toDir under the first free name `names` gives; *given

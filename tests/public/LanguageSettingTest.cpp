@@ -286,6 +286,31 @@ TEST(LanguageBundle, SharedWordsAreGivenOnlyByTheCommonTable)
     }
 }
 
+// A key that two tables of one language give must read the same in both:
+// otherwise the console complains at every start and a screen shows the
+// text of whichever table loads first.
+TEST(LanguageBundle, EachKeyHasOneTextInALanguage)
+{
+    const QDir root(LanguageBundle::resourceRoot());
+    for (const QString &code : LanguageBundle::availableLanguages()) {
+        const QDir folder(root.filePath(code));
+        QHash<QString, std::pair<QString, QString>> first; // key: table, text
+        for (const QString &name : folder.entryList({"*.strings"}, QDir::Files, QDir::Name)) {
+            QFile file(folder.filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+            const LanguageBundle::Table table = LanguageBundle::parseStrings(QString::fromUtf8(file.readAll()));
+            for (auto it = table.constBegin(); it != table.constEnd(); ++it) {
+                const auto seen = first.constFind(it.key());
+                if (seen == first.constEnd())
+                    first.insert(it.key(), {name, it.value()});
+                else
+                    EXPECT_EQ(it.value(), seen->second) << code.toStdString() << ": \"" << it.key().toStdString() << "\" in "
+                                                        << name.toStdString() << " and " << seen->first.toStdString();
+            }
+        }
+    }
+}
+
 TEST(LanguageBundle, TheLanguageTextNamesEachLanguage)
 {
     EXPECT_EQ(LanguageBundle::forLanguage("en")->localizedStringForKey("lag"), "en");

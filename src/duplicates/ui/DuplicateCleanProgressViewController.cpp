@@ -5,6 +5,7 @@
 
 #include "duplicates/DuplicateFile.h"
 #include "public/CommonFunction.h"
+#include "public/ReasonText.h"
 #include "public/ui/ImageView.h"
 #include "public/ui/NamedImage.h"
 #include "toolscreen/CleanSpinnerList.h"
@@ -106,11 +107,11 @@ void DuplicateCleanProgressViewController::endClean(qint64 removedBytes, bool st
             m_datas.append(outcome.copy);
             // Moved to a Trash on another disk that did not keep all it carried.
             if (!outcome.reason.isEmpty())
-                stayed << QStringLiteral("%1  %2: %3").arg(localized("Moved to Trash"), name, outcome.reason);
+                stayed << QStringLiteral("%1  %2: %3").arg(localized("Moved to Trash"), name, ReasonText::localized(outcome.reason));
             continue;
         }
         const QString state = outcome.state == DuplicateFile::Outcome::Kept ? localized("Kept") : localized("Not removed");
-        stayed << QStringLiteral("%1  %2: %3").arg(state, name, localized(outcome.reason.toUtf8().constData()));
+        stayed << QStringLiteral("%1  %2: %3").arg(state, name, ReasonText::localized(outcome.reason));
     }
     m_stayedText->setText(stayed.join(QLatin1Char('\n')));
     m_stayedText->setVisible(!stayed.isEmpty());

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSet>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -10,6 +11,7 @@
 #include "public/AttributedText.h"
 #include "public/CommonFunction.h"
 #include "public/LanguageSetting.h"
+#include "public/ReasonText.h"
 #include "public/StringAddition.h"
 #include "public/ui/DisableScrollView.h"
 #include "public/ui/ImageAnimiView.h"
@@ -151,7 +153,7 @@ void OldCleanViewController::reloadRows()
     for (const CustomFileInfoPtr &file : std::as_const(m_datas)) {
         // A file the removal left says why on a line of its own, as does one
         // moved to a disk that did not keep all it carried.
-        const QString why = !m_isCleaning ? LanguageSetting::localizedString(file->cannotRemoveWhy()) : QString();
+        const QString why = !m_isCleaning ? ReasonText::localized(file->cannotRemoveWhy()) : QString();
         auto *row = new QWidget(m_tableView);
         row->setFixedHeight(why.isEmpty() ? rowHeight : rowHeight + reasonHeight);
         auto *line = new QHBoxLayout(row);
@@ -231,14 +233,16 @@ void OldCleanViewController::endClean(qint64 cleaned, bool stopped)
         AttributedText(localized("   files cleaned"),
             sized(14, AttributedText::Color{202 / 255.0, 202 / 255.0, 202 / 255.0, 1}, AttributedText::Alignment::Center)));
     m_cleanSizeText2->setAlignment(Qt::AlignCenter);
-    // What this clean left of the checked items: those the removal left (with
-    // the size that stayed) and those a Stop came before, still listed checked.
-    qint64 stayed = 0;
+    // What is left for the user: everything still in the result, checked or
+    // not, and what the removal left of the checked items (with the size that
+    // stayed), which the result no longer lists.
+    const OldFileScan *engine = OldFileScan::shareOldFileScan();
+    qint64 stayed = engine->allSize();
+    QSet<const CustomFileInfo *> listed;
+    for (const CustomFileInfoPtr &file : engine->cleanData())
+        listed.insert(file.get());
     for (const CustomFileInfoPtr &file : std::as_const(m_datas))
-        if (file->cannotRemoved())
-            stayed += file->size();
-    for (const CustomFileInfoPtr &file : OldFileScan::shareOldFileScan()->cleanData())
-        if (!file->cannotRemoved())
+        if (file->cannotRemoved() && !listed.contains(file.get()))
             stayed += file->size();
     ToolScreenStyle::label(m_manuSizeText,
         StringAddition::stringWithFormat(

@@ -1,6 +1,7 @@
 #include "memory/ui/ContentViewController.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -29,6 +30,7 @@
 #include "memory/ui/MenuProgressView.h"
 #include "platform/ConsoleLog.h"
 #include "platform/Dispatch.h"
+#include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/Workspace.h"
 #include "public/CommonFunction.h"
@@ -119,6 +121,13 @@ ContentViewController::ContentViewController(QWidget *parent, RunLoopClock &cloc
     layout->addWidget(buildBottomRow());
 
     m_freeText2->setText(localized(QStringLiteral("FREE MEMORY AVALIABLE")));
+    // A clean anywhere in Moravel changes what is on the disk: what the
+    // popup offers is measured after it.
+    for (const char *name : {"cleanFinishNotification", "CleanDataFromOneScan"})
+        NotificationCenter::defaultCenter().addObserver(this, QString::fromLatin1(name), [this](const Notification &) {
+            // On the main thread, whichever thread posted.
+            QMetaObject::invokeMethod(this, [this] { diskChanged(); });
+        });
     startDisk();
     // The first refresh runs before the samplers exist: memory only.
     const MemoryData first = reading();
@@ -425,6 +434,7 @@ QWidget *ContentViewController::buildBottomRow()
 
 ContentViewController::~ContentViewController()
 {
+    NotificationCenter::defaultCenter().removeObserver(this);
     *m_alive = false;
     m_clock.cancel(m_timer);
     m_clock.cancel(m_restartTimer);
@@ -679,14 +689,34 @@ void ContentViewController::startDisk()
     });
 }
 
+void ContentViewController::diskChanged()
+{
+    // An estimate under way may have counted what is gone now: it is
+    // measured again before any figure shows. The popup's own clean keeps
+    // its figure (what its remover took); the next estimate follows it.
+    if (m_diskBusy) {
+        if (!m_diskCleaning)
+            m_diskChangedMeanwhile = true;
+        return;
+    }
+    startDisk();
+}
+
 void ContentViewController::diskEstimated(qint64 size)
 {
     m_diskBusy = false;
+    if (std::exchange(m_diskChangedMeanwhile, false)) {
+        startDisk();
+        return;
+    }
     m_diskProgreeeView->hide();
     m_diskHover = true;
     m_diskProgress->reset();
     m_animiView->stopAnimi();
     m_animiView->hide();
+    // Junk comes and goes with or without Moravel: whatever was found,
+    // the disk is looked at again later.
+    installScan();
     if (size != 0) {
         m_cleanButton->show();
         setSizeText(size, localized(QStringLiteral("  CAN BE SAVED")));
@@ -696,7 +726,6 @@ void ContentViewController::diskEstimated(qint64 size)
     m_diskSizeText->setText(localized(QStringLiteral("No junk files found")));
     m_cleanButton->hide();
     relayoutDisk();
-    installScan();
 }
 
 void ContentViewController::installScan()

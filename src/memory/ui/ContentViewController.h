@@ -148,6 +148,7 @@ private:
     QWidget *buildBottomRow();
     void diskWorkStarted();
     void relayoutDisk();
+    void diskChanged();
     void diskEstimated(qint64 size);
     void diskCleaned(qint64 removed);
     void slide(bool in);
@@ -171,6 +172,7 @@ private:
     KypCleanManager *m_diskEngine = nullptr;
     bool m_diskBusy = false;
     bool m_diskCleaning = false;
+    bool m_diskChangedMeanwhile = false;
     // Disk workers still using the engine; the popup waits for them when it goes.
     std::shared_ptr<std::atomic<int>> m_diskWorkers = std::make_shared<std::atomic<int>>(0);
     RunLoopClock::TimerId m_diskTimer = 0;

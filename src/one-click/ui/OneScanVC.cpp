@@ -501,6 +501,10 @@ void OneScanVC::pathUpdate(const QString &path)
 {
     if (m_stop || !m_scanning)
         return;
+    // In the look of the "Analyzing" line it takes turns with, as plain text:
+    // a path is a name, never markup.
+    ToolScreenStyle::label(
+        m_pathLabel, QString(), LabelStyle::KernStringWithCenter, face("Helvetica Neue Light", 13), ToolScreenStyle::secondaryColor());
     ToolScreenStyle::elide(m_pathLabel, path);
 }
 

@@ -36,6 +36,7 @@
 #include "platform/ui/Workspace.h"
 #include "public/CommonFunction.h"
 #include "public/LanguageSetting.h"
+#include "public/ReasonText.h"
 #include "public/StringAddition.h"
 #include "public/ui/CustomTableRowView.h"
 #include "public/ui/IndexButton.h"
@@ -194,7 +195,7 @@ void SweepBrowserClean::showCleanReport(SweepImageShowVC &b, const SweepImageSho
     // A photo moved to a disk that did not keep all it carried says so too.
     QStringList notKept;
     for (const auto &[name, what] : outcome.notKept)
-        notKept << QStringLiteral("%1: %2").arg(name, what);
+        notKept << QStringLiteral("%1: %2").arg(name, ReasonText::localized(what));
     if (!notKept.isEmpty()) {
         const QString heading = SweepBrowserStyle::localized("Moved to Trash");
         tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + heading + QLatin1Char('\n') + notKept.join(QLatin1Char('\n'));

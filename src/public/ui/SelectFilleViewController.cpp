@@ -1,6 +1,5 @@
 #include "public/ui/SelectFilleViewController.h"
 
-#include <QDesktopServices>
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
@@ -18,6 +17,7 @@
 #include "public/FileManagerAddation.h"
 #include "public/LanguageSetting.h"
 #include "public/SoundPlayer.h"
+#include "public/StringAddition.h"
 #include "public/WebHost.h"
 #include "public/ui/BounceView.h"
 #include "public/ui/CusScroller.h"
@@ -224,6 +224,11 @@ SelectFilleViewController::SelectFilleViewController(QWidget *parent)
     StyleTable::apply(m_adwareSubmitButton, localized("Submit suspected Adware"),
         StyleTable::label(LabelStyle::ButtonTitleWithFont).withFont(FontMapping::font(QStringLiteral("Helvetica Neue Thin"), 13)));
     connect(m_adwareSubmitButton, &QAbstractButton::clicked, this, &SelectFilleViewController::onAdWareSubmit);
+    // Where no mail program answers the button, the address to write to.
+    m_adwareNote = new QLabel(m_adwareView);
+    m_adwareNote->setObjectName(QStringLiteral("adwareNote"));
+    m_adwareNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_adwareNote->hide();
     m_adwareView->hide();
 
     m_resultView = new RoundedPanel(m_dragView, QColor(53, 53, 59), QColor());
@@ -424,7 +429,10 @@ void SelectFilleViewController::layoutParts()
     m_adwareView->setGeometry(band);
     // As wide as its title needs, in every language.
     const int submitWidth = qMin(band.width(), qMax(200, m_adwareSubmitButton->sizeHint().width() + 16));
-    m_adwareSubmitButton->setGeometry((band.width() - submitWidth) / 2, 10, submitWidth, 30);
+    // Raised to give a note under it a whole line.
+    const int submitY = m_adwareNote->isHidden() ? 10 : 2;
+    m_adwareSubmitButton->setGeometry((band.width() - submitWidth) / 2, submitY, submitWidth, 30);
+    m_adwareNote->setGeometry(0, submitY + 31, band.width(), band.height() - submitY - 31);
     m_resultView->setGeometry(band);
     const int inset = 12;
     m_sizeText->setGeometry(inset, 2, 180, 34);
@@ -662,8 +670,18 @@ void SelectFilleViewController::ondetail()
 
 void SelectFilleViewController::onAdWareSubmit()
 {
-    QDesktopServices::openUrl(
-        QUrl(QStringLiteral("mailto:%1?subject=Submit%20adware%20name%20for%20us").arg(supportAddress()), QUrl::StrictMode));
+    if (Workspace::openUrl(
+            QUrl(QStringLiteral("mailto:%1?subject=Submit%20adware%20name%20for%20us").arg(supportAddress()), QUrl::StrictMode))) {
+        m_adwareNote->hide();
+        layoutParts();
+        return;
+    }
+    // Nothing here writes mail: the page says so and gives the address to copy.
+    StyleTable::apply(m_adwareNote,
+        StringAddition::stringWithFormat(localized("No mail program is set up. Write to %@"), {supportAddress()}),
+        StyleTable::label(LabelStyle::KernStringWithCenterColor).withFont(FontMapping::systemFont(11)).withColor(subtitleInk()));
+    m_adwareNote->show();
+    layoutParts();
 }
 
 // ---- Hover ---------------------------------------------------------------

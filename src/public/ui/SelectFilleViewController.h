@@ -191,6 +191,7 @@ private:
     QWidget *m_myScanView = nullptr;
     QWidget *m_adwareView = nullptr;
     ImageButton *m_adwareSubmitButton = nullptr;
+    QLabel *m_adwareNote = nullptr;
     QWidget *m_resultView = nullptr;
     QLabel *m_sizeText = nullptr;
     QLabel *m_sizeText2 = nullptr;

@@ -49,27 +49,45 @@ VirtualScan &engine()
 const char *const kTitle = "System Security";
 const char *const kDetail = "Protected against viruses, spyware and malware.";
 
-// The glow under a primary button that pulses while it may be pressed.
-ImageView *pulseImage(QWidget *parent)
+// A primary button with the glow that pulses behind it while it may be
+// pressed: a soft halo a little larger than its pill (as on the other tool
+// pages), never a line under it.
+class PulseBox : public QWidget
 {
-    auto *image = new ImageView(parent);
-    image->setImageNamed(QStringLiteral("button-light"));
-    image->setFixedSize(150, 3);
-    OpacityEffect::setOpacity(image, 0);
-    return image;
-}
+public:
+    PulseBox(QWidget *parent, ImageButton *button)
+        : QWidget(parent)
+        , m_glow(new QWidget(this))
+    {
+        m_glow->setObjectName(QStringLiteral("pulseGlow"));
+        m_glow->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_glow->setStyleSheet(QStringLiteral("background: rgba(74, 220, 191, 70); border-radius: 18px;"));
+        OpacityEffect::setOpacity(m_glow, 0);
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(3, 3, 3, 3);
+        button->setParent(this);
+        layout->addWidget(button);
+        // As tall as the pill and its halo, not the bar.
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        m_glow->lower();
+    }
+    QWidget *glow() const { return m_glow; }
 
-// A primary button with its glow under it.
-QWidget *withPulse(QWidget *parent, ImageButton *button, ImageView **image)
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        m_glow->setGeometry(rect());
+    }
+
+private:
+    QWidget *m_glow;
+};
+
+QWidget *withPulse(QWidget *parent, ImageButton *button, QWidget **glow)
 {
-    auto *box = new QWidget(parent);
-    auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    button->setParent(box);
-    layout->addWidget(button);
-    *image = pulseImage(box);
-    layout->addWidget(*image);
+    auto *box = new PulseBox(parent, button);
+    *glow = box->glow();
     return box;
 }
 
@@ -431,7 +449,7 @@ void SecurityViewController::exit()
 
 void SecurityViewController::pulse()
 {
-    QList<ImageView *> images;
+    QList<QWidget *> images;
     if (currentPage() == m_fileSlectView)
         images << m_scanImageView;
     else if (currentPage() == m_detailParentView)
@@ -440,7 +458,7 @@ void SecurityViewController::pulse()
         images << m_removeImage;
     else if (m_bars->currentWidget() == m_theadView)
         images << m_doneImage;
-    for (ImageView *image : std::as_const(images)) {
+    for (QWidget *image : std::as_const(images)) {
         if (image->isHidden())
             continue;
         float alpha = float(OpacityEffect::opacity(image));

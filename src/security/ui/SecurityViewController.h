@@ -9,7 +9,6 @@
 #include "toolscreen/GuideViewController.h"
 #include "toolscreen/ToolBaseViewController.h"
 
-class ImageView;
 class ProgereeParentView;
 class QLabel;
 class QStackedLayout;
@@ -112,9 +111,10 @@ public:
     ImageButton *backHomeButton() const { return m_backHomeButton; }
     ImageButton *cleanStopButton() const { return m_cleanStopButton; }
     ImageButton *doneButton() const { return m_doneButton; }
-    ImageView *scanImageView() const { return m_scanImageView; }
-    ImageView *removeImage() const { return m_removeImage; }
-    ImageView *removeImageOnDetail() const { return m_removeImageOnDetail; }
+    QWidget *scanImageView() const { return m_scanImageView; }
+    QWidget *removeImage() const { return m_removeImage; }
+    QWidget *removeImageOnDetail() const { return m_removeImageOnDetail; }
+    QWidget *doneImage() const { return m_doneImage; }
     ProgereeParentView *scanProgressView() const { return m_scanProgressView; }
     ProgereeParentView *cleanProgressView() const { return m_cleanProgressView; }
     QLabel *reportName(int i) const { return i >= 0 && i < 5 ? m_reportNames[i] : nullptr; }
@@ -176,7 +176,7 @@ private:
     QLabel *m_volumWarnText = nullptr;
     ImageButton *m_virBackButton = nullptr;
     ImageButton *m_scanButton = nullptr;
-    ImageView *m_scanImageView = nullptr;
+    QWidget *m_scanImageView = nullptr;
 
     QWidget *m_parentView = nullptr;
     QStackedLayout *m_scanContent = nullptr;
@@ -190,13 +190,13 @@ private:
     QWidget *m_firstView = nullptr;
     ImageButton *m_restartButton = nullptr;
     ImageButton *m_removeButton = nullptr;
-    ImageView *m_removeImage = nullptr;
+    QWidget *m_removeImage = nullptr;
     QWidget *m_cleanProgressParentView = nullptr;
     ProgereeParentView *m_cleanProgressView = nullptr;
     ImageButton *m_cleanStopButton = nullptr;
     QWidget *m_theadView = nullptr;
     ImageButton *m_doneButton = nullptr;
-    ImageView *m_doneImage = nullptr;
+    QWidget *m_doneImage = nullptr;
     QLabel *m_virReportTitle = nullptr;
     QLabel *m_virReportDetail3 = nullptr;
     QLabel *m_reportNames[5] = {};
@@ -209,8 +209,8 @@ private:
     ImageButton *m_backButton = nullptr;
     ImageButton *m_backHomeButton = nullptr;
     ImageButton *m_removeButtonOnDetail = nullptr;
-    ImageView *m_removeImageOnDetail = nullptr;
-    ImageView *m_secondCleanImage = nullptr;
+    QWidget *m_removeImageOnDetail = nullptr;
+    QWidget *m_secondCleanImage = nullptr;
     QPointer<GuideViewController> m_guideVC;
     QPointer<ImageButton> m_guideButton;
 };

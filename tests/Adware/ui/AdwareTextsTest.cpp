@@ -1,7 +1,11 @@
+#include <QAbstractButton>
 #include <QLabel>
+#include <QUrl>
 
 #include "Adware/ui/AdwareScreenFixture.h"
+#include "platform/ui/Workspace.h"
 #include "public/LanguageSetting.h"
+#include "public/WebHost.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/ImageView.h"
 #include "support/PainterWarnings.h"
@@ -80,6 +84,49 @@ TEST_P(AdwareTexts, EachStepSaysWhatIsHappening)
     click(screen()->newRestartButton());
     EXPECT_EQ(ScreenTexts::of(panel, "detailView"), description);
     painter.expectNone("adware texts");
+}
+
+// "Submit suspected Adware" where nothing answers a mail link: the page
+// says so, in its language, with the address to write to, which can be
+// selected and copied; a later press that opens mail takes the note away.
+TEST_P(AdwareTexts, WithNoMailProgramTheSubmitButtonGivesTheAddress)
+{
+    const QString lang = QString::fromLatin1(GetParam());
+    UserDefaults::standard().setValue("LanguageSetting", GetParam());
+    TextContrast::LightDesktop desktop;
+    QList<QUrl> asked;
+    bool mailAnswers = false;
+    Workspace::setOpener([&](const QUrl &url) {
+        asked.append(url);
+        return mailAnswers;
+    });
+    launch();
+    MainWindow *window = delegate->window();
+    window->resize(window->minimumSize());
+    SelectFilleViewController *panel = screen()->selectFileVC();
+    auto *submit = panel->findChild<QAbstractButton *>("adwareSubmitButton");
+    ASSERT_NE(submit, nullptr);
+    click(submit);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first().scheme(), "mailto");
+    auto *note = panel->findChild<QLabel *>("adwareNote");
+    ASSERT_NE(note, nullptr);
+    ASSERT_TRUE(note->isVisible()) << "a press with no mail program shows nothing";
+    EXPECT_TRUE(note->text().contains(WebHost::supportAddress())) << note->text().toStdString();
+    EXPECT_EQ(
+        note->text(), LanguageSetting::localizedString("No mail program is set up. Write to %@").replace("%@", WebHost::supportAddress()));
+    if (lang != "en") {
+        EXPECT_FALSE(note->text().startsWith("No mail program")) << note->text().toStdString();
+    }
+    EXPECT_TRUE(note->textInteractionFlags() & Qt::TextSelectableByMouse);
+    TextFit::expectFitsWhenSettled(window, "adware no mail program, " + lang);
+    EXPECT_GE(TextContrast::ratioOf(window, note), 4.5) << lang.toStdString();
+    saveScreenshot("adware-no-mail-" + lang + ".png");
+
+    mailAnswers = true;
+    click(submit);
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_FALSE(note->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, AdwareTexts, ::testing::Values("en", "ja", "zh-Hans"));

@@ -142,7 +142,8 @@ class OldRefusedScreenTest : public OldScreenTest, public ::testing::WithParamIn
 } // namespace
 
 // A large file the system will not let go (its folder locked after the
-// scan): the done panel's "by manual" figure is the size that stayed, and
+// scan): the done panel's "by manual" figure is the size that stayed with
+// the files never checked (88 MB of the home's Downloads), and
 // the file's line gives the permission as the reason, whole or, where the
 // line cuts it, whole in its tip.
 TEST_P(OldRefusedScreenTest, TheManualFigureIsWhatStayedAndTheWholeReasonShows)
@@ -169,7 +170,7 @@ TEST_P(OldRefusedScreenTest, TheManualFigureIsWhatStayedAndTheWholeReasonShows)
     OldCleanViewController *panel = screen()->cleanProgressVC();
     const QString figure
         = StringAddition::stringWithFormat(LanguageSetting::localizedString("There are %@ junk files needs to deeply clean by manual"),
-            {CommonFunction::getSizeString(20'000'000)});
+            {CommonFunction::getSizeString(20'000'000 + 88'000'000)});
     EXPECT_EQ(QTextDocumentFragment::fromHtml(panel->manuSizeText()->text()).toPlainText(), figure);
     const QString why = LanguageSetting::localizedString(AccessRefusal::reason());
     ASSERT_EQ(panel->cannotRemoveReasons().size(), 1);

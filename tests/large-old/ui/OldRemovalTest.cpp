@@ -1,7 +1,9 @@
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QTest>
 #include <QTextDocumentFragment>
+#include <sys/xattr.h>
 
 #include "OldScreenFixture.h"
 #include "large-old/LargeOldFixture.h"
@@ -14,6 +16,8 @@
 #include "platform/FileRemover.h"
 #include "platform/UserDefaults.h"
 #include "public/CommonFunction.h"
+#include "public/LanguageSetting.h"
+#include "public/StringAddition.h"
 #include "public/ui/DisableScrollView.h"
 #include "public/ui/ImageAnimiView.h"
 #include "public/ui/ImageButton.h"
@@ -21,6 +25,7 @@
 #include "shell/ToolCatalog.h"
 #include "support/HeldQueue.h"
 #include "support/PainterWarnings.h"
+#include "support/ScopedMount.h"
 #include "support/TextFit.h"
 #include "vc/window/MainWindow.h"
 
@@ -94,6 +99,8 @@ TEST_F(OldRemovalTest, AFileThatStaysIsMarkedAndOnlyWhatLeftTheDiskIsReported)
     EXPECT_TRUE(panel->datas().at(0)->path().endsWith(QStringLiteral("a-report.pdf")));
     EXPECT_TRUE(panel->cannotRemoveMarks().at(0)->isVisible());
     EXPECT_FALSE(panel->cannotRemoveMarks().at(1)->isVisible());
+    // Left by hand: the file that stayed and the one never checked.
+    EXPECT_TRUE(plain(panel->manuSizeText()).contains(CommonFunction::getSizeString(80 * mb)));
     saveScreenshot(QStringLiteral("old-done-cannot-remove-en.png"));
 
     // Back on the results, the file that stayed is no longer offered.
@@ -102,6 +109,78 @@ TEST_F(OldRemovalTest, AFileThatStaysIsMarkedAndOnlyWhatLeftTheDiskIsReported)
     screen()->detailVC()->setGrouping(true);
     EXPECT_EQ(screen()->detailVC()->filePane()->shownNames(), QStringList{QStringLiteral("b-movie.mp4")});
 }
+
+namespace {
+
+class OldDonePanelLanguageTest : public OldScreenTest, public ::testing::WithParamInterface<const char *>
+{
+};
+
+} // namespace
+
+// A clean of part of the result: the done panel's "by manual" figure is
+// what the result still holds, the files left unchecked included.
+TEST_P(OldDonePanelLanguageTest, TheManualFigureIsWhatTheResultStillHoldsCheckedOrNot)
+{
+    const QString language = QString::fromLatin1(GetParam());
+    UserDefaults::standard().setValue("LanguageSetting", language);
+    UserDefaults::standard().setBool(QStringLiteral("OldWarningHidden"), true);
+    launch();
+    delegate->window()->resize(delegate->window()->minimumSize());
+    scan();
+    openResults();
+    check(QStringLiteral("c-backup.zip"));
+    removeChecked();
+    EXPECT_FALSE(exists(home(QStringLiteral("Downloads/c-backup.zip"))));
+    const qint64 remaining = OldFileScan::shareOldFileScan()->allSize();
+    EXPECT_EQ(remaining, 80 * mb) << "a-report.pdf and b-movie.mp4 stay listed";
+    const QString figure
+        = StringAddition::stringWithFormat(LanguageSetting::localizedString("There are %@ junk files needs to deeply clean by manual"),
+            {CommonFunction::getSizeString(remaining)});
+    OldCleanViewController *panel = screen()->cleanProgressVC();
+    EXPECT_EQ(plain(panel->manuSizeText()), figure);
+    settle(screen()->view());
+    TextFit::expectFits(delegate->window(), "large and old done panel, " + language);
+    saveScreenshot("old-done-unchecked-left-" + language + ".png");
+}
+
+// A Trash on a disk that keeps no user attributes: the line of the file that
+// lost its tag says so in the page's language, the attribute's name as it is.
+TEST_P(OldDonePanelLanguageTest, WhatTheOtherDiskDidNotKeepIsSaidInThePagesLanguage)
+{
+    const QString language = QString::fromLatin1(GetParam());
+    UserDefaults::standard().setValue("LanguageSetting", language);
+    UserDefaults::standard().setBool(QStringLiteral("OldWarningHidden"), true);
+    const ScopedMount trash(ScopedMount::Kind::Ramfs, FileRemover::trashPath());
+    if (!trash.mounted())
+        GTEST_SKIP() << "no file system can be mounted here";
+    ASSERT_EQ(::setxattr(QFile::encodeName(home(QStringLiteral("Downloads/a-report.pdf"))).constData(), "user.tag", "blue", 4, 0), 0);
+    launch();
+    delegate->window()->resize(delegate->window()->minimumSize());
+    scan();
+    openResults();
+    check(QStringLiteral("a-report.pdf"));
+    removeChecked();
+    EXPECT_FALSE(exists(home(QStringLiteral("Downloads/a-report.pdf"))));
+    OldCleanViewController *panel = screen()->cleanProgressVC();
+    ASSERT_EQ(panel->cannotRemoveReasons().size(), 1);
+    QLabel *line = panel->cannotRemoveReasons().first();
+    ASSERT_TRUE(line->isVisible());
+    const QString said = line->toolTip().isEmpty() ? line->text() : line->toolTip();
+    const QString lead = LanguageSetting::localizedString("the other disk did not keep %@").section(QStringLiteral("%@"), 0, 0);
+    EXPECT_TRUE(said.startsWith(lead + QStringLiteral("user.tag"))) << said.toStdString();
+    if (language != "en") {
+        EXPECT_FALSE(said.contains(QStringLiteral("did not keep"))) << said.toStdString();
+    }
+    settle(screen()->view());
+    TextFit::expectFits(delegate->window(), "large and old done panel, attributes not kept, " + language);
+    saveScreenshot("old-done-not-kept-" + language + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, OldDonePanelLanguageTest, ::testing::Values("en", "ja", "zh-Hans"), [](const ::testing::TestParamInfo<const char *> &info) {
+        return std::string(info.param) == "zh-Hans" ? std::string("zh") : std::string(info.param);
+    });
 
 TEST_F(OldRemovalTest, StopDuringARemovalReportsWhatReallyWent)
 {
@@ -143,8 +222,8 @@ TEST_F(OldRemovalTest, StopDuringARemovalReportsWhatReallyWent)
     EXPECT_TRUE(plain(screen()->completeSizeText()).contains(CommonFunction::getSizeString(20 * mb)));
     EXPECT_FALSE(panel->isCleaning());
     EXPECT_FALSE(panel->marks().first()->isAnimating());
-    // What stayed of the checked files: the one the Stop came before.
-    EXPECT_TRUE(panel->manuSizeText()->text().contains(CommonFunction::getSizeString(60 * mb)));
+    // What is left: the checked file the Stop came before and the unchecked one.
+    EXPECT_TRUE(plain(panel->manuSizeText()).contains(CommonFunction::getSizeString(68 * mb)));
     painter.expectNone("stopping a removal");
 }
 

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -11,6 +12,8 @@
 
 #include "ScanCode/KypCleanManager.h"
 #include "memory/ui/ContentViewController.h"
+#include "platform/Dispatch.h"
+#include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/Workspace.h"
 #include "public/CommonFunction.h"
@@ -74,6 +77,22 @@ protected:
             makeFile(home() + "/" + relative, 1'000);
     }
 
+    // What a clean elsewhere takes: all of the junk, or only its caches.
+    static void removeJunk(bool cachesOnly = false)
+    {
+        ASSERT_TRUE(QDir(home() + "/Library/Caches/com.example.app").removeRecursively());
+        if (!cachesOnly) {
+            ASSERT_TRUE(QFile::remove(home() + "/Library/Logs/app.log"));
+        }
+    }
+    // The junk on disk now, measured by an engine of its own.
+    static qint64 freshMeasure()
+    {
+        KypCleanManager fresh(true);
+        fresh.initDiscPath();
+        return fresh.scanDiskFile() ? fresh.totleSizeWithoutCheckAllModule() : -1;
+    }
+
     bool waitForDisk()
     {
         return QTest::qWaitFor([this] { return !content->isDiskBusy(); }, 20000);
@@ -121,8 +140,13 @@ TEST_F(PopupDiskTest, NothingFoundSaysSoOffersNoCleanAndLooksAgainIn300Seconds)
     EXPECT_TRUE(content->isDiskBusy());
     ASSERT_TRUE(waitForDisk());
     EXPECT_EQ(text("diskSizeLabel3"), "CAN BE SAVED");
-    // An estimate that found junk schedules none: the next follows a clean.
-    EXPECT_FALSE(content->nextEstimateScheduled());
+    // Junk found is looked at again too: what goes meanwhile is not offered for long.
+    EXPECT_TRUE(content->nextEstimateScheduled());
+    removeJunk();
+    clock.advance(300'000);
+    EXPECT_TRUE(content->isDiskBusy());
+    ASSERT_TRUE(waitForDisk());
+    EXPECT_EQ(text("diskSizeText"), "No junk files found");
 }
 
 TEST_F(PopupDiskTest, CleanRemovesTheEstimatedJunkAndNothingElse)
@@ -169,6 +193,53 @@ TEST_F(PopupDiskTest, CleanRemovesTheEstimatedJunkAndNothingElse)
     EXPECT_TRUE(content->isDiskBusy());
     ASSERT_TRUE(waitForDisk());
     EXPECT_EQ(text("diskSizeText"), "No junk files found");
+}
+
+// A clean in the main window (or the one-click page) takes junk the popup
+// had counted: what it offers next is a fresh measure, whether the clean
+// ended while the popup showed its figure or while it was still measuring,
+// and its CLEAN then saves what it offered.
+TEST_F(PopupDiskTest, AfterACleanElsewhereTheOfferIsAFreshMeasureAndCleanSavesIt)
+{
+    const struct
+    {
+        const char *notice;
+        bool duringEstimate;
+    } cases[] = {{"cleanFinishNotification", false}, {"cleanFinishNotification", true}, {"CleanDataFromOneScan", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.notice) + (c.duringEstimate ? ", during an estimate" : ", after an estimate"));
+        makeJunk();
+        make();
+        if (c.duringEstimate) {
+            // The estimate has counted everything; its figure waits for the main thread.
+            ASSERT_TRUE(Dispatch::globalQueue()->waitForDone(20000));
+            ASSERT_TRUE(content->isDiskBusy());
+        } else {
+            ASSERT_TRUE(waitForDisk());
+            ASSERT_EQ(text("diskSizeLabel3"), "CAN BE SAVED");
+        }
+        removeJunk(true);
+        NotificationCenter::defaultCenter().post(QString::fromLatin1(c.notice));
+        EXPECT_TRUE(content->isDiskBusy());
+        EXPECT_FALSE(shown("cleanButton"));
+        ASSERT_TRUE(waitForDisk());
+        const qint64 there = freshMeasure();
+        ASSERT_GE(there, 40'000);
+        ASSERT_LT(there, 600'000);
+        EXPECT_EQ(text("diskSizeText") + text("diskSizeLabel2"),
+            CommonFunction::getSizeString4(there) + " " + CommonFunction::getSizeString5(there));
+        EXPECT_EQ(text("diskSizeLabel3"), "CAN BE SAVED");
+
+        content->mouseEnter(child<TrackView>("trackView2"));
+        ASSERT_TRUE(shown("cleanButton"));
+        QTest::mouseClick(child<ImageButton>("cleanButton"), Qt::LeftButton);
+        ASSERT_TRUE(waitForDisk());
+        EXPECT_EQ(text("diskSizeLabel3"), "SAVED");
+        EXPECT_EQ(text("diskSizeText") + text("diskSizeLabel2"),
+            CommonFunction::getSizeString4(there) + " " + CommonFunction::getSizeString5(there));
+        EXPECT_FALSE(QFileInfo::exists(home() + "/Library/Logs/app.log"));
+        content.reset();
+    }
 }
 
 TEST_F(PopupDiskTest, FreeUpIsOfferedOverTheMemoryArea)

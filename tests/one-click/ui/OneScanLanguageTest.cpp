@@ -136,3 +136,34 @@ TEST_F(OneScanPageTest, TheResultSentenceReadsWhetherSomethingIsPreCheckedOrNot)
         }
     }
 }
+
+// The path being scanned reads on the dark page like the "Analyzing" line
+// beside it, on a light desktop whose dark text would otherwise show
+// through, and a name that looks like markup shows as it is.
+TEST_F(OneScanPageTest, TheScannedPathReadsOnTheDarkPageInEveryLanguage)
+{
+    TextContrast::LightDesktop desktop;
+    const QString path = TestEnvironment::home() + "/Library/Caches/<b>com.example.app</b>/fsCachedData/0A1B2C3D";
+    int scans = 0;
+    for (const char *code : {"en", "ja", "zh-Hans"}) {
+        SCOPED_TRACE(code);
+        UserDefaults::standard().setValue("LanguageSetting", QString::fromLatin1(code));
+        release = false;
+        holdScan(OneScanModules::SystemJunk);
+        makePage();
+        click(page->scanButton());
+        ++scans;
+        ASSERT_TRUE(waitFor([this, scans] { return engines->calls().count("scan 0") == scans; }));
+        NotificationCenter::defaultCenter().post(QStringLiteral("PathUpdate"), path);
+        QCoreApplication::processEvents();
+        const QLabel *shown = page->pathLabel();
+        ASSERT_TRUE(shown->isVisible());
+        EXPECT_EQ(shown->textFormat(), Qt::PlainText);
+        EXPECT_TRUE(shown->text() == path || shown->toolTip() == path) << shown->text().toStdString();
+        EXPECT_GE(TextContrast::ratioOf(page.get(), shown), 4.5);
+        saveScreenshot(QStringLiteral("oneclick-scan-path-%1.png").arg(QString::fromLatin1(code)));
+        release = true;
+        ASSERT_TRUE(waitFor([this] { return !page->isScanRunning() && page->resultView()->isVisible(); }));
+        page.reset();
+    }
+}

@@ -13,6 +13,7 @@
 #include "public/SettingModel.h"
 #include "public/ui/DropListViewController.h"
 #include "public/ui/ImageView.h"
+#include "public/ui/OpacityEffect.h"
 #include "public/ui/SelectFilleViewController.h"
 #include "security/ui/VirusClearProgressViewController.h"
 #include "security/ui/VirusScanProgressViewController.h"
@@ -24,6 +25,16 @@
 #include "toolscreen/GuideViewController.h"
 
 namespace {
+
+// The pulse of a main button is a halo behind its pill, never a line of its
+// own under it.
+void expectPulseBehind(const QWidget *window, const QWidget *glow, const QWidget *button, const char *which)
+{
+    const auto inWindow = [window](const QWidget *w) { return QRect(w->mapTo(window, QPoint()), w->size()); };
+    ASSERT_TRUE(button->isVisible()) << which;
+    EXPECT_TRUE(inWindow(glow).contains(inWindow(button))) << which;
+    EXPECT_LE(glow->height(), button->height() + 8) << which;
+}
 
 QString valueOf(SecurityViewController *screen, int row)
 {
@@ -147,6 +158,7 @@ TEST_F(SecurityScreenTest, HomeScanReportsDetailRemovesTheCheckedAndGoesBack)
     waitForReport();
     saveScreenshot("security-report-en.png");
     TextFit::expectFits(delegate->window(), "virus report, en");
+    expectPulseBehind(delegate->window(), screen()->removeImage(), screen()->removeButton(), "REMOVE");
 
     EXPECT_EQ(valueOf(screen(), 0), items(1));
     EXPECT_EQ(valueOf(screen(), 1), items(1));
@@ -191,6 +203,7 @@ TEST_F(SecurityScreenTest, HomeScanReportsDetailRemovesTheCheckedAndGoesBack)
     EXPECT_TRUE(screen()->cleanListProgressParent()->isVisible());
     waitForRemoved();
     saveScreenshot("security-removed-en.png");
+    expectPulseBehind(delegate->window(), screen()->doneImage(), screen()->doneButton(), "Continue");
     painter.expectNone("through the virus scan");
     EXPECT_FALSE(QFileInfo::exists(virusFile()));
     EXPECT_FALSE(QFileInfo::exists(malwareFile()));
@@ -399,6 +412,7 @@ protected:
         waitForReport();
         saveScreenshot("security-report-" + code + ".png");
         TextFit::expectFits(delegate->window(), "virus report, " + code);
+        expectPulseBehind(delegate->window(), screen()->removeImage(), screen()->removeButton(), "REMOVE");
         // "Detailed Results" and "Start over" on the dark secondary pill.
         EXPECT_GT(TextContrast::expectPillTitlesReadable(
                       delegate->window(), delegate->window(), "bottom-button-secondary", "virus report, " + code),
@@ -406,10 +420,15 @@ protected:
         openDetail();
         saveScreenshot("security-detail-" + code + ".png");
         TextFit::expectFits(delegate->window(), "virus detail, " + code);
+        expectPulseBehind(delegate->window(), screen()->removeImageOnDetail(), screen()->removeButtonOnDetail(), "REMOVE on the list");
         click(screen()->removeButtonOnDetail());
         waitForRemoved();
         saveScreenshot("security-removed-" + code + ".png");
         TextFit::expectFits(delegate->window(), "virus removed, " + code);
+        expectPulseBehind(delegate->window(), screen()->doneImage(), screen()->doneButton(), "Continue");
+        // At its brightest, to look at.
+        OpacityEffect::setOpacity(screen()->doneImage(), 1.0);
+        saveScreenshot("security-removed-pulse-" + code + ".png");
     }
 };
 
