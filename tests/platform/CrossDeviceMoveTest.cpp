@@ -7,6 +7,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <set>
 #include <sys/stat.h>
@@ -53,10 +54,23 @@ class CrossDeviceMoveTest : public ::testing::Test
 {
 protected:
     void SetUp() override { QDir(FileRemover::trashPath()).removeRecursively(); }
+    void TearDown() override { m_trashDisk.reset(); }
+
+    // A fresh tmpfs for the Trash and an empty Downloads; false where
+    // mounting is not allowed.
+    bool trashOnADiskOfItsOwn()
+    {
+        m_trashDisk.reset();
+        m_trashDisk = std::make_unique<ScopedMount>(ScopedMount::Kind::Tmpfs, FileRemover::trashPath());
+        QDir(m_downloads).removeRecursively();
+        QDir().mkpath(m_downloads);
+        return m_trashDisk->mounted();
+    }
 
     QString m_downloads = TestEnvironment::home() + "/Downloads";
     QString m_item = m_downloads + "/Holiday-video.mov";
     QByteArray m_video = QByteArray(5 * 1024 * 1024 + 77, 'v');
+    std::unique_ptr<ScopedMount> m_trashDisk;
 };
 
 } // namespace
@@ -331,11 +345,8 @@ TEST_F(CrossDeviceMoveTest, PipesAndSocketsMoveAndTheCopyIsOnItsDiskBeforeTheOri
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const ScopedMount trash(ScopedMount::Kind::Tmpfs, FileRemover::trashPath());
-        if (!trash.mounted())
+        if (!trashOnADiskOfItsOwn())
             GTEST_SKIP() << "no file system can be mounted here";
-        QDir(m_downloads).removeRecursively();
-        QDir().mkpath(m_downloads);
         c.make();
         std::map<QString, mode_t> modes;
         for (const QString &special : c.specials) {
@@ -458,10 +469,8 @@ TEST_F(CrossDeviceMoveTest, EachCopiedFileAndFolderIsOnItsDiskBeforeTheOriginalG
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const ScopedMount trash(ScopedMount::Kind::Tmpfs, FileRemover::trashPath());
-        if (!trash.mounted())
+        if (!trashOnADiskOfItsOwn())
             GTEST_SKIP() << "no file system can be mounted here";
-        QDir(m_downloads).removeRecursively();
         c.make();
         const QString target = FileRemover::trashPath() + "/" + QFileInfo(c.item).fileName();
         struct Flush
@@ -524,10 +533,8 @@ TEST_F(CrossDeviceMoveTest, AStopWhileTheCopyIsFlushedKeepsTheItemWholeWhereItWa
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const ScopedMount trash(ScopedMount::Kind::Tmpfs, FileRemover::trashPath());
-        if (!trash.mounted())
+        if (!trashOnADiskOfItsOwn())
             GTEST_SKIP() << "no file system can be mounted here";
-        QDir(m_downloads).removeRecursively();
         if (c.item == project) {
             makeTree(project, kFiles);
             giveAttributes(project + "/part 1", true);
