@@ -69,12 +69,14 @@ int flushCopy(int toDir, const QByteArray &hidden)
         return errno;
     int failure = 0;
     if (S_ISDIR(root.st_mode)) {
-        failure
+        const int walked
             = FolderTreeWalk::walk(toDir, hidden, root, [&](int folder, const QByteArray &, const QByteArray &name, const struct stat &st) {
                   if (failure == 0)
                       failure = flushEntry(folder, name, st);
                   return failure == 0;
               });
+        if (failure == 0)
+            failure = walked;
     }
     if (failure == 0)
         failure = flushEntry(toDir, hidden, root);

@@ -555,11 +555,13 @@ TEST_F(CrossDeviceMoveTest, AStopWhileTheCopyIsFlushedKeepsTheItemWholeWhereItWa
         std::atomic<bool> stop{false};
         const FileRemover::StopScope scope(&stop);
         int flushCount = 0;
+        int flushesAfterStop = 0;
         QElapsedTimer sinceStop;
         QString why;
         {
             const FlushWatch watch([&](const struct stat &st) {
                 ++flushCount;
+                flushesAfterStop += stop ? 1 : 0;
                 const bool now = c.atTheTrashFolder ? st.st_ino == trashFolder : flushCount == (c.item == project ? 3 : 1);
                 if (now && !stop) {
                     stop = true;
@@ -574,6 +576,7 @@ TEST_F(CrossDeviceMoveTest, AStopWhileTheCopyIsFlushedKeepsTheItemWholeWhereItWa
         }
         ASSERT_TRUE(stop);
         EXPECT_LT(sinceStop.elapsed(), 1000);
+        EXPECT_EQ(flushesAfterStop, 0);
         EXPECT_EQ(why, QStringLiteral("it was stopped"));
         EXPECT_TRUE(entriesOf(FileRemover::trashPath()).isEmpty()) << entriesOf(FileRemover::trashPath()).join(' ').toStdString();
         EXPECT_EQ(filesAndFoldersOf(c.item), items);
