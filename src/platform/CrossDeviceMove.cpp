@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QPair>
 #include <QRegularExpression>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -14,12 +15,81 @@
 #include "platform/FileName.h"
 #include "platform/FileRemover.h"
 #include "platform/FolderContents.h"
+#include "platform/FolderTreeWalk.h"
 #include "platform/PrivateNames.h"
 #include "platform/RemovalStep.h"
 #include "platform/ScannedIdentity.h"
 #include "platform/TreeCopy.h"
 
 namespace {
+
+std::atomic<CrossDeviceMove::FlushHook> g_flushHook{nullptr};
+
+// Forces what was written to one file or folder onto its disk, Stop looked
+// at first: 0, ECANCELED for a Stop, or the errno of the flush.
+int flushOne(int fd)
+{
+    if (FileRemover::stopRequested())
+        return ECANCELED;
+    if (const CrossDeviceMove::FlushHook hook = g_flushHook.load(std::memory_order_relaxed))
+        hook(fd);
+    while (::fsync(fd) != 0) {
+        // A file system that cannot force anything has nothing to wait for.
+        if (errno == EINVAL || errno == EROFS || errno == ENOTSUP)
+            return 0;
+        if (errno != EINTR)
+            return errno;
+    }
+    return 0;
+}
+
+// Opens the entry `name` of the open folder while it is the file or folder
+// `st` saw, and flushes it; anything else holds no data of its own.
+int flushEntry(int folder, const QByteArray &name, const struct stat &st)
+{
+    if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+        return 0;
+    const int fd
+        = ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (S_ISDIR(st.st_mode) ? O_DIRECTORY : 0));
+    if (fd < 0)
+        return errno;
+    struct stat now;
+    const int error = ::fstat(fd, &now) != 0 ? errno : now.st_dev != st.st_dev || now.st_ino != st.st_ino ? ESTALE : flushOne(fd);
+    ::close(fd);
+    return error;
+}
+
+// Forces the copy `hidden` of toDir onto its disk, each file and folder of
+// it, but nothing else written to that disk: flushing the whole disk would
+// wait for every other program's writes. A Stop between two flushes ends it
+// (ECANCELED).
+int flushCopy(int toDir, const QByteArray &hidden)
+{
+    struct stat root;
+    if (::fstatat(toDir, hidden.constData(), &root, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno;
+    int failure = 0;
+    if (S_ISDIR(root.st_mode)) {
+        const int walked
+            = FolderTreeWalk::walk(toDir, hidden, root, [&](int folder, const QByteArray &, const QByteArray &name, const struct stat &st) {
+                  if (failure == 0)
+                      failure = flushEntry(folder, name, st);
+                  return failure == 0;
+              });
+        if (failure == 0)
+            failure = walked;
+    }
+    if (failure == 0)
+        failure = flushEntry(toDir, hidden, root);
+    // A copy whose mode lets its owner not read it cannot be opened again:
+    // the whole disk is flushed in its place.
+    if (failure == EACCES || failure == EPERM) {
+        if (FileRemover::stopRequested())
+            return ECANCELED;
+        return ::syncfs(toDir) == 0 ? 0 : errno;
+    }
+    return failure;
+}
 
 // Writers leave their mark in the size, the times or the inode; a rename or
 // a change of mode moves the change time, which no program can set back.
@@ -84,10 +154,11 @@ void tellNotKept(const QByteArray &given, const QStringList &notKept, QString *n
 
 // Copies `from` into toDir under a private name, then gives it the first
 // free name once the source is still what `before` saw, and a folder still
-// holds what was copied (*copied). *copy gets the copy's inode.
+// holds what was copied (*copied). *copy gets the copy's inode. A durable
+// copy is forced onto its disk before it is named.
 bool copyThenName(int fromDir, const QByteArray &from, const struct stat &before, const QByteArray &name, int toDir,
-    const CrossDeviceMove::Names &names, const QString &changed, QByteArray *given, ino_t *copy, FolderContents *copied, QString *why,
-    int *error, QString *note)
+    const CrossDeviceMove::Names &names, const QString &changed, bool durable, QByteArray *given, ino_t *copy, FolderContents *copied,
+    QString *why, int *error, QString *note)
 {
     *error = 0;
     const QByteArray hidden = PrivateNames::make();
@@ -134,6 +205,12 @@ bool copyThenName(int fromDir, const QByteArray &from, const struct stat &before
     if (::fstatat(toDir, hidden.constData(), &madeStat, AT_SYMLINK_NOFOLLOW) != 0)
         return fail(systemWords(errno));
     *copy = madeStat.st_ino;
+    // A copy that is to replace its original is on its disk before it gets
+    // the name: a power cut after the rename must not leave an empty file.
+    if (const int flushed = durable ? flushCopy(toDir, hidden) : 0; flushed != 0) {
+        *error = flushed;
+        return fail(flushed == ECANCELED ? copyFailure(flushed, changed) : systemWords(flushed));
+    }
     for (int attempt = 1;; ++attempt) {
         const QByteArray candidate = names(attempt);
         if (candidate.isEmpty()) {
@@ -167,6 +244,11 @@ void takeBack(int toDir, const QByteArray &given, ino_t copy)
 }
 
 } // namespace
+
+void CrossDeviceMove::setFlushHook(FlushHook hook)
+{
+    g_flushHook.store(hook);
+}
 
 QString CrossDeviceMove::changedWhileMoved()
 {
@@ -218,25 +300,27 @@ bool CrossDeviceMove::move(int fromDir, const QByteArray &hidden, const QByteArr
     ino_t copy = 0;
     FolderContents copied;
     QString note;
-    if (!copyThenName(fromDir, hidden, before, name, toDir, names, changedWhileMoved(), given, &copy, &copied, why, error, &note))
+    if (!copyThenName(fromDir, hidden, before, name, toDir, names, changedWhileMoved(), true, given, &copy, &copied, why, error, &note))
         return false;
-    // The copy and its name reach its disk before the original goes: a
-    // power cut between the two must not lose both.
-    if (::syncfs(toDir) != 0) {
-        *error = errno;
+    // The name reaches the copy's disk before the original goes: a power cut
+    // between the two must not lose both. Until the original begins to go, a
+    // Stop takes the copy away again, so the item stays whole where it was.
+    const auto giveUp = [&](int failure, const QString &reason) {
         takeBack(toDir, *given, copy);
-        *why = systemWords(*error);
+        *error = failure;
+        *why = reason;
         return false;
-    }
+    };
+    if (const int flushed = flushOne(toDir); flushed != 0)
+        return giveUp(flushed, flushed == ECANCELED ? copyFailure(flushed, QString()) : systemWords(flushed));
     RemovalStep::reached(RemovalStep::Step::Flushed);
     // Right before the original goes: a write anywhere in it since the copy
     // keeps it whole and takes the copy away.
-    if (!unchanged(fromDir, hidden, before, name, copied)) {
-        takeBack(toDir, *given, copy);
-        *why = changedWhileMoved();
-        return false;
-    }
+    if (!unchanged(fromDir, hidden, before, name, copied))
+        return giveUp(0, changedWhileMoved());
     RemovalStep::reached(RemovalStep::Step::Compared);
+    if (FileRemover::stopRequested())
+        return giveUp(ECANCELED, copyFailure(ECANCELED, QString()));
     // A program may still write between that look and the removal. So only
     // what is still as it was copied goes: a file saved or changed since
     // stays, with the folders that hold it, under the item's name. The copy
@@ -257,6 +341,10 @@ bool CrossDeviceMove::move(int fromDir, const QByteArray &hidden, const QByteArr
             ++namesGone[identity];
         return same;
     };
+    // Once it begins to go, the original goes to the end whatever Stop is
+    // pressed: cut short, part of it would stay beside its whole copy. A
+    // quit signal still ends it (the next start says where the item is).
+    const FileRemover::StopScope toTheEnd(nullptr);
     if (!FileRemover::removeEntry(fromDir, hidden, asCopied)) {
         // The whole copy is there: nothing is lost, only not all of the original went.
         *why = changed ? changedWhileMoved() : notAllOfTheOriginalWent();
@@ -272,7 +360,8 @@ bool CrossDeviceMove::copy(int fromDir, const QByteArray &from, const struct sta
     ino_t made = 0;
     FolderContents copied;
     QString note;
-    if (!copyThenName(fromDir, from, checked, QByteArray(), toDir, names, changedWhileCopied(), given, &made, &copied, why, error, &note))
+    if (!copyThenName(
+            fromDir, from, checked, QByteArray(), toDir, names, changedWhileCopied(), false, given, &made, &copied, why, error, &note))
         return false;
     *why = note;
     return true;

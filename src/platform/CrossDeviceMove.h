@@ -46,12 +46,20 @@ public:
     // Moves the entry `hidden` of fromDir (the item `name`, under its private
     // name there) into toDir under the first free name `names` gives; *given
     // gets it, and *why what the destination did not keep (attributes it
-    // refused; empty when it kept all). The copy and its name are flushed to
-    // their disk before the source goes. Otherwise the source stays as it
-    // was, still hidden, *why says why and *error holds an errno where the
-    // system refused (0 otherwise).
+    // refused; empty when it kept all). Each file and folder of the copy is
+    // forced onto its disk before it is named, and its name before the
+    // source goes; nothing else on that disk is waited for. A Stop before the
+    // source begins to go takes the copy away (ECANCELED); once it begins,
+    // the source goes to the end. Otherwise the source stays as it was,
+    // still hidden, *why says why and *error holds an errno where the system
+    // refused (0 otherwise).
     static bool move(int fromDir, const QByteArray &hidden, const QByteArray &name, int toDir, const Names &names, QByteArray *given,
         QString *why, int *error);
+
+    // Tests see each file and folder a move forces onto its disk, right
+    // before; nullptr for none.
+    using FlushHook = void (*)(int fd);
+    static void setFlushHook(FlushHook hook);
 
     // Copies the regular file `from` of fromDir, while it is what `checked`
     // saw, into toDir the same way; the source stays.

@@ -40,6 +40,18 @@ bool writeAll(int out, const char *data, ssize_t n)
 // A copy looks at Stop between parts of this size: a quit need not wait for
 // a film to reach another disk.
 constexpr off_t kPart = 1024 * 1024;
+// How much of a copy may wait unwritten behind the part being copied.
+constexpr off_t kUnwritten = 8 * kPart;
+
+// Starts writing each part to its disk once copied, and waits for what lies
+// further behind: a flush of the whole copy then has little left to do, so
+// it never keeps a Stop waiting for gigabytes. Only a hint: errors pass.
+void writeBehind(int out, off_t partStart, off_t partEnd)
+{
+    ::sync_file_range(out, partStart, partEnd - partStart, SYNC_FILE_RANGE_WRITE);
+    if (partStart > kUnwritten)
+        ::sync_file_range(out, 0, partStart - kUnwritten, SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+}
 
 // Copies [from, to) of in to the same place in out, a part at a time:
 // copy_file_range where the file systems allow it, else reads and writes.
@@ -55,6 +67,7 @@ bool copyRange(int in, int out, off_t from, off_t to)
             errno = ECANCELED;
             return false;
         }
+        const off_t partStart = inAt;
         const off_t partEnd = std::min(to, inAt + kPart);
         while (byCalls && inAt < partEnd) {
             const ssize_t n = ::copy_file_range(in, &inAt, out, &outAt, static_cast<size_t>(partEnd - inAt), 0);
@@ -81,6 +94,7 @@ bool copyRange(int in, int out, off_t from, off_t to)
             inAt += r;
             outAt += r;
         }
+        writeBehind(out, partStart, partEnd);
     }
     return true;
 }

@@ -522,29 +522,49 @@ TEST_F(CrossDeviceFolderMoveTest, AFolderWithHardLinksInsideMovesWhole)
     }
 }
 
-// A Stop once the whole copy has its name, before the original went: the
-// original stays whole under its name, the copy whole where it went, and the
-// line says the item is in both places, not that anything changed.
-TEST_F(CrossDeviceFolderMoveTest, AStopOnceTheCopyHasItsNameSaysTheItemIsInBothPlaces)
+// A Stop once the whole copy has its name: before the original begins to
+// go, the copy goes and the original stays whole under its name; once it
+// has begun, it goes to the end and the item is whole in the Trash. Never
+// part of it beside its whole copy.
+TEST_F(CrossDeviceFolderMoveTest, AStopOnceTheCopyHasItsNameLeavesTheItemWholeInOnePlace)
 {
-    if (!onADiskOfItsOwn(m_trash))
-        GTEST_SKIP() << "no file system can be mounted here";
-    const QString project = TestEnvironment::home() + "/Project";
-    makeProject(project);
-    std::atomic<bool> stop{false};
-    const FileRemover::StopScope scope(&stop);
-    QString why;
-    {
-        const StepTrigger trigger(Step::Compared, 1, [&] { stop = true; });
-        EXPECT_FALSE(FileRemover::instance().moveScannedToTrash(project, ScannedIdentity::of(project), nullptr, &why));
-    }
-    EXPECT_EQ(why, CrossDeviceMove::notAllOfTheOriginalWent());
-    EXPECT_TRUE(why.endsWith("so it is in both places")) << why.toStdString();
-    for (const QString &place : {project, m_trash + "/Project"}) {
-        SCOPED_TRACE(place.toStdString());
+    const QString home = TestEnvironment::home();
+    const QString project = home + "/Project";
+    for (const bool originalGoing : {false, true}) {
+        SCOPED_TRACE(originalGoing ? "once the original began to go" : "before the original goes");
+        if (!onADiskOfItsOwn(m_trash))
+            GTEST_SKIP() << "no file system can be mounted here";
+        makeProject(project);
+        std::atomic<bool> stop{false};
+        const FileRemover::StopScope scope(&stop);
+        QString why;
+        QString trashed;
+        bool moved = false;
+        const auto press = [&] { stop = true; };
+        if (originalGoing) {
+            // The original's first entry went (it has three).
+            const StopCheckWhen trigger(
+                [&] {
+                    const QString original = privateIn(home);
+                    return !original.isEmpty() && QFileInfo::exists(m_trash + "/Project") && entriesOf(original).size() < 3;
+                },
+                press);
+            moved = FileRemover::instance().moveScannedToTrash(project, ScannedIdentity::of(project), &trashed, &why);
+            EXPECT_TRUE(StopCheckWhen::fired());
+        } else {
+            const StepTrigger trigger(Step::Compared, 1, press);
+            moved = FileRemover::instance().moveScannedToTrash(project, ScannedIdentity::of(project), &trashed, &why);
+        }
+        EXPECT_EQ(moved, originalGoing) << why.toStdString();
+        EXPECT_EQ(why, originalGoing ? QString() : QStringLiteral("it was stopped"));
+        EXPECT_EQ(QFileInfo::exists(project), !originalGoing);
+        EXPECT_EQ(QFileInfo::exists(m_trash + "/Project"), originalGoing);
+        const QString place = originalGoing ? m_trash + "/Project" : project;
         EXPECT_EQ(TestFiles::read(place + "/sub/notes.txt"), m_notes);
         EXPECT_EQ(TestFiles::read(place + "/readme.txt"), "read me");
         EXPECT_EQ(TestFiles::read(place + "/sub2/a.txt"), "a");
+        expectNothingLeftOver();
+        m_disk.reset();
+        QDir(project).removeRecursively();
     }
-    expectNothingLeftOver();
 }

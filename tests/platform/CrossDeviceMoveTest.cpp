@@ -1,13 +1,18 @@
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <ostream>
+#include <set>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <thread>
 #include <unistd.h>
 
 #include "platform/ConsoleLog.h"
@@ -49,10 +54,23 @@ class CrossDeviceMoveTest : public ::testing::Test
 {
 protected:
     void SetUp() override { QDir(FileRemover::trashPath()).removeRecursively(); }
+    void TearDown() override { m_trashDisk.reset(); }
+
+    // A fresh tmpfs for the Trash and an empty Downloads; false where
+    // mounting is not allowed.
+    bool trashOnADiskOfItsOwn()
+    {
+        m_trashDisk.reset();
+        m_trashDisk = std::make_unique<ScopedMount>(ScopedMount::Kind::Tmpfs, FileRemover::trashPath());
+        QDir(m_downloads).removeRecursively();
+        QDir().mkpath(m_downloads);
+        return m_trashDisk->mounted();
+    }
 
     QString m_downloads = TestEnvironment::home() + "/Downloads";
     QString m_item = m_downloads + "/Holiday-video.mov";
     QByteArray m_video = QByteArray(5 * 1024 * 1024 + 77, 'v');
+    std::unique_ptr<ScopedMount> m_trashDisk;
 };
 
 } // namespace
@@ -327,11 +345,8 @@ TEST_F(CrossDeviceMoveTest, PipesAndSocketsMoveAndTheCopyIsOnItsDiskBeforeTheOri
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const ScopedMount trash(ScopedMount::Kind::Tmpfs, FileRemover::trashPath());
-        if (!trash.mounted())
+        if (!trashOnADiskOfItsOwn())
             GTEST_SKIP() << "no file system can be mounted here";
-        QDir(m_downloads).removeRecursively();
-        QDir().mkpath(m_downloads);
         c.make();
         std::map<QString, mode_t> modes;
         for (const QString &special : c.specials) {
@@ -368,5 +383,211 @@ TEST_F(CrossDeviceMoveTest, PipesAndSocketsMoveAndTheCopyIsOnItsDiskBeforeTheOri
         if (c.item == project) {
             EXPECT_EQ(TestFiles::read(target + "/notes.txt"), "notes");
         }
+    }
+}
+
+namespace {
+
+// Runs an action right before each flush a move makes, with the file or
+// folder flushed as it is then; the hook goes with the object.
+class FlushWatch
+{
+public:
+    explicit FlushWatch(std::function<void(const struct stat &flushed)> action)
+    {
+        s_action = std::move(action);
+        CrossDeviceMove::setFlushHook(&FlushWatch::flushing);
+    }
+    ~FlushWatch()
+    {
+        CrossDeviceMove::setFlushHook(nullptr);
+        s_action = nullptr;
+    }
+    FlushWatch(const FlushWatch &) = delete;
+    FlushWatch &operator=(const FlushWatch &) = delete;
+
+private:
+    static void flushing(int fd)
+    {
+        struct stat st;
+        ASSERT_EQ(::fstat(fd, &st), 0);
+        s_action(st);
+    }
+    static inline std::function<void(const struct stat &)> s_action;
+};
+
+ino_t inodeOf(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Every file and folder of an item, the item too: what holds data or names.
+QStringList filesAndFoldersOf(const QString &item)
+{
+    QStringList found{item};
+    QDirIterator it(item, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+        QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (QFileInfo(path).isFile() || QFileInfo(path).isDir())
+            found << path;
+    }
+    found.sort();
+    return found;
+}
+
+void makeTree(const QString &folder, int files)
+{
+    for (int i = 0; i < files; ++i)
+        TestFiles::write(folder + QStringLiteral("/part %1/clip %2.mov").arg(i % 3).arg(i), QByteArray(4096 + i, 'c'));
+}
+
+} // namespace
+
+// A move to a Trash on another disk forces each file and folder it copied
+// onto that disk before the copy gets its name, then the Trash folder with
+// that name, all while the original is still there; nothing else is flushed.
+TEST_F(CrossDeviceMoveTest, EachCopiedFileAndFolderIsOnItsDiskBeforeTheOriginalGoes)
+{
+    const QString project = m_downloads + "/Project";
+    struct Case
+    {
+        const char *name;
+        QString item;
+        std::function<void()> make;
+    };
+    const std::vector<Case> cases{
+        {"a file", m_item, [&] { TestFiles::write(m_item, m_video); }},
+        {"a folder tree with a link and a pipe", project,
+            [&] {
+                makeTree(project, 7);
+                QDir().mkpath(project + "/empty");
+                ASSERT_EQ(::symlink("part 0", QFile::encodeName(project + "/link").constData()), 0);
+                ASSERT_EQ(::mkfifo(QFile::encodeName(project + "/part 1/pipe").constData(), 0600), 0);
+            }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!trashOnADiskOfItsOwn())
+            GTEST_SKIP() << "no file system can be mounted here";
+        c.make();
+        const QString target = FileRemover::trashPath() + "/" + QFileInfo(c.item).fileName();
+        struct Flush
+        {
+            ino_t inode;
+            bool originalThere;
+            bool named;
+        };
+        std::vector<Flush> flushes;
+        QString trashed;
+        {
+            const FlushWatch watch([&](const struct stat &st) {
+                flushes.push_back({st.st_ino, !hiddenIn(m_downloads).isEmpty(), QFileInfo::exists(target)});
+            });
+            ASSERT_TRUE(FileRemover::instance().moveScannedToTrash(c.item, ScannedIdentity::of(c.item), &trashed));
+        }
+        ASSERT_EQ(trashed, target);
+        EXPECT_FALSE(QFileInfo::exists(c.item));
+        ASSERT_FALSE(flushes.empty());
+        const Flush last = flushes.back();
+        EXPECT_EQ(last.inode, inodeOf(FileRemover::trashPath()));
+        EXPECT_TRUE(last.originalThere);
+        EXPECT_TRUE(last.named);
+        flushes.pop_back();
+        const QStringList copied = filesAndFoldersOf(target);
+        std::set<ino_t> expected;
+        for (const QString &path : copied) {
+            SCOPED_TRACE(path.toStdString());
+            expected.insert(inodeOf(path));
+            const auto flushed = std::find_if(flushes.cbegin(), flushes.cend(), [&](const Flush &f) { return f.inode == inodeOf(path); });
+            ASSERT_NE(flushed, flushes.cend());
+            EXPECT_TRUE(flushed->originalThere);
+            EXPECT_FALSE(flushed->named);
+        }
+        EXPECT_EQ(copied.size(), c.item == project ? 12 : 1);
+        for (const Flush &f : flushes)
+            EXPECT_TRUE(expected.count(f.inode)) << "flushed something it did not copy: inode " << f.inode;
+    }
+}
+
+// A Stop while a move waits for the Trash's disk (each flush slow, as on a
+// disk holding much that other programs wrote) is answered within a second,
+// whether it comes while the copy's files are flushed or once the copy has
+// its name: the copy goes, and the item stays whole under its name with
+// what it carries.
+TEST_F(CrossDeviceMoveTest, AStopWhileTheCopyIsFlushedKeepsTheItemWholeWhereItWas)
+{
+    const QString project = m_downloads + "/Project";
+    constexpr int kFiles = 40;
+    struct Case
+    {
+        const char *name;
+        QString item;
+        bool atTheTrashFolder; // else at the third flush
+    };
+    const std::vector<Case> cases{
+        {"a file, at its own flush", m_item, false},
+        {"a folder, while its files are flushed", project, false},
+        {"a folder, once its copy has its name", project, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!trashOnADiskOfItsOwn())
+            GTEST_SKIP() << "no file system can be mounted here";
+        if (c.item == project) {
+            makeTree(project, kFiles);
+            giveAttributes(project + "/part 1", true);
+            giveAttributes(project + "/part 2/clip 5.mov", false);
+        } else {
+            TestFiles::write(m_item, m_video);
+            giveAttributes(m_item, false);
+        }
+        const QStringList items = filesAndFoldersOf(c.item);
+        std::map<QString, Carried> before;
+        std::map<QString, QByteArray> contents;
+        for (const QString &path : items) {
+            before[path] = carriedBy(path);
+            if (QFileInfo(path).isFile())
+                contents[path] = TestFiles::read(path);
+        }
+        const ino_t trashFolder = inodeOf(FileRemover::trashPath());
+        std::atomic<bool> stop{false};
+        const FileRemover::StopScope scope(&stop);
+        int flushCount = 0;
+        int flushesAfterStop = 0;
+        QElapsedTimer sinceStop;
+        QString why;
+        {
+            const FlushWatch watch([&](const struct stat &st) {
+                ++flushCount;
+                flushesAfterStop += stop ? 1 : 0;
+                const bool now = c.atTheTrashFolder ? st.st_ino == trashFolder : flushCount == (c.item == project ? 3 : 1);
+                if (now && !stop) {
+                    stop = true;
+                    sinceStop.start();
+                }
+                // From then on each flush is slow: without a look at Stop
+                // between them, the rest would take seconds.
+                if (stop)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            });
+            EXPECT_FALSE(FileRemover::instance().moveScannedToTrash(c.item, ScannedIdentity::of(c.item), nullptr, &why));
+        }
+        ASSERT_TRUE(stop);
+        EXPECT_LT(sinceStop.elapsed(), 1000);
+        EXPECT_EQ(flushesAfterStop, 0);
+        EXPECT_EQ(why, QStringLiteral("it was stopped"));
+        EXPECT_TRUE(entriesOf(FileRemover::trashPath()).isEmpty()) << entriesOf(FileRemover::trashPath()).join(' ').toStdString();
+        EXPECT_EQ(filesAndFoldersOf(c.item), items);
+        for (const QString &path : items) {
+            SCOPED_TRACE(path.toStdString());
+            EXPECT_EQ(carriedBy(path), before[path]);
+            if (contents.count(path)) {
+                EXPECT_EQ(TestFiles::read(path), contents[path]);
+            }
+        }
+        EXPECT_TRUE(LeftPrivateNames::under(TestEnvironment::home()).isEmpty());
+        EXPECT_TRUE(entriesOf(PrivateNames::folder()).isEmpty());
     }
 }
