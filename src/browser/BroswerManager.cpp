@@ -367,9 +367,11 @@ void BroswerManager::cleanCookies()
         QMutexLocker locker(&m_lock);
         m_cookieRefused = inBrowserOrder(cookies.refusedBrowsers());
     }
-    const QString why
-        = noteUncleaned({{QStringLiteral("Chrome"), &cookies.chromeCookieDB()}, {QStringLiteral("Firefox"), &cookies.firefoxCookieDB()}},
-            QStringLiteral("cookies"));
+    // A cookie that stayed may have stayed for its browser running, which the page tells apart.
+    const QString why = failureWhy(cookies.safariWriteFailure(),
+        noteUncleaned({{QStringLiteral("Chrome"), &cookies.chromeCookieDB()}, {QStringLiteral("Firefox"), &cookies.firefoxCookieDB()}},
+            QStringLiteral("cookies")),
+        {});
     keepOnly(modules, items);
     finishGroup(QStringLiteral("Cookie"), why);
     finishGroup(QStringLiteral("Malicious Cookie"), why);
@@ -384,16 +386,10 @@ void BroswerManager::cleanHistory()
         days += moduleData(QLatin1String(kModules[module].key));
     HistoryManager &history = HistoryManager::shareHistory();
     m_cleanRemoved += history.removeHistory(days, &m_lock, &m_cleanStop);
-    QString why
+    const QString stores
         = noteUncleaned({{QStringLiteral("Chrome"), &history.chromeHistoryDB()}, {QStringLiteral("Firefox"), &history.firefoxCookieDB()}},
             QStringLiteral("history"));
-    // A page that stayed in a store the clean could change is no longer the
-    // one listed (visited again, or another page under its row).
-    if (why.isEmpty() && std::any_of(days.cbegin(), days.cend(), [](const ScaneOuputObjectPtr &day) {
-            const ScaneOuputObjectList &visits = day->subObjects();
-            return std::any_of(visits.cbegin(), visits.cend(), [](const ScaneOuputObjectPtr &visit) { return visit->canotRemove(); });
-        }))
-        why = QStringLiteral("its contents changed since the scan");
+    const QString why = failureWhy(history.safariWriteFailure(), stores, days);
     keepOnly(modules, days);
     finishGroup(QStringLiteral("History"), why);
     postCleanFinish(modules);
@@ -407,7 +403,8 @@ void BroswerManager::cleanTopsites()
         items += moduleData(QLatin1String(kModules[module].key));
     TopsiteManager &topsites = TopsiteManager::shareTopsite();
     m_cleanRemoved += topsites.removeTopsit(items, &m_cleanStop);
-    const QString why = noteUncleaned({{QStringLiteral("Chrome"), &topsites.chromeTopsitDB()}}, QStringLiteral("top sites"));
+    const QString why = failureWhy(topsites.safariWriteFailure(),
+        noteUncleaned({{QStringLiteral("Chrome"), &topsites.chromeTopsitDB()}}, QStringLiteral("top sites")), items);
     keepOnly(modules, items);
     finishGroup(QStringLiteral("Topsite"), why);
     postCleanFinish(modules);
@@ -466,6 +463,21 @@ QString BroswerManager::noteUncleaned(const QList<std::pair<QString, const KypDB
     return why;
 }
 
+QString BroswerManager::failureWhy(const QString &safari, const QString &stores, const ScaneOuputObjectList &items)
+{
+    if (!safari.isEmpty())
+        return safari;
+    if (!stores.isEmpty())
+        return stores;
+    // What stayed in a file or store the clean could change is no longer the
+    // one listed (visited again, or another page under its row).
+    const std::function<bool(const ScaneOuputObjectList &)> stayed = [&stayed](const ScaneOuputObjectList &list) {
+        return std::any_of(list.cbegin(), list.cend(),
+            [&stayed](const ScaneOuputObjectPtr &item) { return item->canotRemove() || stayed(item->subObjects()); });
+    };
+    return stayed(items) ? QStringLiteral("its contents changed since the scan") : QString();
+}
+
 QString BroswerManager::cleanWhy(SqliteDatabase::Reason reason)
 {
     return whyOf(reason, true);
@@ -488,6 +500,8 @@ QString BroswerManager::whyOf(SqliteDatabase::Reason reason, bool cleaning)
         return QStringLiteral("another program holds it");
     case Reason::Permission:
         return cleaning ? QStringLiteral("you have no permission to change it") : QStringLiteral("you have no permission to read it");
+    case Reason::ReadOnly:
+        return QStringLiteral("the disk is read-only");
     case Reason::OverBudget:
         return cleaning ? QStringLiteral("cleaning it went on far too long") : QStringLiteral("reading it went on far too long");
     case Reason::TooLarge:

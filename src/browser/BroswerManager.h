@@ -201,6 +201,10 @@ private:
     void finishGroup(const QString &group, const QString &why = QString());
     // Notes the stores of the list the clean could not change; the first one's why.
     QString noteUncleaned(const QList<std::pair<QString, const KypDBManager *>> &stores, const QString &what);
+    // The cause a group's line names: why Safari's file could not be written,
+    // else why a store could not be changed, else, when a checked item (or
+    // visit of a day) stayed, that it is no longer the one listed.
+    static QString failureWhy(const QString &safari, const QString &stores, const ScaneOuputObjectList &items);
     void postCleanFinish(const QList<int> &modules) const;
 
     std::atomic<bool> m_isScanning{false};

@@ -154,6 +154,7 @@ int CookieManager::removeCookie(ScaneOuputObjectList &items, const std::atomic<b
     KypDBManager::WriteBatch firefox(m_firefoxCookieDB, stop);
     QSet<const ScaneOuputObject *> removed;
     QSet<const ScaneOuputObject *> pending[3];
+    QString safariWhy;
     for (const ScaneOuputObjectPtr &item : std::as_const(items)) {
         if (!item->isCheck())
             continue;
@@ -165,7 +166,10 @@ int CookieManager::removeCookie(ScaneOuputObjectList &items, const std::atomic<b
         } else if (running.contains(browser)) {
             refused.insert(browser);
         } else if (browser == QLatin1String("Safari")) {
-            rows = storage.deleteCookiesForDomain(item->name());
+            QString why;
+            rows = storage.deleteCookiesForDomain(item->name(), &why);
+            if (safariWhy.isEmpty())
+                safariWhy = why;
             if (rows > 0)
                 removed.insert(item.get());
         } else if (browser == QLatin1String("Chrome")) {
@@ -189,6 +193,7 @@ int CookieManager::removeCookie(ScaneOuputObjectList &items, const std::atomic<b
     {
         QMutexLocker locker(&m_lock);
         m_refused = refused;
+        m_safariWriteFailure = safariWhy;
     }
     // What stays stays listed and checked, marked as not removed.
     for (const ScaneOuputObjectPtr &item : std::as_const(items)) {
@@ -197,6 +202,12 @@ int CookieManager::removeCookie(ScaneOuputObjectList &items, const std::atomic<b
     }
     items.removeIf([&removed](const ScaneOuputObjectPtr &item) { return removed.contains(item.get()); });
     return int(removed.size());
+}
+
+QString CookieManager::safariWriteFailure() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_safariWriteFailure;
 }
 
 QSet<QString> CookieManager::refusedBrowsers() const

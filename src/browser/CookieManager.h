@@ -53,6 +53,9 @@ public:
     // The browsers ("Safari", "Chrome", "Firefox") whose cookies the last
     // removal left alone because they were running.
     QSet<QString> refusedBrowsers() const;
+    // Why the last removal could not rewrite Safari's file (its first
+    // failure); empty when it could or had not to.
+    QString safariWriteFailure() const;
     // The browsers whose cookie store the last listing found but could not read.
     QSet<QString> unreadableBrowsers() const;
 
@@ -77,4 +80,5 @@ private:
     QStringList m_domains[3];
     QStringList m_badCookie;
     QSet<QString> m_refused;
+    QString m_safariWriteFailure;
 };

@@ -156,8 +156,10 @@ QStringList HTTPCookieStorage::cookieDomains() const
     return domains;
 }
 
-int HTTPCookieStorage::deleteCookiesForDomain(const QString &domain)
+int HTTPCookieStorage::deleteCookiesForDomain(const QString &domain, QString *writeWhy)
 {
+    if (writeWhy)
+        writeWhy->clear();
     QByteArray trailer;
     ScannedIdentity identity;
     const auto cookies = read(&trailer, &identity);
@@ -175,6 +177,8 @@ int HTTPCookieStorage::deleteCookiesForDomain(const QString &domain)
     QString why;
     if (!FileRewrite::replace(m_path, identity, encode(kept, trailer), &why)) {
         ConsoleLog::log(QStringLiteral("Cookie storage %1 could not be rewritten, %2").arg(m_path, why));
+        if (writeWhy)
+            *writeWhy = why;
         return -1;
     }
     return int(cookies->size() - kept.size());

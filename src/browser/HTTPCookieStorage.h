@@ -39,8 +39,9 @@ public:
     // Removes every cookie whose domain, without one leading dot, equals the
     // domain: how many left the file (0 when none matched), or -1 when the
     // file could not be read or rewritten (a file that is a symbolic link is
-    // never rewritten).
-    int deleteCookiesForDomain(const QString &domain);
+    // never rewritten); *writeWhy then says why it could not be rewritten
+    // (FileRewrite's words), and is emptied otherwise.
+    int deleteCookiesForDomain(const QString &domain, QString *writeWhy = nullptr);
 
     // The cookies of a file's bytes, or nothing when the bytes are not of the format.
     static std::optional<QList<Cookie>> decode(const QByteArray &bytes, QByteArray *trailer = nullptr);

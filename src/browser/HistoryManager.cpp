@@ -155,8 +155,9 @@ int HistoryManager::removeHistory(ScaneOuputObjectList &days, QRecursiveMutex *l
     }
     // Safari goes first: its visits leave their days only when the file lost them.
     QSet<const ScaneOuputObject *> removed;
+    m_safariWriteFailure.clear();
     if (!safariEntries.isEmpty()) {
-        for (const qsizetype at : SafariPlistList::removeEntries(safariHistoryPath(), kHistoryKey, safariEntries))
+        for (const qsizetype at : SafariPlistList::removeEntries(safariHistoryPath(), kHistoryKey, safariEntries, &m_safariWriteFailure))
             removed.insert(safariVisits.at(at).get());
     }
     // One transaction per store: a visit leaves its day only once the store kept the removal.

@@ -39,6 +39,9 @@ public:
     // The days' visit lists are changed under `listLock` when given.
     // A Stop (*stop set) ends the store statement running and keeps nothing of its store.
     int removeHistory(ScaneOuputObjectList &days, QRecursiveMutex *listLock = nullptr, const std::atomic<bool> *stop = nullptr);
+    // Why the last removal could not write Safari's file (a read-only or
+    // full disk, ...); empty when it could or had not to.
+    QString safariWriteFailure() const { return m_safariWriteFailure; }
 
     // "%@/Library/Safari/History.plist" of the real home.
     static QString safariHistoryPath();
@@ -64,4 +67,5 @@ private:
     std::atomic<bool> m_stop[3] = {false, false, false};
     KypHistoryDBManager m_chromeHistoryDB;
     KypHistoryDBManager m_firefoxCookieDB;
+    QString m_safariWriteFailure;
 };

@@ -48,10 +48,10 @@ QByteArrayView iconAddress(const QVariant &url)
 
 // A visited place's entry in the order of the visits, and its slot.
 constexpr qint64 kPlaceHeld = 64;
-// A listed place's entry in what names the places listed.
+// A listed page's or place's entry in what names those listed.
 constexpr qint64 kPlaceNamedHeld = 48;
 
-// What names a Firefox place: its address, as the store holds it.
+// What names a Chrome page or a Firefox place: its address, as the store holds it.
 quint64 placeName(QByteArrayView url)
 {
     return quint64(qHash(url, 0));
@@ -91,15 +91,17 @@ ScaneOuputObjectList KypHistoryDBManager::getData(const QString &type, const std
     const Listing listing(*this, stop);
     if (type == QLatin1String("chrome")) {
         ScaneOuputObjectList items;
+        m_listedPlaces.clear();
         SqliteDatabase::Session session(m_db, SqliteDatabase::ReadOnly);
         if (!requireTables({QStringLiteral("urls")}))
             return items;
         // Counted first: a store whose rows could never fit the scan's budget
         // is refused before a row is read.
-        const qint64 rows = rowsThatFit(QStringLiteral("urls"), kItemHeld);
+        const qint64 rows = rowsThatFit(QStringLiteral("urls"), kItemHeld + kPlaceNamedHeld);
         if (rows < 0)
             return items;
         items.reserve(rows);
+        m_listedPlaces.reserve(rows);
         LocalDayCache days;
         const auto texts = std::make_shared<StoredPageTexts>(databasePath(), QStringLiteral("urls"));
         // Rows go straight into items: maps for a hundred thousand rows cost
@@ -108,9 +110,10 @@ ScaneOuputObjectList KypHistoryDBManager::getData(const QString &type, const std
         // The address passes to `seen` only; the title is not read at all.
         const bool read = forEachRowBySQL(
             QStringLiteral("select id, url, last_visit_time from %1").arg(QStringLiteral("urls")), {},
-            [&items, &days, &texts, &seen](const QVariantList &row) {
+            [this, &items, &days, &texts, &seen](const QVariantList &row) {
                 auto item = ScaneOuputObject::create();
                 item->setPlace_id(row.at(0).toLongLong());
+                m_listedPlaces.insert(item->place_id(), placeName(bytesOf(row.at(1))));
                 item->setStoredTexts(texts);
                 setLast(*item, row.at(2));
                 item->setDateStr(chromeDay(row.at(2).toLongLong(), &days));
@@ -119,10 +122,11 @@ ScaneOuputObjectList KypHistoryDBManager::getData(const QString &type, const std
                 items.append(std::move(item));
                 return true;
             },
-            kItemHeld, SqliteDatabase::Values::Passing);
+            kItemHeld + kPlaceNamedHeld, SqliteDatabase::Values::Passing);
         if (!read) {
             ConsoleLog::log(QStringLiteral("Chrome history: the store could not be read"));
             items.clear();
+            m_listedPlaces.clear();
         }
         return items;
     }
@@ -274,29 +278,38 @@ std::optional<QList<bool>> KypHistoryDBManager::deleteChromePages(
         return std::nullopt;
     QList<bool> deleted;
     deleted.reserve(visits.size());
-    const QString add = QStringLiteral("insert or ignore into %1 select id from urls where id = ?1 and last_visit_time = ?2").arg(gone);
-    const QString had
-        = QStringLiteral("select 1 from urls where id = ?1 and last_visit_time = ?2 and id in (select id from %1) limit 1").arg(gone);
+    // A page goes only while its row holds the id, last visit time and
+    // address listed: a store put in the place of the one listed (a restored
+    // backup, a sync) may give the id to another address at the same time.
+    const QString look = QStringLiteral("select url from urls where id = ?1 and last_visit_time = ?2");
+    const QString add = QStringLiteral("insert or ignore into %1 values (?1)").arg(gone);
     for (const ScaneOuputObject *visit : visits) {
         // Each statement is too short for the guard to look at the Stop.
         if (stop && deleted.size() % 4096 == 0 && stop->load())
             return std::nullopt;
-        const QString lastDate = visit->lastDate();
-        bool isNumber = false;
-        const qint64 time = lastDate.toLongLong(&isNumber);
-        const QVariantList page{visit->place_id(), isNumber ? QVariant(time) : QVariant(lastDate)};
-        if (!deleteDataBySQL(add, page))
-            return std::nullopt;
-        bool found = changedRows() > 0;
-        if (!found) {
-            // A row alike another page's: its id is there already.
-            const auto rows = m_db.executeQuery(had, page);
-            if (!rows)
+        const auto named = m_listedPlaces.constFind(visit->place_id());
+        bool found = false;
+        if (named != m_listedPlaces.cend()) {
+            const QString lastDate = visit->lastDate();
+            bool isNumber = false;
+            const qint64 time = lastDate.toLongLong(&isNumber);
+            const QVariantList page{visit->place_id(), isNumber ? QVariant(time) : QVariant(lastDate)};
+            if (!m_db.forEachRow(
+                    look, page,
+                    [&found, &named](const QVariantList &row) {
+                        found = placeName(bytesOf(row.at(0))) == *named;
+                        return false;
+                    },
+                    0, SqliteDatabase::Values::Passing))
                 return std::nullopt;
-            found = !rows->isEmpty();
+            if (found && !deleteDataBySQL(add, {visit->place_id()}))
+                return std::nullopt;
         }
         deleted.append(found);
     }
+    if (deleted.contains(false))
+        ConsoleLog::log(
+            QStringLiteral("Chrome history: a checked page was visited again, is another page or was not listed; left in the store"));
     for (const auto &[table, sql] : chromePageRows()) {
         QString all = sql;
         all.replace(QLatin1String("= ?"), QStringLiteral("in (select id from %1)").arg(gone));

@@ -35,12 +35,13 @@ public:
     // The pages deleted (0 when the page was visited again since), or -1
     // when a delete failed. Runs inside the caller's transaction when one is open.
     int deleteHistory(const QString &url, const QString &title, const QString &lastDate, const QString &type);
-    // Deletes the Chrome pages of these visit items (row id and last visit
-    // time as listed) as deleteHistory deletes one, with one statement per
-    // table for all of them: a history of a million pages is cleaned in
-    // seconds. For each visit whether its page was deleted (not when visited
-    // again since); nothing when a statement failed. Runs inside the caller's
-    // transaction when one is open.
+    // Deletes the Chrome pages of these visit items as deleteHistory deletes
+    // one, with one statement per table for all of them: a history of a
+    // million pages is cleaned in seconds. Only a page the last listing
+    // showed, while its row still holds the id, last visit time and address
+    // it had then. For each visit whether its page was deleted (not when
+    // visited again since, or another address took its id); nothing when a
+    // statement failed. Runs inside the caller's transaction when one is open.
     std::optional<QList<bool>> deleteChromePages(const QList<const ScaneOuputObject *> &visits, const std::atomic<bool> *stop = nullptr);
     // Deletes the Firefox visits of the place, and the place itself unless a
     // bookmark, keyword or annotation keeps it; a kept place is left unvisited
@@ -65,7 +66,7 @@ private:
     static ScaneOuputObjectPtr chromeItem(const QVariant &url, const QVariant &title, const QVariant &time, LocalDayCache &days);
     ScaneOuputObjectList firefoxVisits(const std::atomic<bool> *stop, const PageSeen &seen);
 
-    // What named each Firefox place the last listing showed (a hash of its
-    // address), by place id: a clean deletes a place only while it is that.
+    // What named each Chrome page or Firefox place the last listing showed (a
+    // hash of its address), by id: a clean deletes one only while it is that.
     QHash<qint64, quint64> m_listedPlaces;
 };

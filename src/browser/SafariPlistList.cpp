@@ -22,8 +22,10 @@ QVariantList SafariPlistList::entries(const QString &path, const QString &key)
     return list.toList();
 }
 
-QList<qsizetype> SafariPlistList::removeEntries(const QString &path, const QString &key, const QVariantList &removed)
+QList<qsizetype> SafariPlistList::removeEntries(const QString &path, const QString &key, const QVariantList &removed, QString *writeWhy)
 {
+    if (writeWhy)
+        writeWhy->clear();
     ScannedIdentity read;
     const OutsideFile::Result file = FileRewrite::read(path, &read);
     if (!file.ok) {
@@ -51,6 +53,8 @@ QList<qsizetype> SafariPlistList::removeEntries(const QString &path, const QStri
     QString why;
     if (!FileRewrite::replaceList(path, read, root, PlistCodec::isBinary(bytes), &why)) {
         ConsoleLog::log(QStringLiteral("%1 could not be written, %2").arg(path, why));
+        if (writeWhy)
+            *writeWhy = why;
         return {};
     }
     return taken;

@@ -18,6 +18,8 @@ public:
     // (FileRewrite). The file is never deleted.
     // The positions in `removed` of the entries taken out: an entry that
     // changed since it was read stays. None (logged) when the file could not
-    // be read or written.
-    static QList<qsizetype> removeEntries(const QString &path, const QString &key, const QVariantList &removed);
+    // be read or written; *writeWhy then says why it could not be written
+    // (FileRewrite's words), and is emptied otherwise.
+    static QList<qsizetype> removeEntries(
+        const QString &path, const QString &key, const QVariantList &removed, QString *writeWhy = nullptr);
 };

@@ -94,8 +94,9 @@ int TopsiteManager::removeTopsit(ScaneOuputObjectList &items, const std::atomic<
     }
     if (chrome.commit())
         removed.unite(pending);
+    m_safariWriteFailure.clear();
     if (!safariEntries.isEmpty()) {
-        for (const qsizetype at : SafariPlistList::removeEntries(safariTopSitesPath(), kTopSitesKey, safariEntries))
+        for (const qsizetype at : SafariPlistList::removeEntries(safariTopSitesPath(), kTopSitesKey, safariEntries, &m_safariWriteFailure))
             removed.insert(safariItems.at(at).get());
     }
     for (const ScaneOuputObjectPtr &item : std::as_const(items)) {

@@ -25,6 +25,8 @@ public:
     // checked items as read; everything else stays, and it is never deleted.
     // A Stop (*stop set) ends the store statement running and keeps nothing of its store.
     int removeTopsit(ScaneOuputObjectList &items, const std::atomic<bool> *stop = nullptr);
+    // Why the last removal could not write Safari's file; empty when it could or had not to.
+    QString safariWriteFailure() const { return m_safariWriteFailure; }
 
     // "%@/Library/Safari/TopSites.plist" of the real home.
     static QString safariTopSitesPath();
@@ -37,4 +39,5 @@ private:
     KypTopsitDBManager m_chromeTopsitDB;
     std::atomic<bool> m_safariStopScan{false};
     std::atomic<bool> m_chromStopScan{false};
+    QString m_safariWriteFailure;
 };

@@ -11,6 +11,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "platform/AccessRefusal.h"
 #include "platform/CarriedAttributes.h"
 #include "platform/ConsoleLog.h"
 #include "platform/FileName.h"
@@ -299,10 +300,23 @@ void flushFolder(int folder)
     ::fsync(folder);
 }
 
+// Why a write failed, naming what the system said where people can act on it.
+QString writeFailure(int error)
+{
+    switch (error) {
+    case EROFS:
+        return QStringLiteral("the disk is read-only");
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("the disk is full");
+    default:
+        return AccessRefusal::is(error) ? QStringLiteral("permission was denied") : QStringLiteral("it could not be written");
+    }
+}
+
 QString failureFor(int error)
 {
-    return error == EEXIST || error == ENOTEMPTY ? QStringLiteral("its name was taken meanwhile")
-                                                 : QStringLiteral("it could not be written");
+    return error == EEXIST || error == ENOTEMPTY ? QStringLiteral("its name was taken meanwhile") : writeFailure(error);
 }
 
 // No file was read: the new one takes a name nothing holds.
@@ -489,7 +503,7 @@ Outcome rewrite(int folder, const QByteArray &name, const ScannedIdentity &read,
     if (made != 0) {
         if (made > 0)
             ConsoleLog::log(QStringLiteral("Cannot write the new %1: %2").arg(shown(name), systemWords(made)));
-        *why = made < 0 ? PrivateNames::recordFailure() : QStringLiteral("it could not be written");
+        *why = made < 0 ? PrivateNames::recordFailure() : writeFailure(made);
         return Outcome::Failed;
     }
     if (!read.isValid()) {
@@ -498,9 +512,9 @@ Outcome rewrite(int folder, const QByteArray &name, const ScannedIdentity &read,
     }
 
     Ours newFile;
-    if (takeOver(folder, fresh.name, held, &newFile) != 0) {
+    if (const int error = takeOver(folder, fresh.name, held, &newFile); error != 0) {
         takeAway(folder, fresh);
-        *why = QStringLiteral("it could not be written");
+        *why = writeFailure(error);
         return Outcome::Failed;
     }
     if (!PrivateNames::rewriting(folder, name, fresh.name, held.st, newFile.st)) {
@@ -526,7 +540,7 @@ Outcome rewrite(int folder, const QByteArray &name, const ScannedIdentity &read,
             return Outcome::Changed;
         }
         ConsoleLog::log(QStringLiteral("Cannot put the new %1 in place: %2").arg(shown(name), systemWords(error)));
-        *why = QStringLiteral("it could not be written");
+        *why = writeFailure(error);
         return Outcome::Failed;
     }
     RemovalStep::reached(RemovalStep::Step::Swapped);

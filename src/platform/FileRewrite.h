@@ -48,7 +48,8 @@ public:
     // Puts `bytes` under the name of the file read (`read`), with what it
     // carries (owner, mode, extended attributes, ACL). An invalid `read`
     // makes a new file, only where nothing is. False with *why set (also in
-    // the console log). *written gets the new file, with `bytes`.
+    // the console log): a read-only or full disk and a refused permission
+    // are named as such. *written gets the new file, with `bytes`.
     static bool replace(const QString &path, const ScannedIdentity &read, const QByteArray &bytes, QString *why = nullptr,
         ScannedIdentity *written = nullptr);
     // The same with a property list, binary or XML; refused (with why) when

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <utility>
 
@@ -45,6 +46,16 @@ int nonBlockingOpen(const char *path, int flags, int mode)
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
+}
+
+// Whether the file system holding the path is mounted read-only: SQLite
+// opens a store there read-only and tells of it as of a refused permission.
+bool onReadOnlyDisk(const QString &path)
+{
+    struct statvfs disk
+    {
+    };
+    return ::statvfs(FileName::encode(path).constData(), &disk) == 0 && (disk.f_flag & ST_RDONLY) != 0;
 }
 
 // The side file of the store that is refused: something at its path that is
@@ -552,6 +563,9 @@ void SqliteDatabase::fail(const QString &what)
         m_reason = Reason::TooLarge;
     else if (primary == SQLITE_FULL)
         m_reason = Reason::Full;
+    else if ((primary == SQLITE_READONLY && onReadOnlyDisk(m_path))
+        || ((primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR) && error == EROFS))
+        m_reason = Reason::ReadOnly;
     else if (primary == SQLITE_READONLY)
         m_reason = Reason::Permission;
     else

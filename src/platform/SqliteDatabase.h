@@ -131,6 +131,7 @@ public:
         None,
         NotRegular, // the store itself is no regular file
         Permission, // the store (or its folder) may not be read or changed
+        ReadOnly, // the store's disk is read-only
         Journal, // something that is no regular file at its -journal path
         WriteAheadLog, // ... at its -wal path
         SharedMemory, // ... at its -shm path

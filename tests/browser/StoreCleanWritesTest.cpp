@@ -5,6 +5,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 
 #include "browser/BroswerManager.h"
 #include "browser/BrowserTestSupport.h"
@@ -74,23 +75,38 @@ void scanAndCheck(BroswerManager &engine, const QString &module = "Chrom History
     engine.createCleanData();
 }
 
-CleanDataPtr historyLine(const BroswerManager &engine)
+CleanDataPtr groupLine(const BroswerManager &engine, const QString &group)
 {
     for (const CleanDataPtr &line : engine.cleanData()) {
-        if (line->obj().toString() == "History")
+        if (line->obj().toString() == group)
             return line;
     }
     return nullptr;
 }
 
-// The History line once finished: failed, with `why`.
-void expectHistoryLineFailed(const BroswerManager &engine, const QString &why)
+// The group's line once finished: failed, with `why`.
+void expectLineFailed(const BroswerManager &engine, const QString &group, const QString &why)
 {
-    const CleanDataPtr line = historyLine(engine);
+    const CleanDataPtr line = groupLine(engine, group);
     ASSERT_TRUE(line);
     ASSERT_TRUE(waitFor([&] { return line->finish(); }));
     EXPECT_TRUE(line->failed());
     EXPECT_EQ(line->failedWhy(), why);
+}
+
+void expectHistoryLineFailed(const BroswerManager &engine, const QString &why)
+{
+    expectLineFailed(engine, "History", why);
+}
+
+// Makes the mounted folder read-only, or fills its disk.
+enum class Unwritable { ReadOnly, Full };
+
+bool spoil(const QString &folder, Unwritable how)
+{
+    if (how == Unwritable::Full)
+        return fx::fillDisk(folder);
+    return ::mount(nullptr, QFile::encodeName(folder).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
 }
 
 } // namespace
@@ -171,6 +187,24 @@ TEST(StoreCleanWritesTest, AStoreOnAFullDiskIsLeftWholeAndItsLineSaysWhy)
     ASSERT_FALSE(before.isEmpty());
     EXPECT_TRUE(onWorker([&engine] { return engine.clean(); }));
     expectLeftWhole(engine, before, "it would have grown, or its disk is full", SqliteDatabase::Reason::Full);
+}
+
+// The store on a disk that turned read-only after the scan: SQLite opens it
+// read-only and refuses the delete, nothing changes, and the History line
+// names the read-only disk, not a permission.
+TEST(StoreCleanWritesTest, AStoreOnAReadOnlyDiskIsLeftWholeAndItsLineSaysSo)
+{
+    useUtc();
+    ScopedMount disk(ScopedMount::Kind::Tmpfs, fx::chromeDefault());
+    if (!disk.mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    writeTriggerHistory();
+    BroswerManager &engine = BroswerManager::shareBroswerManager();
+    scanAndCheck(engine);
+    ASSERT_TRUE(spoil(fx::chromeDefault(), Unwritable::ReadOnly));
+    const QByteArray before = TestFiles::read(fx::chromeHistoryPath());
+    EXPECT_TRUE(onWorker([&engine] { return engine.clean(); }));
+    expectLeftWhole(engine, before, "the disk is read-only", SqliteDatabase::Reason::ReadOnly);
 }
 
 // A Stop pressed while a clean's statement runs (one that would run on for a
@@ -513,4 +547,96 @@ TEST(StoreCleanWritesTest, AFirefoxPlaceWhoseIdNamesAnotherAddressNowStays)
     EXPECT_EQ(count(places, "select count(*) from moz_places where url like 'https://other.example/%'"), 2);
     EXPECT_EQ(count(places, "select count(*) from moz_historyvisits where place_id in (select id from moz_places)"), 2);
     EXPECT_EQ(count(places, "select count(*) from moz_places where url = 'https://seen.example/3'"), 0);
+}
+
+// Chrome's History put back between the scan and the clean by a copy whose
+// page ids name other addresses with the same last visit times: those pages
+// stay, and the History line says it changed. A page still as listed goes.
+TEST(StoreCleanWritesTest, AChromePageWhoseIdNamesAnotherAddressAtTheSameTimeStays)
+{
+    useUtc();
+    const QString history = fx::chromeHistoryPath();
+    const QString backup = TestEnvironment::home() + "/backup-History";
+    ASSERT_TRUE(fx::writeCurrentChromeHistory({{"https://other.example/1", "Other 1", {kChromeTime}, false, {}},
+        {"https://other.example/2", "Other 2", {kChromeTime + 1}, false, {}},
+        {"https://seen.example/3", "Seen 3", {kChromeTime + 2}, false, {}}}));
+    ASSERT_TRUE(QFile::rename(history, backup));
+    ASSERT_TRUE(fx::writeCurrentChromeHistory(
+        {{"https://seen.example/1", "Seen 1", {kChromeTime}, false, {}}, {"https://seen.example/2", "Seen 2", {kChromeTime + 1}, false, {}},
+            {"https://seen.example/3", "Seen 3", {kChromeTime + 2}, false, {}}}));
+    for (const QString column : {"id", "last_visit_time"}) {
+        const QString sql = QStringLiteral("select %1 from urls order by id").arg(column);
+        ASSERT_EQ(ids(history, sql), ids(backup, sql));
+    }
+
+    BroswerManager &engine = BroswerManager::shareBroswerManager();
+    scanAndCheck(engine);
+    // The copy takes the store's place.
+    ASSERT_TRUE(QFile::remove(history));
+    ASSERT_TRUE(QFile::copy(backup, history));
+
+    EXPECT_TRUE(onWorker([&engine] { return engine.clean(); }));
+    expectHistoryLineFailed(engine, "its contents changed since the scan");
+    EXPECT_TRUE(engine.uncleanedStores().isEmpty());
+    EXPECT_EQ(engine.cleanRemovedCount(), 1);
+    EXPECT_EQ(engine.dataCount("Chrom History"), 2);
+    EXPECT_EQ(count(history, "select count(*) from urls where url like 'https://other.example/%'"), 2);
+    EXPECT_EQ(count(history, "select count(*) from visits where url in (select id from urls)"), 2);
+    EXPECT_EQ(count(history, "select count(*) from urls where url = 'https://seen.example/3'"), 0);
+}
+
+// Safari's cookies, History and Top Sites on a disk that turned read-only or
+// full after the scan: each file stays as it was with nothing beside it, its
+// entries stay listed, and its line names that cause.
+TEST(StoreCleanWritesTest, ASafariFileThatCannotBeWrittenStaysAndItsLineNamesTheCause)
+{
+    struct Case
+    {
+        const char *module;
+        const char *group;
+        QString path;
+        std::function<bool()> write;
+        Unwritable how;
+        QString why;
+    };
+    const auto cookies = [] { return fx::writeSafariCookies({{"a.example", "a"}, {".b.example", "b"}}); };
+    const auto history = [] {
+        return fx::writeSafariHistory(
+            {fx::safariEntry("https://a.example/", "A", "700000000"), fx::safariEntry("https://b.example/", "B", "700000100")});
+    };
+    const auto topSites = [] {
+        return fx::writeSafariTopSites({fx::safariTopSite("https://a.example/", "A"), fx::safariTopSite("https://b.example/", "B")});
+    };
+    const Case cases[] = {
+        {"Safari Cookie", "Cookie", fx::safariCookiesPath(), cookies, Unwritable::ReadOnly, "the disk is read-only"},
+        {"Safari Cookie", "Cookie", fx::safariCookiesPath(), cookies, Unwritable::Full, "the disk is full"},
+        {"Safari History", "History", fx::safariHistoryPath(), history, Unwritable::ReadOnly, "the disk is read-only"},
+        {"Safari History", "History", fx::safariHistoryPath(), history, Unwritable::Full, "the disk is full"},
+        {"Safari Topsite", "Topsite", fx::safariTopSitesPath(), topSites, Unwritable::ReadOnly, "the disk is read-only"},
+        {"Safari Topsite", "Topsite", fx::safariTopSitesPath(), topSites, Unwritable::Full, "the disk is full"},
+    };
+    useUtc();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.module) + (c.how == Unwritable::Full ? ", full" : ", read-only"));
+        const QString folder = QFileInfo(c.path).path();
+        ScopedMount disk(ScopedMount::Kind::Tmpfs, folder);
+        if (!disk.mounted())
+            GTEST_SKIP() << "no tmpfs can be mounted here";
+        ASSERT_TRUE(c.write());
+        BroswerManager &engine = BroswerManager::shareBroswerManager();
+        scanAndCheck(engine, c.module, 2);
+        const QByteArray before = TestFiles::read(c.path);
+        const auto entries = [&folder] { return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); };
+        const QStringList listed = entries();
+        ASSERT_TRUE(spoil(folder, c.how));
+
+        EXPECT_TRUE(onWorker([&engine] { return engine.clean(); }));
+        expectLineFailed(engine, c.group, c.why);
+        EXPECT_EQ(engine.cleanRemovedCount(), 0);
+        EXPECT_EQ(engine.dataCount(c.module), 2);
+        EXPECT_EQ(TestFiles::read(c.path), before);
+        QStringList after = entries();
+        after.removeAll("filler");
+        EXPECT_EQ(after, listed);
+    }
 }
