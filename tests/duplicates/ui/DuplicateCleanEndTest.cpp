@@ -6,6 +6,7 @@
 #include "platform/UserDefaults.h"
 #include "public/CleanReportTracker.h"
 #include "public/ui/CleanReportVC.h"
+#include "public/ui/ImageButton.h"
 #include "shell/UnfinishedWork.h"
 
 // A removal of many copies ends on the page when the engine returns: the
