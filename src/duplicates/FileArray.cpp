@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/FileTimes.h"
+#include "public/DerivedCopyRule.h"
 #include "public/SettingModel.h"
 #include "public/StringAddition.h"
 
@@ -19,25 +20,6 @@ std::function<QDateTime(const QString &)> &birthTimeReader()
 {
     static std::function<QDateTime(const QString &)> reader;
     return reader;
-}
-
-// The path with the extension of its last component taken off.
-QString withoutExtension(const QString &path)
-{
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-    return dot > slash + 1 ? path.left(dot) : path;
-}
-
-// "/" first for an absolute path, then each non-empty component.
-QStringList pathComponents(const QString &path)
-{
-    QStringList components;
-    if (path.startsWith(QLatin1Char('/')))
-        components << QStringLiteral("/");
-    for (const QString &part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts))
-        components << part;
-    return components;
 }
 
 QString firstName(const FileArray &group)
@@ -96,17 +78,17 @@ void FileArray::setSelectWithType(qint64 rule)
     for (const DupFileInfoPtr &copy : std::as_const(m_array))
         copy->setIsCheck(false);
     switch (rule) {
-    case Smart:
+    case Smart: {
+        QStringList paths;
+        for (const DupFileInfoPtr &copy : std::as_const(m_array))
+            paths << copy->path();
+        const QList<bool> derived = DerivedCopyRule::derivedCopies(paths);
         for (qsizetype i = 0; i < m_array.size(); ++i) {
-            for (qsizetype j = i + 1; j < m_array.size(); ++j) {
-                const int verdict = comparePath(m_array.at(i)->path(), m_array.at(j)->path());
-                if (verdict == 1)
-                    m_array.at(i)->setIsCheck(true);
-                else if (verdict == 2)
-                    m_array.at(j)->setIsCheck(true);
-            }
+            if (derived.at(i))
+                m_array.at(i)->setIsCheck(true);
         }
         break;
+    }
     case Oldest:
         selectByDate(true);
         break;
@@ -146,29 +128,12 @@ void FileArray::selectByDate(bool checkLatest)
 
 int FileArray::comparePath(const QString &path1, const QString &path2)
 {
-    const QString a1 = withoutExtension(path1);
-    const QString a2 = withoutExtension(path2);
-    if (a1.contains(a2))
-        return 1;
-    if (a2.contains(a1))
-        return 2;
-    const QStringList c1 = pathComponents(a1);
-    const QStringList c2 = pathComponents(a2);
-    if (arrayContain(c1, c2))
-        return 2;
-    if (arrayContain(c2, c1))
-        return 1;
-    return 0;
+    return DerivedCopyRule::comparePath(path1, path2);
 }
 
 bool FileArray::arrayContain(const QStringList &array1, const QStringList &array2)
 {
-    for (const QString &needle : array1) {
-        const bool found = std::any_of(array2.cbegin(), array2.cend(), [&needle](const QString &s) { return s.contains(needle); });
-        if (!found)
-            return false;
-    }
-    return true;
+    return DerivedCopyRule::arrayContain(array1, array2);
 }
 
 int FileArray::compareWithSort(const FileArray &other) const

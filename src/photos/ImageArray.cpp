@@ -4,16 +4,10 @@
 #include <sys/stat.h>
 
 #include "platform/FileName.h"
+#include "public/DerivedCopyRule.h"
 #include "public/ItemSort.h"
 
 namespace {
-
-QString withoutExtension(const QString &path)
-{
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-    return dot > slash + 1 ? path.left(dot) : path;
-}
 
 // The creation date read now, not the record's cached one.
 QDateTime creationDateNow(const QString &path)
@@ -104,14 +98,13 @@ void ImageArray::setSelectWithType(int type)
     for (const CustomerImagePtr &photo : photos)
         photo->setIsCheck(false);
     if (type == kSelectAuto) {
+        QStringList paths;
+        for (const CustomerImagePtr &photo : photos)
+            paths << photo->path();
+        const QList<bool> derived = DerivedCopyRule::derivedCopies(paths);
         for (qsizetype i = 0; i < photos.size(); ++i) {
-            for (qsizetype j = i + 1; j < photos.size(); ++j) {
-                const int copy = comparePath(photos[i]->path(), photos[j]->path());
-                if (copy == 1)
-                    photos[i]->setIsCheck(true);
-                else if (copy == 2)
-                    photos[j]->setIsCheck(true);
-            }
+            if (derived.at(i))
+                photos[i]->setIsCheck(true);
         }
         // Name containments can run in a circle; one photo always stays.
         if (!photos.isEmpty() && selectCount() == photos.size())
@@ -136,28 +129,12 @@ void ImageArray::setSelectWithType(int type)
 
 int ImageArray::comparePath(const QString &path1, const QString &path2)
 {
-    const QString p = withoutExtension(path1);
-    const QString q = withoutExtension(path2);
-    if (p.contains(q))
-        return 1;
-    if (q.contains(p))
-        return 2;
-    const QStringList pParts = p.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    const QStringList qParts = q.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    if (arrayContain(pParts, qParts))
-        return 2;
-    if (arrayContain(qParts, pParts))
-        return 1;
-    return 0;
+    return DerivedCopyRule::comparePath(path1, path2);
 }
 
 bool ImageArray::arrayContain(const QStringList &a, const QStringList &b)
 {
-    for (const QString &text : a) {
-        if (!std::any_of(b.begin(), b.end(), [&text](const QString &other) { return other.contains(text); }))
-            return false;
-    }
-    return true;
+    return DerivedCopyRule::arrayContain(a, b);
 }
 
 qint64 ImageArray::selectCount() const

@@ -17,7 +17,7 @@ CleanReportTracker::~CleanReportTracker()
 
 void CleanReportTracker::start()
 {
-    if (m_started)
+    if (m_started || m_finish)
         return;
     m_started = true;
     m_pollTimer = m_clock.repeat(pollInterval, [this] { updateProgress(); });
@@ -69,6 +69,24 @@ void CleanReportTracker::updateProgress()
         if (m_index >= firstScrollingIndex)
             m_observer->scrollOneRow();
     }
+}
+
+void CleanReportTracker::workEnded()
+{
+    if (m_endTimer) {
+        m_clock.cancel(m_endTimer);
+        m_endTimer = 0;
+        end();
+        return;
+    }
+    if (m_finish)
+        return;
+    const std::weak_ptr<bool> alive = m_alive;
+    endPolling();
+    if (m_delegate)
+        m_delegate->willCleanFinish();
+    if (!alive.expired())
+        end();
 }
 
 void CleanReportTracker::endPolling()

@@ -67,6 +67,9 @@ public:
     void start();
     // One poll.
     void updateProgress();
+    // The engine's work has returned, every line finished: the list ends
+    // now rather than a line a poll.
+    void workEnded();
 
     qint64 index() const { return m_index; }
     qint64 pathIndex() const { return m_pathIndex; }

@@ -1,3 +1,4 @@
+#include <QElapsedTimer>
 #include <QFile>
 #include <QObject>
 #include <QThread>
@@ -11,6 +12,7 @@
 #include "photos/PhotoFixture.h"
 #include "platform/NotificationCenter.h"
 #include "platform/OperationQueue.h"
+#include "support/PairwiseCopyRule.h"
 #include "support/TestFiles.h"
 
 using namespace PhotoFixture;
@@ -165,6 +167,29 @@ TEST(PhotoRecord, AutomaticSelectionChecksCopiesButNeverTheWholeGroup)
 
     group->setSelectWithType(ImageArray::kSelectNone);
     EXPECT_EQ(group->selectCount(), 0);
+}
+
+// The automatic rule on thousands of photos answers at once with the checks
+// of judging every pair, as on groups of a few.
+TEST(PhotoRecord, AutomaticSelectionOnManyPhotosIsThatOfEveryPairJudged)
+{
+    QList<QStringList> groups = PairwiseCopyRule::randomGroups(300, 7);
+    groups << PairwiseCopyRule::largeGroup(6000);
+    for (const QStringList &paths : std::as_const(groups)) {
+        CustomerImageList photos;
+        for (const QString &path : paths)
+            photos << photoAt(path);
+        const ImageArrayPtr group = ImageArray::create(photos);
+        QElapsedTimer timer;
+        timer.start();
+        group->setSelectWithType(ImageArray::kSelectAuto);
+        ASSERT_LT(timer.elapsed(), 5000);
+        QList<bool> checks;
+        for (const CustomerImagePtr &photo : group->images())
+            checks << photo->isCheck();
+        const QList<bool> expected = paths.size() > 100 ? PairwiseCopyRule::checksCopyByCopy(paths) : PairwiseCopyRule::checks(paths);
+        ASSERT_EQ(checks, PairwiseCopyRule::keepingOne(expected)) << paths.join(QStringLiteral(" | ")).left(500).toStdString();
+    }
 }
 
 TEST(PhotoRecord, NewestAndOldestRules)

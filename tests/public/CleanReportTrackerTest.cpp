@@ -213,6 +213,60 @@ TEST_F(TrackerFixture, StopEndsAtTheNextPollWithoutWaitingForTheEngine)
     EXPECT_EQ(recorder.pollingEnds, 1);
 }
 
+// The engine's work returned with every line finished: the list ends at
+// once, its rows showing how each went, whether it was on its way through
+// the lines, waiting out the end after the last one, or already ended.
+TEST(CleanReportTracker, TheWorkReturningEndsTheListAtOnce)
+{
+    struct Case
+    {
+        const char *name;
+        bool started;
+        bool stopped;
+        qint64 before; // ms polled before the work returns
+        qint64 willAt;
+        qint64 cleanAt;
+    };
+    const Case cases[] = {
+        {"stepping through the lines", true, false, 300, 300, 300},
+        {"waiting out the end after the last line", true, false, 4100, 4000, 4100},
+        {"ended by a Stop", true, true, 100, 100, 100},
+        {"not shown yet", false, false, 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ManualClock clock;
+        Recorder recorder{clock};
+        CleanReportTracker tracker{clock};
+        auto lines = makeLines(40);
+        for (auto &line : lines)
+            line->setFinish(true);
+        lines[7]->setFailed(true);
+        tracker.setDatas(lines);
+        tracker.setObserver(&recorder);
+        tracker.setDelegate(&recorder);
+        tracker.setStop(c.stopped);
+        if (c.started)
+            tracker.start();
+        clock.advance(c.before);
+        tracker.workEnded();
+        EXPECT_TRUE(tracker.finish());
+        EXPECT_EQ(recorder.willAt, QList<qint64>{c.willAt});
+        EXPECT_EQ(recorder.cleanAt, QList<qint64>{c.cleanAt});
+        for (int row = 0; row < 40; ++row)
+            EXPECT_EQ(tracker.rowState(row), row == 7 ? RowState::Failed : RowState::Done) << row;
+        // Nothing more comes: not from a second call, a late start or the clock.
+        tracker.workEnded();
+        tracker.start();
+        clock.advance(5000);
+        EXPECT_EQ(recorder.willAt.size(), 1);
+        EXPECT_EQ(recorder.cleanAt.size(), 1);
+        EXPECT_EQ(recorder.pollingEnds, 1);
+        EXPECT_EQ(recorder.completedAt, QList<qint64>{c.cleanAt + CleanReportTracker::completeDelay});
+        EXPECT_EQ(clock.pendingCount(), 0);
+    }
+}
+
 TEST_F(TrackerFixture, CleanPathsCycleOnePerPollAndCarryOverToTheNextLine)
 {
     auto lines = makeLines(3);

@@ -736,6 +736,10 @@ void DuplicateViewController::removalEnded(const CleanResultPtr &result)
 {
     m_cleanResult = result;
     m_resultCame = true;
+    // Every line is finished: the list need not step through the rest, and
+    // the work ends here, not some minutes later.
+    if (m_cleanReportVC)
+        m_cleanReportVC->workEnded();
     closeCleanWhenReady();
 }
 

@@ -207,6 +207,9 @@ void CleanReportVC::start()
 
     m_tracker.start();
     m_waitTimer = m_clock.repeat(waitFrameInterval, [this] { m_listView->advanceWaitFrame(); });
+    // Shown only after the work had returned.
+    if (m_tracker.finish())
+        pollingEnded();
 }
 
 void CleanReportVC::showModule(const CleanData &line)

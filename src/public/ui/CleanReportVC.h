@@ -41,6 +41,8 @@ public:
 
     // Starts polling; showing the screen the first time does it too.
     void start();
+    // The engine's work has returned: the list shows its end at once.
+    void workEnded() { m_tracker.workEnded(); }
 
     const CleanReportTracker &tracker() const { return m_tracker; }
     qint64 index() const { return m_tracker.index(); }
