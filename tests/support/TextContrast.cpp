@@ -41,6 +41,20 @@ QString nameOf(const QWidget *widget)
     return name;
 }
 
+// The colour most of the counted pixels have.
+QRgb commonest(const QHash<QRgb, int> &counts)
+{
+    QRgb colour = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            colour = it.key();
+        }
+    }
+    return colour;
+}
+
 } // namespace
 
 double ratio(const QImage &shot, const QRect &area)
@@ -53,14 +67,7 @@ double ratio(const QImage &shot, const QRect &area)
         for (int x = inside.left(); x <= inside.right(); ++x)
             ++counts[shot.pixel(x, y) | 0xff000000u];
     }
-    QRgb background = 0;
-    int most = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        if (it.value() > most) {
-            most = it.value();
-            background = it.key();
-        }
-    }
+    const QRgb background = commonest(counts);
     const double back = luminance(background);
     double ink = back;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
@@ -235,15 +242,7 @@ QRgb commonest(const QImage &shot, const QRect &area, const QColor &pen)
     }
     if (counts.isEmpty())
         return pen.rgb();
-    QRgb background = 0;
-    int most = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        if (it.value() > most) {
-            most = it.value();
-            background = it.key();
-        }
-    }
-    return background;
+    return commonest(counts);
 }
 
 // Whether some pixel of `area` lies at least half way from the background
