@@ -12,10 +12,11 @@ if [ ! -f "$build_dir/build.ninja" ]; then
   fi
   # CI only runs the tests, never the benchmarks: optimised code without
   # debug information at -O1 (which keeps the precompiled headers) and no
-  # benchmarks build about a quarter faster.
+  # benchmarks build about a quarter faster; the test files themselves are
+  # compiled unoptimised.
   if [ "${CI:-}" = "true" ]; then
     options+=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -DNDEBUG"
-      -DMORAVEL_BUILD_BENCH=OFF)
+      -DMORAVEL_BUILD_BENCH=OFF -DMORAVEL_TESTS_UNOPTIMISED=ON)
   fi
   cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}"
 fi
