@@ -67,9 +67,41 @@ struct Parts
     QList<QStringView> components;
     Summary needs{};
     Summary offers{};
+    // The same texts as finer keys (letters, pairs and runs of three, hashed
+    // into kKeys), distinct and sorted, for finding which copies to compare.
+    std::vector<quint16> needKeys;
+    std::vector<quint16> offerKeys;
 };
 
-std::vector<Parts> partsOf(const QStringList &paths)
+constexpr quint32 kKeys = 4096;
+
+quint16 keyOf(quint32 value)
+{
+    return quint16((value * 2654435761u) >> 20);
+}
+
+// A text inside another has its keys among the other's.
+void addKeys(std::vector<quint16> &keys, QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const quint32 a = text.at(i).unicode();
+        keys.push_back(keyOf(a));
+        if (i + 1 < text.size()) {
+            const quint32 b = text.at(i + 1).unicode();
+            keys.push_back(keyOf(0x9e3779b9u ^ (a << 16 | b)));
+            if (i + 2 < text.size())
+                keys.push_back(keyOf(0x85ebca6bu ^ (a * 0x10001u + (b << 8) + text.at(i + 2).unicode() * 0x01000193u)));
+        }
+    }
+}
+
+void settle(std::vector<quint16> &keys)
+{
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+}
+
+std::vector<Parts> partsOf(const QStringList &paths, bool withKeys = false)
 {
     std::vector<Parts> all(size_t(paths.size()));
     for (qsizetype i = 0; i < paths.size(); ++i) {
@@ -100,11 +132,21 @@ std::vector<Parts> partsOf(const QStringList &paths)
             if (!common.contains(component)) {
                 for (size_t w = 0; w < bits.size(); ++w)
                     parts.offers[w] |= bits[w];
+                if (withKeys)
+                    addKeys(parts.offerKeys, component);
             }
             if (std::none_of(common.cbegin(), common.cend(), [component](QStringView c) { return c.contains(component); })) {
                 for (size_t w = 0; w < bits.size(); ++w)
                     parts.needs[w] |= bits[w];
+                if (withKeys)
+                    addKeys(parts.needKeys, component);
             }
+        }
+    }
+    if (withKeys) {
+        for (Parts &parts : all) {
+            settle(parts.needKeys);
+            settle(parts.offerKeys);
         }
     }
     return all;
@@ -148,9 +190,9 @@ bool DerivedCopyRule::arrayContain(const QStringList &array1, const QStringList 
 
 QList<bool> DerivedCopyRule::derivedCopies(const QStringList &paths)
 {
-    const std::vector<Parts> parts = partsOf(paths);
+    const std::vector<Parts> parts = partsOf(paths, true);
     const size_t count = parts.size();
-    // Side by side, for the pass over every pair.
+    // Side by side, for the passes over the candidates.
     std::vector<Summary> needs;
     std::vector<Summary> offers;
     needs.reserve(count);
@@ -159,21 +201,43 @@ QList<bool> DerivedCopyRule::derivedCopies(const QStringList &paths)
         needs.push_back(p.needs);
         offers.push_back(p.offers);
     }
-    std::vector<char> checked(count, 0);
+    // Which copies offer each key. A copy can only lie inside one that
+    // offers every key it needs, so the list of its rarest needed key holds
+    // all of them: each copy is compared with that list, not with the whole
+    // group, and a large group costs about its size times a short list.
+    std::vector<std::vector<quint32>> offering(kKeys);
     for (size_t i = 0; i < count; ++i) {
-        for (size_t j = i + 1; j < count; ++j) {
-            // A pair only ever checks one of its two copies.
-            if (checked[i] && checked[j])
+        for (const quint16 key : parts[i].offerKeys)
+            offering[key].push_back(quint32(i));
+    }
+    std::vector<quint32> everyCopy(count);
+    for (size_t i = 0; i < count; ++i)
+        everyCopy[i] = quint32(i);
+
+    // The checks come from the verdicts alone (a check is never taken back),
+    // so judging each pair that can give one, in any order, gives the checks
+    // of judging every pair in turn.
+    std::vector<char> checked(count, 0);
+    const auto judge = [&](size_t i, size_t j) {
+        if (checked[i] && checked[j])
+            return;
+        const int v = verdict(parts[i], parts[j], within(needs[i], offers[j]), within(needs[j], offers[i]));
+        if (v == 1)
+            checked[i] = 1;
+        else if (v == 2)
+            checked[j] = 1;
+    };
+    for (size_t inner = 0; inner < count; ++inner) {
+        // A copy that needs nothing may lie inside any other.
+        const std::vector<quint32> *candidates = &everyCopy;
+        for (const quint16 key : parts[inner].needKeys) {
+            if (offering[key].size() < candidates->size())
+                candidates = &offering[key];
+        }
+        for (const quint32 outer : *candidates) {
+            if (outer == inner || !within(needs[inner], offers[outer]))
                 continue;
-            const bool iInJ = within(needs[i], offers[j]);
-            const bool jInI = within(needs[j], offers[i]);
-            if (!iInJ && !jInI)
-                continue;
-            const int v = verdict(parts[i], parts[j], iInJ, jInI);
-            if (v == 1)
-                checked[i] = 1;
-            else if (v == 2)
-                checked[j] = 1;
+            judge(std::min<size_t>(inner, outer), std::max<size_t>(inner, outer));
         }
     }
     QList<bool> result;

@@ -17,8 +17,9 @@ public:
     static bool arrayContain(const QStringList &array1, const QStringList &array2);
 
     // Which copies the rule checks: every pair (i, j), i < j, is judged with
-    // comparePath; 1 checks i, 2 checks j. Each path is taken apart once
-    // and pairs that cannot change a check are passed over, so a group of
-    // ten thousand copies takes well under a second.
+    // comparePath; 1 checks i, 2 checks j. Each path is taken apart once and
+    // compared only with the copies that offer what it would need to lie
+    // inside them, so a group of a hundred thousand copies takes about a
+    // second.
     static QList<bool> derivedCopies(const QStringList &paths);
 };
