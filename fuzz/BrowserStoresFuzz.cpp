@@ -293,11 +293,22 @@ void read(Reader reader, const QList<Field> &fields, bool clean)
         CookieManager::shareCookie().getSafariCookie(normal, risky);
         break;
     case Favicons: {
-        FaviconLoader icons;
-        icons.loadData();
-        for (const Field &field : fields.mid(0, 3)) {
-            for (int browser = 0; browser < 3; ++browser)
-                icons.getFavicon(textOf(field), browser);
+        QStringList texts;
+        for (const Field &field : fields.mid(0, 3))
+            texts.append(textOf(field));
+        // Under the loader's own bound, and under one the fuzzed rows may
+        // pass anywhere: in the links, their index (about 1 MB whatever the
+        // links) or the icons.
+        for (const bool bounded : {false, true}) {
+            FaviconLoader icons;
+            if (bounded)
+                icons.setStoreBound((qint64(1) << 20) + (fields.first().number & 0xffff));
+            icons.loadData();
+            for (int browser = 0; browser < 3; ++browser) {
+                for (const QString &text : std::as_const(texts))
+                    icons.getFavicon(text, browser);
+                icons.getFavicons(texts, browser);
+            }
         }
         break;
     }

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "browser/KypDBManager.h"
+#include "platform/ConsoleLog.h"
 #include "platform/Dispatch.h"
+#include "platform/ReadBudget.h"
 #include "platform/SharedInstance.h"
 #include "public/FileManagerAddation.h"
 
@@ -27,6 +29,21 @@ char16_t charAt(QByteArrayView text, qsizetype at)
 
 constexpr int kPairBits = 16;
 constexpr quint32 kPairBuckets = quint32(1) << kPairBits;
+
+// What the index holds whatever the links: the starts of the pair lists, the
+// first link of each character, and the two lists that count the pairs while
+// it is built.
+constexpr qint64 kIndexFixedBytes = qint64(3 * (kPairBuckets + 1) + 0x10000) * 4;
+// A hash entry's share besides its key's text: its slot, the key's header,
+// the value and the room the hash keeps free.
+constexpr qint64 kHashEntryBytes = 64;
+
+// What a text read from a store holds: a QString made from UTF-8 keeps room
+// for as many characters as it had bytes.
+qint64 heldText(const QString &text)
+{
+    return ReadBudget::heldText(text.capacity());
+}
 
 // The list of a pair of neighbouring characters.
 quint32 pairBucket(QChar first, QChar second)
@@ -127,7 +144,7 @@ FaviconLoader::FaviconLoader()
         table = std::make_shared<const Tables>();
 }
 
-std::shared_ptr<const FaviconLoader::Tables> FaviconLoader::readTables(const QString &path, const Layout &layout) const
+std::shared_ptr<const FaviconLoader::Tables> FaviconLoader::readTables(const QString &path, const Layout &layout, ReadBudget &budget) const
 {
     auto tables = std::make_shared<Tables>();
     if (path.isEmpty())
@@ -137,33 +154,60 @@ std::shared_ptr<const FaviconLoader::Tables> FaviconLoader::readTables(const QSt
     // A view or a computed column where a table belongs could yield without end.
     if (!db.open(SqliteDatabase::ReadOnly) || !db.requireTables(layout.tables))
         return tables;
+    // Tables that would pass the bound are dropped whole, never kept in part.
+    bool fits = true;
+    const auto refuse = [&] {
+        tables = std::make_shared<Tables>();
+        ReadBudget::giveMemoryBack();
+        ConsoleLog::log(QStringLiteral("SQLite %1: store refused: its icon links, their index and icons would hold more than %2 bytes")
+                            .arg(path)
+                            .arg(budget.total()));
+        return tables;
+    };
     // Columns: address and icon id of a link (the last column), data and icon id of an icon.
     const bool linkIDMayBeNull = layout.linkIDMayBeNull;
-    const bool linksRead = db.forEachRow(layout.linkSQL, {}, [&tables, linkIDMayBeNull](const QVariantList &row) {
+    const bool linksRead = db.forEachRow(layout.linkSQL, {}, [&tables, &budget, &fits, linkIDMayBeNull](const QVariantList &row) {
         const QVariant &address = row.first();
         const QVariant &id = row.last();
         // A missing address never matches; neither does a page without an icon.
-        if (address.typeId() == QMetaType::QString && !(linkIDMayBeNull && id.isNull()))
-            tables->links.append({address.toString(), id.toLongLong()});
-        return true;
+        if (address.typeId() != QMetaType::QString || (linkIDMayBeNull && id.isNull()))
+            return true;
+        Link link{address.toString(), id.toLongLong()};
+        // Its slot, and the room the list keeps free as it grows.
+        fits = budget.take(heldText(link.address) + 2 * qint64(sizeof(Link)));
+        if (fits)
+            tables->links.append(std::move(link));
+        return fits;
     });
+    if (!fits)
+        return refuse();
     // An unreadable link table makes every lookup miss; the icons are not needed then.
     if (!linksRead)
         tables->links.clear();
     if (tables->links.isEmpty())
         return tables;
-    indexLinks(*tables, m_stop);
+    fits = indexLinks(*tables, budget, m_stop);
     if (m_stop)
         return std::make_shared<Tables>();
-    const bool iconsRead = db.forEachRow(layout.iconSQL, {}, [&tables](const QVariantList &row) {
+    if (!fits)
+        return refuse();
+    const bool iconsRead = db.forEachRow(layout.iconSQL, {}, [&tables, &budget, &fits](const QVariantList &row) {
         const QVariant &data = row.at(0);
         const QByteArray bytes = data.typeId() == QMetaType::QByteArray ? data.toByteArray() : QByteArray();
         auto icon = std::make_shared<FaviconData>(row.at(1).toLongLong(), bytes);
+        // Only an icon that decodes keeps its bytes; each one its block, its
+        // slot with the list's free room, and its entry by id.
+        fits = budget.take((icon->decodes() ? ReadBudget::heldBlob(bytes.size()) : 0) + qint64(sizeof(FaviconData)) + 32
+            + 2 * qint64(sizeof(icon)) + kHashEntryBytes);
+        if (!fits)
+            return false;
         if (!tables->iconsByID.contains(icon->iconID()))
             tables->iconsByID.insert(icon->iconID(), icon.get());
         tables->icons.append(std::move(icon));
         return true;
     });
+    if (!fits)
+        return refuse();
     if (!iconsRead) {
         tables->iconsByID.clear();
         tables->icons.clear();
@@ -171,7 +215,7 @@ std::shared_ptr<const FaviconLoader::Tables> FaviconLoader::readTables(const QSt
     return tables;
 }
 
-std::shared_ptr<const FaviconLoader::Tables> FaviconLoader::readFirefox(const QString &placesPath) const
+std::shared_ptr<const FaviconLoader::Tables> FaviconLoader::readFirefox(const QString &placesPath, ReadBudget &budget) const
 {
     // Older Firefox kept the icons in places.sqlite; current Firefox has a
     // favicons.sqlite beside it and no moz_places.favicon_id.
@@ -185,7 +229,8 @@ std::shared_ptr<const FaviconLoader::Tables> FaviconLoader::readFirefox(const QS
         return readTables(placesPath,
             {{QStringLiteral("moz_places"), QStringLiteral("moz_favicons")},
                 QStringLiteral("select distinct url, id, favicon_id from %1").arg(QStringLiteral("moz_places")), true,
-                QStringLiteral("select distinct data, id from %1").arg(QStringLiteral("moz_favicons"))});
+                QStringLiteral("select distinct data, id from %1").arg(QStringLiteral("moz_favicons"))},
+            budget);
     const QString favicons = placesPath.isEmpty() ? QString() : QFileInfo(placesPath).absolutePath() + QStringLiteral("/favicons.sqlite");
     if (favicons.isEmpty() || !QFileInfo::exists(favicons))
         return std::make_shared<Tables>();
@@ -193,7 +238,8 @@ std::shared_ptr<const FaviconLoader::Tables> FaviconLoader::readFirefox(const QS
         {{QStringLiteral("moz_pages_w_icons"), QStringLiteral("moz_icons_to_pages"), QStringLiteral("moz_icons")},
             QStringLiteral("select distinct %1.page_url, %2.icon_id from %1 join %2 on %2.page_id = %1.id")
                 .arg(QStringLiteral("moz_pages_w_icons"), QStringLiteral("moz_icons_to_pages")),
-            false, QStringLiteral("select distinct data, id from %1").arg(QStringLiteral("moz_icons"))});
+            false, QStringLiteral("select distinct data, id from %1").arg(QStringLiteral("moz_icons"))},
+        budget);
 }
 
 void FaviconLoader::loadData()
@@ -201,21 +247,25 @@ void FaviconLoader::loadData()
     std::shared_ptr<const Tables> read[3];
     // The three stores are read side by side: the scan waits for them before its readers start.
     Dispatch::apply(3, [this, &read](int browser) {
+        // Taken while the tables are read; they are dropped whole when they do not fit.
+        ReadBudget budget(m_storeBytes);
         switch (browser) {
         case Safari:
             read[Safari] = readTables(m_safariPath,
                 {{QStringLiteral("PageURL"), QStringLiteral("IconData")},
                     QStringLiteral("select distinct url, iconID from %1").arg(QStringLiteral("PageURL")), false,
-                    QStringLiteral("select distinct data, iconID from %1").arg(QStringLiteral("IconData"))});
+                    QStringLiteral("select distinct data, iconID from %1").arg(QStringLiteral("IconData"))},
+                budget);
             break;
         case Chrome:
             read[Chrome] = readTables(m_chromePath,
                 {{QStringLiteral("icon_mapping"), QStringLiteral("favicon_bitmaps")},
                     QStringLiteral("select distinct page_url, icon_id from %1").arg(QStringLiteral("icon_mapping")), false,
-                    QStringLiteral("select distinct image_data, icon_id from %1").arg(QStringLiteral("favicon_bitmaps"))});
+                    QStringLiteral("select distinct image_data, icon_id from %1").arg(QStringLiteral("favicon_bitmaps"))},
+                budget);
             break;
         case Firefox:
-            read[Firefox] = readFirefox(m_firefoxPath);
+            read[Firefox] = readFirefox(m_firefoxPath, budget);
             break;
         }
     });
@@ -297,9 +347,11 @@ QString FaviconLoader::answerOf(const Tables &table, const QString &text)
     return answer;
 }
 
-void FaviconLoader::indexLinks(Tables &table, const std::atomic<bool> &stop)
+bool FaviconLoader::indexLinks(Tables &table, ReadBudget &budget, const std::atomic<bool> &stop)
 {
     const QList<Link> &links = table.links;
+    if (!budget.take(kIndexFixedBytes))
+        return false;
     table.firstOfCharacter.fill(-1, 0x10000);
     qint32 *firstOf = table.firstOfCharacter.data();
     // Counted first, so the lists are one block of the exact size; a link
@@ -308,7 +360,7 @@ void FaviconLoader::indexLinks(Tables &table, const std::atomic<bool> &stop)
     std::vector<quint32> counts(kPairBuckets + 1, 0);
     for (qsizetype at = 0; at < links.size(); ++at) {
         if ((at & 0xfff) == 0 && stop)
-            return;
+            return true;
         const QString &address = links.at(at).address;
         for (qsizetype c = 0; c < address.size(); ++c) {
             qint32 &first = firstOf[address.at(c).unicode()];
@@ -325,13 +377,15 @@ void FaviconLoader::indexLinks(Tables &table, const std::atomic<bool> &stop)
     }
     for (quint32 bucket = 0; bucket < kPairBuckets; ++bucket)
         counts[bucket + 1] += counts[bucket];
+    if (!budget.take(qint64(counts[kPairBuckets]) * qint64(sizeof(qint32))))
+        return false;
     table.pairStarts = QList<quint32>(counts.cbegin(), counts.cend());
     table.pairLinks.resize(counts[kPairBuckets]);
     qint32 *pairLinks = table.pairLinks.data();
     std::fill(lastLink.begin(), lastLink.end(), -1);
     for (qsizetype at = 0; at < links.size(); ++at) {
         if ((at & 0xfff) == 0 && stop)
-            return;
+            return true;
         const QString &address = links.at(at).address;
         for (qsizetype c = 1; c < address.size(); ++c) {
             const quint32 bucket = pairBucket(address.at(c - 1), address.at(c));
@@ -341,9 +395,14 @@ void FaviconLoader::indexLinks(Tables &table, const std::atomic<bool> &stop)
             }
         }
         const QString text = searchText(address);
-        if (address.contains(text) && !table.firstLinkOfText.contains(text))
+        if (address.contains(text) && !table.firstLinkOfText.contains(text)) {
+            // A whole address as its own search text shares the link's characters.
+            if (!budget.take((text.isSharedWith(address) ? 0 : heldText(text)) + kHashEntryBytes))
+                return false;
             table.firstLinkOfText.insert(text, at);
+        }
     }
+    return true;
 }
 
 qsizetype FaviconLoader::firstHolding(const Tables &table, const QString &text, qsizetype before)

@@ -13,6 +13,8 @@
 #include "browser/FaviconData.h"
 #include "platform/SqliteDatabase.h"
 
+class ReadBudget;
+
 // The site icon of a web address, from the icon stores of Safari
 // ("WebpageIcons.db"), Chrome ("Favicons") and Firefox ("places.sqlite", or
 // "favicons.sqlite" beside it for current Firefox).
@@ -20,6 +22,9 @@
 // stores at the start of a scan; lookups then never touch a store. An
 // address without an icon, or a store that cannot be read, gives the stock
 // icon "language-icon"; any other answer is the path of the icon's file.
+// What one browser's tables hold (its links' addresses, their index, its
+// icons) is counted as they are read: a store whose tables would hold more
+// than the bound is refused whole (logged) and gives only the stock icon.
 //
 // Threads: lookups run from a few global-queue blocks at once. Each browser's
 // tables are one immutable object replaced whole by loadData(), so a lookup
@@ -32,10 +37,22 @@ public:
     static FaviconLoader &loader();
     FaviconLoader();
 
+    // What the tables of one browser may hold. Each store is bounded on its
+    // own: the three are read side by side, so one bound for all would refuse
+    // whichever store came last, and a small store could lose its icons to a
+    // large one. Half a million links of 40 characters take about 230 MB with
+    // their index (a heavy profile's store), which leaves room for 90 MB of
+    // icons; a store of well over a million long links, most of a gigabyte,
+    // is refused.
+    static constexpr qint64 kStoreBytes = qint64(320) * 1024 * 1024;
+
     // Rereads the tables of the three stores. A store whose tables are not
-    // ordinary tables is not read (logged); a Stop ends the reading, and the
-    // stores not read by then give no icons.
+    // ordinary tables, or would hold more than the bound, is not read
+    // (logged); a Stop ends the reading, and the stores not read by then
+    // give no icons.
     void loadData();
+    // For tests: the bound of each browser's tables from the next loadData() on.
+    void setStoreBound(qint64 bytes) { m_storeBytes = bytes; }
     // The scan's Stop for loadData() and the lookups: once stopped, a text
     // not answered yet gets the stock icon, unremembered. Cleared where a
     // scan is asked for.
@@ -108,13 +125,15 @@ private:
         bool linkIDMayBeNull = false;
         QString iconSQL;
     };
-    std::shared_ptr<const Tables> readTables(const QString &path, const Layout &layout) const;
+    // The store's tables, counted against `budget`; none when they would not fit it (logged).
+    std::shared_ptr<const Tables> readTables(const QString &path, const Layout &layout, ReadBudget &budget) const;
     // Firefox's tables from places.sqlite or the favicons.sqlite beside it.
-    std::shared_ptr<const Tables> readFirefox(const QString &placesPath) const;
+    std::shared_ptr<const Tables> readFirefox(const QString &placesPath, ReadBudget &budget) const;
     std::shared_ptr<const Tables> tables(int browser) const;
     // Fills the pair lists, the first link of each character and of each
-    // search text in one pass over the links; a Stop leaves them unfinished.
-    static void indexLinks(Tables &table, const std::atomic<bool> &stop);
+    // search text in one pass over the links, taking what they hold from
+    // `budget`; a Stop leaves them unfinished. False when they would not fit.
+    static bool indexLinks(Tables &table, ReadBudget &budget, const std::atomic<bool> &stop);
     // The first link (before `before`) whose address holds the text; `before` when none.
     static qsizetype firstHolding(const Tables &table, const QString &text, qsizetype before);
     // Works out and remembers the answer for a text the tables have none for yet.
@@ -126,4 +145,5 @@ private:
     mutable QMutex m_lock;
     std::shared_ptr<const Tables> m_tables[3];
     std::atomic<bool> m_stop{false};
+    std::atomic<qint64> m_storeBytes{kStoreBytes};
 };

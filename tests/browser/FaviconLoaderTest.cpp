@@ -229,3 +229,86 @@ TEST(FaviconLoaderTest, LockedDamagedAndUnknownIconStoresGiveTheStockIconAndOneL
         EXPECT_EQ(TestFiles::read(c.path), before) << c.name;
     }
 }
+
+// A store whose tables would pass the bound, in its links, their index or its
+// icons, is refused whole: every lookup of that browser gives the stock icon,
+// even of a link read before the bound was reached, one line names the store,
+// and the other browsers' icons still come. Under the loader's own bound the
+// same stores give every icon.
+TEST(FaviconLoaderTest, AStoreWhoseTablesWouldPassTheBoundIsRefusedWholeWithOneLine)
+{
+    // The index alone holds about 1 MB whatever the links (a list start for
+    // each of 65,536 pairs, the first link of each character): 1.25 MB lets
+    // a store of one link and a small icon through.
+    constexpr qint64 kBound = 1250 * 1000;
+    struct Case
+    {
+        const char *name;
+        int browser;
+        QString path;
+        // Links besides "https://s.com/", and their length; the padding of the icon.
+        int links;
+        int length;
+        int iconPadding;
+    };
+    // About 2.8 MB of link texts; 0.5 MB, which only the index takes past the bound; an icon of 400 KB.
+    const QList<Case> cases{
+        {"links", FaviconLoader::Chrome, fx::chromeFaviconsPath(), 4000, 300, 0},
+        {"index", FaviconLoader::Safari, fx::safariIconsPath(), 3000, 40, 0},
+        {"icons", FaviconLoader::Firefox, fx::firefoxProfile() + "/favicons.sqlite", 0, 0, 400 * 1000},
+    };
+    const auto write = [](int browser, const QList<fx::IconLink> &links, const QByteArray &icon) {
+        switch (browser) {
+        case FaviconLoader::Safari:
+            return fx::writeSafariIcons(links, {{1, icon}});
+        case FaviconLoader::Chrome:
+            return fx::writeChromeFavicons(links, {{1, icon}});
+        default: {
+            QList<fx::Place> places;
+            for (const fx::IconLink &link : links)
+                places.append({places.size() + 1, link.pageUrl, "T", 1, {1}, link.iconId});
+            return fx::writeFirefoxPlaces(places, false, {{1, icon}});
+        }
+        }
+    };
+    for (const Case &c : cases) {
+        for (const QString &store : {fx::safariIconsPath(), fx::chromeFaviconsPath(), fx::firefoxProfile() + "/places.sqlite",
+                 fx::firefoxProfile() + "/favicons.sqlite"})
+            QFile::remove(store);
+        QByteArray icons[3];
+        for (int browser : {0, 1, 2}) {
+            QList<fx::IconLink> links{{"https://s.com/", 1}};
+            icons[browser] = fx::pngBytes();
+            if (browser == c.browser) {
+                for (int i = 0; i < c.links; ++i) {
+                    const QString address = QStringLiteral("https://p%1.s.com/").arg(i);
+                    links.append({address + QString(c.length - address.size(), 'x'), 1});
+                }
+                icons[browser] += QByteArray(c.iconPadding, 'p');
+            }
+            ASSERT_TRUE(write(browser, links, icons[browser])) << c.name;
+        }
+        ConsoleCapture console;
+        FaviconLoader bounded;
+        bounded.setStoreBound(kBound);
+        bounded.loadData();
+        for (int browser : {0, 1, 2}) {
+            const QString icon = bounded.getFavicon("s.com", browser);
+            if (browser == c.browser) {
+                EXPECT_EQ(icon, "language-icon") << c.name;
+            } else {
+                EXPECT_EQ(TestFiles::read(icon), icons[browser]) << c.name << " " << browser;
+            }
+        }
+        EXPECT_EQ(bounded.getFavicons({"p1.s.com", "x"}, c.browser), QStringList({"language-icon", "language-icon"})) << c.name;
+        EXPECT_EQ(console.count(c.path), 1) << c.name << "\n" << console.lines().join("\n").toStdString();
+        EXPECT_EQ(console.count("store refused"), 1) << c.name;
+
+        FaviconLoader whole;
+        whole.loadData();
+        EXPECT_EQ(TestFiles::read(whole.getFavicon("s.com", c.browser)), icons[c.browser]) << c.name;
+        if (c.links > 0) {
+            EXPECT_EQ(TestFiles::read(whole.getFavicon("p1.s.com", c.browser)), icons[c.browser]) << c.name;
+        }
+    }
+}

@@ -7,12 +7,15 @@
 
 #include "ShellFixture.h"
 #include "platform/UserDefaults.h"
+#include "platform/ui/AlertPanel.h"
 #include "platform/ui/MenuText.h"
 #include "platform/ui/Workspace.h"
 #include "public/SettingModel.h"
 #include "public/ui/ToolsMenu.h"
 #include "shell/ToolCatalog.h"
+#include "support/NoMailAlert.h"
 #include "support/TestEnvironment.h"
+#include "support/ToolScreenTest.h"
 #include "vc/LanguageSettingVC.h"
 #include "vc/window/LanguageChooserSheet.h"
 #include "vc/window/MainMenu.h"
@@ -302,6 +305,41 @@ TEST_P(MenuTitles, AnAmpersandShowsAsItselfAndMakesNoMnemonic)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MenuTitles, ::testing::Values("en", "ja", "zh-Hans"));
+
+// Feedback where nothing answers a mail link: the person is told so, in the
+// interface language, with the address to write to; where mail answers,
+// nothing shows.
+class NoMailProgramMenus : public ShellTest, public ::testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(NoMailProgramMenus, FeedbackGivesTheAddressToWriteTo)
+{
+    UserDefaults::standard().setValue("LanguageSetting", GetParam());
+    QList<QUrl> asked;
+    bool mailAnswers = false;
+    Workspace::setOpener([&](const QUrl &url) {
+        asked.append(url);
+        return mailAnswers;
+    });
+    launch(true);
+    // The real alert from here on, as the person sees it.
+    AlertPanel::setResponder(nullptr);
+    delegate->window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(delegate->window()));
+    delegate->menu()->feedbackItem->trigger();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first().scheme(), "mailto");
+    NoMailAlert::expectAddressShown(QStringLiteral("feedback menu, %1").arg(GetParam()));
+
+    mailAnswers = true;
+    delegate->menu()->feedbackItem->trigger();
+    Workspace::setOpener(nullptr);
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_EQ(ToolScreenTest::shownAlert(200), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, NoMailProgramMenus, ::testing::Values("en", "ja", "zh-Hans"));
 
 TEST(MenuTextTest, EveryAmpersandIsDoubled)
 {

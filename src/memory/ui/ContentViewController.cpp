@@ -39,6 +39,7 @@
 #include "public/ui/FontMapping.h"
 #include "public/ui/ImageAnimiView.h"
 #include "public/ui/ImageButton.h"
+#include "public/ui/MailLink.h"
 #include "public/ui/NamedImage.h"
 #include "public/ui/StyleTable.h"
 #include "public/ui/TrackView.h"
@@ -945,7 +946,7 @@ void ContentViewController::onRunApp()
 
 void ContentViewController::onFeedback()
 {
-    Workspace::openUrl(QUrl(QStringLiteral("mailto:%1?subject=Pendrat").arg(WebHost::supportAddress())));
+    MailLink::openOrAlert(QUrl(QStringLiteral("mailto:%1?subject=Pendrat").arg(WebHost::supportAddress())), window());
 }
 
 void ContentViewController::onReview()

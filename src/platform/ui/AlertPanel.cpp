@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -30,6 +31,10 @@ Box makeBox(QWidget *parent, const AlertRequest &request)
     made.box = new QMessageBox(parent);
     made.box->setText(request.messageText);
     made.box->setInformativeText(request.informativeText);
+    if (request.selectableText) {
+        for (QLabel *label : made.box->findChildren<QLabel *>())
+            label->setTextInteractionFlags(label->textInteractionFlags() | Qt::TextSelectableByMouse);
+    }
     if (request.icon.isNull())
         made.box->setIcon(QMessageBox::Warning);
     else

@@ -24,6 +24,8 @@ struct AlertRequest
     QSize windowSize;
     // The control the alert is about: the box goes beside it, never over it.
     const QWidget *about = nullptr;
+    // The texts can be selected and copied (an address to write to).
+    bool selectableText = false;
 };
 
 struct AlertResult

@@ -17,7 +17,6 @@
 #include "public/FileManagerAddation.h"
 #include "public/LanguageSetting.h"
 #include "public/SoundPlayer.h"
-#include "public/StringAddition.h"
 #include "public/WebHost.h"
 #include "public/ui/BounceView.h"
 #include "public/ui/CusScroller.h"
@@ -28,6 +27,7 @@
 #include "public/ui/ImageButton.h"
 #include "public/ui/ImageDrawing.h"
 #include "public/ui/ImageView.h"
+#include "public/ui/MailLink.h"
 #include "public/ui/NamedImage.h"
 #include "public/ui/OpacityEffect.h"
 #include "public/ui/SelectFilleCell.h"
@@ -670,17 +670,13 @@ void SelectFilleViewController::ondetail()
 
 void SelectFilleViewController::onAdWareSubmit()
 {
-    if (Workspace::openUrl(
-            QUrl(QStringLiteral("mailto:%1?subject=Submit%20adware%20name%20for%20us").arg(supportAddress()), QUrl::StrictMode))) {
-        m_adwareNote->hide();
-        layoutParts();
-        return;
-    }
-    // Nothing here writes mail: the page says so and gives the address to copy.
-    StyleTable::apply(m_adwareNote,
-        StringAddition::stringWithFormat(localized("No mail program is set up. Write to %@"), {supportAddress()}),
-        StyleTable::label(LabelStyle::KernStringWithCenterColor).withFont(FontMapping::systemFont(11)).withColor(subtitleInk()));
-    m_adwareNote->show();
+    // Where nothing here writes mail, the page says so and gives the address to copy.
+    const QUrl mail(QStringLiteral("mailto:%1?subject=Submit%20adware%20name%20for%20us").arg(supportAddress()), QUrl::StrictMode);
+    const bool opened = MailLink::open(mail, [this](const QString &text) {
+        StyleTable::apply(m_adwareNote, text,
+            StyleTable::label(LabelStyle::KernStringWithCenterColor).withFont(FontMapping::systemFont(11)).withColor(subtitleInk()));
+    });
+    m_adwareNote->setVisible(!opened);
     layoutParts();
 }
 

@@ -15,6 +15,7 @@
 #include "public/LanguageSetting.h"
 #include "public/WebHost.h"
 #include "public/ui/ImageAnimiView.h"
+#include "public/ui/MailLink.h"
 #include "public/ui/NamedImage.h"
 #include "public/ui/StyleTable.h"
 #include "public/ui/WindowCloseKeys.h"
@@ -191,6 +192,8 @@ void HelpWindowController::openLink(const QUrl &url)
     // Links leave for the desktop's browser or mail program, nothing else.
     const QUrl target = helpUrl().resolved(url);
     const QString scheme = target.scheme().toLower();
-    if (scheme == QLatin1String("https") || scheme == QLatin1String("http") || scheme == QLatin1String("mailto"))
+    if (scheme == QLatin1String("mailto"))
+        MailLink::openOrAlert(target, window());
+    else if (scheme == QLatin1String("https") || scheme == QLatin1String("http"))
         Workspace::openUrl(target);
 }

@@ -13,6 +13,7 @@
 #include "public/LanguageSetting.h"
 #include "public/StringAddition.h"
 #include "public/WebHost.h"
+#include "public/ui/MailLink.h"
 #include "public/ui/NamedImage.h"
 #include "shell/ShareText.h"
 #include "vc/AppDelegate.h"
@@ -90,7 +91,7 @@ MenuActions::MenuActions(AppDelegate &delegate, MainMenu &menu, QAction *setting
     connect(menu.frontItem, &QAction::triggered, this, [] { forEachWindow(&QWidget::isVisible, &QWidget::raise); });
     on(menu.productHelpItem, &AppDelegate::onHelp);
     connect(menu.feedbackItem, &QAction::triggered, this,
-        [] { Workspace::openUrl(QUrl(QStringLiteral("mailto:%1?subject=Moravel").arg(WebHost::supportAddress()))); });
+        [window] { MailLink::openOrAlert(QUrl(QStringLiteral("mailto:%1?subject=Moravel").arg(WebHost::supportAddress())), window); });
     connect(menu.shareButton, &QToolButton::clicked, this, &MenuActions::onShare);
     mine(menu.twitterItem, &MenuActions::onTwitter);
     mine(menu.facebookItem, &MenuActions::onFacebook);

@@ -24,6 +24,7 @@
 #include "public/ui/TrackView.h"
 #include "support/HelperFolder.h"
 #include "support/ManualClock.h"
+#include "support/NoMailAlert.h"
 #include "support/PainterWarnings.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
@@ -320,6 +321,33 @@ TEST_F(PopupDiskTest, TheAutoSwitchIsOnWhenAbsentAndFlipsTheStoredKey)
     EXPECT_TRUE(UserDefaults::standard().boolForKey("AUTO"));
     EXPECT_TRUE(slider->isEnabled());
 }
+
+// Feedback from the popup's menu where nothing answers a mail link: the
+// person is told so, in the interface language, with the address to write to.
+class PopupNoMailProgram : public PopupDiskTest, public ::testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(PopupNoMailProgram, FeedbackGivesTheAddressToWriteTo)
+{
+    UserDefaults::standard().setValue("LanguageSetting", GetParam());
+    QList<QUrl> asked;
+    Workspace::setOpener([&asked](const QUrl &url) {
+        asked.append(url);
+        return false;
+    });
+    make();
+    content->show();
+    QAction *feedback = content->settingMenu()->findChild<QAction *>("feedbackMenuItem");
+    ASSERT_NE(feedback, nullptr);
+    feedback->trigger();
+    Workspace::setOpener(nullptr);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first(), QUrl("mailto:" + WebHost::supportAddress() + "?subject=Pendrat"));
+    NoMailAlert::expectAddressShown(QStringLiteral("popup feedback, %1").arg(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PopupNoMailProgram, ::testing::Values("en", "ja", "zh-Hans"));
 
 TEST_F(PopupDiskTest, TheSettingsMenuReachesTheWindowsMailStoreAndSwitches)
 {
