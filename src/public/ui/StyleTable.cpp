@@ -61,7 +61,7 @@ QList<StyleRow> labelRows()
         {QStringLiteral("setShadowsTitleWithCentre5:"), style(kCentre, none, none, none), NoArgument},
         {QStringLiteral("setShadowsTitleCentre7:"), style(kCentre, none, grey(202), none), NoArgument},
         {QStringLiteral("setShadowsTitleCentre8:"), style(kCentre, none, grey(166), none), NoArgument},
-        {QStringLiteral("setShadowsTitleForLeft:"), style(kCentre, none, QColor(104, 104, 114), none), NoArgument},
+        {QStringLiteral("setShadowsTitleForLeft:"), style(kCentre, none, QColor(147, 147, 157), none), NoArgument},
         {QStringLiteral("setShadowsTitleForRight:"), style(kCentre, none, QColor(160, 160, 176), none), NoArgument},
         {QStringLiteral("setShadowsTitleForLeftSelect:"), style(kCentre, none, grey(234), none), NoArgument},
         {QStringLiteral("setShadowsTitleForRightSelect:"), style(kCentre, none, QColor(74, 220, 191), none), NoArgument},

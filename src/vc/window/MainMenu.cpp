@@ -25,7 +25,7 @@ QMenuBar#mainMenuBar { background: rgb(44,44,49); color: rgb(186,186,196); borde
     border-top-left-radius: 4px; border-top-right-radius: 4px; padding: 2px 8px; }
 QMenuBar#mainMenuBar::item { background: transparent; padding: 3px 10px; border-radius: 4px; }
 QMenuBar#mainMenuBar::item:selected { background: rgb(65,65,73); color: rgb(240,240,244); }
-QMenuBar#mainMenuBar::item:disabled { color: rgb(104,104,114); }
+QMenuBar#mainMenuBar::item:disabled { color: rgb(147,147,157); }
 )";
 
 const char *const menuStyle = R"(

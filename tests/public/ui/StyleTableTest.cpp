@@ -80,7 +80,7 @@ TEST(StyleTable, LabelStyles)
         {"setShadowsTitleWithCentre5:", centre, nullptr, 0, no, no, NoArgument},
         {"setShadowsTitleCentre7:", centre, nullptr, 0, grey(202), no, NoArgument},
         {"setShadowsTitleCentre8:", centre, nullptr, 0, grey(166), no, NoArgument},
-        {"setShadowsTitleForLeft:", centre, nullptr, 0, QColor(104, 104, 114), no, NoArgument},
+        {"setShadowsTitleForLeft:", centre, nullptr, 0, QColor(147, 147, 157), no, NoArgument},
         {"setShadowsTitleForRight:", centre, nullptr, 0, QColor(160, 160, 176), no, NoArgument},
         {"setShadowsTitleForLeftSelect:", centre, nullptr, 0, grey(234), no, NoArgument},
         {"setShadowsTitleForRightSelect:", centre, nullptr, 0, QColor(74, 220, 191), no, NoArgument},
