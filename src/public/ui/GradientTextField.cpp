@@ -15,12 +15,12 @@ GradientTextField::GradientTextField(QWidget *parent)
 
 QColor GradientTextField::normalColor(Backdrop backdrop)
 {
-    return backdrop == Backdrop::LightList ? QColor(108, 108, 116) : QColor(160, 160, 167);
+    return backdrop == Backdrop::LightList ? QColor(108, 108, 116) : QColor(166, 166, 173);
 }
 
 QColor GradientTextField::highlightColor(Backdrop backdrop)
 {
-    return backdrop == Backdrop::LightList ? QColor(28, 28, 32) : QColor(222, 222, 222);
+    return backdrop == Backdrop::LightList ? QColor(28, 28, 32) : QColor(202, 202, 202);
 }
 
 void GradientTextField::setBackdrop(Backdrop backdrop)

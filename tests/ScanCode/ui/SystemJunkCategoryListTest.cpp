@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextDocument>
+#include <algorithm>
 
 #include "ScanCode/KypCleanManager.h"
 #include "ScanCode/ui/FileItemCell.h"
@@ -25,8 +26,11 @@
 #include "public/ui/ImageView.h"
 #include "public/ui/IndexButton.h"
 #include "public/ui/PathControl.h"
+#include "public/ui/PathView.h"
+#include "support/DrawnTexts.h"
 #include "support/Settle.h"
 #include "support/TestEnvironment.h"
+#include "support/TextContrast.h"
 #include "support/TextFit.h"
 #include "toolscreen/FileInfoWindow.h"
 #include "toolscreen/PageAnimator.h"
@@ -121,6 +125,32 @@ TEST_F(CategoryListTest, CategoriesComeLargestFirstAndEachListLargestFirst)
     bars.removeIf([](PathControl *bar) { return !bar->isVisible(); });
     ASSERT_EQ(bars.size(), 1);
     EXPECT_EQ(bars[0]->index(), 2);
+}
+
+// A hovered row shows the item's path on the dark list; it reads at 4.5:1 as
+// it stands and with the folder under the pointer lit up.
+TEST_F(CategoryListTest, AHoveredRowsPathReadsOnTheDarkList)
+{
+    SystemDetailFileViewController *pane = shownPane();
+    hoverRow(pane, 1);
+    PathControl *bar = pane->pathVC();
+    ASSERT_NE(bar, nullptr);
+    QWidget *window = delegate->window();
+    const QString path = bar->pathView()->path();
+    const auto pathDrawn = [window, &path] {
+        const QList<DrawnTexts::Text> texts = DrawnTexts::of(window);
+        return std::any_of(texts.cbegin(), texts.cend(), [&path](const DrawnTexts::Text &text) { return text.text.size() >= 12 && path.contains(text.text); });
+    };
+    EXPECT_TRUE(pathDrawn()) << "the path bar's text is not among the texts judged";
+    TextContrast::expectEveryTextReadable(window, QStringLiteral("a hovered junk row"));
+
+    // The pointer on to the path: the folder under it lights up.
+    const QRect folder = bar->pathView()->buttons().at(1)->geometry();
+    QTest::mouseMove(bar, QPoint(int(bar->contentX()) + folder.center().x(), folder.center().y()));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(bar->pathView()->highlighted(), 1);
+    saveScreenshot("systemjunk-hovered-path.png");
+    TextContrast::expectEveryTextReadable(window, QStringLiteral("a hovered junk row, a folder lit"));
 }
 
 TEST_F(CategoryListTest, TickingUpdatesTheThreeStateBoxesAndTheRemoveButton)

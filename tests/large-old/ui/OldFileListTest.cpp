@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QUrl>
+#include <algorithm>
 
 #include "OldScreenFixture.h"
 #include "large-old/OldFileScan.h"
@@ -21,9 +22,12 @@
 #include "public/ui/ImageView.h"
 #include "public/ui/IndexButton.h"
 #include "public/ui/PathControl.h"
+#include "public/ui/PathView.h"
 #include "public/ui/SelectFilleViewController.h"
+#include "support/DrawnTexts.h"
 #include "support/PainterWarnings.h"
 #include "support/TestEnvironment.h"
+#include "support/TextContrast.h"
 #include "support/TextFit.h"
 #include "toolscreen/FileInfoWindow.h"
 #include "vc/window/MainWindow.h"
@@ -172,6 +176,30 @@ TEST_F(OldFileListTest, AHoveredLineShowsItsPathBarAndRevealsOrDescribesTheFile)
     EXPECT_TRUE(pane->contextMenuForRow(-1)->actions().isEmpty());
     EXPECT_TRUE(pane->contextMenuForRow(99)->actions().isEmpty());
     painter.expectNone("hovering the file list");
+}
+
+// The hovered line's path on the light list reads at 4.5:1, as it stands and
+// with the folder under the pointer lit up.
+TEST_F(OldFileListTest, AHoveredLinesPathReadsOnTheLightList)
+{
+    OldDetailFileViewController *pane = allFiles();
+    ASSERT_NE(cellNamed(pane, QStringLiteral("a-report.pdf")), nullptr);
+    PathControl *bar = pane->pathVC();
+    ASSERT_NE(bar, nullptr);
+    QWidget *window = delegate->window();
+    const QString path = bar->pathView()->path();
+    const QList<DrawnTexts::Text> texts = DrawnTexts::of(window);
+    EXPECT_TRUE(std::any_of(texts.cbegin(), texts.cend(),
+        [&path](const DrawnTexts::Text &text) { return text.text.size() >= 12 && path.contains(text.text); }))
+        << "the path bar's text is not among the texts judged";
+    TextContrast::expectEveryTextReadable(window, QStringLiteral("large and old hovered line"));
+
+    const QRect folder = bar->pathView()->buttons().at(1)->geometry();
+    QTest::mouseMove(bar, QPoint(int(bar->contentX()) + folder.center().x(), folder.center().y()));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(bar->pathView()->highlighted(), 1);
+    saveScreenshot(QStringLiteral("old-results-hover-lit-en.png"));
+    TextContrast::expectEveryTextReadable(window, QStringLiteral("large and old hovered line, a folder lit"));
 }
 
 TEST_F(OldFileListTest, IgnoringStoresThePathOnceAndDropsTheFileFromEveryView)
