@@ -147,7 +147,7 @@ private:
     void refresh()
     {
         SettingsStyle::setText(
-            m_label, m_text, 12, m_button->isEnabled() ? SettingsStyle::textColor() : QColor(150, 150, 158), Qt::AlignLeft, true);
+            m_label, m_text, 12, m_button->isEnabled() ? SettingsStyle::textColor() : SettingsStyle::disabledColor(), Qt::AlignLeft, true);
     }
 
     QAbstractButton *m_button;
@@ -283,7 +283,7 @@ void SettingsWindowController::buildTitleBar()
     m_closeButton = close;
 
     m_titleText = new QLabel(m_titleBar);
-    SettingsStyle::setText(m_titleText, localized("Preferences"), 12, QColor(155, 155, 155), Qt::AlignHCenter);
+    SettingsStyle::setText(m_titleText, localized("Preferences"), 12, QColor(167, 167, 167), Qt::AlignHCenter);
     m_titleText->setGeometry(0, 7, windowWidth, 18);
     m_titleText->setAttribute(Qt::WA_TransparentForMouseEvents);
 
