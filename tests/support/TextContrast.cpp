@@ -128,7 +128,7 @@ QList<Faint> faintTexts(QWidget *window, const QWidget *root, double minimum)
             continue;
         const double r = ratio(shot, pixels);
         if (r < minimum)
-            faint.append({nameOf(label), label->text().left(60), r});
+            faint.append({nameOf(label), label->text().left(60), r, minimum, {}, {}});
     }
     return faint;
 }
@@ -165,7 +165,7 @@ QList<Faint> faintPillTitles(QWidget *window, const QWidget *root, const QString
             const double r = ratioOf(window, button);
             button->setDown(false);
             if (r > 0 && r < minimum)
-                faint.append({nameOf(button) + (pressed ? QStringLiteral(" (pressed)") : QString()), button->text().left(60), r});
+                faint.append({nameOf(button) + (pressed ? QStringLiteral(" (pressed)") : QString()), button->text().left(60), r, minimum, {}, {}});
         }
     }
     if (judged)

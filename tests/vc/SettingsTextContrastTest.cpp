@@ -11,6 +11,7 @@
 #include "support/TestEnvironment.h"
 #include "support/TextContrast.h"
 #include "toolscreen/SettingsRowList.h"
+#include "vc/IgnoreListVC.h"
 #include "vc/LanuageSheet.h"
 #include "vc/WhiteList.h"
 #include "vc/window/SettingsTabButton.h"
