@@ -5,7 +5,6 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextDocument>
-#include <algorithm>
 
 #include "ScanCode/KypCleanManager.h"
 #include "ScanCode/ui/FileItemCell.h"
@@ -27,7 +26,7 @@
 #include "public/ui/IndexButton.h"
 #include "public/ui/PathControl.h"
 #include "public/ui/PathView.h"
-#include "support/DrawnTexts.h"
+#include "support/PathBarPointer.h"
 #include "support/Settle.h"
 #include "support/TestEnvironment.h"
 #include "support/TextContrast.h"
@@ -136,19 +135,13 @@ TEST_F(CategoryListTest, AHoveredRowsPathReadsOnTheDarkList)
     PathControl *bar = pane->pathVC();
     ASSERT_NE(bar, nullptr);
     QWidget *window = delegate->window();
-    const QString path = bar->pathView()->path();
-    const auto pathDrawn = [window, &path] {
-        const QList<DrawnTexts::Text> texts = DrawnTexts::of(window);
-        return std::any_of(texts.cbegin(), texts.cend(), [&path](const DrawnTexts::Text &text) { return text.text.size() >= 12 && path.contains(text.text); });
-    };
-    EXPECT_TRUE(pathDrawn()) << "the path bar's text is not among the texts judged";
+    EXPECT_TRUE(PathBarPointer::pathDrawn(window, bar)) << "the path bar's text is not among the texts judged";
     TextContrast::expectEveryTextReadable(window, QStringLiteral("a hovered junk row"));
 
     // The pointer on to the path: the folder under it lights up.
-    const QRect folder = bar->pathView()->buttons().at(1)->geometry();
-    QTest::mouseMove(bar, QPoint(int(bar->contentX()) + folder.center().x(), folder.center().y()));
-    QCoreApplication::processEvents();
-    ASSERT_EQ(bar->pathView()->highlighted(), 1);
+    const int folder = PathBarPointer::pointAtFolder(bar);
+    ASSERT_GE(folder, 0);
+    ASSERT_EQ(bar->pathView()->highlighted(), folder);
     saveScreenshot("systemjunk-hovered-path.png");
     TextContrast::expectEveryTextReadable(window, QStringLiteral("a hovered junk row, a folder lit"));
 }

@@ -5,7 +5,6 @@
 #include <QPointer>
 #include <QTest>
 #include <QUrl>
-#include <algorithm>
 
 #include "OldScreenFixture.h"
 #include "large-old/OldFileScan.h"
@@ -24,8 +23,8 @@
 #include "public/ui/PathControl.h"
 #include "public/ui/PathView.h"
 #include "public/ui/SelectFilleViewController.h"
-#include "support/DrawnTexts.h"
 #include "support/PainterWarnings.h"
+#include "support/PathBarPointer.h"
 #include "support/TestEnvironment.h"
 #include "support/TextContrast.h"
 #include "support/TextFit.h"
@@ -187,17 +186,13 @@ TEST_F(OldFileListTest, AHoveredLinesPathReadsOnTheLightList)
     PathControl *bar = pane->pathVC();
     ASSERT_NE(bar, nullptr);
     QWidget *window = delegate->window();
-    const QString path = bar->pathView()->path();
-    const QList<DrawnTexts::Text> texts = DrawnTexts::of(window);
-    EXPECT_TRUE(std::any_of(texts.cbegin(), texts.cend(),
-        [&path](const DrawnTexts::Text &text) { return text.text.size() >= 12 && path.contains(text.text); }))
-        << "the path bar's text is not among the texts judged";
+    EXPECT_TRUE(PathBarPointer::pathDrawn(window, bar)) << "the path bar's text is not among the texts judged";
     TextContrast::expectEveryTextReadable(window, QStringLiteral("large and old hovered line"));
 
-    const QRect folder = bar->pathView()->buttons().at(1)->geometry();
-    QTest::mouseMove(bar, QPoint(int(bar->contentX()) + folder.center().x(), folder.center().y()));
-    QCoreApplication::processEvents();
-    ASSERT_EQ(bar->pathView()->highlighted(), 1);
+    // The pointer on to the path: the folder under it lights up.
+    const int folder = PathBarPointer::pointAtFolder(bar);
+    ASSERT_GE(folder, 0);
+    ASSERT_EQ(bar->pathView()->highlighted(), folder);
     saveScreenshot(QStringLiteral("old-results-hover-lit-en.png"));
     TextContrast::expectEveryTextReadable(window, QStringLiteral("large and old hovered line, a folder lit"));
 }
