@@ -56,6 +56,7 @@
 #include "support/TextContrast.h"
 #include "support/ToolScreenTest.h"
 #include "support/VirusTestRecord.h"
+#include "toolscreen/GuideViewController.h"
 #include "toolscreen/ToolBaseViewController.h"
 #include "uninstaller/SearchApplications.h"
 #include "uninstaller/SystemRoot.h"
@@ -121,8 +122,24 @@ bool shows(const QStringList &texts, const QStringList &pieces)
     });
 }
 
+// Every text of the window reads. A first-use guide dims the page under its
+// veil on purpose: its own texts are judged over the veil, then it is closed
+// as a person would and the page is judged as it is read.
 void expectEveryTextReads(QWidget *window, const QString &where)
 {
+    const auto shownGuide = [window]() -> GuideViewController * {
+        for (GuideViewController *guide : window->findChildren<GuideViewController *>()) {
+            if (guide->isVisible())
+                return guide;
+        }
+        return nullptr;
+    };
+    if (GuideViewController *guide = shownGuide()) {
+        TextContrast::expectReadable(window, guide, where + QStringLiteral(", the guide"));
+        ASSERT_TRUE(guide->exitButton()->isVisible());
+        QTest::mouseClick(guide->exitButton(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&shownGuide] { return !shownGuide(); }, 3000)) << "the guide never went";
+    }
     EXPECT_GT(TextContrast::expectEveryTextReadable(window, where), 0) << where.toStdString() << ": no text judged";
 }
 

@@ -88,7 +88,7 @@ QList<StyleRow> buttonRows()
             {QStringLiteral("setCleanWithColor2:withTextColor:"), style(kCentre, face("Helvetica Neue Thin", 19), none, none),
                 ColorArgument},
             {QStringLiteral("setShadowsTitle:"), style(kCentre, face("Lucida Grande", 14), grey(202), none), NoArgument},
-            {QStringLiteral("setShadowsTitleWithCentre:"), style(kCentre, face("Lucida Grande", 17), grey(28), none), NoArgument},
+            {QStringLiteral("setShadowsTitleWithCentre:"), style(kCentre, face("Lucida Grande", 17), grey(239), none), NoArgument},
             {QStringLiteral("setShadowsTitleWithCentre2:"), style(kCentre, face("Lucida Grande", 14), grey(224), none), NoArgument},
             {QStringLiteral("setShadowsTitleWithDisable:"), style(kCentre, face("Lucida Grande", 14), grey(40), none), NoArgument},
             {QStringLiteral("setShadowsTitleForDup:"), style(kCentre, face("Lucida Grande", 12), grey(202), none), NoArgument},

@@ -105,7 +105,7 @@ TEST(StyleTable, ButtonStyles)
         {"setTitleWithColor:withTextColor:", centre, "Helvetica Neue", 13, no, no, ColorArgument},
         {"setCleanWithColor2:withTextColor:", centre, "Helvetica Neue Thin", 19, no, no, ColorArgument},
         {"setShadowsTitle:", centre, "Lucida Grande", 14, grey(202), no, NoArgument},
-        {"setShadowsTitleWithCentre:", centre, "Lucida Grande", 17, grey(28), no, NoArgument},
+        {"setShadowsTitleWithCentre:", centre, "Lucida Grande", 17, grey(239), no, NoArgument},
         {"setShadowsTitleWithCentre2:", centre, "Lucida Grande", 14, grey(224), no, NoArgument},
         {"setShadowsTitleWithDisable:", centre, "Lucida Grande", 14, grey(40), no, NoArgument},
         {"setShadowsTitleForDup:", centre, "Lucida Grande", 12, grey(202), no, NoArgument},
