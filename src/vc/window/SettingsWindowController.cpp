@@ -430,8 +430,18 @@ QWidget *SettingsWindowController::buildLanguageSection(QWidget *page)
 
     connect(m_addLanguage, &QAbstractButton::clicked, this, &SettingsWindowController::onAdd);
     connect(m_reduceButton, &QAbstractButton::clicked, this, &SettingsWindowController::onReduce);
-    connect(m_languageTable, &SettingsRowList::selectionChanged, this,
-        [this] { m_reduceButton->setEnabled(!m_languageTable->selectedRows().isEmpty()); });
+    connect(m_languageTable, &SettingsRowList::selectionChanged, this, [this] {
+        m_reduceButton->setEnabled(!m_languageTable->selectedRows().isEmpty());
+        // The blue of a selected row wants white text; a protected row shows no blue.
+        for (int index = 0; index < m_languageTable->count(); ++index) {
+            auto *row = qobject_cast<EnableTableCellView *>(m_languageTable->row(index));
+            auto *text = row ? row->findChild<QLabel *>(QStringLiteral("text")) : nullptr;
+            if (!text)
+                continue;
+            const QColor rest = row->enable() ? SettingsStyle::textColor() : SettingsStyle::secondaryColor();
+            SettingsStyle::setText(text, text->text(), 12, row->isSelected() && row->enable() ? QColor(255, 255, 255) : rest);
+        }
+    });
     m_reduceButton->setEnabled(false);
 
     m_sheet = new LanuageSheet(*m_keepLanguages, this);
