@@ -16,8 +16,8 @@ bool pathDrawn(QWidget *window, const PathControl *bar)
 {
     const QString path = bar->pathView()->path();
     const QList<DrawnTexts::Text> texts = DrawnTexts::of(window);
-    return std::any_of(texts.cbegin(), texts.cend(),
-        [&path](const DrawnTexts::Text &text) { return text.text.size() >= 12 && path.contains(text.text); });
+    return std::any_of(
+        texts.cbegin(), texts.cend(), [&path](const DrawnTexts::Text &text) { return text.text.size() >= 12 && path.contains(text.text); });
 }
 
 int pointAtFolder(PathControl *bar)

@@ -165,7 +165,8 @@ QList<Faint> faintPillTitles(QWidget *window, const QWidget *root, const QString
             const double r = ratioOf(window, button);
             button->setDown(false);
             if (r > 0 && r < minimum)
-                faint.append({nameOf(button) + (pressed ? QStringLiteral(" (pressed)") : QString()), button->text().left(60), r, minimum, {}, {}});
+                faint.append(
+                    {nameOf(button) + (pressed ? QStringLiteral(" (pressed)") : QString()), button->text().left(60), r, minimum, {}, {}});
         }
     }
     if (judged)

@@ -128,7 +128,8 @@ void ScanProgressViewController::buildListView()
     m_bottomLineView = ToolScreenStyle::makeLine(m_scanningView, ToolScreenStyle::lineColor());
 
     m_pathLabel = ToolScreenStyle::makeLabel(m_scanningView);
-    ToolScreenStyle::label(m_pathLabel, QString(), LabelStyle::KernString2, face("Helvetica Neue Light", 11), ToolScreenStyle::secondaryColor());
+    ToolScreenStyle::label(
+        m_pathLabel, QString(), LabelStyle::KernString2, face("Helvetica Neue Light", 11), ToolScreenStyle::secondaryColor());
 
     m_detailButton = ToolScreenStyle::makeSecondaryButton(m_scanningView);
     StyleTable::apply(m_detailButton, ToolScreenStyle::localized("DETAIL"),

@@ -95,7 +95,7 @@ OldDetailViewController::OldDetailViewController(QWidget *parent)
     // The kinds read on the dark bar whatever the desktop's button colours.
     m_kindBar->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; padding: 2px 4px; }"
                                             "QPushButton:checked { color: %2; }")
-            .arg(ToolScreenStyle::textColor().name(), ToolScreenStyle::accentColor().name()));
+                                 .arg(ToolScreenStyle::textColor().name(), ToolScreenStyle::accentColor().name()));
     auto *kinds = new QHBoxLayout(m_kindBar);
     kinds->setContentsMargins(0, 0, 0, 0);
     kinds->setSpacing(11);
