@@ -63,6 +63,7 @@ public:
         QString text;
         QPoint at;
         QColor ink;
+        int pixels = 14;
     };
     Drawn(QWidget *parent, const QList<Draw> &draws)
         : QWidget(parent)
@@ -77,9 +78,9 @@ protected:
         QPainter painter(this);
         painter.fillRect(rect(), QColor(62, 62, 70));
         QFont font = painter.font();
-        font.setPixelSize(14);
-        painter.setFont(font);
         for (const Draw &draw : m_draws) {
+            font.setPixelSize(draw.pixels);
+            painter.setFont(font);
             painter.setPen(draw.ink);
             painter.drawText(draw.at, draw.text);
         }
@@ -162,10 +163,11 @@ TEST(TextContrastSweepSelfTest, SeesButtonsBoxesAndDelegateRowsButNotCoveredText
     EXPECT_EQ(failures.size(), 3) << failures.join('\n').toStdString();
 }
 
-// A drop shadow (the same text drawn first a pixel or two off, under the
-// title itself) is decoration and not judged; the title over it is. A faint
-// text is judged whatever else looks like it: drawn over the readable one,
-// the same words farther off, or other words just beside it.
+// A drop shadow (the same text in the same font drawn first a pixel or two
+// off, under the title itself) is decoration and not judged; the title over
+// it is. A faint text is judged whatever else looks like it: drawn over the
+// readable one, the same words farther off or in another size, or other
+// words just beside it.
 TEST(TextContrastSweepSelfTest, LeavesOutADropShadowButNotAFaintTextThatLooksLikeOne)
 {
     const QColor shadow(28, 28, 28), title(236, 236, 240);
@@ -182,6 +184,7 @@ TEST(TextContrastSweepSelfTest, LeavesOutADropShadowButNotAFaintTextThatLooksLik
         {"a faint text drawn over the title", {{"Stop", {20, 40}, title}, {"Stop", {21, 41}, shadow}}, 1, 1},
         {"the same words farther off", {{"Stop", {20, 60}, shadow}, {"Stop", {20, 40}, title}}, 1, 2},
         {"other words just beside", {{"Stop", {21, 41}, shadow}, {"Open", {20, 40}, title}}, 1, 2},
+        {"the same words in another size", {{"Stop", {21, 41}, shadow, 16}, {"Stop", {20, 40}, title}}, 1, 2},
     };
     for (const auto &c : cases) {
         Window page;
