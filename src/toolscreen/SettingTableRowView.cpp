@@ -1,5 +1,7 @@
 #include "toolscreen/SettingTableRowView.h"
 
+#include "toolscreen/SettingsStyle.h"
+
 #include <QPainter>
 
 SettingTableRowView::SettingTableRowView(QWidget *parent)
@@ -12,5 +14,5 @@ void SettingTableRowView::drawSelection(QPainter &painter, const QRect &dirty)
         TableRowView::drawSelection(painter, dirty);
         return;
     }
-    painter.fillRect(rect(), QColor(54, 148, 255));
+    painter.fillRect(rect(), SettingsStyle::selectionColor());
 }

@@ -2,8 +2,8 @@
 
 #include "public/ui/TableRowView.h"
 
-// The row of the settings tables: a selected row is filled with flat blue
-// (54, 148, 255) in the regular highlight style; other styles keep the
+// The row of the settings tables: a selected row is filled with the flat
+// selection blue in the regular highlight style; other styles keep the
 // application's own selection.
 class SettingTableRowView : public TableRowView
 {

@@ -23,9 +23,6 @@ SettingsRowList::SettingsRowList(QWidget *parent)
     m_column->setContentsMargins(1, 1, 1, 1);
     m_column->setSpacing(0);
     m_column->addStretch(1);
-    QPalette palette = m_content->palette();
-    palette.setColor(QPalette::Highlight, SettingsStyle::selectionColor());
-    m_content->setPalette(palette);
     setWidget(m_content);
 }
 
@@ -40,6 +37,11 @@ void SettingsRowList::clear()
 void SettingsRowList::addRow(TableRowView *row)
 {
     row->setParent(m_content);
+    // Set on the row itself: the style sheet above keeps the content's
+    // palette from reaching it, and white titles read only on this blue.
+    QPalette colours = row->palette();
+    colours.setColor(QPalette::Highlight, SettingsStyle::selectionColor());
+    row->setPalette(colours);
     row->setFixedHeight(m_rowHeight);
     row->installEventFilter(this);
     m_column->insertWidget(m_column->count() - 1, row);

@@ -65,7 +65,7 @@ QColor SettingsStyle::accentColor()
 
 QColor SettingsStyle::selectionColor()
 {
-    return QColor(54, 148, 255);
+    return QColor(40, 118, 204);
 }
 
 QFont SettingsStyle::font(qreal size, bool light)
@@ -162,7 +162,7 @@ QString SettingsStyle::styleSheet()
 QWidget#settingsPage { background: %PAGE%; }
 QLabel { background: transparent; }
 QCheckBox, QRadioButton { color: %TEXT%; spacing: 8px; background: transparent; }
-QCheckBox:disabled, QRadioButton:disabled { color: rgb(112,112,120); }
+QCheckBox:disabled, QRadioButton:disabled { color: %DISABLED%; }
 QCheckBox::indicator { width: 14px; height: 14px; border: 1px solid rgb(178,178,188); border-radius: 3px; background: white; }
 QCheckBox::indicator:hover { border-color: %ACCENT%; }
 QCheckBox::indicator:checked { background: %ACCENT%; border-color: rgb(36,122,214); image: url(:/images/settings-check-mark); }
@@ -174,13 +174,13 @@ QRadioButton::indicator:checked { border-color: rgb(36,122,214);
 QPushButton { background: white; border: 1px solid rgb(196,196,206); border-radius: 5px; padding: 3px 14px; color: %TEXT%; min-height: 18px; }
 QPushButton:hover { border-color: rgb(150,150,164); }
 QPushButton:pressed { background: rgb(230,230,237); }
-QPushButton:disabled { color: rgb(168,168,176); border-color: rgb(224,224,230); }
-QPushButton#primaryButton { background: %ACCENT%; color: white; border-color: rgb(36,122,214); }
+QPushButton:disabled { color: %DISABLED%; border-color: rgb(224,224,230); }
+QPushButton#primaryButton { background: %SELECTION%; color: white; border-color: %SELECTION%; }
 QPushButton#primaryButton:pressed { background: rgb(28,108,196); }
-QPushButton#primaryButton:disabled { background: rgb(166,200,238); border-color: rgb(166,200,238); }
+QPushButton#primaryButton:disabled { background: rgb(232,238,246); border-color: rgb(200,214,232); color: %DISABLED%; }
 QListWidget, QTextBrowser { background: white; border: 1px solid %LINE%; border-radius: 6px; outline: 0; color: %TEXT%; }
 QListWidget::item { border: none; padding: 0px 4px; }
-QListWidget::item:selected { background: rgb(54,148,255); color: white; }
+QListWidget::item:selected { background: %SELECTION%; color: white; }
 QScrollArea { background: transparent; border: none; }
 QScrollBar:vertical { background: transparent; width: 8px; margin: 2px; }
 QScrollBar::handle:vertical { background: rgba(0,0,0,70); border-radius: 2px; min-height: 24px; }
@@ -196,5 +196,7 @@ QSlider::handle:horizontal:disabled { background: rgb(244,244,246); border-color
     sheet.replace(QStringLiteral("%TEXT%"), text);
     sheet.replace(QStringLiteral("%ACCENT%"), accent);
     sheet.replace(QStringLiteral("%LINE%"), line);
+    sheet.replace(QStringLiteral("%SELECTION%"), rgb(selectionColor()));
+    sheet.replace(QStringLiteral("%DISABLED%"), rgb(disabledColor()));
     return sheet;
 }

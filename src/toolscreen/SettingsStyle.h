@@ -20,10 +20,10 @@ public:
     static QColor panelColor(); // lists and frames
     static QColor textColor(); // grey 56, as the settings tables use
     static QColor secondaryColor(); // explanations
-    static QColor disabledColor(); // grey 105
+    static QColor disabledColor(); // grey 105: disabled texts, still 4.5:1 on the page
     static QColor lineColor(); // hairlines and frames
     static QColor accentColor(); // check boxes, selection
-    static QColor selectionColor(); // the settings tables' selected row (54, 148, 255)
+    static QColor selectionColor(); // behind white text: the selected row, the primary button
 
     static QFont font(qreal size, bool light = false);
 

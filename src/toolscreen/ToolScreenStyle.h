@@ -22,7 +22,7 @@ public:
     // Text on the dark page.
     static QColor titleColor() { return QColor(236, 236, 240); }
     static QColor textColor() { return QColor(202, 202, 202); }
-    static QColor secondaryColor() { return QColor(160, 160, 176); }
+    static QColor secondaryColor() { return QColor(166, 166, 182); }
     static QColor lineColor() { return QColor(74, 74, 84); }
     // Text on the light file list.
     static QColor listTextColor() { return QColor(52, 52, 60); }

@@ -1,5 +1,7 @@
 #include "vc/ExtensionView.h"
 
+#include "toolscreen/SettingsStyle.h"
+
 #include <QPainter>
 
 ExtensionView::ExtensionView(QWidget *parent)
@@ -14,7 +16,8 @@ void ExtensionView::setSelected(bool selected)
 
 QColor ExtensionView::fillColor() const
 {
-    return m_select ? QColor(49, 146, 255) : QColor(236, 236, 236);
+    // Selected, its white title reads on the selection blue.
+    return m_select ? SettingsStyle::selectionColor() : QColor(236, 236, 236);
 }
 
 void ExtensionView::paintEvent(QPaintEvent *)

@@ -112,6 +112,13 @@ void WhiteList::redraw()
     }
 }
 
+void WhiteList::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The rows' colours are set again once the window's style has reached them.
+    redraw();
+}
+
 void WhiteList::tableViewSelectionDidChange()
 {
     redraw();

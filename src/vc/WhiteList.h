@@ -30,6 +30,9 @@ public:
     SettingsRowList *tableView() const { return m_tableView; }
     QWidget *subParentView() const { return m_subParentView; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void tableViewSelectionDidChange();
     void redraw();

@@ -34,7 +34,7 @@ public:
         if (flags & DirtyTransform)
             m_transform = state.transform();
         if (flags & DirtyPen)
-            m_pen = state.pen().color();
+            m_pen = inkOf(state.pen().brush());
         if (flags & DirtyOpacity)
             m_opacity = state.opacity();
         if (flags & (DirtyClipRegion | DirtyClipPath)) {
@@ -86,6 +86,21 @@ public:
     void drawPoints(const QPointF *, int) override { }
 
 private:
+    // A gradient pen (a text that fades out at its ends) reads as its most
+    // opaque stop: where the text is meant to be read.
+    static QColor inkOf(const QBrush &brush)
+    {
+        const QGradient *gradient = brush.gradient();
+        if (!gradient || gradient->stops().isEmpty())
+            return brush.color();
+        QColor ink = gradient->stops().first().second;
+        for (const QGradientStop &stop : gradient->stops()) {
+            if (stop.second.alpha() > ink.alpha())
+                ink = stop.second;
+        }
+        return ink;
+    }
+
     QList<Text> *m_texts;
     QTransform m_transform;
     QColor m_pen = Qt::black;

@@ -128,7 +128,7 @@ QList<Faint> faintTexts(QWidget *window, const QWidget *root, double minimum)
             continue;
         const double r = ratio(shot, pixels);
         if (r < minimum)
-            faint.append({nameOf(label), label->text().left(60), r});
+            faint.append({nameOf(label), label->text().left(60), r, minimum, {}, {}});
     }
     return faint;
 }
@@ -165,7 +165,8 @@ QList<Faint> faintPillTitles(QWidget *window, const QWidget *root, const QString
             const double r = ratioOf(window, button);
             button->setDown(false);
             if (r > 0 && r < minimum)
-                faint.append({nameOf(button) + (pressed ? QStringLiteral(" (pressed)") : QString()), button->text().left(60), r});
+                faint.append(
+                    {nameOf(button) + (pressed ? QStringLiteral(" (pressed)") : QString()), button->text().left(60), r, minimum, {}, {}});
         }
     }
     if (judged)
@@ -287,9 +288,14 @@ QList<Faint> faintDrawnTexts(QWidget *window, int *judged)
     const QList<DrawnTexts::Text> texts = DrawnTexts::of(window);
     for (qsizetype i = 0; i < texts.size(); ++i) {
         const DrawnTexts::Text &text = texts.at(i);
-        // A shadow: the same text drawn again over it a pixel or two away.
-        const bool shadow = std::any_of(texts.cbegin() + i + 1, texts.cend(), [&text](const DrawnTexts::Text &later) {
-            return later.text == text.text && (later.box.topLeft() - text.box.topLeft()).manhattanLength() <= 3;
+        // A drop shadow is decoration, not a text to read: the same text in
+        // the same font drawn again over it, a pixel or two away, by the
+        // same widget. The draw over it is judged.
+        const QWidget *under = window->childAt(text.shown.center());
+        const bool shadow = std::any_of(texts.cbegin() + i + 1, texts.cend(), [&](const DrawnTexts::Text &later) {
+            const QPoint off = later.box.topLeft() - text.box.topLeft();
+            return later.text == text.text && later.font == text.font && qAbs(off.x()) <= 2 && qAbs(off.y()) <= 2
+                && window->childAt(later.shown.center()) == under;
         });
         if (shadow)
             continue;

@@ -1,5 +1,4 @@
 #include <QAbstractButton>
-#include <QColor>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -57,6 +56,7 @@
 #include "support/TextContrast.h"
 #include "support/ToolScreenTest.h"
 #include "support/VirusTestRecord.h"
+#include "toolscreen/GuideViewController.h"
 #include "toolscreen/ToolBaseViewController.h"
 #include "uninstaller/SearchApplications.h"
 #include "uninstaller/SystemRoot.h"
@@ -122,50 +122,25 @@ bool shows(const QStringList &texts, const QStringList &pieces)
     });
 }
 
-// Faint texts known and not mended yet, as ink on background: each is a
-// colour of the design (the tool list's headings, the primary pill's title,
-// the title shadows the sweep takes for texts), to be mended or told apart
-// on their own. Any other faint text fails.
-const QList<QPair<QString, QString>> &knownFaint()
-{
-    static const QList<QPair<QString, QString>> known = {
-        {"#686872", "#27272b"}, // the tool list's CLEANUP and TOOLS headings
-        {"#686872", "#2c2c31"}, // the Tools menu's title in the window's menu bar
-        {"#ffffff", "#26a88e"}, // a size on the chosen tool's green row
-        {"#efefef", "#29b69a"}, // the primary green pill's title (SCAN, Remove, Done, Continue, Clean, Detail)
-        {"#efefef", "#28af94"}, // the same pill, its edge under a longer title
-        {"#80808a", "#ffffff"}, // the clean log's paths
-        {"#9c9c9c", "#35353b"}, // the free space figure and the alias report's figures
-        {"#a0a0b0", "#3c3c43"}, // the extensions list's sizes
-        {"#696969", "#34343a"}, // a caption on the uninstaller's top strip
-        {"#1c1c1c", "#3e3e46"}, // the dark Stop pill's title shadow
-        {"#2e2e34", "#47474a"}, // the first-use guide button's title shadow
-        {"#2e2e34", "#454549"}, // the same
-        {"#34343c", "#454548"}, // the same
-        {"#1c1c1c", "#193734"}, // the same, on its green
-        {"#1c1c1c", "#183532"}, // the same
-    };
-    return known;
-}
-
+// Every text of the window reads. A first-use guide dims the page under its
+// veil on purpose: its own texts are judged over the veil, then it is closed
+// as a person would and the page is judged as it is read.
 void expectEveryTextReads(QWidget *window, const QString &where)
 {
-    int judged = 0;
-    for (const TextContrast::Faint &f : TextContrast::faintDrawnTexts(window, &judged)) {
-        // A pill's own shading moves its commonest colour by a step or two.
-        const auto near = [](const QString &a, const QString &b) {
-            const QColor x(a), y(b);
-            return qAbs(x.red() - y.red()) <= 4 && qAbs(x.green() - y.green()) <= 4 && qAbs(x.blue() - y.blue()) <= 4;
-        };
-        const bool known = std::any_of(knownFaint().cbegin(), knownFaint().cend(),
-            [&](const QPair<QString, QString> &k) { return k.first == f.ink && near(k.second, f.background); });
-        if (known)
-            continue;
-        ADD_FAILURE() << where.toStdString() << ": \"" << f.text.toStdString() << "\" in " << f.widget.toStdString() << " reads "
-                      << f.ink.toStdString() << " on " << f.background.toStdString() << ", a contrast of " << f.ratio << ", below "
-                      << f.minimum;
+    const auto shownGuide = [window]() -> GuideViewController * {
+        for (GuideViewController *guide : window->findChildren<GuideViewController *>()) {
+            if (guide->isVisible())
+                return guide;
+        }
+        return nullptr;
+    };
+    if (GuideViewController *guide = shownGuide()) {
+        TextContrast::expectReadable(window, guide, where + QStringLiteral(", the guide"));
+        ASSERT_TRUE(guide->exitButton()->isVisible());
+        QTest::mouseClick(guide->exitButton(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&shownGuide] { return !shownGuide(); }, 3000)) << "the guide never went";
     }
-    EXPECT_GT(judged, 0) << where.toStdString() << ": no text judged";
+    EXPECT_GT(TextContrast::expectEveryTextReadable(window, where), 0) << where.toStdString() << ": no text judged";
 }
 
 class ScreenLanguageTable;

@@ -22,6 +22,7 @@
 #include "shell/IgnoreListStore.h"
 #include "support/TestEnvironment.h"
 #include "toolscreen/SettingsRowList.h"
+#include "toolscreen/SettingsStyle.h"
 #include "vc/ExtensionSettingVC.h"
 #include "vc/ExtesionCellVC.h"
 #include "vc/IgnoreListVC.h"
@@ -147,7 +148,7 @@ TEST_F(SettingsWindowTest, AClickedRowIsSelectedInBlueWithWhiteText)
     QTest::mouseClick(table->row(2), Qt::LeftButton, Qt::NoModifier, QPoint(200, 10));
     EXPECT_EQ(table->selectedRows(), QList<int>{2});
     const QImage row = table->row(2)->grab().toImage();
-    EXPECT_EQ(row.pixelColor(row.width() - 4, 4), QColor(54, 148, 255));
+    EXPECT_EQ(row.pixelColor(row.width() - 4, 4), SettingsStyle::selectionColor());
     EXPECT_EQ(table->row(2)->findChild<QLabel *>("text")->palette().color(QPalette::WindowText), QColor(255, 255, 255));
 }
 

@@ -53,6 +53,43 @@ public:
     }
 };
 
+// A widget that draws its texts in order, each at a point in a colour: a
+// title and its drop shadow, or texts that only look alike.
+class Drawn : public QWidget
+{
+public:
+    struct Draw
+    {
+        QString text;
+        QPoint at;
+        QColor ink;
+        int pixels = 14;
+    };
+    Drawn(QWidget *parent, const QList<Draw> &draws)
+        : QWidget(parent)
+        , m_draws(draws)
+    {
+        setGeometry(0, 0, 500, 300);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(62, 62, 70));
+        QFont font = painter.font();
+        for (const Draw &draw : m_draws) {
+            font.setPixelSize(draw.pixels);
+            painter.setFont(font);
+            painter.setPen(draw.ink);
+            painter.drawText(draw.at, draw.text);
+        }
+    }
+
+private:
+    QList<Draw> m_draws;
+};
+
 } // namespace
 
 // The sweep many screen tests lean on: a faint label fails, a dark one on
@@ -124,4 +161,36 @@ TEST(TextContrastSweepSelfTest, SeesButtonsBoxesAndDelegateRowsButNotCoveredText
     EXPECT_EQ(failures.filter(QStringLiteral("Faint choice")).size(), 1) << failures.join('\n').toStdString();
     EXPECT_EQ(failures.filter(QStringLiteral("Faint row")).size(), 1) << failures.join('\n').toStdString();
     EXPECT_EQ(failures.size(), 3) << failures.join('\n').toStdString();
+}
+
+// A drop shadow (the same text in the same font drawn first a pixel or two
+// off, under the title itself) is decoration and not judged; the title over
+// it is. A faint text is judged whatever else looks like it: drawn over the
+// readable one, the same words farther off or in another size, or other
+// words just beside it.
+TEST(TextContrastSweepSelfTest, LeavesOutADropShadowButNotAFaintTextThatLooksLikeOne)
+{
+    const QColor shadow(28, 28, 28), title(236, 236, 240);
+    const struct
+    {
+        const char *name;
+        QList<Drawn::Draw> draws;
+        int failures;
+        int judged;
+    } cases[] = {
+        {"a shadow under its title", {{"Stop", {21, 41}, shadow}, {"Stop", {20, 40}, title}}, 0, 1},
+        {"a shadow two pixels down", {{"Stop", {20, 42}, shadow}, {"Stop", {20, 40}, title}}, 0, 1},
+        {"a faint title with no shadow", {{"Stop", {20, 40}, shadow}}, 1, 1},
+        {"a faint text drawn over the title", {{"Stop", {20, 40}, title}, {"Stop", {21, 41}, shadow}}, 1, 1},
+        {"the same words farther off", {{"Stop", {20, 60}, shadow}, {"Stop", {20, 40}, title}}, 1, 2},
+        {"other words just beside", {{"Stop", {21, 41}, shadow}, {"Open", {20, 40}, title}}, 1, 2},
+        {"the same words in another size", {{"Stop", {21, 41}, shadow, 16}, {"Stop", {20, 40}, title}}, 1, 2},
+    };
+    for (const auto &c : cases) {
+        Window page;
+        new Drawn(&page.window, c.draws);
+        const QStringList failures = page.failures();
+        EXPECT_EQ(failures.size(), c.failures) << c.name << ": " << failures.join('\n').toStdString();
+        EXPECT_EQ(page.judged, c.judged) << c.name;
+    }
 }

@@ -18,7 +18,7 @@ const QColor chrome(39, 39, 43); // left panel
 const QColor panel(53, 53, 59); // main panel
 const QColor raised(65, 65, 73); // selected tool row, badges
 const QColor accent(74, 220, 191); // selection accent
-const QColor accentDeep(38, 168, 142); // pressed accent
+const QColor accentDeep(25, 111, 94); // pressed accent, and the fill white titles read on
 const QColor blue(45, 140, 236); // progress and check boxes
 const QColor blueDeep(28, 108, 196); // pressed blue
 const QColor success(52, 190, 130); // finished

@@ -505,6 +505,7 @@ void OutlineRightVC::enterCell(const QModelIndex &row)
     m_hover.tail->layout()->activate();
     m_tree->setIndexWidget(at.siblingAtColumn(ItunesItemModel::SizeColumn), m_hover.tail);
     m_pathVC = new PathControl(QRect(QPoint(), m_hover.pathHost->size()), m_hover.pathHost);
+    m_pathVC->setBackdrop(GradientTextField::Backdrop::LightList);
     m_pathVC->setDelegate(this);
     m_pathVC->setIndex(at.row());
     m_pathVC->setPath(itemOf(at)->path());

@@ -128,7 +128,8 @@ void ScanProgressViewController::buildListView()
     m_bottomLineView = ToolScreenStyle::makeLine(m_scanningView, ToolScreenStyle::lineColor());
 
     m_pathLabel = ToolScreenStyle::makeLabel(m_scanningView);
-    ToolScreenStyle::label(m_pathLabel, QString(), LabelStyle::KernString2, face("Helvetica Neue Light", 11), QColor(140, 140, 154));
+    ToolScreenStyle::label(
+        m_pathLabel, QString(), LabelStyle::KernString2, face("Helvetica Neue Light", 11), ToolScreenStyle::secondaryColor());
 
     m_detailButton = ToolScreenStyle::makeSecondaryButton(m_scanningView);
     StyleTable::apply(m_detailButton, ToolScreenStyle::localized("DETAIL"),
@@ -176,7 +177,7 @@ void ScanProgressViewController::buildCleanView()
 
 void ScanProgressViewController::setPath(const QString &path)
 {
-    ToolScreenStyle::label(m_pathLabel, path, LabelStyle::KernString2, face("Helvetica Neue Light", 11), QColor(140, 140, 154));
+    ToolScreenStyle::label(m_pathLabel, path, LabelStyle::KernString2, face("Helvetica Neue Light", 11), ToolScreenStyle::secondaryColor());
     // Long paths keep their beginning and their end.
     m_pathLabel->setText(m_pathLabel->fontMetrics().elidedText(path, Qt::ElideMiddle, qMax(0, m_pathLabel->width())));
     m_pathLabel->setToolTip(path);

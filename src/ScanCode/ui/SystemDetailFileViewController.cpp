@@ -285,8 +285,8 @@ void SystemDetailFileViewController::enter()
 
 void SystemDetailFileViewController::resetUI()
 {
-    ToolScreenStyle::label(m_sortText, ToolScreenStyle::localized("Size"), LabelStyle::ShadowsTitleWithSort, face("Helvetica Neue", 12),
-        QColor(169, 169, 169));
+    ToolScreenStyle::label(
+        m_sortText, ToolScreenStyle::localized("Size"), LabelStyle::ShadowsTitle2, face("Helvetica Neue", 12), QColor(169, 169, 169));
     for (QAction *item : std::as_const(m_sortItems))
         item->setChecked(false);
     m_sortItems[sortSizeItem]->setChecked(true);
@@ -433,8 +433,8 @@ void SystemDetailFileViewController::onSizeSort()
     m_ascData->setType(DataSource::Size);
     ascDataUpdate();
     markSortItems(m_sortItems[sortSizeItem], 0, 4);
-    ToolScreenStyle::label(m_sortText, ToolScreenStyle::localized("Size"), LabelStyle::ShadowsTitleWithSort, face("Helvetica Neue", 12),
-        QColor(169, 169, 169));
+    ToolScreenStyle::label(
+        m_sortText, ToolScreenStyle::localized("Size"), LabelStyle::ShadowsTitle2, face("Helvetica Neue", 12), QColor(169, 169, 169));
 }
 
 void SystemDetailFileViewController::onNameSort()
@@ -442,8 +442,8 @@ void SystemDetailFileViewController::onNameSort()
     m_ascData->setType(DataSource::Name);
     ascDataUpdate();
     markSortItems(m_sortItems[sortNameItem], 0, 4);
-    ToolScreenStyle::label(m_sortText, ToolScreenStyle::localized("Name"), LabelStyle::ShadowsTitleWithSort, face("Helvetica Neue", 12),
-        QColor(169, 169, 169));
+    ToolScreenStyle::label(
+        m_sortText, ToolScreenStyle::localized("Name"), LabelStyle::ShadowsTitle2, face("Helvetica Neue", 12), QColor(169, 169, 169));
 }
 
 void SystemDetailFileViewController::onSelectionSort()
@@ -451,8 +451,8 @@ void SystemDetailFileViewController::onSelectionSort()
     m_ascData->setType(DataSource::Selection);
     ascDataUpdate();
     markSortItems(m_sortItems[sortSelectionItem], 0, 4);
-    ToolScreenStyle::label(m_sortText, ToolScreenStyle::localized("Selection"), LabelStyle::ShadowsTitleWithSort,
-        face("Helvetica Neue", 12), QColor(169, 169, 169));
+    ToolScreenStyle::label(
+        m_sortText, ToolScreenStyle::localized("Selection"), LabelStyle::ShadowsTitle2, face("Helvetica Neue", 12), QColor(169, 169, 169));
 }
 
 void SystemDetailFileViewController::onAscendSort()

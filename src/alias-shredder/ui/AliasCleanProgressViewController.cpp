@@ -55,7 +55,7 @@ void AliasCleanProgressViewController::endClean(qint64 bytes)
     AttributedText text(CommonFunction::getSizeString(bytes), sizeStyle);
     AttributedText::Attributes savedStyle;
     savedStyle.font = AttributedText::Font{QStringLiteral("Helvetica Neue Light"), 14, 300};
-    savedStyle.color = AttributedText::Color{156 / 255.0, 156 / 255.0, 156 / 255.0, 1};
+    savedStyle.color = AttributedText::Color{159 / 255.0, 159 / 255.0, 159 / 255.0, 1};
     text.append(ToolScreenStyle::localized(" Saved"), savedStyle);
     ToolScreenStyle::setAttributedText(m_cleanSizeText, text);
     m_manuSIzeText->setText(

@@ -467,6 +467,7 @@ void DuplicateDetailNewVC::enterCell(DuplicateCopyRow *row, bool enter)
     row->setButtonsVisible(true);
     QWidget *holder = row->pathHolder();
     m_pathVC = new PathControl(QRect(0, 0, holder->width(), holder->height()), holder);
+    m_pathVC->setBackdrop(GradientTextField::Backdrop::LightList);
     m_pathVC->setDelegate(this);
     m_pathVC->setIndex(row->row());
     // The home folder's part is left out, as in the row's own look: the copies

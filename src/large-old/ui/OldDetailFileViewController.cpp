@@ -290,6 +290,7 @@ void OldDetailFileViewController::hoverChanged(OldFileCell *previous, OldFileCel
     // The holder is laid out once the view places the row: its size comes from the row's width.
     const QRect bar = OldFileCell::geometryFor(m_list->viewport()->width()).path;
     m_pathVC = new PathControl(QRect(QPoint(0, 0), bar.size()), holder);
+    m_pathVC->setBackdrop(GradientTextField::Backdrop::LightList);
     m_pathVC->setIndex(current->row());
     m_pathVC->setDelegate(this);
     m_pathVC->setObj(QVariant::fromValue(current->file()));

@@ -92,6 +92,10 @@ OldDetailViewController::OldDetailViewController(QWidget *parent)
     barLine->addWidget(typeText);
     barLine->addSpacing(15);
     m_kindBar = new QWidget(bar);
+    // The kinds read on the dark bar whatever the desktop's button colours.
+    m_kindBar->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; padding: 2px 4px; }"
+                                            "QPushButton:checked { color: %2; }")
+                                 .arg(ToolScreenStyle::textColor().name(), ToolScreenStyle::accentColor().name()));
     auto *kinds = new QHBoxLayout(m_kindBar);
     kinds->setContentsMargins(0, 0, 0, 0);
     kinds->setSpacing(11);
@@ -345,7 +349,8 @@ void OldDetailViewController::selectRow(int row)
     m_currentIndex = row;
     for (qsizetype i = 0; i < m_rowViews.size(); ++i) {
         QPalette palette = m_rowViews.at(i)->palette();
-        palette.setColor(QPalette::Window, i == row ? QColor(64, 64, 72) : QColor(45, 45, 51));
+        // The chosen group's grey size still reads at 4.5:1 on it.
+        palette.setColor(QPalette::Window, i == row ? QColor(60, 60, 67) : QColor(45, 45, 51));
         m_rowViews.at(i)->setPalette(palette);
     }
     showRowFiles();

@@ -52,7 +52,7 @@ QString localized(const QString &key)
 }
 
 const QColor kWhite(255, 255, 255);
-const QColor kCaption(156, 156, 156);
+const QColor kCaption(159, 159, 159);
 constexpr int kPopupWidth = 280;
 // The next estimate after nothing was found or after a clean.
 constexpr int kEstimateInterval = 300000;

@@ -255,7 +255,7 @@ void MemoryCleanViewController::showData(bool flag)
     m_freeSize->setText(
         span(CommonFunction::getMemorySizeString4(data.free()), QStringLiteral("Helvetica Neue UltraLight"), 30, QColor(0, 156, 255))
         + span(localized(QStringLiteral("%@ Free")).replace(QStringLiteral("%@"), CommonFunction::getMemorySizeString8(data.free())),
-            QStringLiteral("Helvetica Neue light"), 14, QColor(156, 156, 156)));
+            QStringLiteral("Helvetica Neue light"), 14, QColor(159, 159, 159)));
 }
 
 void MemoryCleanViewController::setDetail(const QString &key, int grey)

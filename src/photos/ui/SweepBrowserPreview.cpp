@@ -57,6 +57,7 @@ void SweepBrowserPreview::previewPhoto(SweepImageShowVC &b, const CustomerImageP
     b.setLineFrame();
     if (!b.m_pathVC) {
         b.m_pathVC = new PathControl(QRect(0, 0, b.m_pathContainer->width(), b.m_pathContainer->height()), b.m_pathContainer);
+        b.m_pathVC->setBackdrop(GradientTextField::Backdrop::LightList);
         b.m_pathVC->show();
     }
     b.m_pathVC->setPath(photo->path());

@@ -21,7 +21,7 @@ constexpr int rightMargin = 16;
 constexpr int sizeWidth = 90;
 
 const QColor titleColor(46, 46, 52);
-const QColor detailColor(128, 128, 138);
+const QColor detailColor(117, 117, 127);
 const QColor sizeColor(88, 88, 98);
 // What stayed, in the red of the problem mark beside it.
 const QColor stayedColor(176, 52, 40);

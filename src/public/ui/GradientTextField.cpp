@@ -2,7 +2,6 @@
 
 #include "public/ui/FontMapping.h"
 
-#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QTextLayout>
@@ -14,14 +13,20 @@ GradientTextField::GradientTextField(QWidget *parent)
     setFont(textFont());
 }
 
-QColor GradientTextField::normalColor()
+QColor GradientTextField::normalColor(Backdrop backdrop)
 {
-    return QColor(128, 128, 135);
+    return backdrop == Backdrop::LightList ? QColor(108, 108, 116) : QColor(166, 166, 173);
 }
 
-QColor GradientTextField::highlightColor()
+QColor GradientTextField::highlightColor(Backdrop backdrop)
 {
-    return QColor(202, 202, 202);
+    return backdrop == Backdrop::LightList ? QColor(28, 28, 32) : QColor(202, 202, 202);
+}
+
+void GradientTextField::setBackdrop(Backdrop backdrop)
+{
+    m_backdrop = backdrop;
+    update();
 }
 
 QFont GradientTextField::textFont()
@@ -47,7 +52,7 @@ void GradientTextField::setHighlight(int start, int length)
 QColor GradientTextField::colorAt(int position) const
 {
     const bool lit = m_highlightLength > 0 && position >= m_highlightStart && position < m_highlightStart + m_highlightLength;
-    return lit ? highlightColor() : normalColor();
+    return lit ? highlightColor(m_backdrop) : normalColor(m_backdrop);
 }
 
 void GradientTextField::movex(double offset)
@@ -57,65 +62,64 @@ void GradientTextField::movex(double offset)
     update();
 }
 
+namespace {
+
+// The part of the text in view: the visible window with its fading ends.
+std::pair<double, double> shownSpan(const PathBarGeometry::FadeMask &mask)
+{
+    const double from = mask.left ? mask.left->x : mask.middle.x;
+    const double to = mask.right ? mask.right->x + mask.right->width : mask.middle.x + mask.middle.width;
+    return {from, qMax(from, to)};
+}
+
+// The colour over the shown span, fading out over its hidden ends.
+QBrush ink(const QColor &colour, const PathBarGeometry::FadeMask &mask)
+{
+    const auto [from, to] = shownSpan(mask);
+    if ((!mask.left && !mask.right) || to <= from)
+        return colour;
+    QColor clear = colour;
+    clear.setAlpha(0);
+    QLinearGradient fade(from, 0, to, 0);
+    fade.setColorAt(0, mask.left ? clear : colour);
+    fade.setColorAt(1, mask.right ? clear : colour);
+    if (mask.left)
+        fade.setColorAt(qMin(1.0, mask.left->width / (to - from)), colour);
+    if (mask.right)
+        fade.setColorAt(qMax(0.0, 1 - mask.right->width / (to - from)), colour);
+    return fade;
+}
+
+} // namespace
+
 void GradientTextField::paintEvent(QPaintEvent *)
 {
     if (m_text.isEmpty() || width() <= 0 || height() <= 0)
         return;
-    const qreal ratio = devicePixelRatioF();
-
-    QImage text(size() * ratio, QImage::Format_ARGB32_Premultiplied);
-    text.setDevicePixelRatio(ratio);
-    text.fill(Qt::transparent);
-    {
-        QTextLayout layout(m_text, font());
-        QList<QTextLayout::FormatRange> formats;
-        QTextCharFormat normal;
-        normal.setForeground(normalColor());
-        formats.append({0, int(m_text.size()), normal});
-        if (m_highlightLength > 0) {
-            QTextCharFormat lit;
-            lit.setForeground(highlightColor());
-            formats.append({m_highlightStart, m_highlightLength, lit});
-        }
-        layout.setFormats(formats);
-        QTextOption option;
-        option.setWrapMode(QTextOption::NoWrap);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        layout.endLayout();
-        QPainter painter(&text);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        layout.draw(&painter, QPointF(0, (height() - line.height()) / 2));
-    }
-
-    // Hidden everywhere but the visible window, whose hidden ends fade.
+    // Drawn straight on the bar, not through a picture, so that what reads
+    // the window's texts sees this one too.
     const PathBarGeometry::FadeMask mask = PathBarGeometry::fadeMask(m_showMode, m_deltaX, m_showW);
-    {
-        QPainter painter(&text);
-        painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        QImage alpha(text.size(), QImage::Format_ARGB32_Premultiplied);
-        alpha.setDevicePixelRatio(ratio);
-        alpha.fill(Qt::transparent);
-        {
-            QPainter m(&alpha);
-            const qreal h = height();
-            if (mask.left) {
-                QLinearGradient fade(mask.left->x, 0, mask.left->x + mask.left->width, 0);
-                fade.setColorAt(0, Qt::transparent);
-                fade.setColorAt(1, Qt::white);
-                m.fillRect(QRectF(mask.left->x, 0, mask.left->width, h), fade);
-            }
-            m.fillRect(QRectF(mask.middle.x, 0, mask.middle.width, h), Qt::white);
-            if (mask.right) {
-                QLinearGradient fade(mask.right->x, 0, mask.right->x + mask.right->width, 0);
-                fade.setColorAt(0, Qt::white);
-                fade.setColorAt(1, Qt::transparent);
-                m.fillRect(QRectF(mask.right->x, 0, mask.right->width, h), fade);
-            }
-        }
-        painter.drawImage(QPointF(0, 0), alpha);
+    QTextLayout layout(m_text, font());
+    QList<QTextLayout::FormatRange> formats;
+    QTextCharFormat normal;
+    normal.setForeground(ink(normalColor(m_backdrop), mask));
+    formats.append({0, int(m_text.size()), normal});
+    if (m_highlightLength > 0) {
+        QTextCharFormat lit;
+        lit.setForeground(ink(highlightColor(m_backdrop), mask));
+        formats.append({m_highlightStart, m_highlightLength, lit});
     }
+    layout.setFormats(formats);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
 
-    QPainter(this).drawImage(QPointF(0, 0), text);
+    const auto [from, to] = shownSpan(mask);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setClipRect(QRectF(from, 0, to - from, height()));
+    layout.draw(&painter, QPointF(0, (height() - line.height()) / 2));
 }

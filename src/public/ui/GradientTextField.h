@@ -11,11 +11,17 @@ class GradientTextField : public QWidget
 {
     Q_OBJECT
 public:
+    // What the bar lies on: the inks differ so that both read at 4.5:1.
+    enum class Backdrop { DarkList, LightList };
+
     explicit GradientTextField(QWidget *parent = nullptr);
 
-    static QColor normalColor();
-    static QColor highlightColor();
+    static QColor normalColor(Backdrop backdrop = Backdrop::DarkList);
+    static QColor highlightColor(Backdrop backdrop = Backdrop::DarkList);
     static QFont textFont();
+
+    Backdrop backdrop() const { return m_backdrop; }
+    void setBackdrop(Backdrop backdrop);
 
     // The text in the normal colour, with no highlight.
     void setPath(const QString &text);
@@ -36,6 +42,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    Backdrop m_backdrop = Backdrop::DarkList;
     QString m_text;
     int m_highlightStart = 0;
     int m_highlightLength = 0;

@@ -44,6 +44,11 @@ void PathControl::setPath(const QString &path, const QString &root)
     placeContent(PathBarGeometry::initialX(width(), m_pathView->width()));
 }
 
+void PathControl::setBackdrop(GradientTextField::Backdrop backdrop)
+{
+    m_pathView->textFeild()->setBackdrop(backdrop);
+}
+
 void PathControl::placeContent(double x)
 {
     m_contentX = x;

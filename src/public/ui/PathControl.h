@@ -1,5 +1,6 @@
 #pragma once
 
+#include "public/ui/GradientTextField.h"
 #include "public/ui/MouseMoveViewDelegate.h"
 #include "public/ui/PathViewDelegate.h"
 
@@ -28,6 +29,9 @@ public:
     void setPath(const QString &path);
     // The path without the folder `root` it lies in; see PathView::setPath.
     void setPath(const QString &path, const QString &root);
+
+    // The path's inks for the list it lies on (dark unless told).
+    void setBackdrop(GradientTextField::Backdrop backdrop);
 
     qint64 index() const { return m_index; }
     void setIndex(qint64 index) { m_index = index; }

@@ -192,7 +192,7 @@ void ExtensionDetailFileViewController::buildSortMenu()
         [this] { m_sortMenu->popup(m_sortPopupButton->mapToGlobal(QPoint(0, m_sortPopupButton->height()))); });
     // The order a fresh pane has: by size.
     ToolScreenStyle::label(
-        m_sortText, localized("Sort By Size"), LabelStyle::ShadowsTitleWithSort, face("Helvetica Neue", 12), ToolScreenStyle::textColor());
+        m_sortText, localized("Sort By Size"), LabelStyle::ShadowsTitle2, face("Helvetica Neue", 12), ToolScreenStyle::textColor());
 }
 
 void ExtensionDetailFileViewController::buildTip()
@@ -455,7 +455,7 @@ void ExtensionDetailFileViewController::onSortByName()
 {
     m_ascData->setType(DataSource::Name);
     ToolScreenStyle::label(
-        m_sortText, localized("Sort By Name"), LabelStyle::ShadowsTitleWithSort, face("Helvetica Neue", 12), ToolScreenStyle::textColor());
+        m_sortText, localized("Sort By Name"), LabelStyle::ShadowsTitle2, face("Helvetica Neue", 12), ToolScreenStyle::textColor());
     sortAndReload(m_sortItems[sortNameItem], 0, sortDateItem + 1);
     layoutData();
 }
@@ -464,7 +464,7 @@ void ExtensionDetailFileViewController::onSortBySize()
 {
     m_ascData->setType(DataSource::Size);
     ToolScreenStyle::label(
-        m_sortText, localized("Sort By Size"), LabelStyle::ShadowsTitleWithSort, face("Helvetica Neue", 12), ToolScreenStyle::textColor());
+        m_sortText, localized("Sort By Size"), LabelStyle::ShadowsTitle2, face("Helvetica Neue", 12), ToolScreenStyle::textColor());
     sortAndReload(m_sortItems[sortSizeItem], 0, sortDateItem + 1);
     layoutData();
 }

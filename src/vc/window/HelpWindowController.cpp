@@ -128,7 +128,7 @@ void HelpWindowController::reload()
     if (m_finish)
         return;
     StyleTable::apply(m_warningText, localized("Help page load failed"),
-        StyleTable::label(LabelStyle::ShadowsTitleForLeft).withFont(SettingsStyle::font(15)));
+        StyleTable::label(LabelStyle::ShadowsTitleForLeft).withFont(SettingsStyle::font(15)).withColor(SettingsStyle::secondaryColor()));
     m_warningButton->setText(localized("reload"));
     if (m_reply) {
         m_reply->disconnect(this);

@@ -25,14 +25,14 @@ QMenuBar#mainMenuBar { background: rgb(44,44,49); color: rgb(186,186,196); borde
     border-top-left-radius: 4px; border-top-right-radius: 4px; padding: 2px 8px; }
 QMenuBar#mainMenuBar::item { background: transparent; padding: 3px 10px; border-radius: 4px; }
 QMenuBar#mainMenuBar::item:selected { background: rgb(65,65,73); color: rgb(240,240,244); }
-QMenuBar#mainMenuBar::item:disabled { color: rgb(104,104,114); }
+QMenuBar#mainMenuBar::item:disabled { color: rgb(147,147,157); }
 )";
 
 const char *const menuStyle = R"(
 QMenu { background: rgb(250,250,252); border: 1px solid rgb(196,196,206); padding: 4px; }
 QMenu::item { padding: 4px 28px 4px 18px; border-radius: 4px; color: rgb(40,40,44); }
 QMenu::item:selected { background: rgb(45,140,236); color: white; }
-QMenu::item:disabled { color: rgb(168,168,176); }
+QMenu::item:disabled { color: rgb(112,112,120); }
 QMenu::separator { height: 1px; background: rgb(226,226,232); margin: 4px 8px; }
 )";
 

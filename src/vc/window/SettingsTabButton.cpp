@@ -65,7 +65,7 @@ void SettingsTabButton::paintEvent(QPaintEvent *)
     p.drawPixmap(QRect((width() - 22) / 2, 2, 22, 22), icon);
     const QFont titleFont = this->titleFont();
     p.setFont(titleFont);
-    p.setPen(m_selected ? QColor(240, 240, 244) : QColor(155, 155, 165));
+    p.setPen(m_selected ? QColor(240, 240, 244) : QColor(166, 166, 176));
     const QRect textRect(0, 26, width(), 16);
     p.drawText(
         textRect, Qt::AlignHCenter | Qt::AlignVCenter, QFontMetrics(titleFont).elidedText(text(), Qt::ElideRight, width() - 2 * kTitleAir));

@@ -147,7 +147,7 @@ private:
     void refresh()
     {
         SettingsStyle::setText(
-            m_label, m_text, 12, m_button->isEnabled() ? SettingsStyle::textColor() : QColor(150, 150, 158), Qt::AlignLeft, true);
+            m_label, m_text, 12, m_button->isEnabled() ? SettingsStyle::textColor() : SettingsStyle::disabledColor(), Qt::AlignLeft, true);
     }
 
     QAbstractButton *m_button;
@@ -283,7 +283,7 @@ void SettingsWindowController::buildTitleBar()
     m_closeButton = close;
 
     m_titleText = new QLabel(m_titleBar);
-    SettingsStyle::setText(m_titleText, localized("Preferences"), 12, QColor(155, 155, 155), Qt::AlignHCenter);
+    SettingsStyle::setText(m_titleText, localized("Preferences"), 12, QColor(167, 167, 167), Qt::AlignHCenter);
     m_titleText->setGeometry(0, 7, windowWidth, 18);
     m_titleText->setAttribute(Qt::WA_TransparentForMouseEvents);
 
@@ -430,8 +430,18 @@ QWidget *SettingsWindowController::buildLanguageSection(QWidget *page)
 
     connect(m_addLanguage, &QAbstractButton::clicked, this, &SettingsWindowController::onAdd);
     connect(m_reduceButton, &QAbstractButton::clicked, this, &SettingsWindowController::onReduce);
-    connect(m_languageTable, &SettingsRowList::selectionChanged, this,
-        [this] { m_reduceButton->setEnabled(!m_languageTable->selectedRows().isEmpty()); });
+    connect(m_languageTable, &SettingsRowList::selectionChanged, this, [this] {
+        m_reduceButton->setEnabled(!m_languageTable->selectedRows().isEmpty());
+        // The blue of a selected row wants white text; a protected row shows no blue.
+        for (int index = 0; index < m_languageTable->count(); ++index) {
+            auto *row = qobject_cast<EnableTableCellView *>(m_languageTable->row(index));
+            auto *text = row ? row->findChild<QLabel *>(QStringLiteral("text")) : nullptr;
+            if (!text)
+                continue;
+            const QColor rest = row->enable() ? SettingsStyle::textColor() : SettingsStyle::secondaryColor();
+            SettingsStyle::setText(text, text->text(), 12, row->isSelected() && row->enable() ? QColor(255, 255, 255) : rest);
+        }
+    });
     m_reduceButton->setEnabled(false);
 
     m_sheet = new LanuageSheet(*m_keepLanguages, this);

@@ -25,8 +25,11 @@
 #include "public/ui/ImageView.h"
 #include "public/ui/IndexButton.h"
 #include "public/ui/PathControl.h"
+#include "public/ui/PathView.h"
+#include "support/PathBarPointer.h"
 #include "support/Settle.h"
 #include "support/TestEnvironment.h"
+#include "support/TextContrast.h"
 #include "support/TextFit.h"
 #include "toolscreen/FileInfoWindow.h"
 #include "toolscreen/PageAnimator.h"
@@ -121,6 +124,26 @@ TEST_F(CategoryListTest, CategoriesComeLargestFirstAndEachListLargestFirst)
     bars.removeIf([](PathControl *bar) { return !bar->isVisible(); });
     ASSERT_EQ(bars.size(), 1);
     EXPECT_EQ(bars[0]->index(), 2);
+}
+
+// A hovered row shows the item's path on the dark list; it reads at 4.5:1 as
+// it stands and with the folder under the pointer lit up.
+TEST_F(CategoryListTest, AHoveredRowsPathReadsOnTheDarkList)
+{
+    SystemDetailFileViewController *pane = shownPane();
+    hoverRow(pane, 1);
+    PathControl *bar = pane->pathVC();
+    ASSERT_NE(bar, nullptr);
+    QWidget *window = delegate->window();
+    EXPECT_TRUE(PathBarPointer::pathDrawn(window, bar)) << "the path bar's text is not among the texts judged";
+    TextContrast::expectEveryTextReadable(window, QStringLiteral("a hovered junk row"));
+
+    // The pointer on to the path: the folder under it lights up.
+    const int folder = PathBarPointer::pointAtFolder(bar);
+    ASSERT_GE(folder, 0);
+    ASSERT_EQ(bar->pathView()->highlighted(), folder);
+    saveScreenshot("systemjunk-hovered-path.png");
+    TextContrast::expectEveryTextReadable(window, QStringLiteral("a hovered junk row, a folder lit"));
 }
 
 TEST_F(CategoryListTest, TickingUpdatesTheThreeStateBoxesAndTheRemoveButton)

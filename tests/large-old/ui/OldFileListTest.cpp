@@ -21,9 +21,12 @@
 #include "public/ui/ImageView.h"
 #include "public/ui/IndexButton.h"
 #include "public/ui/PathControl.h"
+#include "public/ui/PathView.h"
 #include "public/ui/SelectFilleViewController.h"
 #include "support/PainterWarnings.h"
+#include "support/PathBarPointer.h"
 #include "support/TestEnvironment.h"
+#include "support/TextContrast.h"
 #include "support/TextFit.h"
 #include "toolscreen/FileInfoWindow.h"
 #include "vc/window/MainWindow.h"
@@ -172,6 +175,26 @@ TEST_F(OldFileListTest, AHoveredLineShowsItsPathBarAndRevealsOrDescribesTheFile)
     EXPECT_TRUE(pane->contextMenuForRow(-1)->actions().isEmpty());
     EXPECT_TRUE(pane->contextMenuForRow(99)->actions().isEmpty());
     painter.expectNone("hovering the file list");
+}
+
+// The hovered line's path on the light list reads at 4.5:1, as it stands and
+// with the folder under the pointer lit up.
+TEST_F(OldFileListTest, AHoveredLinesPathReadsOnTheLightList)
+{
+    OldDetailFileViewController *pane = allFiles();
+    ASSERT_NE(cellNamed(pane, QStringLiteral("a-report.pdf")), nullptr);
+    PathControl *bar = pane->pathVC();
+    ASSERT_NE(bar, nullptr);
+    QWidget *window = delegate->window();
+    EXPECT_TRUE(PathBarPointer::pathDrawn(window, bar)) << "the path bar's text is not among the texts judged";
+    TextContrast::expectEveryTextReadable(window, QStringLiteral("large and old hovered line"));
+
+    // The pointer on to the path: the folder under it lights up.
+    const int folder = PathBarPointer::pointAtFolder(bar);
+    ASSERT_GE(folder, 0);
+    ASSERT_EQ(bar->pathView()->highlighted(), folder);
+    saveScreenshot(QStringLiteral("old-results-hover-lit-en.png"));
+    TextContrast::expectEveryTextReadable(window, QStringLiteral("large and old hovered line, a folder lit"));
 }
 
 TEST_F(OldFileListTest, IgnoringStoresThePathOnceAndDropsTheFileFromEveryView)

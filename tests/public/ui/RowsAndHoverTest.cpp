@@ -278,7 +278,7 @@ TEST(HoverControls, TrackingButtonSwapsImagesAndTitleStyles)
     button.setTitleStr(QStringLiteral("System"));
     button.setSelected(false);
     EXPECT_TRUE(button.image().isNull());
-    EXPECT_EQ(button.palette().color(QPalette::ButtonText), QColor(28, 28, 28));
+    EXPECT_EQ(button.palette().color(QPalette::ButtonText), QColor(239, 239, 239));
     enter(&button);
     EXPECT_EQ(button.image().cacheKey(), enterImage.cacheKey());
     leave(&button);
