@@ -881,8 +881,12 @@ void UnistallViewController::cleanFinish()
 
 void UnistallViewController::storeResult(quint64 removal, const CleanResultPtr &result)
 {
-    if (m_cleanEnd.store(removal, result ? result : CleanResult::create()))
-        openResultIfReady();
+    if (!m_cleanEnd.store(removal, result ? result : CleanResult::create()))
+        return;
+    // Every line is finished: the list ends now, and the work with it.
+    if (m_cleanReportVC)
+        m_cleanReportVC->workEnded();
+    openResultIfReady();
 }
 
 void UnistallViewController::openResultIfReady()
@@ -891,6 +895,8 @@ void UnistallViewController::openResultIfReady()
     // removal's own result, in whichever order they come.
     if (!m_cleanEnd.ready() || m_resultShown)
         return;
+    // The list's end and the removal's return may both ask: the pane opens once.
+    m_cleanEnd.clearScreenEnded();
     m_uninstallProgressVC->setDatas(cleanResult()->removeObjs());
     m_uninstallProgressVC->setSavedSize(cleanResult()->totleSize());
     m_uninstallProgressVC->endClean(cleanResult()->stopped());
@@ -911,6 +917,9 @@ void UnistallViewController::onDone3(bool fromLog)
     if (!fromLog)
         m_showLogView->show();
     m_isAnimil = true;
+    // The work ends here, not once the page has slid.
+    if (!m_resultShown)
+        setIsDoing(false);
     PageAnimator::slide(m_noCleanView, 0);
     PageAnimator::slide(m_cleanView, width, [this] {
         m_isAnimil = false;
@@ -937,7 +946,6 @@ void UnistallViewController::onDone3(bool fromLog)
         m_typeButtons[3]->setEnabled(!engine().allPreferences().isEmpty());
         UserDefaults::standard().setValue(lastCleanKey, QDateTime::currentDateTime());
         m_doing = false;
-        setIsDoing(false);
         if (delegate()) {
             delegate()->stopRotateAnimi(index());
             delegate()->setWindowZoomEnable();
