@@ -881,10 +881,7 @@ void UnistallViewController::cleanFinish()
 
 void UnistallViewController::storeResult(quint64 removal, const CleanResultPtr &result)
 {
-    if (!m_cleanEnd.store(removal, result ? result : CleanResult::create()))
-        return;
-    // Every line is finished: the list ends now, and the work with it.
-    if (m_cleanReportVC)
+    if (m_cleanEnd.store(removal, result ? result : CleanResult::create()) && m_cleanReportVC)
         m_cleanReportVC->workEnded();
     openResultIfReady();
 }
@@ -893,10 +890,8 @@ void UnistallViewController::openResultIfReady()
 {
     // The cleaning screen may end first (a stop); the pane waits for this
     // removal's own result, in whichever order they come.
-    if (!m_cleanEnd.ready() || m_resultShown)
+    if (!m_cleanEnd.takeReady() || m_resultShown)
         return;
-    // The list's end and the removal's return may both ask: the pane opens once.
-    m_cleanEnd.clearScreenEnded();
     m_uninstallProgressVC->setDatas(cleanResult()->removeObjs());
     m_uninstallProgressVC->setSavedSize(cleanResult()->totleSize());
     m_uninstallProgressVC->endClean(cleanResult()->stopped());
@@ -917,9 +912,7 @@ void UnistallViewController::onDone3(bool fromLog)
     if (!fromLog)
         m_showLogView->show();
     m_isAnimil = true;
-    // The work ends here, not once the page has slid.
-    if (!m_resultShown)
-        setIsDoing(false);
+    setIsDoing(false);
     PageAnimator::slide(m_noCleanView, 0);
     PageAnimator::slide(m_cleanView, width, [this] {
         m_isAnimil = false;
