@@ -1,6 +1,5 @@
 #include "platform/FileRewrite.h"
 
-#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <atomic>
 #include <cerrno>
@@ -18,6 +17,7 @@
 #include "platform/FileRemover.h"
 #include "platform/HeldRemoval.h"
 #include "platform/LongPath.h"
+#include "platform/MadeFile.h"
 #include "platform/PlistCodec.h"
 #include "platform/PrivateNames.h"
 #include "platform/QuitSignal.h"
@@ -153,44 +153,8 @@ struct Held
 // it, with its stat as made.
 struct Ours : Held
 {
-    QByteArray digest; // of a file's bytes as written
+    MadeFile made; // with a file's digest as written
 };
-
-// The digest of the open file's bytes; empty when they cannot be read.
-QByteArray digestOf(int fd)
-{
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    QByteArray chunk(64 * 1024, Qt::Uninitialized);
-    off_t at = 0;
-    for (;;) {
-        const ssize_t got = ::pread(fd, chunk.data(), size_t(chunk.size()), at);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return QByteArray();
-        if (got == 0)
-            return hash.result();
-        hash.addData(QByteArrayView(chunk.constData(), got));
-        at += got;
-    }
-}
-
-bool sameTime(const struct timespec &a, const struct timespec &b)
-{
-    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
-
-// Whether the item `st` shows (under any name) is Moravel's new item as
-// made: no other name given to it and, for a file, nothing written into it
-// (its size, its modification time and its bytes, as a write within one
-// tick of a coarse clock, or with its time set back, keeps the first two).
-// Its change time tells nothing here: each exchange of names moves it.
-bool isOurs(const Ours &ours, const struct stat &st)
-{
-    if (!sameFile(st, ours.st) || st.st_nlink != 1 || st.st_size != ours.st.st_size || !sameTime(st.st_mtim, ours.st.st_mtim))
-        return false;
-    return !S_ISREG(st.st_mode) || digestOf(ours.fd) == ours.digest;
-}
 
 // Why the open file (as `st` shows it) is not the file that was read:
 // another item, written to since (its size, its time, or the bytes read),
@@ -287,7 +251,10 @@ int takeOver(int folder, const QByteArray &fresh, const Held &old, Ours *ours)
     }
     if (error == 0 && ::fstat(ours->fd, made) != 0)
         error = errno;
-    if (error == 0 && S_ISREG(made->st_mode) && (ours->digest = digestOf(ours->fd)).isEmpty())
+    bool bytesRead = true;
+    if (error == 0)
+        ours->made = MadeFile::of(ours->fd, *made, &bytesRead);
+    if (error == 0 && !bytesRead)
         error = errno ? errno : EIO;
     if (error != 0 && file)
         ConsoleLog::log(QStringLiteral("Cannot give the new %1 what the old one carries (%2): %3")
@@ -402,7 +369,7 @@ QString whereNow(int folder, const Ours &ours)
 
 // The exchange is undone: the name gets back what came out of it, and
 // Moravel's new file goes, only while it is its own unchanged file (see
-// isOurs). A program exchanging names may have moved the new file away for
+// MadeFile). A program exchanging names may have moved the new file away for
 // a moment (and may itself wait for a processor), so it is looked for under
 // the name for up to half a second, while it has a name at all. A program
 // may also save at the instant of the exchange, however it saves: over the
@@ -422,22 +389,15 @@ void exchangeBack(int folder, const QByteArray &name, const Private &fresh, cons
         if (::fstat(ours.fd, &now) != 0 || now.st_nlink == 0)
             break;
         if (::fstatat(folder, fresh.name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(now, ours.st)) {
-            if (isOurs(ours, now)) {
-                // Taking the change time last moves it at any write since.
-                const struct timespec changed = now.st_ctim;
-                const bool gone = FileRemover::removeEntry(folder, fresh.name, [&](const QByteArray &relative, const struct stat &st) {
-                    return !relative.isEmpty() || (sameTime(st.st_ctim, changed) && isOurs(ours, st));
-                });
-                if (gone || isGone(folder, fresh.name)) {
-                    PrivateNames::forget(fresh.record);
-                    flushFolder(folder);
-                    return;
-                }
-                if (::fstatat(folder, fresh.name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && sameTime(now.st_ctim, changed)
-                    && isOurs(ours, now)) {
-                    ConsoleLog::log(QStringLiteral("Cannot take away %1; the next start does").arg(shown(fresh.name)));
-                    return;
-                }
+            const MadeFile::Removal removal = ours.made.removeFrom(folder, fresh.name, ours.fd);
+            if (removal == MadeFile::Removal::Removed) {
+                PrivateNames::forget(fresh.record);
+                flushFolder(folder);
+                return;
+            }
+            if (removal == MadeFile::Removal::Stuck) {
+                ConsoleLog::log(QStringLiteral("Cannot take away %1; the next start does").arg(shown(fresh.name)));
+                return;
             }
             // Written into or given another name since it was made: a program's save, back under the name.
             ::renameat2(folder, fresh.name.constData(), folder, name.constData(), RENAME_EXCHANGE);
@@ -448,13 +408,14 @@ void exchangeBack(int folder, const QByteArray &name, const Private &fresh, cons
             continue;
         }
         // Written into, or given another name, under the name: the program's now.
-        if (!isOurs(ours, now))
+        if (ours.made.stateOf(ours.fd, now) != MadeFile::State::Unchanged)
             break;
         RemovalStep::reached(RemovalStep::Step::Undoing);
         if (::renameat2(folder, fresh.name.constData(), folder, name.constData(), RENAME_EXCHANGE) != 0) {
             std::this_thread::sleep_for(std::chrono::microseconds(50));
             continue;
         }
+        RemovalStep::reached(RemovalStep::Step::Unswapped);
         // A file a program saved (or moved) under the name at that instant
         // goes straight back; the new file is judged above.
         if (::fstatat(folder, fresh.name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && !sameFile(now, ours.st))
@@ -517,7 +478,7 @@ Outcome rewrite(int folder, const QByteArray &name, const ScannedIdentity &read,
         *why = writeFailure(error);
         return Outcome::Failed;
     }
-    if (!PrivateNames::rewriting(folder, name, fresh.name, held.st, newFile.st)) {
+    if (!PrivateNames::rewriting(folder, name, fresh.name, held.st, newFile.made)) {
         takeAway(folder, fresh, &newFile.st);
         *why = QStringLiteral("its private name could not be written down");
         return Outcome::Failed;

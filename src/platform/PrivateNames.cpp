@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/FileRemover.h"
 #include "platform/JournalLock.h"
 #include "platform/LongPath.h"
+#include "platform/MadeFile.h"
 #include "platform/OutsideFile.h"
 
 namespace {
@@ -112,11 +114,17 @@ struct Record
     bool folderKnown = false;
     quint64 folderDevice = 0;
     quint64 folderInode = 0;
-    // A rewrite's new file as it was made.
+    // A rewrite's new file as it was made, and the digest of its bytes
+    // (records of older versions have none).
     Stamp made;
+    std::optional<QByteArray> madeDigest;
     // The file a rewrite without an exchange replaces, as it was checked.
     Stamp old;
 
+    MadeFile madeFile() const
+    {
+        return MadeFile::recorded(made.device, made.inode, made.size, timespec{time_t(made.sec), long(made.nsec)}, madeDigest);
+    }
     QString itemPath() const { return shown(folder + '/' + original); }
     QString hiddenPath() const { return shown(folder + '/' + hidden); }
 };
@@ -182,6 +190,14 @@ bool parse(const QByteArray &text, Record *record)
         return false;
     if (!fromHex(lines[2], &record->folder) || !fromHex(lines[3], &record->original) || !fromHex(lines[4], &record->hidden))
         return false;
+    // A rewrite's record of an older version has no digest line.
+    if (record->type == Type::Rewrite && lines.size() == 8) {
+        QByteArray digest;
+        if (!fromHex(lines[7], &digest))
+            return false;
+        record->madeDigest = digest;
+        lines.removeLast();
+    }
     if (record->type == Type::Rewrite ? lines.size() != 7 || !parseStamp(lines[6], &record->made)
             : record->type == Type::Replaced
             ? lines.size() != 8 || !parseStamp(lines[6], &record->made) || !parseStamp(lines[7], &record->old)
@@ -338,20 +354,73 @@ bool isMade(const struct stat &st, const Record &record)
     return quint64(st.st_dev) == record.made.device && quint64(st.st_ino) == record.made.inode;
 }
 
-// Moravel's new file under `entry` goes, only while it is the one it made.
-bool dropMade(int folder, const QByteArray &entry, const Record &record)
+// The entry of the open folder, open to have its bytes compared; -1 when not.
+int openEntry(int folder, const QByteArray &entry, const MadeFile &made)
 {
-    return FileRemover::removeEntry(folder, entry,
-        [&record](const QByteArray &relative, const struct stat &now) { return !relative.isEmpty() || isMade(now, record); });
+    const int fd = ::openat(folder, entry.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat st;
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !made.isSameFile(st))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// How Moravel's new file under `entry` stands to the file as made; Unknown
+// when it cannot be opened to be compared.
+MadeFile::State madeState(int folder, const QByteArray &entry, const MadeFile &made)
+{
+    const int fd = openEntry(folder, entry, made);
+    struct stat st;
+    const MadeFile::State state = fd >= 0 && ::fstat(fd, &st) == 0 ? made.stateOf(fd, st) : MadeFile::State::Unknown;
+    if (fd >= 0)
+        ::close(fd);
+    return state;
+}
+
+// Moravel's new file under `entry` goes, only while it is provably as made.
+MadeFile::Removal dropMade(int folder, const QByteArray &entry, const MadeFile &made)
+{
+    const int fd = openEntry(folder, entry, made);
+    if (fd < 0)
+        return MadeFile::Removal::Kept;
+    const MadeFile::Removal removal = made.removeFrom(folder, entry, fd);
+    ::close(fd);
+    return removal;
+}
+
+bool exchange(int folder, const QByteArray &a, const QByteArray &b)
+{
+    return ::renameat2(folder, a.constData(), folder, b.constData(), RENAME_EXCHANGE) == 0;
 }
 
 Outcome dropped(const Record &record, const QByteArray &given, PrivateNames::Recovery *recovery);
 
+// Moravel's new file under the private name, not provably as made, gets a
+// name in sight: the file's own when it is free, else its first free
+// "name 2" form, never over anything.
+Outcome keepMade(int folder, const Record &record, PrivateNames::Recovery *recovery)
+{
+    QByteArray given;
+    if (!PrivateNames::giveNameBack(folder, record.hidden, record.original, &given))
+        return waits(record, QStringLiteral("it could not get a name"), recovery);
+    const QString now = shown(record.folder + '/' + given);
+    tell(recovery,
+        QStringLiteral("The new version of %1 Moravel had begun before a clean was cut short may hold a program's save, so it stays, as %2")
+            .arg(record.itemPath(), now));
+    recovery->newVersionsKept.append({record.itemPath(), now});
+    return Outcome::Settled;
+}
+
 // A rewrite cut short: its private name holds Moravel's new file (before
-// the exchange, or after it was undone) or the user's file (after it). The
-// user's file always stays: under its name, taken back from the new file
-// while that is still there as made, else under its first free "name 2"
-// form, never over anything. Moravel's new file goes.
+// the exchange, or after an undo's first exchange) or what came out of the
+// name (the user's file, or a program's save made at the instant of an
+// exchange). Nothing but Moravel's new file provably as made (MadeFile) is
+// ever taken away, and the newest save has the name: a save a program made
+// into the new file while it had the name takes it back from the user's
+// file, which then gets its first free "name 2" form. The user's file
+// always stays: under its name, taken back from the new file as made, else
+// as "name 2". A new file that cannot be told from a save stays in sight.
 Outcome recoverRewrite(int folder, const Record &record, const struct stat &st, PrivateNames::Recovery *recovery)
 {
     const auto newStays = [&] {
@@ -360,24 +429,59 @@ Outcome recoverRewrite(int folder, const Record &record, const struct stat &st, 
                 .arg(record.itemPath(), record.hiddenPath()));
         return Outcome::Waits;
     };
-    QByteArray given = record.original;
-    if (isMade(st, record)) {
-        if (!dropMade(folder, record.hidden, record))
-            return newStays();
-    } else {
-        if (quint64(st.st_dev) != record.device || quint64(st.st_ino) != record.inode)
-            ConsoleLog::log(QStringLiteral("What Moravel left as %1 is not the file it recorded; it gets the name back all the same")
-                                .arg(record.hiddenPath()));
-        struct stat named;
-        const bool madeUnderName
-            = ::fstatat(folder, record.original.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && isAsStamped(named, record.made);
-        if (madeUnderName && ::renameat2(folder, record.hidden.constData(), folder, record.original.constData(), RENAME_EXCHANGE) == 0) {
-            if (!dropMade(folder, record.hidden, record))
+    const MadeFile made = record.madeFile();
+    struct stat named;
+    const bool nameHeld = ::fstatat(folder, record.original.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0;
+    const bool nameIsOriginal = nameHeld && quint64(named.st_dev) == record.device && quint64(named.st_ino) == record.inode;
+    if (made.isSameFile(st)) {
+        MadeFile::State state = madeState(folder, record.hidden, made);
+        if (state == MadeFile::State::Unchanged) {
+            const MadeFile::Removal removal = dropMade(folder, record.hidden, made);
+            if (removal == MadeFile::Removal::Removed)
+                return dropped(record, record.original, recovery);
+            if (removal == MadeFile::Removal::Stuck)
                 return newStays();
-        } else if (!PrivateNames::giveNameBack(folder, record.hidden, record.original, &given)) {
-            return waits(record, QStringLiteral("it could not get its name back"), recovery);
+            state = MadeFile::State::Written;
         }
+        // A save made into it under the name, taken out by an undo cut short.
+        if (state == MadeFile::State::Written && nameIsOriginal && exchange(folder, record.hidden, record.original)) {
+            QByteArray given;
+            if (!PrivateNames::giveNameBack(folder, record.hidden, record.original, &given))
+                return waits(record, QStringLiteral("it could not get its name back"), recovery);
+            return dropped(record, given, recovery);
+        }
+        const Outcome kept = keepMade(folder, record, recovery);
+        return kept == Outcome::Settled && nameIsOriginal ? dropped(record, record.original, recovery) : kept;
     }
+    const bool original = quint64(st.st_dev) == record.device && quint64(st.st_ino) == record.inode;
+    if (!original)
+        ConsoleLog::log(QStringLiteral("What Moravel left as %1 is not the file it recorded; it gets the name back all the same")
+                            .arg(record.hiddenPath()));
+    if (nameHeld && made.isSameFile(named)) {
+        // The new file under the name: the file under the private name takes
+        // the name back unless a program wrote into the new file there.
+        const MadeFile::State state = madeState(folder, record.original, made);
+        if (state != MadeFile::State::Written && exchange(folder, record.hidden, record.original)) {
+            if (state == MadeFile::State::Unknown) {
+                const Outcome kept = keepMade(folder, record, recovery);
+                return kept == Outcome::Settled ? dropped(record, record.original, recovery) : kept;
+            }
+            const MadeFile::Removal removal = dropMade(folder, record.hidden, made);
+            if (removal == MadeFile::Removal::Removed)
+                return dropped(record, record.original, recovery);
+            if (removal == MadeFile::Removal::Stuck)
+                return newStays();
+            // Written into at that instant: the save goes back under the name.
+            exchange(folder, record.hidden, record.original);
+        }
+    } else if (nameIsOriginal && !original) {
+        // A program's save an exchange took out of the name is newer than
+        // the user's file there: it gets the name back.
+        exchange(folder, record.hidden, record.original);
+    }
+    QByteArray given;
+    if (!PrivateNames::giveNameBack(folder, record.hidden, record.original, &given))
+        return waits(record, QStringLiteral("it could not get its name back"), recovery);
     return dropped(record, given, recovery);
 }
 
@@ -654,9 +758,10 @@ void PrivateNames::named(const QByteArray &record, int folder, const QByteArray 
 }
 
 bool PrivateNames::rewriting(
-    int folder, const QByteArray &original, const QByteArray &privateName, const struct stat &originalFile, const struct stat &newFile)
+    int folder, const QByteArray &original, const QByteArray &privateName, const struct stat &originalFile, const MadeFile &newFile)
 {
-    return writeRewrite("rewrite", folder, original, privateName, originalFile, madeLine(newFile) + '\n');
+    return writeRewrite(
+        "rewrite", folder, original, privateName, originalFile, madeLine(newFile.asMade()) + '\n' + newFile.digest().toHex() + '\n');
 }
 
 bool PrivateNames::replacing(

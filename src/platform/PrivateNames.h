@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <utility>
 
+class MadeFile;
 struct stat;
 
 // The private names Moravel gives items while it acts on them (".moravel-"
@@ -15,7 +16,8 @@ struct stat;
 // written down (and flushed to disk) before it exists and forgotten once the
 // item has its name back or is gone. The next start puts hidden items back
 // under their names, takes half-made copies away and undoes a rewrite cut
-// short (the user's file kept, Moravel's new one dropped); a record whose folder
+// short (the user's file kept, Moravel's new one dropped only while it is
+// provably as made, else kept in sight); a record whose folder
 // cannot be reached then (renamed, replaced by a link, on a disk not mounted)
 // stays for a later start, and one that cannot be read is kept aside.
 //
@@ -54,13 +56,15 @@ public:
     static void named(const QByteArray &record, int folder, const QByteArray &given, const QByteArray &source);
     // A rewrite of the entry `original` is about to exchange it with the new
     // file it made under `privateName` (recorded as a copy). The record says
-    // from now on which of the two is which (`originalFile` and `newFile`
-    // as looked at): a start after a kill gives the original its name back
-    // whichever name holds it, or "name 2" when a program took the name
-    // meanwhile, and takes only the new file away. Replaces the copy's
-    // record in one step; false when it could not be written.
+    // from now on which of the two is which (`originalFile` as looked at,
+    // `newFile` as made, with its digest): a start after a kill gives the
+    // original its name back whichever name holds it, or "name 2" when a
+    // program took the name meanwhile, and takes the new file away only
+    // while it is provably as made (MadeFile). A save a program made into
+    // it keeps the name, or stays beside it. Replaces the copy's record in
+    // one step; false when it could not be written.
     static bool rewriting(
-        int folder, const QByteArray &original, const QByteArray &privateName, const struct stat &originalFile, const struct stat &newFile);
+        int folder, const QByteArray &original, const QByteArray &privateName, const struct stat &originalFile, const MadeFile &newFile);
 
     // A rewrite on a file system that cannot exchange two names has checked
     // the file `original` of the open folder, hidden under `privateName`
@@ -106,6 +110,11 @@ public:
         // Files whose rewrite was cut short once the new version had the
         // name: the old version went, as the rewrite would have done.
         QStringList rewritesFinished;
+        // Moravel's new versions of files whose rewrite was cut short that
+        // could not be told from a program's save (written into, or from a
+        // record of an older version), kept under a visible name: the
+        // file's path and the path the new version has now.
+        QList<std::pair<QString, QString>> newVersionsKept;
         // Another Moravel owns the journal: nothing was looked at.
         bool ownedElsewhere = false;
     };

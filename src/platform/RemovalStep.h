@@ -13,6 +13,7 @@ public:
         Copied, // a copy into another file system (or a rewrite's new file) is complete, still under its private name
         Swapped, // a rewrite's new file took the name in one exchange; the old one has its private name
         Undoing, // an undone rewrite found its new file under the name and is about to exchange the two back
+        Unswapped, // that exchange is done; what came out of the name is judged next
         Named, // that copy (or new file) has the user's name; the original is still there
         Flushed, // that copy and its name are on its disk; the original is still there
         Compared, // the original was found as it was copied; it goes next

@@ -1,6 +1,9 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
@@ -10,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/FileRemover.h"
+#include "platform/FileRewrite.h"
 #include "platform/JournalLock.h"
 #include "platform/PrivateNames.h"
 #include "platform/RemovalStep.h"
@@ -18,6 +22,7 @@
 #include "support/LeftByAKill.h"
 #include "support/LeftPrivateNames.h"
 #include "support/OtherJournalOwner.h"
+#include "support/ProgramSave.h"
 #include "support/ScopedMount.h"
 #include "support/StepTrigger.h"
 #include "support/TestEnvironment.h"
@@ -479,4 +484,167 @@ TEST_F(PrivateNamesRecoveryTest, TheLockGoesWithItsProcessAndNotToWhatItStarts)
     EXPECT_TRUE(JournalLock::hold());
     ::kill(helper, SIGKILL);
     ::waitpid(helper, nullptr, 0);
+}
+
+namespace {
+
+using Style = ProgramSave::Style;
+
+// Where a rewrite is killed (SIGKILL): its new file made beside the user's;
+// the two exchanged; or, the rewrite undone, between the undo's exchange and
+// its judging what came out of the name (where a program's save made at
+// that instant is only then put back).
+enum class Kill { NewFileMade, Exchanged, BetweenTheUndosExchanges };
+
+const char *killName(Kill kill)
+{
+    return kill == Kill::NewFileMade ? "killed once the new file was made"
+        : kill == Kill::Exchanged    ? "killed once the names were exchanged"
+                                     : "killed between the undo's two exchanges";
+}
+
+class RewriteRecoveryTest : public PrivateNamesRecoveryTest
+{
+protected:
+    void SetUp() override
+    {
+        QDir(m_folder).removeRecursively();
+        QDir(PrivateNames::folder()).removeRecursively();
+        TestFiles::write(m_file, m_old);
+    }
+
+    // A rewrite of the file to Moravel's bytes, killed at `kill`. The program
+    // saves in `style` after the kill, or (between the undo's exchanges) at
+    // the instant before the undo's exchange, while the new file has the name.
+    void killRewrite(Kill kill, Style style)
+    {
+        ScannedIdentity read;
+        ASSERT_EQ(FileRewrite::read(m_file, &read).bytes, m_old);
+        const int status = ForkedChild::run([&] {
+            if (kill != Kill::BetweenTheUndosExchanges) {
+                const StepTrigger trigger(kill == Kill::NewFileMade ? Step::Copied : Step::Swapped, 1, ForkedChild::killSelf);
+                return int(FileRewrite::replace(m_file, read, m_new));
+            }
+            const StepTrigger trigger(Step::Undoing, 1, [&] {
+                ProgramSave::save(style, m_file, m_save);
+                RemovalStep::setHook([](Step step) {
+                    if (step == Step::Unswapped)
+                        ForkedChild::killSelf();
+                });
+            });
+            const int folder = ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            QString why;
+            FileRewrite::replaceEntry(
+                folder, QFile::encodeName(QFileInfo(m_file).fileName()), read, FileRewrite::fileOf(m_new),
+                [](int, const QByteArray &) { return QStringLiteral("the caller said no"); }, &why);
+            return 0;
+        });
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        if (kill != Kill::BetweenTheUndosExchanges)
+            ProgramSave::save(style, m_file, m_save);
+    }
+
+    QMap<QString, QByteArray> folderNow() const
+    {
+        QMap<QString, QByteArray> now;
+        for (const QString &name : entriesOf(m_folder))
+            now.insert(name, TestFiles::read(m_folder + "/" + name));
+        return now;
+    }
+
+    void expectNothingLeft() const
+    {
+        EXPECT_TRUE(LeftPrivateNames::under(m_folder).isEmpty()) << LeftPrivateNames::under(m_folder).join(' ').toStdString();
+        EXPECT_TRUE(records().isEmpty()) << records().join(' ').toStdString();
+    }
+
+    const QString m_folder = m_home + "/.config/example";
+    const QString m_file = m_folder + "/settings.conf";
+    // All as long, so a save in place keeps the size.
+    const QByteArray m_old = "the settings as the user left them.";
+    const QByteArray m_new = "the settings Moravel wrote for them";
+    const QByteArray m_save = "the settings the program saved, too";
+};
+
+} // namespace
+
+// A rewrite killed at each instant a name changes, and a program saving its
+// file in each way a program saves: the next start leaves the newest save
+// under the name, takes away nothing a program wrote (the user's file read
+// stays, under its name or beside the save as "name 2"; a backup a program
+// made of Moravel's new file stays as the program named it), and takes away
+// Moravel's own new file only where it is provably as made.
+TEST_F(RewriteRecoveryTest, TheNameHoldsTheNewestSaveAndNothingAProgramWroteIsGone)
+{
+    ASSERT_EQ(m_new.size(), m_old.size());
+    ASSERT_EQ(m_save.size(), m_old.size());
+    const QString name = "settings.conf";
+    const QString second = "settings 2.conf";
+    const QString backup = "settings.conf~";
+    struct Case
+    {
+        Kill kill;
+        Style style;
+        QMap<QString, QByteArray> entries;
+    };
+    const QList<Case> cases = {
+        {Kill::NewFileMade, Style::None, {{name, m_old}}},
+        {Kill::NewFileMade, Style::Over, {{name, m_save}}},
+        {Kill::NewFileMade, Style::Backup, {{name, m_save}, {backup, m_old}}},
+        {Kill::NewFileMade, Style::InPlace, {{name, m_save}}},
+        {Kill::Exchanged, Style::None, {{name, m_old}}},
+        {Kill::Exchanged, Style::Over, {{name, m_save}, {second, m_old}}},
+        {Kill::Exchanged, Style::Backup, {{name, m_save}, {second, m_old}, {backup, m_new}}},
+        {Kill::Exchanged, Style::InPlace, {{name, m_save}, {second, m_old}}},
+        {Kill::BetweenTheUndosExchanges, Style::None, {{name, m_old}}},
+        {Kill::BetweenTheUndosExchanges, Style::Over, {{name, m_save}, {second, m_old}}},
+        {Kill::BetweenTheUndosExchanges, Style::Backup, {{name, m_save}, {second, m_old}, {backup, m_new}}},
+        {Kill::BetweenTheUndosExchanges, Style::InPlace, {{name, m_save}, {second, m_old}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(killName(c.kill)) + ", " + ProgramSave::name(c.style));
+        SetUp();
+        killRewrite(c.kill, c.style);
+
+        const PrivateNames::Recovery recovery = PrivateNames::recoverAll();
+        EXPECT_EQ(folderNow(), c.entries) << recovery.lines.join('\n').toStdString();
+        expectNothingLeft();
+        ASSERT_EQ(recovery.rewritesDropped.size(), 1) << recovery.lines.join('\n').toStdString();
+        EXPECT_EQ(recovery.rewritesDropped.first().first, m_file);
+        EXPECT_EQ(recovery.rewritesDropped.first().second, m_folder + "/" + (c.entries.contains(second) ? second : name));
+        EXPECT_TRUE(recovery.newVersionsKept.isEmpty());
+        EXPECT_TRUE(recovery.waiting.isEmpty());
+        EXPECT_TRUE(PrivateNames::recover().isEmpty());
+    }
+}
+
+// A rewrite's record of an older version holds no digest of the new file,
+// so nothing proves the new file unwritten: it is never taken away but
+// stays beside the user's file, which keeps its name, and the start says
+// where it is.
+TEST_F(RewriteRecoveryTest, ARecordOfAnOlderVersionKeepsTheNewFileInSight)
+{
+    const QString second = m_folder + "/settings 2.conf";
+    for (const Kill kill : {Kill::NewFileMade, Kill::Exchanged}) {
+        SCOPED_TRACE(killName(kill));
+        SetUp();
+        killRewrite(kill, Style::None);
+        const QStringList names = records();
+        ASSERT_EQ(names.size(), 1);
+        const QString path = PrivateNames::folder() + "/" + names.first();
+        QList<QByteArray> lines = TestFiles::read(path).split('\n');
+        ASSERT_EQ(lines.size(), 9) << "eight lines, the last the digest";
+        lines.removeAt(7);
+        ASSERT_TRUE(QFile::remove(path));
+        TestFiles::write(path, lines.join('\n'));
+
+        const PrivateNames::Recovery recovery = PrivateNames::recoverAll();
+        EXPECT_EQ(TestFiles::read(m_file), m_old);
+        EXPECT_EQ(TestFiles::read(second), m_new);
+        EXPECT_EQ(entriesOf(m_folder).size(), 2);
+        expectNothingLeft();
+        EXPECT_EQ(recovery.newVersionsKept, (QList<std::pair<QString, QString>>{{m_file, second}}));
+        EXPECT_EQ(recovery.lines.filter(second).size(), 1) << recovery.lines.join('\n').toStdString();
+        EXPECT_TRUE(recovery.keptAside.isEmpty());
+    }
 }

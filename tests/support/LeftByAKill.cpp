@@ -8,6 +8,7 @@
 
 #include "platform/FileName.h"
 #include "platform/FileRemover.h"
+#include "platform/MadeFile.h"
 #include "platform/PrivateNames.h"
 #include "support/TestFiles.h"
 
@@ -73,8 +74,13 @@ QString LeftByAKill::rewriteCutShort(const QString &file, const QByteArray &byte
     struct stat original;
     struct stat made;
     EXPECT_EQ(::fstatat(folder, name.constData(), &original, AT_SYMLINK_NOFOLLOW), 0);
-    EXPECT_EQ(::fstatat(folder, fresh.constData(), &made, AT_SYMLINK_NOFOLLOW), 0);
-    EXPECT_TRUE(PrivateNames::rewriting(folder, name, fresh, original, made));
+    const int madeFd = ::openat(folder, fresh.constData(), O_RDONLY | O_CLOEXEC);
+    EXPECT_GE(madeFd, 0);
+    EXPECT_EQ(::fstat(madeFd, &made), 0);
+    bool bytesRead = false;
+    EXPECT_TRUE(PrivateNames::rewriting(folder, name, fresh, original, MadeFile::of(madeFd, made, &bytesRead)));
+    EXPECT_TRUE(bytesRead);
+    ::close(madeFd);
     if (exchanged) {
         EXPECT_EQ(::renameat2(folder, fresh.constData(), folder, name.constData(), RENAME_EXCHANGE), 0);
     }

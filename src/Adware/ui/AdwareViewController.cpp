@@ -598,6 +598,9 @@ void AdwareViewController::storeRemoved(quint64 clean, const QVariantList &remov
     m_workerReturned = true;
     m_uninstallProgressVC->setDatas(removed);
     m_uninstallProgressVC->setSavedSize(saved);
+    // Every line is finished: the list ends now, and the work with it.
+    if (m_cleanReportVC)
+        m_cleanReportVC->workEnded();
     endCleanIfReady();
 }
 

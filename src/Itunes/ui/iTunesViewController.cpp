@@ -577,6 +577,9 @@ void iTunesViewController::storeResult(quint64 clean, const CleanResultPtr &resu
     if (clean != m_cleanNumber)
         return;
     m_result = result ? result : CleanResult::create();
+    // Every line is finished: the list ends now, and the work with it.
+    if (m_cleanReportVC)
+        m_cleanReportVC->workEnded();
     endCleanIfReady();
 }
 

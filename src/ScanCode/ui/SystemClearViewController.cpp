@@ -731,8 +731,12 @@ void SystemClearViewController::cleanFinish()
 
 void SystemClearViewController::storeReport(quint64 clean, const CleanReport &report)
 {
-    if (m_cleanEnd.store(clean, report))
-        endCleanIfReady();
+    if (!m_cleanEnd.store(clean, report))
+        return;
+    // Every line is finished: the list ends now, and the work with it.
+    if (m_cleanReportVC)
+        m_cleanReportVC->workEnded();
+    endCleanIfReady();
 }
 
 void SystemClearViewController::endCleanIfReady()

@@ -338,6 +338,9 @@ void ShredderViewController::storeResult(quint64 run, const CleanResultPtr &resu
     if (run != m_run)
         return;
     m_cleanResult = result ? result : CleanResult::create();
+    // Every line is finished: the list ends now, and the work with it.
+    if (m_cleanReportVC)
+        m_cleanReportVC->workEnded();
     endIfReady();
 }
 
@@ -362,6 +365,8 @@ void ShredderViewController::endRun()
         notShredded.insert(path, m_cleanResult->cannotRemoveReason(path));
     m_cleanVC->endClean(destroyed, notShredded);
     m_stopButton->hide();
+    // The work ends here, not once the page has slid.
+    setIsDoing(false);
     const quint64 run = m_run;
     QPointer<ShredderViewController> guard(this);
     PageAnimator::slide(m_cleanView, width);
@@ -374,7 +379,6 @@ void ShredderViewController::endRun()
         self.m_cleanView->hide();
         self.m_bottomBar->hide();
         self.m_doneButton->show();
-        self.setIsDoing(false);
         if (ToolScreenDelegate *app = self.delegate()) {
             app->addCleanTotle(destroyed);
             app->stopRotateAnimi(self.index());

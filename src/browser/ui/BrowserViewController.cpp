@@ -738,6 +738,9 @@ void BrowserViewController::startCleanWork()
             guard->m_cleanRunning = false;
             guard->m_cleanReturned = true;
             guard->m_cleanStopped = stopped;
+            // Every line is finished: the list ends now, and the work with it.
+            if (guard->m_cleanReportVC)
+                guard->m_cleanReportVC->workEnded();
             guard->endCleanIfReady();
         });
     });
@@ -801,7 +804,6 @@ void BrowserViewController::onDone2(bool restart)
     const auto finish = [this, restart] {
         if (delegate())
             delegate()->stopRotateAnimi(index());
-        setIsDoing(false);
         NotificationCenter::defaultCenter().post(QStringLiteral("cleanFinishNotification"),
             QVariantMap{{QStringLiteral("result"), m_removedCount}, {QStringLiteral("tool"), toolIndex}});
         setHomeBar(false, false, false, !restart);
@@ -813,6 +815,8 @@ void BrowserViewController::onDone2(bool restart)
         if (delegate())
             delegate()->setWindowZoomEnable();
     };
+    // The work ends here, not once the page has slid.
+    setIsDoing(false);
     if (page() == HomeFace) {
         finish();
         return;

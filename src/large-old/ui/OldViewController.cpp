@@ -715,6 +715,9 @@ void OldViewController::storeResult(quint64 clean, const CleanResultPtr &result)
     if (clean != m_cleanNumber)
         return;
     m_cleanResult = result ? result : CleanResult::create();
+    // Every line is finished: the list ends now, and the work with it.
+    if (m_cleanReportVC)
+        m_cleanReportVC->workEnded();
     endCleanIfReady();
 }
 

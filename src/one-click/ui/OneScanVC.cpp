@@ -777,6 +777,9 @@ void OneScanVC::startCleanWorker(quint64 clean)
                 return;
             guard->m_cleanSize = removed;
             guard->m_cleanWorkerDone = true;
+            // Every line is finished: the list ends now, and the work with it.
+            if (guard->m_reportVC)
+                guard->m_reportVC->workEnded();
             guard->endCleanIfReady();
         });
     });

@@ -569,6 +569,9 @@ void StartupViewController::onDisable()
         m_currentRow = -1;
         tableViewReloadData();
         postUpdate();
+        // Every line is finished: the list ends now, and the work with it.
+        if (m_cleanReportVC)
+            m_cleanReportVC->workEnded();
         if (m_cleanFinishPending)
             cleanFinish();
     });
@@ -584,6 +587,8 @@ void StartupViewController::cleanFinish()
     m_noCleanView->show();
     m_noCleanView->move(-width, 0);
     m_isAniming = true;
+    // The work ends here, not once the page has slid.
+    setIsDoing(false);
     PageAnimator::slide(m_noCleanView, 0);
     PageAnimator::slide(m_cleanParentView, width, [this] {
         m_isAniming = false;
@@ -593,7 +598,6 @@ void StartupViewController::cleanFinish()
             m_cleanReportVC->deleteLater();
         }
         m_cleanReportVC = nullptr;
-        setIsDoing(false);
         if (delegate())
             delegate()->stopRotateAnimi(index());
     });

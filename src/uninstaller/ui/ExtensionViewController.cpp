@@ -417,8 +417,12 @@ void ExtensionViewController::cleanFinish()
 
 void ExtensionViewController::storeResult(quint64 removal, const CleanResultPtr &result)
 {
-    if (m_cleanEnd.store(removal, result ? result : CleanResult::create()))
-        endCleanIfReady();
+    if (!m_cleanEnd.store(removal, result ? result : CleanResult::create()))
+        return;
+    // Every line is finished: the list ends now, and the work with it.
+    if (m_cleanReportVC)
+        m_cleanReportVC->workEnded();
+    endCleanIfReady();
 }
 
 void ExtensionViewController::endCleanIfReady()
