@@ -173,6 +173,14 @@ void QuitWhileWorking::tellCutShort(QWidget *parent)
             "Moravel ended while it was changing these files. It dropped the changes it had not finished, so each is as it "
             "was:",
             keptAs(recovery.rewritesDropped));
+    if (!recovery.newVersionsKept.isEmpty()) {
+        QList<std::pair<QString, QString>> beside;
+        for (const auto &[file, version] : recovery.newVersionsKept)
+            beside.append({file, version.mid(version.lastIndexOf(u'/') + 1)});
+        paragraphs << listed("Moravel ended while it was changing these files and could not tell its new version from a program's "
+                             "save, so each file keeps its name and the new version stays beside it:",
+            pairs("%@, its new version now named %@", beside));
+    }
     if (!recovery.keptAside.isEmpty())
         paragraphs << listed("Moravel could not read these records of items it had given a private name, and kept them aside. If "
                              "something is missing, look for a name beginning with \".moravel-\":",

@@ -41,7 +41,61 @@ QStringList leaveTwoRewrites()
     return {kept, taken};
 }
 
+// A rewrite cut short once the names were exchanged, its record written by
+// an older Moravel (no digest of the new version): the start cannot tell the
+// new version from a program's save and keeps it beside the file.
+QString leaveAnUnprovableRewrite()
+{
+    const QString folder = TestEnvironment::home() + "/.config/autostart";
+    QDir(folder).removeRecursively();
+    QDir(PrivateNames::folder()).removeRecursively();
+    const QString file = folder + "/notes.desktop";
+    TestFiles::write(file, kUsers);
+    LeftByAKill::rewriteCutShort(file, kMoravels, true);
+    const QStringList records = QDir(PrivateNames::folder()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(records.size(), 1);
+    const QString record = PrivateNames::folder() + "/" + records.value(0);
+    QList<QByteArray> lines = TestFiles::read(record).split('\n');
+    EXPECT_EQ(lines.size(), 9) << "eight lines, the last the digest";
+    lines.removeAt(7);
+    QFile::remove(record);
+    TestFiles::write(record, lines.join('\n'));
+    return file;
+}
+
 } // namespace
+
+// The next start names a file whose new version it kept beside it, and the
+// name that version has now, in each language.
+TEST_F(RewriteCutShortNoticeTest, TheStartNamesANewVersionItKeptBesideTheFile)
+{
+    for (const char *code : {"en", "ja", "zh-Hans"}) {
+        SCOPED_TRACE(code);
+        TearDown();
+        SetUp();
+        UserDefaults::standard().setValue("LanguageSetting", QString::fromLatin1(code));
+        const QString file = leaveAnUnprovableRewrite();
+        QList<AlertRequest> asked;
+        AlertPanel::setResponder([&asked](const AlertRequest &request) {
+            asked << request;
+            return AlertResult{0, false};
+        });
+        launch(true);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(asked.size(), 1);
+        const QString text = asked.first().informativeText;
+        const QString line = QString::fromLatin1(code) == "en"
+            ? QStringLiteral("\u2022 %1, its new version now named notes 2.desktop").arg(file)
+            : QStringLiteral("\u2022 %1").arg(file);
+        EXPECT_TRUE(text.contains(line)) << text.toStdString();
+        EXPECT_TRUE(text.contains("notes 2.desktop")) << text.toStdString();
+        if (QString::fromLatin1(code) != "en") {
+            EXPECT_FALSE(text.contains("new version")) << "untranslated: " << text.toStdString();
+        }
+        EXPECT_EQ(TestFiles::read(file), kUsers);
+        EXPECT_EQ(TestFiles::read(QFileInfo(file).path() + "/notes 2.desktop"), kMoravels);
+    }
+}
 
 // The next start says which files' rewrite it dropped, and where a file is
 // now when its name was taken meanwhile; the files are as they were.
