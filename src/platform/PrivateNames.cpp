@@ -357,7 +357,10 @@ bool isMade(const struct stat &st, const Record &record)
 // The entry of the open folder, open to have its bytes compared; -1 when not.
 int openEntry(int folder, const QByteArray &entry, const MadeFile &made)
 {
-    const int fd = ::openat(folder, entry.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    int fd = ::openat(folder, entry.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    // A link (an alias's new version) has no bytes to compare: the entry itself will do.
+    if (fd < 0 && errno == ELOOP)
+        fd = ::openat(folder, entry.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     struct stat st;
     if (fd >= 0 && (::fstat(fd, &st) != 0 || !made.isSameFile(st))) {
         ::close(fd);

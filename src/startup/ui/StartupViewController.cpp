@@ -569,9 +569,6 @@ void StartupViewController::onDisable()
         m_currentRow = -1;
         tableViewReloadData();
         postUpdate();
-        // Every line is finished: the list ends now, and the work with it.
-        if (m_cleanReportVC)
-            m_cleanReportVC->workEnded();
         if (m_cleanFinishPending)
             cleanFinish();
     });
@@ -587,8 +584,6 @@ void StartupViewController::cleanFinish()
     m_noCleanView->show();
     m_noCleanView->move(-width, 0);
     m_isAniming = true;
-    // The work ends here, not once the page has slid.
-    setIsDoing(false);
     PageAnimator::slide(m_noCleanView, 0);
     PageAnimator::slide(m_cleanParentView, width, [this] {
         m_isAniming = false;
@@ -598,6 +593,7 @@ void StartupViewController::cleanFinish()
             m_cleanReportVC->deleteLater();
         }
         m_cleanReportVC = nullptr;
+        setIsDoing(false);
         if (delegate())
             delegate()->stopRotateAnimi(index());
     });
