@@ -38,13 +38,6 @@ public:
 
     // Both ends of the current removal are here.
     bool ready() const { return m_screenEnded && m_result.has_value(); }
-    // The same, answered true once: the screen's end is forgotten with it.
-    bool takeReady()
-    {
-        const bool both = ready();
-        m_screenEnded = false;
-        return both;
-    }
     const std::optional<Result> &result() const { return m_result; }
 
 private:

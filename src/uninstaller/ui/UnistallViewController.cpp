@@ -881,16 +881,15 @@ void UnistallViewController::cleanFinish()
 
 void UnistallViewController::storeResult(quint64 removal, const CleanResultPtr &result)
 {
-    if (m_cleanEnd.store(removal, result ? result : CleanResult::create()) && m_cleanReportVC)
-        m_cleanReportVC->workEnded();
-    openResultIfReady();
+    if (m_cleanEnd.store(removal, result ? result : CleanResult::create()))
+        openResultIfReady();
 }
 
 void UnistallViewController::openResultIfReady()
 {
     // The cleaning screen may end first (a stop); the pane waits for this
     // removal's own result, in whichever order they come.
-    if (!m_cleanEnd.takeReady() || m_resultShown)
+    if (!m_cleanEnd.ready() || m_resultShown)
         return;
     m_uninstallProgressVC->setDatas(cleanResult()->removeObjs());
     m_uninstallProgressVC->setSavedSize(cleanResult()->totleSize());
@@ -912,7 +911,6 @@ void UnistallViewController::onDone3(bool fromLog)
     if (!fromLog)
         m_showLogView->show();
     m_isAnimil = true;
-    setIsDoing(false);
     PageAnimator::slide(m_noCleanView, 0);
     PageAnimator::slide(m_cleanView, width, [this] {
         m_isAnimil = false;
@@ -939,6 +937,7 @@ void UnistallViewController::onDone3(bool fromLog)
         m_typeButtons[3]->setEnabled(!engine().allPreferences().isEmpty());
         UserDefaults::standard().setValue(lastCleanKey, QDateTime::currentDateTime());
         m_doing = false;
+        setIsDoing(false);
         if (delegate()) {
             delegate()->stopRotateAnimi(index());
             delegate()->setWindowZoomEnable();
