@@ -229,6 +229,7 @@ TEST_F(DuplicateDescriptorTest, AStopEndsAWaitForADescriptorWithinASecond)
         std::atomic<bool> stop{false};
         std::atomic<bool> go{false};
         std::atomic<bool> done{false};
+        std::atomic<bool> released{false};
         qsizetype left = -1;
         const LogWatch watch(m_log);
         ASSERT_TRUE(watch.isOpen());
@@ -238,6 +239,10 @@ TEST_F(DuplicateDescriptorTest, AStopEndsAWaitForADescriptorWithinASecond)
             DuplicateGrouping grouping(walk, stop);
             left = s.run(grouping);
             done.store(true);
+            // The thread ends once descriptors are back: a sanitizer's
+            // checks at a thread's end need a pipe too.
+            while (!released.load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
         });
         bool waited = false;
         bool endedInTime = false;
@@ -255,6 +260,7 @@ TEST_F(DuplicateDescriptorTest, AStopEndsAWaitForADescriptorWithinASecond)
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
             endedInTime = done.load();
         }
+        released.store(true);
         stage.join();
         ASSERT_TRUE(waited) << "no stage met the shortage";
         EXPECT_TRUE(endedInTime) << "still waiting for a descriptor a second after the Stop";

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 qint64 ChildPeak::largestDeletedFile(long pid)
 {
@@ -52,6 +53,17 @@ ChildPeak ChildPeak::run(const QString &test, int timeoutMs, qint64 maxTempBytes
     const QByteArray log = QFile::encodeName(scratch.path() + QStringLiteral("/child.log"));
     const QByteArray binary = QFile::encodeName(QCoreApplication::applicationFilePath());
     const QByteArray filter = "--gtest_filter=" + test.toUtf8();
+    // A sharded run's variables would leave the one named test out.
+    QList<QByteArray> variables;
+    for (char **entry = environ; *entry; ++entry) {
+        const QByteArray variable(*entry);
+        if (!variable.startsWith("GTEST_TOTAL_SHARDS=") && !variable.startsWith("GTEST_SHARD_INDEX="))
+            variables << variable;
+    }
+    std::vector<char *> environment;
+    for (QByteArray &variable : variables)
+        environment.push_back(variable.data());
+    environment.push_back(nullptr);
     std::fflush(nullptr);
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -63,7 +75,7 @@ ChildPeak ChildPeak::run(const QString &test, int timeoutMs, qint64 maxTempBytes
         }
         char *const argv[] = {const_cast<char *>(binary.constData()), const_cast<char *>(filter.constData()),
             const_cast<char *>("--gtest_also_run_disabled_tests"), nullptr};
-        ::execv(binary.constData(), argv);
+        ::execve(binary.constData(), argv, environment.data());
         ::_exit(127);
     }
     if (pid < 0)

@@ -32,15 +32,6 @@ void setLanguage(const char *code)
     UserDefaults::standard().setValue("LanguageSetting", QString::fromLatin1(code));
 }
 
-// Every alert is answered with its first button and kept in `asked`.
-void answerAlerts(QList<AlertRequest> *asked)
-{
-    AlertPanel::setResponder([asked](const AlertRequest &request) {
-        *asked << request;
-        return AlertResult{0, false};
-    });
-}
-
 // Looks at the box shown now and closes it with its first button.
 void checkAndClose(const QString &what, const char *code)
 {

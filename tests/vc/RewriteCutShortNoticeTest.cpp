@@ -6,7 +6,6 @@
 
 #include "ShellFixture.h"
 #include "platform/PrivateNames.h"
-#include "platform/UserDefaults.h"
 #include "platform/ui/AlertPanel.h"
 #include "public/LanguageSetting.h"
 #include "support/LeftByAKill.h"
@@ -71,15 +70,10 @@ TEST_F(RewriteCutShortNoticeTest, TheStartNamesANewVersionItKeptBesideTheFile)
 {
     for (const char *code : {"en", "ja", "zh-Hans"}) {
         SCOPED_TRACE(code);
-        TearDown();
-        SetUp();
-        UserDefaults::standard().setValue("LanguageSetting", QString::fromLatin1(code));
+        restartIn(code);
         const QString file = leaveAnUnprovableRewrite();
         QList<AlertRequest> asked;
-        AlertPanel::setResponder([&asked](const AlertRequest &request) {
-            asked << request;
-            return AlertResult{0, false};
-        });
+        answerAlerts(&asked);
         launch(true);
         QCoreApplication::processEvents();
         ASSERT_EQ(asked.size(), 1);
@@ -103,10 +97,7 @@ TEST_F(RewriteCutShortNoticeTest, TheStartNamesTheFilesWhoseRewriteItDropped)
 {
     const QStringList files = leaveTwoRewrites();
     QList<AlertRequest> asked;
-    AlertPanel::setResponder([&asked](const AlertRequest &request) {
-        asked << request;
-        return AlertResult{0, false};
-    });
+    answerAlerts(&asked);
     launch(true);
     QCoreApplication::processEvents();
     ASSERT_EQ(asked.size(), 1);
@@ -126,9 +117,7 @@ TEST_F(RewriteCutShortNoticeTest, TheNoticeFitsInEveryLanguage)
 {
     for (const char *code : {"en", "ja", "zh-Hans"}) {
         SCOPED_TRACE(code);
-        TearDown();
-        SetUp();
-        UserDefaults::standard().setValue("LanguageSetting", QString::fromLatin1(code));
+        restartIn(code);
         leaveTwoRewrites();
         AlertPanel::setResponder(nullptr);
         PainterWarnings painter;

@@ -36,6 +36,21 @@ void ShellTest::TearDown()
     AlertPanel::setResponder(nullptr);
 }
 
+void ShellTest::restartIn(const char *code)
+{
+    TearDown();
+    SetUp();
+    UserDefaults::standard().setValue(QStringLiteral("LanguageSetting"), QString::fromLatin1(code));
+}
+
+void ShellTest::answerAlerts(QList<AlertRequest> *asked)
+{
+    AlertPanel::setResponder([asked](const AlertRequest &request) {
+        *asked << request;
+        return AlertResult{0, false};
+    });
+}
+
 void ShellTest::storeGrant()
 {
     UserDefaults::standard().setValue(QStringLiteral("searchLocationKey"), Bookmark::create(TestEnvironment::home()));

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "platform/ui/AlertPanel.h"
 #include "toolscreen/ToolBaseViewController.h"
 #include "vc/AppDelegate.h"
 
@@ -74,6 +75,10 @@ protected:
     void chooseRow(int row);
     SpyScreen *spy(int number) const { return spies.value(number); }
     void saveScreenshot(const QString &name) const;
+    // Starts over as a fresh test would, in the given interface language.
+    void restartIn(const char *code);
+    // Every alert is answered with its first button and kept in `asked`.
+    static void answerAlerts(QList<AlertRequest> *asked);
 
     std::unique_ptr<AppDelegate> delegate;
     QHash<int, SpyScreen *> spies;
