@@ -12,20 +12,13 @@
 #include "public/ui/NamedImage.h"
 #include "toolscreen/ToolScreenStyle.h"
 
-namespace {
-
-// The share blue, darkened to read at 4.5:1 on the lists' light headers.
-const QColor kLinkBlue(36, 96, 214);
-
-} // namespace
-
 ImageButton *FileListParts::textButton(QWidget *parent, const char *title)
 {
     auto *button = new ImageButton(parent);
     button->setCursor(Qt::PointingHandCursor);
     StyleTable::apply(button, ToolScreenStyle::localized(title),
         StyleTable::button(ButtonStyle::ShadowsTitleWithCentre2)
-            .withColor(kLinkBlue)
+            .withColor(ToolScreenStyle::linkColor())
             .withFont(ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 12)));
     button->setFixedSize(button->sizeHint());
     return button;

@@ -36,7 +36,9 @@ void FolderScanBand::layoutParts()
     const QRect area = m_band->rect();
     m_scanView->setGeometry(area);
     m_scanButton->move((area.width() - m_scanButton->width()) / 2, (area.height() - m_scanButton->height()) / 2);
-    m_scanImageView->setGeometry(m_scanButton->geometry());
+    // The pulse is a halo behind the button: over it, it would pale the title.
+    m_scanImageView->setGeometry(m_scanButton->geometry().adjusted(-3, -3, 3, 3));
+    m_scanImageView->stackUnder(m_scanButton);
     m_progressParentView->setGeometry(area);
     const int stopWidth = m_stopButton->width();
     m_progressView->setGeometry(10, (area.height() - 6) / 2, qMax(0, area.width() - stopWidth - 40), 6);

@@ -29,6 +29,8 @@ public:
     static QColor listSecondaryColor() { return QColor(96, 96, 108); }
     static QColor accentColor() { return QColor(74, 220, 191); }
     static QColor shareColor() { return QColor(56, 118, 243); }
+    // The share blue as a text on the light lists: 4.5:1 and more.
+    static QColor linkColor() { return QColor(36, 96, 214); }
     static QColor sizeBlue() { return QColor(90, 170, 250); }
 
     // The visible text of an English key, in the interface language.

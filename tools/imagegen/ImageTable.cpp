@@ -324,7 +324,8 @@ Painter pill(const QColor &fill, const QColor &border, bool filled)
         const qreal radius = body.height() / 2;
         if (filled) {
             QLinearGradient g(body.topLeft(), body.bottomLeft());
-            g.setColorAt(0, fill.lighter(112));
+            // A light top, kept slight: a white title reads at 4.5:1 across the pill.
+            g.setColorAt(0, fill.lighter(106));
             g.setColorAt(1, fill);
             p.setPen(QPen(border, 1));
             p.setBrush(g);

@@ -234,7 +234,7 @@ void AdwareShowVC::setSelectCountText()
     }
     const QString format = localized(k == 1 ? "%ld file" : "%ld files");
     ToolScreenStyle::label(m_cleanText, QString(format).replace(QStringLiteral("%ld"), QString::number(k)), LabelStyle::KernString,
-        ToolScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 15), QColor(15, 123, 220));
+        ToolScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 15), ToolScreenStyle::linkColor());
 }
 
 qint64 AdwareShowVC::selectImagesCount() const

@@ -14,6 +14,7 @@
 #include "public/ui/ImageButton.h"
 #include "public/ui/ImageView.h"
 #include "public/ui/NamedImage.h"
+#include "public/ui/StyleTable.h"
 #include "toolscreen/ToolScreenStyle.h"
 
 namespace {
@@ -160,15 +161,16 @@ void iTunesShowVC::setSelectCountText()
     m_cleanButtonImage = k > 0 ? QStringLiteral("rename-normal") : QStringLiteral("clean-disable");
     m_cleanButton->setImage(NamedImage::pixmap(m_cleanButtonImage));
     m_cleanButton->setAlternateImage(NamedImage::pixmap(k > 0 ? QStringLiteral("rename-click") : QStringLiteral("clean-disable")));
-    ToolScreenStyle::button(m_cleanButton, localized("Clean"), ButtonStyle::ShadowsTitleWithCentre,
-        ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 12), k > 0 ? QColor(20, 20, 20) : QColor(99, 99, 99));
+    // Both pills are light: the title takes a dark ink of its own.
+    StyleTable::apply(m_cleanButton, localized("Clean"),
+        StyleTable::button(ButtonStyle::ShadowsTitleWithCentre).withColor(k > 0 ? QColor(20, 20, 20) : QColor(99, 99, 99)));
     if (k <= 0) {
         m_cleanText->clear();
         return;
     }
     const QString format = localized(k == 1 ? "%ld file" : "%ld files");
     ToolScreenStyle::label(m_cleanText, QString(format).replace(QStringLiteral("%ld"), QString::number(k)), LabelStyle::KernString,
-        ToolScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 15), QColor(15, 123, 220));
+        ToolScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 15), ToolScreenStyle::linkColor());
 }
 
 qint64 iTunesShowVC::selectImagesCount() const

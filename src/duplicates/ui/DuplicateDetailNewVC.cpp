@@ -83,7 +83,8 @@ QPushButton *flatButton(QWidget *parent, const QString &title)
     button->setCheckable(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QPushButton { color: rgb(110, 110, 122); border: none; padding: 2px 6px; }"
-                                         "QPushButton:checked { color: rgb(56, 118, 243); }"));
+                                         "QPushButton:checked { color: %1; }")
+                              .arg(ToolScreenStyle::linkColor().name()));
     button->setFixedSize(button->sizeHint());
     return button;
 }

@@ -110,7 +110,7 @@ void PhotoSweepPages::buildResultsPage(PhotoSweepVC &vc)
     StyleTable::apply(vc.m_ignoreButton, ToolScreenStyle::localized("Ignore"),
         StyleTable::label(LabelStyle::ButtonTitle)
             .withFont(ToolScreenStyle::face(QStringLiteral("Helvetica Neue"), 12))
-            .withColor(QColor::fromRgbF(0.498f, 0.498f, 0.498f)));
+            .withColor(ToolScreenStyle::secondaryColor()));
     vc.m_ignoreButton->setFixedSize(vc.m_ignoreButton->fontMetrics().horizontalAdvance(ToolScreenStyle::localized("Ignore")) + 16, 22);
     QObject::connect(vc.m_ignoreButton, &QAbstractButton::clicked, &vc, &PhotoSweepVC::onIgnore);
     vc.m_ignoreButton->hide();

@@ -110,7 +110,7 @@ QString SweepBrowserRows::groupCountText(const SweepImageShowVC &b, int row)
         return QString();
     const bool selected = row == b.m_groupList->currentRow();
     const CustomerImageList photos = b.m_showGroup.at(row)->images();
-    return QStringLiteral("<span style=\"font-family:Helvetica; font-size:11px; color:rgb(248,146,22);\">%1</span>"
+    return QStringLiteral("<span style=\"font-family:Helvetica; font-size:11px; color:rgb(168,84,0);\">%1</span>"
                           "<span style=\"font-family:Helvetica; font-size:11px; color:%2;\"> / %3</span>")
         .arg(b.selectCount(photos))
         .arg(SweepBrowserStyle::grey(selected ? 90 : 102))

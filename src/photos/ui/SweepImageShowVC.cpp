@@ -122,7 +122,8 @@ void SweepImageShowVC::loadView()
     if (UserDefaults::standard().contains(kPushRecommend))
         m_recommend->hide();
     scanFinish();
-    m_backButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: 13px; }").arg(SweepBrowserStyle::grey(165)));
+    // Titles of the light bar's buttons read at 4.5:1 on it.
+    m_backButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: 13px; }").arg(SweepBrowserStyle::grey(99)));
     m_smartButton->setStyleSheet(m_backButton->styleSheet());
     m_cleanButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; padding: 4px 18px; }").arg(SweepBrowserStyle::grey(99)));
 

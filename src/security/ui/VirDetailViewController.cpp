@@ -33,7 +33,7 @@ ImageButton *textButton(QWidget *parent, const QString &title)
 {
     auto *button = new ImageButton(parent);
     button->setCursor(Qt::PointingHandCursor);
-    StyleTable::apply(button, title, StyleTable::button(ButtonStyle::TitleWithColorTextColor).withColor(ToolScreenStyle::shareColor()));
+    StyleTable::apply(button, title, StyleTable::button(ButtonStyle::TitleWithColorTextColor).withColor(ToolScreenStyle::linkColor()));
     button->setFixedSize(button->sizeHint());
     return button;
 }

@@ -117,6 +117,10 @@ void AppDetailViewController::build()
     barLayout->addStretch();
     m_sortText = ToolScreenStyle::makeLabel(bar);
     m_sortText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // On the dark strip: the desktop's own text colour may be black.
+    QPalette caption = m_sortText->palette();
+    caption.setColor(QPalette::WindowText, ToolScreenStyle::textColor());
+    m_sortText->setPalette(caption);
     barLayout->addWidget(m_sortText);
     m_sortButton = new ImageButton(bar);
     m_sortButton->setObjectName(QStringLiteral("sortButton"));

@@ -37,6 +37,10 @@ AppKindBar::AppKindBar(QWidget *parent)
     searchTextFeild->setPlaceholderText(ToolScreenStyle::localized("Search"));
     searchTextFeild->setFont(ToolScreenStyle::face(QStringLiteral("Helvetica Light"), 13));
     searchTextFeild->setFixedWidth(180);
+    // The toolkit's own hint colour reads at 4:1 on the white field.
+    QPalette hint = searchTextFeild->palette();
+    hint.setColor(QPalette::PlaceholderText, ToolScreenStyle::listSecondaryColor());
+    searchTextFeild->setPalette(hint);
     types->addWidget(searchTextFeild);
     searchCleanButton = ToolScreenStyle::makeImageButton(this, QStringLiteral("list-ignore"), QStringLiteral("list-ignore-click"));
     searchCleanButton->setObjectName(QStringLiteral("searchCleanButton"));
