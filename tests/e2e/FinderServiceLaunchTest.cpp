@@ -8,8 +8,10 @@
 #include "platform/UserDefaults.h"
 #include "shell/SingleInstance.h"
 #include "shell/ToolCatalog.h"
+#include "support/Settle.h"
 #include "support/TestEnvironment.h"
 #include "vc/ShellFixture.h"
+#include "vc/window/MainWindow.h"
 
 namespace {
 
@@ -56,6 +58,8 @@ TEST_F(FinderServiceLaunch, APathHandedToASecondStartReachesTheRunningDuplicateF
     }
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
+    // The list grows in an animation.
+    ASSERT_TRUE(Settle::untilStill(delegate->window()));
     saveScreenshot("finder-service-duplicates.png");
 }
 

@@ -12,6 +12,7 @@
 #include "platform/ui/OpenPanel.h"
 #include "platform/ui/Workspace.h"
 #include "support/LaunchState.h"
+#include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
 #include "toolscreen/ToolBaseViewController.h"
 #include "vc/window/MainWindow.h"
@@ -97,10 +98,7 @@ bool ToolScreenTest::waitFor(const std::function<bool()> &condition, int ms)
 
 void ToolScreenTest::saveScreenshot(const QString &name) const
 {
-    // A picture for people: a few turns of the event loop for pending
-    // layouts. Nothing to wait for, and a longer wait would let the state move on.
-    QTest::qWait(60);
-    delegate->window()->grab().save(TestEnvironment::artifactDir() + QLatin1Char('/') + name);
+    Screenshot::save(delegate->window(), name);
 }
 
 QStringList ToolScreenTest::postedNames() const

@@ -20,6 +20,7 @@
 #include "public/SettingModel.h"
 #include "public/ui/ImageButton.h"
 #include "support/LaunchState.h"
+#include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
 #include "vc/window/MainWindow.h"
 
@@ -197,8 +198,5 @@ void JunkScreenTest::waitForCleanEnd()
 
 void JunkScreenTest::saveScreenshot(const QString &name) const
 {
-    // A picture for people: a few turns of the event loop for pending
-    // layouts. Nothing to wait for, and a longer wait would let the state move on.
-    QTest::qWait(60);
-    delegate->window()->grab().save(TestEnvironment::artifactDir() + QLatin1Char('/') + name);
+    Screenshot::save(delegate->window(), name);
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/OpenPanel.h"
 #include "public/SettingModel.h"
 #include "support/LaunchState.h"
+#include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
 #include "vc/window/MainWindow.h"
 #include "vc/window/ToolListCell.h"
@@ -76,6 +77,5 @@ void ShellTest::chooseRow(int row)
 
 void ShellTest::saveScreenshot(const QString &name) const
 {
-    QCoreApplication::processEvents();
-    delegate->window()->grab().save(TestEnvironment::artifactDir() + QLatin1Char('/') + name);
+    Screenshot::save(delegate->window(), name);
 }

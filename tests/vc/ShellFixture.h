@@ -41,6 +41,7 @@ protected:
     {
         auto *view = new QLabel(QStringLiteral("screen %1").arg(m_number));
         view->setObjectName(QStringLiteral("screen%1").arg(m_number));
+        view->setStyleSheet(QStringLiteral("color: white;"));
         return view;
     }
 
@@ -50,6 +51,7 @@ private:
         if (!slot) {
             slot = adoptView(new QLabel(QString::fromLatin1(name)));
             slot->setObjectName(QStringLiteral("%1%2").arg(QString::fromLatin1(name)).arg(m_number));
+            slot->setStyleSheet(QStringLiteral("color: white;"));
         }
         return slot;
     }

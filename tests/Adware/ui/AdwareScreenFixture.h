@@ -27,6 +27,7 @@
 #include "public/ui/SelectFilleViewController.h"
 #include "shell/ToolCatalog.h"
 #include "support/LaunchState.h"
+#include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 #include "uninstaller/SystemRoot.h"
@@ -195,13 +196,7 @@ protected:
             n += entry.first == name ? 1 : 0;
         return n;
     }
-    void saveScreenshot(const QString &name) const
-    {
-        // A picture for people: a few turns of the event loop for pending
-        // layouts. Nothing to wait for, and a longer wait would let the state move on.
-        QTest::qWait(60);
-        delegate->window()->grab().save(TestEnvironment::artifactDir() + QLatin1Char('/') + name);
-    }
+    void saveScreenshot(const QString &name) const { Screenshot::save(delegate->window(), name); }
 
     std::unique_ptr<AppDelegate> delegate;
     AdwareTestHome::TestInventory inventory;

@@ -20,6 +20,7 @@
 #include "public/ui/ImageButton.h"
 #include "public/ui/SelectFilleViewController.h"
 #include "support/LaunchState.h"
+#include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
 #include "vc/window/MainMenu.h"
 #include "vc/window/MainWindow.h"
@@ -260,8 +261,5 @@ void ItunesScreenTest::waitForCleanEnd()
 
 void ItunesScreenTest::saveScreenshot(const QString &name) const
 {
-    // A picture for people: a few turns of the event loop for pending
-    // layouts. Nothing to wait for, and a longer wait would let the state move on.
-    QTest::qWait(60);
-    delegate->window()->grab().save(TestEnvironment::artifactDir() + QLatin1Char('/') + name);
+    Screenshot::save(delegate->window(), name);
 }

@@ -26,6 +26,7 @@
 #include "public/ui/ImageButton.h"
 #include "public/ui/SelectFilleViewController.h"
 #include "support/PainterWarnings.h"
+#include "support/Settle.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 #include "support/TextFit.h"
@@ -374,6 +375,7 @@ TEST_P(ShredderLanguages, TheQuestionAndTheEndFit)
     screen->addFiles(files);
     // The list grows in an animation.
     TextFit::expectFitsWhenSettled(window, "shredder list, " + lang);
+    ASSERT_TRUE(Settle::untilStill(window));
     saveScreenshot("shredder-list-" + lang + ".png");
 
     click(screen->shredderButton());

@@ -21,6 +21,7 @@
 #include "shell/ToolCatalog.h"
 #include "support/BrowserFixtures.h"
 #include "support/LaunchState.h"
+#include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 #include "vc/window/MainWindow.h"
@@ -175,8 +176,5 @@ bool PrivacyScreenTest::waitFor(const std::function<bool()> &condition, int ms)
 
 void PrivacyScreenTest::saveScreenshot(const QString &name) const
 {
-    // A picture for people: a few turns of the event loop for pending
-    // layouts. Nothing to wait for, and a longer wait would let the state move on.
-    QTest::qWait(60);
-    delegate->window()->grab().save(TestEnvironment::artifactDir() + QLatin1Char('/') + name);
+    Screenshot::save(delegate->window(), name);
 }

@@ -25,6 +25,7 @@
 #include "public/ui/SelectFilleViewController.h"
 #include "shell/ToolCatalog.h"
 #include "support/LaunchState.h"
+#include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
 #include "vc/window/MainWindow.h"
 #include "vc/window/ToolListCell.h"
@@ -194,8 +195,5 @@ bool OldScreenTest::waitFor(const std::function<bool()> &condition, int ms)
 
 void OldScreenTest::saveScreenshot(const QString &name) const
 {
-    // A picture for people: a few turns of the event loop for pending
-    // layouts. Nothing to wait for, and a longer wait would let the state move on.
-    QTest::qWait(60);
-    delegate->window()->grab().save(TestEnvironment::artifactDir() + QLatin1Char('/') + name);
+    Screenshot::save(delegate->window(), name);
 }

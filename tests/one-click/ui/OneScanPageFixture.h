@@ -12,6 +12,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserNotifier.h"
 #include "public/ui/ImageButton.h"
+#include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
 
 // The one-click page on its own, sized like the main window's scan area,
@@ -107,13 +108,7 @@ protected:
 
     static bool waitFor(const std::function<bool()> &condition, int ms = 15000) { return QTest::qWaitFor(condition, ms); }
 
-    void saveScreenshot(const QString &name) const
-    {
-        // A picture for people: a few turns of the event loop for pending
-        // layouts. Nothing to wait for, and a longer wait would let the state move on.
-        QTest::qWait(60);
-        page->grab().save(TestEnvironment::artifactDir() + QLatin1Char('/') + name);
-    }
+    void saveScreenshot(const QString &name) const { Screenshot::save(page.get(), name); }
 
     std::shared_ptr<RecordingEngines> engines = std::make_shared<RecordingEngines>();
     std::unique_ptr<OneScanVC> page;

@@ -25,6 +25,7 @@
 #include "security/ui/VirScanTypeViewController.h"
 #include "shell/ToolCatalog.h"
 #include "support/LaunchState.h"
+#include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 #include "support/VirusTestRecord.h"
@@ -161,13 +162,7 @@ protected:
         }
         return -1;
     }
-    void saveScreenshot(const QString &name) const
-    {
-        // A picture for people: a few turns of the event loop for pending
-        // layouts. Nothing to wait for, and a longer wait would let the state move on.
-        QTest::qWait(60);
-        delegate->window()->grab().save(TestEnvironment::artifactDir() + QLatin1Char('/') + name);
-    }
+    void saveScreenshot(const QString &name) const { Screenshot::save(delegate->window(), name); }
 
     std::unique_ptr<AppDelegate> delegate;
     bool keepGuide = false;

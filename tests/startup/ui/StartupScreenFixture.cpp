@@ -17,6 +17,7 @@
 #include "startup/ui/StartupItemCell.h"
 #include "startup/ui/StartupViewController.h"
 #include "support/LaunchState.h"
+#include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
 #include "vc/window/MainWindow.h"
 #include "vc/window/SettingsWindowController.h"
@@ -162,8 +163,5 @@ void StartupScreenTest::switchOffChecked()
 
 void StartupScreenTest::saveScreenshot(const QString &name) const
 {
-    // A picture for people: a few turns of the event loop for pending
-    // layouts. Nothing to wait for, and a longer wait would let the state move on.
-    QTest::qWait(60);
-    delegate->window()->grab().save(TestEnvironment::artifactDir() + QLatin1Char('/') + name);
+    Screenshot::save(delegate->window(), name);
 }

@@ -16,6 +16,7 @@
 #include "public/ui/ImageButton.h"
 #include "shell/ToolCatalog.h"
 #include "support/LaunchState.h"
+#include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 #include "uninstaller/InstallerScaner.h"
@@ -260,8 +261,5 @@ void UninstallerScreenTest::waitForResult()
 
 void UninstallerScreenTest::saveScreenshot(const QString &name) const
 {
-    // A picture for people: a few turns of the event loop for pending
-    // layouts. Nothing to wait for, and a longer wait would let the state move on.
-    QTest::qWait(60);
-    delegate->window()->grab().save(TestEnvironment::artifactDir() + QLatin1Char('/') + name);
+    Screenshot::save(delegate->window(), name);
 }
