@@ -142,7 +142,8 @@ CookiesViewController::CookiesViewController(QWidget *parent)
     m_mannualText->setObjectName(QStringLiteral("cookieManualText"));
     m_mannualText->setPlaceholderText(localized("Type a website to keep its cookies, such as apple.com"));
     QPalette palette = m_mannualText->palette();
-    palette.setColor(QPalette::PlaceholderText, QColor::fromRgbF(0.6588f, 0.6588f, 0.6588f));
+    // A hint the eye must read: the list's secondary ink, not a faint grey.
+    palette.setColor(QPalette::PlaceholderText, ToolScreenStyle::listSecondaryColor());
     m_mannualText->setPalette(palette);
     connect(m_mannualText, &QLineEdit::returnPressed, this, &CookiesViewController::onMannualText);
     manual->addWidget(m_mannualText, 1);

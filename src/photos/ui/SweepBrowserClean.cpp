@@ -213,7 +213,8 @@ void SweepBrowserClean::showCleanReport(SweepImageShowVC &b, const SweepImageSho
     const QString sizeText = SweepCommonFunction::sizeToString(size);
     const QString big = sizeText.left(std::max<qsizetype>(0, sizeText.size() - 4));
     const QString unit = sizeText.right(std::min<qsizetype>(4, sizeText.size()));
-    b.m_reportSize->setText(QStringLiteral("<span style=\"font-family:'Helvetica Neue'; color:rgb(252,180,35);\">"
+    // A large figure on the white sheet: 3:1 and more.
+    b.m_reportSize->setText(QStringLiteral("<span style=\"font-family:'Helvetica Neue'; color:rgb(190,110,0);\">"
                                            "<span style=\"font-size:54px; font-weight:100;\">%1</span>"
                                            "<span style=\"font-size:26px; font-weight:200;\">%2</span></span>")
                                 .arg(big.toHtmlEscaped(), unit.toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;"))));
