@@ -4,11 +4,13 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -155,6 +157,23 @@ bool measureButton(const QAbstractButton *button, Measure *m)
     return true;
 }
 
+// An empty field's hint is read in place of a text: it must fit the field's
+// text area (the frame, the text margins and the field's own 2-pixel inset).
+bool measureHint(const QLineEdit *field, Measure *m)
+{
+    if (!field->text().isEmpty() || field->placeholderText().isEmpty())
+        return false;
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field) : 0;
+    const QMargins margins = field->textMargins();
+    m->room = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field).marginsRemoved(margins).adjusted(2, 0, -2, 0);
+    m->text = field->placeholderText();
+    m->alignment = field->alignment();
+    m->needed = QSize(singleLineWidth(m->text, field->font()), 0);
+    return true;
+}
+
 } // namespace
 
 namespace TextFit {
@@ -174,6 +193,8 @@ QList<Overflow> overflows(const QWidget *root)
             measured = measureLabel(label, &m);
         else if (auto *button = qobject_cast<const QAbstractButton *>(widget))
             measured = measureButton(button, &m);
+        else if (auto *field = qobject_cast<const QLineEdit *>(widget))
+            measured = measureHint(field, &m);
         if (!measured)
             continue;
 

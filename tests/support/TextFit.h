@@ -10,9 +10,9 @@ class QWidget;
 //
 //     TextFit::expectFits(window, "system junk results, ja");
 //
-// walks the visible labels and buttons under `root` (the root included) and
-// fails the running test once for each text wider than the room its widget
-// has. The room is the widget's contents, cut by every ancestor up to the
+// walks the visible labels, buttons and empty fields' hints under `root`
+// (the root included) and fails the running test once for each text wider
+// than the room its widget has. The room is the widget's contents, cut by every ancestor up to the
 // root, so a text that runs out of its list or under a neighbour's edge
 // counts too.
 // - A label that wraps fits when its lines fit the width and the lines
