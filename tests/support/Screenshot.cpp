@@ -26,13 +26,14 @@ bool veiled(const QWidget *window)
 
 } // namespace
 
-void Screenshot::save(QWidget *shown, const QString &name)
+bool Screenshot::save(QWidget *shown, const QString &name, Taken taken, Texts texts)
 {
-    // A few turns of the event loop for pending layouts. Nothing to wait
-    // for, and a longer wait would let the state move on.
-    QTest::qWait(60);
-    shown->grab().save(TestEnvironment::artifactDir() + QLatin1Char('/') + name);
+    // A few turns of the event loop; a longer wait would let the state move on.
+    if (taken == Taken::AfterLayouts)
+        QTest::qWait(60);
+    const bool saved = shown->grab().save(TestEnvironment::artifactDir() + QLatin1Char('/') + name);
     QWidget *window = shown->window();
-    if (!moving(window) && !veiled(window))
+    if (texts == Texts::Judged && window->isVisible() && !moving(window) && !veiled(window))
         TextContrast::expectEveryTextReadable(window, name);
+    return saved;
 }

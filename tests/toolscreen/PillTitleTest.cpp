@@ -5,6 +5,7 @@
 
 #include "platform/UserDefaults.h"
 #include "public/ui/ImageButton.h"
+#include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
 #include "toolscreen/ScreenBar.h"
 #include "toolscreen/SecurityStyle.h"
@@ -68,6 +69,6 @@ TEST(PillTitle, ALongTitleStaysInsideItsPill)
         page.show();
         expectTitleInsidePill(bar, QStringLiteral("privacy bar, %1").arg(language));
         expectTitleInsidePill(report, QStringLiteral("virus report, %1").arg(language));
-        page.grab().save(TestEnvironment::artifactDir() + QStringLiteral("/pill-detailed-results-%1.png").arg(language));
+        Screenshot::save(&page, QStringLiteral("pill-detailed-results-%1.png").arg(language), Screenshot::Taken::Now);
     }
 }

@@ -24,6 +24,7 @@
 #include "public/ui/UninstallHomeViewController.h"
 #include "shell/StartupMarker.h"
 #include "shell/UserBehavior.h"
+#include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
 #include "toolscreen/ToolBaseViewController.h"
 #include "vc/JoStatusItemPopup.h"
@@ -248,7 +249,7 @@ TEST(MainWindowLook, TheToolAreaAfterTheGrantAndTheStatusPopup)
     ASSERT_NE(systemJunk, nullptr);
     EXPECT_TRUE(systemJunk->view()->isVisible());
     EXPECT_TRUE(window->contentView()->isAncestorOf(systemJunk->view()));
-    window->grab().save(TestEnvironment::artifactDir() + "/shell-main-window.png");
+    Screenshot::save(window, "shell-main-window.png", Screenshot::Taken::Now);
 
     // The status item's popup, opened as a click on the tray icon would.
     JoStatusItemPopup *item = delegate.statusItemPopup();
@@ -257,7 +258,7 @@ TEST(MainWindowLook, TheToolAreaAfterTheGrantAndTheStatusPopup)
     item->showPopover();
     ASSERT_NE(item->popover(), nullptr);
     EXPECT_TRUE(item->isPopoverShown());
-    item->popover()->grab().save(TestEnvironment::artifactDir() + "/shell-status-popup.png");
+    Screenshot::save(item->popover(), "shell-status-popup.png", Screenshot::Taken::Now);
 
     // The main window becoming active takes the popover away.
     QApplication::setActiveWindow(nullptr);

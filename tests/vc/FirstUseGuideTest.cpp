@@ -11,6 +11,7 @@
 #include "public/ui/ImageView.h"
 #include "support/GuideArrows.h"
 #include "support/LaunchState.h"
+#include "support/Screenshot.h"
 #include "support/Settle.h"
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
@@ -101,7 +102,7 @@ TEST(PopoverViewController, TwoStepsUnderTheButtonAndGoneAtTheSecondClick)
         EXPECT_NEAR(popover.geometry().center().x(), under.x(), 1);
         TextFit::expectFits(&popover, QStringLiteral("popover, %1").arg(language.code));
         if (QString::fromLatin1(language.code) != "zh-Hans")
-            popover.grab().save(TestEnvironment::artifactDir() + QStringLiteral("/popover-%1.png").arg(language.code));
+            Screenshot::save(&popover, QStringLiteral("popover-%1.png").arg(language.code), Screenshot::Taken::Now);
         popover.toggleUnder(help);
         EXPECT_FALSE(popover.isVisible());
     }

@@ -9,6 +9,7 @@
 
 #include "platform/ui/Workspace.h"
 #include "public/ui/ImageAnimiView.h"
+#include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
 #include "vc/window/HelpWindowController.h"
 
@@ -100,7 +101,7 @@ TEST_F(HelpWindowTest, APageThatCannotLoadShowsTheWarningWithReload)
     EXPECT_FALSE(help.load());
     EXPECT_FALSE(help.finish());
     EXPECT_EQ(help.windowTitle(), "Help");
-    help.grab().save(TestEnvironment::artifactDir() + "/help-window-failed.png");
+    Screenshot::save(&help, "help-window-failed.png", Screenshot::Taken::Now);
 }
 
 TEST_F(HelpWindowTest, ReloadShowsThePageAsTextWithoutScriptsAndThenStays)
@@ -127,7 +128,7 @@ TEST_F(HelpWindowTest, ReloadShowsThePageAsTextWithoutScriptsAndThenStays)
     EXPECT_TRUE(text.contains("Moravel Help"));
     EXPECT_TRUE(text.contains("Start with a scan."));
     EXPECT_FALSE(text.contains("SCRIPT RAN"));
-    help.grab().save(TestEnvironment::artifactDir() + "/help-window-page.png");
+    Screenshot::save(&help, "help-window-page.png", Screenshot::Taken::Now);
 
     // Once a page is there, reload fetches nothing more.
     help.reload();

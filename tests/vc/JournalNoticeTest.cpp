@@ -14,6 +14,7 @@
 #include "public/StringAddition.h"
 #include "support/LeftByAKill.h"
 #include "support/PainterWarnings.h"
+#include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 #include "support/TextFit.h"
@@ -38,7 +39,7 @@ void checkAndClose(const QString &what, const char *code)
     QMessageBox *box = ToolScreenTest::shownAlert();
     ASSERT_NE(box, nullptr) << what.toStdString();
     TextFit::expectFits(box, QStringLiteral("%1, %2").arg(what, QString::fromLatin1(code)));
-    box->grab().save(TestEnvironment::artifactDir() + QStringLiteral("/%1-%2.png").arg(what, QString::fromLatin1(code)));
+    Screenshot::save(box, QStringLiteral("%1-%2.png").arg(what, QString::fromLatin1(code)), Screenshot::Taken::Now);
     box->buttons().value(0)->click();
 }
 

@@ -14,6 +14,7 @@
 #include "public/LanguageSetting.h"
 #include "public/QtTranslations.h"
 #include "shell/SingleInstance.h"
+#include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
 #include "vc/LanguageSettingVC.h"
 
@@ -89,7 +90,7 @@ TEST_F(LanguageChooserTest, ChoosingChineseStoresItAndStartsMoravelAgain)
     LanguageSettingVC chooser;
     chooser.show();
     QSignalSpy confirmed(&chooser, &LanguageSettingVC::restartConfirmed);
-    chooser.grab().save(TestEnvironment::artifactDir() + "/language-chooser.png");
+    Screenshot::save(&chooser, "language-chooser.png", Screenshot::Taken::Now);
 
     QTest::mouseClick(chooser.rowView("zh-Hans"), Qt::LeftButton);
     QTest::mouseClick(chooser.chooseButton(), Qt::LeftButton);
@@ -173,7 +174,8 @@ SeenPanel openPanelAndCancel(const QString &picture)
                 seen.lookIn = label->text();
             if (auto *box = dialog->findChild<QDialogButtonBox *>("buttonBox"))
                 seen.cancel = box->button(QDialogButtonBox::Cancel)->text();
-            dialog->grab().save(TestEnvironment::artifactDir() + "/" + picture);
+            // The toolkit's own dialog, in the test desktop's colours.
+            Screenshot::save(dialog, picture, Screenshot::Taken::Now, Screenshot::Texts::NotJudged);
             dialog->reject();
             return;
         }

@@ -17,6 +17,7 @@
 #include "shell/UnfinishedWork.h"
 #include "support/MoravelRun.h"
 #include "support/PainterWarnings.h"
+#include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
 #include "vc/JoStatusItemPopup.h"
@@ -392,7 +393,7 @@ TEST_F(QuitWhileWorkingTest, TheQuestionAndTheNoticeFitInEveryLanguage)
             if (QString::fromLatin1(code) != "en") {
                 EXPECT_FALSE(box->text().contains("still working")) << "untranslated";
             }
-            box->grab().save(TestEnvironment::artifactDir() + QStringLiteral("/quit-while-working-%1.png").arg(code));
+            Screenshot::save(box, QStringLiteral("quit-while-working-%1.png").arg(code), Screenshot::Taken::Now);
             box->buttons().value(1)->click(); // keep working
         });
         closeWindow();
@@ -408,7 +409,7 @@ TEST_F(QuitWhileWorkingTest, TheQuestionAndTheNoticeFitInEveryLanguage)
         ASSERT_NE(notice, nullptr);
         EXPECT_TRUE(notice->text().contains(LanguageSetting::localizedString("Eraser"))) << notice->text().toStdString();
         TextFit::expectFits(notice, QStringLiteral("cut-short notice, %1").arg(code));
-        notice->grab().save(TestEnvironment::artifactDir() + QStringLiteral("/work-cut-short-%1.png").arg(code));
+        Screenshot::save(notice, QStringLiteral("work-cut-short-%1.png").arg(code), Screenshot::Taken::Now);
         notice->buttons().value(0)->click();
         EXPECT_TRUE(QTest::qWaitFor([notice] { return !notice->isVisible(); }, 3000));
         painter.expectNone("quit question and cut-short notice");

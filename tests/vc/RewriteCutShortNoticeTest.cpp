@@ -10,6 +10,7 @@
 #include "public/LanguageSetting.h"
 #include "support/LeftByAKill.h"
 #include "support/PainterWarnings.h"
+#include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 #include "support/TextFit.h"
@@ -128,7 +129,7 @@ TEST_F(RewriteCutShortNoticeTest, TheNoticeFitsInEveryLanguage)
             EXPECT_FALSE(notice->informativeText().contains("dropped the changes")) << "untranslated";
         }
         TextFit::expectFits(notice, QStringLiteral("rewrite cut short, %1").arg(code));
-        notice->grab().save(TestEnvironment::artifactDir() + QStringLiteral("/rewrite-cut-short-%1.png").arg(code));
+        Screenshot::save(notice, QStringLiteral("rewrite-cut-short-%1.png").arg(code), Screenshot::Taken::Now);
         notice->buttons().value(0)->click();
         painter.expectNone("rewrite cut-short notice");
     }

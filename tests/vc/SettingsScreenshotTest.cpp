@@ -7,6 +7,7 @@
 #include "public/SettingModel.h"
 #include "public/ui/TableRowView.h"
 #include "shell/IgnoreListStore.h"
+#include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
 #include "toolscreen/SettingsRowList.h"
 #include "vc/IgnoreListVC.h"
@@ -38,8 +39,7 @@ TEST(SettingsScreenshotTest, EveryPage)
     SettingsWindowController window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    const QString dir = TestEnvironment::artifactDir();
-    window.grab().save(dir + "/settings-general.png");
+    Screenshot::save(&window, "settings-general.png", Screenshot::Taken::Now);
 
     const struct
     {
@@ -57,7 +57,7 @@ TEST(SettingsScreenshotTest, EveryPage)
         QTest::mouseClick(window.tabButton(p.page), Qt::LeftButton);
         waitForPage(window, p.page);
         EXPECT_EQ(window.height(), SettingsWindowController::pageHeight(p.page)) << p.name;
-        window.grab().save(dir + QStringLiteral("/settings-%1.png").arg(p.name));
+        Screenshot::save(&window, QStringLiteral("settings-%1.png").arg(p.name), Screenshot::Taken::Now);
     }
     // The ignore list of each tool row shows what the user stored for that tool.
     WhiteList *page = window.whiteListVC();
@@ -68,13 +68,13 @@ TEST(SettingsScreenshotTest, EveryPage)
         QSet<QString>({TestEnvironment::home() + "/Pictures/Exports", TestEnvironment::home() + "/Music"}));
     EXPECT_EQ(page->currentVC()->topTable()->count(), 2);
     EXPECT_EQ(page->currentVC()->extension().size(), 8);
-    window.grab().save(dir + "/settings-ignore-duplicates.png");
+    Screenshot::save(&window, "settings-ignore-duplicates.png", Screenshot::Taken::Now);
     QTest::mouseClick(page->tableView()->row(4), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([page] { return page->currentVC() && page->currentVC()->row() == 4; }, 5000));
     EXPECT_EQ(page->currentVC()->saveKey(), "UninstallerIgnoreList");
     EXPECT_TRUE(page->currentVC()->datas().isEmpty());
     EXPECT_EQ(page->currentVC()->topTable()->count(), 0);
-    window.grab().save(dir + "/settings-ignore-uninstaller.png");
+    Screenshot::save(&window, "settings-ignore-uninstaller.png", Screenshot::Taken::Now);
 }
 
 } // namespace
@@ -89,14 +89,13 @@ TEST(SettingsScreenshotTest, GeneralAndIgnorePagesInJapanese)
     SettingsWindowController window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    const QString dir = TestEnvironment::artifactDir();
-    window.grab().save(dir + "/settings-general-ja.png");
+    Screenshot::save(&window, "settings-general-ja.png", Screenshot::Taken::Now);
     QTest::mouseClick(window.tabButton(SettingsWindowController::Ignore), Qt::LeftButton);
     waitForPage(window, SettingsWindowController::Ignore);
-    window.grab().save(dir + "/settings-ignore-ja.png");
+    Screenshot::save(&window, "settings-ignore-ja.png", Screenshot::Taken::Now);
     QTest::mouseClick(window.tabButton(SettingsWindowController::Scanning), Qt::LeftButton);
     waitForPage(window, SettingsWindowController::Scanning);
-    window.grab().save(dir + "/settings-scanning-ja.png");
+    Screenshot::save(&window, "settings-scanning-ja.png", Screenshot::Taken::Now);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "public/SettingModel.h"
 #include "public/ui/TableRowView.h"
 #include "shell/IgnoreListStore.h"
+#include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
 #include "support/TextContrast.h"
 #include "toolscreen/SettingsRowList.h"
@@ -129,7 +130,7 @@ TEST_P(SettingsTextContrast, EveryTextReads)
     ASSERT_FALSE(HasFailure());
     QTest::qWait(30);
     // A picture for people, to see that the texts fit.
-    judged->grab().save(TestEnvironment::artifactDir() + QStringLiteral("/settings-contrast-%1-%2.png").arg(state.name, language));
+    Screenshot::save(judged, QStringLiteral("settings-contrast-%1-%2.png").arg(state.name, language), Screenshot::Taken::Now);
     const int texts = TextContrast::expectEveryTextReadable(judged, QStringLiteral("settings %1, %2").arg(state.name, language));
     EXPECT_GT(texts, 0) << "no text judged";
     if (window.sheet() && window.sheet()->isVisible())

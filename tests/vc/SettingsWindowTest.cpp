@@ -20,6 +20,7 @@
 #include "shell/ExtensionChipLayout.h"
 #include "shell/IgnoreListCatalog.h"
 #include "shell/IgnoreListStore.h"
+#include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
 #include "toolscreen/SettingsRowList.h"
 #include "toolscreen/SettingsStyle.h"
@@ -215,7 +216,7 @@ TEST_F(SettingsWindowTest, EachListEditorIsSetUpForItsTool)
     EXPECT_TRUE(panels.last().shouldEnable(app));
     EXPECT_FALSE(panels.last().shouldEnable(TestEnvironment::home() + "/notes.txt"));
     EXPECT_FALSE(panels.last().shouldEnable(TestEnvironment::home() + "/Applications"));
-    window->grab().save(TestEnvironment::artifactDir() + "/settings-ignore-adware.png");
+    Screenshot::save(window.get(), "settings-ignore-adware.png", Screenshot::Taken::Now);
 }
 
 TEST_F(SettingsWindowTest, ExtensionsAreAddedUpperCasedOnceAndLaidOutInRows)
@@ -250,7 +251,7 @@ TEST_F(SettingsWindowTest, ExtensionsAreAddedUpperCasedOnceAndLaidOutInRows)
     EXPECT_EQ(cells[0]->pos(), QPoint(10, 2));
     EXPECT_EQ(chips->contentView()->height(), height);
     QCoreApplication::processEvents();
-    window->grab().save(TestEnvironment::artifactDir() + "/settings-ignore-chips.png");
+    Screenshot::save(window.get(), "settings-ignore-chips.png", Screenshot::Taken::Now);
 
     // Selecting one chip deselects the other; removing it lays the rest out afresh.
     QTest::mouseClick(cells[1], Qt::LeftButton);
@@ -462,7 +463,7 @@ TEST_F(KeptLanguagesTest, TheSheetKeepsEnglishAndTheSystemLanguage)
     EXPECT_TRUE(sheet->checkBox("en")->isChecked());
     EXPECT_TRUE(sheet->checkBox("de")->isChecked());
     EXPECT_FALSE(sheet->checkBox("ja")->isChecked());
-    sheet->grab().save(TestEnvironment::artifactDir() + "/settings-language-sheet.png");
+    Screenshot::save(sheet, "settings-language-sheet.png", Screenshot::Taken::Now);
 
     // Everything that can be unchecked is; the two fixed ones stay.
     for (auto it = sheet->boolDic().cbegin(); it != sheet->boolDic().cend(); ++it) {

@@ -12,6 +12,7 @@
 #include "platform/ui/AlertPanel.h"
 #include "public/LanguageSetting.h"
 #include "public/ui/CleanReportVC.h"
+#include "support/Screenshot.h"
 #include "support/Settle.h"
 #include "support/TestEnvironment.h"
 #include "support/TextContrast.h"
@@ -172,10 +173,10 @@ TEST_P(TextFitTest, TheLanguageRestartAlertStandsBesideTheChooser)
             EXPECT_GE(box->geometry().top(), bar->mapToGlobal(QPoint(0, bar->height())).y()) << "the alert covers the menu bar";
         }
         TextFit::expectFits(box, QStringLiteral("language restart alert, %1").arg(QString::fromLatin1(GetParam())));
-        delegate->window()->grab().save(
-            TestEnvironment::artifactDir() + QStringLiteral("/textfit-language-window-%1.png").arg(QString::fromLatin1(GetParam())));
-        box->grab().save(
-            TestEnvironment::artifactDir() + QStringLiteral("/textfit-language-alert-%1.png").arg(QString::fromLatin1(GetParam())));
+        // The page behind the modal chooser is dimmed and covered on purpose.
+        Screenshot::save(delegate->window(), QStringLiteral("textfit-language-window-%1.png").arg(QString::fromLatin1(GetParam())),
+            Screenshot::Taken::Now, Screenshot::Texts::NotJudged);
+        Screenshot::save(box, QStringLiteral("textfit-language-alert-%1.png").arg(QString::fromLatin1(GetParam())), Screenshot::Taken::Now);
         box->buttons().value(1)->click(); // Cancel
     });
     QTest::mouseClick(chooser->chooseButton(), Qt::LeftButton);

@@ -27,6 +27,7 @@
 #include "public/ui/PathControl.h"
 #include "public/ui/PathView.h"
 #include "support/PathBarPointer.h"
+#include "support/Screenshot.h"
 #include "support/Settle.h"
 #include "support/TestEnvironment.h"
 #include "support/TextContrast.h"
@@ -321,7 +322,7 @@ TEST_F(CategoryListTest, ShowInFinderAndGetInfoOpenTheItem)
     EXPECT_EQ(info->valueOf("Where"), homePath("Library/Caches"));
     EXPECT_EQ(info->valueOf("Kind"), "Folder");
     ASSERT_TRUE(waitFor([info] { return info->valueOf("Size") == CommonFunction::getSizeString(4'200'000); }, 3000));
-    info->grab().save(TestEnvironment::artifactDir() + "/systemjunk-info-window.png");
+    Screenshot::save(info, "systemjunk-info-window.png", Screenshot::Taken::Now);
     info->close();
 
     // The context menu of a row offers the same; outside every row it is empty.

@@ -17,6 +17,7 @@
 #include "support/BrowserFixtures.h"
 #include "support/LaunchState.h"
 #include "support/PainterWarnings.h"
+#include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
 
@@ -215,7 +216,7 @@ TEST_F(CookiesPageTest, TheTextsFitInEveryLanguage)
         auto cookies = page({"a-very-long-domain-name-of-some-advertiser.example.com", "b.com"});
         cookies->addMannual();
         TextFit::expectFitsWhenSettled(cookies.get(), QStringLiteral("cookies page, ") + code);
-        cookies->grab().save(TestEnvironment::artifactDir() + QStringLiteral("/privacy-cookies-page-%1.png").arg(code));
+        Screenshot::save(cookies.get(), QStringLiteral("privacy-cookies-page-%1.png").arg(code), Screenshot::Taken::Now);
         painter.expectNone("cookies page");
     }
 }

@@ -15,6 +15,7 @@
 #include "public/ui/WuzSheet.h"
 #include "support/BrowserFixtures.h"
 #include "support/PainterWarnings.h"
+#include "support/Screenshot.h"
 #include "support/Settle.h"
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
@@ -48,7 +49,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
         own.exitGuideNoAnimi();
         TextFit::expectFitsWhenSettled(view, "privacy grant, " + code);
-        view->grab().save(TestEnvironment::artifactDir() + "/privacy-grant-" + code + ".png");
+        Screenshot::save(view, "privacy-grant-" + code + ".png", Screenshot::Taken::Now);
         painter.expectNone("grant prompt");
     }
 
@@ -73,7 +74,7 @@ protected:
         click(screen()->scanButton());
         ASSERT_TRUE(waitFor([this] { return screen()->sheet() && screen()->sheet()->isVisible(); }));
         TextFit::expectFitsWhenSettled(screen()->sheet(), "privacy sheet, " + code);
-        screen()->sheet()->grab().save(TestEnvironment::artifactDir() + "/privacy-sheet-" + code + ".png");
+        Screenshot::save(screen()->sheet(), "privacy-sheet-" + code + ".png", Screenshot::Taken::Now);
         click(screen()->sheet()->findChild<QPushButton *>(QStringLiteral("browserSheetContinue")));
         fits("scanning", code);
         ASSERT_TRUE(waitFor([this] { return !screen()->isDoing() && screen()->restartButton()->isVisible(); }));

@@ -25,6 +25,7 @@
 #include "public/ui/WuzSheet.h"
 #include "shell/UserBehavior.h"
 #include "support/BrowserFixtures.h"
+#include "support/Screenshot.h"
 #include "support/Settle.h"
 #include "support/TestEnvironment.h"
 
@@ -625,7 +626,7 @@ TEST_F(PrivacyScreenTest, TheGuideGoesWithItsButtonOrAtOnce)
         EXPECT_EQ(note.object.value<QObject *>(), &own);
     });
     ASSERT_TRUE(Settle::untilStill(view));
-    view->grab().save(TestEnvironment::artifactDir() + "/privacy-guide-en.png");
+    Screenshot::save(view, "privacy-guide-en.png", Screenshot::Taken::Now);
     click(own.guideButton());
     EXPECT_EQ(exits, 1);
     ASSERT_TRUE(waitFor([&own] { return own.guideVC() == nullptr; }));

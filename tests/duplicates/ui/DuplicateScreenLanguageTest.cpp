@@ -18,6 +18,7 @@
 #include "public/ui/ImageButton.h"
 #include "public/ui/IndexButton.h"
 #include "support/PainterWarnings.h"
+#include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
 #include "support/TextContrast.h"
 #include "support/TextFit.h"
@@ -127,7 +128,7 @@ protected:
         const QRect window = delegate->window()->geometry();
         EXPECT_LE(qAbs(box->geometry().center().x() - window.center().x()), 3) << "not centred on the window";
         TextFit::expectFits(box, "duplicates confirmation, " + code);
-        box->grab().save(TestEnvironment::artifactDir() + "/duplicates-confirmation-" + code + ".png");
+        Screenshot::save(box, "duplicates-confirmation-" + code + ".png", Screenshot::Taken::Now);
         QAbstractButton *no = box->buttons().value(1);
         ASSERT_NE(no, nullptr);
         click(no);

@@ -19,6 +19,7 @@
 #include "support/HelperFolder.h"
 #include "support/ManualClock.h"
 #include "support/PainterWarnings.h"
+#include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 #include "support/TextContrast.h"
@@ -257,7 +258,7 @@ TEST_P(PopupLanguageTest, TextsFitAndPaintCleanly)
     ASSERT_TRUE(QTest::qWaitFor([this] { return !content->isDiskBusy(); }, 20000));
     QCoreApplication::processEvents();
     TextFit::expectFits(content.get(), QStringLiteral("popup, %1").arg(GetParam()));
-    content->grab().save(TestEnvironment::artifactDir() + QStringLiteral("/memory-popup-%1.png").arg(GetParam()));
+    Screenshot::save(content.get(), QStringLiteral("memory-popup-%1.png").arg(GetParam()), Screenshot::Taken::Now);
     painter.expectNone("popup");
 
     // Moravel, Quit and the gear side by side, each whole inside the popup.
@@ -438,7 +439,7 @@ TEST_F(PopupTest, TheInformationPopoverSaysWhatWasFreedForTwoSecondsAndNeverOver
     EXPECT_TRUE(item.isInfoPopoverShown());
     EXPECT_EQ(item.infoPopover()->infoLabel()->text(), "Free memory: 2.0 MB");
     TextFit::expectFits(item.infoPopover(), "information popover");
-    item.infoPopover()->grab().save(TestEnvironment::artifactDir() + "/memory-info-popover.png");
+    Screenshot::save(item.infoPopover(), "memory-info-popover.png", Screenshot::Taken::Now);
     clock.advance(1999);
     EXPECT_TRUE(item.isInfoPopoverShown());
     clock.advance(1);

@@ -26,6 +26,7 @@
 #include "support/ManualClock.h"
 #include "support/NoMailAlert.h"
 #include "support/PainterWarnings.h"
+#include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 #include "support/TextFit.h"
@@ -437,7 +438,7 @@ protected:
         QCoreApplication::processEvents();
         const QString where = QStringLiteral("popup %1, %2").arg(QString::fromLatin1(what), GetParam());
         TextFit::expectFits(content.get(), where);
-        content->grab().save(TestEnvironment::artifactDir() + QStringLiteral("/memory-popup-%1-%2.png").arg(what, GetParam()));
+        Screenshot::save(content.get(), QStringLiteral("memory-popup-%1-%2.png").arg(what, GetParam()), Screenshot::Taken::Now);
     }
 };
 
@@ -465,7 +466,7 @@ TEST_P(PopupDiskLanguageTest, TheDiskAreaAndTheSettingsPanelFitAndPaintCleanly)
     content->settingMenu()->popup(content->mapToGlobal(QPoint(0, 0)));
     QCoreApplication::processEvents();
     TextFit::expectFits(content->settingMenu(), QStringLiteral("popup settings menu, %1").arg(GetParam()));
-    content->settingMenu()->grab().save(TestEnvironment::artifactDir() + QStringLiteral("/memory-popup-menu-%1.png").arg(GetParam()));
+    Screenshot::save(content->settingMenu(), QStringLiteral("memory-popup-menu-%1.png").arg(GetParam()), Screenshot::Taken::Now);
     content->settingMenu()->hide();
     painter.expectNone("popup disk area and settings");
 }

@@ -6,6 +6,7 @@
 #include "platform/UserDefaults.h"
 #include "public/ui/TableRowView.h"
 #include "support/PainterWarnings.h"
+#include "support/Screenshot.h"
 #include "support/TextContrast.h"
 #include "support/TextFit.h"
 #include "toolscreen/SettingsRowList.h"
@@ -75,7 +76,7 @@ protected:
         QWidget *row = settings.tableView()->row(1);
         QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, QPoint(row->width() / 3, row->height() / 2));
         TextFit::expectFitsWhenSettled(&settings, "one-click settings, " + code);
-        settings.grab().save(TestEnvironment::artifactDir() + "/oneclick-settings-" + code + ".png");
+        Screenshot::save(&settings, "oneclick-settings-" + code + ".png", Screenshot::Taken::Now);
         painter.expectNone("settings");
     }
 };

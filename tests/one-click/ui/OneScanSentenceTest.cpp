@@ -4,6 +4,7 @@
 
 #include "OneScanPageFixture.h"
 #include "platform/UserDefaults.h"
+#include "support/Screenshot.h"
 #include "support/TextFit.h"
 
 namespace {
@@ -47,7 +48,7 @@ TEST_F(OneScanPageTest, WhatIsLeftAfterACleanIsOneSentenceInOneFont)
             EXPECT_EQ(font, fonts.first()) << sentence->text().toStdString();
         EXPECT_FALSE(fonts.first().startsWith(QLatin1Char('/'))) << "a run without a font of its own";
         TextFit::expectFits(page.get(), QStringLiteral("one-click left after a clean, %1").arg(QString::fromLatin1(code)));
-        page->grab().save(TestEnvironment::artifactDir() + QStringLiteral("/one-click-left-%1.png").arg(QString::fromLatin1(code)));
+        Screenshot::save(page.get(), QStringLiteral("one-click-left-%1.png").arg(QString::fromLatin1(code)), Screenshot::Taken::Now);
         page.reset();
     }
 }

@@ -25,6 +25,7 @@
 #include "support/LeftPrivateNames.h"
 #include "support/LockedFolder.h"
 #include "support/PainterWarnings.h"
+#include "support/Screenshot.h"
 #include "support/Settle.h"
 #include "support/StepTrigger.h"
 #include "support/TestEnvironment.h"
@@ -229,7 +230,7 @@ TEST_F(PhotoBrowserTest, ACopyOrMoveIntoALockedFolderShowsWhyInASheet)
             EXPECT_EQ(box->text(), QString::fromUtf8(copy ? language.copyTitle : language.moveTitle));
             EXPECT_EQ(box->informativeText(), QStringLiteral("%1 → %2\n%3").arg(photo->name(), locked, QString::fromUtf8(language.reason)));
             TextFit::expectFits(box, "photo " + QString(copy ? "copy" : "move") + " failed, " + code);
-            box->grab().save(TestEnvironment::artifactDir() + "/photo-" + (copy ? "copy" : "move") + "-failed-" + code + ".png");
+            Screenshot::save(box, QStringLiteral("photo-") + (copy ? "copy" : "move") + "-failed-" + code + ".png", Screenshot::Taken::Now);
             ToolScreenTest::click(box->buttons().value(0));
             ASSERT_TRUE(ToolScreenTest::waitFor([box] { return !box->isVisible(); }, 3000));
             EXPECT_EQ(photo->path(), where);

@@ -13,6 +13,7 @@
 #include "platform/FileRemover.h"
 #include "platform/ui/OpenPanel.h"
 #include "platform/ui/Workspace.h"
+#include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 
@@ -152,8 +153,8 @@ QList<bool> PhotoBrowserTest::checks() const
     return out;
 }
 
-void PhotoBrowserTest::saveScreenshot(QWidget *widget, const QString &name) const
+void PhotoBrowserTest::saveScreenshot(QWidget *widget, const QString &name, Screenshot::Texts texts) const
 {
     process(60);
-    widget->grab().save(TestEnvironment::artifactDir() + QLatin1Char('/') + name);
+    Screenshot::save(widget, name, Screenshot::Taken::Now, texts);
 }

@@ -12,6 +12,7 @@
 #include "photos/SweepImageScanner.h"
 #include "photos/ui/SweepImageShowDelegate.h"
 #include "platform/UserNotifier.h"
+#include "support/Screenshot.h"
 
 class SweepImageShowVC;
 
@@ -51,7 +52,7 @@ protected:
     void dragGrid(const QPoint &from, const QPoint &to);
     void shiftKey(bool down);
     QList<bool> checks() const;
-    void saveScreenshot(QWidget *widget, const QString &name) const;
+    void saveScreenshot(QWidget *widget, const QString &name, Screenshot::Texts texts = Screenshot::Texts::Judged) const;
 
     std::unique_ptr<SweepImageShowVC> browser;
     QList<bool> hasCheckCalls;

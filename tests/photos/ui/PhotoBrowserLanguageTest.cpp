@@ -13,6 +13,7 @@
 #include "platform/UserDefaults.h"
 #include "support/PainterWarnings.h"
 #include "support/TestFiles.h"
+#include "support/TextContrast.h"
 #include "support/TextFit.h"
 
 namespace {
@@ -121,7 +122,11 @@ protected:
                 QStringLiteral("%1\n%2: %3").arg(QString::fromUtf8(want.stayed), edited->name(), QString::fromUtf8(want.reason)));
         }
         TextFit::expectFits(browser.get(), "photo clean sheet, " + code);
-        saveScreenshot(browser.get(), "photos-clean-" + code + ".png");
+        // The page under the sheet is dimmed on purpose: the sheet's own texts are judged.
+        EXPECT_GE(TextContrast::ratioOf(browser.get(), browser->reportSizeText()), 3.0) << code.toStdString();
+        for (const QLabel *label : {browser->reportCountText(), browser->reportStayedText()})
+            EXPECT_GE(TextContrast::ratioOf(browser.get(), label), 4.5) << label->text().toStdString();
+        saveScreenshot(browser.get(), "photos-clean-" + code + ".png", Screenshot::Texts::NotJudged);
         painter.expectNone("browsing photos");
     }
 };

@@ -8,6 +8,7 @@
 #include "platform/UserDefaults.h"
 #include "public/ui/ImageButton.h"
 #include "support/PainterWarnings.h"
+#include "support/Screenshot.h"
 #include "support/Settle.h"
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
@@ -169,7 +170,7 @@ TEST(SweepSettingPage, TheSettingsWindowShowsItAndItsTextsFitInEveryLanguage)
         ASSERT_NE(page, nullptr) << code;
         EXPECT_TRUE(page->isVisible());
         TextFit::expectFits(&window, QStringLiteral("similar-photo settings, %1").arg(QString::fromLatin1(code)));
-        window.grab().save(TestEnvironment::artifactDir() + QStringLiteral("/photos-settings-%1.png").arg(QString::fromLatin1(code)));
+        Screenshot::save(&window, QStringLiteral("photos-settings-%1.png").arg(QString::fromLatin1(code)), Screenshot::Taken::Now);
         painter.expectNone("similar-photo settings");
     }
 }

@@ -5,6 +5,7 @@
 #include "public/ui/CleanReportListView.h"
 #include "public/ui/ImageAnimiView.h"
 #include "support/ManualClock.h"
+#include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -106,7 +107,7 @@ TEST_F(ScreenFixture, ShowsACleanInProgressWithAFailedLine)
     EXPECT_EQ(spinner->geometry(), list->statusRect(3));
 
     QTest::qWait(50);
-    screen->grab().save(TestEnvironment::artifactDir() + "/clean-report-in-progress.png");
+    Screenshot::save(screen, "clean-report-in-progress.png", Screenshot::Taken::Now);
     EXPECT_EQ(tool.will, 0);
 }
 
@@ -134,7 +135,7 @@ TEST_F(ScreenFixture, EndsWithBothCallBacksAndCompletesItsTitle)
     clock.advance(1000);
     EXPECT_EQ(screen->title(), "Clean Complete");
     EXPECT_EQ(screen->scrollView()->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
-    screen->grab().save(TestEnvironment::artifactDir() + "/clean-report-complete.png");
+    Screenshot::save(screen, "clean-report-complete.png", Screenshot::Taken::Now);
     clock.advance(5000);
     EXPECT_EQ(tool.will, 1);
     EXPECT_EQ(tool.clean, 1);

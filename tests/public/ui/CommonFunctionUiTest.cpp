@@ -5,6 +5,7 @@
 
 #include "platform/UserDefaults.h"
 #include "public/ui/CommonFunctionUi.h"
+#include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -57,7 +58,7 @@ TEST(CommonFunctionUi, SizeFigureSplitsNumberFromUnitAndText)
     label.setStyleSheet("background: #2b2b33");
     label.setText(CommonFunctionUi::sizeToAttriString(123456789, "can be cleaned").toHtml());
     label.resize(640, 80);
-    label.grab().save(TestEnvironment::artifactDir() + "/CommonFunctionUi-size-figure.png");
+    Screenshot::save(&label, "CommonFunctionUi-size-figure.png", Screenshot::Taken::Now);
 }
 
 TEST(CommonFunctionUi, SizeFontFollowsTheInterfaceLanguage)

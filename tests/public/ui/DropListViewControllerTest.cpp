@@ -3,6 +3,7 @@
 #include "public/DataSource.h"
 #include "public/ui/DropListViewControllerDelegate.h"
 #include "public/ui/ViewTag.h"
+#include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
 
 #include <QTest>
@@ -116,7 +117,7 @@ TEST_F(DropFixture, TheHeaderUnfoldsDownwardKeepingTheTopEdge)
     EXPECT_EQ(ViewTag::of(ViewTag::find(drop->rowWidget(Drop::AscTable, 0), 100)), 100);
     EXPECT_TRUE(ViewTag::find(drop->rowWidget(Drop::AscTable, 0), 100)->isVisible());
 
-    owner.grab().save(TestEnvironment::artifactDir() + "/sort-drop-down-open.png");
+    Screenshot::save(&owner, "sort-drop-down-open.png", Screenshot::Taken::Now);
 
     // The header folds it again, without a new choice.
     QTest::mouseClick(drop->headerButton(), Qt::LeftButton);
@@ -144,7 +145,7 @@ TEST_F(DropFixture, ChoosingADirectionFoldsAndAsksForOneReSort)
     EXPECT_EQ(drop->targetGeometry(), QRect(150, 30, 130, Drop::foldedHeight));
     QTRY_COMPARE(drop->geometry(), QRect(150, 30, 130, Drop::foldedHeight));
     EXPECT_EQ(controller.updates, 1);
-    owner.grab().save(TestEnvironment::artifactDir() + "/sort-drop-down-folded.png");
+    Screenshot::save(&owner, "sort-drop-down-folded.png", Screenshot::Taken::Now);
 }
 
 TEST_F(DropFixture, ChoosingAKeyUpdatesTheHeader)

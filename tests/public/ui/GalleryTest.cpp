@@ -52,6 +52,7 @@
 #include "public/ui/TransformedImageView.h"
 #include "public/ui/WaitImageAnimiView.h"
 #include "public/ui/WhiteViewWithCorn.h"
+#include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -93,7 +94,9 @@ QPixmap pillFace(const QSize &size, const QColor &colour)
 
 void save(QWidget &widget, const QString &name)
 {
-    EXPECT_TRUE(widget.grab().save(TestEnvironment::artifactDir() + QStringLiteral("/gallery-") + name + QStringLiteral(".png")));
+    // Samples of the toolkit's pieces on a test's own panel, not a page of Moravel.
+    EXPECT_TRUE(Screenshot::save(
+        &widget, QStringLiteral("gallery-") + name + QStringLiteral(".png"), Screenshot::Taken::Now, Screenshot::Texts::NotJudged));
 }
 
 // The tool list down the left side.

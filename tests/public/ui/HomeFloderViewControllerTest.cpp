@@ -11,6 +11,7 @@
 #include "public/ui/HomeFloderViewController.h"
 #include "public/ui/ImageButton.h"
 #include "support/DropSimulator.h"
+#include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -148,8 +149,8 @@ TEST_F(DropAreaTest, HelpButtonTogglesThePopover)
     m_area->onPopup(m_area->helpButton());
     ASSERT_NE(m_area->popover(), nullptr);
     EXPECT_TRUE(m_area->popover()->isVisible());
-    m_window.grab().save(TestEnvironment::artifactDir() + "/HomeFloderViewController-grant-role.png");
-    m_area->popover()->grab().save(TestEnvironment::artifactDir() + "/HomeHelpViewController.png");
+    Screenshot::save(&m_window, "HomeFloderViewController-grant-role.png", Screenshot::Taken::Now);
+    Screenshot::save(m_area->popover(), "HomeHelpViewController.png", Screenshot::Taken::Now);
     m_area->onPopup(m_area->helpButton());
     EXPECT_FALSE(m_area->popover()->isVisible());
 }

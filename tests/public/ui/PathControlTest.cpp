@@ -6,6 +6,7 @@
 #include "public/ui/PathControlDelegate.h"
 #include "public/ui/PathView.h"
 #include "public/ui/ViewTag.h"
+#include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -136,7 +137,7 @@ TEST(PathControl, LongPathFadesAtTheHiddenEndsAsItScrolls)
     // A look at the fades.
     bar.moveX(20, QPointF(100, 10));
     bar.moveX(20, QPointF(120, 10));
-    holder.grab().save(TestEnvironment::artifactDir() + "/path-bar-long.png");
+    Screenshot::save(&holder, "path-bar-long.png", Screenshot::Taken::Now);
 }
 
 TEST(PathControl, PointerMovesOfFivePointsOrLessAreIgnored)

@@ -23,6 +23,7 @@
 #include "public/ui/SelectFilleViewController.h"
 #include "support/DropSimulator.h"
 #include "support/PainterWarnings.h"
+#include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
 #include "support/TextContrast.h"
 #include "support/TextFit.h"
@@ -235,7 +236,7 @@ TEST_F(SelectFilleTest, ClearListShowsTheDropAreaAndAnAddBringsTheListBack)
     EXPECT_TRUE(effectsOn);
     painter.expectNone("while the drop area fades in");
     m_page.panel->resetFrame();
-    m_page.grab().save(TestEnvironment::artifactDir() + "/SelectFilleViewController-cleared.png");
+    Screenshot::save(&m_page, "SelectFilleViewController-cleared.png", Screenshot::Taken::Now, Screenshot::Texts::NotJudged);
 
     // A file is not taken by the folder-only drop area.
     EXPECT_FALSE(DropSimulator::drop(area->dragView(), {folder("notes.txt")}));
@@ -291,7 +292,7 @@ TEST_F(SelectFilleTest, ScanningAndResultLooks)
     EXPECT_FALSE(DropSimulator::drop(m_page.panel->dragView(), {folder("Pictures")}));
     m_page.panel->pathLabel()->setText(folder("Music") + "/Albums");
     m_page.panel->resetFrame();
-    m_page.grab().save(TestEnvironment::artifactDir() + "/SelectFilleViewController-scanning.png");
+    Screenshot::save(&m_page, "SelectFilleViewController-scanning.png", Screenshot::Taken::Now, Screenshot::Texts::NotJudged);
 
     m_page.panel->endScan(0, "No duplicates found");
     EXPECT_EQ(m_page.panel->mode(), 0);
@@ -311,7 +312,7 @@ TEST_F(SelectFilleTest, ScanningAndResultLooks)
         EXPECT_TRUE(cell->removeButton()->isEnabled());
         EXPECT_FALSE(cell->spinner()->isVisible());
     }
-    m_page.grab().save(TestEnvironment::artifactDir() + "/SelectFilleViewController-result.png");
+    Screenshot::save(&m_page, "SelectFilleViewController-result.png", Screenshot::Taken::Now, Screenshot::Texts::NotJudged);
     QTest::mouseClick(button("detailButton"), Qt::LeftButton);
     EXPECT_EQ(m_page.details, 1);
 }
@@ -373,7 +374,7 @@ TEST_F(SelectFilleTest, ScreenshotWithEntries)
     EXPECT_TRUE(DropSimulator::drop(m_page.panel->dragView(), {folder("Pictures"), folder("Music"), folder("Documents")}));
     m_page.panel->resetFrame();
     hoverInto(m_page.panel->cells().at(1));
-    EXPECT_TRUE(m_page.grab().save(TestEnvironment::artifactDir() + "/SelectFilleViewController-entries.png"));
+    EXPECT_TRUE(Screenshot::save(&m_page, "SelectFilleViewController-entries.png", Screenshot::Taken::Now, Screenshot::Texts::NotJudged));
 }
 
 } // namespace
@@ -398,7 +399,8 @@ TEST_F(SelectFilleTest, TheTextsReadOnADarkPageAndOnALightOne)
         QTest::mouseClick(button("selectListButton"), Qt::LeftButton);
         ASSERT_NE(m_page.panel->folderVC(), nullptr);
         QTRY_VERIFY(m_page.panel->fileSelectView()->isHidden());
-        m_page.grab().save(TestEnvironment::artifactDir() + "/SelectFilleViewController-cleared-" + entry.name + ".png");
+        Screenshot::save(&m_page, QStringLiteral("SelectFilleViewController-cleared-") + entry.name + ".png", Screenshot::Taken::Now,
+            Screenshot::Texts::NotJudged);
         TextContrast::expectReadable(&m_page, m_page.panel, QStringLiteral("cleared, ") + entry.name);
         // The ring and its text lie whole in the drop area, above the band.
         HomeFloderViewController *area = m_page.panel->folderVC();
@@ -434,8 +436,8 @@ TEST_F(SelectFilleTest, TheListButtonsKeepRoomAroundTheirTitlesInEveryLanguage)
                                             << frame;
         }
         TextFit::expectFits(&page, QStringLiteral("the list's buttons, %1").arg(QString::fromLatin1(code)));
-        page.grab().save(
-            TestEnvironment::artifactDir() + QStringLiteral("/SelectFilleViewController-buttons-%1.png").arg(QString::fromLatin1(code)));
+        Screenshot::save(&page, QStringLiteral("SelectFilleViewController-buttons-%1.png").arg(QString::fromLatin1(code)),
+            Screenshot::Taken::Now, Screenshot::Texts::NotJudged);
     }
 }
 
@@ -451,7 +453,7 @@ TEST_F(SelectFilleTest, TheScrollerOfALongListIsAKnobOnTheListsFrame)
     QTRY_VERIFY(scroller->isVisible());
     QTest::qWait(30);
     const QImage shot = m_page.grab().toImage();
-    m_page.grab().save(TestEnvironment::artifactDir() + "/SelectFilleViewController-long-list.png");
+    Screenshot::save(&m_page, "SelectFilleViewController-long-list.png", Screenshot::Taken::Now, Screenshot::Texts::NotJudged);
     const QRect place(scroller->mapTo(&m_page, QPoint(0, 0)), scroller->size());
     // Beside the knob the frame's white shows through.
     EXPECT_EQ(QColor(shot.pixel(place.center().x(), place.bottom() - 1)), QColor(Qt::white));

@@ -8,6 +8,7 @@
 #include "public/ui/ImageButton.h"
 #include "public/ui/UninstallHomeDelegate.h"
 #include "public/ui/UninstallHomeViewController.h"
+#include "support/Screenshot.h"
 #include "support/Settle.h"
 #include "support/TestEnvironment.h"
 
@@ -152,7 +153,7 @@ TEST_F(UninstallHomeTest, CancelOrRefusalStoresNothingAndARetryClearsTheWarning)
     EXPECT_TRUE(storedBookmark().isEmpty());
     EXPECT_TRUE(m_screen->warningText()->isVisible());
     ASSERT_TRUE(Settle::untilStill(&m_window)); // the warning faded in for the picture
-    m_window.grab().save(TestEnvironment::artifactDir() + "/UninstallHomeViewController-refused.png");
+    Screenshot::save(&m_window, "UninstallHomeViewController-refused.png", Screenshot::Taken::Now, Screenshot::Texts::NotJudged);
 
     // Opening the panel again takes the warning away, and cancelling leaves it away.
     chooseInPanel({});
@@ -173,7 +174,7 @@ TEST_F(UninstallHomeTest, Screenshot)
 {
     EXPECT_EQ(m_screen->desText()->text(), "Click \"Proceed\" to grant access to Home folder. Then click \"Confirm\" in the next window.");
     EXPECT_EQ(m_screen->buttonText()->text(), "Proceed");
-    EXPECT_TRUE(m_window.grab().save(TestEnvironment::artifactDir() + "/UninstallHomeViewController.png"));
+    EXPECT_TRUE(Screenshot::save(&m_window, "UninstallHomeViewController.png", Screenshot::Taken::Now, Screenshot::Texts::NotJudged));
 }
 
 TEST_F(UninstallHomeTest, ShowsItsTextsInTheChosenLanguage)
@@ -185,7 +186,7 @@ TEST_F(UninstallHomeTest, ShowsItsTextsInTheChosenLanguage)
     EXPECT_EQ(japanese.warningText()->text(), QString::fromUtf8("選択したのはホームフォルダではありません"));
     m_screen->hide();
     japanese.show();
-    m_window.grab().save(TestEnvironment::artifactDir() + "/UninstallHomeViewController-ja.png");
+    Screenshot::save(&m_window, "UninstallHomeViewController-ja.png", Screenshot::Taken::Now, Screenshot::Texts::NotJudged);
 
     UserDefaults::standard().setValue("LanguageSetting", "zh-Hans");
     UninstallHomeViewController chinese;

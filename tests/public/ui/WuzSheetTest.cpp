@@ -10,6 +10,7 @@
 #include "public/ui/ToolsMenu.h"
 #include "public/ui/WuzSheet.h"
 #include "public/ui/WuzSheetDelegate.h"
+#include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -94,7 +95,7 @@ TEST_F(WuzSheetTest, ToolsMenuItemsAreOffExactlyWhileTheSheetIsShown)
     ASSERT_EQ(list->count(), 2);
     EXPECT_EQ(list->item(0)->text(), "Firefox");
     EXPECT_EQ(list->item(1)->text(), "Chromium");
-    EXPECT_TRUE(m_host.sheet->grab().save(TestEnvironment::artifactDir() + "/WuzSheet.png"));
+    EXPECT_TRUE(Screenshot::save(m_host.sheet, "WuzSheet.png", Screenshot::Taken::Now));
 
     QTest::mouseClick(m_host.sheet->findChild<QPushButton *>("continue"), Qt::LeftButton);
     EXPECT_EQ(m_host.disappeared, 1);

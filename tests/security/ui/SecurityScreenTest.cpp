@@ -19,6 +19,7 @@
 #include "security/ui/VirusScanProgressViewController.h"
 #include "support/GuideArrows.h"
 #include "support/PainterWarnings.h"
+#include "support/Screenshot.h"
 #include "support/TextContrast.h"
 #include "support/TextFit.h"
 #include "toolscreen/FileInfoWindow.h"
@@ -599,7 +600,7 @@ TEST_F(SecurityGuideTest, TheGuideAndTheContextMenuReadInEveryLanguage)
         EXPECT_EQ(menu->actions().at(0)->text(), LanguageSetting::localizedString("Show in Finder"));
         EXPECT_EQ(menu->actions().at(1)->text(), LanguageSetting::localizedString("Viewer"));
         TextFit::expectFits(menu, "virus context menu, " + language);
-        menu->grab().save(TestEnvironment::artifactDir() + "/security-detail-menu-" + language + ".png");
+        Screenshot::save(menu, "security-detail-menu-" + language + ".png", Screenshot::Taken::Now);
         menu->close();
         painter.expectNone(qPrintable("virus guide and menu, " + language));
         Dispatch::globalQueue()->waitForDone(20000);

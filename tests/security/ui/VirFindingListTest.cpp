@@ -10,6 +10,7 @@
 #include "public/ScaneOuputObject.h"
 #include "security/ui/VirFindingList.h"
 #include "support/PainterWarnings.h"
+#include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -111,7 +112,7 @@ TEST_F(VirFindingListTest, ARowShowsItsFindingAndItsPartsActOnIt)
     EXPECT_LT(list.infoRect(1).right(), list.categoryRect(1).left());
     EXPECT_EQ(tipAt(list.finderRect(1).center()), "Show in Finder");
     EXPECT_EQ(tipAt(list.infoRect(1).center()), "Viewer");
-    list.grab().save(TestEnvironment::artifactDir() + "/security-findings-hover-en.png");
+    Screenshot::save(&list, "security-findings-hover-en.png", Screenshot::Taken::Now);
 
     QSignalSpy checks(&list, &VirFindingList::checkClicked);
     QSignalSpy finders(&list, &VirFindingList::finderClicked);

@@ -8,6 +8,7 @@
 #include "startup/ui/StartupItemCell.h"
 #include "startup/ui/StartupViewController.h"
 #include "support/PainterWarnings.h"
+#include "support/Screenshot.h"
 #include "support/Settle.h"
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
@@ -45,7 +46,7 @@ protected:
         ASSERT_NE(restorePage(), nullptr);
         SettingsWindowController *settings = delegate->settingsWindow();
         TextFit::expectFitsWhenSettled(settings, "restore page, " + code);
-        settings->grab().save(TestEnvironment::artifactDir() + "/startup-restore-" + code + ".png");
+        Screenshot::save(settings, "startup-restore-" + code + ".png", Screenshot::Taken::Now);
         painter.expectNone("restore page");
     }
 };

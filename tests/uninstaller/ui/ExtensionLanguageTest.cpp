@@ -8,6 +8,7 @@
 #include "public/ui/ImageButton.h"
 #include "public/ui/WuzSheet.h"
 #include "support/PainterWarnings.h"
+#include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
 #include "uninstaller/ui/ExtensionDetailFileViewController.h"
@@ -48,7 +49,7 @@ protected:
         click(screen()->disableButton());
         ASSERT_TRUE(waitFor([this] { return screen()->sheet() && screen()->sheet()->isVisible(); }, 3000));
         TextFit::expectFitsWhenSettled(screen()->sheet(), "extensions quit sheet, " + code);
-        screen()->sheet()->grab().save(TestEnvironment::artifactDir() + "/extensions-sheet-" + code + ".png");
+        Screenshot::save(screen()->sheet(), "extensions-sheet-" + code + ".png", Screenshot::Taken::Now);
         click(screen()->sheet()->findChild<QPushButton *>("cancelButton2"));
         running.clear();
 

@@ -12,6 +12,7 @@
 #include "public/ui/ImageButton.h"
 #include "public/ui/ViewTag.h"
 #include "support/PainterWarnings.h"
+#include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
 #include "support/TextContrast.h"
 #include "support/TextFit.h"
@@ -135,9 +136,8 @@ TEST_F(KypNoticeWindowTest, OfferAndReportInEachLanguage)
         EXPECT_EQ(TextContrast::expectPillTitlesReadable(
                       window.get(), window.get(), "bottom-button-secondary", QStringLiteral("notice offer, %1").arg(language.code)),
             1);
-        const QString dir = TestEnvironment::artifactDir();
         if (language.screenshot)
-            window->grab().save(dir + QStringLiteral("/trash-notice-offer-%1.png").arg(language.code));
+            Screenshot::save(window.get(), QStringLiteral("trash-notice-offer-%1.png").arg(language.code), Screenshot::Taken::Now);
 
         QTest::mouseClick(window->cleanButton(), Qt::LeftButton);
         EXPECT_EQ(window->state(), KypNoticeWindowController::Cleaning);
@@ -161,7 +161,7 @@ TEST_F(KypNoticeWindowTest, OfferAndReportInEachLanguage)
         TextContrast::expectReadable(
             window.get(), window->reportTitle()->parentWidget(), QStringLiteral("notice report, %1").arg(language.code));
         if (language.screenshot)
-            window->grab().save(dir + QStringLiteral("/trash-notice-report-%1.png").arg(language.code));
+            Screenshot::save(window.get(), QStringLiteral("trash-notice-report-%1.png").arg(language.code), Screenshot::Taken::Now);
         painter.expectNone("notice");
         watcher->coloseWindows();
     }

@@ -22,6 +22,7 @@
 #include "support/DropSimulator.h"
 #include "support/PainterWarnings.h"
 #include "support/RowsReachable.h"
+#include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 #include "support/TextFit.h"
@@ -256,7 +257,7 @@ TEST_F(UninstallerRemoval, ARunningCheckedApplicationIsListedAndUnchecked)
     EXPECT_EQ(itemNamed("Editor.app")->isSelected(), AppItem::None);
     EXPECT_EQ(itemNamed("MySafe.app")->isSelected(), AppItem::All);
     Q_UNUSED(menuOff);
-    screen()->sheet()->grab().save(TestEnvironment::artifactDir() + "/uninstaller-running-sheet.png");
+    Screenshot::save(screen()->sheet(), "uninstaller-running-sheet.png", Screenshot::Taken::Now);
     // Continue: the confirmation, then only MySafe goes.
     QList<QPushButton *> buttons = screen()->sheet()->findChildren<QPushButton *>();
     QPushButton *goOn = nullptr;
