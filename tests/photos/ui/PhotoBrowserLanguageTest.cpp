@@ -122,7 +122,8 @@ protected:
                 QStringLiteral("%1\n%2: %3").arg(QString::fromUtf8(want.stayed), edited->name(), QString::fromUtf8(want.reason)));
         }
         TextFit::expectFits(browser.get(), "photo clean sheet, " + code);
-        // The page under the sheet is dimmed on purpose: the sheet's own texts are judged.
+        // The sheet lies over part of the page, whose texts cannot be judged on
+        // the sheet's pixels: the sheet's own texts are judged.
         EXPECT_GE(TextContrast::ratioOf(browser.get(), browser->reportSizeText()), 3.0) << code.toStdString();
         for (const QLabel *label : {browser->reportCountText(), browser->reportStayedText()})
             EXPECT_GE(TextContrast::ratioOf(browser.get(), label), 4.5) << label->text().toStdString();

@@ -1,5 +1,8 @@
 #include <QCoreApplication>
 
+#include "alias-shredder/ui/AliasShredderScreenFixture.h"
+#include "alias-shredder/ui/ShredderViewController.h"
+
 #include "large-old/ui/OldScreenFixture.h"
 #include "large-old/ui/OldViewController.h"
 #include "photos/ui/PhotoSweepScreenFixture.h"
@@ -9,6 +12,7 @@
 #include "public/ui/CleanReportVC.h"
 #include "public/ui/ImageButton.h"
 #include "shell/UnfinishedWork.h"
+#include "support/TestFiles.h"
 
 // Every tool that shows the shared cleaning list ends it when its engine's
 // removal returns: the list does not go on stepping a row a poll for what
@@ -79,11 +83,47 @@ protected:
     }
 };
 
+class Shredder : public AliasShredderScreenTest
+{
+protected:
+    void removeUntilTheEngineReturns()
+    {
+        UserDefaults::standard().setBool(QStringLiteral("EraserWarningHidden"), true);
+        AlertPanel::setResponder([this](const AlertRequest &request) {
+            alerts << request.messageText;
+            return AlertResult{0, false};
+        });
+        launch();
+        shredder = openShredder();
+        ASSERT_NE(shredder, nullptr);
+        QStringList files;
+        for (const char *name : {"a.txt", "b.txt", "c.txt"}) {
+            files << place(QStringLiteral("shred")) + QLatin1Char('/') + QLatin1String(name);
+            TestFiles::write(files.last(), QByteArray(4000, 'x'));
+        }
+        shredder->addFiles(files);
+        click(shredder->shredderButton());
+        ASSERT_TRUE(waitFor([this] { return shredder->cleanResult() != nullptr; })) << "the removal never returned";
+    }
+    CleanReportVC *list() const { return shredder->cleanReportVC(); }
+    bool doing() const { return shredder->isDoing(); }
+    QStringList alertTitles() const { return alerts; }
+    void startAgain()
+    {
+        delegate.reset();
+        alerts.clear();
+        launch();
+    }
+
+    ShredderViewController *shredder = nullptr;
+    QStringList alerts;
+};
+
 template <class Tool> class CleanListEndTest : public Tool
 {
 };
 
-using Tools = ::testing::Types<LargeAndOld, SimilarPhotos>;
+using Tools = ::testing::Types<LargeAndOld, SimilarPhotos, Shredder>;
 
 } // namespace
 
