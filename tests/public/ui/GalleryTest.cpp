@@ -228,7 +228,7 @@ void buildScanPane(QWidget *window)
     controls->setGeometry(0, 436, 648, 112);
     auto *stop = new ImageButton(controls);
     stop->setGeometry(244, 34, 160, 44);
-    stop->setImage(pillFace(QSize(160, 44), QColor(38, 168, 142)));
+    stop->setImage(pillFace(QSize(160, 44), QColor(25, 111, 94)));
     ButtonAddation::setTitleWithColor(
         stop, tr("STOP"), QColor(255, 255, 255), FontMapping::font(QStringLiteral("Helvetica Neue Light"), 15));
 }
