@@ -39,6 +39,8 @@ public:
     {
         resize(640, 480);
         setAutoFillBackground(true);
+        // A light stand-in for the dark tool page: the drop area's light
+        // texts cannot be judged on it (the tools' pages judge them).
         setPalette(QPalette(QColor(243, 243, 246)));
         panel = new SelectFilleViewController(this);
         panel->setSaveKey("DuplicateSavePaths");
@@ -292,7 +294,7 @@ TEST_F(SelectFilleTest, ScanningAndResultLooks)
     EXPECT_FALSE(DropSimulator::drop(m_page.panel->dragView(), {folder("Pictures")}));
     m_page.panel->pathLabel()->setText(folder("Music") + "/Albums");
     m_page.panel->resetFrame();
-    Screenshot::save(&m_page, "SelectFilleViewController-scanning.png", Screenshot::Taken::Now, Screenshot::Texts::NotJudged);
+    Screenshot::save(&m_page, "SelectFilleViewController-scanning.png", Screenshot::Taken::Now);
 
     m_page.panel->endScan(0, "No duplicates found");
     EXPECT_EQ(m_page.panel->mode(), 0);
@@ -312,7 +314,7 @@ TEST_F(SelectFilleTest, ScanningAndResultLooks)
         EXPECT_TRUE(cell->removeButton()->isEnabled());
         EXPECT_FALSE(cell->spinner()->isVisible());
     }
-    Screenshot::save(&m_page, "SelectFilleViewController-result.png", Screenshot::Taken::Now, Screenshot::Texts::NotJudged);
+    Screenshot::save(&m_page, "SelectFilleViewController-result.png", Screenshot::Taken::Now);
     QTest::mouseClick(button("detailButton"), Qt::LeftButton);
     EXPECT_EQ(m_page.details, 1);
 }
@@ -374,7 +376,7 @@ TEST_F(SelectFilleTest, ScreenshotWithEntries)
     EXPECT_TRUE(DropSimulator::drop(m_page.panel->dragView(), {folder("Pictures"), folder("Music"), folder("Documents")}));
     m_page.panel->resetFrame();
     hoverInto(m_page.panel->cells().at(1));
-    EXPECT_TRUE(Screenshot::save(&m_page, "SelectFilleViewController-entries.png", Screenshot::Taken::Now, Screenshot::Texts::NotJudged));
+    EXPECT_TRUE(Screenshot::save(&m_page, "SelectFilleViewController-entries.png", Screenshot::Taken::Now));
 }
 
 } // namespace
@@ -399,6 +401,8 @@ TEST_F(SelectFilleTest, TheTextsReadOnADarkPageAndOnALightOne)
         QTest::mouseClick(button("selectListButton"), Qt::LeftButton);
         ASSERT_NE(m_page.panel->folderVC(), nullptr);
         QTRY_VERIFY(m_page.panel->fileSelectView()->isHidden());
+        // The empty list's SCAN is a disabled pill, faint on purpose: the
+        // panel's own texts are judged just below.
         Screenshot::save(&m_page, QStringLiteral("SelectFilleViewController-cleared-") + entry.name + ".png", Screenshot::Taken::Now,
             Screenshot::Texts::NotJudged);
         TextContrast::expectReadable(&m_page, m_page.panel, QStringLiteral("cleared, ") + entry.name);
@@ -436,8 +440,8 @@ TEST_F(SelectFilleTest, TheListButtonsKeepRoomAroundTheirTitlesInEveryLanguage)
                                             << frame;
         }
         TextFit::expectFits(&page, QStringLiteral("the list's buttons, %1").arg(QString::fromLatin1(code)));
-        Screenshot::save(&page, QStringLiteral("SelectFilleViewController-buttons-%1.png").arg(QString::fromLatin1(code)),
-            Screenshot::Taken::Now, Screenshot::Texts::NotJudged);
+        Screenshot::save(
+            &page, QStringLiteral("SelectFilleViewController-buttons-%1.png").arg(QString::fromLatin1(code)), Screenshot::Taken::Now);
     }
 }
 
@@ -453,7 +457,7 @@ TEST_F(SelectFilleTest, TheScrollerOfALongListIsAKnobOnTheListsFrame)
     QTRY_VERIFY(scroller->isVisible());
     QTest::qWait(30);
     const QImage shot = m_page.grab().toImage();
-    Screenshot::save(&m_page, "SelectFilleViewController-long-list.png", Screenshot::Taken::Now, Screenshot::Texts::NotJudged);
+    Screenshot::save(&m_page, "SelectFilleViewController-long-list.png", Screenshot::Taken::Now);
     const QRect place(scroller->mapTo(&m_page, QPoint(0, 0)), scroller->size());
     // Beside the knob the frame's white shows through.
     EXPECT_EQ(QColor(shot.pixel(place.center().x(), place.bottom() - 1)), QColor(Qt::white));

@@ -35,6 +35,8 @@ protected:
         QDir().mkpath(m_home + "x");
         m_window.resize(660, 420);
         m_window.setAutoFillBackground(true);
+        // A stand-in for the host, which colours the page and its button:
+        // its pictures are not judged; the hosts' pages are.
         m_window.setPalette(QPalette(QColor(243, 243, 246)));
         m_screen = new UninstallHomeViewController(&m_window);
         m_screen->resize(m_window.size());
