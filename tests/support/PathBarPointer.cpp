@@ -1,6 +1,7 @@
 #include "support/PathBarPointer.h"
 
 #include "support/DrawnTexts.h"
+#include "support/TextContrast.h"
 
 #include "public/ui/PathControl.h"
 #include "public/ui/PathView.h"
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
+#include <gtest/gtest.h>
 
 namespace PathBarPointer {
 
@@ -32,6 +34,19 @@ int pointAtFolder(PathControl *bar)
         }
     }
     return -1;
+}
+
+void expectPathReads(QWidget *window, PathControl *bar, const QString &where, const std::function<void()> &whenLit)
+{
+    EXPECT_TRUE(pathDrawn(window, bar)) << "the path bar's text is not among the texts judged";
+    TextContrast::expectEveryTextReadable(window, where);
+
+    const int folder = pointAtFolder(bar);
+    ASSERT_GE(folder, 0);
+    ASSERT_EQ(bar->pathView()->highlighted(), folder);
+    if (whenLit)
+        whenLit();
+    TextContrast::expectEveryTextReadable(window, where + QStringLiteral(", a folder lit"));
 }
 
 } // namespace PathBarPointer

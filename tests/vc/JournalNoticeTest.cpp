@@ -64,10 +64,7 @@ TEST_F(JournalNoticeTest, TheStartNamesWhatWaitsWhatIsInBothPlacesAndWhatWasKept
 
     TestFiles::write(PrivateNames::folder() + "/0123.record", "hidden\n1 2\n");
 
-    QList<AlertRequest> asked;
-    answerAlerts(&asked);
-    launch(true);
-    QCoreApplication::processEvents();
+    const QList<AlertRequest> asked = launchAnsweringAlerts();
     ASSERT_EQ(asked.size(), 1);
     const QString text = asked.first().informativeText;
     EXPECT_TRUE(text.startsWith("A scan or clean was cut short, so some items may be left as they were.")) << text.toStdString();

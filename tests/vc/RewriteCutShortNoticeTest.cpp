@@ -73,10 +73,7 @@ TEST_F(RewriteCutShortNoticeTest, TheStartNamesANewVersionItKeptBesideTheFile)
         SCOPED_TRACE(code);
         restartIn(code);
         const QString file = leaveAnUnprovableRewrite();
-        QList<AlertRequest> asked;
-        answerAlerts(&asked);
-        launch(true);
-        QCoreApplication::processEvents();
+        const QList<AlertRequest> asked = launchAnsweringAlerts();
         ASSERT_EQ(asked.size(), 1);
         const QString text = asked.first().informativeText;
         const QString line = QString::fromLatin1(code) == "en"
@@ -97,10 +94,7 @@ TEST_F(RewriteCutShortNoticeTest, TheStartNamesANewVersionItKeptBesideTheFile)
 TEST_F(RewriteCutShortNoticeTest, TheStartNamesTheFilesWhoseRewriteItDropped)
 {
     const QStringList files = leaveTwoRewrites();
-    QList<AlertRequest> asked;
-    answerAlerts(&asked);
-    launch(true);
-    QCoreApplication::processEvents();
+    const QList<AlertRequest> asked = launchAnsweringAlerts();
     ASSERT_EQ(asked.size(), 1);
     const QString text = asked.first().informativeText;
     EXPECT_TRUE(text.contains("Moravel ended while it was changing these files. It dropped the changes it had not finished, so each is "

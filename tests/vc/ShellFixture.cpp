@@ -52,6 +52,15 @@ void ShellTest::answerAlerts(QList<AlertRequest> *asked)
     });
 }
 
+QList<AlertRequest> ShellTest::launchAnsweringAlerts()
+{
+    QList<AlertRequest> asked;
+    answerAlerts(&asked);
+    launch(true);
+    QCoreApplication::processEvents();
+    return asked;
+}
+
 void ShellTest::storeGrant()
 {
     UserDefaults::standard().setValue(QStringLiteral("searchLocationKey"), Bookmark::create(TestEnvironment::home()));

@@ -81,6 +81,8 @@ protected:
     void restartIn(const char *code);
     // Every alert is answered with its first button and kept in `asked`.
     static void answerAlerts(QList<AlertRequest> *asked);
+    // Starts granted with every alert answered so; the alerts the start showed.
+    QList<AlertRequest> launchAnsweringAlerts();
 
     std::unique_ptr<AppDelegate> delegate;
     QHash<int, SpyScreen *> spies;

@@ -25,12 +25,10 @@
 #include "public/ui/ImageView.h"
 #include "public/ui/IndexButton.h"
 #include "public/ui/PathControl.h"
-#include "public/ui/PathView.h"
 #include "support/PathBarPointer.h"
 #include "support/Screenshot.h"
 #include "support/Settle.h"
 #include "support/TestEnvironment.h"
-#include "support/TextContrast.h"
 #include "support/TextFit.h"
 #include "toolscreen/FileInfoWindow.h"
 #include "toolscreen/PageAnimator.h"
@@ -135,16 +133,8 @@ TEST_F(CategoryListTest, AHoveredRowsPathReadsOnTheDarkList)
     hoverRow(pane, 1);
     PathControl *bar = pane->pathVC();
     ASSERT_NE(bar, nullptr);
-    QWidget *window = delegate->window();
-    EXPECT_TRUE(PathBarPointer::pathDrawn(window, bar)) << "the path bar's text is not among the texts judged";
-    TextContrast::expectEveryTextReadable(window, QStringLiteral("a hovered junk row"));
-
-    // The pointer on to the path: the folder under it lights up.
-    const int folder = PathBarPointer::pointAtFolder(bar);
-    ASSERT_GE(folder, 0);
-    ASSERT_EQ(bar->pathView()->highlighted(), folder);
-    saveScreenshot("systemjunk-hovered-path.png");
-    TextContrast::expectEveryTextReadable(window, QStringLiteral("a hovered junk row, a folder lit"));
+    PathBarPointer::expectPathReads(
+        delegate->window(), bar, QStringLiteral("a hovered junk row"), [this] { saveScreenshot("systemjunk-hovered-path.png"); });
 }
 
 TEST_F(CategoryListTest, TickingUpdatesTheThreeStateBoxesAndTheRemoveButton)

@@ -21,12 +21,10 @@
 #include "public/ui/ImageView.h"
 #include "public/ui/IndexButton.h"
 #include "public/ui/PathControl.h"
-#include "public/ui/PathView.h"
 #include "public/ui/SelectFilleViewController.h"
 #include "support/PainterWarnings.h"
 #include "support/PathBarPointer.h"
 #include "support/TestEnvironment.h"
-#include "support/TextContrast.h"
 #include "support/TextFit.h"
 #include "toolscreen/FileInfoWindow.h"
 #include "vc/window/MainWindow.h"
@@ -185,16 +183,8 @@ TEST_F(OldFileListTest, AHoveredLinesPathReadsOnTheLightList)
     ASSERT_NE(cellNamed(pane, QStringLiteral("a-report.pdf")), nullptr);
     PathControl *bar = pane->pathVC();
     ASSERT_NE(bar, nullptr);
-    QWidget *window = delegate->window();
-    EXPECT_TRUE(PathBarPointer::pathDrawn(window, bar)) << "the path bar's text is not among the texts judged";
-    TextContrast::expectEveryTextReadable(window, QStringLiteral("large and old hovered line"));
-
-    // The pointer on to the path: the folder under it lights up.
-    const int folder = PathBarPointer::pointAtFolder(bar);
-    ASSERT_GE(folder, 0);
-    ASSERT_EQ(bar->pathView()->highlighted(), folder);
-    saveScreenshot(QStringLiteral("old-results-hover-lit-en.png"));
-    TextContrast::expectEveryTextReadable(window, QStringLiteral("large and old hovered line, a folder lit"));
+    PathBarPointer::expectPathReads(delegate->window(), bar, QStringLiteral("large and old hovered line"),
+        [this] { saveScreenshot(QStringLiteral("old-results-hover-lit-en.png")); });
 }
 
 TEST_F(OldFileListTest, IgnoringStoresThePathOnceAndDropsTheFileFromEveryView)
