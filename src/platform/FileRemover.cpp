@@ -569,7 +569,7 @@ bool FileRemover::stopRequested()
 {
     RemovalStep::reached(RemovalStep::Step::StopCheck);
     // A quit signal stops every removal, on every thread.
-    return (t_stop && t_stop->load(std::memory_order_relaxed)) || QuitSignal::received();
+    return (t_stop && t_stop->load(std::memory_order_relaxed)) || QuitSignal::stopsWork();
 }
 
 bool FileRemover::removeItem(const QString &path)

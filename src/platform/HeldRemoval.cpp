@@ -88,7 +88,7 @@ bool HeldRemoval::act(int folder, const QByteArray &name, const ScannedIdentity 
     const QuitSignal::Act underWay;
     if (!underWay.allowed()) {
         *why = QStringLiteral("Moravel is quitting");
-        return stop(Outcome::Failed);
+        return stop(Outcome::Quitting);
     }
     // A mount's root is not the user's to remove, nor to move.
     if (DiskBoundary(folder).stopsAt(name.constData())) {

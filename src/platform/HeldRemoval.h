@@ -13,7 +13,9 @@ class ScannedIdentity;
 // expected one, and only then unlinked. A folder goes only while empty, so
 // nothing that came into it meanwhile goes with it. Whatever stays gets its
 // name back (the first free "name 2" form when its own was taken). A mount's
-// root is never removed, and none begins after a quit signal (QuitSignal).
+// root is never removed, and none begins after a quit signal (QuitSignal)
+// unless it is part of an act already under way on the thread (such as a
+// shred whose overwriting began).
 class HeldRemoval
 {
 public:
@@ -22,7 +24,8 @@ public:
         Changed, // gone, or not the expected item
         NotEmpty, // a folder that still holds something
         OtherDisk, // a mount's root, or mounted over
-        Failed, // the system refused, or Moravel is quitting
+        Failed, // the system refused
+        Quitting, // never begun: a quit signal came
     };
 
     // *why says why the entry stayed (also in the console log).

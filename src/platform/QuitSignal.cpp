@@ -16,6 +16,9 @@ namespace {
 std::atomic<bool> g_received{false};
 std::atomic<int> g_signal{0};
 std::atomic<int> g_acts{0};
+std::atomic<bool> g_cutShort{false};
+// The allowed acts this thread holds: one begun inside them is part of them.
+thread_local int t_allowedActs = 0;
 int g_wake[2] = {-1, -1};
 
 // Only what is safe in a signal handler: atomics and write(2).
@@ -81,20 +84,50 @@ bool QuitSignal::received()
     return g_received.load();
 }
 
+bool QuitSignal::stopsWork()
+{
+    if (!g_received.load())
+        return false;
+    g_cutShort.store(true);
+    return true;
+}
+
+bool QuitSignal::workCutShort()
+{
+    return g_cutShort.load();
+}
+
 QuitSignal::Act::Act()
 {
     // Counted first, then the flag read: the quit either sees this act or
     // the act sees the flag.
     g_acts.fetch_add(1);
-    m_allowed = !g_received.load();
+    m_allowed = t_allowedActs > 0 || !stopsWork();
+    if (m_allowed)
+        ++t_allowedActs;
 }
 
 QuitSignal::Act::~Act()
 {
+    if (m_allowed)
+        --t_allowedActs;
     g_acts.fetch_sub(1);
 }
 
 int QuitSignal::actsUnderWay()
 {
     return g_acts.load();
+}
+
+void QuitSignal::receiveForTests()
+{
+    g_signal.store(SIGTERM);
+    g_received.store(true);
+}
+
+void QuitSignal::forgetForTests()
+{
+    g_received.store(false);
+    g_cutShort.store(false);
+    g_signal.store(0);
 }

@@ -15,9 +15,17 @@ public:
     static void install(std::function<void()> quit);
     // Whether one of the signals came.
     static bool received();
+    // received(), for work that stops there when it is true: that work was
+    // cut short (workCutShort).
+    static bool stopsWork();
+    // Whether a signal stopped some work or refused an act, so that a clean
+    // ending now did not run to its end.
+    static bool workCutShort();
 
     // Held around one act on an item (hide, check, act, name back). An act
-    // asked for once a signal came is refused: allowed() is false.
+    // asked for once a signal came is refused: allowed() is false. An act
+    // begun inside an allowed one on the same thread is part of it, and is
+    // allowed too: an act under way finishes.
     class Act
     {
     public:
@@ -31,4 +39,9 @@ public:
         bool m_allowed;
     };
     static int actsUnderWay();
+
+    // Tests only: as if a signal came now (no quit follows, since none was
+    // installed), and as a fresh process, none came.
+    static void receiveForTests();
+    static void forgetForTests();
 };

@@ -3,14 +3,17 @@
 #include <QFileInfo>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include "platform/FileName.h"
 #include "platform/HeldRemoval.h"
 #include "platform/PrivateNames.h"
+#include "platform/QuitSignal.h"
 #include "platform/RemovalStep.h"
 #include "platform/ScannedIdentity.h"
 #include "support/ForkedChild.h"
@@ -122,6 +125,59 @@ TEST_F(HeldRemovalTest, RemovesOnlyTheExpectedEntryAndAFolderOnlyEmpty)
         TearDown();
     }
     EXPECT_EQ(TestFiles::read(home("target.txt")), "target");
+}
+
+// Once a quit signal came no removal begins, unless it is part of an act
+// already under way on its thread (a shred whose overwriting began): that
+// one finishes. An act on another thread is no such part. Only a refusal
+// counts as work cut short.
+TEST_F(HeldRemovalTest, AfterAQuitSignalOnlyARemovalInsideAnActUnderWayGoes)
+{
+    struct Case
+    {
+        const char *name;
+        bool actBeforeTheSignal;
+        bool onAnotherThread;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        {"no act under way", false, false, Outcome::Quitting},
+        {"inside an act begun before the signal", true, false, Outcome::Removed},
+        {"while another thread's act is under way", true, true, Outcome::Quitting},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QuitSignal::forgetForTests();
+        SetUp();
+        TestFiles::write(home("Held/item"), "bytes");
+        const ScannedIdentity looked = ScannedIdentity::of(home("Held/item"));
+        std::optional<QuitSignal::Act> underWay;
+        if (c.actBeforeTheSignal) {
+            underWay.emplace();
+            ASSERT_TRUE(underWay->allowed());
+        }
+        QuitSignal::receiveForTests();
+        EXPECT_FALSE(QuitSignal::workCutShort());
+        Outcome outcome = Outcome::Failed;
+        QString why;
+        if (c.onAnotherThread) {
+            std::thread other([&] { outcome = remove("item", looked, &why); });
+            other.join();
+        } else {
+            outcome = remove("item", looked, &why);
+        }
+        EXPECT_EQ(outcome, c.outcome) << why.toStdString();
+        EXPECT_EQ(QFileInfo::exists(home("Held/item")), c.outcome != Outcome::Removed);
+        EXPECT_EQ(QuitSignal::workCutShort(), c.outcome == Outcome::Quitting);
+        underWay.reset();
+        // The act ended: nothing more begins, on this thread either.
+        TestFiles::write(home("Held/later"), "bytes");
+        EXPECT_EQ(remove("later", ScannedIdentity::of(home("Held/later"))), Outcome::Quitting);
+        EXPECT_TRUE(LeftPrivateNames::under(home("Held")).isEmpty());
+        EXPECT_TRUE(entriesOf(PrivateNames::folder()).isEmpty());
+        TearDown();
+    }
+    QuitSignal::forgetForTests();
 }
 
 // Another program exchanging the expected name with another file's while

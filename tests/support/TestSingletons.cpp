@@ -19,6 +19,7 @@
 #include "platform/JunkFolderWalk.h"
 #include "platform/MetadataQuery.h"
 #include "platform/ProcessList.h"
+#include "platform/QuitSignal.h"
 #include "platform/RemovalStep.h"
 #include "platform/RunningApplications.h"
 #include "platform/SharedInstances.h"
@@ -57,6 +58,8 @@ void TestSingletons::reset()
     DuplicateGrouping::setKeyObserver({});
     JunkFolderWalk::setListedHook(nullptr);
     RemovalStep::setHook(nullptr);
+    // A quit signal a test stood in for is no longer there.
+    QuitSignal::forgetForTests();
     // Tests share a process: a bundle one trashed (known by its inode, which
     // a later test's file may get again) must not hide another's from the
     // Trash watcher.
