@@ -9,6 +9,7 @@
 #include "platform/HeldRemoval.h"
 #include "platform/JunkFolderWalk.h"
 #include "platform/NotificationCenter.h"
+#include "platform/QuitSignal.h"
 #include "platform/RemovalStep.h"
 #include "platform/ScannedIdentity.h"
 #include "platform/SharedInstance.h"
@@ -17,6 +18,7 @@
 #include <QMutexLocker>
 #include <QSemaphore>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -123,21 +125,36 @@ QList<CleanDataPtr> ShredderFiles::cleanDatas() const
     return m_cleanDatas;
 }
 
-ShredderFiles::Reason ShredderFiles::overwritePass(int fd, qint64 size, const QByteArray &pattern)
+bool ShredderFiles::stopped() const
+{
+    return m_stop.load() || QuitSignal::stopsWork();
+}
+
+ShredderFiles::Reason ShredderFiles::overwritePass(int fd, qint64 size, const QByteArray &pattern, bool *began, bool *cut)
 {
     ShredderFileAccess &access = ShredderFileAccess::instance();
-    for (qint64 offset = 0; offset < size; offset += kBufferSize) {
-        if (m_stop.load())
-            return Reason::Stopped; // cut short: the file was not overwritten whole
+    qint64 offset = 0;
+    for (; offset < size; offset += kBufferSize) {
+        if (stopped()) {
+            *cut = true;
+            break;
+        }
         if (!access.writeAt(fd, pattern.constData(), qMin<qint64>(kBufferSize, size - offset), offset))
             return Reason::NotWritable;
+        *began = true;
     }
-    return size == 0 || access.sync(fd) ? Reason::None : Reason::NotWritable;
+    // What was written is on the disk before the file goes, or its old bytes would be.
+    return offset == 0 || access.sync(fd) ? Reason::None : Reason::NotWritable;
 }
 
 ShredderFiles::Reason ShredderFiles::shredFileAt(
     int folder, const QByteArray &name, const QString &path, const ScannedIdentity &listed, int passes)
 {
+    // From the first write to the removal a file is one act, which a quit
+    // waits for (its removal is part of it); none begins once a signal came.
+    const QuitSignal::Act underWay;
+    if (!underWay.allowed() || stopped())
+        return Reason::Stopped;
     ShredderFileAccess &access = ShredderFileAccess::instance();
     const int fd = access.openForWriting(folder, name, path);
     struct stat st;
@@ -156,8 +173,13 @@ ShredderFiles::Reason ShredderFiles::shredFileAt(
     else if (st.st_nlink > 1)
         reason = Reason::OtherName;
     const qint64 size = st.st_size;
-    for (int pass = 0; pass < passes && reason == Reason::None; ++pass)
-        reason = overwritePass(fd, size, pass == 0 ? m_data : m_data0);
+    bool began = false;
+    bool cut = false;
+    for (int pass = 0; pass < passes && reason == Reason::None && !cut; ++pass)
+        reason = overwritePass(fd, size, pass == 0 ? m_data : m_data0, &began, &cut);
+    // Stopped before its first piece: not touched, so it stays as it was.
+    if (reason == Reason::None && cut && !began)
+        reason = Reason::Stopped;
 
     // Our own passes moved the file's time, so the time listed can no longer
     // pass the removal's check. It checks the file as the passes left it,
@@ -174,8 +196,12 @@ ShredderFiles::Reason ShredderFiles::shredFileAt(
     if (reason == Reason::None) {
         RemovalStep::reached(RemovalStep::Step::Overwritten);
         QString why;
-        if (access.remove(folder, name, written, path, &why) != HeldRemoval::Outcome::Removed)
-            reason = Reason::NotRemoved;
+        const HeldRemoval::Outcome outcome = access.remove(folder, name, written, path, &why);
+        if (outcome != HeldRemoval::Outcome::Removed)
+            reason = outcome == HeldRemoval::Outcome::Quitting ? Reason::Stopped : Reason::NotRemoved;
+        else if (cut)
+            ConsoleLog::log(
+                QStringLiteral("Stopped while it was overwritten; removed with what was written: %1").arg(FileName::display(path)));
     }
     access.close(fd);
     return reason;
@@ -215,8 +241,8 @@ void ShredderFiles::shredChosenAt(
     result.addCannotRemovePath(path, reasonText(reason));
 }
 
-void ShredderFiles::shredItem(
-    const QString &path, const ScannedIdentity &chosen, const CleanResultPtr &result, const QList<CleanDataPtr> &rows)
+void ShredderFiles::shredItem(const QString &path, const ScannedIdentity &chosen, const CleanResultPtr &result,
+    const QList<CleanDataPtr> &rows, QList<ShredderQuitRecord::Item> *destroyed)
 {
     CleanResult own;
     QString change = chosen.changeAt(path);
@@ -238,6 +264,8 @@ void ShredderFiles::shredItem(
     {
         QMutexLocker locker(&m_lock);
         merge(*result, own);
+        if (own.fileCount() > 0)
+            destroyed->append(ShredderQuitRecord::Item{path, own.cannotRemovePaths().isEmpty(), own.fileCount()});
     }
     for (const CleanDataPtr &row : rows) {
         if (row->obj().toString() == path) {
@@ -252,6 +280,9 @@ void ShredderFiles::shredItem(
 
 CleanResultPtr ShredderFiles::shredderFiles(const QStringList &paths)
 {
+    // The quit waits for the job as for an act, so that a job it cuts short
+    // writes down what it destroyed before Moravel ends.
+    const QuitSignal::Act job;
     CleanResultPtr result = CleanResult::create();
     const QList<CleanDataPtr> rows = cleanDatas();
     QHash<QString, ScannedIdentity> chosen;
@@ -262,8 +293,9 @@ CleanResultPtr ShredderFiles::shredderFiles(const QStringList &paths)
 
     QSemaphore done;
     int dispatched = 0;
+    QList<ShredderQuitRecord::Item> destroyed;
     for (const QString &path : paths) {
-        if (m_stop.load()) {
+        if (!job.allowed() || stopped()) {
             QMutexLocker locker(&m_lock);
             result->addCannotRemovePath(path, reasonText(Reason::Stopped));
             continue;
@@ -271,8 +303,8 @@ CleanResultPtr ShredderFiles::shredderFiles(const QStringList &paths)
         ++dispatched;
         // What the cleaning rows showed; a job without rows takes the items as they are now.
         const ScannedIdentity identity = chosen.contains(path) ? chosen.value(path) : ScannedIdentity::of(path);
-        Dispatch::async([this, path, identity, result, rows, &done] {
-            shredItem(path, identity, result, rows);
+        Dispatch::async([this, path, identity, result, rows, &destroyed, &done] {
+            shredItem(path, identity, result, rows, &destroyed);
             done.release();
         });
     }
@@ -282,6 +314,14 @@ CleanResultPtr ShredderFiles::shredderFiles(const QStringList &paths)
         if (result->cannotRemovePaths().contains(row->obj().toString()))
             row->setFailed(true);
         row->setFinish(true);
+    }
+    if (QuitSignal::received()) {
+        // In the order chosen, as the page listed them.
+        std::stable_sort(
+            destroyed.begin(), destroyed.end(), [&paths](const ShredderQuitRecord::Item &a, const ShredderQuitRecord::Item &b) {
+                return paths.indexOf(a.path) < paths.indexOf(b.path);
+            });
+        ShredderQuitRecord::write(destroyed);
     }
     return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "alias-shredder/ShredderQuitRecord.h"
 #include "platform/ScannedIdentity.h"
 #include "public/CleanData.h"
 #include "public/CleanResult.h"
@@ -15,10 +16,15 @@
 // with 0x01 bytes, forces the passes to disk and only then deletes the file.
 // Nothing is ever followed: a chosen link is removed as a link, links inside
 // folders too, and FIFOs, sockets and devices are unlinked unopened. A file
-// that could not be overwritten completely (open, write or sync failed, a
-// hard-linked file whose bytes other names share, Stop during its passes)
-// stays on disk and is reported with its reason, and so does the folder
-// holding it; the folders the job emptied go all the same. Items are
+// that could not be overwritten (open, write or sync failed, a hard-linked
+// file whose bytes other names share) stays on disk and is reported with its
+// reason, and so does the folder holding it; the folders the job emptied go
+// all the same. A shred is finished or the file is not touched: a Stop or a
+// quit signal (QuitSignal) ends the writing at the next piece and the file,
+// forced to disk as far as it was written, still goes, within one act the
+// quit waits for; no file is begun after either. A job cut short by a quit
+// signal writes down what it destroyed (ShredderQuitRecord) before the quit
+// goes on. Items are
 // shredded only while they are what was chosen (see ScannedIdentity): a
 // chosen folder is walked through the handles of the folders it listed,
 // each opened below the one above and checked to be the folder listed, and
@@ -57,16 +63,22 @@ public:
 
 private:
     ShredderFiles();
-    void shredItem(const QString &path, const ScannedIdentity &chosen, const CleanResultPtr &result, const QList<CleanDataPtr> &rows);
+    // A Stop or a quit signal ends the work here.
+    bool stopped() const;
+    // `destroyed` gets the item when it or part of it was shredded.
+    void shredItem(const QString &path, const ScannedIdentity &chosen, const CleanResultPtr &result, const QList<CleanDataPtr> &rows,
+        QList<ShredderQuitRecord::Item> *destroyed);
     // The chosen item `name` of the open folder `parent`.
     void shredChosenAt(int parent, const QByteArray &name, const QString &path, const ScannedIdentity &chosen, CleanResult &result);
     // The chosen folder with all it holds, then the folder itself.
     void shredFolderAt(int parent, const QByteArray &name, const QString &path, const ScannedIdentity &chosen, CleanResult &result);
     // Overwrites the regular file `name` of the open folder `passes` times
-    // (1 or 2) through one descriptor, then removes it.
+    // (1 or 2) through one descriptor, then removes it, also when a Stop cut
+    // the writing short once it began.
     Reason shredFileAt(int folder, const QByteArray &name, const QString &path, const ScannedIdentity &listed, int passes);
-    // One pass over the whole file, synced.
-    Reason overwritePass(int fd, qint64 size, const QByteArray &pattern);
+    // One pass over the whole file, synced as far as it went; *began once a
+    // piece was written, *cut when a Stop ended it early.
+    Reason overwritePass(int fd, qint64 size, const QByteArray &pattern, bool *began, bool *cut);
 
     QByteArray m_data;
     QByteArray m_data0;

@@ -12,6 +12,7 @@
 #include "platform/FileName.h"
 #include "platform/JunkFolderWalk.h"
 #include "platform/PrivateNames.h"
+#include "platform/QuitSignal.h"
 #include "public/CommonFunction.h"
 
 namespace {
@@ -69,6 +70,8 @@ ShredderFiles::Reason ShredderFolderWalk::reasonOf(HeldRemoval::Outcome outcome)
         return Reason::ContentsStayed;
     case HeldRemoval::Outcome::OtherDisk:
         return Reason::OtherDisk;
+    case HeldRemoval::Outcome::Quitting:
+        return Reason::Stopped;
     case HeldRemoval::Outcome::Failed:
         break;
     }
@@ -77,7 +80,7 @@ ShredderFiles::Reason ShredderFolderWalk::reasonOf(HeldRemoval::Outcome outcome)
 
 bool ShredderFolderWalk::stopped()
 {
-    if (!m_stopped && m_stop.load())
+    if (!m_stopped && (m_stop.load() || QuitSignal::stopsWork()))
         m_stopped = true;
     return m_stopped;
 }

@@ -18,6 +18,7 @@
 // why, and never entered. A level's files are shredded first, then its
 // folders are walked; each folder goes, at its parent's handle, once it is
 // empty (HeldRemoval), the chosen one too. What stays is named with why.
+// A Stop or a quit signal ends the walk between two entries.
 class ShredderFolderWalk
 {
 public:

@@ -9,14 +9,18 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "alias-shredder/ShredderFileAccess.h"
 #include "alias-shredder/ShredderFiles.h"
+#include "alias-shredder/ShredderQuitRecord.h"
 #include "platform/AliasFile.h"
 #include "platform/FileRemover.h"
 #include "platform/NotificationCenter.h"
+#include "platform/QuitSignal.h"
+#include "support/StepTrigger.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 
@@ -323,21 +327,132 @@ TEST_F(ShredderFilesTest, AStopBeforeTheJobRunsKeepsEverything)
     EXPECT_EQ(result->fileCount(), 0);
 }
 
-TEST_F(ShredderFilesTest, StopMidFileKeepsAndReportsIt)
+// A Stop or a quit signal while a file is written ends the writing at the
+// next piece, and the file, forced to disk as far as it was written, goes
+// all the same: no overwritten file stays under its name. A file not begun
+// stays as it was, and only a quit writes down what was destroyed.
+TEST_F(ShredderFilesTest, AStopOrAQuitWhileAFileIsWrittenStillRemovesItAndBeginsNoOther)
 {
-    const QString big = home("Folder/big");
-    TestFiles::write(big, QByteArray(3500000, 'b'));
-    m_access.stepAfter = 1;
-    m_access.afterWrites = [] { ShredderFiles::shareShredder()->setStop(true); };
+    constexpr qint64 kSize = 3500000; // four pieces a pass
+    struct Case
+    {
+        const char *name;
+        bool quit;
+        bool inFolder;
+        int afterWrites;
+    };
+    const Case cases[] = {
+        {"Stop in a chosen file's pass", false, false, 1},
+        {"quit in a chosen file's pass", true, false, 2},
+        {"Stop in a folder file's first pass", false, true, 1},
+        {"quit between a folder file's passes", true, true, 4},
+        {"Stop in a folder file's second pass", false, true, 6},
+        {"quit in a folder file's second pass", true, true, 5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QuitSignal::forgetForTests();
+        engine().setStop(false);
+        m_access.writes.clear();
+        m_access.syncs.clear();
+        const QString chosen = home(c.inFolder ? "Folder" : "big");
+        const QStringList files = c.inFolder ? QStringList{chosen + "/one", chosen + "/two"} : QStringList{chosen};
+        for (const QString &file : files)
+            TestFiles::write(file, QByteArray(kSize, 'b'));
+        m_access.stepAfter = c.afterWrites;
+        m_access.afterWrites = [&c] {
+            if (c.quit)
+                QuitSignal::receiveForTests();
+            else
+                ShredderFiles::shareShredder()->setStop(true);
+        };
 
-    const CleanResultPtr result = shred({home("Folder")});
+        const CleanResultPtr result = shred({chosen});
 
-    EXPECT_EQ(m_access.writesOf(big).size(), 1);
-    EXPECT_TRUE(existsNoFollow(big));
-    EXPECT_EQ(QFileInfo(big).size(), 3500000);
-    EXPECT_TRUE(result->cannotRemovePaths().contains(big));
+        // The file written first went; its pass was synced as far as it went.
+        ASSERT_FALSE(m_access.writes.isEmpty());
+        const QString begun = m_access.writes.first().first;
+        EXPECT_EQ(m_access.writesOf(begun).size(), c.afterWrites);
+        EXPECT_FALSE(existsNoFollow(begun));
+        EXPECT_FALSE(result->cannotRemovePaths().contains(begun));
+        EXPECT_GE(m_access.syncs.size(), 1);
+        for (const RecordingAccess::Sync &sync : m_access.syncs)
+            EXPECT_EQ(sync.path, begun);
+        // The other was never begun: it stays whole, and so does its folder.
+        for (const QString &file : files) {
+            if (file == begun)
+                continue;
+            EXPECT_TRUE(m_access.writesOf(file).isEmpty());
+            EXPECT_EQ(TestFiles::read(file), QByteArray(kSize, 'b'));
+        }
+        EXPECT_EQ(result->fileCount(), 1);
+        EXPECT_EQ(result->totleSize(), kSize);
+        if (c.inFolder) {
+            EXPECT_EQ(result->cannotRemoveReason(chosen), ShredderFiles::reasonText(ShredderFiles::Reason::Stopped));
+            EXPECT_TRUE(engine().cleanDatas().first()->failed());
+        } else {
+            EXPECT_TRUE(result->cannotRemovePaths().isEmpty());
+        }
+        const std::optional<QList<ShredderQuitRecord::Item>> record = ShredderQuitRecord::take();
+        ASSERT_EQ(record.has_value(), c.quit);
+        if (c.quit) {
+            EXPECT_EQ(*record, (QList<ShredderQuitRecord::Item>{{chosen, !c.inFolder, 1}}));
+        }
+        QDir(chosen).removeRecursively();
+    }
+    QuitSignal::forgetForTests();
+}
+
+// A quit signal between the last pass and the removal: the removal is part
+// of the shred under way, so the overwritten file never keeps its name, and
+// the record names it.
+TEST_F(ShredderFilesTest, AQuitOnceAFileIsOverwrittenStillRemovesIt)
+{
+    for (const QString &chosen : {home("chosen.txt"), home("Folder")}) {
+        SCOPED_TRACE(chosen.toStdString());
+        const bool folder = chosen == home("Folder");
+        const QString file = folder ? chosen + "/inner.txt" : chosen;
+        TestFiles::write(file, QByteArray(2000, 'c'));
+        QuitSignal::forgetForTests();
+        const StepTrigger quit(RemovalStep::Step::Overwritten, 1, [] { QuitSignal::receiveForTests(); });
+        const CleanResultPtr result = shred({chosen});
+        EXPECT_EQ(StepTrigger::reached(), 1);
+        EXPECT_FALSE(existsNoFollow(file));
+        // The file counts; an emptied folder is not begun after the quit.
+        EXPECT_EQ(result->fileCount(), 1);
+        EXPECT_EQ(result->cannotRemovePaths(), folder ? QStringList{chosen} : QStringList{});
+        const std::optional<QList<ShredderQuitRecord::Item>> record = ShredderQuitRecord::take();
+        ASSERT_TRUE(record.has_value());
+        EXPECT_EQ(*record, (QList<ShredderQuitRecord::Item>{{chosen, !folder, 1}}));
+    }
+    QuitSignal::forgetForTests();
+}
+
+// A job asked for once a quit signal came touches nothing and says so;
+// without a quit no record is written.
+TEST_F(ShredderFilesTest, AJobAfterAQuitSignalTouchesNothing)
+{
+    TestFiles::write(home("a.txt"), "aaa");
+    TestFiles::write(home("Folder/b.txt"), "bbb");
+    const CleanResultPtr done = shred({home("a.txt")});
+    EXPECT_FALSE(existsNoFollow(home("a.txt")));
+    EXPECT_FALSE(ShredderQuitRecord::take().has_value());
+
+    TestFiles::write(home("a.txt"), "aaa");
+    m_access.writes.clear();
+    QuitSignal::receiveForTests();
+    const CleanResultPtr result = shred({home("a.txt"), home("Folder")});
+    EXPECT_TRUE(m_access.writes.isEmpty());
+    EXPECT_EQ(TestFiles::read(home("a.txt")), "aaa");
+    EXPECT_EQ(TestFiles::read(home("Folder/b.txt")), "bbb");
     EXPECT_EQ(result->fileCount(), 0);
-    EXPECT_TRUE(engine().cleanDatas().first()->failed());
+    for (const QString &path : {home("a.txt"), home("Folder")})
+        EXPECT_EQ(result->cannotRemoveReason(path), ShredderFiles::reasonText(ShredderFiles::Reason::Stopped));
+    const std::optional<QList<ShredderQuitRecord::Item>> record = ShredderQuitRecord::take();
+    ASSERT_TRUE(record.has_value());
+    EXPECT_TRUE(record->isEmpty());
+    EXPECT_TRUE(QuitSignal::workCutShort());
+    QuitSignal::forgetForTests();
 }
 
 TEST_F(ShredderFilesTest, HardLinkedFileIsLeftAndReported)
@@ -399,13 +514,13 @@ TEST_F(ShredderFilesTest, AStoppedFolderLeavesNoEmptiedFolderUnnamed)
     for (const char *file : {"Tree/a/one", "Tree/b/.git/HEAD", "Tree/c/d/two", "Tree/f/three"})
         TestFiles::write(home(file), "bytes");
     QDir().mkpath(home("Tree/e"));
-    // The second file's second pass finds the Stop.
+    // The second file's second pass finds the Stop: that file goes all the same.
     m_access.stepAfter = 3;
     m_access.afterWrites = [] { ShredderFiles::shareShredder()->setStop(true); };
     const CleanResultPtr result = shred({home("Tree")});
     engine().setStop(false);
 
-    EXPECT_EQ(result->fileCount(), 1);
+    EXPECT_EQ(result->fileCount(), 2);
     EXPECT_EQ(result->cannotRemoveReason(home("Tree")), ShredderFiles::reasonText(ShredderFiles::Reason::Stopped));
     QStringList stayed;
     for (const char *folder : {"Tree/a", "Tree/b", "Tree/b/.git", "Tree/c", "Tree/c/d", "Tree/e", "Tree/f"}) {
@@ -420,9 +535,10 @@ TEST_F(ShredderFilesTest, AStoppedFolderLeavesNoEmptiedFolderUnnamed)
             !result->cannotRemoveReason(path).isEmpty() || (parent != home("Tree") && !result->cannotRemoveReason(parent).isEmpty()))
             << folder;
     }
-    // The first file's folder went with it; the others wait for the next job.
-    EXPECT_GE(stayed.size(), 4);
-    EXPECT_LE(stayed.size(), 5);
+    // The two files' folders went with them; the other two of the tree's
+    // four (with a folder inside, or not) wait for the next job.
+    EXPECT_GE(stayed.size(), 2);
+    EXPECT_LE(stayed.size(), 4);
 }
 
 // A chosen folder's row shows what it holds, never the size of its own entry.

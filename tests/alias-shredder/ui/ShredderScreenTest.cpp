@@ -7,6 +7,7 @@
 #include <QSemaphore>
 #include <QTest>
 #include <QTextDocumentFragment>
+#include <algorithm>
 #include <functional>
 #include <unistd.h>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "alias-shredder/ShredderFiles.h"
 #include "alias-shredder/ui/ShredderCleanProgressViewController.h"
 #include "alias-shredder/ui/ShredderViewController.h"
+#include "platform/QuitSignal.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/AlertPanel.h"
 #include "public/CommonFunction.h"
@@ -25,6 +27,7 @@
 #include "public/ui/DisableScrollView.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/SelectFilleViewController.h"
+#include "shell/UnfinishedWork.h"
 #include "support/PainterWarnings.h"
 #include "support/Settle.h"
 #include "support/TestEnvironment.h"
@@ -238,17 +241,67 @@ TEST_F(ShredderScreen, TheEndWaitsForTheWorkersResultAndPathsHandedInMeanwhileAr
 
     access.gate.release(100);
     ASSERT_TRUE(waitForShredderEnd(screen));
-    // Cut short mid-file: the file stays and is reported, nothing counts as destroyed.
-    EXPECT_TRUE(QFileInfo::exists(files.first()));
-    EXPECT_EQ(screen->cleanResult()->cannotRemovePaths(), files);
-    EXPECT_EQ(screen->cleanResult()->totleSize(), 0);
-    EXPECT_TRUE(screen->cleanVC()->cleanSizeText()->text().contains(">0"));
+    // Cut short mid-file: the writing ended at the next piece and the file went all the same.
+    EXPECT_FALSE(QFileInfo::exists(files.first()));
+    EXPECT_TRUE(screen->cleanResult()->cannotRemovePaths().isEmpty());
+    EXPECT_EQ(screen->cleanResult()->totleSize(), 3'000'000);
+    EXPECT_EQ(QTextDocumentFragment::fromHtml(screen->cleanVC()->cleanSizeText()->text()).toPlainText(),
+        CommonFunction::getSizeString(3'000'000));
     // Paths arrive again once Done has brought the list back.
     screen->addFiles({late});
     EXPECT_TRUE(screen->files().isEmpty()) << "the finished page takes nothing before Done";
     click(screen->doneButton());
     screen->addFiles({late});
     EXPECT_EQ(screen->files(), QStringList{late});
+}
+
+// A log-out (a quit signal) while a file is written: that file is finished
+// and goes, no other is begun, the page ends its run, and the next start
+// names what was shredded rather than guessing that items may be left.
+TEST_F(ShredderScreen, AQuitSignalMidShredFinishesTheFileAndTheNextStartNamesWhatWent)
+{
+    skipQuestion();
+    launch();
+    ShredderViewController *screen = openShredder();
+    GatedAccess access;
+    ShredderFileAccess::setInstance(&access);
+    const QString folder = place("logout");
+    const QStringList files = makeFiles(folder, 2, 3'000'000);
+    screen->addFiles({folder});
+    click(screen->shredderButton());
+    ASSERT_TRUE(waitFor([&access] { return access.entered.available() > 0; }));
+    QuitSignal::receiveForTests();
+    access.gate.release(100);
+    ASSERT_TRUE(waitForShredderEnd(screen));
+    ShredderFileAccess::setInstance(nullptr);
+
+    // The file begun went; the other has every byte it had.
+    int left = 0;
+    for (const QString &file : files) {
+        if (!QFileInfo::exists(file))
+            continue;
+        ++left;
+        EXPECT_EQ(TestFiles::read(file), QByteArray(3'000'000, 'a'));
+    }
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(UnfinishedWork::tools(), QStringList{"Eraser"});
+
+    // The process ended there; the next start.
+    QList<AlertRequest> asked;
+    AlertPanel::setResponder([&asked](const AlertRequest &request) {
+        asked << request;
+        return AlertResult{0, false};
+    });
+    delegate.reset();
+    QuitSignal::forgetForTests();
+    launch();
+    QCoreApplication::processEvents();
+    const auto notice = std::find_if(asked.cbegin(), asked.cend(),
+        [](const AlertRequest &request) { return request.messageText == "Moravel ended before Eraser had finished"; });
+    ASSERT_NE(notice, asked.cend());
+    EXPECT_TRUE(notice->informativeText.contains(folder + " (only 1 of its files; the rest is as it was)"))
+        << notice->informativeText.toStdString();
+    EXPECT_FALSE(notice->informativeText.contains("may be left")) << notice->informativeText.toStdString();
 }
 
 // A folder holding a file with a second name stays: the end page says the
