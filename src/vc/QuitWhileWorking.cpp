@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "alias-shredder/ShredderQuitRecord.h"
+#include "platform/FileName.h"
 #include "platform/JournalLock.h"
 #include "platform/PrivateNames.h"
+#include "platform/QuitSignal.h"
 #include "platform/ui/AlertPanel.h"
 #include "public/LanguageSetting.h"
 #include "public/StringAddition.h"
@@ -84,6 +87,21 @@ QStringList waitingItems(const PrivateNames::Recovery &recovery)
     return lines;
 }
 
+// What a shred cut short had destroyed, each chosen item as it went.
+QString shredded(const QList<ShredderQuitRecord::Item> &items)
+{
+    if (items.isEmpty())
+        return localized("Nothing had been shredded yet: every item chosen is as it was.");
+    QStringList lines;
+    for (const ShredderQuitRecord::Item &item : items) {
+        const QString shown = FileName::display(item.path);
+        lines << (item.whole ? shown
+                             : StringAddition::stringWithFormat(
+                                 localized("%@ (only %@ of its files; the rest is as it was)"), {shown, QString::number(item.files)}));
+    }
+    return listed("These items were shredded before Moravel ended; the others are as they were:", lines);
+}
+
 } // namespace
 
 QuitWhileWorking::QuitWhileWorking(BusyTools busy)
@@ -124,7 +142,9 @@ bool QuitWhileWorking::workChanged(int screenNumber, bool doing, bool cleaning)
     const QString tool = ToolCatalog::screenTitleKey(screenNumber);
     if (doing && cleaning)
         UnfinishedWork::began(tool);
-    else if (!doing)
+    // A clean a quit signal cut short ends on its page before Moravel quits:
+    // its record stays for the next start to tell.
+    else if (!doing && !(cleaning && QuitSignal::workCutShort()))
         UnfinishedWork::ended(tool);
     if (m_asking) {
         const QStringList busy = busyTools();
@@ -149,6 +169,11 @@ void QuitWhileWorking::tellCutShort(QWidget *parent)
     // their names back, so the next scan sees them (each in the console log).
     const PrivateNames::Recovery recovery = PrivateNames::recoverAll();
     const QStringList tools = UnfinishedWork::takeCutShort();
+    // Told only when the shred it tells of was cut short.
+    const QString shredder = ToolCatalog::screenTitleKey(ToolCatalog::ShredderScreen);
+    std::optional<QList<ShredderQuitRecord::Item>> shred = ShredderQuitRecord::take();
+    if (!tools.contains(shredder))
+        shred.reset();
     if (tools.isEmpty() && recovery.lines.isEmpty())
         return;
     const bool allBack = !recovery.lines.isEmpty() && recovery.waiting.isEmpty() && recovery.keptAside.isEmpty();
@@ -156,10 +181,15 @@ void QuitWhileWorking::tellCutShort(QWidget *parent)
     request.messageText = tools.isEmpty()
         ? localized("Moravel ended before a clean had finished")
         : StringAddition::stringWithFormat(localized("Moravel ended before %@ had finished"), {localizedTools(tools)});
-    QStringList paragraphs{allBack
-            ? localized("A scan or clean was cut short; the items it was working on are back under their names. Scan again to see what is "
-                        "left.")
-            : localized("A scan or clean was cut short, so some items may be left as they were. Scan again to see what is left.")};
+    QStringList paragraphs;
+    // A shred alone is told exactly: what it destroyed, and that nothing else was touched.
+    if (!shred || tools.size() > 1 || !recovery.lines.isEmpty())
+        paragraphs << (allBack ? localized("A scan or clean was cut short; the items it was working on are back under their names. Scan "
+                                           "again to see what is left.")
+                               : localized("A scan or clean was cut short, so some items may be left as they were. Scan again to see "
+                                           "what is left."));
+    if (shred)
+        paragraphs << shredded(*shred);
     if (!recovery.waiting.isEmpty())
         paragraphs << listed("These items are still under a private name, because their folder cannot be reached now (renamed, "
                              "replaced by a link, or on a disk that is not connected). Moravel gives them their names back at a later "

@@ -9,10 +9,11 @@ class QWidget;
 // the work end before Moravel quits: its windows go, the process stays and
 // keeps the single-instance lock, so a later start brings this Moravel back
 // rather than racing it on the same files. Cutting a clean short is never
-// offered (a file being shredded would stay overwritten but not removed).
+// offered: a log-out does that (QuitSignal).
 //
 // It also keeps the record of the work in progress (UnfinishedWork), so that
-// the next start can tell what a process killed on its way left unfinished.
+// the next start can tell what a process killed on its way left unfinished;
+// a clean that a quit signal cut short keeps its record as it ends.
 class QuitWhileWorking
 {
 public:
@@ -39,8 +40,9 @@ public:
     // over `parent` which tools it left unfinished, once, and which items
     // wait under a private name for the first time (or with something new
     // to say of them), are now in both places or have a record that could
-    // not be read. A journal that cannot be used puts nothing back; its
-    // folder and why are said instead (JournalUnavailableAlert).
+    // not be read; of a shred cut short, what it destroyed
+    // (ShredderQuitRecord). A journal that cannot be used puts nothing back;
+    // its folder and why are said instead (JournalUnavailableAlert).
     static void tellCutShort(QWidget *parent);
 
 private:

@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QMessageBox>
 #include <QProcess>
 #include <QSignalSpy>
@@ -8,6 +9,8 @@
 
 #include "ShellFixture.h"
 #include "TestBuildPaths.h"
+#include "alias-shredder/ShredderQuitRecord.h"
+#include "platform/QuitSignal.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/AlertPanel.h"
 #include "platform/ui/SystemTrayHost.h"
@@ -64,7 +67,17 @@ protected:
         created.clear();
         terminations = 0;
         asked.clear();
+        // A fresh process has had no quit signal.
+        QuitSignal::forgetForTests();
         SetUp();
+    }
+    // The next start in the same home, its alerts answered and kept in `asked`.
+    void nextStart()
+    {
+        restart();
+        answerAlerts(0);
+        launch(true);
+        QCoreApplication::processEvents();
     }
 
     QList<AlertRequest> asked;
@@ -314,10 +327,7 @@ TEST_F(QuitWhileWorkingTest, TheNextStartSaysWhichCleanWasCutShort)
         startWork(c.screen);
         EXPECT_EQ(UnfinishedWork::tools(), QStringList{c.tool});
         // Killed: the delegate goes without the work ending.
-        restart();
-        answerAlerts(0);
-        launch(true);
-        QCoreApplication::processEvents();
+        nextStart();
         ASSERT_EQ(asked.size(), 1);
         EXPECT_EQ(asked.first().messageText, QStringLiteral("Moravel ended before %1 had finished").arg(c.tool));
         EXPECT_TRUE(asked.first().informativeText.startsWith("A scan or clean was cut short"));
@@ -327,11 +337,103 @@ TEST_F(QuitWhileWorkingTest, TheNextStartSaysWhichCleanWasCutShort)
         answerAlerts(0);
         launch(true);
         startWork(c.screen)->setIsDoing(false);
+        nextStart();
+        EXPECT_TRUE(asked.isEmpty());
+    }
+}
+
+// A quit signal during a clean: the page still ends it before Moravel quits,
+// and its record stays when the signal cut the work short (a removal
+// stopped, an act refused), so the next start tells; a clean the signal
+// found on its last act, which ran to its end, leaves nothing to tell.
+TEST_F(QuitWhileWorkingTest, ACleanAQuitSignalCutShortKeepsItsRecordAsItEnds)
+{
+    struct Case
+    {
+        const char *name;
+        int screen;
+        bool cutShort;
+    };
+    const Case cases[] = {
+        {"duplicates, cut short", ToolCatalog::DuplicatesScreen, true},
+        {"large and old, cut short", ToolCatalog::LargeAndOldScreen, true},
+        {"eraser, cut short", ToolCatalog::ShredderScreen, true},
+        {"duplicates, run to its end", ToolCatalog::DuplicatesScreen, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         restart();
+        launch(true);
+        SpyScreen *screen = startWork(c.screen);
+        ASSERT_NE(screen, nullptr);
+        const QString tool = ToolCatalog::screenTitleKey(c.screen);
+        QuitSignal::receiveForTests();
+        // The engine's next removal looks at the signal and stops.
+        if (c.cutShort) {
+            EXPECT_TRUE(QuitSignal::stopsWork());
+        }
+        screen->setIsDoing(false);
+        EXPECT_EQ(UnfinishedWork::tools(), c.cutShort ? QStringList{tool} : QStringList{});
+
+        // The process ended; the next start.
+        nextStart();
+        if (!c.cutShort) {
+            EXPECT_TRUE(asked.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked.first().messageText, QStringLiteral("Moravel ended before %1 had finished").arg(tool));
+    }
+}
+
+// What a shred cut short by a quit signal destroyed is named at the next
+// start, in place of the guess that items may be left; beside another tool's
+// cut-short clean both are said. A record of a shred that was not cut short
+// says nothing.
+TEST_F(QuitWhileWorkingTest, TheNextStartNamesWhatAShredCutShortDestroyed)
+{
+    using Item = ShredderQuitRecord::Item;
+    const QString chosen = TestEnvironment::home() + "/Secret/letter.txt";
+    const QString folder = TestEnvironment::home() + "/Secret/Drafts";
+    struct Case
+    {
+        const char *name;
+        QStringList tools;
+        QList<Item> shredded;
+        QStringList said;
+        QStringList notSaid;
+    };
+    const QString heading = "These items were shredded before Moravel ended; the others are as they were:";
+    const QString guess = "some items may be left as they were";
+    const QString bullet = QString(QChar(0x2022)) + " ";
+    const Case cases[] = {
+        {"a file and part of a folder", {"Eraser"}, {{chosen, true, 1}, {folder, false, 12}},
+            {heading, bullet + chosen, bullet + folder + " (only 12 of its files; the rest is as it was)"}, {guess}},
+        {"nothing yet", {"Eraser"}, {}, {"Nothing had been shredded yet: every item chosen is as it was."}, {guess, heading}},
+        {"beside another clean", {"Duplicates", "Eraser"}, {{chosen, true, 1}}, {heading, guess}, {}},
+        {"a shred not cut short", {}, {{chosen, true, 1}}, {}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        for (const QString &tool : c.tools)
+            UnfinishedWork::began(tool);
+        ASSERT_TRUE(ShredderQuitRecord::write(c.shredded));
         answerAlerts(0);
         launch(true);
         QCoreApplication::processEvents();
-        EXPECT_TRUE(asked.isEmpty());
+        // Taken once, either way.
+        EXPECT_FALSE(QFile::exists(ShredderQuitRecord::path()));
+        if (c.said.isEmpty()) {
+            EXPECT_TRUE(asked.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(asked.size(), 1);
+        const QString text = asked.first().informativeText;
+        for (const QString &said : c.said)
+            EXPECT_TRUE(text.contains(said)) << said.toStdString() << "\n" << text.toStdString();
+        for (const QString &notSaid : c.notSaid)
+            EXPECT_FALSE(text.contains(notSaid)) << notSaid.toStdString() << "\n" << text.toStdString();
     }
 }
 
@@ -357,10 +459,7 @@ TEST_F(QuitWhileWorkingTest, AScanCutShortIsNeverToldAsACleanCutShort)
             startWork(ToolCatalog::SystemJunkScreen);
         EXPECT_EQ(UnfinishedWork::tools(), c.withClean ? QStringList{"System Junks"} : QStringList{});
         // Killed: the delegate goes without the work ending.
-        restart();
-        answerAlerts(0);
-        launch(true);
-        QCoreApplication::processEvents();
+        nextStart();
         if (!c.withClean) {
             EXPECT_TRUE(asked.isEmpty());
             continue;
@@ -413,5 +512,36 @@ TEST_F(QuitWhileWorkingTest, TheQuestionAndTheNoticeFitInEveryLanguage)
         notice->buttons().value(0)->click();
         EXPECT_TRUE(QTest::qWaitFor([notice] { return !notice->isVisible(); }, 3000));
         painter.expectNone("quit question and cut-short notice");
+    }
+}
+
+// The account of a shred cut short as a person sees it, in each language.
+TEST_F(QuitWhileWorkingTest, TheShredAccountFitsInEveryLanguage)
+{
+    const QString secret = TestEnvironment::home() + "/Secret";
+    for (const char *code : {"en", "ja", "zh-Hans"}) {
+        SCOPED_TRACE(code);
+        restart();
+        UserDefaults::standard().setValue("LanguageSetting", QString::fromLatin1(code));
+        AlertPanel::setResponder(nullptr);
+        PainterWarnings painter;
+        UnfinishedWork::began("Eraser");
+        ASSERT_TRUE(ShredderQuitRecord::write({{secret + "/letter.txt", true, 1}, {secret + "/Drafts", false, 12}}));
+        launch(true);
+        QMessageBox *notice = shownBox();
+        ASSERT_NE(notice, nullptr);
+        const QString text = notice->informativeText();
+        EXPECT_TRUE(
+            text.contains(LanguageSetting::localizedString("These items were shredded before Moravel ended; the others are as they were:")))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(secret + "/Drafts")) << text.toStdString();
+        if (QString::fromLatin1(code) != "en") {
+            EXPECT_FALSE(text.contains("shredded")) << "untranslated: " << text.toStdString();
+        }
+        TextFit::expectFits(notice, QStringLiteral("shred account, %1").arg(code));
+        Screenshot::save(notice, QStringLiteral("shred-cut-short-%1.png").arg(code), Screenshot::Taken::Now);
+        notice->buttons().value(0)->click();
+        EXPECT_TRUE(QTest::qWaitFor([notice] { return !notice->isVisible(); }, 3000));
+        painter.expectNone("shred account notice");
     }
 }
