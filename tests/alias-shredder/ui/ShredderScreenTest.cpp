@@ -302,6 +302,7 @@ TEST_F(ShredderScreen, AQuitSignalMidShredFinishesTheFileAndTheNextStartNamesWha
     EXPECT_TRUE(notice->informativeText.contains(folder + " (only 1 of its files; the rest is as it was)"))
         << notice->informativeText.toStdString();
     EXPECT_FALSE(notice->informativeText.contains("may be left")) << notice->informativeText.toStdString();
+    AlertPanel::setResponder(nullptr);
 }
 
 // A folder holding a file with a second name stays: the end page says the
