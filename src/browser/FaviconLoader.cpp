@@ -162,7 +162,7 @@ std::shared_ptr<const FaviconLoader::Tables> FaviconLoader::readTables(const QSt
     const auto refuse = [&] {
         tables = std::make_shared<Tables>();
         ReadBudget::giveMemoryBack();
-        ConsoleLog::log(QStringLiteral("SQLite %1: store refused: its icon links, their index and icons would hold more than %2 bytes")
+        ConsoleLog::log(QStringLiteral("SQLite %1: store refused: its icon links and icons would hold more than %2 bytes")
                             .arg(path)
                             .arg(budget.total()));
         return tables;
