@@ -1,11 +1,13 @@
 #include "browser/FaviconLoader.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QThread>
 #include <QUrl>
-#include <QVarLengthArray>
 #include <algorithm>
 #include <vector>
 
+#include "browser/FaviconMatcher.h"
 #include "browser/KypDBManager.h"
 #include "platform/ConsoleLog.h"
 #include "platform/Dispatch.h"
@@ -15,6 +17,20 @@
 
 namespace {
 const QString kStockIcon = QStringLiteral("language-icon");
+
+// A pass looks at its generation and Stop every so many links.
+constexpr qsizetype kLinksBetweenChecks = 1024;
+// How long loadData() waits for the last scan's lookups to let its tables go.
+constexpr int kReleaseWaitMs = 10000;
+
+// Generations are unique in the process, so a lookup of a loader dropped
+// between tests is never taken for one of the next loader's.
+std::atomic<quint64> lastGeneration{0};
+
+quint64 nextGeneration()
+{
+    return ++lastGeneration;
+}
 
 char16_t charAt(QStringView text, qsizetype at)
 {
@@ -27,13 +43,6 @@ char16_t charAt(QByteArrayView text, qsizetype at)
     return uchar(text[at]);
 }
 
-constexpr int kPairBits = 16;
-constexpr quint32 kPairBuckets = quint32(1) << kPairBits;
-
-// What the index holds whatever the links: the starts of the pair lists, the
-// first link of each character, and the two lists that count the pairs while
-// it is built.
-constexpr qint64 kIndexFixedBytes = qint64(3 * (kPairBuckets + 1) + 0x10000) * 4;
 // A hash entry's share besides its key's text: its slot, the key's header,
 // the value and the room the hash keeps free.
 constexpr qint64 kHashEntryBytes = 64;
@@ -43,13 +52,6 @@ constexpr qint64 kHashEntryBytes = 64;
 qint64 heldText(const QString &text)
 {
     return ReadBudget::heldText(text.capacity());
-}
-
-// The list of a pair of neighbouring characters.
-quint32 pairBucket(QChar first, QChar second)
-{
-    const quint32 pair = (quint32(first.unicode()) << 16) | second.unicode();
-    return (pair * 2654435761U) >> (32 - kPairBits);
 }
 
 bool isLetter(char16_t c)
@@ -134,6 +136,7 @@ FaviconLoader &FaviconLoader::loader()
 }
 
 FaviconLoader::FaviconLoader()
+    : m_generation(nextGeneration())
 {
     const QString home = FileManagerAddation::homePath();
     m_safariPath = home + QStringLiteral("/Library/Safari/WebpageIcons.db");
@@ -159,7 +162,7 @@ std::shared_ptr<const FaviconLoader::Tables> FaviconLoader::readTables(const QSt
     const auto refuse = [&] {
         tables = std::make_shared<Tables>();
         ReadBudget::giveMemoryBack();
-        ConsoleLog::log(QStringLiteral("SQLite %1: store refused: its icon links, their index and icons would hold more than %2 bytes")
+        ConsoleLog::log(QStringLiteral("SQLite %1: store refused: its icon links and icons would hold more than %2 bytes")
                             .arg(path)
                             .arg(budget.total()));
         return tables;
@@ -175,8 +178,10 @@ std::shared_ptr<const FaviconLoader::Tables> FaviconLoader::readTables(const QSt
         Link link{address.toString(), id.toLongLong()};
         // Its slot, and the room the list keeps free as it grows.
         fits = budget.take(heldText(link.address) + 2 * qint64(sizeof(Link)));
-        if (fits)
+        if (fits) {
+            tables->linkCharacters += link.address.size();
             tables->links.append(std::move(link));
+        }
         return fits;
     });
     if (!fits)
@@ -184,13 +189,8 @@ std::shared_ptr<const FaviconLoader::Tables> FaviconLoader::readTables(const QSt
     // An unreadable link table makes every lookup miss; the icons are not needed then.
     if (!linksRead)
         tables->links.clear();
-    if (tables->links.isEmpty())
-        return tables;
-    fits = indexLinks(*tables, budget, m_stop);
-    if (m_stop)
+    if (tables->links.isEmpty() || m_stop)
         return std::make_shared<Tables>();
-    if (!fits)
-        return refuse();
     const bool iconsRead = db.forEachRow(layout.iconSQL, {}, [&tables, &budget, &fits](const QVariantList &row) {
         const QVariant &data = row.at(0);
         const QByteArray bytes = data.typeId() == QMetaType::QByteArray ? data.toByteArray() : QByteArray();
@@ -212,6 +212,8 @@ std::shared_ptr<const FaviconLoader::Tables> FaviconLoader::readTables(const QSt
         tables->iconsByID.clear();
         tables->icons.clear();
     }
+    tables->held = m_linksHeld;
+    *m_linksHeld += tables->links.size();
     return tables;
 }
 
@@ -242,11 +244,46 @@ std::shared_ptr<const FaviconLoader::Tables> FaviconLoader::readFirefox(const QS
         budget);
 }
 
+void FaviconLoader::clearStop()
+{
+    m_generation = nextGeneration();
+    m_stop = false;
+}
+
+void FaviconLoader::endLookups()
+{
+    m_generation = nextGeneration();
+}
+
 void FaviconLoader::loadData()
 {
+    // The last scan's lookups end, and its tables go before the new ones are
+    // read: holding both took a second scan to twice the first's memory.
+    m_generation = nextGeneration();
+    std::weak_ptr<const Tables> previous[3];
+    {
+        QMutexLocker locker(&m_lock);
+        for (int browser : {Safari, Chrome, Firefox}) {
+            previous[browser] = m_tables[browser];
+            m_tables[browser] = std::make_shared<const Tables>();
+        }
+    }
+    // A pass looks at its generation every few links, so this is short.
+    QElapsedTimer waited;
+    waited.start();
+    while (std::any_of(std::begin(previous), std::end(previous), [](const auto &tables) { return !tables.expired(); })) {
+        if (waited.elapsed() > kReleaseWaitMs) {
+            ConsoleLog::log(QStringLiteral("Icon lookups of the last scan still hold its tables after %1 ms").arg(waited.elapsed()));
+            break;
+        }
+        QThread::usleep(200);
+    }
+    ReadBudget::giveMemoryBack();
     std::shared_ptr<const Tables> read[3];
     // The three stores are read side by side: the scan waits for them before its readers start.
     Dispatch::apply(3, [this, &read](int browser) {
+        if (m_readHook)
+            m_readHook();
         // Taken while the tables are read; they are dropped whole when they do not fit.
         ReadBudget budget(m_storeBytes);
         switch (browser) {
@@ -280,186 +317,99 @@ std::shared_ptr<const FaviconLoader::Tables> FaviconLoader::tables(int browser) 
     return m_tables[browser];
 }
 
+qint64 FaviconLoader::linkCharacters(int browser) const
+{
+    return browser < Safari || browser > Firefox ? 0 : tables(browser)->linkCharacters;
+}
+
 QString FaviconLoader::getFavicon(const QString &text, int browser)
 {
-    if (browser < Safari || browser > Firefox || text.isEmpty())
-        return kStockIcon;
-    if (m_stop)
-        return kStockIcon;
-    const std::shared_ptr<const Tables> table = tables(browser);
-    return answerOf(*table, text);
+    return getFavicons({text}, browser).first();
 }
 
 QStringList FaviconLoader::getFavicons(const QStringList &texts, int browser)
 {
+    return getFavicons(texts, browser, generation());
+}
+
+QStringList FaviconLoader::getFavicons(const QStringList &texts, int browser, quint64 generation)
+{
     QStringList answers(texts.size(), kStockIcon);
-    if (browser < Safari || browser > Firefox)
+    if (browser < Safari || browser > Firefox || m_generation != generation)
         return answers;
     const std::shared_ptr<const Tables> table = tables(browser);
-    QList<qsizetype> unknown;
+    // The distinct texts not answered yet, and which of them each place asked.
+    QList<QString> unknown;
+    QHash<QString, qint32> unknownAt;
+    std::vector<qint32> askedAt(size_t(texts.size()), -1);
     {
         QReadLocker locker(&table->answersLock);
         for (qsizetype at = 0; at < texts.size(); ++at) {
-            if (texts.at(at).isEmpty())
+            const QString &text = texts.at(at);
+            if (text.isEmpty())
                 continue;
-            const auto known = table->answers.constFind(texts.at(at));
-            if (known != table->answers.cend())
+            const auto known = table->answers.constFind(text);
+            if (known != table->answers.cend()) {
                 answers[at] = *known;
-            else
-                unknown.append(at);
+                continue;
+            }
+            auto slot = unknownAt.constFind(text);
+            if (slot == unknownAt.cend()) {
+                slot = unknownAt.insert(text, qint32(unknown.size()));
+                unknown.append(text);
+            }
+            askedAt[size_t(at)] = *slot;
         }
     }
-    for (const qsizetype at : std::as_const(unknown)) {
-        if (m_stop)
-            break;
-        answers[at] = answerOf(*table, texts.at(at));
+    if (unknown.isEmpty() || table->links.isEmpty() || hasEnded(generation))
+        return answers;
+    const std::optional<QStringList> found = answersOf(*table, unknown, generation);
+    if (!found)
+        return answers;
+    for (qsizetype at = 0; at < texts.size(); ++at) {
+        if (askedAt[size_t(at)] >= 0)
+            answers[at] = found->at(askedAt[size_t(at)]);
     }
     return answers;
 }
 
-QString FaviconLoader::answerOf(const Tables &table, const QString &text)
+std::optional<QStringList> FaviconLoader::answersOf(const Tables &table, const QList<QString> &texts, quint64 generation)
 {
-    {
-        // Asked before, twice in one batch, or worked out by another block meanwhile.
-        QReadLocker locker(&table.answersLock);
-        const auto known = table.answers.constFind(text);
-        if (known != table.answers.cend())
-            return *known;
-    }
-    // The first link holding the text: one with it as its search text, unless
-    // an earlier one holds it too.
-    const qsizetype first = firstHolding(table, text, table.firstLinkOfText.value(text, table.links.size()));
-    FaviconData *icon = first < table.links.size() ? table.iconsByID.value(table.links.at(first).iconID) : nullptr;
-    const QString answer = icon ? icon->icon() : kStockIcon;
-    {
-        // A hash entry's share: its slot, two string headers and the allocator's.
-        const qint64 held = 2 * (text.size() + answer.size()) + 96;
-        QWriteLocker locker(&table.answersLock);
-        if (!table.answers.contains(text)) {
-            if (table.answersHeld + held > kAnswersBytes) {
-                table.answers.clear();
-                table.answersHeld = 0;
-            }
-            table.answers.insert(text, answer);
-            table.answersHeld += held;
-        }
-    }
-    return answer;
-}
-
-bool FaviconLoader::indexLinks(Tables &table, ReadBudget &budget, const std::atomic<bool> &stop)
-{
+    FaviconMatcher matcher(texts);
     const QList<Link> &links = table.links;
-    if (!budget.take(kIndexFixedBytes))
-        return false;
-    table.firstOfCharacter.fill(-1, 0x10000);
-    qint32 *firstOf = table.firstOfCharacter.data();
-    // Counted first, so the lists are one block of the exact size; a link
-    // counts once in the list of a pair it holds many times.
-    std::vector<qint32> lastLink(kPairBuckets, -1);
-    std::vector<quint32> counts(kPairBuckets + 1, 0);
-    for (qsizetype at = 0; at < links.size(); ++at) {
-        if ((at & 0xfff) == 0 && stop)
-            return true;
-        const QString &address = links.at(at).address;
-        for (qsizetype c = 0; c < address.size(); ++c) {
-            qint32 &first = firstOf[address.at(c).unicode()];
-            if (first < 0)
-                first = qint32(at);
-            if (c == 0)
-                continue;
-            const quint32 bucket = pairBucket(address.at(c - 1), address.at(c));
-            if (lastLink[bucket] != qint32(at)) {
-                lastLink[bucket] = qint32(at);
-                ++counts[bucket + 1];
+    for (qsizetype at = 0; at < links.size() && !matcher.allFound(); ++at) {
+        if (at % kLinksBetweenChecks == 0) {
+            if (m_passHook)
+                m_passHook(at);
+            if (hasEnded(generation)) {
+                m_matcherSteps += matcher.steps();
+                return std::nullopt;
             }
         }
+        matcher.feed(links.at(at).address, at);
     }
-    for (quint32 bucket = 0; bucket < kPairBuckets; ++bucket)
-        counts[bucket + 1] += counts[bucket];
-    if (!budget.take(qint64(counts[kPairBuckets]) * qint64(sizeof(qint32))))
-        return false;
-    table.pairStarts = QList<quint32>(counts.cbegin(), counts.cend());
-    table.pairLinks.resize(counts[kPairBuckets]);
-    qint32 *pairLinks = table.pairLinks.data();
-    std::fill(lastLink.begin(), lastLink.end(), -1);
-    for (qsizetype at = 0; at < links.size(); ++at) {
-        if ((at & 0xfff) == 0 && stop)
-            return true;
-        const QString &address = links.at(at).address;
-        for (qsizetype c = 1; c < address.size(); ++c) {
-            const quint32 bucket = pairBucket(address.at(c - 1), address.at(c));
-            if (lastLink[bucket] != qint32(at)) {
-                lastLink[bucket] = qint32(at);
-                pairLinks[counts[bucket]++] = qint32(at);
-            }
-        }
-        const QString text = searchText(address);
-        if (address.contains(text) && !table.firstLinkOfText.contains(text)) {
-            // A whole address as its own search text shares the link's characters.
-            if (!budget.take((text.isSharedWith(address) ? 0 : heldText(text)) + kHashEntryBytes))
-                return false;
-            table.firstLinkOfText.insert(text, at);
-        }
+    m_matcherSteps += matcher.steps();
+    QStringList answers;
+    answers.reserve(texts.size());
+    for (qsizetype text = 0; text < texts.size(); ++text) {
+        const qsizetype first = matcher.firstLink(text);
+        FaviconData *icon = first >= 0 ? table.iconsByID.value(links.at(first).iconID) : nullptr;
+        answers.append(icon ? icon->icon() : kStockIcon);
     }
-    return true;
-}
-
-qsizetype FaviconLoader::firstHolding(const Tables &table, const QString &text, qsizetype before)
-{
-    if (text.size() == 1) {
-        const qint32 first = table.firstOfCharacter.value(text.at(0).unicode(), -1);
-        return first >= 0 && first < before ? first : before;
-    }
-    if (table.pairStarts.isEmpty())
-        return before;
-    // The lists of the text's pairs, the shortest first; a link is searched
-    // only once every list holds it.
-    struct Cursor
-    {
-        const qint32 *at;
-        const qint32 *end;
-    };
-    QVarLengthArray<Cursor, 64> lists;
-    QVarLengthArray<quint32, 64> seen;
-    for (qsizetype c = 1; c < text.size(); ++c) {
-        const quint32 bucket = pairBucket(text.at(c - 1), text.at(c));
-        if (std::find(seen.cbegin(), seen.cend(), bucket) != seen.cend())
+    QWriteLocker locker(&table.answersLock);
+    for (qsizetype text = 0; text < texts.size(); ++text) {
+        if (table.answers.contains(texts.at(text)))
             continue;
-        seen.append(bucket);
-        const qint32 *links = table.pairLinks.constData();
-        lists.append({links + table.pairStarts.at(bucket), links + table.pairStarts.at(bucket + 1)});
+        // A hash entry's share: its slot, two string headers and the allocator's.
+        const qint64 held = 2 * (texts.at(text).size() + answers.at(text).size()) + 96;
+        if (table.answersHeld + held > kAnswersBytes) {
+            table.answers.clear();
+            table.answersHeld = 0;
+        }
+        table.answers.insert(texts.at(text), answers.at(text));
+        table.answersHeld += held;
     }
-    if (lists.isEmpty())
-        return before;
-    std::sort(lists.begin(), lists.end(), [](const Cursor &a, const Cursor &b) { return a.end - a.at < b.end - b.at; });
-    // Passes the cursor on to the first link at or after `link`, in steps
-    // that double, so a long list is crossed in a few of them.
-    const auto seek = [](Cursor &list, qint32 link) {
-        qsizetype step = 1;
-        while (list.end - list.at > step && list.at[step] < link) {
-            list.at += step;
-            step *= 2;
-        }
-        list.at = std::lower_bound(list.at, list.end, link);
-    };
-    Cursor &shortest = lists[0];
-    while (shortest.at != shortest.end && *shortest.at < before) {
-        const qint32 link = *shortest.at;
-        qint32 later = link;
-        for (qsizetype l = 1; l < lists.size() && later == link; ++l) {
-            seek(lists[l], link);
-            later = lists[l].at == lists[l].end ? qint32(before) : *lists[l].at;
-        }
-        if (later != link) {
-            seek(shortest, later);
-            continue;
-        }
-        if (table.links.at(link).address.contains(text))
-            return link;
-        ++shortest.at;
-    }
-    return before;
+    return answers;
 }
 
 QString FaviconLoader::searchText(const QString &address)

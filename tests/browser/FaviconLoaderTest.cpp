@@ -150,11 +150,17 @@ TEST(FaviconLoaderTest, WithoutAnyStoreEveryLookupGivesTheStockIconAndNothingIsC
     EXPECT_FALSE(QFileInfo::exists(fx::safariIconsPath()));
 }
 
+// Lookups from many threads at once, half of them after a reload of their
+// own: a lookup meeting a reload gives the stock icon (the tables it needs
+// are let go before the new ones are read), any other gives the one icon
+// file, and once the reloads are done every lookup gives it.
 TEST(FaviconLoaderTest, TheSameChromeIconFromManyThreadsAndAcrossAReload)
 {
     ASSERT_TRUE(fx::writeChromeFavicons({{"https://c.com/", 5}}, {{5, fx::pngBytes()}}));
     FaviconLoader loader;
     loader.loadData();
+    const QString icon = loader.getFavicon("c.com", FaviconLoader::Chrome);
+    EXPECT_EQ(TestFiles::read(icon), fx::pngBytes());
     QStringList answers(8);
     QList<QThread *> threads;
     for (int i = 0; i < 8; ++i) {
@@ -170,8 +176,8 @@ TEST(FaviconLoaderTest, TheSameChromeIconFromManyThreadsAndAcrossAReload)
         delete thread;
     }
     for (const QString &answer : answers)
-        EXPECT_EQ(answer, answers.first());
-    EXPECT_NE(answers.first(), "language-icon");
+        EXPECT_TRUE(answer == icon || answer == "language-icon") << qPrintable(answer);
+    EXPECT_EQ(loader.getFavicon("c.com", FaviconLoader::Chrome), icon);
 }
 
 TEST(FaviconLoaderTest, ImageKindsAreToldByTheirBytes)
@@ -230,17 +236,15 @@ TEST(FaviconLoaderTest, LockedDamagedAndUnknownIconStoresGiveTheStockIconAndOneL
     }
 }
 
-// A store whose tables would pass the bound, in its links, their index or its
-// icons, is refused whole: every lookup of that browser gives the stock icon,
+// A store whose tables would pass the bound, in long links, many short ones
+// or its icons, is refused whole: every lookup of that browser gives the stock icon,
 // even of a link read before the bound was reached, one line names the store,
 // and the other browsers' icons still come. Under the loader's own bound the
 // same stores give every icon.
 TEST(FaviconLoaderTest, AStoreWhoseTablesWouldPassTheBoundIsRefusedWholeWithOneLine)
 {
-    // The index alone holds about 1 MB whatever the links (a list start for
-    // each of 65,536 pairs, the first link of each character): 1.25 MB lets
-    // a store of one link and a small icon through.
-    constexpr qint64 kBound = 1250 * 1000;
+    // A store of one link and a small icon fits.
+    constexpr qint64 kBound = 256 * 1024;
     struct Case
     {
         const char *name;
@@ -251,10 +255,10 @@ TEST(FaviconLoaderTest, AStoreWhoseTablesWouldPassTheBoundIsRefusedWholeWithOneL
         int length;
         int iconPadding;
     };
-    // About 2.8 MB of link texts; 0.5 MB, which only the index takes past the bound; an icon of 400 KB.
+    // About 2.8 MB of link texts; 0.5 MB of short ones; an icon of 400 KB.
     const QList<Case> cases{
         {"links", FaviconLoader::Chrome, fx::chromeFaviconsPath(), 4000, 300, 0},
-        {"index", FaviconLoader::Safari, fx::safariIconsPath(), 3000, 40, 0},
+        {"short links", FaviconLoader::Safari, fx::safariIconsPath(), 3000, 40, 0},
         {"icons", FaviconLoader::Firefox, fx::firefoxProfile() + "/favicons.sqlite", 0, 0, 400 * 1000},
     };
     const auto write = [](int browser, const QList<fx::IconLink> &links, const QByteArray &icon) {

@@ -1,11 +1,15 @@
 #include <QElapsedTimer>
+#include <QMutex>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QThread>
 #include <QUrl>
+#include <atomic>
 #include <gtest/gtest.h>
 
 #include "browser/BroswerManager.h"
 #include "browser/BrowserTestSupport.h"
+#include "browser/FaviconBatch.h"
 #include "browser/FaviconLoader.h"
 #include "support/TestFiles.h"
 
@@ -183,4 +187,216 @@ TEST(FaviconLookupLoadTest, AStopIntoTheCleanAnswersWithinASecondBesideHalfAMill
         else
             EXPECT_EQ(icon, "language-icon") << test.row;
     }
+}
+
+namespace {
+
+QString overTwoLetters(QRandomGenerator &random, int length)
+{
+    QString word;
+    for (int i = 0; i < length; ++i)
+        word.append(random.bounded(2) ? u'a' : u'b');
+    return word;
+}
+
+// The number in two letters, so that links drawn from them stay distinct.
+QString numberInTwoLetters(int number)
+{
+    return QString::number(number, 2).replace('0', 'a').replace('1', 'b');
+}
+
+ScaneOuputObjectList lookUp(int browser, const QStringList &texts)
+{
+    ScaneOuputObjectList items;
+    FaviconBatch batch(browser);
+    for (const QString &text : texts) {
+        items.append(ScaneOuputObject::create());
+        batch.add(items.last(), text);
+    }
+    return items;
+}
+
+// The icons of many pages, one each, so that the file answered tells which link decided.
+QByteArray iconBytesOf(qint64 id)
+{
+    return fx::pngBytes() + QByteArray::number(id);
+}
+
+} // namespace
+
+// A Chrome store of 500,000 links and 100,000 asked hosts, all over the two
+// letters a and b (every text shares its pairs of letters with every link):
+// the scan's lookups take steps bounded by a small multiple of the links'
+// and texts' characters (a search by pairs read the whole list for each
+// miss, 17 texts a second), and each host gets the icon of the first link
+// holding it, as a walk of the rule finds it.
+TEST(FaviconLookupLoadTest, HostsAndLinksOverTwoLettersTakeAPassOverTheLinksNotOneEach)
+{
+    constexpr int kLinks = 500000;
+    constexpr int kTexts = 100000;
+    constexpr int kIcons = 16;
+    QRandomGenerator random(9106);
+    QStringList addresses;
+    QList<QVariantList> rows;
+    addresses.reserve(kLinks);
+    rows.reserve(kLinks);
+    qint64 linkCharacters = 0;
+    for (int i = 0; i < kLinks; ++i) {
+        addresses.append("https://" + overTwoLetters(random, 4 + random.bounded(12)) + "." + numberInTwoLetters(i) + "/"
+            + overTwoLetters(random, random.bounded(10)));
+        linkCharacters += addresses.last().size();
+        rows.append({addresses.last(), 1 + i % kIcons});
+    }
+    QList<fx::IconBlob> icons;
+    for (int id = 1; id <= kIcons; ++id)
+        icons.append({id, iconBytesOf(id)});
+    ASSERT_TRUE(fx::writeChromeFavicons({}, icons));
+    ASSERT_TRUE(fx::insertRows(fx::chromeFaviconsPath(), "insert into icon_mapping(page_url, icon_id) values(?, ?)", rows));
+    rows.clear();
+    QSet<QString> seen;
+    QStringList texts;
+    qint64 textCharacters = 0;
+    while (texts.size() < kTexts) {
+        const QString text = overTwoLetters(random, 6 + random.bounded(20)) + (random.bounded(4) ? "" : ".");
+        if (!seen.contains(text)) {
+            seen.insert(text);
+            texts.append(text);
+            textCharacters += text.size();
+        }
+    }
+
+    FaviconLoader &loader = FaviconLoader::loader();
+    loader.loadData();
+    ASSERT_EQ(loader.linkCharacters(FaviconLoader::Chrome), linkCharacters);
+    const ScaneOuputObjectList items = lookUp(FaviconLoader::Chrome, texts);
+    ASSERT_TRUE(waitFor([&items] { return iconsIn(items); }, 600000));
+    EXPECT_LE(loader.matcherSteps(), 3 * (linkCharacters + textCharacters))
+        << "steps " << loader.matcherSteps() << " for " << linkCharacters << " + " << textCharacters << " characters";
+    qsizetype found = 0;
+    for (const ScaneOuputObjectPtr &item : items)
+        found += item->icon() != "language-icon";
+    EXPECT_GT(found, kTexts / 20);
+    EXPECT_LT(found, kTexts - kTexts / 20);
+    for (int sample = 0; sample < 40; ++sample) {
+        const qsizetype at = random.bounded(kTexts);
+        const qsizetype first = firstHolding(addresses, texts.at(at));
+        if (first < 0)
+            EXPECT_EQ(items.at(at)->icon(), "language-icon") << qPrintable(texts.at(at));
+        else
+            EXPECT_EQ(TestFiles::read(items.at(at)->icon()), iconBytesOf(1 + first % kIcons)) << qPrintable(texts.at(at));
+    }
+}
+
+// A second scan's tables are read only once the first scan's are let go,
+// whether nothing uses them or a lookup is halfway through its pass over
+// the links (that lookup ends with the stock icon): the second scan holds
+// one set of tables, as the first did, not two (214 MB became 411 MB).
+TEST(FaviconLookupLoadTest, ASecondScanReadsItsTablesOnlyOnceTheFirstScansAreLetGo)
+{
+    constexpr int kLinks = 20000;
+    QList<QVariantList> rows;
+    for (int i = 0; i < kLinks; ++i)
+        rows.append({QStringLiteral("https://p%1.example/").arg(i), 1});
+    ASSERT_TRUE(fx::writeChromeFavicons({}, {{1, fx::pngBytes()}}));
+    ASSERT_TRUE(fx::insertRows(fx::chromeFaviconsPath(), "insert into icon_mapping(page_url, icon_id) values(?, ?)", rows));
+    FaviconLoader loader;
+    QMutex lock;
+    QList<qint64> heldAtRead;
+    loader.setReadHook([&] {
+        QMutexLocker locker(&lock);
+        heldAtRead.append(loader.linksHeld());
+    });
+    loader.loadData();
+    EXPECT_EQ(loader.linksHeld(), kLinks);
+    for (const bool lookupRunning : {false, true}) {
+        {
+            QMutexLocker locker(&lock);
+            heldAtRead.clear();
+        }
+        QStringList answers;
+        if (!lookupRunning) {
+            loader.loadData();
+        } else {
+            // Texts no link holds, so the pass reads every link unless it is ended.
+            QStringList texts;
+            for (int i = 0; i < 50; ++i)
+                texts.append(QStringLiteral("absent%1.example").arg(i));
+            QThread *reload = nullptr;
+            loader.setPassHook([&](qsizetype link) {
+                if (link != 0 || reload)
+                    return;
+                const quint64 generation = loader.generation();
+                reload = QThread::create([&loader] { loader.loadData(); });
+                reload->start();
+                // The reload has begun: the next look at the generation ends this pass.
+                while (loader.generation() == generation)
+                    QThread::usleep(100);
+            });
+            answers = loader.getFavicons(texts, FaviconLoader::Chrome);
+            ASSERT_NE(reload, nullptr);
+            reload->wait();
+            delete reload;
+            loader.setPassHook({});
+            EXPECT_EQ(answers, QStringList(texts.size(), "language-icon"));
+        }
+        QMutexLocker locker(&lock);
+        EXPECT_EQ(heldAtRead, QList<qint64>({0, 0, 0})) << lookupRunning;
+        EXPECT_EQ(loader.linksHeld(), kLinks) << lookupRunning;
+        locker.unlock();
+        EXPECT_EQ(TestFiles::read(loader.getFavicon("p19999.example", FaviconLoader::Chrome)), fx::pngBytes()) << lookupRunning;
+    }
+}
+
+// The next scan, asked while the last scan's lookups still run, ends them:
+// its own lookups are answered at once, not after the last scan's pass over
+// every link, and the last scan's items get the stock icon. A page that goes
+// ends its scan's lookups the same way, before any pass.
+TEST(FaviconLookupLoadTest, TheNextScansLookupsDoNotWaitBehindTheLastScans)
+{
+    constexpr int kLinks = 50000;
+    QList<QVariantList> rows;
+    for (int i = 0; i < kLinks; ++i)
+        rows.append({QStringLiteral("https://p%1.example/").arg(i), 1 + i % 2});
+    ASSERT_TRUE(fx::writeChromeFavicons({}, {{1, iconBytesOf(1)}, {2, iconBytesOf(2)}}));
+    ASSERT_TRUE(fx::insertRows(fx::chromeFaviconsPath(), "insert into icon_mapping(page_url, icon_id) values(?, ?)", rows));
+    FaviconLoader &loader = FaviconLoader::loader();
+    loader.loadData();
+    QStringList absent;
+    for (int i = 0; i < 500; ++i)
+        absent.append(QStringLiteral("absent%1.example").arg(i));
+
+    // The page goes before its reader hands the lookups over.
+    ScaneOuputObjectList ofGonePage;
+    {
+        FaviconBatch batch(FaviconLoader::Chrome);
+        for (const QString &text : {"p0.example", "p1.example"}) {
+            ofGonePage.append(ScaneOuputObject::create());
+            batch.add(ofGonePage.last(), text);
+        }
+        loader.endLookups();
+    }
+    ASSERT_TRUE(waitFor([&] { return iconsIn(ofGonePage); }, 60000));
+    for (const ScaneOuputObjectPtr &item : ofGonePage)
+        EXPECT_EQ(item->icon(), "language-icon");
+    EXPECT_EQ(loader.matcherSteps(), 0);
+
+    // The next scan is asked as the last one's pass begins.
+    std::atomic<bool> asked{false};
+    loader.setPassHook([&](qsizetype) {
+        if (!asked) {
+            loader.clearStop();
+            asked = true;
+        }
+    });
+    const ScaneOuputObjectList ofLastScan = lookUp(FaviconLoader::Chrome, absent);
+    ASSERT_TRUE(waitFor([&] { return asked.load(); }, 60000));
+    const ScaneOuputObjectList ofNextScan = lookUp(FaviconLoader::Chrome, {"p0.example", "p1.example", "p2.example"});
+    ASSERT_TRUE(waitFor([&] { return iconsIn(ofLastScan) && iconsIn(ofNextScan); }, 60000));
+    for (const ScaneOuputObjectPtr &item : ofLastScan)
+        EXPECT_EQ(item->icon(), "language-icon");
+    for (int at = 0; at < 3; ++at)
+        EXPECT_EQ(TestFiles::read(ofNextScan.at(at)->icon()), iconBytesOf(1 + at % 2)) << at;
+    // Neither pass read the links through: the last scan's ended at its first
+    // look, the next scan's at its texts' first links.
+    EXPECT_LT(loader.matcherSteps(), loader.linkCharacters(FaviconLoader::Chrome) / 10);
 }

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "browser/BroswerManager.h"
+#include "browser/FaviconLoader.h"
 #include "browser/ui/BrowserDetailViewController.h"
 #include "browser/ui/BrowserScanProgressViewController.h"
 #include "browser/ui/BrowserScreenText.h"
@@ -93,6 +94,8 @@ BrowserViewController::BrowserViewController(QObject *parent)
 BrowserViewController::~BrowserViewController()
 {
     NotificationCenter::defaultCenter().removeObserver(this);
+    // Its scan's icons are no longer wanted.
+    FaviconLoader::loader().endLookups();
     engine().setAddCleanTotle({});
     delete m_sheet;
 }
