@@ -102,6 +102,7 @@ TEST_F(RewriteCutShortNoticeTest, TheStartNamesTheFilesWhoseRewriteItDroppedAndW
     const QList<std::pair<QString, QString>> places = {{".config/autostart", ".desktop"}, {"Library/LaunchAgents", ".plist"}};
     for (const auto &[folder, ending] : places) {
         SCOPED_TRACE(folder.toStdString());
+        restartIn("en");
         const QStringList files = leaveTwoRewrites(folder, ending);
         const QList<AlertRequest> asked = launchAnsweringAlerts();
         ASSERT_EQ(asked.size(), 1);
