@@ -15,7 +15,6 @@
 #include "platform/ConsoleLog.h"
 #include "platform/FileName.h"
 #include "platform/FileRemover.h"
-#include "platform/HeldRemoval.h"
 #include "platform/LongPath.h"
 #include "platform/MadeFile.h"
 #include "platform/PlistCodec.h"
@@ -153,8 +152,21 @@ struct Held
 // it, with its stat as made.
 struct Ours : Held
 {
-    MadeFile made; // with a file's digest as written
+    MadeFile made; // with a file's digest as written, and its change time as Moravel's last exchange left it
 };
+
+// Moravel just exchanged its new item's name, which moved its change time:
+// that time is the one to judge it by from now on, in the record too (a
+// record that could not be rewritten only makes the next start keep it).
+void afterExchange(int folder, const QByteArray &name, const QByteArray &fresh, const struct stat &original, Ours *ours)
+{
+    struct stat now;
+    struct stat names;
+    if (::fstat(ours->fd, &now) != 0)
+        return;
+    ours->made.exchanged(now, ::fstat(folder, &names) == 0 ? &names : nullptr);
+    PrivateNames::rewriting(folder, name, fresh, original, ours->made);
+}
 
 // Why the open file (as `st` shows it) is not the file that was read:
 // another item, written to since (its size, its time, or the bytes read),
@@ -267,6 +279,23 @@ void flushFolder(int folder)
     ::fsync(folder);
 }
 
+// What came out of the name, under the private name `hidden`, gets the name
+// back, or (taken meanwhile) is kept beside what holds it, under a name no
+// program reads in its place (PrivateNames::keepBeside); its record goes
+// once it has a name.
+void keepBeside(int folder, const QByteArray &hidden, const QByteArray &name, const QByteArray &record)
+{
+    QByteArray given = name;
+    if (!isGone(folder, hidden) && !PrivateNames::keepBeside(folder, hidden, name, &given)) {
+        ConsoleLog::log(
+            QStringLiteral("%1 could not get its name back; it stays as %2 until the next start").arg(shown(name), shown(hidden)));
+        return;
+    }
+    if (given != name)
+        ConsoleLog::log(QStringLiteral("Its name was taken meanwhile, so %1 is kept beside it as %2").arg(shown(name), shown(given)));
+    PrivateNames::forget(record);
+}
+
 // Why a write failed, naming what the system said where people can act on it.
 QString writeFailure(int error)
 {
@@ -340,7 +369,7 @@ Outcome nameAside(int folder, const QByteArray &name, const ScannedIdentity &rea
         outcome = error == EEXIST || error == ENOTEMPTY ? Outcome::Changed : Outcome::Failed;
     }
     if (outcome != Outcome::Replaced) {
-        HeldRemoval::giveBack(folder, hidden.name, name, hidden.record, shown(name));
+        keepBeside(folder, hidden.name, name, hidden.record);
         takeAway(folder, fresh, &made);
         return outcome;
     }
@@ -367,6 +396,19 @@ QString whereNow(int folder, const Ours &ours)
     return length > 0 && length < 4096 && !path.endsWith(" (deleted)") ? shown(path) : QString();
 }
 
+// Where Moravel's new file stays when a program gave it a name of its own.
+void tellWhereItStays(int folder, const QByteArray &name, const Ours &ours)
+{
+    struct stat now;
+    struct stat named;
+    if (::fstat(ours.fd, &now) == 0 && now.st_nlink > 0
+        && (::fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(named, ours.st))) {
+        const QString where = whereNow(folder, ours);
+        ConsoleLog::log(QStringLiteral("Moravel's new version of %1 stays as %2, the name a program gave it")
+                            .arg(shown(name), where.isEmpty() ? QStringLiteral("another name") : where));
+    }
+}
+
 // The exchange is undone: the name gets back what came out of it, and
 // Moravel's new file goes, only while it is its own unchanged file (see
 // MadeFile). A program exchanging names may have moved the new file away for
@@ -376,11 +418,13 @@ QString whereNow(int folder, const Ours &ours)
 // name, after renaming or linking the name to a backup, or into the file
 // under the name. So what the exchange brings out is looked at, and
 // anything but Moravel's unchanged new file goes straight back under the
-// name; nothing a program wrote is taken away. Whatever holds the name then
-// stays, and the file taken out of it gets the first free "name 2" form,
-// with a line saying so (and where the new file stays when a program gave
-// it another name).
-void exchangeBack(int folder, const QByteArray &name, const Private &fresh, const Ours &ours)
+// name; nothing a program wrote is taken away, nor a mode or attribute it
+// set. A program's link alone is no write: the user's file goes back and
+// the new file keeps only that other name. Whatever holds the name then
+// stays, and the file taken out of it is kept beside it (keepBeside), with
+// a line saying so (and where the new file stays when a program gave it
+// another name).
+void exchangeBack(int folder, const QByteArray &name, const Private &fresh, const struct stat &original, Ours &ours)
 {
     const QDeadlineTimer deadline(500);
     while (!deadline.hasExpired()) {
@@ -389,10 +433,12 @@ void exchangeBack(int folder, const QByteArray &name, const Private &fresh, cons
         if (::fstat(ours.fd, &now) != 0 || now.st_nlink == 0)
             break;
         if (::fstatat(folder, fresh.name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(now, ours.st)) {
-            const MadeFile::Removal removal = ours.made.removeFrom(folder, fresh.name, ours.fd);
+            // With another name too (a program's link), only the private one goes.
+            const MadeFile::Removal removal = ours.made.removeFrom(folder, fresh.name, ours.fd, true);
             if (removal == MadeFile::Removal::Removed) {
                 PrivateNames::forget(fresh.record);
                 flushFolder(folder);
+                tellWhereItStays(folder, name, ours);
                 return;
             }
             if (removal == MadeFile::Removal::Stuck) {
@@ -407,29 +453,25 @@ void exchangeBack(int folder, const QByteArray &name, const Private &fresh, cons
             std::this_thread::sleep_for(std::chrono::microseconds(50));
             continue;
         }
-        // Written into, or given another name, under the name: the program's now.
-        if (ours.made.stateOf(ours.fd, now) != MadeFile::State::Unchanged)
+        // Written into, its mode or attributes changed, under the name: the
+        // program's now. A link alone is no write: the user's file goes back.
+        const MadeFile::State state = ours.made.stateOf(ours.fd, now, folder);
+        if (state != MadeFile::State::Unchanged && state != MadeFile::State::Linked)
             break;
         RemovalStep::reached(RemovalStep::Step::Undoing);
         if (::renameat2(folder, fresh.name.constData(), folder, name.constData(), RENAME_EXCHANGE) != 0) {
             std::this_thread::sleep_for(std::chrono::microseconds(50));
             continue;
         }
+        afterExchange(folder, name, fresh.name, original, &ours);
         RemovalStep::reached(RemovalStep::Step::Unswapped);
         // A file a program saved (or moved) under the name at that instant
         // goes straight back; the new file is judged above.
         if (::fstatat(folder, fresh.name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && !sameFile(now, ours.st))
             ::renameat2(folder, fresh.name.constData(), folder, name.constData(), RENAME_EXCHANGE);
     }
-    HeldRemoval::giveBack(folder, fresh.name, name, fresh.record, shown(name));
-    struct stat now;
-    struct stat named;
-    if (::fstat(ours.fd, &now) == 0 && now.st_nlink > 0
-        && (::fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(named, ours.st))) {
-        const QString where = whereNow(folder, ours);
-        ConsoleLog::log(QStringLiteral("Moravel's new version of %1 stays as %2, the name a program gave it")
-                            .arg(shown(name), where.isEmpty() ? QStringLiteral("another name") : where));
-    }
+    keepBeside(folder, fresh.name, name, fresh.record);
+    tellWhereItStays(folder, name, ours);
 }
 
 // The order, so that a kill at any instant leaves the next start the user's
@@ -504,6 +546,7 @@ Outcome rewrite(int folder, const QByteArray &name, const ScannedIdentity &read,
         *why = writeFailure(error);
         return Outcome::Failed;
     }
+    afterExchange(folder, name, fresh.name, held.st, &newFile);
     RemovalStep::reached(RemovalStep::Step::Swapped);
 
     Outcome outcome = judgeAside(folder, fresh.name, read, held, check, why);
@@ -515,7 +558,7 @@ Outcome rewrite(int folder, const QByteArray &name, const ScannedIdentity &read,
         }
     }
     if (outcome != Outcome::Replaced) {
-        exchangeBack(folder, name, fresh, newFile);
+        exchangeBack(folder, name, fresh, held.st, newFile);
         return outcome;
     }
     flushFolder(folder);

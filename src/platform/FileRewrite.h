@@ -21,8 +21,9 @@
 // with what was read (kind, device, inode, size, modification time and, when
 // the bytes were read, those bytes). Only then does it go. Anything else
 // exchanges the two back and fails, saying why; the new bytes go only while
-// nothing was written into them, and a program's save made meanwhile keeps
-// the name, however it saved.
+// they are exactly as made (MadeFile), a program's save or change made
+// meanwhile keeps the name, however it saved, and the file read is then kept
+// beside it under a name no program reads in its place.
 // A file with other names (hard links) is never rewritten: that would leave
 // them the old bytes. Each step is written down in PrivateNames before it is
 // taken, saying which private name holds what, so the next start after a

@@ -1,8 +1,12 @@
 #include "platform/MadeFile.h"
 
 #include <QCryptographicHash>
+#include <QList>
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "platform/FileRemover.h"
@@ -28,6 +32,48 @@ QByteArray digestOf(int fd)
     }
 }
 
+// What the system answers for a list or a value of the open file's
+// attributes, grown until it fits; nullopt when it cannot be read.
+template <typename Read> std::optional<QByteArray> readGrowing(const Read &read)
+{
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const ssize_t needed = read(nullptr, 0);
+        if (needed < 0)
+            return std::nullopt;
+        QByteArray buffer(qMax<ssize_t>(needed, 1), '\0');
+        const ssize_t got = read(buffer.data(), size_t(buffer.size()));
+        if (got >= 0)
+            return buffer.left(got);
+        if (errno != ERANGE)
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// A digest of the open file's extended attributes (the ACL among them),
+// names and values, in the order of their names; nullopt when they cannot
+// be read. A file system without them has none.
+std::optional<QByteArray> attributesOf(int fd)
+{
+    const std::optional<QByteArray> list = readGrowing([fd](char *buffer, size_t size) { return ::flistxattr(fd, buffer, size); });
+    if (!list)
+        return errno == ENOTSUP ? std::optional<QByteArray>(QCryptographicHash::hash({}, QCryptographicHash::Sha256)) : std::nullopt;
+    QList<QByteArray> names = list->split('\0');
+    names.removeAll(QByteArray());
+    std::sort(names.begin(), names.end());
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QByteArray &name : std::as_const(names)) {
+        const std::optional<QByteArray> value
+            = readGrowing([&](char *buffer, size_t size) { return ::fgetxattr(fd, name.constData(), buffer, size); });
+        if (!value)
+            return std::nullopt;
+        hash.addData(name);
+        hash.addData(QByteArray(1, '\0') + QByteArray::number(value->size()) + '\0');
+        hash.addData(*value);
+    }
+    return hash.result();
+}
+
 bool sameTime(const struct timespec &a, const struct timespec &b)
 {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
@@ -39,13 +85,15 @@ MadeFile MadeFile::of(int fd, const struct stat &st, bool *bytesRead)
 {
     MadeFile made;
     made.m_st = st;
-    made.m_digest = S_ISREG(st.st_mode) ? digestOf(fd) : QByteArray();
-    *bytesRead = !S_ISREG(st.st_mode) || !made.m_digest->isEmpty();
+    const bool file = S_ISREG(st.st_mode);
+    made.m_digest = file ? digestOf(fd) : QByteArray();
+    made.m_attributes = file ? attributesOf(fd) : QByteArray();
+    *bytesRead = !file || (!made.m_digest->isEmpty() && made.m_attributes);
     return made;
 }
 
-MadeFile MadeFile::recorded(
-    quint64 device, quint64 inode, qint64 size, const struct timespec &modified, const std::optional<QByteArray> &digest)
+MadeFile MadeFile::recorded(quint64 device, quint64 inode, qint64 size, const struct timespec &modified,
+    const std::optional<QByteArray> &digest, const std::optional<QByteArray> &attributes)
 {
     MadeFile made;
     made.m_st.st_dev = dev_t(device);
@@ -53,7 +101,41 @@ MadeFile MadeFile::recorded(
     made.m_st.st_size = off_t(size);
     made.m_st.st_mtim = modified;
     made.m_digest = digest;
+    if (!attributes || !isAttributesLine(*attributes))
+        return made;
+    // "ctime-seconds ctime-nanoseconds mode owner group attributes-digest" ("-" for none).
+    const QList<QByteArray> parts = attributes->split(' ');
+    made.m_st.st_ctim = timespec{time_t(parts[0].toLongLong()), long(parts[1].toLongLong())};
+    made.m_st.st_mode = mode_t(parts[2].toUInt());
+    made.m_st.st_uid = uid_t(parts[3].toUInt());
+    made.m_st.st_gid = gid_t(parts[4].toUInt());
+    made.m_attributes = parts[5] == "-" ? QByteArray() : QByteArray::fromHex(parts[5]);
     return made;
+}
+
+QByteArray MadeFile::attributesLine() const
+{
+    const QByteArray attributes = m_attributes.value_or(QByteArray());
+    return QByteArray::number(qint64(m_st.st_ctim.tv_sec)) + ' ' + QByteArray::number(qint64(m_st.st_ctim.tv_nsec)) + ' '
+        + QByteArray::number(quint32(m_st.st_mode)) + ' ' + QByteArray::number(quint32(m_st.st_uid)) + ' '
+        + QByteArray::number(quint32(m_st.st_gid)) + ' ' + (attributes.isEmpty() ? QByteArray("-") : attributes.toHex());
+}
+
+bool MadeFile::isAttributesLine(const QByteArray &line)
+{
+    const QList<QByteArray> parts = line.split(' ');
+    if (parts.size() != 6)
+        return false;
+    bool ok[5] = {};
+    parts[0].toLongLong(&ok[0]);
+    parts[1].toLongLong(&ok[1]);
+    parts[2].toUInt(&ok[2]);
+    parts[3].toUInt(&ok[3]);
+    parts[4].toUInt(&ok[4]);
+    const bool hex = parts[5] == "-"
+        || (!parts[5].isEmpty() && parts[5].size() % 2 == 0
+            && std::all_of(parts[5].cbegin(), parts[5].cend(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }));
+    return ok[0] && ok[1] && ok[2] && ok[3] && ok[4] && hex;
 }
 
 bool MadeFile::isSameFile(const struct stat &st) const
@@ -61,35 +143,69 @@ bool MadeFile::isSameFile(const struct stat &st) const
     return st.st_dev == m_st.st_dev && st.st_ino == m_st.st_ino;
 }
 
-// A write within one tick of a coarse clock, or with its time set back,
-// keeps the size and the time: only the bytes tell it. The change time tells
-// nothing here, since each exchange of names moves it.
-MadeFile::State MadeFile::stateOf(int fd, const struct stat &st) const
+void MadeFile::exchanged(const struct stat &st, const struct stat *folder)
 {
-    if (!isSameFile(st) || st.st_nlink != 1 || st.st_size != m_st.st_size || !sameTime(st.st_mtim, m_st.st_mtim))
-        return State::Written;
-    if (!S_ISREG(st.st_mode))
-        return State::Unchanged;
-    const QByteArray now = m_digest && !m_digest->isEmpty() ? digestOf(fd) : QByteArray();
-    if (now.isEmpty())
-        return State::Unknown;
-    return now == *m_digest ? State::Unchanged : State::Written;
+    m_st.st_ctim = st.st_ctim;
+    m_folderChanged = folder ? std::optional<struct timespec>(folder->st_ctim) : std::nullopt;
 }
 
-MadeFile::Removal MadeFile::removeFrom(int folder, const QByteArray &entry, int fd) const
+// A write within one tick of a coarse clock, or with its time set back,
+// keeps the size and the time: the bytes tell it, and the change time tells
+// even one of the same bytes. That time moves with every change of the
+// inode, an exchange of names or a link among them, so it is held as
+// Moravel's own last exchange left it, and says nothing of a file with
+// other names (whose link moved it).
+MadeFile::State MadeFile::stateOf(int fd, const struct stat &st, int folder) const
 {
+    if (!isSameFile(st) || st.st_size != m_st.st_size || !sameTime(st.st_mtim, m_st.st_mtim))
+        return State::Written;
+    const bool known = m_attributes.has_value();
+    if (!known && st.st_nlink != 1)
+        return State::Written;
+    if (known && (st.st_mode != m_st.st_mode || st.st_uid != m_st.st_uid || st.st_gid != m_st.st_gid))
+        return State::Written;
+    if (S_ISREG(st.st_mode)) {
+        if (known) {
+            const std::optional<QByteArray> attributes = attributesOf(fd);
+            if (!attributes)
+                return State::Unknown;
+            if (*attributes != *m_attributes)
+                return State::Written;
+        }
+        const QByteArray now = m_digest && !m_digest->isEmpty() ? digestOf(fd) : QByteArray();
+        if (now.isEmpty())
+            return State::Unknown;
+        if (now != *m_digest)
+            return State::Written;
+    }
+    if (!known)
+        return State::Unknown;
+    if (st.st_nlink > 1)
+        return State::Linked;
+    if (sameTime(st.st_ctim, m_st.st_ctim))
+        return State::Unchanged;
+    struct stat named;
+    const bool renamesSince = folder >= 0 && m_folderChanged && ::fstat(folder, &named) == 0 && !sameTime(named.st_ctim, *m_folderChanged);
+    return renamesSince ? State::Unchanged : State::Written;
+}
+
+MadeFile::Removal MadeFile::removeFrom(int folder, const QByteArray &entry, int fd, bool linkedToo) const
+{
+    const auto mayGo = [linkedToo](State state) { return state == State::Unchanged || (linkedToo && state == State::Linked); };
     struct stat now;
-    if (::fstatat(folder, entry.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0 || stateOf(fd, now) != State::Unchanged)
+    if (::fstatat(folder, entry.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0)
         return Removal::Kept;
-    // Taken before the bytes were compared: any write since moves it.
+    const State state = stateOf(fd, now, folder);
+    if (!mayGo(state))
+        return Removal::Kept;
+    // Taken before the bytes were compared: any change since moves it.
     const struct timespec changed = now.st_ctim;
-    const bool gone = FileRemover::removeEntry(folder, entry, [&](const QByteArray &relative, const struct stat &st) {
-        return !relative.isEmpty() || (sameTime(st.st_ctim, changed) && stateOf(fd, st) == State::Unchanged);
-    });
+    const auto asChecked = [&](const struct stat &st) { return sameTime(st.st_ctim, changed) && stateOf(fd, st, folder) == state; };
+    const bool gone = FileRemover::removeEntry(
+        folder, entry, [&](const QByteArray &relative, const struct stat &st) { return !relative.isEmpty() || asChecked(st); });
     if (gone)
         return Removal::Removed;
-    if (::fstatat(folder, entry.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && sameTime(now.st_ctim, changed)
-        && stateOf(fd, now) == State::Unchanged)
+    if (::fstatat(folder, entry.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && asChecked(now))
         return Removal::Stuck;
     return Removal::Kept;
 }

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -118,12 +119,16 @@ struct Record
     // (records of older versions have none).
     Stamp made;
     std::optional<QByteArray> madeDigest;
+    // Its change time, mode, owner and attributes (MadeFile::attributesLine);
+    // records of older versions have none.
+    std::optional<QByteArray> madeAttributes;
     // The file a rewrite without an exchange replaces, as it was checked.
     Stamp old;
 
     MadeFile madeFile() const
     {
-        return MadeFile::recorded(made.device, made.inode, made.size, timespec{time_t(made.sec), long(made.nsec)}, madeDigest);
+        return MadeFile::recorded(
+            made.device, made.inode, made.size, timespec{time_t(made.sec), long(made.nsec)}, madeDigest, madeAttributes);
     }
     QString itemPath() const { return shown(folder + '/' + original); }
     QString hiddenPath() const { return shown(folder + '/' + hidden); }
@@ -190,7 +195,14 @@ bool parse(const QByteArray &text, Record *record)
         return false;
     if (!fromHex(lines[2], &record->folder) || !fromHex(lines[3], &record->original) || !fromHex(lines[4], &record->hidden))
         return false;
-    // A rewrite's record of an older version has no digest line.
+    // A rewrite's record of an older version has no attributes line, nor
+    // (older still) a digest line.
+    if (record->type == Type::Rewrite && lines.size() == 9) {
+        if (!MadeFile::isAttributesLine(lines[8]))
+            return false;
+        record->madeAttributes = lines[8];
+        lines.removeLast();
+    }
     if (record->type == Type::Rewrite && lines.size() == 8) {
         QByteArray digest;
         if (!fromHex(lines[7], &digest))
@@ -381,13 +393,14 @@ MadeFile::State madeState(int folder, const QByteArray &entry, const MadeFile &m
     return state;
 }
 
-// Moravel's new file under `entry` goes, only while it is provably as made.
+// Moravel's new file under `entry` goes, only while it is provably as made;
+// one a program linked elsewhere too loses only this name.
 MadeFile::Removal dropMade(int folder, const QByteArray &entry, const MadeFile &made)
 {
     const int fd = openEntry(folder, entry, made);
     if (fd < 0)
         return MadeFile::Removal::Kept;
-    const MadeFile::Removal removal = made.removeFrom(folder, entry, fd);
+    const MadeFile::Removal removal = made.removeFrom(folder, entry, fd, true);
     ::close(fd);
     return removal;
 }
@@ -399,13 +412,44 @@ bool exchange(int folder, const QByteArray &a, const QByteArray &b)
 
 Outcome dropped(const Record &record, const QByteArray &given, PrivateNames::Recovery *recovery);
 
+// Moravel's new file went from its private name: where it still has a name
+// (a link a program made), the start says so, and where in its folder.
+void tellLinked(int folder, const Record &record, PrivateNames::Recovery *recovery)
+{
+    QString where;
+    for (const QByteArray &entry : LongPath::names(folder)) {
+        struct stat st;
+        if (::fstatat(folder, entry.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && isMade(st, record))
+            where = shown(record.folder + '/' + entry);
+    }
+    tell(recovery,
+        QStringLiteral("The new version of %1 Moravel had begun also had a name another program gave it, so it stays as %2")
+            .arg(record.itemPath(), where.isEmpty() ? QStringLiteral("that name") : where));
+    recovery->newVersionsLinked.append({record.itemPath(), where});
+}
+
+// Moravel's new file under the private name, as made, goes; where a
+// program had linked it, only that name goes, and the start says where the
+// other is. Then the file as it was has the name `given`.
+Outcome dropAsMade(int folder, const Record &record, const MadeFile &made, MadeFile::State state, const QByteArray &given,
+    PrivateNames::Recovery *recovery, MadeFile::Removal *removal)
+{
+    *removal = dropMade(folder, record.hidden, made);
+    if (*removal != MadeFile::Removal::Removed)
+        return Outcome::Waits;
+    const Outcome outcome = dropped(record, given, recovery);
+    if (state == MadeFile::State::Linked)
+        tellLinked(folder, record, recovery);
+    return outcome;
+}
+
 // Moravel's new file under the private name, not provably as made, gets a
-// name in sight: the file's own when it is free, else its first free
-// "name 2" form, never over anything.
+// name in sight: the file's own when it is free, else its first free kept
+// form, never over anything.
 Outcome keepMade(int folder, const Record &record, PrivateNames::Recovery *recovery)
 {
     QByteArray given;
-    if (!PrivateNames::giveNameBack(folder, record.hidden, record.original, &given))
+    if (!PrivateNames::keepBeside(folder, record.hidden, record.original, &given))
         return waits(record, QStringLiteral("it could not get a name"), recovery);
     const QString now = shown(record.folder + '/' + given);
     tell(recovery,
@@ -432,16 +476,18 @@ Outcome recoverRewrite(int folder, const Record &record, const struct stat &st, 
                 .arg(record.itemPath(), record.hiddenPath()));
         return Outcome::Waits;
     };
-    const MadeFile made = record.madeFile();
+    MadeFile made = record.madeFile();
+    const auto asMade = [](MadeFile::State state) { return state == MadeFile::State::Unchanged || state == MadeFile::State::Linked; };
     struct stat named;
     const bool nameHeld = ::fstatat(folder, record.original.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0;
     const bool nameIsOriginal = nameHeld && quint64(named.st_dev) == record.device && quint64(named.st_ino) == record.inode;
     if (made.isSameFile(st)) {
         MadeFile::State state = madeState(folder, record.hidden, made);
-        if (state == MadeFile::State::Unchanged) {
-            const MadeFile::Removal removal = dropMade(folder, record.hidden, made);
+        if (asMade(state)) {
+            MadeFile::Removal removal;
+            const Outcome outcome = dropAsMade(folder, record, made, state, record.original, recovery, &removal);
             if (removal == MadeFile::Removal::Removed)
-                return dropped(record, record.original, recovery);
+                return outcome;
             if (removal == MadeFile::Removal::Stuck)
                 return newStays();
             state = MadeFile::State::Written;
@@ -449,7 +495,7 @@ Outcome recoverRewrite(int folder, const Record &record, const struct stat &st, 
         // A save made into it under the name, taken out by an undo cut short.
         if (state == MadeFile::State::Written && nameIsOriginal && exchange(folder, record.hidden, record.original)) {
             QByteArray given;
-            if (!PrivateNames::giveNameBack(folder, record.hidden, record.original, &given))
+            if (!PrivateNames::keepBeside(folder, record.hidden, record.original, &given))
                 return waits(record, QStringLiteral("it could not get its name back"), recovery);
             return dropped(record, given, recovery);
         }
@@ -469,9 +515,14 @@ Outcome recoverRewrite(int folder, const Record &record, const struct stat &st, 
                 const Outcome kept = keepMade(folder, record, recovery);
                 return kept == Outcome::Settled ? dropped(record, record.original, recovery) : kept;
             }
-            const MadeFile::Removal removal = dropMade(folder, record.hidden, made);
+            // That exchange moved the new file's change time.
+            struct stat swapped;
+            if (::fstatat(folder, record.hidden.constData(), &swapped, AT_SYMLINK_NOFOLLOW) == 0 && made.isSameFile(swapped))
+                made.exchanged(swapped);
+            MadeFile::Removal removal;
+            const Outcome outcome = dropAsMade(folder, record, made, state, record.original, recovery, &removal);
             if (removal == MadeFile::Removal::Removed)
-                return dropped(record, record.original, recovery);
+                return outcome;
             if (removal == MadeFile::Removal::Stuck)
                 return newStays();
             // Written into at that instant: the save goes back under the name.
@@ -483,7 +534,7 @@ Outcome recoverRewrite(int folder, const Record &record, const struct stat &st, 
         exchange(folder, record.hidden, record.original);
     }
     QByteArray given;
-    if (!PrivateNames::giveNameBack(folder, record.hidden, record.original, &given))
+    if (!PrivateNames::keepBeside(folder, record.hidden, record.original, &given))
         return waits(record, QStringLiteral("it could not get its name back"), recovery);
     return dropped(record, given, recovery);
 }
@@ -508,7 +559,7 @@ Outcome recoverReplaced(int folder, const Record &record, const struct stat &st,
         return Outcome::Settled;
     }
     QByteArray given;
-    if (!PrivateNames::giveNameBack(folder, record.hidden, record.original, &given))
+    if (!PrivateNames::keepBeside(folder, record.hidden, record.original, &given))
         return waits(record, QStringLiteral("it could not get its name back"), recovery);
     return dropped(record, given, recovery);
 }
@@ -763,8 +814,8 @@ void PrivateNames::named(const QByteArray &record, int folder, const QByteArray 
 bool PrivateNames::rewriting(
     int folder, const QByteArray &original, const QByteArray &privateName, const struct stat &originalFile, const MadeFile &newFile)
 {
-    return writeRewrite(
-        "rewrite", folder, original, privateName, originalFile, madeLine(newFile.asMade()) + '\n' + newFile.digest().toHex() + '\n');
+    return writeRewrite("rewrite", folder, original, privateName, originalFile,
+        madeLine(newFile.asMade()) + '\n' + newFile.digest().toHex() + '\n' + newFile.attributesLine() + '\n');
 }
 
 bool PrivateNames::replacing(
@@ -773,12 +824,16 @@ bool PrivateNames::replacing(
     return writeRewrite("replaced", folder, original, privateName, originalFile, madeLine(newFile) + '\n' + madeLine(originalFile) + '\n');
 }
 
-bool PrivateNames::giveNameBack(int folder, const QByteArray &hidden, const QByteArray &name, QByteArray *given)
+namespace {
+
+// The entry `hidden` of the open folder takes `name`, or the first free
+// form of it (`form` of 2, 3, ...); never replaces anything.
+bool takeFreeName(
+    int folder, const QByteArray &hidden, const QByteArray &name, QByteArray *given, const std::function<QByteArray(int)> &form)
 {
-    const QString text = FileName::decode(name);
     // A clash only costs one more try; stop somewhere all the same.
     for (int attempt = 1; attempt < 10000; ++attempt) {
-        const QByteArray candidate = attempt == 1 ? name : FileName::encode(FileRemover::trashName(text, attempt));
+        const QByteArray candidate = attempt == 1 ? name : form(attempt);
         int error = 0;
         if (FileRemover::renameNoReplace(folder, hidden, folder, candidate, &error)) {
             if (given)
@@ -789,6 +844,21 @@ bool PrivateNames::giveNameBack(int folder, const QByteArray &hidden, const QByt
             return false;
     }
     return false;
+}
+
+} // namespace
+
+bool PrivateNames::giveNameBack(int folder, const QByteArray &hidden, const QByteArray &name, QByteArray *given)
+{
+    const QString text = FileName::decode(name);
+    return takeFreeName(
+        folder, hidden, name, given, [&text](int attempt) { return FileName::encode(FileRemover::trashName(text, attempt)); });
+}
+
+bool PrivateNames::keepBeside(int folder, const QByteArray &hidden, const QByteArray &name, QByteArray *given)
+{
+    // After the whole name, so the kept file no longer ends as files of its kind do.
+    return takeFreeName(folder, hidden, name, given, [&name](int attempt) { return name + ' ' + QByteArray::number(attempt); });
 }
 
 PrivateNames::Recovery PrivateNames::recoverAll()

@@ -61,8 +61,9 @@ public:
     // original its name back whichever name holds it, or "name 2" when a
     // program took the name meanwhile, and takes the new file away only
     // while it is provably as made (MadeFile). A save a program made into
-    // it keeps the name, or stays beside it. Replaces the copy's record in
-    // one step; false when it could not be written.
+    // it keeps the name, or stays beside it. Replaces the copy's record (or
+    // its own, once an exchange moved the new file's change time) in one
+    // step; false when it could not be written.
     static bool rewriting(
         int folder, const QByteArray &original, const QByteArray &privateName, const struct stat &originalFile, const MadeFile &newFile);
 
@@ -81,6 +82,11 @@ public:
     // first free "name 2", "name 3", ... when that one was taken meanwhile;
     // never replaces anything. *given holds the name it got.
     static bool giveNameBack(int folder, const QByteArray &hidden, const QByteArray &name, QByteArray *given = nullptr);
+    // The same for a file a rewrite keeps beside the one that holds the
+    // name: a taken name gives it the first free "name 2" form after the
+    // whole name ("agent.plist 2"), which no folder that loads its files by
+    // their ending (launch agents, autostart entries) takes for a second one.
+    static bool keepBeside(int folder, const QByteArray &hidden, const QByteArray &name, QByteArray *given = nullptr);
 
     // What a start found in the journal.
     struct Recovery
@@ -115,6 +121,12 @@ public:
         // record of an older version), kept under a visible name: the
         // file's path and the path the new version has now.
         QList<std::pair<QString, QString>> newVersionsKept;
+        // Files whose rewrite was cut short while another program had given
+        // Moravel's new version a second name too (a backup or snapshot
+        // tool's link): the file as it was has its name again and the new
+        // version stays only under that other name. The file's path and
+        // that name's path (empty when it is not in the file's folder).
+        QList<std::pair<QString, QString>> newVersionsLinked;
         // Another Moravel owns the journal: nothing was looked at.
         bool ownedElsewhere = false;
     };

@@ -61,14 +61,21 @@ QString notFinished(const QStringList &busy)
         localized("%@ has not finished yet. Moravel can close its window now, let the work finish and quit then."), {localizedTools(busy)});
 }
 
-// Each file as it is named now: its own name, or its "name 2" form.
+QString fileName(const QString &path)
+{
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
+// Each file as it is named now: its own name, or the name it is kept under
+// beside a program's save.
 QStringList keptAs(const QList<std::pair<QString, QString>> &files)
 {
     QStringList lines;
     for (const auto &[path, now] : files)
-        lines << (now == path
-                ? path
-                : StringAddition::stringWithFormat(localized("%@, now named %@"), {path, now.mid(now.lastIndexOf(u'/') + 1)}));
+        lines << (now == path ? path
+                              : StringAddition::stringWithFormat(localized("%@: another program saved it meanwhile, so the file as it was "
+                                                                           "is kept beside it as %@, a name nothing reads in its place"),
+                                  {path, fileName(now)}));
     return lines;
 }
 
@@ -206,10 +213,21 @@ void QuitWhileWorking::tellCutShort(QWidget *parent)
     if (!recovery.newVersionsKept.isEmpty()) {
         QList<std::pair<QString, QString>> beside;
         for (const auto &[file, version] : recovery.newVersionsKept)
-            beside.append({file, version.mid(version.lastIndexOf(u'/') + 1)});
+            beside.append({file, fileName(version)});
         paragraphs << listed("Moravel ended while it was changing these files and could not tell its new version from a program's "
-                             "save, so each file keeps its name and the new version stays beside it:",
+                             "save, so each file keeps its name and the new version stays beside it, under a name nothing reads in "
+                             "its place:",
             pairs("%@, its new version now named %@", beside));
+    }
+    if (!recovery.newVersionsLinked.isEmpty()) {
+        QStringList lines;
+        for (const auto &[file, other] : recovery.newVersionsLinked)
+            lines << (other.isEmpty() ? file
+                                      : StringAddition::stringWithFormat(localized("%@, its new version now named %@"), {file, other}));
+        paragraphs << listed("Moravel ended while it was changing these files, after another program (a backup or snapshot tool) had "
+                             "given its new version a second name. Each file is as it was, and the new version stays only under that "
+                             "other name:",
+            lines);
     }
     if (!recovery.keptAside.isEmpty())
         paragraphs << listed("Moravel could not read these records of items it had given a private name, and kept them aside. If "

@@ -24,6 +24,7 @@
 #include "support/ForkedChild.h"
 #include "support/LeftPrivateNames.h"
 #include "support/NameSwapper.h"
+#include "support/ProgramSave.h"
 #include "support/StepTrigger.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
@@ -463,7 +464,7 @@ TEST_F(FileRewriteTest, AProgramSwappingNamesAllTheTimeNeverLosesTheNotes)
 TEST_F(FileRewriteTest, ARewriteKilledAtAnyStepKeepsTheUsersFileAndDropsTheNewOne)
 {
     const QByteArray programs = "what the program saved after the kill";
-    const QString second = m_folder + "/com.example.list 2.plist";
+    const QString second = m_folder + "/com.example.list.plist 2";
     enum class Program { Idle, MakesWhereFree, SavesOver };
     struct Case
     {
@@ -555,9 +556,10 @@ TEST_F(FileRewriteTest, AQuitSignalLetsTheRewriteUnderWayEndAndStartsNoOther)
 // the name first renamed or linked to a backup "name~" (which then holds
 // what the name held, Moravel's new bytes) and a new file written; or its
 // bytes written into the file under the name, also as long as Moravel's and
-// within one tick of a coarse clock. The file Moravel read is given back
-// beside the save as "name 2", with a line saying so. With no save, the file
-// read is back under its name exactly as it was.
+// within one tick of a coarse clock. The file Moravel read is kept beside
+// the save as "name 2" after the whole name (so a folder that loads files by
+// their ending never loads it), with a line saying so. With no save, the
+// file read is back under its name exactly as it was.
 TEST_F(FileRewriteTest, AnUndoneRewriteLeavesTheNewestSaveUnderTheName)
 {
     const QByteArray save = "what the program saved while Moravel undid its rewrite";
@@ -566,9 +568,9 @@ TEST_F(FileRewriteTest, AnUndoneRewriteLeavesTheNewestSaveUnderTheName)
     ASSERT_EQ(sameSize.size(), m_new.size());
     const QString backup = m_file + "~";
     const QString list = "com.example.list.plist";
-    const QString list2 = "com.example.list 2.plist";
+    const QString list2 = "com.example.list.plist 2";
     const QString listBackup = "com.example.list.plist~";
-    const QString givenBack = "so " + list + " is back as " + list2;
+    const QString givenBack = "so " + list + " is kept beside it as " + list2;
     const QString newStays = "Moravel's new version of " + list + " stays as " + listBackup + ", the name a program gave it";
     struct Case
     {
@@ -647,6 +649,66 @@ TEST_F(FileRewriteTest, AnUndoneRewriteLeavesTheNewestSaveUnderTheName)
     }
 }
 
+// A rewrite refused once the old file is aside is undone. A program that
+// meanwhile changes Moravel's new file under the name without touching its
+// size, time or bytes has made it its own: its mode changed, an attribute
+// set, or the same bytes written again with the time set back (only the
+// change time tells that one). It keeps the name, and the file read is kept
+// beside it. A second name alone (a backup or snapshot tool's link) is no
+// change: the file read gets its name back, and Moravel's new bytes stay
+// only under the link's name, which the console log names.
+TEST_F(FileRewriteTest, AnUndoKeepsWhatAProgramChangedInTheNewFile)
+{
+    const QString list = "com.example.list.plist";
+    const QString list2 = "com.example.list.plist 2";
+    const QString listBackup = "com.example.list.plist~";
+    const QString keptBeside = "so " + list + " is kept beside it as " + list2;
+    const QString newStays = "Moravel's new version of " + list + " stays as " + listBackup + ", the name a program gave it";
+    struct Case
+    {
+        ProgramSave::Style style;
+        QMap<QString, QByteArray> entries; // what the folder holds then: names and bytes
+        QString line; // what the console log says
+    };
+    using Style = ProgramSave::Style;
+    const QList<Case> cases = {
+        {Style::Mode, {{list, m_new}, {list2, m_old}}, keptBeside},
+        {Style::Attribute, {{list, m_new}, {list2, m_old}}, keptBeside},
+        {Style::SameBytes, {{list, m_new}, {list2, m_old}}, keptBeside},
+        {Style::Link, {{list, m_old}, {listBackup, m_new}}, newStays},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(ProgramSave::name(c.style));
+        SetUp();
+        const ScannedIdentity read = readNow();
+        const int folder = ::open(FileName::encode(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(folder, 0);
+        // The program acts while Moravel looks at the file it took out of the name, which the caller then refuses.
+        const auto refuse = [&](int, const QByteArray &) {
+            ProgramSave::save(c.style, m_file, QByteArray());
+            return QStringLiteral("the caller said no");
+        };
+        QString why;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(FileRewrite::replaceEntry(folder, list.toUtf8(), read, FileRewrite::fileOf(m_new), refuse, &why),
+            FileRewrite::Outcome::Refused);
+        const QString log = QString::fromStdString(testing::internal::GetCapturedStderr());
+        ::close(folder);
+        EXPECT_EQ(entriesOf(m_folder), QStringList(c.entries.keys()));
+        for (auto entry = c.entries.cbegin(); entry != c.entries.cend(); ++entry)
+            EXPECT_EQ(TestFiles::read(m_folder + "/" + entry.key()), entry.value()) << entry.key().toStdString();
+        EXPECT_EQ(log.count(c.line), 1) << c.line.toStdString() << " in:\n" << log.toStdString();
+        if (c.style == Style::Mode) {
+            EXPECT_EQ(statOf(m_file).st_mode & 07777, 0640u);
+        } else if (c.style == Style::Attribute) {
+            EXPECT_EQ(attributesOf(m_file).value("user.xdg.comment"), "mine");
+        } else if (c.style == Style::Link) {
+            EXPECT_EQ(statOf(m_folder + "/" + listBackup).st_nlink, 1u);
+        }
+        expectNothingLeft();
+    }
+}
+
 namespace {
 // Every folder acts as one that cannot exchange two names while it lives.
 struct NoExchange
@@ -662,11 +724,12 @@ struct NoExchange
 // file goes, so a launch agent being switched off never stays on as
 // "name 2"); before, it keeps the old file under its name. A program that
 // saves over the name after the kill keeps its save, and the old file
-// stays as "name 2"; an old file written to after its check stays too.
+// stays beside it as "name 2" after the whole name; an old file written to
+// after its check stays too.
 TEST_F(FileRewriteTest, ARewriteWithoutAnExchangeKilledOnceTheNewFileHasTheNameIsFinishedAtTheNextStart)
 {
     const QByteArray programs = "what the program saved after the kill";
-    const QString second = m_folder + "/com.example.list 2.plist";
+    const QString second = m_folder + "/com.example.list.plist 2";
     enum class After { Nothing, ProgramSaves, OldFileWritten };
     struct Case
     {
@@ -708,7 +771,7 @@ TEST_F(FileRewriteTest, ARewriteWithoutAnExchangeKilledOnceTheNewFileHasTheNameI
         EXPECT_EQ(TestFiles::read(m_file), c.underTheName);
         QStringList expected{"com.example.list.plist"};
         if (!c.asSecond.isEmpty()) {
-            expected.prepend("com.example.list 2.plist");
+            expected.append("com.example.list.plist 2");
             EXPECT_EQ(TestFiles::read(second), c.asSecond);
         }
         EXPECT_EQ(entriesOf(m_folder), expected);

@@ -265,7 +265,7 @@ TEST_F(PrivateNamesRecoveryTest, ARewriteCutShortKeepsTheUsersFileWhateverHoldsT
 {
     const QString folder = m_home + "/.config/autostart";
     const QString entry = folder + "/app.desktop";
-    const QString second = folder + "/app 2.desktop";
+    const QString second = folder + "/app.desktop 2";
     const QByteArray users = "[Desktop Entry]\nExec=app\nX-GNOME-Autostart-enabled=true\n";
     const QByteArray moravels = "[Desktop Entry]\nExec=app\nHidden=true\n";
     const QByteArray programs = "[Desktop Entry]\nExec=app --made-again\n";
@@ -569,17 +569,22 @@ protected:
 } // namespace
 
 // A rewrite killed at each instant a name changes, and a program saving its
-// file in each way a program saves: the next start leaves the newest save
-// under the name, takes away nothing a program wrote (the user's file read
-// stays, under its name or beside the save as "name 2"; a backup a program
+// file in each way a program saves or changes it: the next start leaves the
+// newest save under the name, takes away nothing a program wrote, nor a
+// mode or attribute it set (the user's file read stays, under its name or
+// kept beside the save as "name 2" after the whole name; a backup a program
 // made of Moravel's new file stays as the program named it), and takes away
-// Moravel's own new file only where it is provably as made.
+// Moravel's own new file only where it is provably as made. A link alone is
+// no write: the user's file gets its name back and Moravel's new bytes stay
+// under the link's name, which the start names. (Between the undo's two
+// exchanges, the same bytes written with the time set back cannot be told:
+// Moravel's own exchange moves the change time too.)
 TEST_F(RewriteRecoveryTest, TheNameHoldsTheNewestSaveAndNothingAProgramWroteIsGone)
 {
     ASSERT_EQ(m_new.size(), m_old.size());
     ASSERT_EQ(m_save.size(), m_old.size());
     const QString name = "settings.conf";
-    const QString second = "settings 2.conf";
+    const QString second = "settings.conf 2";
     const QString backup = "settings.conf~";
     struct Case
     {
@@ -600,6 +605,17 @@ TEST_F(RewriteRecoveryTest, TheNameHoldsTheNewestSaveAndNothingAProgramWroteIsGo
         {Kill::BetweenTheUndosExchanges, Style::Over, {{name, m_save}, {second, m_old}}},
         {Kill::BetweenTheUndosExchanges, Style::Backup, {{name, m_save}, {second, m_old}, {backup, m_new}}},
         {Kill::BetweenTheUndosExchanges, Style::InPlace, {{name, m_save}, {second, m_old}}},
+        {Kill::NewFileMade, Style::Mode, {{name, m_old}}},
+        {Kill::NewFileMade, Style::Attribute, {{name, m_old}}},
+        {Kill::NewFileMade, Style::SameBytes, {{name, m_old}}},
+        {Kill::NewFileMade, Style::Link, {{name, m_old}, {backup, m_old}}},
+        {Kill::Exchanged, Style::Mode, {{name, m_new}, {second, m_old}}},
+        {Kill::Exchanged, Style::Attribute, {{name, m_new}, {second, m_old}}},
+        {Kill::Exchanged, Style::SameBytes, {{name, m_new}, {second, m_old}}},
+        {Kill::Exchanged, Style::Link, {{name, m_old}, {backup, m_new}}},
+        {Kill::BetweenTheUndosExchanges, Style::Mode, {{name, m_new}, {second, m_old}}},
+        {Kill::BetweenTheUndosExchanges, Style::Attribute, {{name, m_new}, {second, m_old}}},
+        {Kill::BetweenTheUndosExchanges, Style::Link, {{name, m_old}, {backup, m_new}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(killName(c.kill)) + ", " + ProgramSave::name(c.style));
@@ -613,38 +629,46 @@ TEST_F(RewriteRecoveryTest, TheNameHoldsTheNewestSaveAndNothingAProgramWroteIsGo
         EXPECT_EQ(recovery.rewritesDropped.first().first, m_file);
         EXPECT_EQ(recovery.rewritesDropped.first().second, m_folder + "/" + (c.entries.contains(second) ? second : name));
         EXPECT_TRUE(recovery.newVersionsKept.isEmpty());
+        using Pairs = QList<std::pair<QString, QString>>;
+        const bool linked = c.style == Style::Link && c.kill != Kill::NewFileMade;
+        const Pairs expectedLinked = linked ? Pairs{{m_file, m_folder + "/" + backup}} : Pairs{};
+        EXPECT_EQ(recovery.newVersionsLinked, expectedLinked);
+        if (c.style == Style::Mode) {
+            EXPECT_FALSE(QFileInfo(m_folder + "/" + name).permissions() & QFileDevice::ReadOther) << "the program's mode";
+        }
         EXPECT_TRUE(recovery.waiting.isEmpty());
         EXPECT_TRUE(PrivateNames::recover().isEmpty());
     }
 }
 
 // A rewrite's record of an older version holds no digest of the new file,
-// so nothing proves the new file unwritten: it is never taken away but
-// stays beside the user's file, which keeps its name, and the start says
-// where it is.
+// or no change time, mode, owner and attributes of it, so nothing proves
+// the new file unchanged: it is never taken away but stays beside the
+// user's file, which keeps its name, and the start says where it is.
 TEST_F(RewriteRecoveryTest, ARecordOfAnOlderVersionKeepsTheNewFileInSight)
 {
-    const QString second = m_folder + "/settings 2.conf";
-    for (const Kill kill : {Kill::NewFileMade, Kill::Exchanged}) {
-        SCOPED_TRACE(killName(kill));
-        SetUp();
-        killRewrite(kill, Style::None);
-        const QStringList names = records();
-        ASSERT_EQ(names.size(), 1);
-        const QString path = PrivateNames::folder() + "/" + names.first();
-        QList<QByteArray> lines = TestFiles::read(path).split('\n');
-        ASSERT_EQ(lines.size(), 9) << "eight lines, the last the digest";
-        lines.removeAt(7);
-        ASSERT_TRUE(QFile::remove(path));
-        TestFiles::write(path, lines.join('\n'));
+    const QString second = m_folder + "/settings.conf 2";
+    for (const int linesLeft : {7, 8})
+        for (const Kill kill : {Kill::NewFileMade, Kill::Exchanged}) {
+            SCOPED_TRACE(std::string(killName(kill)) + (linesLeft == 7 ? ", no digest" : ", no attributes"));
+            SetUp();
+            killRewrite(kill, Style::None);
+            const QStringList names = records();
+            ASSERT_EQ(names.size(), 1);
+            const QString path = PrivateNames::folder() + "/" + names.first();
+            QList<QByteArray> lines = TestFiles::read(path).split('\n');
+            ASSERT_EQ(lines.size(), 10) << "nine lines, the last the digest and the attributes";
+            lines.erase(lines.begin() + linesLeft, lines.end() - 1);
+            ASSERT_TRUE(QFile::remove(path));
+            TestFiles::write(path, lines.join('\n'));
 
-        const PrivateNames::Recovery recovery = PrivateNames::recoverAll();
-        EXPECT_EQ(TestFiles::read(m_file), m_old);
-        EXPECT_EQ(TestFiles::read(second), m_new);
-        EXPECT_EQ(entriesOf(m_folder).size(), 2);
-        expectNothingLeft();
-        EXPECT_EQ(recovery.newVersionsKept, (QList<std::pair<QString, QString>>{{m_file, second}}));
-        EXPECT_EQ(recovery.lines.filter(second).size(), 1) << recovery.lines.join('\n').toStdString();
-        EXPECT_TRUE(recovery.keptAside.isEmpty());
-    }
+            const PrivateNames::Recovery recovery = PrivateNames::recoverAll();
+            EXPECT_EQ(TestFiles::read(m_file), m_old);
+            EXPECT_EQ(TestFiles::read(second), m_new);
+            EXPECT_EQ(entriesOf(m_folder).size(), 2);
+            expectNothingLeft();
+            EXPECT_EQ(recovery.newVersionsKept, (QList<std::pair<QString, QString>>{{m_file, second}}));
+            EXPECT_EQ(recovery.lines.filter(second).size(), 1) << recovery.lines.join('\n').toStdString();
+            EXPECT_TRUE(recovery.keptAside.isEmpty());
+        }
 }

@@ -1,4 +1,6 @@
 #include "StartupTestHome.h"
+#include "platform/RemovalStep.h"
+#include "support/StepTrigger.h"
 
 using namespace StartupTestHome;
 
@@ -152,4 +154,51 @@ TEST_F(StartupAgents, OffAndOnGivesBackTheSameBytes)
         // Nothing is kept for an agent that is on.
         EXPECT_FALSE(UserDefaults::standard().value("SwitchedOffAgents").isValid());
     }
+}
+
+// A program saves the launch agent while Moravel switches it off: in place
+// once Moravel has made its new version, so the switch is undone, and over
+// the name again during that undo. Its newest save holds the name, and the
+// agent as it was (switched on, with the same label) is kept beside it under
+// a name the LaunchAgents folder does not load: never a second live agent.
+TEST_F(StartupAgents, ASwitchOffCollidingWithAProgramsSaveLeavesNoSecondLiveAgent)
+{
+    const QVariantMap original{
+        {"Label", "org.example.saved"}, {"ProgramArguments", QVariantList{"/usr/local/bin/saved"}}, {"RunAtLoad", true}};
+    const QString path = agent("org.example.saved.plist", original, false);
+    QVariantMap firstSave = original;
+    firstSave["KeepAlive"] = true;
+    QVariantMap secondSave = firstSave;
+    secondSave["ThrottleInterval"] = 30;
+    engine->scanObjects();
+    ASSERT_EQ(engine->data().size(), 1);
+    const StartObjectPtr item = engine->data().first();
+    {
+        static QString s_path;
+        static QVariantMap s_second;
+        s_path = path;
+        s_second = secondSave;
+        const StepTrigger trigger(RemovalStep::Step::Copied, 1, [&] {
+            const QByteArray bytes = PlistCodec::toXml(firstSave);
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(bytes);
+            file.close();
+            RemovalStep::setHook([](RemovalStep::Step step) {
+                if (step != RemovalStep::Step::Undoing)
+                    return;
+                TestFiles::write(s_path + ".tmp", PlistCodec::toXml(s_second));
+                ASSERT_EQ(::rename(QFile::encodeName(s_path + ".tmp").constData(), QFile::encodeName(s_path).constData()), 0);
+            });
+        });
+        EXPECT_FALSE(engine->setObjEnable(item, true));
+    }
+    EXPECT_EQ(readPlist(path), secondSave);
+    const QString kept = path + " 2";
+    EXPECT_EQ(readPlist(kept), firstSave);
+    EXPECT_EQ(
+        QDir(home("Library/LaunchAgents")).entryList({"*.plist"}, QDir::Files | QDir::Hidden), QStringList{"org.example.saved.plist"});
+    StartupFunction later;
+    later.scanObjects();
+    EXPECT_EQ(later.data().size(), 1);
 }

@@ -78,12 +78,17 @@ QString LeftByAKill::rewriteCutShort(const QString &file, const QByteArray &byte
     EXPECT_GE(madeFd, 0);
     EXPECT_EQ(::fstat(madeFd, &made), 0);
     bool bytesRead = false;
-    EXPECT_TRUE(PrivateNames::rewriting(folder, name, fresh, original, MadeFile::of(madeFd, made, &bytesRead)));
+    MadeFile madeFile = MadeFile::of(madeFd, made, &bytesRead);
+    EXPECT_TRUE(PrivateNames::rewriting(folder, name, fresh, original, madeFile));
     EXPECT_TRUE(bytesRead);
-    ::close(madeFd);
     if (exchanged) {
         EXPECT_EQ(::renameat2(folder, fresh.constData(), folder, name.constData(), RENAME_EXCHANGE), 0);
+        // As the rewrite does: the record holds the change time its exchange left.
+        EXPECT_EQ(::fstat(madeFd, &made), 0);
+        madeFile.exchanged(made);
+        EXPECT_TRUE(PrivateNames::rewriting(folder, name, fresh, original, madeFile));
     }
+    ::close(madeFd);
     ::close(folder);
     return freshPath;
 }
