@@ -163,44 +163,38 @@ int HistoryManager::removeHistory(ScaneOuputObjectList &days, QRecursiveMutex *l
     // One transaction per store: a visit leaves its day only once the store kept the removal.
     KypDBManager::WriteBatch chrome(m_chromeHistoryDB, stop);
     KypDBManager::WriteBatch firefox(m_firefoxCookieDB, stop);
-    QSet<const ScaneOuputObject *> pending[3];
-    // Chrome's pages all at once: one statement per table, however many.
-    QList<const ScaneOuputObject *> chromeVisits;
+    // Each store's pages all at once: a few statements per table, however many.
+    QList<const ScaneOuputObject *> checked[3];
     for (const ScaneOuputObjectPtr &day : std::as_const(days)) {
         for (const ScaneOuputObjectPtr &visit : day->subObjects()) {
             if (visit->isCheck() && visit->countryName() == QLatin1String("Chrome"))
-                chromeVisits.append(visit.get());
+                checked[Chrome].append(visit.get());
+            else if (visit->isCheck() && visit->countryName() == QLatin1String("Firefox"))
+                checked[Firefox].append(visit.get());
         }
     }
-    std::optional<QList<bool>> chromeDeleted;
-    if (!chromeVisits.isEmpty()) {
+    std::optional<QList<bool>> deleted[3];
+    if (!checked[Chrome].isEmpty()) {
         chrome.run([&] {
-            chromeDeleted = m_chromeHistoryDB.deleteChromePages(chromeVisits, stop);
-            return chromeDeleted ? 1 : -1;
+            deleted[Chrome] = m_chromeHistoryDB.deleteChromePages(checked[Chrome], stop);
+            return deleted[Chrome] ? 1 : -1;
         });
     }
-    for (const ScaneOuputObjectPtr &day : std::as_const(days)) {
-        for (const ScaneOuputObjectPtr &visit : day->subObjects()) {
-            if (!visit->isCheck())
-                continue;
-            const QString browser = visit->countryName();
-            if (browser == QLatin1String("Firefox")) {
-                if (firefox.run([&] {
-                        return m_firefoxCookieDB.deleteHistoryWithID(visit->place_id(), visit->lastDate(), QStringLiteral("firefox"));
-                    })
-                    > 0)
-                    pending[Firefox].insert(visit.get());
+    if (!checked[Firefox].isEmpty()) {
+        firefox.run([&] {
+            deleted[Firefox] = m_firefoxCookieDB.deleteFirefoxPlaces(checked[Firefox], stop);
+            return deleted[Firefox] ? 1 : -1;
+        });
+    }
+    for (const Browser browser : {Chrome, Firefox}) {
+        KypDBManager::WriteBatch &batch = browser == Chrome ? chrome : firefox;
+        if (batch.commit() && deleted[browser]) {
+            for (qsizetype at = 0; at < deleted[browser]->size(); ++at) {
+                if (deleted[browser]->at(at))
+                    removed.insert(checked[browser].at(at));
             }
         }
     }
-    if (chrome.commit() && chromeDeleted) {
-        for (qsizetype at = 0; at < chromeDeleted->size(); ++at) {
-            if (chromeDeleted->at(at))
-                removed.insert(chromeVisits.at(at));
-        }
-    }
-    if (firefox.commit())
-        removed.unite(pending[Firefox]);
     const auto wasRemoved = [&removed](const ScaneOuputObjectPtr &visit) { return removed.contains(visit.get()); };
     QMutexLocker<QRecursiveMutex> locker(listLock);
     for (const ScaneOuputObjectPtr &day : std::as_const(days)) {

@@ -1,6 +1,7 @@
 #include "browser/KypHistoryDBManager.h"
 
 #include <QDateTime>
+#include <QSet>
 
 #include "browser/LocalDayCache.h"
 #include "browser/StoredPageTexts.h"
@@ -321,104 +322,161 @@ std::optional<QList<bool>> KypHistoryDBManager::deleteChromePages(
     return deleted;
 }
 
-int KypHistoryDBManager::deleteHistoryWithID(qint64 placeID, const QString &lastDate, const QString &type)
+std::optional<QList<bool>> KypHistoryDBManager::deleteFirefoxPlaces(
+    const QList<const ScaneOuputObject *> &visits, const std::atomic<bool> *stop)
 {
-    if (type != QLatin1String("firefox"))
-        return -1;
     SqliteDatabase::Session session(m_db, SqliteDatabase::ReadWrite);
     if (!session.isOpen())
-        return -1;
-    const QVariant place(placeID);
-    // Only the place listed: a store put in the place of the one listed (a
-    // restored backup, a sync) may give its id to another address.
-    const auto named = m_listedPlaces.constFind(placeID);
-    if (named == m_listedPlaces.cend()) {
-        ConsoleLog::log(QStringLiteral("Firefox history: a checked page was not listed by the last scan; left in the store"));
-        return 0;
+        return std::nullopt;
+    // The layout is read once for the whole set: a look-up per place cost
+    // more than its deletes.
+    const QStringList placeColumns = columnsOf(QStringLiteral("moz_places"));
+    QSet<QString> tables;
+    for (const QString &table :
+        {QStringLiteral("moz_historyvisits"), QStringLiteral("moz_historyvisits_extra"), QStringLiteral("moz_inputhistory"),
+            QStringLiteral("moz_places_metadata"), QStringLiteral("moz_bookmarks"), QStringLiteral("moz_keywords"),
+            QStringLiteral("moz_annos"), QStringLiteral("moz_places_extra"), QStringLiteral("moz_origins")}) {
+        if (hasTable(table))
+            tables.insert(table);
     }
-    bool same = false;
-    if (!m_db.forEachRow(
-            QStringLiteral("select url from moz_places where id = ?"), {place},
-            [&same, &named](const QVariantList &row) {
-                same = placeName(bytesOf(row.at(0))) == *named;
-                return false;
+    if (placeColumns.isEmpty() || !tables.contains(QStringLiteral("moz_historyvisits"))) {
+        ConsoleLog::log(QStringLiteral("Firefox history: the store has no places or visits now; the checked pages are left"));
+        return QList<bool>(visits.size(), false);
+    }
+    // The places to go, in a table of the connection's own: nothing of the
+    // store is written for it. `kept`: a bookmark, keyword or annotation
+    // keeps the place itself; `origin`: its origin, gone with its last place.
+    const QString gone = QStringLiteral("temp.moravel_gone_places");
+    if (!deleteDataBySQL(QStringLiteral("create temp table if not exists moravel_gone_places(id integer primary key, kept integer not "
+                                        "null default 0, origin integer)"))
+        || !deleteDataBySQL(QStringLiteral("delete from %1").arg(gone)))
+        return std::nullopt;
+
+    // A place goes only as listed: while its row holds the address it had
+    // (a restored backup may give its id to another address), not visited
+    // since the listed last visit, and with visits to take. Looked at a few
+    // hundred places to a statement.
+    constexpr qsizetype kChunk = 400;
+    qsizetype unlisted = 0;
+    qsizetype changed = 0;
+    qsizetype visitedAgain = 0;
+    for (qsizetype from = 0; from < visits.size(); from += kChunk) {
+        if (stop && stop->load())
+            return std::nullopt;
+        QVariantList listed;
+        QStringList rows;
+        for (qsizetype at = from; at < std::min(visits.size(), from + kChunk); ++at) {
+            const ScaneOuputObject *visit = visits.at(at);
+            if (!m_listedPlaces.contains(visit->place_id())) {
+                ++unlisted;
+                continue;
+            }
+            bool isNumber = false;
+            const qint64 last = visit->lastDate().toLongLong(&isNumber);
+            listed << visit->place_id() << (isNumber ? QVariant(last) : QVariant());
+            rows << QStringLiteral("(?, ?)");
+        }
+        if (rows.isEmpty())
+            continue;
+        QVariantList toGo;
+        const bool read = m_db.forEachRow(
+            QStringLiteral("with listed(id, last) as (values %1) select listed.id, p.url, exists (select 1 from moz_historyvisits v "
+                           "where v.place_id = listed.id and v.visit_date > listed.last), exists (select 1 from moz_historyvisits v "
+                           "where v.place_id = listed.id) from listed left join moz_places p on p.id = listed.id")
+                .arg(rows.join(QStringLiteral(", "))),
+            listed,
+            [this, &toGo, &changed, &visitedAgain](const QVariantList &row) {
+                const qint64 id = row.at(0).toLongLong();
+                if (row.at(1).isNull() || placeName(bytesOf(row.at(1))) != m_listedPlaces.value(id))
+                    ++changed;
+                else if (row.at(2).toLongLong() != 0)
+                    ++visitedAgain;
+                else if (row.at(3).toLongLong() != 0)
+                    toGo << id;
+                return true;
             },
-            0, SqliteDatabase::Values::Passing))
-        return -1;
-    if (!same) {
-        ConsoleLog::log(QStringLiteral("Firefox history: a checked page is another page or gone since the scan; left in the store"));
-        return 0;
-    }
-    bool isNumber = false;
-    const qint64 listed = lastDate.toLongLong(&isNumber);
-    if (isNumber) {
-        const auto newer = m_db.executeQuery(
-            QStringLiteral("select count(*) as n from moz_historyvisits where place_id = ? and visit_date > ?"), {place, listed});
-        if (!newer)
-            return -1;
-        if (newer->value(0).value(QStringLiteral("n")).toLongLong() > 0) {
-            ConsoleLog::log(QStringLiteral("Firefox history: a checked page was visited again since the scan; left in the store"));
-            return 0;
+            0, SqliteDatabase::Values::Passing);
+        if (!read)
+            return std::nullopt;
+        if (!toGo.isEmpty()) {
+            QStringList marks(toGo.size(), QStringLiteral("(?)"));
+            if (!deleteDataBySQL(
+                    QStringLiteral("insert or ignore into %1(id) values %2").arg(gone, marks.join(QStringLiteral(", "))), toGo))
+                return std::nullopt;
         }
     }
-    const QStringList placeColumns = columnsOf(QStringLiteral("moz_places"));
-    const bool hasOrigins = placeColumns.contains(QLatin1String("origin_id")) && hasTable(QStringLiteral("moz_origins"));
-    QVariant origin;
-    if (hasOrigins) {
-        const auto rows = m_db.executeQuery(QStringLiteral("select origin_id from moz_places where id = ?"), {place});
-        if (!rows)
-            return -1;
-        if (!rows->isEmpty())
-            origin = rows->first().value(QStringLiteral("origin_id"));
-    }
-    if (deleteIfTable(QStringLiteral("moz_historyvisits_extra"),
-            QStringLiteral("delete from %1 where visit_id in (select id from moz_historyvisits where place_id = ?)"), {place})
-        < 0)
-        return -1;
-    const int visits = deleteIfTable(QStringLiteral("moz_historyvisits"), QStringLiteral("delete from %1 where place_id = ?"), {place});
-    if (visits <= 0)
-        return visits;
+    if (unlisted > 0)
+        ConsoleLog::log(
+            QStringLiteral("Firefox history: %1 checked pages were not listed by the last scan; left in the store").arg(unlisted));
+    if (changed > 0)
+        ConsoleLog::log(
+            QStringLiteral("Firefox history: %1 checked pages are other pages or gone since the scan; left in the store").arg(changed));
+    if (visitedAgain > 0)
+        ConsoleLog::log(
+            QStringLiteral("Firefox history: %1 checked pages were visited again since the scan; left in the store").arg(visitedAgain));
+
+    const auto run = [this](const QString &sql) { return deleteDataBySQL(sql); };
+    const QString places = QStringLiteral("(select id from %1)").arg(gone);
+    const QString dropped = QStringLiteral("(select id from %1 where kept = 0)").arg(gone);
+    if (tables.contains(QStringLiteral("moz_historyvisits_extra"))
+        && !run(
+            QStringLiteral("delete from moz_historyvisits_extra where visit_id in (select id from moz_historyvisits where place_id in %1)")
+                .arg(places)))
+        return std::nullopt;
+    if (!run(QStringLiteral("delete from moz_historyvisits where place_id in %1").arg(places)))
+        return std::nullopt;
     // What the user typed to reach the page is history too.
     for (const QString &table : {QStringLiteral("moz_inputhistory"), QStringLiteral("moz_places_metadata")}) {
-        if (deleteIfTable(table, QStringLiteral("delete from %1 where place_id = ?"), {place}) < 0)
-            return -1;
+        if (tables.contains(table) && !run(QStringLiteral("delete from %1 where place_id in %2").arg(table, places)))
+            return std::nullopt;
     }
-    // A bookmark, keyword or annotation keeps the place itself.
+    // A bookmark, keyword or annotation keeps the place itself, left unvisited.
     QStringList keepers;
-    if (hasTable(QStringLiteral("moz_bookmarks")))
-        keepers << QStringLiteral("exists (select 1 from moz_bookmarks where fk = ?1)");
-    if (hasTable(QStringLiteral("moz_keywords")))
-        keepers << QStringLiteral("exists (select 1 from moz_keywords where place_id = ?1)");
-    if (hasTable(QStringLiteral("moz_annos")))
-        keepers << QStringLiteral("exists (select 1 from moz_annos where place_id = ?1)");
+    if (tables.contains(QStringLiteral("moz_bookmarks")))
+        keepers << QStringLiteral("exists (select 1 from moz_bookmarks where fk = g.id)");
+    if (tables.contains(QStringLiteral("moz_keywords")))
+        keepers << QStringLiteral("exists (select 1 from moz_keywords where place_id = g.id)");
+    if (tables.contains(QStringLiteral("moz_annos")))
+        keepers << QStringLiteral("exists (select 1 from moz_annos where place_id = g.id)");
     if (placeColumns.contains(QLatin1String("foreign_count")))
-        keepers << QStringLiteral("(select foreign_count from moz_places where id = ?1) > 0");
-    bool kept = false;
-    if (!keepers.isEmpty()) {
-        const auto rows = m_db.executeQuery(QStringLiteral("select (%1) as kept").arg(keepers.join(QStringLiteral(" or "))), {place});
-        if (!rows)
-            return -1;
-        kept = !rows->isEmpty() && rows->first().value(QStringLiteral("kept")).toLongLong() != 0;
+        keepers << QStringLiteral("(select foreign_count from moz_places where id = g.id) > 0");
+    if (!keepers.isEmpty() && !run(QStringLiteral("update %1 as g set kept = 1 where %2").arg(gone, keepers.join(QStringLiteral(" or ")))))
+        return std::nullopt;
+    QString reset = QStringLiteral("visit_count = 0, last_visit_date = NULL, frecency = -1");
+    for (const auto &[column, value] : {std::pair{"recalc_frecency", "1"}, {"alt_frecency", "NULL"}, {"recalc_alt_frecency", "1"}}) {
+        if (placeColumns.contains(QLatin1String(column)))
+            reset += QStringLiteral(", %1 = %2").arg(QLatin1String(column), QLatin1String(value));
     }
-    if (kept) {
-        QString reset = QStringLiteral("visit_count = 0, last_visit_date = NULL, frecency = -1");
-        if (placeColumns.contains(QLatin1String("recalc_frecency")))
-            reset += QStringLiteral(", recalc_frecency = 1");
-        if (placeColumns.contains(QLatin1String("alt_frecency")))
-            reset += QStringLiteral(", alt_frecency = NULL");
-        if (placeColumns.contains(QLatin1String("recalc_alt_frecency")))
-            reset += QStringLiteral(", recalc_alt_frecency = 1");
-        if (!deleteDataBySQL(QStringLiteral("update moz_places set %1 where id = ?").arg(reset), {place}))
-            return -1;
-        return visits;
-    }
-    if (deleteIfTable(QStringLiteral("moz_places_extra"), QStringLiteral("delete from %1 where place_id = ?"), {place}) < 0
-        || !deleteDataBySQL(QStringLiteral("delete from moz_places where id = ?"), {place}))
-        return -1;
-    if (hasOrigins && !origin.isNull()
-        && !deleteDataBySQL(
-            QStringLiteral("delete from moz_origins where id = ?1 and not exists (select 1 from moz_places where origin_id = ?1)"),
-            {origin}))
-        return -1;
-    return visits;
+    if (!run(QStringLiteral("update moz_places set %1 where id in (select id from %2 where kept = 1)").arg(reset, gone)))
+        return std::nullopt;
+    const bool hasOrigins = placeColumns.contains(QLatin1String("origin_id")) && tables.contains(QStringLiteral("moz_origins"));
+    if (hasOrigins
+        && !run(QStringLiteral("update %1 as g set origin = (select origin_id from moz_places where id = g.id) where kept = 0").arg(gone)))
+        return std::nullopt;
+    if (tables.contains(QStringLiteral("moz_places_extra"))
+        && !run(QStringLiteral("delete from moz_places_extra where place_id in %1").arg(dropped)))
+        return std::nullopt;
+    if (!run(QStringLiteral("delete from moz_places where id in %1").arg(dropped)))
+        return std::nullopt;
+    if (hasOrigins
+        && !run(QStringLiteral("delete from moz_origins where id in (select origin from %1 where kept = 0) and not exists (select 1 from "
+                               "moz_places where origin_id = moz_origins.id)")
+                    .arg(gone)))
+        return std::nullopt;
+
+    QSet<qint64> removed;
+    if (!m_db.forEachRow(
+            QStringLiteral("select id from %1").arg(gone), {},
+            [&removed](const QVariantList &row) {
+                removed.insert(row.at(0).toLongLong());
+                return true;
+            },
+            0, SqliteDatabase::Values::Passing)
+        || !run(QStringLiteral("drop table %1").arg(gone)))
+        return std::nullopt;
+    QList<bool> deleted;
+    deleted.reserve(visits.size());
+    for (const ScaneOuputObject *visit : visits)
+        deleted.append(removed.contains(visit->place_id()));
+    return deleted;
 }

@@ -43,14 +43,16 @@ public:
     // visited again since, or another address took its id); nothing when a
     // statement failed. Runs inside the caller's transaction when one is open.
     std::optional<QList<bool>> deleteChromePages(const QList<const ScaneOuputObject *> &visits, const std::atomic<bool> *stop = nullptr);
-    // Deletes the Firefox visits of the place, and the place itself unless a
-    // bookmark, keyword or annotation keeps it; a kept place is left unvisited
-    // (no visit count, no last visit, frecency to be computed again). Origins
-    // no place uses go too. Only a place the last listing showed, while its
-    // row still holds the address it had then. The visits deleted: 0 when
-    // the place was not listed, holds another address now, was visited after
-    // `lastDate` (as listed) or has none; -1 when a delete failed.
-    int deleteHistoryWithID(qint64 placeID, const QString &lastDate, const QString &type);
+    // Deletes the Firefox visits of these visit items' places, and each
+    // place itself unless a bookmark, keyword or annotation keeps it (a kept
+    // place is left unvisited: no visit count, no last visit, frecency to be
+    // computed again); origins no place uses go too. A few statements for the
+    // whole set, one per table. Only a place the last listing showed, while
+    // its row still holds the address it had then and it was not visited
+    // after the listed last visit. For each visit whether its place's visits
+    // went (not when left, nor when it had none); nothing when a statement
+    // failed or a Stop came. Runs inside the caller's transaction when one is open.
+    std::optional<QList<bool>> deleteFirefoxPlaces(const QList<const ScaneOuputObject *> &visits, const std::atomic<bool> *stop = nullptr);
 
     // The day text ("yyyy-MM-dd", local time) of a Chrome time (microseconds
     // since 1601) and of a Firefox time (microseconds since 1970).

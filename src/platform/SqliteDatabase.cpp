@@ -14,6 +14,7 @@
 #include "platform/FileName.h"
 #include "platform/OutsideFile.h"
 #include "platform/ReadBudget.h"
+#include "platform/SqliteStatementCount.h"
 
 namespace {
 // How long a statement waits on a store a running browser holds before giving up.
@@ -196,6 +197,7 @@ sqlite3_stmt *SqliteDatabase::prepare(const QString &sql)
             return cached;
         }
     }
+    SqliteStatementCount::addPrepared();
     sqlite3_stmt *statement = nullptr;
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK) {

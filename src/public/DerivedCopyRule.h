@@ -17,9 +17,11 @@ public:
     static bool arrayContain(const QStringList &array1, const QStringList &array2);
 
     // Which copies the rule checks: every pair (i, j), i < j, is judged with
-    // comparePath; 1 checks i, 2 checks j. Each path is taken apart once and
-    // compared only with the copies that offer what it would need to lie
-    // inside them, so a group of a hundred thousand copies takes about a
-    // second.
-    static QList<bool> derivedCopies(const QStringList &paths);
+    // comparePath; 1 checks i, 2 checks j. The same checks found without
+    // judging pairs: texts inside texts and components inside components
+    // are found by one pass over each path, and copies are compared by exact
+    // keys (a text, the set of outer components), so the cost follows the
+    // paths' length whatever letters their names use. `steps`, when given,
+    // counts the look-ups made, to show that.
+    static QList<bool> derivedCopies(const QStringList &paths, qint64 *steps = nullptr);
 };

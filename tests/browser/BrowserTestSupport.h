@@ -8,6 +8,7 @@
 #include <ctime>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "platform/ConsoleLog.h"
 #include "platform/SqliteDatabase.h"
@@ -91,6 +92,20 @@ inline qint64 countOf(const QString &path, const QString &table)
         return -1;
     const auto rows = db.executeQuery(QStringLiteral("select count(*) as n from %1").arg(table));
     return rows && !rows->isEmpty() ? rows->first().value(QStringLiteral("n")).toLongLong() : -1;
+}
+
+// Whether another connection holds the store for writing (its transaction began).
+inline bool heldForWriting(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+    return rc == SQLITE_BUSY;
 }
 
 inline void useUtc()

@@ -154,20 +154,6 @@ void expectLeftWhole(
     EXPECT_FALSE(journalLeft(fx::chromeHistoryPath()));
 }
 
-// Whether another connection holds the store for writing (its transaction began).
-bool heldForWriting(const QString &path)
-{
-    sqlite3 *db = nullptr;
-    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    if (rc == SQLITE_OK) {
-        rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        if (rc == SQLITE_OK)
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-    sqlite3_close(db);
-    return rc == SQLITE_BUSY;
-}
-
 } // namespace
 
 // The trigger store on a disk with no byte left: the delete cannot write its
@@ -298,9 +284,17 @@ TEST(StoreCleanWritesTest, EveryDeleteRoadFiresNoTriggerAndCannotGrowItsStore)
                 const QString path = fx::firefoxProfile() + "/places.sqlite";
                 places.setDatabasePath(path);
                 // A place goes only as the last listing showed it.
-                places.getData("firefox");
+                const ScaneOuputObjectList listed = places.getData("firefox");
                 const qint64 place = count(path, "select id from moz_places where url = 'https://f.com/'");
-                return batch(places, [&] { return places.deleteHistoryWithID(place, QString(), "firefox"); });
+                QList<const ScaneOuputObject *> visits;
+                for (const ScaneOuputObjectPtr &visit : listed) {
+                    if (visit->place_id() == place)
+                        visits << visit.get();
+                }
+                return batch(places, [&] {
+                    const std::optional<QList<bool>> deleted = places.deleteFirefoxPlaces(visits);
+                    return deleted ? int(deleted->count(true)) : -1;
+                });
             }},
         {"photo library",
             [&] {
