@@ -7,7 +7,7 @@
 using namespace UninstallerTestHome;
 
 namespace {
-QStringList rowPaths(const SubAppFileObjList &rows)
+QStringList leftoverDiscoveryRowPaths(const SubAppFileObjList &rows)
 {
     QStringList out;
     for (const SubAppFileObjPtr &row : rows)
@@ -99,7 +99,7 @@ TEST_F(LeftoverDiscoveryTest, FindsTheProductsFilesAndOnlyThem)
     TestFiles::write(home() + "/Downloads/Productive.dmg");
 
     const SubAppFileObjList rows = discover();
-    QStringList found = rowPaths(rows);
+    QStringList found = leftoverDiscoveryRowPaths(rows);
     EXPECT_EQ(found.first(), bundle);
     for (const QString &path : expected)
         EXPECT_TRUE(found.contains(path)) << path.toStdString();
@@ -133,14 +133,14 @@ TEST_F(LeftoverDiscoveryTest, NamesOthersChoseMatchNothingLoose)
     for (const char *name : {"Preferences", "Safari", "Go"}) {
         bundle = makeBundle(systemRoot() + "/Applications/" + QString(name) + ".app", "", name, 10);
         const SubAppFileObjList rows = discover();
-        EXPECT_EQ(rowPaths(rows), QStringList{bundle}) << name;
+        EXPECT_EQ(leftoverDiscoveryRowPaths(rows), QStringList{bundle}) << name;
     }
     TestFiles::write(home() + "/Downloads/Gondola Setup.dmg");
     InstallerScaner fresh(home());
     InstallerScaner::setShared(&fresh);
     fresh.waitFinish();
     bundle = systemRoot() + "/Applications/Go.app";
-    EXPECT_EQ(rowPaths(discover()), QStringList{bundle});
+    EXPECT_EQ(leftoverDiscoveryRowPaths(discover()), QStringList{bundle});
     InstallerScaner::setShared(installers.get());
 }
 
@@ -157,7 +157,7 @@ TEST_F(LeftoverDiscoveryTest, OwnProductGetsOnlyItsBundle)
 {
     bundle = makeBundle(systemRoot() + "/Applications/Moravel.app", "com.drom.Moravel", "Moravel");
     TestFiles::write(home() + "/Library/Caches/com.drom.Moravel");
-    EXPECT_EQ(rowPaths(discover()), QStringList{bundle});
+    EXPECT_EQ(leftoverDiscoveryRowPaths(discover()), QStringList{bundle});
 }
 
 TEST_F(LeftoverDiscoveryTest, AliasLoginDockAndAgentRowsComeInOrder)
