@@ -24,7 +24,7 @@ SubAppFileObjPtr rowAt(const SubAppFileObjList &rows, const QString &path)
     return nullptr;
 }
 
-void writeAgent(const QString &name, const QVariantMap &agent, bool binary = false)
+void leftoverDiscoveryWriteAgent(const QString &name, const QVariantMap &agent, bool binary = false)
 {
     QDir().mkpath(SearchApplications::launchAgentsFolder());
     ASSERT_TRUE(PlistCodec::writeFile(SearchApplications::launchAgentsFolder() + "/" + name, agent, binary));
@@ -171,14 +171,15 @@ TEST_F(LeftoverDiscoveryTest, AliasLoginDockAndAgentRowsComeInOrder)
     search = engine();
     // By program inside the bundle; by name with the program elsewhere; by
     // name starting a helper inside the bundle; someone else's agent.
-    writeAgent("a.byprogram.plist", {{"Label", "a"}, {"Program", bundle + "/Contents/MacOS/Product"}});
+    leftoverDiscoveryWriteAgent("a.byprogram.plist", {{"Label", "a"}, {"Program", bundle + "/Contents/MacOS/Product"}});
     TestFiles::write(home() + "/opt/updater", QByteArray(7000, 'u'));
-    writeAgent("com.vendor.Product.updater.plist", {{"Label", "b"}, {"ProgramArguments", QVariantList{"/Library/Application Support/x"}}});
-    writeAgent("com.vendor.Product.outside.plist", {{"Label", "c"}, {"Program", home() + "/opt/updater"}}, true);
+    leftoverDiscoveryWriteAgent(
+        "com.vendor.Product.updater.plist", {{"Label", "b"}, {"ProgramArguments", QVariantList{"/Library/Application Support/x"}}});
+    leftoverDiscoveryWriteAgent("com.vendor.Product.outside.plist", {{"Label", "c"}, {"Program", home() + "/opt/updater"}}, true);
     makeBundle(bundle + "/Contents/Library/Helper.app", "com.vendor.helper", "helper", 4000);
-    writeAgent(
+    leftoverDiscoveryWriteAgent(
         "com.vendor.Product.helper.plist", {{"Label", "d"}, {"Program", bundle + "/Contents/Library/Helper.app/Contents/MacOS/helper"}});
-    writeAgent("com.someone.else.plist", {{"Label", "e"}, {"Program", "/usr/bin/else"}});
+    leftoverDiscoveryWriteAgent("com.someone.else.plist", {{"Label", "e"}, {"Program", "/usr/bin/else"}});
     TestFiles::write(SearchApplications::launchAgentsFolder() + "/broken.plist", "not a plist");
 
     installers->waitFinish();
