@@ -13,10 +13,10 @@ if [ ! -f "$build_dir/build.ninja" ]; then
   # CI only runs the tests, never the benchmarks: optimised code without
   # debug information at -O1 (which keeps the precompiled headers) and no
   # benchmarks build about a quarter faster; the test files themselves are
-  # compiled unoptimised.
+  # compiled unoptimised, each folder's as one unit (see tests/CMakeLists.txt).
   if [ "${CI:-}" = "true" ]; then
     options+=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -DNDEBUG"
-      -DMORAVEL_BUILD_BENCH=OFF -DMORAVEL_TESTS_UNOPTIMISED=ON)
+      -DMORAVEL_BUILD_BENCH=OFF -DMORAVEL_TESTS_UNOPTIMISED=ON -DMORAVEL_UNITY_TESTS=ON)
   fi
   cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}"
 fi

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config lld
   qt6-base-dev qt6-svg-dev libqt6svg6 libqt6sql6-sqlite qt6-l10n-tools qt6-translations-l10n qt6-tools-dev qt6-tools-dev-tools
   libplist-dev libsqlite3-dev libssl-dev libminizip-dev zlib1g-dev libraw-dev
   libopencv-dev opencv-data libexiv2-dev

@@ -13,14 +13,9 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "support/TestEnvironment.h"
+#include "support/TextPrinter.h"
 
 #include <ostream>
-
-// Readable failure messages for texts.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 // Fixture homes for the junk engine: files of a given size, folders and links
 // below the test's home folder, and a recorder of the engine's notifications.

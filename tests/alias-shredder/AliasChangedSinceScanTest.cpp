@@ -10,17 +10,17 @@
 
 namespace {
 
-QString home(const QString &relative)
+QString aliasChangedSinceScanHome(const QString &relative)
 {
     return TestEnvironment::home() + "/" + relative;
 }
 
-QString makeAlias(const QString &relative, const QString &target)
+QString aliasChangedSinceScanMakeAlias(const QString &relative, const QString &target)
 {
     TestFiles::write(target, "target bytes");
-    QDir().mkpath(QFileInfo(home(relative)).absolutePath());
-    EXPECT_TRUE(AliasFile::write(home(relative), target));
-    return home(relative);
+    QDir().mkpath(QFileInfo(aliasChangedSinceScanHome(relative)).absolutePath());
+    EXPECT_TRUE(AliasFile::write(aliasChangedSinceScanHome(relative), target));
+    return aliasChangedSinceScanHome(relative);
 }
 
 class AliasChangedSinceScanTest : public ::testing::TestWithParam<ChangeSinceScan::Kind>
@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         for (const char *name : {"Desktop", "Documents", "spare"})
-            QDir(home(name)).removeRecursively();
+            QDir(aliasChangedSinceScanHome(name)).removeRecursively();
     }
 };
 
@@ -39,10 +39,10 @@ protected:
 // took its place, and only the other alias counts.
 TEST_P(AliasChangedSinceScanTest, AnAliasThatChangedStaysAndOnlyWhatLeftCounts)
 {
-    const QString changed = makeAlias("Desktop/sub/changed", home("Documents/a.txt"));
-    const QString plain = makeAlias("Desktop/plain", home("Documents/b.txt"));
+    const QString changed = aliasChangedSinceScanMakeAlias("Desktop/sub/changed", aliasChangedSinceScanHome("Documents/a.txt"));
+    const QString plain = aliasChangedSinceScanMakeAlias("Desktop/plain", aliasChangedSinceScanHome("Documents/b.txt"));
     AliasHelper &engine = *AliasHelper::shareAliasHelper();
-    engine.startSearch({home("Desktop")});
+    engine.startSearch({aliasChangedSinceScanHome("Desktop")});
     ASSERT_EQ(engine.aliasCount(), 2);
     qint64 plainSize = 0;
     for (const AliasObjPtr &entry : engine.alias(false)) {
@@ -51,7 +51,7 @@ TEST_P(AliasChangedSinceScanTest, AnAliasThatChangedStaysAndOnlyWhatLeftCounts)
             plainSize = entry->size();
     }
 
-    const ChangeSinceScan change(GetParam(), changed, home("spare"));
+    const ChangeSinceScan change(GetParam(), changed, aliasChangedSinceScanHome("spare"));
     const CleanResultPtr result = engine.clearAlias();
 
     EXPECT_TRUE(change.untouched());
@@ -60,7 +60,7 @@ TEST_P(AliasChangedSinceScanTest, AnAliasThatChangedStaysAndOnlyWhatLeftCounts)
     EXPECT_EQ(result->cannotRemovePaths(), QStringList{changed});
     ASSERT_EQ(engine.aliasCount(), 1);
     EXPECT_TRUE(engine.alias(false).first()->cannotRemoved());
-    EXPECT_EQ(TestFiles::read(home("Documents/a.txt")), "target bytes");
+    EXPECT_EQ(TestFiles::read(aliasChangedSinceScanHome("Documents/a.txt")), "target bytes");
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, AliasChangedSinceScanTest, ::testing::ValuesIn(ChangeSinceScan::all()),

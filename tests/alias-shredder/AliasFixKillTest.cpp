@@ -19,12 +19,12 @@ namespace {
 using Step = RemovalStep::Step;
 using Outcome = AliasHelper::FixOutcome;
 
-QString home(const QString &relative)
+QString aliasFixKillHome(const QString &relative)
 {
     return TestEnvironment::home() + "/" + relative;
 }
 
-QStringList namesIn(const QString &folder)
+QStringList aliasFixKillNamesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
 }
@@ -35,16 +35,16 @@ protected:
     void SetUp() override
     {
         for (const char *name : {"Desktop", "Documents"})
-            QDir(home(name)).removeRecursively();
+            QDir(aliasFixKillHome(name)).removeRecursively();
         QDir(PrivateNames::folder()).removeRecursively();
         TestFiles::write(m_newTarget, "new");
-        m_link = home("Desktop/link-alias");
-        QDir().mkpath(home("Desktop"));
-        ASSERT_TRUE(QFile::link(home("nowhere"), m_link));
-        TestFiles::write(home("Documents/old.txt"), "old");
-        ASSERT_TRUE(AliasFile::write(m_file, home("Documents/old.txt")));
-        QFile::remove(home("Documents/old.txt"));
-        engine().startSearch({home("Desktop")});
+        m_link = aliasFixKillHome("Desktop/link-alias");
+        QDir().mkpath(aliasFixKillHome("Desktop"));
+        ASSERT_TRUE(QFile::link(aliasFixKillHome("nowhere"), m_link));
+        TestFiles::write(aliasFixKillHome("Documents/old.txt"), "old");
+        ASSERT_TRUE(AliasFile::write(m_file, aliasFixKillHome("Documents/old.txt")));
+        QFile::remove(aliasFixKillHome("Documents/old.txt"));
+        engine().startSearch({aliasFixKillHome("Desktop")});
         ASSERT_EQ(engine().breakAliasCount(), 2);
     }
 
@@ -66,11 +66,11 @@ protected:
     void expectNothingHidden() const
     {
         EXPECT_TRUE(LeftPrivateNames::under(TestEnvironment::home()).isEmpty());
-        EXPECT_TRUE(namesIn(PrivateNames::folder()).isEmpty());
+        EXPECT_TRUE(aliasFixKillNamesIn(PrivateNames::folder()).isEmpty());
     }
 
-    const QString m_file = home("Desktop/file-alias");
-    const QString m_newTarget = home("Documents/new.txt");
+    const QString m_file = aliasFixKillHome("Desktop/file-alias");
+    const QString m_newTarget = aliasFixKillHome("Documents/new.txt");
     QString m_link;
 };
 
@@ -103,7 +103,7 @@ TEST_F(AliasFixKillTest, AFixKilledAtAnyInstantLeavesTheAliasUnderItsName)
             PrivateNames::recover();
             EXPECT_EQ(pointsAt(alias, link), c.fixed ? m_newTarget : before);
             EXPECT_EQ(QFileInfo(alias).isSymLink(), link);
-            EXPECT_EQ(namesIn(home("Desktop")), (QStringList{"file-alias", "link-alias"}));
+            EXPECT_EQ(aliasFixKillNamesIn(aliasFixKillHome("Desktop")), (QStringList{"file-alias", "link-alias"}));
             expectNothingHidden();
         }
     }
@@ -133,11 +133,11 @@ TEST_F(AliasFixKillTest, ANameTakenMeanwhileGivesTheAliasTheNextFreeName)
         if (killed) {
             ASSERT_TRUE(WIFSIGNALED(status));
             PrivateNames::recover();
-            EXPECT_EQ(TestFiles::read(home("Desktop/file-alias 2")), alias);
+            EXPECT_EQ(TestFiles::read(aliasFixKillHome("Desktop/file-alias 2")), alias);
         } else {
             ASSERT_TRUE(WIFEXITED(status));
             EXPECT_EQ(Outcome(WEXITSTATUS(status)), Outcome::Fixed);
-            EXPECT_FALSE(QFileInfo::exists(home("Desktop/file-alias 2")));
+            EXPECT_FALSE(QFileInfo::exists(aliasFixKillHome("Desktop/file-alias 2")));
         }
         EXPECT_EQ(TestFiles::read(m_file), notes);
         expectNothingHidden();
@@ -158,6 +158,6 @@ TEST_F(AliasFixKillTest, AQuitSignalDuringAFixLeavesNothingHidden)
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(AliasFile::resolve(m_file), m_newTarget);
-    EXPECT_EQ(QFile::symLinkTarget(m_link), home("nowhere"));
+    EXPECT_EQ(QFile::symLinkTarget(m_link), aliasFixKillHome("nowhere"));
     expectNothingHidden();
 }

@@ -29,7 +29,7 @@
 
 namespace {
 
-QString home(const QString &relative)
+QString aliasHelperHome(const QString &relative)
 {
     return TestEnvironment::home() + "/" + relative;
 }
@@ -39,19 +39,19 @@ QString makeAlias(const QString &relative, const QString &target, bool makeTarge
 {
     if (makeTarget)
         TestFiles::write(target, "target bytes");
-    QDir().mkpath(QFileInfo(home(relative)).absolutePath());
-    EXPECT_TRUE(AliasFile::write(home(relative), target)) << relative.toStdString();
-    return home(relative);
+    QDir().mkpath(QFileInfo(aliasHelperHome(relative)).absolutePath());
+    EXPECT_TRUE(AliasFile::write(aliasHelperHome(relative), target)) << relative.toStdString();
+    return aliasHelperHome(relative);
 }
 
 QString makeLink(const QString &relative, const QString &target)
 {
-    QDir().mkpath(QFileInfo(home(relative)).absolutePath());
-    EXPECT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(home(relative)).constData()), 0);
-    return home(relative);
+    QDir().mkpath(QFileInfo(aliasHelperHome(relative)).absolutePath());
+    EXPECT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(aliasHelperHome(relative)).constData()), 0);
+    return aliasHelperHome(relative);
 }
 
-bool existsNoFollow(const QString &path)
+bool aliasHelperExistsNoFollow(const QString &path)
 {
     struct stat st;
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
@@ -121,15 +121,15 @@ TEST_F(AliasHelperTest, EmptyBeforeAnyScan)
 
 TEST_F(AliasHelperTest, ClassifiesAliasFilesAndBrokenLinks)
 {
-    const QString valid = makeAlias("Desktop/valid", home("Documents/kept.txt"));
-    const QString orphan = makeAlias("Desktop/orphan", home("Documents/gone.txt"));
-    QFile::remove(home("Documents/gone.txt"));
-    TestFiles::write(home("Desktop/malformed"), AliasRecord::magic() + QByteArray(40, 'z'));
-    const QString brokenLink = makeLink("Desktop/broken-link", home("nowhere"));
-    makeLink("Desktop/working-link", home("Documents/kept.txt"));
-    TestFiles::write(home("Desktop/plain.txt"), QByteArray(60, 'p'));
+    const QString valid = makeAlias("Desktop/valid", aliasHelperHome("Documents/kept.txt"));
+    const QString orphan = makeAlias("Desktop/orphan", aliasHelperHome("Documents/gone.txt"));
+    QFile::remove(aliasHelperHome("Documents/gone.txt"));
+    TestFiles::write(aliasHelperHome("Desktop/malformed"), AliasRecord::magic() + QByteArray(40, 'z'));
+    const QString brokenLink = makeLink("Desktop/broken-link", aliasHelperHome("nowhere"));
+    makeLink("Desktop/working-link", aliasHelperHome("Documents/kept.txt"));
+    TestFiles::write(aliasHelperHome("Desktop/plain.txt"), QByteArray(60, 'p'));
 
-    engine().startSearch({home("Desktop")});
+    engine().startSearch({aliasHelperHome("Desktop")});
 
     EXPECT_EQ(paths(engine().alias(false)), QStringList{valid});
     // A file that only starts with the record's mark is nobody's alias.
@@ -137,7 +137,7 @@ TEST_F(AliasHelperTest, ClassifiesAliasFilesAndBrokenLinks)
     const AliasObjPtr good = engine().alias(false).first();
     EXPECT_FALSE(good->isCheck());
     EXPECT_FALSE(good->isInvalid());
-    EXPECT_EQ(good->orgPath(), home("Documents/kept.txt"));
+    EXPECT_EQ(good->orgPath(), aliasHelperHome("Documents/kept.txt"));
     EXPECT_EQ(good->name(), "valid");
     EXPECT_TRUE(good->createDate().isValid());
     for (const AliasObjPtr &entry : engine().alias(true)) {
@@ -147,63 +147,63 @@ TEST_F(AliasHelperTest, ClassifiesAliasFilesAndBrokenLinks)
     EXPECT_EQ(engine().checkStatus(true), 2);
     EXPECT_EQ(engine().checkStatus(false), 0);
     EXPECT_EQ(postCount("aliasScanModuleFinsh"), 1);
-    EXPECT_TRUE(posts().contains("aliasPathScanModuleFinsh:" + home("Desktop")));
+    EXPECT_TRUE(posts().contains("aliasPathScanModuleFinsh:" + aliasHelperHome("Desktop")));
     EXPECT_FALSE(engine().bFinish());
 }
 
 TEST_F(AliasHelperTest, WalkRules)
 {
-    const QString inHome = makeAlias("Music/a", home("t1"));
-    makeAlias("Library/skipped", home("t2"));
-    const QString inLibrary = makeAlias("Library/Deep/b", home("t3"));
-    makeAlias(".hidden/c", home("t4"));
-    makeAlias("Music/.dotted", home("t5"));
-    makeAlias("Tools/Thing.app/Contents/d", home("t6"));
-    makeAlias("Tools/Kit.framework/e", home("t7"));
-    makeAlias("Tools/Svc.xpc/f", home("t8"));
+    const QString inHome = makeAlias("Music/a", aliasHelperHome("t1"));
+    makeAlias("Library/skipped", aliasHelperHome("t2"));
+    const QString inLibrary = makeAlias("Library/Deep/b", aliasHelperHome("t3"));
+    makeAlias(".hidden/c", aliasHelperHome("t4"));
+    makeAlias("Music/.dotted", aliasHelperHome("t5"));
+    makeAlias("Tools/Thing.app/Contents/d", aliasHelperHome("t6"));
+    makeAlias("Tools/Kit.framework/e", aliasHelperHome("t7"));
+    makeAlias("Tools/Svc.xpc/f", aliasHelperHome("t8"));
     // A link to a folder is neither listed nor entered.
-    makeAlias("Elsewhere/g", home("t9"));
-    makeLink("Music/linked-folder", home("Elsewhere"));
+    makeAlias("Elsewhere/g", aliasHelperHome("t9"));
+    makeLink("Music/linked-folder", aliasHelperHome("Elsewhere"));
 
     engine().startSearch({TestEnvironment::home()});
     QStringList found = paths(engine().alias(false));
     EXPECT_TRUE(found.contains(inHome));
-    EXPECT_TRUE(found.contains(home("Elsewhere/g")));
+    EXPECT_TRUE(found.contains(aliasHelperHome("Elsewhere/g")));
     EXPECT_EQ(found.size(), 2) << found.join(",").toStdString();
     EXPECT_TRUE(engine().alias(true).isEmpty());
-    EXPECT_FALSE(posts().contains("aliasPathScanModuleFinsh:" + home("Library")));
+    EXPECT_FALSE(posts().contains("aliasPathScanModuleFinsh:" + aliasHelperHome("Library")));
 
     // The Library itself yields nothing; a folder inside it is walked.
-    engine().startSearch({home("Library")});
+    engine().startSearch({aliasHelperHome("Library")});
     EXPECT_EQ(engine().aliasCount(), 0);
-    engine().startSearch({home("Library/Deep")});
+    engine().startSearch({aliasHelperHome("Library/Deep")});
     EXPECT_EQ(paths(engine().alias(false)), QStringList{inLibrary});
 }
 
 TEST_F(AliasHelperTest, ReducedNestedRootsFindEachAliasOnce)
 {
-    const QString a = makeAlias("Desktop/Inner/a", home("t1"));
-    const QString b = makeAlias("Desktop/b", home("t2"));
-    const QStringList roots = CommonFunction::removePathForDuplicate({home("Desktop/Inner"), home("Desktop")});
+    const QString a = makeAlias("Desktop/Inner/a", aliasHelperHome("t1"));
+    const QString b = makeAlias("Desktop/b", aliasHelperHome("t2"));
+    const QStringList roots = CommonFunction::removePathForDuplicate({aliasHelperHome("Desktop/Inner"), aliasHelperHome("Desktop")});
     engine().startSearch(roots);
     EXPECT_EQ(paths(engine().alias(false)), (QStringList{a, b}));
 }
 
 TEST_F(AliasHelperTest, MissingOrFileStartPathIsAnnouncedWithoutEntries)
 {
-    TestFiles::write(home("file.txt"));
-    engine().startSearch({home("missing"), home("file.txt")});
+    TestFiles::write(aliasHelperHome("file.txt"));
+    engine().startSearch({aliasHelperHome("missing"), aliasHelperHome("file.txt")});
     EXPECT_EQ(engine().aliasCount() + engine().breakAliasCount(), 0);
-    EXPECT_TRUE(posts().contains("aliasPathScanModuleFinsh:" + home("missing")));
+    EXPECT_TRUE(posts().contains("aliasPathScanModuleFinsh:" + aliasHelperHome("missing")));
     EXPECT_EQ(postCount("aliasScanModuleFinsh"), 1);
 }
 
 TEST_F(AliasHelperTest, SizesCountEmptyAs1000)
 {
-    makeAlias("Desktop/a", home("t1"));
+    makeAlias("Desktop/a", aliasHelperHome("t1"));
     makeLink("Desktop/broken", "x"); // a link of one byte
-    engine().startSearch({home("Desktop")});
-    const qint64 record = QFileInfo(home("Desktop/a")).size();
+    engine().startSearch({aliasHelperHome("Desktop")});
+    const qint64 record = QFileInfo(aliasHelperHome("Desktop/a")).size();
     EXPECT_EQ(engine().allAliasSize(), record + 1);
     engine().alias(false).first()->setSize(CommonFunction::getDiskFileSize(0));
     EXPECT_EQ(engine().allAliasSize(), 1001);
@@ -218,13 +218,13 @@ TEST_F(AliasHelperTest, SizesCountEmptyAs1000)
 
 TEST_F(AliasHelperTest, CleanRemovesCheckedEntriesNeverTargets)
 {
-    const QString target = home("Documents/kept.txt");
+    const QString target = aliasHelperHome("Documents/kept.txt");
     const QString valid = makeAlias("Desktop/valid", target);
     const QString validToo = makeAlias("Desktop/valid2", target);
-    const QString orphan = makeAlias("Desktop/orphan", home("gone"));
-    QFile::remove(home("gone"));
-    const QString brokenLink = makeLink("Desktop/broken-link", home("nowhere"));
-    engine().startSearch({home("Desktop")});
+    const QString orphan = makeAlias("Desktop/orphan", aliasHelperHome("gone"));
+    QFile::remove(aliasHelperHome("gone"));
+    const QString brokenLink = makeLink("Desktop/broken-link", aliasHelperHome("nowhere"));
+    engine().startSearch({aliasHelperHome("Desktop")});
     for (const AliasObjPtr &entry : engine().alias(false))
         entry->setIsCheck(entry->path() == valid);
     ASSERT_EQ(engine().checkStatus(false), 1);
@@ -238,10 +238,10 @@ TEST_F(AliasHelperTest, CleanRemovesCheckedEntriesNeverTargets)
     EXPECT_EQ(result->fileCount(), 2);
     EXPECT_EQ(result->totleSize(), expectedSize);
     EXPECT_EQ(result->cannotRemovePaths(), QStringList{orphan});
-    EXPECT_FALSE(existsNoFollow(valid));
-    EXPECT_FALSE(existsNoFollow(brokenLink));
-    EXPECT_TRUE(existsNoFollow(orphan));
-    EXPECT_TRUE(existsNoFollow(validToo));
+    EXPECT_FALSE(aliasHelperExistsNoFollow(valid));
+    EXPECT_FALSE(aliasHelperExistsNoFollow(brokenLink));
+    EXPECT_TRUE(aliasHelperExistsNoFollow(orphan));
+    EXPECT_TRUE(aliasHelperExistsNoFollow(validToo));
     EXPECT_EQ(TestFiles::read(target), "target bytes");
     ASSERT_EQ(engine().breakAliasCount(), 1);
     EXPECT_TRUE(engine().alias(true).first()->cannotRemoved());
@@ -252,8 +252,8 @@ TEST_F(AliasHelperTest, CleanRemovesCheckedEntriesNeverTargets)
 
 TEST_F(AliasHelperTest, CleanWithNothingCheckedStillPosts)
 {
-    makeAlias("Desktop/valid", home("t"));
-    engine().startSearch({home("Desktop")});
+    makeAlias("Desktop/valid", aliasHelperHome("t"));
+    engine().startSearch({aliasHelperHome("Desktop")});
     const CleanResultPtr result = engine().clearAlias();
     EXPECT_EQ(result->fileCount(), 0);
     EXPECT_EQ(result->totleSize(), 0);
@@ -264,8 +264,8 @@ TEST_F(AliasHelperTest, CleanWithNothingCheckedStillPosts)
 
 TEST_F(AliasHelperTest, CleanLeavesAnEntrySwappedForAFolder)
 {
-    const QString link = makeLink("Desktop/broken", home("nowhere"));
-    engine().startSearch({home("Desktop")});
+    const QString link = makeLink("Desktop/broken", aliasHelperHome("nowhere"));
+    engine().startSearch({aliasHelperHome("Desktop")});
     ASSERT_EQ(engine().breakAliasCount(), 1);
     QFile::remove(link);
     TestFiles::write(link + "/inside.txt", "keep");
@@ -276,10 +276,10 @@ TEST_F(AliasHelperTest, CleanLeavesAnEntrySwappedForAFolder)
 
 TEST_F(AliasHelperTest, StopDuringACleanKeepsTheRest)
 {
-    makeLink("Desktop/broken1", home("nowhere"));
-    makeLink("Desktop/broken2", home("nowhere"));
-    makeAlias("Desktop/valid", home("t"));
-    engine().startSearch({home("Desktop")});
+    makeLink("Desktop/broken1", aliasHelperHome("nowhere"));
+    makeLink("Desktop/broken2", aliasHelperHome("nowhere"));
+    makeAlias("Desktop/valid", aliasHelperHome("t"));
+    engine().startSearch({aliasHelperHome("Desktop")});
     engine().setEnable(true, false);
 
     // A Stop between asking for the clean and its worker holds: nothing goes.
@@ -299,7 +299,7 @@ TEST_F(AliasHelperTest, StopDuringACleanKeepsTheRest)
     EXPECT_EQ(remover.asked.size(), 1);
     EXPECT_EQ(engine().breakAliasCount(), 1);
     EXPECT_EQ(engine().aliasCount(), 1);
-    EXPECT_TRUE(existsNoFollow(home("Desktop/valid")));
+    EXPECT_TRUE(aliasHelperExistsNoFollow(aliasHelperHome("Desktop/valid")));
     // Each clean, the stopped-at-once one too, tells the screen it ended.
     EXPECT_EQ(postCount("aliasCleanModuleFinsh"), 2);
 }
@@ -324,12 +324,12 @@ QStringList namesIn(const QString &folder)
 
 TEST_F(AliasHelperTest, FixRepointsAliasFileAndBrokenLink)
 {
-    const QString newTarget = home("Documents/new.txt");
+    const QString newTarget = aliasHelperHome("Documents/new.txt");
     TestFiles::write(newTarget, "new");
-    const QString file = makeAlias("Desktop/file-alias", home("old"));
-    QFile::remove(home("old"));
-    const QString link = makeLink("Desktop/link-alias", home("nowhere"));
-    engine().startSearch({home("Desktop")});
+    const QString file = makeAlias("Desktop/file-alias", aliasHelperHome("old"));
+    QFile::remove(aliasHelperHome("old"));
+    const QString link = makeLink("Desktop/link-alias", aliasHelperHome("nowhere"));
+    engine().startSearch({aliasHelperHome("Desktop")});
     ASSERT_EQ(engine().breakAliasCount(), 2);
     const AliasObjPtr fileEntry = listed(file);
     const AliasObjPtr linkEntry = listed(link);
@@ -339,28 +339,28 @@ TEST_F(AliasHelperTest, FixRepointsAliasFileAndBrokenLink)
     EXPECT_EQ(engine().fixAlias(*linkEntry, newTarget), AliasHelper::FixOutcome::Fixed);
     EXPECT_EQ(QFile::symLinkTarget(link), newTarget);
     // No private name is left beside them.
-    EXPECT_EQ(namesIn(home("Desktop")), (QStringList{"file-alias", "link-alias"}));
+    EXPECT_EQ(namesIn(aliasHelperHome("Desktop")), (QStringList{"file-alias", "link-alias"}));
     EXPECT_EQ(TestFiles::read(newTarget), "new");
     EXPECT_TRUE(fileEntry->isRepointed() && linkEntry->isRepointed());
     // A later removal takes the re-pointed items, which are new on disk.
     EXPECT_TRUE(fileEntry->scanned().changeAt(file).isEmpty());
     EXPECT_TRUE(linkEntry->scanned().changeAt(link).isEmpty());
 
-    engine().startSearch({home("Desktop")});
+    engine().startSearch({aliasHelperHome("Desktop")});
     EXPECT_EQ(engine().aliasCount(), 1); // the re-pointed link works now and is no longer listed
     EXPECT_EQ(engine().breakAliasCount(), 0);
 }
 
 TEST_F(AliasHelperTest, FixWithImpossibleTargetChangesNothing)
 {
-    const QString file = makeAlias("Desktop/file-alias", home("old"));
-    QFile::remove(home("old"));
+    const QString file = makeAlias("Desktop/file-alias", aliasHelperHome("old"));
+    QFile::remove(aliasHelperHome("old"));
     const QByteArray before = TestFiles::read(file);
-    const QString link = makeLink("Desktop/link-alias", home("nowhere"));
-    engine().startSearch({home("Desktop")});
+    const QString link = makeLink("Desktop/link-alias", aliasHelperHome("nowhere"));
+    engine().startSearch({aliasHelperHome("Desktop")});
     ASSERT_EQ(engine().breakAliasCount(), 2);
 
-    const QStringList targets = {home("missing"), "relative/path", ""};
+    const QStringList targets = {aliasHelperHome("missing"), "relative/path", ""};
     for (const QString &path : {file, link}) {
         for (const QString &target : targets) {
             EXPECT_EQ(engine().fixAlias(*listed(path), target), AliasHelper::FixOutcome::TargetMissing)
@@ -369,15 +369,15 @@ TEST_F(AliasHelperTest, FixWithImpossibleTargetChangesNothing)
         EXPECT_FALSE(listed(path)->isRepointed());
     }
     EXPECT_EQ(TestFiles::read(file), before);
-    EXPECT_EQ(QFile::symLinkTarget(link), home("nowhere"));
-    EXPECT_EQ(namesIn(home("Desktop")), (QStringList{"file-alias", "link-alias"}));
+    EXPECT_EQ(QFile::symLinkTarget(link), aliasHelperHome("nowhere"));
+    EXPECT_EQ(namesIn(aliasHelperHome("Desktop")), (QStringList{"file-alias", "link-alias"}));
 }
 
 // Between the scan and a Fix the disk may change: only the very alias the
 // scan listed is replaced; whatever has its name by then stays as it is.
 TEST_F(AliasHelperTest, FixActsOnlyOnTheAliasTheScanListed)
 {
-    const QString target = home("Documents/new.txt");
+    const QString target = aliasHelperHome("Documents/new.txt");
     TestFiles::write(target, "new");
     struct Case
     {
@@ -426,10 +426,10 @@ TEST_F(AliasHelperTest, FixActsOnlyOnTheAliasTheScanListed)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const QString folder = home("Desktop/") + c.name;
-        const QString path = c.link ? makeLink(QString("Desktop/%1/alias").arg(c.name), home("nowhere"))
-                                    : makeAlias(QString("Desktop/%1/alias").arg(c.name), home("old"));
-        QFile::remove(home("old"));
+        const QString folder = aliasHelperHome("Desktop/") + c.name;
+        const QString path = c.link ? makeLink(QString("Desktop/%1/alias").arg(c.name), aliasHelperHome("nowhere"))
+                                    : makeAlias(QString("Desktop/%1/alias").arg(c.name), aliasHelperHome("old"));
+        QFile::remove(aliasHelperHome("old"));
         engine().startSearch({folder});
         ASSERT_EQ(engine().breakAliasCount(), 1);
         const AliasObjPtr entry = listed(path);
@@ -459,33 +459,33 @@ TEST_F(AliasHelperTest, FixActsOnlyOnTheAliasTheScanListed)
 
 TEST_F(AliasHelperTest, FixThroughAFolderSwappedForALinkWritesNothing)
 {
-    const QString target = home("Documents/new.txt");
+    const QString target = aliasHelperHome("Documents/new.txt");
     TestFiles::write(target, "new");
-    const QString alias = makeAlias("Desktop/Work/alias", home("old"));
-    QFile::remove(home("old"));
-    engine().startSearch({home("Desktop")});
+    const QString alias = makeAlias("Desktop/Work/alias", aliasHelperHome("old"));
+    QFile::remove(aliasHelperHome("old"));
+    engine().startSearch({aliasHelperHome("Desktop")});
     const AliasObjPtr entry = listed(alias);
     // Work now leads elsewhere, to an alias of the same name.
-    const QString elsewhere = makeAlias("Elsewhere/alias", home("old2"));
-    QFile::remove(home("old2"));
+    const QString elsewhere = makeAlias("Elsewhere/alias", aliasHelperHome("old2"));
+    QFile::remove(aliasHelperHome("old2"));
     const QByteArray elsewhereBytes = TestFiles::read(elsewhere);
-    ASSERT_TRUE(QDir(home("Desktop/Work")).removeRecursively());
-    ASSERT_TRUE(QFile::link(home("Elsewhere"), home("Desktop/Work")));
+    ASSERT_TRUE(QDir(aliasHelperHome("Desktop/Work")).removeRecursively());
+    ASSERT_TRUE(QFile::link(aliasHelperHome("Elsewhere"), aliasHelperHome("Desktop/Work")));
 
     EXPECT_EQ(engine().fixAlias(*entry, target), AliasHelper::FixOutcome::Changed);
     EXPECT_EQ(TestFiles::read(elsewhere), elsewhereBytes);
-    EXPECT_EQ(namesIn(home("Elsewhere")), QStringList{"alias"});
+    EXPECT_EQ(namesIn(aliasHelperHome("Elsewhere")), QStringList{"alias"});
 }
 
 // Re-pointed aliases work: what is still listed counts them no more.
 TEST_F(AliasHelperTest, RepointedAliasesAreNoJunk)
 {
-    const QString target = home("Documents/new.txt");
+    const QString target = aliasHelperHome("Documents/new.txt");
     TestFiles::write(target, "new");
-    const QString valid = makeAlias("Desktop/valid", home("Documents/kept.txt"));
-    const QString broken = makeAlias("Desktop/broken", home("old"));
-    QFile::remove(home("old"));
-    engine().startSearch({home("Desktop")});
+    const QString valid = makeAlias("Desktop/valid", aliasHelperHome("Documents/kept.txt"));
+    const QString broken = makeAlias("Desktop/broken", aliasHelperHome("old"));
+    QFile::remove(aliasHelperHome("old"));
+    engine().startSearch({aliasHelperHome("Desktop")});
     const qint64 validSize = listed(valid)->size();
     ASSERT_EQ(engine().allAliasSize(), validSize + listed(broken)->size());
 
@@ -499,16 +499,16 @@ TEST_F(AliasHelperTest, RepointedAliasesAreNoJunk)
 
 TEST_F(AliasHelperTest, StopBeforeTheWalkFindsNothing)
 {
-    makeAlias("Desktop/a", home("t"));
+    makeAlias("Desktop/a", aliasHelperHome("t"));
     engine().setStop(true);
-    EXPECT_TRUE(engine().useQueueScanApp({home("Desktop")}).isEmpty());
+    EXPECT_TRUE(engine().useQueueScanApp({aliasHelperHome("Desktop")}).isEmpty());
     // A Stop pressed after the scan was asked for, before its worker ran.
-    engine().startSearch({home("Desktop")});
+    engine().startSearch({aliasHelperHome("Desktop")});
     EXPECT_EQ(engine().aliasCount(), 0);
     EXPECT_TRUE(engine().bFinish());
 
     engine().askSearch();
-    engine().startSearch({home("Desktop")});
+    engine().startSearch({aliasHelperHome("Desktop")});
     EXPECT_EQ(engine().aliasCount(), 1);
     EXPECT_FALSE(engine().bFinish());
 }
@@ -517,12 +517,12 @@ TEST_F(AliasHelperTest, StopDuringTheWalk)
 {
     const int folders = 3000;
     for (int i = 0; i < folders; ++i)
-        makeLink(QString("Desktop/f%1/broken").arg(i), home("nowhere"));
+        makeLink(QString("Desktop/f%1/broken").arg(i), aliasHelperHome("nowhere"));
 
     std::atomic<bool> started{false};
     std::thread worker([&] {
         started.store(true);
-        engine().startSearch({home("Desktop")});
+        engine().startSearch({aliasHelperHome("Desktop")});
     });
     while (!started.load())
         QThread::yieldCurrentThread();
@@ -562,19 +562,19 @@ TEST_F(AliasHelperTest, FilesAtTheEdgesOfARecordsSizeAreLookedAt)
         record.truncate(AliasRecord::HeaderSize);
         if (pathBytes > 0)
             record += "/" + QByteArray(pathBytes - 1, 'z');
-        TestFiles::write(home("Desktop/") + c.name, record);
+        TestFiles::write(aliasHelperHome("Desktop/") + c.name, record);
         if (c.listed)
-            expected.append(home("Desktop/") + c.name);
+            expected.append(aliasHelperHome("Desktop/") + c.name);
     }
     // The shortest real record: an alias of "/".
-    ASSERT_TRUE(AliasFile::write(home("Desktop/root-alias"), "/"));
-    ASSERT_EQ(QFileInfo(home("Desktop/root-alias")).size(), AliasRecord::HeaderSize + 1);
+    ASSERT_TRUE(AliasFile::write(aliasHelperHome("Desktop/root-alias"), "/"));
+    ASSERT_EQ(QFileInfo(aliasHelperHome("Desktop/root-alias")).size(), AliasRecord::HeaderSize + 1);
 
     expected.sort();
-    engine().startSearch({home("Desktop")});
+    engine().startSearch({aliasHelperHome("Desktop")});
     EXPECT_EQ(paths(engine().alias(true)), expected);
-    EXPECT_EQ(paths(engine().alias(false)), QStringList{home("Desktop/root-alias")});
-    EXPECT_EQ(listed(home("Desktop/root-alias"))->orgPath(), "/");
+    EXPECT_EQ(paths(engine().alias(false)), QStringList{aliasHelperHome("Desktop/root-alias")});
+    EXPECT_EQ(listed(aliasHelperHome("Desktop/root-alias"))->orgPath(), "/");
 }
 
 // Folders are listed several at a time: every alias of a wide, deep tree is
@@ -586,14 +586,14 @@ TEST_F(AliasHelperTest, AWideTreeIsFoundWholeInPathOrder)
     for (int a = 0; a < 12; ++a) {
         for (int b = 0; b < 12; ++b) {
             const QString folder = QString("Desktop/d%1/e%2").arg(a).arg(b);
-            expected.append(makeLink(folder + "/broken", home("nowhere")));
-            TestFiles::write(home(folder + "/plain"), QByteArray(60, 'p'));
+            expected.append(makeLink(folder + "/broken", aliasHelperHome("nowhere")));
+            TestFiles::write(aliasHelperHome(folder + "/plain"), QByteArray(60, 'p'));
             if ((a + b) % 5 == 0)
-                expected.append(makeAlias(folder + "/alias", home("Documents/kept.txt")));
-            makeLink(folder + "/.hidden-broken", home("nowhere"));
+                expected.append(makeAlias(folder + "/alias", aliasHelperHome("Documents/kept.txt")));
+            makeLink(folder + "/.hidden-broken", aliasHelperHome("nowhere"));
         }
     }
-    const QByteArray rawFolder = QFile::encodeName(home("Desktop/d3")) + "/\xff\xfe-raw";
+    const QByteArray rawFolder = QFile::encodeName(aliasHelperHome("Desktop/d3")) + "/\xff\xfe-raw";
     ASSERT_EQ(::mkdir(rawFolder.constData(), 0755), 0);
     ASSERT_EQ(::symlink("/nowhere", (rawFolder + "/\xfa-broken").constData()), 0);
     expected.append(FileName::decode(rawFolder + "/\xfa-broken"));
@@ -602,11 +602,11 @@ TEST_F(AliasHelperTest, AWideTreeIsFoundWholeInPathOrder)
 
     for (int run = 0; run < 2; ++run) {
         QStringList found;
-        for (const AliasObjPtr &entry : engine().useQueueScanApp({home("Desktop")}))
+        for (const AliasObjPtr &entry : engine().useQueueScanApp({aliasHelperHome("Desktop")}))
             found.append(entry->path());
         EXPECT_EQ(found, sorted) << "run " << run;
     }
-    engine().startSearch({home("Desktop")});
+    engine().startSearch({aliasHelperHome("Desktop")});
     const AliasObjPtr raw = listed(FileName::decode(rawFolder + "/\xfa-broken"));
     EXPECT_EQ(FileName::encode(raw->path()), rawFolder + "/\xfa-broken");
     EXPECT_TRUE(raw->scanned().changeAt(raw->path()).isEmpty());
@@ -618,16 +618,16 @@ TEST_F(AliasHelperTest, AWideTreeIsFoundWholeInPathOrder)
 TEST_F(AliasHelperTest, FoldersReachedAreAnnouncedAtMostAbout30ASecond)
 {
     for (int i = 0; i < 3000; ++i)
-        QDir().mkpath(home(QString("Desktop/f%1/g").arg(i)));
+        QDir().mkpath(aliasHelperHome(QString("Desktop/f%1/g").arg(i)));
     posts();
     m_posts.clear();
     QElapsedTimer timer;
     timer.start();
-    engine().startSearch({home("Desktop")});
+    engine().startSearch({aliasHelperHome("Desktop")});
     const qint64 elapsed = timer.elapsed();
     const QStringList folders = posts().filter(QRegularExpression("^aliasPathScanModuleFinsh:"));
     ASSERT_FALSE(folders.isEmpty());
-    EXPECT_EQ(folders.first(), "aliasPathScanModuleFinsh:" + home("Desktop"));
+    EXPECT_EQ(folders.first(), "aliasPathScanModuleFinsh:" + aliasHelperHome("Desktop"));
     EXPECT_LE(folders.size(), 2 + elapsed / 33) << elapsed << " ms";
     // Nothing comes after the end of the scan.
     EXPECT_EQ(posts().last(), "aliasScanModuleFinsh");

@@ -19,7 +19,7 @@
 
 namespace {
 
-QString home(const QString &relative)
+QString aliasRecordOnlyHome(const QString &relative)
 {
     return TestEnvironment::home() + "/" + relative;
 }
@@ -29,12 +29,12 @@ AliasHelper &engine()
     return *AliasHelper::shareAliasHelper();
 }
 
-QStringList namesIn(const QString &folder)
+QStringList aliasRecordOnlyNamesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-bool exchange(const QString &a, const QString &b)
+bool aliasRecordOnlyExchange(const QString &a, const QString &b)
 {
     return ::renameat2(AT_FDCWD, FileName::encode(a).constData(), AT_FDCWD, FileName::encode(b).constData(), RENAME_EXCHANGE) == 0;
 }
@@ -42,7 +42,7 @@ bool exchange(const QString &a, const QString &b)
 class AliasRecordOnlyTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { QDir(home("Desktop")).removeRecursively(); }
+    void SetUp() override { QDir(aliasRecordOnlyHome("Desktop")).removeRecursively(); }
 };
 
 } // namespace
@@ -54,10 +54,10 @@ protected:
 // anything else leaves the old alias as it was.
 TEST_F(AliasRecordOnlyTest, FixNeverWritesOverADocumentSwappedIntoTheAliasName)
 {
-    const QString folder = home("Desktop/swap");
+    const QString folder = aliasRecordOnlyHome("Desktop/swap");
     const QString alias = folder + "/alias";
     const QString document = folder + "/document.txt";
-    const QString targets[2] = {home("Documents/one.txt"), home("Documents/two.txt")};
+    const QString targets[2] = {aliasRecordOnlyHome("Documents/one.txt"), aliasRecordOnlyHome("Documents/two.txt")};
     for (const QString &target : targets)
         TestFiles::write(target, "target");
     QDir().mkpath(folder);
@@ -81,7 +81,7 @@ TEST_F(AliasRecordOnlyTest, FixNeverWritesOverADocumentSwappedIntoTheAliasName)
                 continue;
             }
             idle.store(false);
-            exchange(alias, document);
+            aliasRecordOnlyExchange(alias, document);
         }
         idle.store(true);
     });
@@ -99,7 +99,7 @@ TEST_F(AliasRecordOnlyTest, FixNeverWritesOverADocumentSwappedIntoTheAliasName)
             std::this_thread::yield();
 
         // The two names hold the document and one alias file, nothing else.
-        ASSERT_EQ(namesIn(folder), (QStringList{"alias", "document.txt"})) << "round " << round;
+        ASSERT_EQ(aliasRecordOnlyNamesIn(folder), (QStringList{"alias", "document.txt"})) << "round " << round;
         const QByteArray first = TestFiles::read(alias);
         const QByteArray second = TestFiles::read(document);
         ASSERT_TRUE(first == precious || second == precious) << "the document was written over in round " << round;
@@ -146,26 +146,26 @@ TEST_F(AliasRecordOnlyTest, AFileThatOnlyStartsWithTheMarkIsNeverListedNorRemove
         {"relative-path", relative},
     };
     for (const Case &c : cases)
-        TestFiles::write(home("Desktop/Docs/") + c.name, c.bytes);
+        TestFiles::write(aliasRecordOnlyHome("Desktop/Docs/") + c.name, c.bytes);
     // A real broken alias beside them is found and removed.
-    TestFiles::write(home("gone.txt"), "soon gone");
-    ASSERT_TRUE(AliasFile::write(home("Desktop/Docs/real-alias"), home("gone.txt")));
-    QFile::remove(home("gone.txt"));
+    TestFiles::write(aliasRecordOnlyHome("gone.txt"), "soon gone");
+    ASSERT_TRUE(AliasFile::write(aliasRecordOnlyHome("Desktop/Docs/real-alias"), aliasRecordOnlyHome("gone.txt")));
+    QFile::remove(aliasRecordOnlyHome("gone.txt"));
 
-    engine().startSearch({home("Desktop")});
+    engine().startSearch({aliasRecordOnlyHome("Desktop")});
     QStringList broken;
     for (const AliasObjPtr &entry : engine().alias(true))
         broken.append(entry->path());
-    EXPECT_EQ(broken, QStringList{home("Desktop/Docs/real-alias")});
+    EXPECT_EQ(broken, QStringList{aliasRecordOnlyHome("Desktop/Docs/real-alias")});
     EXPECT_TRUE(engine().alias(false).isEmpty());
 
     engine().setEnable(true, true);
     engine().askClear();
     const CleanResultPtr result = engine().clearAlias();
     EXPECT_EQ(result->fileCount(), 1);
-    EXPECT_FALSE(QFileInfo::exists(home("Desktop/Docs/real-alias")));
+    EXPECT_FALSE(QFileInfo::exists(aliasRecordOnlyHome("Desktop/Docs/real-alias")));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(TestFiles::read(home("Desktop/Docs/") + c.name), c.bytes);
+        EXPECT_EQ(TestFiles::read(aliasRecordOnlyHome("Desktop/Docs/") + c.name), c.bytes);
     }
 }

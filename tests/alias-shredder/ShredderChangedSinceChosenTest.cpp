@@ -16,7 +16,7 @@
 
 namespace {
 
-QString home(const QString &relative)
+QString shredderChangedSinceChosenHome(const QString &relative)
 {
     return TestEnvironment::home() + "/" + relative;
 }
@@ -52,7 +52,7 @@ protected:
     void SetUp() override
     {
         for (const char *name : {"Desktop", "spare"})
-            QDir(home(name)).removeRecursively();
+            QDir(shredderChangedSinceChosenHome(name)).removeRecursively();
         ShredderFileAccess::setInstance(&m_access);
     }
     void TearDown() override { ShredderFileAccess::setInstance(nullptr); }
@@ -72,13 +72,13 @@ class ShredderReportTest : public ShredderChangedSinceChosenTest
 // and nothing removed, the row fails with "changed", only the other counts.
 TEST_P(ShredderChangedSinceChosenTest, AChosenFileThatChangedIsNeitherWrittenNorRemoved)
 {
-    const QString changed = home("Desktop/sub/changed.txt");
-    const QString plain = home("Desktop/plain.txt");
+    const QString changed = shredderChangedSinceChosenHome("Desktop/sub/changed.txt");
+    const QString plain = shredderChangedSinceChosenHome("Desktop/plain.txt");
     TestFiles::write(changed, "chosen bytes");
     TestFiles::write(plain, "plain bytes");
     engine().creatCleanData({changed, plain});
 
-    const ChangeSinceScan change(GetParam(), changed, home("spare"));
+    const ChangeSinceScan change(GetParam(), changed, shredderChangedSinceChosenHome("spare"));
     const CleanResultPtr result = engine().shredderFiles({changed, plain});
     QCoreApplication::processEvents();
 
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Changes, ShredderChangedSinceChosenTest, ::testing::Val
 // is its folder's other content; nothing is removed unshredded.
 TEST_F(ShredderReportTest, AFileWhoseNameIsNotTextIsOverwrittenThenRemoved)
 {
-    const QString folder = home("Desktop/secrets");
+    const QString folder = shredderChangedSinceChosenHome("Desktop/secrets");
     TestFiles::write(folder + "/plain.txt", "plain");
     const QByteArray raw = QFile::encodeName(folder) + "/\xff\xfe-secret.bin";
     TestFiles::writeRaw(raw, "secret");
@@ -119,11 +119,13 @@ TEST_F(ShredderReportTest, AFileWhoseNameIsNotTextIsOverwrittenThenRemoved)
 // reasons and only what was shredded counts, run after run.
 TEST_F(ShredderReportTest, WhatStaysIsReportedWithItsReasonEveryRun)
 {
-    const QString folder = home("Desktop/Folder");
+    const QString folder = shredderChangedSinceChosenHome("Desktop/Folder");
     const QString linked = folder + "/linked";
     TestFiles::write(linked, "shared bytes");
     TestFiles::write(folder + "/other", "other");
-    ASSERT_EQ(::link(QFile::encodeName(linked).constData(), QFile::encodeName(home("Desktop/second-name")).constData()), 0);
+    ASSERT_EQ(
+        ::link(QFile::encodeName(linked).constData(), QFile::encodeName(shredderChangedSinceChosenHome("Desktop/second-name")).constData()),
+        0);
     for (int run = 1; run <= 2; ++run) {
         engine().creatCleanData({folder});
         const CleanResultPtr result = engine().shredderFiles({folder});
@@ -134,5 +136,5 @@ TEST_F(ShredderReportTest, WhatStaysIsReportedWithItsReasonEveryRun)
         EXPECT_EQ(result->totleSize(), run == 1 ? 5 : 0) << run;
         EXPECT_TRUE(engine().cleanDatas().first()->failed()) << run;
     }
-    EXPECT_EQ(TestFiles::read(home("Desktop/second-name")), "shared bytes");
+    EXPECT_EQ(TestFiles::read(shredderChangedSinceChosenHome("Desktop/second-name")), "shared bytes");
 }

@@ -28,7 +28,7 @@ namespace {
 
 using Reason = ShredderFiles::Reason;
 
-QString home(const QString &relative)
+QString shredderHoldsToChosenHome(const QString &relative)
 {
     return TestEnvironment::home() + "/" + relative;
 }
@@ -78,7 +78,7 @@ protected:
     void SetUp() override
     {
         for (const char *folder : {"Desktop", "Documents", "Elsewhere"})
-            QDir(home(folder)).removeRecursively();
+            QDir(shredderHoldsToChosenHome(folder)).removeRecursively();
         QDir(PrivateNames::folder()).removeRecursively();
         ShredderFileAccess::setInstance(&m_access);
     }
@@ -128,14 +128,14 @@ TEST_F(ShredderHoldsToChosenTest, ANameExchangedBeforeTheOverwriteOrBeforeTheRem
              Case{"file in a chosen folder, before the removal", true, true}}) {
         SCOPED_TRACE(c.name);
         SetUp();
-        const QString chosen = c.inFolder ? home("Desktop/Box") : home("Desktop/secret.txt");
-        const QString secret = c.inFolder ? home("Desktop/Box/secret.txt") : chosen;
-        const QString letter = home("Desktop/letter.txt");
+        const QString chosen = c.inFolder ? shredderHoldsToChosenHome("Desktop/Box") : shredderHoldsToChosenHome("Desktop/secret.txt");
+        const QString secret = c.inFolder ? shredderHoldsToChosenHome("Desktop/Box/secret.txt") : chosen;
+        const QString letter = shredderHoldsToChosenHome("Desktop/letter.txt");
         TestFiles::write(secret, "the secret");
         TestFiles::write(letter, "dear friend, never chosen");
         // In a folder, the folder's own files come first: the secret is its only one.
         if (c.inFolder)
-            TestFiles::write(home("Desktop/Box/Sub/other.txt"), "other");
+            TestFiles::write(shredderHoldsToChosenHome("Desktop/Box/Sub/other.txt"), "other");
 
         std::unique_ptr<StepTrigger> trigger;
         if (c.afterOverwrite)
@@ -154,13 +154,13 @@ TEST_F(ShredderHoldsToChosenTest, ANameExchangedBeforeTheOverwriteOrBeforeTheRem
         if (c.inFolder) {
             EXPECT_EQ(stayed(result), (QStringList{line("Desktop/Box", Reason::ContentsStayed), line("Desktop/Box/secret.txt", why)}));
             EXPECT_EQ(result->fileCount(), 1); // other.txt
-            EXPECT_FALSE(QFileInfo::exists(home("Desktop/Box/Sub")));
+            EXPECT_FALSE(QFileInfo::exists(shredderHoldsToChosenHome("Desktop/Box/Sub")));
         } else {
             EXPECT_EQ(stayed(result), QStringList{line("Desktop/secret.txt", why)});
             EXPECT_EQ(result->fileCount(), 0);
             EXPECT_EQ(result->totleSize(), 0);
         }
-        EXPECT_TRUE(LeftPrivateNames::under(home("Desktop")).isEmpty());
+        EXPECT_TRUE(LeftPrivateNames::under(shredderHoldsToChosenHome("Desktop")).isEmpty());
         EXPECT_TRUE(QDir(PrivateNames::folder()).isEmpty());
     }
 }
@@ -173,8 +173,8 @@ TEST_F(ShredderHoldsToChosenTest, ALetterExchangedWithTheSecretAllTheTimeSurvive
     for (int round = 0; round < 60; ++round) {
         SCOPED_TRACE(round);
         SetUp();
-        const QString secret = home("Desktop/secret.txt");
-        const QString letter = home("Desktop/letter.txt");
+        const QString secret = shredderHoldsToChosenHome("Desktop/secret.txt");
+        const QString letter = shredderHoldsToChosenHome("Desktop/letter.txt");
         TestFiles::write(secret, "the secret");
         TestFiles::write(letter, "dear friend, never chosen");
         const quint64 letterInode = NameSwapper::inodeOf(letter);
@@ -185,13 +185,13 @@ TEST_F(ShredderHoldsToChosenTest, ALetterExchangedWithTheSecretAllTheTimeSurvive
             result = ShredderFiles::shareShredder()->shredderFiles({secret});
         }
         QCoreApplication::processEvents();
-        const QString letterNow = NameSwapper::nameOf(home("Desktop"), letterInode);
+        const QString letterNow = NameSwapper::nameOf(shredderHoldsToChosenHome("Desktop"), letterInode);
         ASSERT_FALSE(letterNow.isEmpty());
-        EXPECT_EQ(TestFiles::read(home("Desktop/") + letterNow), "dear friend, never chosen");
+        EXPECT_EQ(TestFiles::read(shredderHoldsToChosenHome("Desktop/") + letterNow), "dear friend, never chosen");
         // Either shredded and counted, or named with why.
         EXPECT_EQ(result->fileCount() + result->cannotRemovePaths().size(), 1);
         shredded += int(result->fileCount());
-        EXPECT_TRUE(LeftPrivateNames::under(home("Desktop")).isEmpty());
+        EXPECT_TRUE(LeftPrivateNames::under(shredderHoldsToChosenHome("Desktop")).isEmpty());
     }
     RecordProperty("shredded", shredded);
 }
@@ -212,8 +212,8 @@ TEST_F(ShredderHoldsToChosenTest, AFolderReplacedDuringTheShredKeepsWhatWasMoved
         const char *keepAt; // where the files moved in are afterwards
     };
     const auto swapDeeper = [] {
-        move(home("Desktop/Chosen/Sub/Deeper"), home("Elsewhere/Deeper"));
-        move(home("Documents/Keep"), home("Desktop/Chosen/Sub/Deeper"));
+        move(shredderHoldsToChosenHome("Desktop/Chosen/Sub/Deeper"), shredderHoldsToChosenHome("Elsewhere/Deeper"));
+        move(shredderHoldsToChosenHome("Documents/Keep"), shredderHoldsToChosenHome("Desktop/Chosen/Sub/Deeper"));
     };
     const QStringList deeperStays{line("Desktop/Chosen", Reason::ContentsStayed), line("Desktop/Chosen/Sub", Reason::ContentsStayed),
         line("Desktop/Chosen/Sub/Deeper", Reason::Changed)};
@@ -223,35 +223,35 @@ TEST_F(ShredderHoldsToChosenTest, AFolderReplacedDuringTheShredKeepsWhatWasMoved
             "Desktop/Chosen/Sub/Deeper"},
         {"the chosen folder itself swapped", "Desktop/Chosen/Sub/s.txt",
             [] {
-                move(home("Desktop/Chosen"), home("Elsewhere/Chosen"));
-                move(home("Documents/Keep"), home("Desktop/Chosen"));
+                move(shredderHoldsToChosenHome("Desktop/Chosen"), shredderHoldsToChosenHome("Elsewhere/Chosen"));
+                move(shredderHoldsToChosenHome("Documents/Keep"), shredderHoldsToChosenHome("Desktop/Chosen"));
             },
             3, {line("Desktop/Chosen", Reason::Changed)}, "Desktop/Chosen"},
         {"the user's files moved into a folder already listed", "Desktop/Chosen/Sub/s.txt",
-            [] { move(home("Documents/Keep"), home("Desktop/Chosen/Sub/Keep")); }, 3,
+            [] { move(shredderHoldsToChosenHome("Documents/Keep"), shredderHoldsToChosenHome("Desktop/Chosen/Sub/Keep")); }, 3,
             {line("Desktop/Chosen", Reason::ContentsStayed), line("Desktop/Chosen/Sub", Reason::ContentsStayed)},
             "Desktop/Chosen/Sub/Keep"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        TestFiles::write(home("Desktop/Chosen/top.txt"), QByteArray(3000, 't'));
-        TestFiles::write(home("Desktop/Chosen/Sub/s.txt"), QByteArray(2000, 's'));
-        TestFiles::write(home("Desktop/Chosen/Sub/Deeper/d.txt"), QByteArray(1000, 'd'));
-        TestFiles::write(home("Documents/Keep/tax-2025.txt"), "income 2025");
-        TestFiles::write(home("Documents/Keep/addresses.txt"), "Ana, Ben, Chloe");
-        m_access.beforeOpen.insert(home(c.beforeOpening), c.change);
+        TestFiles::write(shredderHoldsToChosenHome("Desktop/Chosen/top.txt"), QByteArray(3000, 't'));
+        TestFiles::write(shredderHoldsToChosenHome("Desktop/Chosen/Sub/s.txt"), QByteArray(2000, 's'));
+        TestFiles::write(shredderHoldsToChosenHome("Desktop/Chosen/Sub/Deeper/d.txt"), QByteArray(1000, 'd'));
+        TestFiles::write(shredderHoldsToChosenHome("Documents/Keep/tax-2025.txt"), "income 2025");
+        TestFiles::write(shredderHoldsToChosenHome("Documents/Keep/addresses.txt"), "Ana, Ben, Chloe");
+        m_access.beforeOpen.insert(shredderHoldsToChosenHome(c.beforeOpening), c.change);
 
-        const CleanResultPtr result = shred({home("Desktop/Chosen")});
+        const CleanResultPtr result = shred({shredderHoldsToChosenHome("Desktop/Chosen")});
 
-        EXPECT_EQ(TestFiles::read(home(c.keepAt) + "/tax-2025.txt"), "income 2025");
-        EXPECT_EQ(TestFiles::read(home(c.keepAt) + "/addresses.txt"), "Ana, Ben, Chloe");
-        EXPECT_EQ(QDir(home(c.keepAt)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);
+        EXPECT_EQ(TestFiles::read(shredderHoldsToChosenHome(c.keepAt) + "/tax-2025.txt"), "income 2025");
+        EXPECT_EQ(TestFiles::read(shredderHoldsToChosenHome(c.keepAt) + "/addresses.txt"), "Ana, Ben, Chloe");
+        EXPECT_EQ(QDir(shredderHoldsToChosenHome(c.keepAt)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);
         EXPECT_EQ(result->fileCount(), c.shredded);
         EXPECT_EQ(stayed(result), c.stays);
         // The folder moved out before it was reached keeps its file: nothing below it was chosen any more.
         if (c.shredded == 2) {
-            EXPECT_EQ(TestFiles::read(home("Elsewhere/Deeper/d.txt")), QByteArray(1000, 'd'));
+            EXPECT_EQ(TestFiles::read(shredderHoldsToChosenHome("Elsewhere/Deeper/d.txt")), QByteArray(1000, 'd'));
         }
         EXPECT_TRUE(LeftPrivateNames::under(TestEnvironment::home()).isEmpty());
         EXPECT_TRUE(QDir(PrivateNames::folder()).isEmpty());
@@ -262,7 +262,7 @@ TEST_F(ShredderHoldsToChosenTest, AFolderReplacedDuringTheShredKeepsWhatWasMoved
 // closed on the way down are reached again on the way up.
 TEST_F(ShredderHoldsToChosenTest, ATreeDeeperThanTheOpenFoldersGoesWhole)
 {
-    const QString root = home("Desktop/Deep");
+    const QString root = shredderHoldsToChosenHome("Desktop/Deep");
     TestFiles::deepTree(root, 80, "deep bytes");
     int files = 0;
     for (QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext(); it.next())

@@ -11,7 +11,7 @@
 
 namespace {
 
-QString home(const QString &relative)
+QString shredderMountHome(const QString &relative)
 {
     return TestEnvironment::home() + "/" + relative;
 }
@@ -33,8 +33,8 @@ protected:
     // Mounts at `at`; the thesis then lies behind it. False when mounting is not allowed.
     bool mountThesisAt(const QString &at)
     {
-        TestFiles::write(home("Documents/Thesis-final.docx"), "the thesis");
-        m_mount = std::make_unique<ScopedMount>(GetParam(), at, home("Documents"));
+        TestFiles::write(shredderMountHome("Documents/Thesis-final.docx"), "the thesis");
+        m_mount = std::make_unique<ScopedMount>(GetParam(), at, shredderMountHome("Documents"));
         if (!m_mount->mounted())
             return false;
         if (GetParam() == ScopedMount::Kind::Tmpfs)
@@ -52,29 +52,29 @@ protected:
 // mount inside stays unread and unwritten, and says why.
 TEST_P(ShredderMountTest, AShreddedFolderLeavesTheMountInsideIt)
 {
-    TestFiles::write(home("Folder/notes.txt"), "notes");
-    if (!mountThesisAt(home("Folder/shared")))
+    TestFiles::write(shredderMountHome("Folder/notes.txt"), "notes");
+    if (!mountThesisAt(shredderMountHome("Folder/shared")))
         GTEST_SKIP() << ScopedMount::name(GetParam()) << " mounts are not allowed here";
 
-    const CleanResultPtr result = shred({home("Folder")});
-    EXPECT_EQ(TestFiles::read(home("Folder/shared/Thesis-final.docx")), "the thesis");
-    EXPECT_EQ(TestFiles::read(home("Documents/Thesis-final.docx")), "the thesis");
-    EXPECT_FALSE(QFile::exists(home("Folder/notes.txt")));
-    EXPECT_EQ(result->cannotRemoveReason(home("Folder/shared")), ShredderFiles::reasonText(ShredderFiles::Reason::OtherDisk));
-    EXPECT_TRUE(result->cannotRemovePaths().contains(home("Folder")));
+    const CleanResultPtr result = shred({shredderMountHome("Folder")});
+    EXPECT_EQ(TestFiles::read(shredderMountHome("Folder/shared/Thesis-final.docx")), "the thesis");
+    EXPECT_EQ(TestFiles::read(shredderMountHome("Documents/Thesis-final.docx")), "the thesis");
+    EXPECT_FALSE(QFile::exists(shredderMountHome("Folder/notes.txt")));
+    EXPECT_EQ(result->cannotRemoveReason(shredderMountHome("Folder/shared")), ShredderFiles::reasonText(ShredderFiles::Reason::OtherDisk));
+    EXPECT_TRUE(result->cannotRemovePaths().contains(shredderMountHome("Folder")));
 }
 
 // A chosen folder that is a mount's root is not shredded at all.
 TEST_P(ShredderMountTest, AChosenMountRootStays)
 {
-    if (!mountThesisAt(home("Mounted")))
+    if (!mountThesisAt(shredderMountHome("Mounted")))
         GTEST_SKIP() << ScopedMount::name(GetParam()) << " mounts are not allowed here";
 
-    const CleanResultPtr result = shred({home("Mounted")});
+    const CleanResultPtr result = shred({shredderMountHome("Mounted")});
     EXPECT_EQ(result->fileCount(), 0);
-    EXPECT_EQ(result->cannotRemovePaths(), QStringList{home("Mounted")});
-    EXPECT_EQ(result->cannotRemoveReason(home("Mounted")), ShredderFiles::reasonText(ShredderFiles::Reason::OtherDisk));
-    EXPECT_EQ(TestFiles::read(home("Mounted/Thesis-final.docx")), "the thesis");
+    EXPECT_EQ(result->cannotRemovePaths(), QStringList{shredderMountHome("Mounted")});
+    EXPECT_EQ(result->cannotRemoveReason(shredderMountHome("Mounted")), ShredderFiles::reasonText(ShredderFiles::Reason::OtherDisk));
+    EXPECT_EQ(TestFiles::read(shredderMountHome("Mounted/Thesis-final.docx")), "the thesis");
 }
 
 INSTANTIATE_TEST_SUITE_P(Mounts, ShredderMountTest, ::testing::Values(ScopedMount::Kind::Tmpfs, ScopedMount::Kind::Bind),
@@ -83,14 +83,16 @@ INSTANTIATE_TEST_SUITE_P(Mounts, ShredderMountTest, ::testing::Values(ScopedMoun
 // A file mounted over a chosen file is never overwritten.
 TEST(ShredderMountFileTest, AFileMountedOverTheChosenOneIsNotOverwritten)
 {
-    TestFiles::write(home("Documents/Thesis-final.docx"), "the thesis");
-    TestFiles::write(home("Desktop/old draft.docx"), "");
-    const ScopedMount mount(ScopedMount::Kind::Bind, home("Desktop/old draft.docx"), home("Documents/Thesis-final.docx"));
+    TestFiles::write(shredderMountHome("Documents/Thesis-final.docx"), "the thesis");
+    TestFiles::write(shredderMountHome("Desktop/old draft.docx"), "");
+    const ScopedMount mount(
+        ScopedMount::Kind::Bind, shredderMountHome("Desktop/old draft.docx"), shredderMountHome("Documents/Thesis-final.docx"));
     if (!mount.mounted())
         GTEST_SKIP() << "bind mounts are not allowed here";
     ShredderFiles &engine = *ShredderFiles::shareShredder();
-    engine.creatCleanData({home("Desktop/old draft.docx")});
-    const CleanResultPtr result = engine.shredderFiles({home("Desktop/old draft.docx")});
-    EXPECT_EQ(TestFiles::read(home("Documents/Thesis-final.docx")), "the thesis");
-    EXPECT_EQ(result->cannotRemoveReason(home("Desktop/old draft.docx")), ShredderFiles::reasonText(ShredderFiles::Reason::OtherDisk));
+    engine.creatCleanData({shredderMountHome("Desktop/old draft.docx")});
+    const CleanResultPtr result = engine.shredderFiles({shredderMountHome("Desktop/old draft.docx")});
+    EXPECT_EQ(TestFiles::read(shredderMountHome("Documents/Thesis-final.docx")), "the thesis");
+    EXPECT_EQ(result->cannotRemoveReason(shredderMountHome("Desktop/old draft.docx")),
+        ShredderFiles::reasonText(ShredderFiles::Reason::OtherDisk));
 }

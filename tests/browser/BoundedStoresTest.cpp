@@ -22,7 +22,7 @@ namespace {
 
 using Reason = SqliteDatabase::Reason;
 
-constexpr qint64 kFirefoxTime = 1700000000000000LL;
+constexpr qint64 kBoundedStoresFirefoxTime = 1700000000000000LL;
 constexpr long kGigabyteKilobytes = 1024L * 1024L;
 
 // Chrome's History whose urls columns are worked out at every read by the
@@ -36,10 +36,10 @@ void writeComputedChromeHistory(const QString &expression)
 
 void writeFirefoxHistory()
 {
-    ASSERT_TRUE(fx::writeFirefoxPlaces({{1, "https://f.com/", "F", kFirefoxTime, {kFirefoxTime}, QVariant()}}));
+    ASSERT_TRUE(fx::writeFirefoxPlaces({{1, "https://f.com/", "F", kBoundedStoresFirefoxTime, {kBoundedStoresFirefoxTime}, QVariant()}}));
 }
 
-QString describe(const QList<BroswerManager::UnreadableStore> &stores)
+QString boundedStoresDescribe(const QList<BroswerManager::UnreadableStore> &stores)
 {
     QStringList out;
     for (const BroswerManager::UnreadableStore &store : stores)
@@ -205,7 +205,7 @@ TEST(BoundedStoresTest, ThePrivacyScanOfComputedStoresStaysUnderAGigabyte)
 
 namespace {
 
-bool scanEnds(BroswerManager &engine, int timeoutMs = 60000)
+bool boundedStoresScanEnds(BroswerManager &engine, int timeoutMs = 60000)
 {
     engine.askScan();
     QThread *worker = QThread::create([&engine] { engine.scan(); });
@@ -223,16 +223,16 @@ TEST(BoundedStoresChild, DISABLED_ScanWithEndlessFaviconViews)
     ASSERT_TRUE(fx::writeChromeHistory({{"https://a.example/", "A", 13000000000000000LL, 1}}));
     ASSERT_TRUE(fx::writeChromeFavicons({{"https://a.example/", 1}}, {{1, fx::pngBytes()}}));
     ASSERT_TRUE(fx::replaceWithBlobView(fx::chromeFaviconsPath(), "favicon_bitmaps", 1024 * 1024));
-    ASSERT_TRUE(
-        fx::writeFirefoxPlaces({{1, "https://f.example/", "F", kFirefoxTime, {kFirefoxTime}, qint64(1)}}, false, {{1, fx::pngBytes()}}));
+    ASSERT_TRUE(fx::writeFirefoxPlaces(
+        {{1, "https://f.example/", "F", kBoundedStoresFirefoxTime, {kBoundedStoresFirefoxTime}, qint64(1)}}, false, {{1, fx::pngBytes()}}));
     ASSERT_TRUE(fx::replaceWithBlobView(fx::firefoxProfile() + "/favicons.sqlite", "moz_icons", 1024 * 1024));
     ConsoleCapture console;
     BroswerManager &engine = BroswerManager::shareBroswerManager();
-    ASSERT_TRUE(scanEnds(engine));
+    ASSERT_TRUE(boundedStoresScanEnds(engine));
     EXPECT_EQ(engine.dataCountWithoutCheck("Chrom History"), 1);
     EXPECT_GE(console.count("favicon_bitmaps is not a table"), 1);
     EXPECT_GE(console.count("moz_icons is not a table"), 1);
-    EXPECT_TRUE(engine.unreadableStores().isEmpty()) << qPrintable(describe(engine.unreadableStores()));
+    EXPECT_TRUE(engine.unreadableStores().isEmpty()) << qPrintable(boundedStoresDescribe(engine.unreadableStores()));
 
     // A Stop before the icons are read: none is read.
     FaviconLoader &icons = FaviconLoader::loader();
@@ -250,9 +250,9 @@ TEST(BoundedStoresChild, DISABLED_ScanComputedHistories)
     writeFirefoxHistory();
     ASSERT_TRUE(fx::replaceWithComputedColumns(fx::firefoxProfile() + "/places.sqlite", "moz_places", "hex(zeroblob(100000000))"));
     BroswerManager &engine = BroswerManager::shareBroswerManager();
-    ASSERT_TRUE(scanEnds(engine));
+    ASSERT_TRUE(boundedStoresScanEnds(engine));
     const QList<BroswerManager::UnreadableStore> stores = engine.unreadableStores();
-    ASSERT_EQ(stores.size(), 2) << qPrintable(describe(stores));
+    ASSERT_EQ(stores.size(), 2) << qPrintable(boundedStoresDescribe(stores));
     for (const BroswerManager::UnreadableStore &store : stores) {
         EXPECT_EQ(store.store, "history");
         EXPECT_EQ(store.reason, Reason::NotATable);

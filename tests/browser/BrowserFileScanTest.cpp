@@ -2,16 +2,16 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "platform/JunkFolderWalk.h"
 #include "browser/BrowserFileScan.h"
 #include "browser/BrowserTestSupport.h"
+#include "platform/JunkFolderWalk.h"
 #include "support/TestFiles.h"
 
 using namespace BrowserTestSupport;
 
 namespace {
 
-QString home(const QString &relative)
+QString browserFileScanHome(const QString &relative)
 {
     return TestEnvironment::home() + "/" + relative;
 }
@@ -28,7 +28,7 @@ QMap<QString, qint64> sizes(const ScaneOuputObjectList &items)
 
 TEST(BrowserFileScanTest, CacheItemsAreTwoLevelsDownWithFolderSumsAndHiddenTopEntriesSkipped)
 {
-    const QString root = home("Library/Caches/Google/Chrome/Default");
+    const QString root = browserFileScanHome("Library/Caches/Google/Chrome/Default");
     TestFiles::write(root + "/Cache/data_1", QByteArray(300, 'x'));
     TestFiles::write(root + "/Cache/.hidden", QByteArray(20, 'x'));
     TestFiles::write(root + "/Cache/empty", QByteArray());
@@ -38,9 +38,9 @@ TEST(BrowserFileScanTest, CacheItemsAreTwoLevelsDownWithFolderSumsAndHiddenTopEn
     TestFiles::write(root + "/Code Cache/zero", QByteArray());
     TestFiles::write(root + "/loose-file", QByteArray(50, 'x'));
     TestFiles::write(root + "/.DS_Store", QByteArray(50, 'x'));
-    QDir().mkpath(home("outside"));
-    TestFiles::write(home("outside/big"), QByteArray(5000, 'x'));
-    ASSERT_TRUE(QFile::link(home("outside"), root + "/Cache/link-to-outside"));
+    QDir().mkpath(browserFileScanHome("outside"));
+    TestFiles::write(browserFileScanHome("outside/big"), QByteArray(5000, 'x'));
+    ASSERT_TRUE(QFile::link(browserFileScanHome("outside"), root + "/Cache/link-to-outside"));
 
     QStringList folders = BrowserFileScan::getChromPath();
     folders.sort();
@@ -56,7 +56,7 @@ TEST(BrowserFileScanTest, CacheItemsAreTwoLevelsDownWithFolderSumsAndHiddenTopEn
     EXPECT_EQ(found.value("js"), 10);
     EXPECT_EQ(found.value("zero"), 0);
     // A top-level link is listed with its own size; its target is not measured.
-    EXPECT_EQ(found.value("link-to-outside"), qint64(home("outside").toUtf8().size()));
+    EXPECT_EQ(found.value("link-to-outside"), qint64(browserFileScanHome("outside").toUtf8().size()));
     for (const ScaneOuputObjectPtr &item : items) {
         EXPECT_TRUE(item->isCheck());
         EXPECT_FALSE(item->hasSubObjects());
@@ -70,11 +70,11 @@ TEST(BrowserFileScanTest, CacheItemsAreTwoLevelsDownWithFolderSumsAndHiddenTopEn
 
 TEST(BrowserFileScanTest, SessionListersTakeEntriesNamedSessionInAnyCase)
 {
-    TestFiles::write(home("Library/Safari/LastSession.plist"), "abc");
-    TestFiles::write(home("Library/Safari/SESSIONS/x"), "abcd");
-    TestFiles::write(home("Library/Safari/History.plist"), "x");
-    TestFiles::write(home("Library/Application Support/Google/Chrome/Default/Current Session"), "ab");
-    TestFiles::write(home("Library/Application Support/Google/Chrome/Default/Cookies"), "ab");
+    TestFiles::write(browserFileScanHome("Library/Safari/LastSession.plist"), "abc");
+    TestFiles::write(browserFileScanHome("Library/Safari/SESSIONS/x"), "abcd");
+    TestFiles::write(browserFileScanHome("Library/Safari/History.plist"), "x");
+    TestFiles::write(browserFileScanHome("Library/Application Support/Google/Chrome/Default/Current Session"), "ab");
+    TestFiles::write(browserFileScanHome("Library/Application Support/Google/Chrome/Default/Cookies"), "ab");
     BrowserFileScan safari(BrowserFileScan::safariSessionPath(), "session", false);
     BrowserFileScan chrome(BrowserFileScan::getChromSessionPath(), "session", false);
     ScaneOuputObjectList items;
@@ -89,7 +89,7 @@ TEST(BrowserFileScanTest, SessionListersTakeEntriesNamedSessionInAnyCase)
 
 TEST(BrowserFileScanTest, FirefoxCacheTakesTheFirstDefaultProfileAndSessionsEveryOne)
 {
-    const QString profiles = home("Library/Caches/Firefox/Profiles");
+    const QString profiles = browserFileScanHome("Library/Caches/Firefox/Profiles");
     TestFiles::write(profiles + "/one.default/cache2/entry", "12345");
     TestFiles::write(profiles + "/one.default/sessionstore.js", "12");
     TestFiles::write(profiles + "/two.DEFAULT-release/cache2/entry", "123");
@@ -128,7 +128,7 @@ TEST(BrowserFileScanTest, MissingFoldersGiveNothingAndAStopHoldsUntilCleared)
     EXPECT_TRUE(BrowserFileScan::safariCachePath().isEmpty());
     EXPECT_TRUE(BrowserFileScan::getFirefoxPath().isEmpty());
     EXPECT_TRUE(BrowserFileScan::getFirefoxSessionPath().isEmpty());
-    const QString root = home("Library/Caches/Metadata/Safari");
+    const QString root = browserFileScanHome("Library/Caches/Metadata/Safari");
     TestFiles::write(root + "/a/one", "1");
     TestFiles::write(root + "/a/two", "2");
     BrowserFileScan lister(BrowserFileScan::safariCachePath(), QString(), true);

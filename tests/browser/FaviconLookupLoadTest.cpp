@@ -18,7 +18,7 @@ namespace fx = BrowserFixtures;
 
 namespace {
 
-constexpr qint64 kChromeTime = 13300000000000000LL;
+constexpr qint64 kFaviconLookupLoadChromeTime = 13300000000000000LL;
 
 // The listed visits of the pages, by their row in the store.
 QHash<qint64, ScaneOuputObjectPtr> visitsTo(const ScaneOuputObjectList &visits, const QList<qint64> &rows)
@@ -133,12 +133,12 @@ TEST(FaviconLookupLoadTest, AStopIntoTheCleanAnswersWithinASecondBesideHalfAMill
         {numbers(kLinks)
             + QStringLiteral(
                 "insert into icon_mapping(page_url, icon_id) select 'https://cdn' || i || '.icons.test/page/' || i, 2 from n")}));
-    ASSERT_TRUE(fx::writeChromeHistory({{"https://host1.example/", "H", kChromeTime, 1}}));
+    ASSERT_TRUE(fx::writeChromeHistory({{"https://host1.example/", "H", kFaviconLookupLoadChromeTime, 1}}));
     ASSERT_TRUE(fx::execute(fx::chromeHistoryPath(),
         {numbers(kHosts)
             + QStringLiteral("insert into urls(url, title, visit_count, last_visit_time) select 'https://host' || i || '.example/', 'H', "
                              "1, %1 + i from n where i > 1")
-                  .arg(kChromeTime)}));
+                  .arg(kFaviconLookupLoadChromeTime)}));
 
     BroswerManager &engine = BroswerManager::shareBroswerManager();
     engine.askScan();

@@ -25,7 +25,7 @@ QMap<QString, QStringList> byDay(const ScaneOuputObjectList &days)
     return out;
 }
 
-constexpr qint64 kFirefoxTime = 1700000000000000LL; // 2023-11-14 22:13:20 UTC
+constexpr qint64 kHistoryStoresFirefoxTime = 1700000000000000LL; // 2023-11-14 22:13:20 UTC
 
 } // namespace
 
@@ -34,7 +34,7 @@ TEST(HistoryStoresTest, VisitTimesBecomeDaysInTheLocalTimeZone)
     useUtc();
     EXPECT_EQ(KypHistoryDBManager::chromeDay(11644473600000000LL), "1970-01-01");
     EXPECT_EQ(KypHistoryDBManager::chromeDay(13000000000000000LL), "2012-12-14");
-    EXPECT_EQ(KypHistoryDBManager::firefoxDay(kFirefoxTime), "2023-11-14");
+    EXPECT_EQ(KypHistoryDBManager::firefoxDay(kHistoryStoresFirefoxTime), "2023-11-14");
     EXPECT_EQ(HistoryManager::safariDay(QStringLiteral("700000000")), "2023-03-08");
     EXPECT_EQ(HistoryManager::safariDay(QStringLiteral("700000000.5")), "2023-03-08");
 }
@@ -46,9 +46,9 @@ TEST(HistoryStoresTest, EachBrowserFilesItsVisitsUnderTheirDaysWithItsFallbackNa
         fx::safariEntry("https://a.com/2", QString(), "700000100"), fx::safariEntry(QString(), QString(), "700000200")}));
     ASSERT_TRUE(fx::writeChromeHistory({{"https://c.com/", "C", 13000000000000000LL, 3},
         {"https://d.com/", QVariant(), 13000000000000000LL, 1}, {"", "", 11644473600000000LL, 1}}));
-    ASSERT_TRUE(
-        fx::writeFirefoxPlaces({{7, "https://f.com/", QVariant(), kFirefoxTime, {kFirefoxTime - 5, kFirefoxTime - 9, kFirefoxTime}, 1},
-            {8, "https://g.com/", "G", kFirefoxTime, {kFirefoxTime}, QVariant()}}));
+    ASSERT_TRUE(fx::writeFirefoxPlaces({{7, "https://f.com/", QVariant(), kHistoryStoresFirefoxTime,
+                                            {kHistoryStoresFirefoxTime - 5, kHistoryStoresFirefoxTime - 9, kHistoryStoresFirefoxTime}, 1},
+        {8, "https://g.com/", "G", kHistoryStoresFirefoxTime, {kHistoryStoresFirefoxTime}, QVariant()}}));
     HistoryManager history;
     ScaneOuputObjectList safari;
     ScaneOuputObjectList chrome;
@@ -84,8 +84,8 @@ TEST(HistoryStoresTest, FirefoxHistoryListsOnBothPlacesLayoutsAndDatesAPlaceWith
     useUtc();
     for (const bool older : {true, false}) {
         QFile::remove(fx::firefoxProfile() + "/places.sqlite");
-        ASSERT_TRUE(fx::writeFirefoxPlaces({{1, "https://a.com/", "A", kFirefoxTime, {kFirefoxTime}, QVariant()},
-                                               {2, "https://b.com/", "B", QVariant(), {kFirefoxTime}, QVariant()}},
+        ASSERT_TRUE(fx::writeFirefoxPlaces({{1, "https://a.com/", "A", kHistoryStoresFirefoxTime, {kHistoryStoresFirefoxTime}, QVariant()},
+                                               {2, "https://b.com/", "B", QVariant(), {kHistoryStoresFirefoxTime}, QVariant()}},
             older));
         HistoryManager history;
         ScaneOuputObjectList days;
@@ -121,7 +121,8 @@ TEST(HistoryStoresTest, RemovalDeletesCheckedRowsAndDropsEmptiedDays)
     useUtc();
     ASSERT_TRUE(fx::writeChromeHistory({{"https://c.com/", "C", 13000000000000000LL, 1}, {"https://c.com/", "C", 13000000000000001LL, 1},
         {"https://e.com/", "E", 13000000000000000LL, 1}}));
-    ASSERT_TRUE(fx::writeFirefoxPlaces({{7, "https://f.com/", "F", kFirefoxTime, {kFirefoxTime - 1, kFirefoxTime}, QVariant()}}));
+    ASSERT_TRUE(fx::writeFirefoxPlaces(
+        {{7, "https://f.com/", "F", kHistoryStoresFirefoxTime, {kHistoryStoresFirefoxTime - 1, kHistoryStoresFirefoxTime}, QVariant()}}));
     HistoryManager history;
     ScaneOuputObjectList days;
     history.getChromeHistory(days);
@@ -242,7 +243,8 @@ TEST(HistoryStoresTest, LockedDamagedUnknownAndMissingStoresGiveNoVisits)
 TEST(HistoryStoresTest, TheConsoleLogNeverHoldsAVisitTitleOrAddress)
 {
     useUtc();
-    ASSERT_TRUE(fx::writeFirefoxPlaces({{1, "https://secret-site.example/", "Secret title", kFirefoxTime, {kFirefoxTime}, QVariant()}}));
+    ASSERT_TRUE(fx::writeFirefoxPlaces(
+        {{1, "https://secret-site.example/", "Secret title", kHistoryStoresFirefoxTime, {kHistoryStoresFirefoxTime}, QVariant()}}));
     ConsoleCapture console;
     HistoryManager history;
     ScaneOuputObjectList days;
@@ -268,7 +270,8 @@ TEST(HistoryStoresTest, VisitsReadTheirTextsFromTheStoreWhenShown)
         const QString places = fx::firefoxProfile() + "/places.sqlite";
         QFile::remove(places);
         ASSERT_TRUE(fx::writeChromeHistory({{"https://c.com/", "C", 13000000000000000LL, 1}}));
-        ASSERT_TRUE(fx::writeFirefoxPlaces({{7, "https://f.com/", "F", kFirefoxTime, {kFirefoxTime}, QVariant()}}));
+        ASSERT_TRUE(
+            fx::writeFirefoxPlaces({{7, "https://f.com/", "F", kHistoryStoresFirefoxTime, {kHistoryStoresFirefoxTime}, QVariant()}}));
         HistoryManager history;
         ScaneOuputObjectList days;
         history.getChromeHistory(days);

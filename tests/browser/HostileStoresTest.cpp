@@ -21,9 +21,9 @@ namespace {
 
 using Reason = SqliteDatabase::Reason;
 
-constexpr qint64 kFirefoxTime = 1700000000000000LL;
+constexpr qint64 kHostileStoresFirefoxTime = 1700000000000000LL;
 
-QString home(const QString &relative)
+QString hostileStoresHome(const QString &relative)
 {
     return TestEnvironment::home() + "/" + relative;
 }
@@ -59,7 +59,7 @@ QString describe(const QList<BroswerManager::UnreadableStore> &stores)
     return out.join(QStringLiteral("; "));
 }
 
-bool names(const QList<BroswerManager::UnreadableStore> &stores, const QString &browser, const QString &store, Reason reason)
+bool hostileStoresNames(const QList<BroswerManager::UnreadableStore> &stores, const QString &browser, const QString &store, Reason reason)
 {
     for (const BroswerManager::UnreadableStore &found : stores) {
         if (found.browser == browser && found.store == store && found.reason == reason && !found.inUse)
@@ -68,11 +68,12 @@ bool names(const QList<BroswerManager::UnreadableStore> &stores, const QString &
     return false;
 }
 
-void writePlaces(int places)
+void hostileStoresWritePlaces(int places)
 {
     QList<fx::Place> rows;
     for (int id = 1; id <= places; ++id)
-        rows.append({id, QStringLiteral("https://p%1.example/").arg(id), QStringLiteral("P"), QVariant(), {kFirefoxTime + id}, QVariant()});
+        rows.append({id, QStringLiteral("https://p%1.example/").arg(id), QStringLiteral("P"), QVariant(), {kHostileStoresFirefoxTime + id},
+            QVariant()});
     ASSERT_TRUE(fx::writeFirefoxPlaces(rows));
 }
 
@@ -97,7 +98,7 @@ TEST(HostileStoresTest, AHistoryWhoseUrlsIsAnEndlessViewIsRefusedAndTheScanEnds)
 
         EXPECT_LT(peakKilobytes() - before, 200 * 1024) << "the scan took hundreds of megabytes";
         EXPECT_EQ(engine.dataCountWithoutCheck("Chrom History"), 0);
-        EXPECT_TRUE(names(engine.unreadableStores(), "Chrome", "history", Reason::NotATable))
+        EXPECT_TRUE(hostileStoresNames(engine.unreadableStores(), "Chrome", "history", Reason::NotATable))
             << qPrintable(describe(engine.unreadableStores()));
         EXPECT_EQ(engine.unreadableBrowsers(), QStringList{"Chrome"});
         EXPECT_GE(console.count("urls is not a table"), 1);
@@ -109,7 +110,7 @@ TEST(HostileStoresTest, AHistoryWhoseUrlsIsAnEndlessViewIsRefusedAndTheScanEnds)
 // read too long. A listing a Stop ended is nobody's failure.
 TEST(HostileStoresTest, AListingOverItsBudgetEndsAndAStoppedOneIsNoFailure)
 {
-    writePlaces(300);
+    hostileStoresWritePlaces(300);
     struct Case
     {
         const char *name;
@@ -168,7 +169,8 @@ TEST(HostileStoresTest, AStoreRefusedForItsSideFileIsNamedWithWhy)
                  fx::firefoxProfile() + "/cookies.sqlite", fx::chromeTopSitesPath()})
             QFile::remove(store);
         ASSERT_TRUE(fx::writeChromeHistory({{"https://c.com/", "C", 13000000000000000LL, 1}}));
-        ASSERT_TRUE(fx::writeFirefoxPlaces({{1, "https://f.com/", "F", kFirefoxTime, {kFirefoxTime}, QVariant()}}));
+        ASSERT_TRUE(
+            fx::writeFirefoxPlaces({{1, "https://f.com/", "F", kHostileStoresFirefoxTime, {kHostileStoresFirefoxTime}, QVariant()}}));
         ASSERT_TRUE(fx::writeFirefoxCookies({"f.com"}));
         ASSERT_TRUE(fx::writeChromeTopSites({{"https://ct.com/", "CT"}}));
         const QString pipe = c.store() + c.suffix;
@@ -179,7 +181,7 @@ TEST(HostileStoresTest, AStoreRefusedForItsSideFileIsNamedWithWhy)
 
         const QList<BroswerManager::UnreadableStore> stores = engine.unreadableStores();
         EXPECT_EQ(stores.size(), 1) << qPrintable(describe(stores));
-        EXPECT_TRUE(names(stores, c.browser, c.kind, c.reason)) << qPrintable(describe(stores));
+        EXPECT_TRUE(hostileStoresNames(stores, c.browser, c.kind, c.reason)) << qPrintable(describe(stores));
         EXPECT_EQ(engine.unreadableBrowsers(), QStringList{c.browser});
         ::unlink(FileName::encode(pipe).constData());
     }
@@ -189,7 +191,7 @@ TEST(HostileStoresTest, AStoreRefusedForItsSideFileIsNamedWithWhy)
 // another file took the name of stays, with that file, and is not counted.
 TEST(HostileStoresTest, ACacheEntryReplacedSinceTheScanStaysAndIsNotCounted)
 {
-    const QString folder = home("Library/Caches/Google/Chrome/Default/Cache");
+    const QString folder = hostileStoresHome("Library/Caches/Google/Chrome/Default/Cache");
     TestFiles::write(folder + "/replaced", QByteArray(20, 'x'));
     TestFiles::write(folder + "/plain", QByteArray(30, 'x'));
     BroswerManager &engine = BroswerManager::shareBroswerManager();

@@ -16,8 +16,8 @@ namespace {
 
 using Reason = SqliteDatabase::Reason;
 
-constexpr long kGigabyteKilobytes = 1024L * 1024L;
-constexpr qint64 kChromeTime = 13300000000000000LL;
+constexpr long kPrivacyMemoryGigabyteKilobytes = 1024L * 1024L;
+constexpr qint64 kPrivacyMemoryChromeTime = 13300000000000000LL;
 constexpr int kManyPages = 1500000;
 
 // A text of 4,000,000 bytes, its row number first so that no two are alike.
@@ -39,7 +39,7 @@ long residentKilobytes()
     return -1;
 }
 
-bool scanOnWorker(BroswerManager &engine, int timeoutMs)
+bool privacyMemoryScanOnWorker(BroswerManager &engine, int timeoutMs)
 {
     engine.askScan();
     bool result = false;
@@ -51,7 +51,7 @@ bool scanOnWorker(BroswerManager &engine, int timeoutMs)
     return result;
 }
 
-bool cleanOnWorker(BroswerManager &engine, int timeoutMs)
+bool privacyMemoryCleanOnWorker(BroswerManager &engine, int timeoutMs)
 {
     bool result = false;
     QThread *worker = QThread::create([&] { result = engine.clean(); });
@@ -62,7 +62,7 @@ bool cleanOnWorker(BroswerManager &engine, int timeoutMs)
     return result;
 }
 
-QString describe(const QList<BroswerManager::UnreadableStore> &stores)
+QString privacyMemoryDescribe(const QList<BroswerManager::UnreadableStore> &stores)
 {
     QStringList out;
     for (const BroswerManager::UnreadableStore &store : stores)
@@ -75,7 +75,7 @@ void expectUnderAGigabyte(const ChildPeak &run)
     EXPECT_TRUE(run.ended) << "the child did not end";
     EXPECT_TRUE(run.passed) << qPrintable(run.output);
     if (ChildPeak::peakIsMeaningful()) {
-        EXPECT_LT(run.peakKilobytes, kGigabyteKilobytes) << "peak " << run.peakKilobytes / 1024 << " MB";
+        EXPECT_LT(run.peakKilobytes, kPrivacyMemoryGigabyteKilobytes) << "peak " << run.peakKilobytes / 1024 << " MB";
     }
 }
 
@@ -176,9 +176,10 @@ TEST(PrivacyMemoryTest, AStoreBeyondWhatIsLeftIsRefusedAndGivesItsShareBack)
 // two rows alike are both gone with both visits counted.
 TEST(PrivacyMemoryTest, ChromePagesGoTogetherAndAPageVisitedAgainStays)
 {
-    ASSERT_TRUE(fx::writeCurrentChromeHistory({{"https://a.example/", "A", {kChromeTime, kChromeTime + 1}, false, "a search"},
-        {"https://b.example/", "B", {kChromeTime + 2}, false, QString()},
-        {"https://c.example/", "C", {kChromeTime + 3}, false, QString()}}));
+    ASSERT_TRUE(fx::writeCurrentChromeHistory(
+        {{"https://a.example/", "A", {kPrivacyMemoryChromeTime, kPrivacyMemoryChromeTime + 1}, false, "a search"},
+            {"https://b.example/", "B", {kPrivacyMemoryChromeTime + 2}, false, QString()},
+            {"https://c.example/", "C", {kPrivacyMemoryChromeTime + 3}, false, QString()}}));
     const QString path = fx::chromeHistoryPath();
     ASSERT_TRUE(fx::execute(path,
         {QStringLiteral("insert into urls(url, title, visit_count, typed_count, last_visit_time, hidden) select url, title, visit_count, "
@@ -238,15 +239,15 @@ TEST(PrivacyMemoryTest, HostlessAddressesKeepTheIconLookupWithinItsBound)
 TEST(PrivacyMemoryChild, DISABLED_ScanHostlessAddresses)
 {
     constexpr int kPages = 200000;
-    ASSERT_TRUE(fx::writeChromeHistory({{"https://a.example/", "A", kChromeTime, 1}}));
+    ASSERT_TRUE(fx::writeChromeHistory({{"https://a.example/", "A", kPrivacyMemoryChromeTime, 1}}));
     ASSERT_TRUE(fx::execute(fx::chromeHistoryPath(),
         {numbers(kPages)
             + QStringLiteral("insert into urls(url, title, visit_count, last_visit_time) select 'file:///' || printf('%07d', i) || '/' || "
                              "printf('%.*c', 2030, 'f'), NULL, 1, %1 + i from n")
-                  .arg(kChromeTime)}));
+                  .arg(kPrivacyMemoryChromeTime)}));
     BroswerManager &engine = BroswerManager::shareBroswerManager();
-    ASSERT_TRUE(scanOnWorker(engine, 180000));
-    EXPECT_TRUE(engine.unreadableStores().isEmpty()) << qPrintable(describe(engine.unreadableStores()));
+    ASSERT_TRUE(privacyMemoryScanOnWorker(engine, 180000));
+    EXPECT_TRUE(engine.unreadableStores().isEmpty()) << qPrintable(privacyMemoryDescribe(engine.unreadableStores()));
     ASSERT_EQ(engine.dataCountWithoutCheck("Chrom History"), kPages + 1);
     // Every icon is looked up before the child ends.
     EXPECT_TRUE(waitFor([&engine] { return iconsIn(engine.moduleData("Chrom History")); }, 180000));
@@ -255,12 +256,12 @@ TEST(PrivacyMemoryChild, DISABLED_ScanHostlessAddresses)
 TEST(PrivacyMemoryChild, DISABLED_ScanFiveLargeStores)
 {
     const QString rows = numbers(31);
-    ASSERT_TRUE(fx::writeChromeHistory({{"https://a.example/", "A", kChromeTime, 1}}));
+    ASSERT_TRUE(fx::writeChromeHistory({{"https://a.example/", "A", kPrivacyMemoryChromeTime, 1}}));
     ASSERT_TRUE(fx::execute(fx::chromeHistoryPath(),
         {rows
             + QStringLiteral("insert into urls(url, title, visit_count, last_visit_time) select %1, %2, 1, %3 + i from n")
                   .arg(bigText("u"), bigText("t"))
-                  .arg(kChromeTime)}));
+                  .arg(kPrivacyMemoryChromeTime)}));
     ASSERT_TRUE(fx::writeChromeCookies({"a.example"}));
     ASSERT_TRUE(fx::execute(fx::chromeCookiesPath(),
         {rows
@@ -287,13 +288,13 @@ TEST(PrivacyMemoryChild, DISABLED_ScanFiveLargeStores)
 
     ConsoleCapture console;
     BroswerManager &engine = BroswerManager::shareBroswerManager();
-    ASSERT_TRUE(scanOnWorker(engine, 180000));
+    ASSERT_TRUE(privacyMemoryScanOnWorker(engine, 180000));
     const QList<BroswerManager::UnreadableStore> stores = engine.unreadableStores();
     // Cookies and top sites together hold about 1 GB as Qt strings: some are
     // refused. The histories hold none of their texts.
-    EXPECT_GE(stores.size(), 1) << qPrintable(describe(stores));
+    EXPECT_GE(stores.size(), 1) << qPrintable(privacyMemoryDescribe(stores));
     for (const BroswerManager::UnreadableStore &store : stores)
-        EXPECT_EQ(store.reason, Reason::TooLarge) << qPrintable(describe(stores));
+        EXPECT_EQ(store.reason, Reason::TooLarge) << qPrintable(privacyMemoryDescribe(stores));
     EXPECT_GE(console.count("too large"), stores.size());
     // What was read is whole: a store is listed with every row, or refused.
     const struct
@@ -326,12 +327,12 @@ TEST(PrivacyMemoryChild, DISABLED_ListAndCleanAHeavyHistory)
     ASSERT_EQ(countOf(path, "urls"), kManyPages + 1);
 
     BroswerManager &engine = BroswerManager::shareBroswerManager();
-    ASSERT_TRUE(scanOnWorker(engine, 240000));
-    EXPECT_TRUE(engine.unreadableStores().isEmpty()) << qPrintable(describe(engine.unreadableStores()));
+    ASSERT_TRUE(privacyMemoryScanOnWorker(engine, 240000));
+    EXPECT_TRUE(engine.unreadableStores().isEmpty()) << qPrintable(privacyMemoryDescribe(engine.unreadableStores()));
     ASSERT_EQ(engine.dataCountWithoutCheck("Chrom History"), kManyPages + 1);
     engine.setCheck("Chrom History", true);
     engine.createCleanData();
-    ASSERT_TRUE(cleanOnWorker(engine, 240000));
+    ASSERT_TRUE(privacyMemoryCleanOnWorker(engine, 240000));
     EXPECT_EQ(engine.dataCountWithoutCheck("Chrom History"), 0);
     EXPECT_FALSE(engine.failedGroups().contains("History"));
     EXPECT_EQ(engine.cleanRemovedCount(), kManyPages + 1);

@@ -18,7 +18,7 @@ namespace fx = BrowserFixtures;
 
 namespace {
 
-constexpr qint64 kFirefoxTime = 1700000000000000LL;
+constexpr qint64 kStoreSideFilesFirefoxTime = 1700000000000000LL;
 
 struct Store
 {
@@ -37,7 +37,8 @@ QList<Store> stores()
             "Firefox Cookie"},
         {"Firefox places", [] { return fx::firefoxProfile() + "/places.sqlite"; },
             [] {
-                return fx::writeFirefoxPlaces({{1, "https://f.com/", "F", kFirefoxTime, {kFirefoxTime}, QVariant()}});
+                return fx::writeFirefoxPlaces(
+                    {{1, "https://f.com/", "F", kStoreSideFilesFirefoxTime, {kStoreSideFilesFirefoxTime}, QVariant()}});
             },
             "Firefox History"},
     };
@@ -76,7 +77,7 @@ bool endsOnItsOwn(const std::function<void()> &work, const QString &pipe)
     return ended;
 }
 
-bool scanEnds(BroswerManager &engine, const QString &pipe)
+bool storeSideFilesScanEnds(BroswerManager &engine, const QString &pipe)
 {
     engine.askScan();
     return endsOnItsOwn([&engine] { engine.scan(); }, pipe);
@@ -101,7 +102,7 @@ TEST(StoreSideFilesTest, APipeBesideAStoreEndsTheScanNamesTheStoreAndListsNothin
             }
             ASSERT_TRUE(makePipe(path + side)) << qPrintable(label);
             ConsoleCapture console;
-            EXPECT_TRUE(scanEnds(engine, path + side)) << qPrintable(label);
+            EXPECT_TRUE(storeSideFilesScanEnds(engine, path + side)) << qPrintable(label);
             EXPECT_GE(console.count(path + side), 1) << qPrintable(label) << qPrintable(console.lines().join('\n'));
             EXPECT_TRUE(engine.moduleData(store.module).isEmpty()) << qPrintable(label);
             QFile::remove(path + side);
@@ -128,7 +129,7 @@ TEST(StoreSideFilesTest, StoresWithRegularSideFilesStillScan)
     ASSERT_TRUE(QFileInfo(firefox + "-wal").size() > 0);
 
     BroswerManager &engine = BroswerManager::shareBroswerManager();
-    EXPECT_TRUE(scanEnds(engine, firefox + "-wal"));
+    EXPECT_TRUE(storeSideFilesScanEnds(engine, firefox + "-wal"));
     EXPECT_EQ(names(engine.moduleData("Chrom Cookie")), QStringList{"a.com"});
     QStringList firefoxNames = names(engine.moduleData("Firefox Cookie"));
     firefoxNames.sort();

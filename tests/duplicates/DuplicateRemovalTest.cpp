@@ -284,7 +284,7 @@ TEST_F(DuplicateRemovalTest, IgnoringACopy)
 
 namespace {
 
-struct Change
+struct DuplicateRemovalChange
 {
     const char *name;
     std::function<void(const QString &path)> apply;
@@ -295,15 +295,15 @@ class DuplicateChangedCopyTest : public DuplicateRemovalTest, public ::testing::
 {
 };
 
-void setTime(const QString &path, qint64 seconds)
+void duplicateRemovalSetTime(const QString &path, qint64 seconds)
 {
     const struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
 }
 
-const QList<Change> &changes()
+const QList<DuplicateRemovalChange> &duplicateRemovalChanges()
 {
-    static const QList<Change> table{
+    static const QList<DuplicateRemovalChange> table{
         {"edited",
             [](const QString &path) {
                 QFile file(path);
@@ -317,7 +317,7 @@ const QList<Change> &changes()
                 ASSERT_TRUE(file.open(QIODevice::ReadWrite));
                 file.write("NEW");
                 file.close();
-                setTime(path, 1'000'000'000);
+                duplicateRemovalSetTime(path, 1'000'000'000);
             },
             "it was changed after the scan"},
         {"rewritten in the same second, same size", [](const QString &path) { ChangeSinceScan::rewriteInTheSameSecond(path); },
@@ -357,7 +357,7 @@ const QList<Change> &changes()
 // is, its line fails, the log says why and nothing counts as removed.
 TEST_P(DuplicateChangedCopyTest, ACopyChangedSinceTheScanStays)
 {
-    const Change &change = changes().at(GetParam());
+    const DuplicateRemovalChange &change = duplicateRemovalChanges().at(GetParam());
     SCOPED_TRACE(change.name);
     BrowserTestSupport::ConsoleCapture log;
     const FileArrayPtr pair = files("c", {true, false}, 1000);
@@ -386,7 +386,7 @@ TEST_P(DuplicateChangedCopyTest, ACopyChangedSinceTheScanStays)
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, DuplicateChangedCopyTest, ::testing::Range(0, 6), [](const ::testing::TestParamInfo<int> &info) {
-    QString name = QString::fromLatin1(changes().at(info.param).name);
+    QString name = QString::fromLatin1(duplicateRemovalChanges().at(info.param).name);
     name.replace(QLatin1Char(' '), QLatin1Char('_')).remove(QLatin1Char(','));
     return name.toStdString();
 });

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr qint64 kBig = 80000;
+constexpr qint64 kDuplicateRootsBig = 80000;
 
 struct Layout
 {
@@ -37,11 +37,11 @@ public:
     // real/photos: one true pair and lone files; real/docs: a lone file.
     void makeReal()
     {
-        write("real/photos/beach.bin", kBig, 1);
-        write("real/photos/beach copy.bin", kBig, 1);
-        write("real/photos/hill.bin", kBig + 10, 2);
-        write("real/photos/deep/lake.bin", kBig + 20, 3);
-        write("real/docs/letter.bin", kBig + 30, 4);
+        write("real/photos/beach.bin", kDuplicateRootsBig, 1);
+        write("real/photos/beach copy.bin", kDuplicateRootsBig, 1);
+        write("real/photos/hill.bin", kDuplicateRootsBig + 10, 2);
+        write("real/photos/deep/lake.bin", kDuplicateRootsBig + 20, 3);
+        write("real/docs/letter.bin", kDuplicateRootsBig + 30, 4);
     }
     QString p(const QString &relative) const { return path(relative); }
     bool bindMount(const QString &from, const QString &onto)

@@ -35,7 +35,7 @@ QString home(const QString &relative)
     return TestEnvironment::home() + "/" + relative;
 }
 
-void makeFile(const QString &path, const QByteArray &content)
+void oneClickEndToEndMakeFile(const QString &path, const QByteArray &content)
 {
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
@@ -68,14 +68,14 @@ TEST(OneClickEndToEnd, ScanAndCleanEverythingCheckedInOnePass)
     SilentNotifier notifier;
     UserNotifier::setInstance(&notifier);
 
-    makeFile(home("Library/Caches/com.example.app/cache.db"), QByteArray(600'000, 'c'));
-    makeFile(home("Library/Logs/app.log"), QByteArray(40'000, 'l'));
-    makeFile(home("Documents/keep.txt"), "mine");
+    oneClickEndToEndMakeFile(home("Library/Caches/com.example.app/cache.db"), QByteArray(600'000, 'c'));
+    oneClickEndToEndMakeFile(home("Library/Logs/app.log"), QByteArray(40'000, 'l'));
+    oneClickEndToEndMakeFile(home("Documents/keep.txt"), "mine");
     LargeOldFixture::file("Downloads/installer.dmg", 90'000'000, 800 * 86400);
     LargeOldFixture::file("Downloads/recent.iso", 40'000'000, 400 * 86400);
     const QByteArray photo = randomBytes(300'000);
-    makeFile(home("Documents/trip.jpg"), photo);
-    makeFile(home("Documents/trip copy.jpg"), photo);
+    oneClickEndToEndMakeFile(home("Documents/trip.jpg"), photo);
+    oneClickEndToEndMakeFile(home("Documents/trip copy.jpg"), photo);
 
     // Adware: a launch agent of a family on the definition list.
     const QString agent = AdwareTestHome::writeAgent(home("Library/LaunchAgents/com.nimbus.agent.plist"), "com.nimbus.agent");

@@ -23,7 +23,7 @@
 
 namespace {
 
-void makeFile(const QString &path, qint64 size)
+void statusPopupEndToEndMakeFile(const QString &path, qint64 size)
 {
     TestFiles::write(path, QByteArray(size, 'j'));
 }
@@ -80,12 +80,12 @@ TEST(StatusPopupEndToEnd, ThePopupFreesMemoryAndCleansTheDiskJunk)
 
     const QString home = TestEnvironment::home();
     const QStringList junk = {"Library/Caches/com.example.app/cache.db", "Library/Caches/com.example.app/blobs/b1", "Library/Logs/app.log"};
-    makeFile(home + "/" + junk[0], 600'000);
-    makeFile(home + "/" + junk[1], 250'000);
-    makeFile(home + "/" + junk[2], 40'000);
+    statusPopupEndToEndMakeFile(home + "/" + junk[0], 600'000);
+    statusPopupEndToEndMakeFile(home + "/" + junk[1], 250'000);
+    statusPopupEndToEndMakeFile(home + "/" + junk[2], 40'000);
     const QStringList kept = {"Documents/report.txt", "Library/Preferences/app.plist", "Pictures/holiday.jpg"};
     for (const QString &relative : kept)
-        makeFile(home + "/" + relative, 1'000);
+        statusPopupEndToEndMakeFile(home + "/" + relative, 1'000);
 
     UserDefaults::standard().setValue(QStringLiteral("searchLocationKey"), Bookmark::create(home));
     auto delegate = std::make_unique<AppDelegate>();

@@ -18,7 +18,7 @@
 
 namespace {
 
-QString home(const QString &relative)
+QString trashWatcherEndToEndHome(const QString &relative)
 {
     return TestEnvironment::home() + "/" + relative;
 }
@@ -33,8 +33,8 @@ void bundle(const QString &path, const QString &bundleID, const QString &executa
 
 void agent(const QString &fileName, const QString &label, const QString &program)
 {
-    ASSERT_TRUE(
-        PlistCodec::writeFile(home("Library/LaunchAgents/" + fileName), QVariantMap{{"Label", label}, {"Program", program}}, false));
+    ASSERT_TRUE(PlistCodec::writeFile(
+        trashWatcherEndToEndHome("Library/LaunchAgents/" + fileName), QVariantMap{{"Label", label}, {"Program", program}}, false));
 }
 
 KypNoticeWindowController *visibleNotice()
@@ -78,21 +78,25 @@ TEST_F(TrashWatcherEndToEnd, AnApplicationThrownAwayLeavesNothingBehindButWhatIs
     UserDefaults::standard().setBool("supportOlderVersion", true);
     UserDefaults::standard().setBool("Kestrune", true);
     QDir().mkpath(FileRemover::trashPath());
-    QDir().mkpath(home("Library/LaunchAgents"));
+    QDir().mkpath(trashWatcherEndToEndHome("Library/LaunchAgents"));
 
     // Another application of the same vendor stays installed, and one program
     // the thrown-away one's agent starts belongs to a third application.
     bundle(systemRoot + "/Applications/Reader.app", "com.inkwell.Reader", "Reader");
-    bundle(home("Applications/Sync.app"), "com.syncco.Sync", "sync");
+    bundle(trashWatcherEndToEndHome("Applications/Sync.app"), "com.syncco.Sync", "sync");
     agent("com.inkwell.updater.plist", "com.inkwell.updater", systemRoot + "/Applications/Reader.app/Contents/MacOS/Reader");
-    agent("com.inkwell.Writer.sync.plist", "com.inkwell.Writer.sync", home("Applications/Sync.app/Contents/MacOS/sync"));
-    const QStringList leftovers = {home("Library/Application Support/Writer"), home("Library/Caches/com.inkwell.Writer"),
-        home("Library/Preferences/com.inkwell.Writer.plist"), home("Library/LaunchAgents/com.inkwell.Writer.sync.plist")};
+    agent(
+        "com.inkwell.Writer.sync.plist", "com.inkwell.Writer.sync", trashWatcherEndToEndHome("Applications/Sync.app/Contents/MacOS/sync"));
+    const QStringList leftovers
+        = {trashWatcherEndToEndHome("Library/Application Support/Writer"), trashWatcherEndToEndHome("Library/Caches/com.inkwell.Writer"),
+            trashWatcherEndToEndHome("Library/Preferences/com.inkwell.Writer.plist"),
+            trashWatcherEndToEndHome("Library/LaunchAgents/com.inkwell.Writer.sync.plist")};
     TestFiles::write(leftovers[0] + "/documents.db", QByteArray(5000, 'd'));
     TestFiles::write(leftovers[1] + "/cache", QByteArray(3000, 'c'));
     TestFiles::write(leftovers[2], QByteArray(700, 'p'));
-    const QStringList kept = {home("Library/Caches/com.other.App/cache"), home("Documents/Writer notes.txt"),
-        home("Library/LaunchAgents/com.inkwell.updater.plist"), home("Applications/Sync.app/Contents/MacOS/sync"),
+    const QStringList kept = {trashWatcherEndToEndHome("Library/Caches/com.other.App/cache"),
+        trashWatcherEndToEndHome("Documents/Writer notes.txt"), trashWatcherEndToEndHome("Library/LaunchAgents/com.inkwell.updater.plist"),
+        trashWatcherEndToEndHome("Applications/Sync.app/Contents/MacOS/sync"),
         systemRoot + "/Applications/Reader.app/Contents/MacOS/Reader"};
     TestFiles::write(kept[0]);
     TestFiles::write(kept[1]);
@@ -107,8 +111,8 @@ TEST_F(TrashWatcherEndToEnd, AnApplicationThrownAwayLeavesNothingBehindButWhatIs
     KestruneInstaller *watcher = KestruneInstaller::shareKestrune();
     ASSERT_TRUE(watcher->isInstalled());
     // Made elsewhere and moved in at once, as the file manager does.
-    bundle(home("Desktop/Writer.app"), "com.inkwell.Writer", "Writer");
-    ASSERT_TRUE(QDir().rename(home("Desktop/Writer.app"), FileRemover::trashPath() + "/Writer.app"));
+    bundle(trashWatcherEndToEndHome("Desktop/Writer.app"), "com.inkwell.Writer", "Writer");
+    ASSERT_TRUE(QDir().rename(trashWatcherEndToEndHome("Desktop/Writer.app"), FileRemover::trashPath() + "/Writer.app"));
 
     ASSERT_TRUE(QTest::qWaitFor([] { return visibleNotice() != nullptr; }, 10000));
     KypNoticeWindowController *notice = visibleNotice();

@@ -21,7 +21,7 @@ using namespace LargeOldFixture;
 
 namespace {
 
-constexpr qint64 kDay = 86400;
+constexpr qint64 kOldFileCleanDay = 86400;
 
 // Leaves every item where it is.
 class RefusingRemover : public FileRemover
@@ -85,7 +85,7 @@ protected:
         a = file("home/a.mov", 6000000);
         b = file("home/b.mov", 7000000);
         c = file("home/c.mov", 20000000);
-        d = file("home/sub/d.zip", 8000000, 400 * kDay);
+        d = file("home/sub/d.zip", 8000000, 400 * kOldFileCleanDay);
         runOnWorker([] { OldFileScan::shareOldFileScan()->scanOldFile_New({path("home")}); });
         ASSERT_EQ(engine()->allCount(), 4);
     }
@@ -331,10 +331,10 @@ INSTANTIATE_TEST_SUITE_P(Changes, OldFileChangedSinceScanTest,
 // many names keeps a large one. It is no large file: only bundles are items.
 TEST_F(OldFileCleanTest, APlainFolderIsNeverAnItemABundleIs)
 {
-    const QString bigdir = folder("Downloads/bigdir", 40 * kDay);
-    const QString keep = file("Downloads/bigdir/keep.txt", 10, 40 * kDay);
-    const QString bundle = folder("Downloads/Big.app", 40 * kDay);
-    const QDateTime changed = QDateTime::currentDateTime().addSecs(-40 * kDay);
+    const QString bigdir = folder("Downloads/bigdir", 40 * kOldFileCleanDay);
+    const QString keep = file("Downloads/bigdir/keep.txt", 10, 40 * kOldFileCleanDay);
+    const QString bundle = folder("Downloads/Big.app", 40 * kOldFileCleanDay);
+    const QDateTime changed = QDateTime::currentDateTime().addSecs(-40 * kOldFileCleanDay);
     const QList<MetadataQuery::Item> answer{
         MetadataQuery::Item(bigdir, 8564736, changed, QDateTime(), QStringList(), true),
         MetadataQuery::Item(bundle, 9000000, changed, QDateTime(), QStringList(), true),
@@ -393,7 +393,7 @@ TEST_F(OldFileCleanTest, AFileWhoseNameIsNotTextIsListed)
     ASSERT_EQ(::ftruncate(fd, 6000000), 0);
     ::close(fd);
     struct timespec times[2];
-    times[0].tv_sec = QDateTime::currentSecsSinceEpoch() - 2 * kDay;
+    times[0].tv_sec = QDateTime::currentSecsSinceEpoch() - 2 * kOldFileCleanDay;
     times[0].tv_nsec = 0;
     times[1] = times[0];
     ASSERT_EQ(::utimensat(AT_FDCWD, raw.constData(), times, AT_SYMLINK_NOFOLLOW), 0);
@@ -416,7 +416,7 @@ class OldFileMountTest : public OldFileCleanTest, public ::testing::WithParamInt
 TEST_P(OldFileMountTest, ABundleWithAMountInsideIsRemovedAroundIt)
 {
     const ScopedMount::Kind kind = GetParam();
-    file("Downloads/Big.app/Contents/big.bin", 6000000, 40 * kDay);
+    file("Downloads/Big.app/Contents/big.bin", 6000000, 40 * kOldFileCleanDay);
     TestFiles::write(path("Documents/Thesis-final.docx"), QByteArray(5000, 't'));
     const ScopedMount mount(kind, path("Downloads/Big.app/Contents/shared"), path("Documents"));
     if (!mount.mounted())
@@ -425,7 +425,7 @@ TEST_P(OldFileMountTest, ABundleWithAMountInsideIsRemovedAroundIt)
         TestFiles::write(path("Downloads/Big.app/Contents/shared/Thesis-final.docx"), QByteArray(3000, 't'));
     const QString thesis = kind == ScopedMount::Kind::Tmpfs ? path("Downloads/Big.app/Contents/shared/Thesis-final.docx")
                                                             : path("Documents/Thesis-final.docx");
-    const QString bundle = folder("Downloads/Big.app", 40 * kDay);
+    const QString bundle = folder("Downloads/Big.app", 40 * kOldFileCleanDay);
 
     runOnWorker([] { OldFileScan::shareOldFileScan()->scanOldFile_New({path("Downloads")}); });
     const CustomFileInfoPtr item = record(bundle);

@@ -19,7 +19,7 @@ using PartRemoval::Holder;
 
 namespace {
 
-constexpr qint64 kDay = 86400;
+constexpr qint64 kOldPartlyRemovedDay = 86400;
 
 class OldPartlyRemovedTest : public ::testing::TestWithParam<PartRemoval::Case>
 {
@@ -42,9 +42,9 @@ protected:
 TEST_P(OldPartlyRemovedTest, WhatWentCountsAndTheLineSaysWhyTheRestStayed)
 {
     const PartRemoval::Case c = GetParam();
-    file("Downloads/Big.app/Contents/a.bin", 20'000'000, 40 * kDay);
-    file("Downloads/Big.app/Contents/b.bin", 10'000'000, 40 * kDay);
-    file("Downloads/Big.app/Contents/kept/c.bin", 3'000'000, 40 * kDay);
+    file("Downloads/Big.app/Contents/a.bin", 20'000'000, 40 * kOldPartlyRemovedDay);
+    file("Downloads/Big.app/Contents/b.bin", 10'000'000, 40 * kOldPartlyRemovedDay);
+    file("Downloads/Big.app/Contents/kept/c.bin", 3'000'000, 40 * kOldPartlyRemovedDay);
     std::unique_ptr<ScopedMount> mount;
     if (c.holder == Holder::Mount) {
         mount = std::make_unique<ScopedMount>(ScopedMount::Kind::Tmpfs, path("Downloads/Big.app/Contents/shared"));
@@ -52,7 +52,7 @@ TEST_P(OldPartlyRemovedTest, WhatWentCountsAndTheLineSaysWhyTheRestStayed)
             GTEST_SKIP() << "tmpfs mounts are not allowed here";
         file("Downloads/Big.app/Contents/shared/Thesis-final.docx", 3000);
     }
-    const QString bundle = folder("Downloads/Big.app", 40 * kDay);
+    const QString bundle = folder("Downloads/Big.app", 40 * kOldPartlyRemovedDay);
     runOnWorker([] { OldFileScan::shareOldFileScan()->scanOldFile_New({path("Downloads")}); });
     CustomFileInfoPtr item;
     for (const OldTypePtr &age : engine()->data()) {

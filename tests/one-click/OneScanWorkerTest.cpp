@@ -16,7 +16,7 @@ OneScanModules::Switches only(std::initializer_list<int> modules)
     return on;
 }
 
-const OneScanModules::Switches allOn = {true, true, true, true, true};
+const OneScanModules::Switches oneScanWorkerAllOn = {true, true, true, true, true};
 
 class OneScanWorkerTest : public ::testing::Test
 {
@@ -33,7 +33,7 @@ protected:
 
 TEST_F(OneScanWorkerTest, AllSwitchesMissingRunEveryModuleInItsOrder)
 {
-    ASSERT_TRUE(OneScanModules::switches() == allOn);
+    ASSERT_TRUE(OneScanModules::switches() == oneScanWorkerAllOn);
     worker.runScan(OneScanModules::switches(), listener);
 
     EXPECT_EQ(engines.calls(), QStringList({"scan 0", "scan 1", "scan 3", "scan 4", "scan 2"}));
@@ -116,7 +116,7 @@ TEST_F(OneScanWorkerTest, NestedSavedFoldersReachTheEnginesReduced)
 {
     UserDefaults::standard().setValue("LargeSavePaths", QStringList({home("a"), home("a/b"), home("c"), home("c/")}));
     UserDefaults::standard().setValue("DuplicateSavePaths", QStringList({home("Documents/x"), home("Documents"), home("Music")}));
-    worker.runScan(allOn, listener);
+    worker.runScan(oneScanWorkerAllOn, listener);
     EXPECT_EQ(engines.folders(3), QStringList({home("a"), home("c")}));
     EXPECT_EQ(engines.folders(2), QStringList({home("Documents"), home("Music")}));
 }
@@ -124,7 +124,7 @@ TEST_F(OneScanWorkerTest, NestedSavedFoldersReachTheEnginesReduced)
 TEST_F(OneScanWorkerTest, CleanRunsTheModulesThatAreOnInOrderAndSumsTheBytes)
 {
     engines.checked = {100, 20, 3000, 400, 2};
-    EXPECT_EQ(worker.runClean(allOn), 3520);
+    EXPECT_EQ(worker.runClean(oneScanWorkerAllOn), 3520);
     EXPECT_EQ(engines.calls(), QStringList({"clean 0", "clean 1", "clean 2", "clean 3", "clean 4"}));
 
     // Off modules keep what their own tool screens checked; startup items

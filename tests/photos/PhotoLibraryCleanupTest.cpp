@@ -14,7 +14,7 @@
 
 namespace {
 
-QString home(const QString &relative)
+QString photoLibraryCleanupHome(const QString &relative)
 {
     return TestEnvironment::home() + QLatin1Char('/') + relative;
 }
@@ -50,7 +50,7 @@ struct Library
 
     explicit Library(const QString &relative, const QString &thumbnailOfV1 = QStringLiteral("'t1/thumb.jpg'"),
         const QString &imagePathOfM1 = QStringLiteral("2012/01/IMG_1.JPG"))
-        : root(home(relative))
+        : root(photoLibraryCleanupHome(relative))
     {
         QDir(root).removeRecursively(); // tests of one process share the home
         QDir().mkpath(root + QStringLiteral("/Database/apdb"));
@@ -98,7 +98,8 @@ TEST(PhotoLibraryCleanup, AnEmptyListOpensNoDatabase)
     EXPECT_FALSE(controller->isBusy());
     EXPECT_EQ(controller->openedDatabaseCount(), 0);
     // Paths outside any library are ignored as well.
-    controller->removeImage({home(QStringLiteral("Pictures/IMG_1.JPG")), home(QStringLiteral("Pictures/Masters/x.jpg"))});
+    controller->removeImage(
+        {photoLibraryCleanupHome(QStringLiteral("Pictures/IMG_1.JPG")), photoLibraryCleanupHome(QStringLiteral("Pictures/Masters/x.jpg"))});
     EXPECT_EQ(controller->openedDatabaseCount(), 0);
 }
 
@@ -170,12 +171,12 @@ TEST(PhotoLibraryCleanup, NullThumbnailAndPathsLeavingTheLibraryRemoveNothing)
     EXPECT_TRUE(QFileInfo::exists(nullThumb.root + QStringLiteral("/Thumbnails/t2/thumb.jpg")));
 
     // A master whose recorded path climbs out of the library is skipped.
-    TestFiles::write(home(QStringLiteral("outside/IMG_1.JPG")), "not the library's");
+    TestFiles::write(photoLibraryCleanupHome(QStringLiteral("outside/IMG_1.JPG")), "not the library's");
     Library escaping(
         QStringLiteral("Escape/iPhoto Library"), QStringLiteral("'../../../outside'"), QStringLiteral("../../../outside/IMG_1.JPG"));
     KypPhotoController::shareInstance()->removeImage({escaping.root + QStringLiteral("/Masters/../../../outside/IMG_1.JPG")});
     EXPECT_EQ(escaping.rows(QStringLiteral("SELECT COUNT(*) FROM RKMaster WHERE uuid = 'M1'")), 1);
-    EXPECT_TRUE(QFileInfo::exists(home(QStringLiteral("outside/IMG_1.JPG"))));
+    EXPECT_TRUE(QFileInfo::exists(photoLibraryCleanupHome(QStringLiteral("outside/IMG_1.JPG"))));
     EXPECT_TRUE(QFileInfo::exists(escaping.root + QStringLiteral("/Thumbnails")));
     EXPECT_FALSE(KypPhotoSqlite::isInsideRoot(QStringLiteral("../x")));
     EXPECT_FALSE(KypPhotoSqlite::isInsideRoot(QStringLiteral("/abs/x")));
@@ -235,7 +236,7 @@ TEST(PhotoLibraryCleanup, ALibraryDatabaseThatIsNoRegularFileIsNotOpened)
 {
     for (const HostileFiles::Kind kind : {HostileFiles::Pipe, HostileFiles::LinkToZero, HostileFiles::Folder}) {
         SCOPED_TRACE(HostileFiles::nameOf(kind));
-        const QString path = home(QStringLiteral("Pictures/Hostile Library/Database/Library.apdb"));
+        const QString path = photoLibraryCleanupHome(QStringLiteral("Pictures/Hostile Library/Database/Library.apdb"));
         HostileFiles::place(kind, path);
         sqlite3 *db = reinterpret_cast<sqlite3 *>(1);
         ASSERT_TRUE(HostileFiles::endsInTime([&] { db = KypPhotoSqlite::openDatabase(path); }, {path}));

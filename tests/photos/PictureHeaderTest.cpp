@@ -14,7 +14,7 @@
 
 namespace {
 
-QString home(const QString &relative)
+QString pictureHeaderHome(const QString &relative)
 {
     return TestEnvironment::home() + "/" + relative;
 }
@@ -62,7 +62,7 @@ TEST(PictureHeaderTest, APictureDeclaringNineHundredMegapixelsIsNeverDecoded)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const QString path = home(QString("Pictures/") + c.name);
+        const QString path = pictureHeaderHome(QString("Pictures/") + c.name);
         TestFiles::write(path, c.bytes);
         EXPECT_EQ(PictureHeader::pixelCount(path), qint64(30000) * 30000);
         testing::internal::CaptureStderr();
@@ -80,8 +80,8 @@ TEST(PictureHeaderTest, APictureDeclaringNineHundredMegapixelsIsNeverDecoded)
 
 TEST(PictureHeaderTest, AnOrdinaryPictureIsDecodedAndARawPreviewIsJudgedBySize)
 {
-    const QString path = home("Pictures/small.png");
-    QDir().mkpath(home("Pictures"));
+    const QString path = pictureHeaderHome("Pictures/small.png");
+    QDir().mkpath(pictureHeaderHome("Pictures"));
     cv::Mat grey(40, 30, CV_8UC1, cv::Scalar(120));
     ASSERT_TRUE(cv::imwrite(QFile::encodeName(path).toStdString(), grey));
     EXPECT_EQ(PictureHeader::pixelCount(path), 1200);
@@ -90,9 +90,9 @@ TEST(PictureHeaderTest, AnOrdinaryPictureIsDecodedAndARawPreviewIsJudgedBySize)
     EXPECT_FALSE(HistogramSimilarity::buildGreyHistogram(path, &width).empty());
     EXPECT_EQ(width, 30);
     // A header that cannot tell is not decoded at all.
-    TestFiles::write(home("Pictures/unknown.bin"), "not a picture");
-    EXPECT_EQ(PictureHeader::pixelCount(home("Pictures/unknown.bin")), 0);
-    EXPECT_FALSE(PictureHeader::allowsDecode(home("Pictures/unknown.bin")));
+    TestFiles::write(pictureHeaderHome("Pictures/unknown.bin"), "not a picture");
+    EXPECT_EQ(PictureHeader::pixelCount(pictureHeaderHome("Pictures/unknown.bin")), 0);
+    EXPECT_FALSE(PictureHeader::allowsDecode(pictureHeaderHome("Pictures/unknown.bin")));
     EXPECT_TRUE(PictureHeader::allowsDecode("raw.cr2", 10000, 10000));
     testing::internal::CaptureStderr();
     EXPECT_FALSE(PictureHeader::allowsDecode("raw.cr2", 10001, 10000));
@@ -117,7 +117,7 @@ TEST(PictureHeaderTest, APictureWhoseDecodedSizeIsUnknownOrTooLargeIsNeverDecode
     QStringList hostile;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const QString path = home(QString("Pictures/scan/") + c.name);
+        const QString path = pictureHeaderHome(QString("Pictures/scan/") + c.name);
         TestFiles::write(path, c.bytes);
         testing::internal::CaptureStderr();
         // Refused from the header; nothing below decodes otherwise.
@@ -133,7 +133,7 @@ TEST(PictureHeaderTest, APictureWhoseDecodedSizeIsUnknownOrTooLargeIsNeverDecode
     const QString first = PhotoFixture::write("Pictures/scan/one.jpg", picture);
     const QString second = PhotoFixture::write("Pictures/scan/two.jpg", picture);
     PhotoFixture::answer(hostile + QStringList{first, second});
-    ASSERT_TRUE(PhotoFixture::scan({home("Pictures/scan")}, 0));
+    ASSERT_TRUE(PhotoFixture::scan({pictureHeaderHome("Pictures/scan")}, 0));
     const QList<QStringList> groups = PhotoFixture::groupNames();
     ASSERT_EQ(groups.size(), 1);
     QStringList names = groups.first();

@@ -32,7 +32,7 @@ namespace {
 
 using Step = RemovalStep::Step;
 
-QStringList entriesOf(const QString &folder)
+QStringList crossDeviceFolderMoveEntriesOf(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
@@ -42,14 +42,14 @@ QStringList entriesOf(const QString &folder)
 QString privateIn(const QString &folder)
 {
     QStringList found;
-    for (const QString &name : entriesOf(folder)) {
+    for (const QString &name : crossDeviceFolderMoveEntriesOf(folder)) {
         if (name.startsWith(".moravel-"))
             found << folder + "/" + name;
     }
     return found.size() == 1 ? found.first() : QString();
 }
 
-void append(const QString &path, const QByteArray &bytes)
+void crossDeviceFolderMoveAppend(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::Append));
@@ -132,7 +132,7 @@ protected:
     void expectNothingLeftOver()
     {
         EXPECT_TRUE(LeftPrivateNames::under(TestEnvironment::home()).isEmpty());
-        EXPECT_TRUE(entriesOf(PrivateNames::folder()).isEmpty());
+        EXPECT_TRUE(crossDeviceFolderMoveEntriesOf(PrivateNames::folder()).isEmpty());
     }
 
     QString m_downloads = TestEnvironment::home() + "/Downloads";
@@ -155,8 +155,8 @@ struct Edit
 std::vector<Edit> edits(const QByteArray &notes, const QByteArray &added)
 {
     return {
-        {"a line appended to sub/notes.txt", [added](const QString &p) { append(p + "/sub/notes.txt", added); }, notes + added, false,
-            false},
+        {"a line appended to sub/notes.txt", [added](const QString &p) { crossDeviceFolderMoveAppend(p + "/sub/notes.txt", added); },
+            notes + added, false, false},
         {"a new file saved into sub", [added](const QString &p) { TestFiles::write(p + "/sub/new.txt", added); }, notes, true, false},
         {"a file of sub removed", [](const QString &p) { QFile::remove(p + "/sub/other.txt"); }, notes, false, true},
     };
@@ -199,7 +199,7 @@ TEST_F(CrossDeviceFolderMoveTest, AnEditInsideDuringTheMoveKeepsTheFolderAndTake
             EXPECT_EQ(QFile::exists(project + "/sub/other.txt"), !edit.otherGone);
             EXPECT_EQ(TestFiles::read(project + "/readme.txt"), "read me");
             EXPECT_EQ(TestFiles::read(project + "/sub2/a.txt"), "a");
-            EXPECT_TRUE(entriesOf(trash).isEmpty()) << entriesOf(trash).join(", ").toStdString();
+            EXPECT_TRUE(crossDeviceFolderMoveEntriesOf(trash).isEmpty()) << crossDeviceFolderMoveEntriesOf(trash).join(", ").toStdString();
             expectNothingLeftOver();
         }
     }
@@ -226,8 +226,8 @@ TEST_F(CrossDeviceFolderMoveTest, EveryWayAcrossDisksChecksTheWholeFolder)
     QDir().mkpath(archive);
     makeProject(project);
     {
-        const StopCheckWhen trigger(
-            [&] { return notesHalfCopiedIn(archive); }, [&] { append(privateIn(m_downloads) + "/sub/notes.txt", m_added); });
+        const StopCheckWhen trigger([&] { return notesHalfCopiedIn(archive); },
+            [&] { crossDeviceFolderMoveAppend(privateIn(m_downloads) + "/sub/notes.txt", m_added); });
         QString why;
         int error = -1;
         EXPECT_FALSE(FileRemover::instance().moveScannedTo(project, ScannedIdentity::of(project), archive, "Project 2025", &why, &error));
@@ -236,19 +236,19 @@ TEST_F(CrossDeviceFolderMoveTest, EveryWayAcrossDisksChecksTheWholeFolder)
         EXPECT_EQ(error, 0);
     }
     EXPECT_EQ(TestFiles::read(project + "/sub/notes.txt"), m_notes + m_added);
-    EXPECT_TRUE(entriesOf(archive).isEmpty());
+    EXPECT_TRUE(crossDeviceFolderMoveEntriesOf(archive).isEmpty());
     expectNothingLeftOver();
 
     makeProject(project);
     const QString &trash = m_trash;
     {
-        const StopCheckWhen trigger(
-            [&] { return notesHalfCopiedIn(trash); }, [&] { append(privateIn(m_downloads) + "/sub/notes.txt", m_added); });
+        const StopCheckWhen trigger([&] { return notesHalfCopiedIn(trash); },
+            [&] { crossDeviceFolderMoveAppend(privateIn(m_downloads) + "/sub/notes.txt", m_added); });
         EXPECT_FALSE(FileRemover::instance().moveToTrash(project));
         EXPECT_TRUE(StopCheckWhen::fired());
     }
     EXPECT_EQ(TestFiles::read(project + "/sub/notes.txt"), m_notes + m_added);
-    EXPECT_TRUE(entriesOf(trash).isEmpty());
+    EXPECT_TRUE(crossDeviceFolderMoveEntriesOf(trash).isEmpty());
     expectNothingLeftOver();
 }
 
@@ -317,7 +317,7 @@ TEST_F(CrossDeviceFolderMoveTest, AMoveThatCannotBeMadeSaysWhy)
     }
     EXPECT_EQ(why, "the disk is full");
     EXPECT_EQ(TestFiles::read(project + "/sub/notes.txt"), m_notes);
-    EXPECT_EQ(entriesOf(trash), QStringList{"filler"});
+    EXPECT_EQ(crossDeviceFolderMoveEntriesOf(trash), QStringList{"filler"});
     expectNothingLeftOver();
 
     ASSERT_TRUE(QFile::remove(trash + "/filler"));
@@ -336,7 +336,7 @@ TEST_F(CrossDeviceFolderMoveTest, AMoveThatCannotBeMadeSaysWhy)
     EXPECT_EQ(why, DiskBoundary::insideReason());
     EXPECT_EQ(TestFiles::read(project + "/sub2/shared/keep.txt"), "kept");
     EXPECT_EQ(TestFiles::read(project + "/sub/notes.txt"), m_notes);
-    EXPECT_TRUE(entriesOf(trash).isEmpty());
+    EXPECT_TRUE(crossDeviceFolderMoveEntriesOf(trash).isEmpty());
     expectNothingLeftOver();
 }
 
@@ -419,9 +419,9 @@ TEST_F(CrossDeviceFolderMoveTest, AStopOrAQuitSignalDuringTheCopyLeavesNoHalfCop
             EXPECT_TRUE(move([&] { stop = true; }));
         }
         EXPECT_TRUE(LeftPrivateNames::under(m_trash).isEmpty()) << LeftPrivateNames::under(m_trash).join(", ").toStdString();
-        EXPECT_TRUE(entriesOf(PrivateNames::folder()).isEmpty());
+        EXPECT_TRUE(crossDeviceFolderMoveEntriesOf(PrivateNames::folder()).isEmpty());
         EXPECT_TRUE(PrivateNames::recover().isEmpty());
-        EXPECT_TRUE(entriesOf(m_trash).isEmpty()) << entriesOf(m_trash).join(", ").toStdString();
+        EXPECT_TRUE(crossDeviceFolderMoveEntriesOf(m_trash).isEmpty()) << crossDeviceFolderMoveEntriesOf(m_trash).join(", ").toStdString();
         EXPECT_EQ(TestFiles::read(project + "/sub/notes.txt"), m_notes);
         EXPECT_EQ(TestFiles::read(project + "/sub/other.txt"), "other");
         EXPECT_EQ(TestFiles::read(project + "/readme.txt"), "read me");
@@ -455,7 +455,7 @@ TEST_F(CrossDeviceFolderMoveTest, AHalfCopyThatCannotGoAtOnceGoesAtTheNextStart)
     }
     ASSERT_TRUE(inside && inside->mounted());
     EXPECT_EQ(LeftPrivateNames::under(m_trash).size(), 1);
-    EXPECT_EQ(entriesOf(PrivateNames::folder()).size(), 1);
+    EXPECT_EQ(crossDeviceFolderMoveEntriesOf(PrivateNames::folder()).size(), 1);
     EXPECT_EQ(TestFiles::read(keep + "/keep.txt"), "kept");
     EXPECT_EQ(TestFiles::read(project + "/sub/notes.txt"), m_notes);
 
@@ -464,7 +464,7 @@ TEST_F(CrossDeviceFolderMoveTest, AHalfCopyThatCannotGoAtOnceGoesAtTheNextStart)
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines.first().startsWith("Took away a half-made copy of ")) << lines.first().toStdString();
     EXPECT_TRUE(lines.first().endsWith("/Project")) << lines.first().toStdString();
-    EXPECT_TRUE(entriesOf(m_trash).isEmpty()) << entriesOf(m_trash).join(", ").toStdString();
+    EXPECT_TRUE(crossDeviceFolderMoveEntriesOf(m_trash).isEmpty()) << crossDeviceFolderMoveEntriesOf(m_trash).join(", ").toStdString();
     EXPECT_EQ(TestFiles::read(keep + "/keep.txt"), "kept");
     EXPECT_EQ(TestFiles::read(project + "/sub/notes.txt"), m_notes);
     expectNothingLeftOver();
@@ -546,7 +546,8 @@ TEST_F(CrossDeviceFolderMoveTest, AStopOnceTheCopyHasItsNameLeavesTheItemWholeIn
             const StopCheckWhen trigger(
                 [&] {
                     const QString original = privateIn(home);
-                    return !original.isEmpty() && QFileInfo::exists(m_trash + "/Project") && entriesOf(original).size() < 3;
+                    return !original.isEmpty() && QFileInfo::exists(m_trash + "/Project")
+                        && crossDeviceFolderMoveEntriesOf(original).size() < 3;
                 },
                 press);
             moved = FileRemover::instance().moveScannedToTrash(project, ScannedIdentity::of(project), &trashed, &why);

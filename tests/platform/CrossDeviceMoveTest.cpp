@@ -31,7 +31,7 @@ namespace {
 
 using Step = RemovalStep::Step;
 
-QStringList entriesOf(const QString &folder)
+QStringList crossDeviceMoveEntriesOf(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
@@ -125,9 +125,9 @@ TEST_F(CrossDeviceMoveTest, AFileChangedDuringTheCopyStaysWithItsNewContent)
         if (!c.old.isEmpty()) {
             EXPECT_EQ(TestFiles::read(c.old), m_video);
         }
-        EXPECT_TRUE(entriesOf(FileRemover::trashPath()).isEmpty());
+        EXPECT_TRUE(crossDeviceMoveEntriesOf(FileRemover::trashPath()).isEmpty());
         EXPECT_TRUE(LeftPrivateNames::under(TestEnvironment::home()).isEmpty());
-        EXPECT_TRUE(entriesOf(PrivateNames::folder()).isEmpty());
+        EXPECT_TRUE(crossDeviceMoveEntriesOf(PrivateNames::folder()).isEmpty());
     }
 
     QDir(m_downloads).removeRecursively();
@@ -155,7 +155,7 @@ TEST_F(CrossDeviceMoveTest, AStopDuringTheCopyKeepsTheFileAndNoPartOfIt)
     EXPECT_FALSE(FileRemover::instance().moveScannedToTrash(m_item, ScannedIdentity::of(m_item), nullptr, &why));
     EXPECT_EQ(why, QStringLiteral("it was stopped"));
     EXPECT_EQ(TestFiles::read(m_item), m_video);
-    EXPECT_TRUE(entriesOf(FileRemover::trashPath()).isEmpty());
+    EXPECT_TRUE(crossDeviceMoveEntriesOf(FileRemover::trashPath()).isEmpty());
     EXPECT_TRUE(LeftPrivateNames::under(TestEnvironment::home()).isEmpty());
 }
 
@@ -373,7 +373,7 @@ TEST_F(CrossDeviceMoveTest, PipesAndSocketsMoveAndTheCopyIsOnItsDiskBeforeTheOri
         EXPECT_TRUE(copyNamed);
         EXPECT_TRUE(why.isEmpty()) << why.toStdString();
         EXPECT_EQ(trashed, target);
-        EXPECT_TRUE(entriesOf(m_downloads).isEmpty()) << entriesOf(m_downloads).join(' ').toStdString();
+        EXPECT_TRUE(crossDeviceMoveEntriesOf(m_downloads).isEmpty()) << crossDeviceMoveEntriesOf(m_downloads).join(' ').toStdString();
         for (const QString &special : c.specials) {
             SCOPED_TRACE(special.toStdString());
             struct stat st;
@@ -578,7 +578,8 @@ TEST_F(CrossDeviceMoveTest, AStopWhileTheCopyIsFlushedKeepsTheItemWholeWhereItWa
         EXPECT_LT(sinceStop.elapsed(), 1000);
         EXPECT_EQ(flushesAfterStop, 0);
         EXPECT_EQ(why, QStringLiteral("it was stopped"));
-        EXPECT_TRUE(entriesOf(FileRemover::trashPath()).isEmpty()) << entriesOf(FileRemover::trashPath()).join(' ').toStdString();
+        EXPECT_TRUE(crossDeviceMoveEntriesOf(FileRemover::trashPath()).isEmpty())
+            << crossDeviceMoveEntriesOf(FileRemover::trashPath()).join(' ').toStdString();
         EXPECT_EQ(filesAndFoldersOf(c.item), items);
         for (const QString &path : items) {
             SCOPED_TRACE(path.toStdString());
@@ -588,6 +589,6 @@ TEST_F(CrossDeviceMoveTest, AStopWhileTheCopyIsFlushedKeepsTheItemWholeWhereItWa
             }
         }
         EXPECT_TRUE(LeftPrivateNames::under(TestEnvironment::home()).isEmpty());
-        EXPECT_TRUE(entriesOf(PrivateNames::folder()).isEmpty());
+        EXPECT_TRUE(crossDeviceMoveEntriesOf(PrivateNames::folder()).isEmpty());
     }
 }

@@ -16,7 +16,7 @@
 
 namespace {
 
-QString home(const QString &relative)
+QString diskBoundaryHome(const QString &relative)
 {
     return TestEnvironment::home() + "/" + relative;
 }
@@ -34,29 +34,29 @@ class DiskBoundaryTest : public ::testing::TestWithParam<ScopedMount::Kind>
 protected:
     void SetUp() override
     {
-        TestFiles::write(home("Caches/app/a.bin"), QByteArray(100, 'a'));
-        TestFiles::write(home("Caches/app/deep/b.bin"), QByteArray(50, 'b'));
-        TestFiles::write(home("Caches/other/keep.bin"), QByteArray(70, 'k'));
-        m_mount = std::make_unique<ScopedMount>(GetParam(), app("shared"), home("Caches/other"));
+        TestFiles::write(diskBoundaryHome("Caches/app/a.bin"), QByteArray(100, 'a'));
+        TestFiles::write(diskBoundaryHome("Caches/app/deep/b.bin"), QByteArray(50, 'b'));
+        TestFiles::write(diskBoundaryHome("Caches/other/keep.bin"), QByteArray(70, 'k'));
+        m_mount = std::make_unique<ScopedMount>(GetParam(), app("shared"), diskBoundaryHome("Caches/other"));
         if (!m_mount->mounted())
             GTEST_SKIP() << ScopedMount::name(GetParam()) << " mounts are not allowed here";
         // What only the mount holds: the thesis on the tmpfs, the sibling's file through the bind.
         if (GetParam() == ScopedMount::Kind::Tmpfs)
             TestFiles::write(app("shared/Thesis-final.docx"), QByteArray(3000, 't'));
-        m_mounted = GetParam() == ScopedMount::Kind::Tmpfs ? app("shared/Thesis-final.docx") : home("Caches/other/keep.bin");
+        m_mounted = GetParam() == ScopedMount::Kind::Tmpfs ? app("shared/Thesis-final.docx") : diskBoundaryHome("Caches/other/keep.bin");
     }
     void TearDown() override { m_mount.reset(); }
 
     static QString app(const QString &relative = QString())
     {
-        return relative.isEmpty() ? home("Caches/app") : home("Caches/app/" + relative);
+        return relative.isEmpty() ? diskBoundaryHome("Caches/app") : diskBoundaryHome("Caches/app/" + relative);
     }
 
     // Nothing behind the mount went, nor the sibling; the folder's own files did.
     void expectOnlyTheFolderOwnFilesWent()
     {
         EXPECT_TRUE(QFile::exists(m_mounted));
-        EXPECT_EQ(TestFiles::read(home("Caches/other/keep.bin")), QByteArray(70, 'k'));
+        EXPECT_EQ(TestFiles::read(diskBoundaryHome("Caches/other/keep.bin")), QByteArray(70, 'k'));
         EXPECT_FALSE(QFile::exists(app("a.bin")));
         EXPECT_FALSE(QFile::exists(app("deep")));
         EXPECT_TRUE(QFile::exists(app("shared")));
@@ -100,7 +100,7 @@ TEST_P(DiskBoundaryTest, AMountRootItselfStays)
     EXPECT_EQ(FileRemover::instance().remove(shared), FileRemover::Removal::Failed);
     EXPECT_TRUE(contains(testing::internal::GetCapturedStderr(), "it is on another disk"));
     EXPECT_TRUE(QFile::exists(m_mounted));
-    EXPECT_TRUE(QFile::exists(home("Caches/other/keep.bin")));
+    EXPECT_TRUE(QFile::exists(diskBoundaryHome("Caches/other/keep.bin")));
     EXPECT_TRUE(QDir(FileRemover::trashPath()).isEmpty());
 }
 
@@ -109,16 +109,17 @@ TEST_P(DiskBoundaryTest, SizesAndWalksStopAtTheMount)
 {
     EXPECT_EQ(JunkFolderWalk::directorySize(app()), 150);
     EXPECT_EQ(JunkFolderWalk::packageSize(app()), 150);
-    EXPECT_EQ(JunkFolderWalk::directorySizes({app(), home("Caches/other")}), (QList<qint64>{150, 70}));
+    EXPECT_EQ(JunkFolderWalk::directorySizes({app(), diskBoundaryHome("Caches/other")}), (QList<qint64>{150, 70}));
 
     QMutex lock;
     QSet<QString> seen;
-    JunkFolderWalk::walkTree({home("Caches")}, JunkFolderWalk::WalkOptions(), [&](const QString &path, const JunkFolderWalk::Entry &) {
-        EXPECT_EQ(DiskBoundary::stopsAt(path), path == app("shared")) << path.toStdString();
-        QMutexLocker locker(&lock);
-        seen.insert(path);
-        return JunkFolderWalk::Visit::Enter;
-    });
+    JunkFolderWalk::walkTree(
+        {diskBoundaryHome("Caches")}, JunkFolderWalk::WalkOptions(), [&](const QString &path, const JunkFolderWalk::Entry &) {
+            EXPECT_EQ(DiskBoundary::stopsAt(path), path == app("shared")) << path.toStdString();
+            QMutexLocker locker(&lock);
+            seen.insert(path);
+            return JunkFolderWalk::Visit::Enter;
+        });
     EXPECT_TRUE(seen.contains(app("shared")));
     EXPECT_TRUE(seen.contains(app("deep/b.bin")));
     for (const QString &path : seen)
@@ -149,15 +150,17 @@ INSTANTIATE_TEST_SUITE_P(Mounts, DiskBoundaryTest, ::testing::Values(ScopedMount
 // stays with its folder, and the answer says why: a file, not a folder.
 TEST(DiskBoundaryFileTest, AFileMountedOverAFileStays)
 {
-    TestFiles::write(home("Documents/Thesis-final.docx"), "the thesis");
-    TestFiles::write(home("Caches/app/a.bin"), "cache");
-    TestFiles::write(home("Caches/app/view.docx"), "");
-    const ScopedMount mount(ScopedMount::Kind::Bind, home("Caches/app/view.docx"), home("Documents/Thesis-final.docx"));
+    TestFiles::write(diskBoundaryHome("Documents/Thesis-final.docx"), "the thesis");
+    TestFiles::write(diskBoundaryHome("Caches/app/a.bin"), "cache");
+    TestFiles::write(diskBoundaryHome("Caches/app/view.docx"), "");
+    const ScopedMount mount(
+        ScopedMount::Kind::Bind, diskBoundaryHome("Caches/app/view.docx"), diskBoundaryHome("Documents/Thesis-final.docx"));
     if (!mount.mounted())
         GTEST_SKIP() << "bind mounts are not allowed here";
     QString why;
-    EXPECT_FALSE(FileRemover::instance().removeScanned(home("Caches/app"), ScannedIdentity::of(home("Caches/app")), &why));
+    EXPECT_FALSE(
+        FileRemover::instance().removeScanned(diskBoundaryHome("Caches/app"), ScannedIdentity::of(diskBoundaryHome("Caches/app")), &why));
     EXPECT_EQ(why, DiskBoundary::fileInsideReason());
-    EXPECT_EQ(TestFiles::read(home("Documents/Thesis-final.docx")), "the thesis");
-    EXPECT_FALSE(QFile::exists(home("Caches/app/a.bin")));
+    EXPECT_EQ(TestFiles::read(diskBoundaryHome("Documents/Thesis-final.docx")), "the thesis");
+    EXPECT_FALSE(QFile::exists(diskBoundaryHome("Caches/app/a.bin")));
 }

@@ -20,7 +20,7 @@
 namespace {
 
 // glibc before 2.28 has no wrapper; the call itself is older.
-int exchange(const QByteArray &a, const QByteArray &b)
+int fileRemoverSwapExchange(const QByteArray &a, const QByteArray &b)
 {
     return int(::syscall(SYS_renameat2, AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), 2 /* RENAME_EXCHANGE */));
 }
@@ -35,7 +35,7 @@ bool inodeExists(const QString &folder, ino_t inode)
     return false;
 }
 
-ino_t inodeOf(const QString &path)
+ino_t fileRemoverSwapInodeOf(const QString &path)
 {
     struct stat st;
     return ::lstat(FileName::encode(path).constData(), &st) == 0 ? st.st_ino : 0;
@@ -74,13 +74,13 @@ TEST_P(FileRemoverSwapTest, AFileSwappedInByRenameExchangeIsNeverRemoved)
         TestFiles::write(scannedPath, "scanned");
         TestFiles::write(otherPath, "never scanned");
         const ScannedIdentity scanned = ScannedIdentity::of(scannedPath);
-        const ino_t scannedInode = inodeOf(scannedPath);
-        const ino_t otherInode = inodeOf(otherPath);
+        const ino_t scannedInode = fileRemoverSwapInodeOf(scannedPath);
+        const ino_t otherInode = fileRemoverSwapInodeOf(otherPath);
         std::atomic<bool> started{false};
         std::atomic<bool> done{false};
         std::thread swapper([&] {
             while (!done) {
-                exchange(a, b);
+                fileRemoverSwapExchange(a, b);
                 started = true;
             }
         });

@@ -32,12 +32,12 @@ QString home(const QString &relative)
     return TestEnvironment::home() + "/" + relative;
 }
 
-QStringList entriesOf(const QString &folder)
+QStringList heldRemovalEntriesOf(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
-void exchange(const QString &first, const QString &second)
+void heldRemovalExchange(const QString &first, const QString &second)
 {
     ASSERT_EQ(::syscall(SYS_renameat2, AT_FDCWD, QFile::encodeName(first).constData(), AT_FDCWD, QFile::encodeName(second).constData(),
                   2 /* RENAME_EXCHANGE */),
@@ -121,7 +121,7 @@ TEST_F(HeldRemovalTest, RemovesOnlyTheExpectedEntryAndAFolderOnlyEmpty)
             EXPECT_TRUE(before.changeFrom(ScannedIdentity::of(at)).isEmpty());
         }
         EXPECT_TRUE(LeftPrivateNames::under(home("Held")).isEmpty());
-        EXPECT_TRUE(entriesOf(PrivateNames::folder()).isEmpty());
+        EXPECT_TRUE(heldRemovalEntriesOf(PrivateNames::folder()).isEmpty());
         TearDown();
     }
     EXPECT_EQ(TestFiles::read(home("target.txt")), "target");
@@ -187,7 +187,7 @@ TEST_F(HeldRemovalTest, ANameExchangedWithAnotherFileNeverTakesTheOtherOne)
     TestFiles::write(home("Held/secret.txt"), "secret");
     TestFiles::write(home("Held/letter.txt"), "dear friend");
     const ScannedIdentity secret = ScannedIdentity::of(home("Held/secret.txt"));
-    exchange(home("Held/secret.txt"), home("Held/letter.txt"));
+    heldRemovalExchange(home("Held/secret.txt"), home("Held/letter.txt"));
 
     QString why;
     EXPECT_EQ(remove("secret.txt", secret, &why), Outcome::Changed);
@@ -206,7 +206,7 @@ TEST_F(HeldRemovalTest, AFolderThatStaysComesBackUnderTheNextFreeNameWhenItsOwnI
     EXPECT_EQ(remove("Photos", photos), Outcome::NotEmpty);
     EXPECT_EQ(TestFiles::read(home("Held/Photos")), "someone else's");
     EXPECT_EQ(TestFiles::read(home("Held/Photos 2/kept.jpg")), "jpeg");
-    EXPECT_TRUE(entriesOf(PrivateNames::folder()).isEmpty());
+    EXPECT_TRUE(heldRemovalEntriesOf(PrivateNames::folder()).isEmpty());
 }
 
 // Killed while the entry has its private name: the record was on disk
@@ -226,7 +226,7 @@ TEST_F(HeldRemovalTest, KilledWhileHiddenTheNextStartGivesTheNameBack)
     EXPECT_EQ(PrivateNames::recover().size(), 1);
     EXPECT_EQ(TestFiles::read(home("Held/notes.txt")), "notes");
     EXPECT_TRUE(LeftPrivateNames::under(home("Held")).isEmpty());
-    EXPECT_TRUE(entriesOf(PrivateNames::folder()).isEmpty());
+    EXPECT_TRUE(heldRemovalEntriesOf(PrivateNames::folder()).isEmpty());
 }
 
 // A mount's root, of another disk or of the same one, is never removed,

@@ -47,7 +47,7 @@ protected:
     QByteArray m_goneAlias;
 };
 
-QStringList namesOf(const QList<LoginItemEntry> &items)
+QStringList loginItemStoreNamesOf(const QList<LoginItemEntry> &items)
 {
     QStringList out;
     for (const LoginItemEntry &item : items)
@@ -93,7 +93,7 @@ TEST_F(LoginItemStoreTest, ReadsAndRewritesBothFormsKeepingWhatItDoesNotKnow)
         EXPECT_EQ(list[2].toMap().value("Name").toString(), "Notes");
 
         items = store.items();
-        EXPECT_EQ(namesOf(items), (QStringList{"Mail", "Notes"}));
+        EXPECT_EQ(loginItemStoreNamesOf(items), (QStringList{"Mail", "Notes"}));
         EXPECT_EQ(items[1].path, path("Apps/Notes.app"));
         ASSERT_TRUE(QFile::remove(listPath()));
     }
@@ -127,7 +127,7 @@ TEST_F(LoginItemStoreTest, AHomeWhoseNameIsNotTextKeepsItsBytes)
     EXPECT_EQ(::access(list.constData(), F_OK), 0);
     const QByteArray lookAlike = FileName::encode(m_dir.path()) + "/caf\xEF\xBF\xBD";
     EXPECT_NE(::access(lookAlike.constData(), F_OK), 0) << "a folder named with U+FFFD was made";
-    EXPECT_EQ(namesOf(store.items()), QStringList{"Mail"});
+    EXPECT_EQ(loginItemStoreNamesOf(store.items()), QStringList{"Mail"});
 }
 
 TEST_F(LoginItemStoreTest, RemovesOnlyTheEntryAskedFor)

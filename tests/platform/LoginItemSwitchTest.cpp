@@ -39,7 +39,7 @@ protected:
     QString m_helpers;
 };
 
-QString readFile(const QString &path)
+QString loginItemSwitchReadFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
@@ -56,7 +56,7 @@ TEST_F(LoginItemSwitchTest, WritesAndRemovesTheAutostartEntry)
 
     ASSERT_TRUE(LoginItemSwitch::setEnabled(id, true));
     EXPECT_TRUE(LoginItemSwitch::isEnabled(id));
-    const QString text = readFile(entry);
+    const QString text = loginItemSwitchReadFile(entry);
     EXPECT_TRUE(text.startsWith("[Desktop Entry]\n"));
     EXPECT_TRUE(text.contains("\nType=Application\n"));
     EXPECT_TRUE(text.contains("\nExec=\"" + m_helpers.replace("$", "\\\\$") + "/Quillet\"\n")) << text.toStdString();
@@ -119,7 +119,7 @@ TEST_F(LoginItemSwitchTest, SwitchingOffNeverRemovesWhatTookTheEntrysName)
         }
         const QString notesNow = NameSwapper::inodeOf(notes) == notesInode ? notes : entry;
         ASSERT_EQ(NameSwapper::inodeOf(notesNow), notesInode) << "the notes are gone, round " << round;
-        EXPECT_EQ(readFile(notesNow), "my notes\n");
+        EXPECT_EQ(loginItemSwitchReadFile(notesNow), "my notes\n");
         if (off) {
             EXPECT_NE(NameSwapper::inodeOf(notes), entryInode);
             EXPECT_NE(NameSwapper::inodeOf(entry), entryInode);

@@ -20,12 +20,12 @@
 
 namespace {
 
-QString home(const QString &relative)
+QString mountNeverTravelsHome(const QString &relative)
 {
     return TestEnvironment::home() + "/" + relative;
 }
 
-QStringList entriesOf(const QString &folder)
+QStringList mountNeverTravelsEntriesOf(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
@@ -40,8 +40,8 @@ protected:
     {
         TestFiles::write(app("Contents/Info.plist"), "plist");
         TestFiles::write(app("Contents/MacOS/tool"), "binary");
-        TestFiles::write(home("Documents/Keep/keep.txt"), "kept");
-        m_mount = std::make_unique<ScopedMount>(GetParam(), app("Contents/shared files"), home("Documents/Keep"));
+        TestFiles::write(mountNeverTravelsHome("Documents/Keep/keep.txt"), "kept");
+        m_mount = std::make_unique<ScopedMount>(GetParam(), app("Contents/shared files"), mountNeverTravelsHome("Documents/Keep"));
         if (!m_mount->mounted())
             GTEST_SKIP() << ScopedMount::name(GetParam()) << " mounts are not allowed here";
         m_mounted = GetParam() == ScopedMount::Kind::Tmpfs ? app("Contents/shared files/Thesis-final.docx")
@@ -54,7 +54,7 @@ protected:
 
     static QString app(const QString &relative = QString())
     {
-        const QString bundle = home("Downloads/Old Things/Tool.app");
+        const QString bundle = mountNeverTravelsHome("Downloads/Old Things/Tool.app");
         return relative.isEmpty() ? bundle : bundle + "/" + relative;
     }
 
@@ -64,10 +64,10 @@ protected:
         EXPECT_EQ(TestFiles::read(app("Contents/Info.plist")), "plist");
         EXPECT_EQ(TestFiles::read(m_mounted), m_content);
         EXPECT_TRUE(DiskBoundary::stopsAt(app("Contents/shared files")));
-        EXPECT_TRUE(entriesOf(FileRemover::trashPath()).isEmpty());
-        EXPECT_TRUE(entriesOf(home("Downloads/Elsewhere")).isEmpty());
-        EXPECT_TRUE(LeftPrivateNames::under(home("Downloads")).isEmpty());
-        EXPECT_TRUE(entriesOf(PrivateNames::folder()).isEmpty());
+        EXPECT_TRUE(mountNeverTravelsEntriesOf(FileRemover::trashPath()).isEmpty());
+        EXPECT_TRUE(mountNeverTravelsEntriesOf(mountNeverTravelsHome("Downloads/Elsewhere")).isEmpty());
+        EXPECT_TRUE(LeftPrivateNames::under(mountNeverTravelsHome("Downloads")).isEmpty());
+        EXPECT_TRUE(mountNeverTravelsEntriesOf(PrivateNames::folder()).isEmpty());
     }
 
     std::unique_ptr<ScopedMount> m_mount;
@@ -82,7 +82,7 @@ protected:
 // stays, every way it is asked to move, and the line says why.
 TEST_P(MountNeverTravelsTest, AFolderWithAMountInsideStaysWhereItIs)
 {
-    QDir().mkpath(home("Downloads/Elsewhere"));
+    QDir().mkpath(mountNeverTravelsHome("Downloads/Elsewhere"));
     QDir().mkpath(FileRemover::trashPath());
     const ScannedIdentity scanned = ScannedIdentity::of(app());
     QString why;
@@ -98,7 +98,8 @@ TEST_P(MountNeverTravelsTest, AFolderWithAMountInsideStaysWhereItIs)
 
     why.clear();
     int error = -1;
-    EXPECT_FALSE(FileRemover::instance().moveScannedTo(app(), scanned, home("Downloads/Elsewhere"), "Tool.app", &why, &error));
+    EXPECT_FALSE(
+        FileRemover::instance().moveScannedTo(app(), scanned, mountNeverTravelsHome("Downloads/Elsewhere"), "Tool.app", &why, &error));
     EXPECT_EQ(why, DiskBoundary::insideReason());
     EXPECT_EQ(error, 0);
     expectAllInPlace();
@@ -112,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Mounts, MountNeverTravelsTest, ::testing::Values(Scoped
 // begins with its name.
 TEST(MountedBelowTest, TheMountTableTellsWhatLiesBelowAFolder)
 {
-    TestFiles::write(home("Documents/Passwords.kdbx"), "secret");
+    TestFiles::write(mountNeverTravelsHome("Documents/Passwords.kdbx"), "secret");
     struct Case
     {
         const char *name;
@@ -132,15 +133,15 @@ TEST(MountedBelowTest, TheMountTableTellsWhatLiesBelowAFolder)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QDir(home("Caches")).removeRecursively();
-        QDir().mkpath(home(c.folder));
+        QDir(mountNeverTravelsHome("Caches")).removeRecursively();
+        QDir().mkpath(mountNeverTravelsHome(c.folder));
         if (c.kind == ScopedMount::Kind::Bind)
-            TestFiles::write(home(c.mountAt), "");
-        const ScopedMount mount(c.kind, home(c.mountAt), home("Documents/Passwords.kdbx"));
+            TestFiles::write(mountNeverTravelsHome(c.mountAt), "");
+        const ScopedMount mount(c.kind, mountNeverTravelsHome(c.mountAt), mountNeverTravelsHome("Documents/Passwords.kdbx"));
         if (!mount.mounted())
             GTEST_SKIP() << "mounts are not allowed here";
         QByteArray name;
-        const int parent = FileRemover::openParent(home(c.folder), &name);
+        const int parent = FileRemover::openParent(mountNeverTravelsHome(c.folder), &name);
         ASSERT_GE(parent, 0);
         EXPECT_EQ(DiskBoundary::mountedBelow(parent, name), c.expected);
         ::close(parent);
@@ -153,19 +154,21 @@ TEST(MountedBelowTest, TheMountTableTellsWhatLiesBelowAFolder)
 // chosen itself it is neither removed nor moved.
 TEST(MountedFileTest, ABindMountedFileIsNeitherCountedNorRemoved)
 {
-    TestFiles::write(home("Documents/Passwords.kdbx"), QByteArray(5000, 'p'));
-    TestFiles::write(home("Caches/app/cache.db"), QByteArray(100, 'c'));
-    TestFiles::write(home("Caches/app/deep/more.bin"), QByteArray(50, 'm'));
-    TestFiles::write(home("Caches/app/deep/token"), "");
-    const ScopedMount mount(ScopedMount::Kind::Bind, home("Caches/app/deep/token"), home("Documents/Passwords.kdbx"));
+    TestFiles::write(mountNeverTravelsHome("Documents/Passwords.kdbx"), QByteArray(5000, 'p'));
+    TestFiles::write(mountNeverTravelsHome("Caches/app/cache.db"), QByteArray(100, 'c'));
+    TestFiles::write(mountNeverTravelsHome("Caches/app/deep/more.bin"), QByteArray(50, 'm'));
+    TestFiles::write(mountNeverTravelsHome("Caches/app/deep/token"), "");
+    const ScopedMount mount(
+        ScopedMount::Kind::Bind, mountNeverTravelsHome("Caches/app/deep/token"), mountNeverTravelsHome("Documents/Passwords.kdbx"));
     if (!mount.mounted())
         GTEST_SKIP() << "bind mounts are not allowed here";
 
-    EXPECT_EQ(JunkFolderWalk::directorySize(home("Caches/app")), 150);
-    EXPECT_EQ(JunkFolderWalk::packageSize(home("Caches/app")), 150);
-    EXPECT_EQ(JunkFolderWalk::directorySizes({home("Caches/app"), home("Caches/app/deep")}), (QList<qint64>{150, 50}));
+    EXPECT_EQ(JunkFolderWalk::directorySize(mountNeverTravelsHome("Caches/app")), 150);
+    EXPECT_EQ(JunkFolderWalk::packageSize(mountNeverTravelsHome("Caches/app")), 150);
+    EXPECT_EQ(JunkFolderWalk::directorySizes({mountNeverTravelsHome("Caches/app"), mountNeverTravelsHome("Caches/app/deep")}),
+        (QList<qint64>{150, 50}));
 
-    const QString token = home("Caches/app/deep/token");
+    const QString token = mountNeverTravelsHome("Caches/app/deep/token");
     QString why;
     EXPECT_FALSE(FileRemover::instance().removeScanned(token, ScannedIdentity::of(token), &why));
     EXPECT_EQ(why, DiskBoundary::itemReason());
@@ -179,15 +182,16 @@ TEST(MountedFileTest, ABindMountedFileIsNeitherCountedNorRemoved)
 
     why.clear();
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(FileRemover::instance().removeScanned(home("Caches/app"), ScannedIdentity::of(home("Caches/app")), &why));
+    EXPECT_FALSE(FileRemover::instance().removeScanned(
+        mountNeverTravelsHome("Caches/app"), ScannedIdentity::of(mountNeverTravelsHome("Caches/app")), &why));
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(why, DiskBoundary::fileInsideReason());
     EXPECT_NE(log.find("Not removed (a file inside it is on another disk)"), std::string::npos) << log;
     EXPECT_EQ(log.find("a folder inside it"), std::string::npos) << log;
-    EXPECT_EQ(TestFiles::read(home("Documents/Passwords.kdbx")), QByteArray(5000, 'p'));
+    EXPECT_EQ(TestFiles::read(mountNeverTravelsHome("Documents/Passwords.kdbx")), QByteArray(5000, 'p'));
     EXPECT_EQ(TestFiles::read(token), QByteArray(5000, 'p'));
-    EXPECT_FALSE(QFile::exists(home("Caches/app/cache.db")));
-    EXPECT_FALSE(QFile::exists(home("Caches/app/deep/more.bin")));
+    EXPECT_FALSE(QFile::exists(mountNeverTravelsHome("Caches/app/cache.db")));
+    EXPECT_FALSE(QFile::exists(mountNeverTravelsHome("Caches/app/deep/more.bin")));
     // What is left counts nothing: the folder is no longer worth offering.
-    EXPECT_EQ(JunkFolderWalk::directorySize(home("Caches/app")), 0);
+    EXPECT_EQ(JunkFolderWalk::directorySize(mountNeverTravelsHome("Caches/app")), 0);
 }

@@ -17,7 +17,7 @@ using namespace HostileFiles;
 
 namespace {
 
-QString home(const QString &relative)
+QString outsideFileHome(const QString &relative)
 {
     return TestEnvironment::home() + "/" + relative;
 }
@@ -26,15 +26,16 @@ QString home(const QString &relative)
 
 TEST(OutsideFileTest, ReadsARegularFileDirectlyOrThroughALink)
 {
-    TestFiles::write(home("a.txt"), "hello");
-    ASSERT_EQ(::symlink(QFile::encodeName(home("a.txt")).constData(), QFile::encodeName(home("l.txt")).constData()), 0);
-    const OutsideFile::Result direct = OutsideFile::read(home("a.txt"));
+    TestFiles::write(outsideFileHome("a.txt"), "hello");
+    ASSERT_EQ(
+        ::symlink(QFile::encodeName(outsideFileHome("a.txt")).constData(), QFile::encodeName(outsideFileHome("l.txt")).constData()), 0);
+    const OutsideFile::Result direct = OutsideFile::read(outsideFileHome("a.txt"));
     EXPECT_TRUE(direct.ok);
     EXPECT_EQ(direct.bytes, "hello");
-    EXPECT_EQ(OutsideFile::read(home("l.txt")).bytes, "hello");
+    EXPECT_EQ(OutsideFile::read(outsideFileHome("l.txt")).bytes, "hello");
     // Where links are not followed, the link is refused and says so.
     testing::internal::CaptureStderr();
-    const OutsideFile::Result linked = OutsideFile::read(home("l.txt"), OutsideFile::kDefaultCap, OutsideFile::NoLinks);
+    const OutsideFile::Result linked = OutsideFile::read(outsideFileHome("l.txt"), OutsideFile::kDefaultCap, OutsideFile::NoLinks);
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(linked.ok);
     EXPECT_EQ(linked.why, "a link");
@@ -45,7 +46,7 @@ TEST(OutsideFileTest, ARefusedFileIsNamedOnceInTheLogAndAMissingOneIsNot)
 {
     for (const Kind kind : allKinds()) {
         SCOPED_TRACE(nameOf(kind));
-        const QString path = home("Library/thing.plist");
+        const QString path = outsideFileHome("Library/thing.plist");
         place(kind, path);
         OutsideFile::Result result;
         testing::internal::CaptureStderr();
@@ -62,7 +63,7 @@ TEST(OutsideFileTest, ARefusedFileIsNamedOnceInTheLogAndAMissingOneIsNot)
         clear(path);
     }
     testing::internal::CaptureStderr();
-    const OutsideFile::Result missing = OutsideFile::read(home("nothing/here.plist"));
+    const OutsideFile::Result missing = OutsideFile::read(outsideFileHome("nothing/here.plist"));
     EXPECT_TRUE(testing::internal::GetCapturedStderr().empty());
     EXPECT_FALSE(missing.ok);
     EXPECT_TRUE(missing.missing);
@@ -70,20 +71,20 @@ TEST(OutsideFileTest, ARefusedFileIsNamedOnceInTheLogAndAMissingOneIsNot)
 
 TEST(OutsideFileTest, TheCapRefusesALargerFileAndHeadAndTailCutIt)
 {
-    TestFiles::write(home("big.bin"), QByteArray(69990, 'b') + "0123456789");
-    EXPECT_TRUE(OutsideFile::read(home("big.bin"), 70000).ok);
-    const OutsideFile::Result over = OutsideFile::read(home("big.bin"), 69999);
+    TestFiles::write(outsideFileHome("big.bin"), QByteArray(69990, 'b') + "0123456789");
+    EXPECT_TRUE(OutsideFile::read(outsideFileHome("big.bin"), 70000).ok);
+    const OutsideFile::Result over = OutsideFile::read(outsideFileHome("big.bin"), 69999);
     EXPECT_FALSE(over.ok);
     EXPECT_TRUE(over.bytes.isEmpty());
-    const OutsideFile::Result head = OutsideFile::head(home("big.bin"), 10);
+    const OutsideFile::Result head = OutsideFile::head(outsideFileHome("big.bin"), 10);
     EXPECT_TRUE(head.ok);
     EXPECT_EQ(head.bytes, QByteArray(10, 'b'));
-    EXPECT_EQ(OutsideFile::head(home("big.bin"), 100000).bytes.size(), 70000);
-    EXPECT_EQ(OutsideFile::tail(home("big.bin"), 4).bytes, "6789");
-    EXPECT_EQ(OutsideFile::tail(home("big.bin"), 100000).bytes.size(), 70000);
+    EXPECT_EQ(OutsideFile::head(outsideFileHome("big.bin"), 100000).bytes.size(), 70000);
+    EXPECT_EQ(OutsideFile::tail(outsideFileHome("big.bin"), 4).bytes, "6789");
+    EXPECT_EQ(OutsideFile::tail(outsideFileHome("big.bin"), 100000).bytes.size(), 70000);
     // Not through a pipe: a tail of one is refused like any read.
-    place(Pipe, home("pipe.zip"));
-    const OutsideFile::Result piped = OutsideFile::tail(home("pipe.zip"), 22);
+    place(Pipe, outsideFileHome("pipe.zip"));
+    const OutsideFile::Result piped = OutsideFile::tail(outsideFileHome("pipe.zip"), 22);
     EXPECT_FALSE(piped.ok);
     EXPECT_EQ(piped.why, "a named pipe");
 }
@@ -92,12 +93,12 @@ TEST(OutsideFileTest, PropertyListsAndStoresAreNeverOpenedOnAPipeOrDevice)
 {
     for (const Kind kind : allKinds()) {
         SCOPED_TRACE(nameOf(kind));
-        const QString path = home("Library/Preferences/x.plist");
+        const QString path = outsideFileHome("Library/Preferences/x.plist");
         place(kind, path);
         QVariant value = QVariant(1);
         ASSERT_TRUE(endsInTime([&] { value = PlistCodec::fromFile(path); }, {path}));
         EXPECT_FALSE(value.isValid());
-        const QString store = home("Library/Application Support/Google/Chrome/Default/History");
+        const QString store = outsideFileHome("Library/Application Support/Google/Chrome/Default/History");
         place(kind, store);
         bool opened = true;
         ASSERT_TRUE(endsInTime(
@@ -116,7 +117,7 @@ TEST(OutsideFileTest, PropertyListsAndStoresAreNeverOpenedOnAPipeOrDevice)
 TEST(OutsideFileTest, AHandleReadsTheFileItsNameBytesNameAndRefusesWhatIsNotRegular)
 {
     // 0xE9 alone is not UTF-8; its lossy text form is U+FFFD (EF BF BD).
-    const QByteArray folder = QFile::encodeName(home("Bytes"));
+    const QByteArray folder = QFile::encodeName(outsideFileHome("Bytes"));
     TestFiles::writeRaw(folder + "/a\xe9.txt", "right");
     TestFiles::writeRaw(folder + "/a\xef\xbf\xbd.txt", "look-alike");
     const QString path = FileName::decode(folder + "/a\xe9.txt");
@@ -146,7 +147,7 @@ TEST(OutsideFileTest, AHandleReadsTheFileItsNameBytesNameAndRefusesWhatIsNotRegu
 
     for (const Kind kind : allKinds()) {
         SCOPED_TRACE(nameOf(kind));
-        const QString hostile = home("Bytes/hostile");
+        const QString hostile = outsideFileHome("Bytes/hostile");
         place(kind, hostile);
         OutsideFile::Result failure;
         bool open = true;
@@ -160,22 +161,22 @@ TEST(OutsideFileTest, AHandleReadsTheFileItsNameBytesNameAndRefusesWhatIsNotRegu
 
 TEST(OutsideFileTest, AnEntryOpenedAtItsFolderHandleIsWhatThatFolderHoldsAndNeverALinkOrPipe)
 {
-    TestFiles::writeRaw(QFile::encodeName(home("Walked/entry")), "inside");
-    const int folder = ::open(QFile::encodeName(home("Walked")).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    TestFiles::writeRaw(QFile::encodeName(outsideFileHome("Walked/entry")), "inside");
+    const int folder = ::open(QFile::encodeName(outsideFileHome("Walked")).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(folder, 0);
     // The folder moves after it was opened, and its old path is taken by
     // another: the handle still names the folder the walk entered.
     ASSERT_TRUE(QDir(TestEnvironment::home()).rename("Walked", "Moved"));
-    TestFiles::writeRaw(QFile::encodeName(home("Walked/entry")), "other");
+    TestFiles::writeRaw(QFile::encodeName(outsideFileHome("Walked/entry")), "other");
     {
-        const OutsideFile::Handle file = OutsideFile::openAt(folder, "entry", home("Walked/entry"));
+        const OutsideFile::Handle file = OutsideFile::openAt(folder, "entry", outsideFileHome("Walked/entry"));
         ASSERT_TRUE(file.isOpen());
         EXPECT_EQ(file.readAll().bytes, "inside");
     }
 
     for (const Kind kind : allKinds()) {
         SCOPED_TRACE(nameOf(kind));
-        const QString hostile = home("Moved/hostile");
+        const QString hostile = outsideFileHome("Moved/hostile");
         place(kind, hostile);
         OutsideFile::Result failure;
         bool open = true;

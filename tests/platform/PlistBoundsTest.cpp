@@ -17,12 +17,12 @@ using namespace BrowserTestSupport;
 
 namespace {
 
-QString home(const QString &relative)
+QString plistBoundsHome(const QString &relative)
 {
     return TestEnvironment::home() + "/" + relative;
 }
 
-QByteArray xml(const QByteArray &body)
+QByteArray plistBoundsXml(const QByteArray &body)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n" + body + "\n</plist>\n";
 }
@@ -94,11 +94,11 @@ TEST(PlistBoundsTest, AnXmlListOfMillionsOfElementsIsRefusedBeforeParsing)
         QByteArray bytes;
         const char *why;
     } refused[] = {
-        {"9 million <true/>", xml("<array>" + repeated("<true/>", 9000000) + "</array>"), "decoding it could take"},
-        {"7.5 million <array/>", xml("<array>" + repeated("<array/>", 7500000) + "</array>"), "decoding it could take"},
-        {"a dictionary of 2 million keys", xml(manyKeys(2000000)), "decoding it could take"},
-        {"a dictionary of 150,000 keys", xml(manyKeys(150000)), "a dictionary of more than 100000 keys"},
-        {"a million empty texts", xml("<array>" + repeated("<string/>", 1000000) + "</array>"), "decoding it could take"},
+        {"9 million <true/>", plistBoundsXml("<array>" + repeated("<true/>", 9000000) + "</array>"), "decoding it could take"},
+        {"7.5 million <array/>", plistBoundsXml("<array>" + repeated("<array/>", 7500000) + "</array>"), "decoding it could take"},
+        {"a dictionary of 2 million keys", plistBoundsXml(manyKeys(2000000)), "decoding it could take"},
+        {"a dictionary of 150,000 keys", plistBoundsXml(manyKeys(150000)), "a dictionary of more than 100000 keys"},
+        {"a million empty texts", plistBoundsXml("<array>" + repeated("<string/>", 1000000) + "</array>"), "decoding it could take"},
     };
     for (const auto &c : refused) {
         SCOPED_TRACE(c.name);
@@ -108,10 +108,10 @@ TEST(PlistBoundsTest, AnXmlListOfMillionsOfElementsIsRefusedBeforeParsing)
         EXPECT_FALSE(PlistCodec::fromData(c.bytes).isValid());
         EXPECT_EQ(console.count("Not reading the property list"), 1);
     }
-    const QVariant fine = PlistCodec::fromData(xml("<array>" + repeated("<true/>", 100000) + "</array>"));
+    const QVariant fine = PlistCodec::fromData(plistBoundsXml("<array>" + repeated("<true/>", 100000) + "</array>"));
     ASSERT_EQ(fine.toList().size(), 100000);
     EXPECT_TRUE(fine.toList().last().toBool());
-    const QVariantMap keys = PlistCodec::fromData(xml(manyKeys(50000))).toMap();
+    const QVariantMap keys = PlistCodec::fromData(plistBoundsXml(manyKeys(50000))).toMap();
     EXPECT_EQ(keys.size(), 50000);
 }
 
@@ -120,9 +120,9 @@ TEST(PlistBoundsTest, AnXmlListOfMillionsOfElementsIsRefusedBeforeParsing)
 // no broken agent either, since nothing says it does not work.
 TEST(PlistBoundsTest, ALaunchAgentLargerThanAnyRealOneIsNotRead)
 {
-    const QString agent = home("Library/LaunchAgents/com.large.agent.plist");
+    const QString agent = plistBoundsHome("Library/LaunchAgents/com.large.agent.plist");
     const QByteArray padding = "<!--" + QByteArray(2 * 1024 * 1024, 'x') + "-->";
-    TestFiles::write(agent, xml("<dict><key>Program</key><string>/gone/tool</string></dict>" + padding));
+    TestFiles::write(agent, plistBoundsXml("<dict><key>Program</key><string>/gone/tool</string></dict>" + padding));
     ConsoleCapture console;
     EXPECT_FALSE(PlistCodec::fromFile(agent, PlistCodec::kLaunchFileCap).isValid());
     EXPECT_EQ(console.count("more than the 1048576 read at most"), 1);
@@ -140,10 +140,11 @@ TEST(PlistBoundsTest, TheJunkScanOfAHugeLaunchAgentStaysUnderAGigabyte)
 
 TEST(PlistBoundsChild, DISABLED_JunkScanWithAHugeLaunchAgent)
 {
-    TestFiles::write(home("Library/LaunchAgents/com.huge.agent.plist"),
-        xml("<dict><key>Program</key><string>/gone/huge</string><key>Flags</key><array>" + repeated("<true/>", 9000000)
+    TestFiles::write(plistBoundsHome("Library/LaunchAgents/com.huge.agent.plist"),
+        plistBoundsXml("<dict><key>Program</key><string>/gone/huge</string><key>Flags</key><array>" + repeated("<true/>", 9000000)
             + "</array></dict>"));
-    TestFiles::write(home("Library/LaunchAgents/com.gone.agent.plist"), xml("<dict><key>Program</key><string>/gone/tool</string></dict>"));
+    TestFiles::write(plistBoundsHome("Library/LaunchAgents/com.gone.agent.plist"),
+        plistBoundsXml("<dict><key>Program</key><string>/gone/tool</string></dict>"));
     KypCleanManager engine;
     engine.initDiscPath();
     bool scanned = false;
@@ -155,7 +156,7 @@ TEST(PlistBoundsChild, DISABLED_JunkScanWithAHugeLaunchAgent)
     QStringList broken;
     for (const ScaneOuputObjectPtr &item : engine.discData().value(7))
         broken << item->path();
-    EXPECT_EQ(broken, QStringList{home("Library/LaunchAgents/com.gone.agent.plist")});
+    EXPECT_EQ(broken, QStringList{plistBoundsHome("Library/LaunchAgents/com.gone.agent.plist")});
 }
 
 // A binary list is checked by the objects it holds, never by the count its

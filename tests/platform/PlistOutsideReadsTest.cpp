@@ -52,7 +52,7 @@ ChildEnd inChild(const std::function<int()> &work)
     return {true, WIFSIGNALED(status), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }
 
-QByteArray xml(const QByteArray &body)
+QByteArray plistOutsideReadsXml(const QByteArray &body)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n" + body + "\n</plist>\n";
 }
@@ -65,27 +65,28 @@ QByteArray amps(int count)
 // A Safari history of one visit whose address is `address`.
 QByteArray historyOf(const QByteArray &address)
 {
-    return xml("<dict><key>WebHistoryDates</key><array><dict><key></key><string>" + address
+    return plistOutsideReadsXml("<dict><key>WebHistoryDates</key><array><dict><key></key><string>" + address
         + "</string><key>title</key><string>t</string><key>lastVisitedDate</key><string>700000000.0</string></dict></array>"
           "<key>WebHistoryFileVersion</key><integer>1</integer></dict>");
 }
 
 QByteArray topSitesOf(const QByteArray &address)
 {
-    return xml("<dict><key>TopSites</key><array><dict><key>TopSiteURLString</key><string>" + address
+    return plistOutsideReadsXml("<dict><key>TopSites</key><array><dict><key>TopSiteURLString</key><string>" + address
         + "</string><key>TopSiteTitle</key><string>t</string></dict></array></dict>");
 }
 
 QByteArray dockOf(const QByteArray &identifier)
 {
-    return xml("<dict><key>persistent-apps</key><array><dict><key>tile-data</key><dict><key>bundle-identifier</key><string>" + identifier
+    return plistOutsideReadsXml(
+        "<dict><key>persistent-apps</key><array><dict><key>tile-data</key><dict><key>bundle-identifier</key><string>" + identifier
         + "</string></dict></dict></array></dict>");
 }
 
 // An agent whose program is gone, with `comment` beside it.
 QByteArray agentOf(const QByteArray &comment)
 {
-    return xml("<dict><key>Label</key><string>com.x.agent</string><key>Comment</key><string>" + comment
+    return plistOutsideReadsXml("<dict><key>Label</key><string>com.x.agent</string><key>Comment</key><string>" + comment
         + "</string><key>Program</key><string>/gone/tool</string></dict>");
 }
 
@@ -125,7 +126,8 @@ TEST(PlistOutsideReadsTest, AHistoryThatHidesItsNestingIsRefusedWithoutACrash)
         for (const int depth : {PlistCodecGuard::maximumDepth + 1, 180000}) {
             SCOPED_TRACE(std::string(tag.what) + " x " + std::to_string(depth));
             TestFiles::write(fx::safariHistoryPath(),
-                xml("<dict><key>WebHistoryDates</key>" + tag.open.repeated(depth) + "<array/>" + tag.close.repeated(depth) + "</dict>"));
+                plistOutsideReadsXml(
+                    "<dict><key>WebHistoryDates</key>" + tag.open.repeated(depth) + "<array/>" + tag.close.repeated(depth) + "</dict>"));
             ConsoleCapture console;
             const ChildEnd end = inChild(safariVisits);
             EXPECT_TRUE(end.ended);

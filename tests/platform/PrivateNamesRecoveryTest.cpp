@@ -32,7 +32,7 @@ namespace {
 
 using Step = RemovalStep::Step;
 
-QStringList entriesOf(const QString &folder)
+QStringList privateNamesRecoveryEntriesOf(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
@@ -41,7 +41,7 @@ QStringList entriesOf(const QString &folder)
 // nor what was said of a waiting one).
 QStringList records()
 {
-    QStringList entries = entriesOf(PrivateNames::folder());
+    QStringList entries = privateNamesRecoveryEntriesOf(PrivateNames::folder());
     entries.removeAll(QStringLiteral("kept"));
     entries.removeIf([](const QString &name) { return name.endsWith(".told"); });
     return entries;
@@ -219,7 +219,8 @@ TEST_F(PrivateNamesRecoveryTest, AWaitingRecordIsToldOnceAndAgainOnlyWhenItChang
     ASSERT_EQ(recovery.lines.size(), 1);
     EXPECT_TRUE(recovery.lines.first().startsWith("Put back")) << recovery.lines.first().toStdString();
     EXPECT_EQ(TestFiles::read(item), "the user's bytes");
-    EXPECT_TRUE(entriesOf(PrivateNames::folder()).isEmpty()) << entriesOf(PrivateNames::folder()).join(", ").toStdString();
+    EXPECT_TRUE(privateNamesRecoveryEntriesOf(PrivateNames::folder()).isEmpty())
+        << privateNamesRecoveryEntriesOf(PrivateNames::folder()).join(", ").toStdString();
 }
 
 // A record goes without a word only where the item is provably gone: its
@@ -307,7 +308,8 @@ TEST_F(PrivateNamesRecoveryTest, ARewriteCutShortKeepsTheUsersFileWhateverHoldsT
         const PrivateNames::Recovery recovery = PrivateNames::recoverAll();
         EXPECT_EQ(TestFiles::read(entry), c.underTheName);
         EXPECT_EQ(TestFiles::read(c.usersAt), users);
-        EXPECT_EQ(entriesOf(folder).size(), c.usersAt == entry ? 1 : 2) << entriesOf(folder).join(' ').toStdString();
+        EXPECT_EQ(privateNamesRecoveryEntriesOf(folder).size(), c.usersAt == entry ? 1 : 2)
+            << privateNamesRecoveryEntriesOf(folder).join(' ').toStdString();
         EXPECT_TRUE(records().isEmpty());
         ASSERT_EQ(recovery.lines.size(), 1);
         EXPECT_TRUE(recovery.lines.first().startsWith("Dropped the unfinished rewrite of " + entry))
@@ -329,7 +331,7 @@ TEST_F(PrivateNamesRecoveryTest, ARewriteCutShortKeepsTheUsersFileWhateverHoldsT
     rename(folder + "-moved", folder);
     recovery = PrivateNames::recoverAll();
     EXPECT_EQ(TestFiles::read(entry), users);
-    EXPECT_EQ(entriesOf(folder), QStringList{"app.desktop"});
+    EXPECT_EQ(privateNamesRecoveryEntriesOf(folder), QStringList{"app.desktop"});
     EXPECT_TRUE(records().isEmpty());
 }
 
@@ -394,7 +396,7 @@ TEST_F(PrivateNamesRecoveryTest, AMoveCutShortOnceItsCopyIsNamedIsInBothPlaces)
     const QByteArray video(3 * 1024 * 1024 + 7, 'v');
     for (const Step step : {Step::Copied, Step::Named}) {
         SCOPED_TRACE(step == Step::Named ? "named" : "copied");
-        for (const QString &name : entriesOf(FileRemover::trashPath()))
+        for (const QString &name : privateNamesRecoveryEntriesOf(FileRemover::trashPath()))
             QFile::remove(FileRemover::trashPath() + "/" + name);
         TestFiles::write(item, video);
         const ScannedIdentity scanned = ScannedIdentity::of(item);
@@ -416,7 +418,7 @@ TEST_F(PrivateNamesRecoveryTest, AMoveCutShortOnceItsCopyIsNamedIsInBothPlaces)
             EXPECT_TRUE(recovery.lines.filter("both places").size() == 1) << recovery.lines.join('\n').toStdString();
         } else {
             EXPECT_TRUE(recovery.inBothPlaces.isEmpty());
-            EXPECT_TRUE(entriesOf(FileRemover::trashPath()).isEmpty());
+            EXPECT_TRUE(privateNamesRecoveryEntriesOf(FileRemover::trashPath()).isEmpty());
         }
         EXPECT_TRUE(LeftPrivateNames::under(m_home).isEmpty());
         QFile::remove(item);
@@ -547,7 +549,7 @@ protected:
     QMap<QString, QByteArray> folderNow() const
     {
         QMap<QString, QByteArray> now;
-        for (const QString &name : entriesOf(m_folder))
+        for (const QString &name : privateNamesRecoveryEntriesOf(m_folder))
             now.insert(name, TestFiles::read(m_folder + "/" + name));
         return now;
     }
@@ -665,7 +667,7 @@ TEST_F(RewriteRecoveryTest, ARecordOfAnOlderVersionKeepsTheNewFileInSight)
             const PrivateNames::Recovery recovery = PrivateNames::recoverAll();
             EXPECT_EQ(TestFiles::read(m_file), m_old);
             EXPECT_EQ(TestFiles::read(second), m_new);
-            EXPECT_EQ(entriesOf(m_folder).size(), 2);
+            EXPECT_EQ(privateNamesRecoveryEntriesOf(m_folder).size(), 2);
             expectNothingLeft();
             EXPECT_EQ(recovery.newVersionsKept, (QList<std::pair<QString, QString>>{{m_file, second}}));
             EXPECT_EQ(recovery.lines.filter(second).size(), 1) << recovery.lines.join('\n').toStdString();

@@ -28,7 +28,7 @@ using Step = RemovalStep::Step;
 
 constexpr int kFiles = 300;
 
-int inChild(const std::function<int()> &work)
+int privateNamesInChild(const std::function<int()> &work)
 {
     return ForkedChild::run(work);
 }
@@ -38,7 +38,7 @@ void killSelf()
     ForkedChild::killSelf();
 }
 
-QStringList entriesOf(const QString &folder)
+QStringList privateNamesEntriesOf(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
@@ -46,8 +46,8 @@ QStringList entriesOf(const QString &folder)
 int filesBelow(const QString &folder)
 {
     int count = 0;
-    for (const QString &sub : entriesOf(folder))
-        count += entriesOf(folder + "/" + sub).size();
+    for (const QString &sub : privateNamesEntriesOf(folder))
+        count += privateNamesEntriesOf(folder + "/" + sub).size();
     return count;
 }
 
@@ -94,7 +94,7 @@ TEST_F(PrivateNamesTest, ARemovalKilledAtAnyStepIsPutBackAtTheNextStart)
         SetUp();
         const QString folder = bigCache();
         const ScannedIdentity scanned = ScannedIdentity::of(folder);
-        const int status = inChild([&] {
+        const int status = privateNamesInChild([&] {
             const StepTrigger trigger(c.step, c.occurrence, killSelf);
             return c.trash ? int(FileRemover::instance().moveScannedToTrash(folder, scanned))
                            : int(FileRemover::instance().removeScanned(folder, scanned));
@@ -113,7 +113,7 @@ TEST_F(PrivateNamesTest, ARemovalKilledAtAnyStepIsPutBackAtTheNextStart)
             EXPECT_EQ(filesBelow(folder), kFiles);
         }
         EXPECT_TRUE(LeftPrivateNames::under(m_home).isEmpty());
-        EXPECT_TRUE(entriesOf(PrivateNames::folder()).isEmpty());
+        EXPECT_TRUE(privateNamesEntriesOf(PrivateNames::folder()).isEmpty());
         // Once is enough: a second start has nothing to do.
         EXPECT_TRUE(PrivateNames::recover().isEmpty());
         QDir(folder).removeRecursively();
@@ -140,12 +140,12 @@ TEST_F(PrivateNamesTest, AMoveAcrossDisksKilledAtAnyStepLosesNothing)
     for (const Case &c : {Case{"a third into the copy", Step::StopCheck, 3, true}, Case{"copy complete", Step::Copied, 1, true},
              Case{"copy named, original still there", Step::Named, 1, true}, Case{"unscanned, into the copy", Step::StopCheck, 2, false}}) {
         SCOPED_TRACE(c.name);
-        for (const QString &name : entriesOf(FileRemover::trashPath()))
+        for (const QString &name : privateNamesEntriesOf(FileRemover::trashPath()))
             FileRemover::instance().removeItem(FileRemover::trashPath() + "/" + name);
         const QString item = m_home + "/Downloads/Holiday-video.mov";
         TestFiles::write(item, video);
         const ScannedIdentity scanned = ScannedIdentity::of(item);
-        const int status = inChild([&] {
+        const int status = privateNamesInChild([&] {
             const StepTrigger trigger(c.step, c.occurrence, killSelf);
             return int(c.scanned ? FileRemover::instance().moveScannedToTrash(item, scanned) : FileRemover::instance().moveToTrash(item));
         });
@@ -155,12 +155,12 @@ TEST_F(PrivateNamesTest, AMoveAcrossDisksKilledAtAnyStepLosesNothing)
         PrivateNames::recover();
         EXPECT_EQ(TestFiles::read(item), video);
         EXPECT_TRUE(LeftPrivateNames::under(m_home).isEmpty());
-        for (const QString &name : entriesOf(FileRemover::trashPath())) {
+        for (const QString &name : privateNamesEntriesOf(FileRemover::trashPath())) {
             SCOPED_TRACE(name.toStdString());
             EXPECT_EQ(TestFiles::read(FileRemover::trashPath() + "/" + name), video);
         }
-        EXPECT_EQ(entriesOf(FileRemover::trashPath()).size(), c.step == Step::Named ? 1 : 0);
-        EXPECT_TRUE(entriesOf(PrivateNames::folder()).isEmpty());
+        EXPECT_EQ(privateNamesEntriesOf(FileRemover::trashPath()).size(), c.step == Step::Named ? 1 : 0);
+        EXPECT_TRUE(privateNamesEntriesOf(PrivateNames::folder()).isEmpty());
     }
 }
 
@@ -216,7 +216,7 @@ TEST_F(PrivateNamesTest, ATerminatedCleanGivesTheNameBackBeforeItEnds)
     EXPECT_LT(filesBelow(folder), kFiles);
     EXPECT_TRUE(QFileInfo::exists(other + "/one"));
     EXPECT_TRUE(LeftPrivateNames::under(m_home).isEmpty());
-    EXPECT_TRUE(entriesOf(PrivateNames::folder()).isEmpty());
+    EXPECT_TRUE(privateNamesEntriesOf(PrivateNames::folder()).isEmpty());
 }
 
 // The name back never replaces anything: an item whose name was taken while
@@ -246,7 +246,7 @@ TEST_F(PrivateNamesTest, ANameTakenMeanwhileGivesTheNextFreeName)
         // Killed while hidden, its name taken before the next start.
         TestFiles::write(item, "old");
         const ScannedIdentity scanned = ScannedIdentity::of(item);
-        const int status = inChild([&] {
+        const int status = privateNamesInChild([&] {
             const StepTrigger trigger(Step::Hidden, 1, killSelf);
             return int(FileRemover::instance().removeScanned(item, scanned));
         });
@@ -276,7 +276,7 @@ TEST_F(PrivateNamesTest, TheNextStartTouchesOnlyWhatWasRecorded)
     const PrivateNames::Recovery recovery = PrivateNames::recoverAll();
     EXPECT_EQ(recovery.lines.size(), 2);
     EXPECT_EQ(recovery.keptAside.size(), 2);
-    EXPECT_EQ(entriesOf(PrivateNames::folder()), QStringList{"kept"});
+    EXPECT_EQ(privateNamesEntriesOf(PrivateNames::folder()), QStringList{"kept"});
     EXPECT_EQ(TestFiles::read(PrivateNames::folder() + "/kept/garbage.record"), garbage);
     EXPECT_EQ(TestFiles::read(PrivateNames::folder() + "/kept/noise.record"), QByteArray(100, '\0'));
     EXPECT_EQ(TestFiles::read(look), "not ours");

@@ -17,7 +17,7 @@
 
 namespace {
 
-QString home(const QString &relative)
+QString scannedIdentityHome(const QString &relative)
 {
     return TestEnvironment::home() + "/" + relative;
 }
@@ -54,7 +54,7 @@ TEST(FileNameTest, EveryNameComesBackAsItsBytes)
 // Listings and walks keep names that are not text, by their bytes.
 TEST(FileNameTest, WalksListNamesThatAreNotText)
 {
-    const QString folder = home("names");
+    const QString folder = scannedIdentityHome("names");
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
     const QByteArray raw = QFile::encodeName(folder) + "/\xff\xfe-secret.bin";
@@ -82,20 +82,20 @@ protected:
     void SetUp() override
     {
         for (const char *name : {"scanned", "spare"})
-            QDir(home(name)).removeRecursively();
+            QDir(scannedIdentityHome(name)).removeRecursively();
     }
 };
 
 // What changed since the scan is never removed, and the answer says why.
 TEST_P(ScannedIdentityChangeTest, AChangedItemIsNotRemoved)
 {
-    const QString item = home("scanned/sub/item.bin");
+    const QString item = scannedIdentityHome("scanned/sub/item.bin");
     TestFiles::write(item, "as scanned");
     const ScannedIdentity scanned = ScannedIdentity::of(item);
     ASSERT_TRUE(scanned.isValid());
     EXPECT_TRUE(scanned.changeAt(item).isEmpty());
 
-    const ChangeSinceScan change(GetParam(), item, home("spare"));
+    const ChangeSinceScan change(GetParam(), item, scannedIdentityHome("spare"));
     EXPECT_FALSE(scanned.changeAt(item).isEmpty());
     QString why;
     EXPECT_FALSE(FileRemover::instance().removeScanned(item, scanned, &why));
@@ -111,8 +111,8 @@ INSTANTIATE_TEST_SUITE_P(Changes, ScannedIdentityChangeTest, ::testing::ValuesIn
 
 TEST(ScannedIdentityTest, AnUnchangedItemIsRemovedAndAFolderMayChangeInside)
 {
-    const QString file = home("kept/file.bin");
-    const QString folder = home("kept/folder");
+    const QString file = scannedIdentityHome("kept/file.bin");
+    const QString folder = scannedIdentityHome("kept/folder");
     TestFiles::write(file, "as scanned");
     TestFiles::write(folder + "/a", "a");
     const ScannedIdentity fileId = ScannedIdentity::of(file);
@@ -183,7 +183,7 @@ TEST(TrashAcrossDevices, ATrashWithoutRoomTakesNothing)
     if (::mount("tmpfs", QFile::encodeName(trash).constData(), "tmpfs", 0, "size=1m") != 0)
         GTEST_SKIP() << "no small file system can be mounted here";
     const std::shared_ptr<void> unmount(nullptr, [trash](void *) { ::umount2(QFile::encodeName(trash).constData(), MNT_DETACH); });
-    const QString item = home("big/data.bin");
+    const QString item = scannedIdentityHome("big/data.bin");
     TestFiles::write(item, QByteArray(3 * 1024 * 1024, 'd'));
 
     EXPECT_FALSE(FileRemover::instance().moveToTrash(item));

@@ -11,14 +11,14 @@ using namespace BrowserTestSupport;
 
 namespace {
 
-QString storePath()
+QString sqliteDatabaseStorePath()
 {
     return TestEnvironment::home() + QStringLiteral("/store.sqlite");
 }
 
 void writeStore()
 {
-    ASSERT_TRUE(BrowserFixtures::execute(storePath(),
+    ASSERT_TRUE(BrowserFixtures::execute(sqliteDatabaseStorePath(),
         {QStringLiteral("CREATE TABLE t(Id INTEGER, Name TEXT, Data BLOB, Score REAL)"),
             QStringLiteral("INSERT INTO t VALUES(1, 'one', x'00ff', 1.5)"), QStringLiteral("INSERT INTO t VALUES(2, NULL, NULL, NULL)")}));
 }
@@ -28,7 +28,7 @@ void writeStore()
 TEST(SqliteDatabaseTest, RowsAreMapsKeyedByLowerCaseColumnWithTypedValues)
 {
     writeStore();
-    SqliteDatabase db(storePath());
+    SqliteDatabase db(sqliteDatabaseStorePath());
     ASSERT_TRUE(db.open());
     const auto rows = db.executeQuery(QStringLiteral("select Id, Name, Data, Score from t order by Id"));
     ASSERT_TRUE(rows.has_value());
@@ -52,7 +52,7 @@ TEST(SqliteDatabaseTest, RowsAreMapsKeyedByLowerCaseColumnWithTypedValues)
 TEST(SqliteDatabaseTest, RowsOneByOneCarryTheSameValuesStopWhenAskedAndFailLikeAQuery)
 {
     writeStore();
-    SqliteDatabase db(storePath());
+    SqliteDatabase db(sqliteDatabaseStorePath());
     ASSERT_TRUE(db.open());
     QList<QVariantList> rows;
     ASSERT_TRUE(db.forEachRow(
@@ -70,13 +70,13 @@ TEST(SqliteDatabaseTest, RowsOneByOneCarryTheSameValuesStopWhenAskedAndFailLikeA
     ConsoleCapture console;
     EXPECT_FALSE(db.forEachRow(QStringLiteral("select nothing from t"), {}, [](const QVariantList &) { return true; }));
     EXPECT_TRUE(db.hadError());
-    EXPECT_EQ(console.count(storePath()), 1);
+    EXPECT_EQ(console.count(sqliteDatabaseStorePath()), 1);
 }
 
 TEST(SqliteDatabaseTest, ValuesAreBoundNeverPastedIntoTheStatement)
 {
     writeStore();
-    SqliteDatabase db(storePath());
+    SqliteDatabase db(sqliteDatabaseStorePath());
     ASSERT_TRUE(db.open(SqliteDatabase::ReadWrite));
     const QString hostile = QStringLiteral("x' or '1'='1");
     const auto none = db.executeQuery(QStringLiteral("select id from t where name = ?"), {hostile});
@@ -95,7 +95,7 @@ TEST(SqliteDatabaseTest, ReadOnlyOpenRefusesUpdatesAndMissingStoresAreNeverCreat
 {
     writeStore();
     {
-        SqliteDatabase db(storePath());
+        SqliteDatabase db(sqliteDatabaseStorePath());
         ASSERT_TRUE(db.open(SqliteDatabase::ReadOnly));
         EXPECT_FALSE(db.executeUpdate(QStringLiteral("delete from t")));
         EXPECT_EQ(db.executeQuery(QStringLiteral("select id from t"))->size(), 2);
@@ -149,7 +149,7 @@ TEST(SqliteDatabaseTest, LockedDamagedAndUnknownStoresGiveNothingAndOneLineAndSt
 TEST(SqliteDatabaseTest, CachedStatementsAreReusedAndSessionsShareOneConnection)
 {
     writeStore();
-    SqliteDatabase db(storePath());
+    SqliteDatabase db(sqliteDatabaseStorePath());
     {
         SqliteDatabase::Session outer(db, SqliteDatabase::ReadOnly);
         ASSERT_TRUE(outer.isOpen());

@@ -27,7 +27,7 @@ QString endless(bool rows)
         .arg(rows ? QString() : QStringLiteral(" where n < 0"));
 }
 
-void writeStore()
+void sqliteGuardWriteStore()
 {
     QFile::remove(storePath());
     ASSERT_TRUE(
@@ -40,7 +40,7 @@ void writeStore()
 // or no rows, and says so; the next statement runs as usual.
 TEST(SqliteGuardTest, AStatementWithoutEndIsGivenUpAtItsBudget)
 {
-    writeStore();
+    sqliteGuardWriteStore();
     for (const bool rows : {false, true}) {
         SCOPED_TRACE(rows ? "rows without end" : "no row ever");
         SqliteDatabase db(storePath());
@@ -64,7 +64,7 @@ TEST(SqliteGuardTest, AStatementWithoutEndIsGivenUpAtItsBudget)
 // A Stop ends a statement that is running, and one asked for after it.
 TEST(SqliteGuardTest, AStopEndsAStatementThatRunsAndOneThatComesAfter)
 {
-    writeStore();
+    sqliteGuardWriteStore();
     SqliteDatabase db(storePath());
     ASSERT_TRUE(db.open());
     std::atomic<bool> stop{false};
@@ -99,7 +99,7 @@ TEST(SqliteGuardTest, AStopEndsAStatementThatRunsAndOneThatComesAfter)
 // virtual table or nothing of that name refuses the store with one line.
 TEST(SqliteGuardTest, OnlyAnOrdinaryTableIsATable)
 {
-    writeStore();
+    sqliteGuardWriteStore();
     ASSERT_TRUE(BrowserFixtures::execute(storePath(), {QStringLiteral("CREATE VIEW v AS SELECT n FROM t")}));
     const bool virtualTables = BrowserFixtures::execute(storePath(), {QStringLiteral("CREATE VIRTUAL TABLE vt USING fts5(x)")})
         || BrowserFixtures::execute(storePath(), {QStringLiteral("CREATE VIRTUAL TABLE vt USING fts4(x)")});
@@ -129,7 +129,7 @@ TEST(SqliteGuardTest, OnlyAnOrdinaryTableIsATable)
 // and rolled back, leaving the file as it was and no journal.
 TEST(SqliteGuardTest, TriggersStayOffAndAHeldStoreCannotGrow)
 {
-    writeStore();
+    sqliteGuardWriteStore();
     ASSERT_TRUE(BrowserFixtures::addFillingTrigger(storePath(), "t"));
     const qint64 before = QFileInfo(storePath()).size();
     sqlite3 *db = SqliteDatabase::openStore(storePath(), SqliteDatabase::ReadWrite, 250);

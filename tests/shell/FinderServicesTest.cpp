@@ -87,7 +87,7 @@ QSize pngSize(const QString &path)
     return QSize(word(16), word(20));
 }
 
-QString readAll(const QString &path)
+QString finderServicesReadAll(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
@@ -96,17 +96,18 @@ QString readAll(const QString &path)
 TEST(FinderServicesTest, TheEntrysIconIsInstalledInTheSizesDesktopsLookFor)
 {
     ASSERT_TRUE(FinderServices::install("/opt/moravel/moravel"));
-    const QString entry = readAll(FinderServices::desktopEntryPath());
+    const QString entry = finderServicesReadAll(FinderServices::desktopEntryPath());
     const QRegularExpressionMatch icon = QRegularExpression("^Icon=(.+)$", QRegularExpression::MultilineOption).match(entry);
     ASSERT_TRUE(icon.hasMatch()) << entry.toStdString();
     const QString name = icon.captured(1);
     // Every action of the entry and of the file managers' menus shows it too.
     EXPECT_EQ(entry.count("\nIcon=" + name + "\n"), 1 + FinderServices::services().size());
-    EXPECT_EQ(readAll(FileManagerServices::dolphinMenuPath()).count("\nIcon=" + name + "\n"), FinderServices::services().size());
+    EXPECT_EQ(
+        finderServicesReadAll(FileManagerServices::dolphinMenuPath()).count("\nIcon=" + name + "\n"), FinderServices::services().size());
     const QStringList nemo = QDir(FileManagerServices::nemoActionsFolder()).entryList({"moravel-*.nemo_action"});
     ASSERT_EQ(nemo.size(), FinderServices::services().size());
     for (const QString &action : nemo)
-        EXPECT_TRUE(readAll(FileManagerServices::nemoActionsFolder() + "/" + action).contains("\nIcon-Name=" + name + "\n"))
+        EXPECT_TRUE(finderServicesReadAll(FileManagerServices::nemoActionsFolder() + "/" + action).contains("\nIcon-Name=" + name + "\n"))
             << action.toStdString();
 
     // The theme name resolves to a picture of each size in the user's hicolor theme.

@@ -22,18 +22,18 @@ struct HeldJunkWalk::State
 
 namespace {
 
-std::mutex g_lock;
+std::mutex g_heldJunkWalkLock;
 std::shared_ptr<HeldJunkWalk::State> g_state;
 
 std::shared_ptr<HeldJunkWalk::State> heldState()
 {
-    const std::lock_guard<std::mutex> lock(g_lock);
+    const std::lock_guard<std::mutex> lock(g_heldJunkWalkLock);
     return g_state;
 }
 
 void setHeldState(std::shared_ptr<HeldJunkWalk::State> state)
 {
-    const std::lock_guard<std::mutex> lock(g_lock);
+    const std::lock_guard<std::mutex> lock(g_heldJunkWalkLock);
     g_state = std::move(state);
 }
 

@@ -15,7 +15,7 @@ public:
     bool moveToTrash(const QString &, QString *) override { return false; }
 };
 
-SubAppFileObjPtr rowAt(const AppItemPtr &item, const QString &path)
+SubAppFileObjPtr extensionRemovalRowAt(const AppItemPtr &item, const QString &path)
 {
     for (const SubAppFileObjPtr &row : item->fileDatas()) {
         if (row->path() == path)
@@ -148,7 +148,7 @@ TEST_F(ExtensionRemoval, ChromeEditTakesOutOnlyExtensionsWhoseOwnFolderIsChecked
     writeJson(preferences, chromeDocument(settings));
     extensions->searchApplicationsOther();
     chrome("Alpha")->setItemEnable(true);
-    rowAt(chrome("Beta"), betaCache)->setIsCheck(true);
+    extensionRemovalRowAt(chrome("Beta"), betaCache)->setIsCheck(true);
     extensions->createExtensionCleanData();
     const CleanResultPtr result = extensions->cleanExtension();
 
@@ -169,7 +169,7 @@ TEST_F(ExtensionRemoval, ChromeEditTakesOutOnlyExtensionsWhoseOwnFolderIsChecked
     // Alpha went as a whole; Beta stays without its removed row.
     ASSERT_EQ(extensions->allChromeExtensions().size(), 1);
     EXPECT_EQ(extensions->allChromeExtensions().first()->name(), "Beta");
-    EXPECT_FALSE(rowAt(chrome("Beta"), betaCache));
+    EXPECT_FALSE(extensionRemovalRowAt(chrome("Beta"), betaCache));
 }
 
 TEST_F(ExtensionRemoval, LeftoverOnlySelectionLeavesChromesFileByteForByte)
@@ -178,7 +178,7 @@ TEST_F(ExtensionRemoval, LeftoverOnlySelectionLeavesChromesFileByteForByte)
     writeJson(preferences, chromeDocument(settings));
     const QByteArray before = TestFiles::read(preferences);
     extensions->searchChromExtension();
-    rowAt(chrome("Beta"), betaCache)->setIsCheck(true);
+    extensionRemovalRowAt(chrome("Beta"), betaCache)->setIsCheck(true);
     extensions->createExtensionCleanData();
     extensions->cleanExtension();
     EXPECT_EQ(TestFiles::read(preferences), before);
@@ -214,8 +214,8 @@ TEST_F(ExtensionRemoval, ItemLeavesItsListOnlyWhenEveryRowWasChecked)
     one->setItemEnable(true);
     two->setItemEnable(true);
     // Checked as a whole, then its own row unchecked again.
-    ASSERT_TRUE(rowAt(two, twoCache));
-    rowAt(two, two->path())->setIsCheck(false);
+    ASSERT_TRUE(extensionRemovalRowAt(two, twoCache));
+    extensionRemovalRowAt(two, two->path())->setIsCheck(false);
     extensions->createExtensionCleanData();
     extensions->cleanExtension();
     EXPECT_EQ(extensions->allWidgets(), AppItemList{two});

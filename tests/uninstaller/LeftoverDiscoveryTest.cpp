@@ -7,7 +7,7 @@
 using namespace UninstallerTestHome;
 
 namespace {
-QStringList rowPaths(const SubAppFileObjList &rows)
+QStringList leftoverDiscoveryRowPaths(const SubAppFileObjList &rows)
 {
     QStringList out;
     for (const SubAppFileObjPtr &row : rows)
@@ -24,7 +24,7 @@ SubAppFileObjPtr rowAt(const SubAppFileObjList &rows, const QString &path)
     return nullptr;
 }
 
-void writeAgent(const QString &name, const QVariantMap &agent, bool binary = false)
+void leftoverDiscoveryWriteAgent(const QString &name, const QVariantMap &agent, bool binary = false)
 {
     QDir().mkpath(SearchApplications::launchAgentsFolder());
     ASSERT_TRUE(PlistCodec::writeFile(SearchApplications::launchAgentsFolder() + "/" + name, agent, binary));
@@ -99,7 +99,7 @@ TEST_F(LeftoverDiscoveryTest, FindsTheProductsFilesAndOnlyThem)
     TestFiles::write(home() + "/Downloads/Productive.dmg");
 
     const SubAppFileObjList rows = discover();
-    QStringList found = rowPaths(rows);
+    QStringList found = leftoverDiscoveryRowPaths(rows);
     EXPECT_EQ(found.first(), bundle);
     for (const QString &path : expected)
         EXPECT_TRUE(found.contains(path)) << path.toStdString();
@@ -133,14 +133,14 @@ TEST_F(LeftoverDiscoveryTest, NamesOthersChoseMatchNothingLoose)
     for (const char *name : {"Preferences", "Safari", "Go"}) {
         bundle = makeBundle(systemRoot() + "/Applications/" + QString(name) + ".app", "", name, 10);
         const SubAppFileObjList rows = discover();
-        EXPECT_EQ(rowPaths(rows), QStringList{bundle}) << name;
+        EXPECT_EQ(leftoverDiscoveryRowPaths(rows), QStringList{bundle}) << name;
     }
     TestFiles::write(home() + "/Downloads/Gondola Setup.dmg");
     InstallerScaner fresh(home());
     InstallerScaner::setShared(&fresh);
     fresh.waitFinish();
     bundle = systemRoot() + "/Applications/Go.app";
-    EXPECT_EQ(rowPaths(discover()), QStringList{bundle});
+    EXPECT_EQ(leftoverDiscoveryRowPaths(discover()), QStringList{bundle});
     InstallerScaner::setShared(installers.get());
 }
 
@@ -157,7 +157,7 @@ TEST_F(LeftoverDiscoveryTest, OwnProductGetsOnlyItsBundle)
 {
     bundle = makeBundle(systemRoot() + "/Applications/Moravel.app", "com.drom.Moravel", "Moravel");
     TestFiles::write(home() + "/Library/Caches/com.drom.Moravel");
-    EXPECT_EQ(rowPaths(discover()), QStringList{bundle});
+    EXPECT_EQ(leftoverDiscoveryRowPaths(discover()), QStringList{bundle});
 }
 
 TEST_F(LeftoverDiscoveryTest, AliasLoginDockAndAgentRowsComeInOrder)
@@ -171,14 +171,15 @@ TEST_F(LeftoverDiscoveryTest, AliasLoginDockAndAgentRowsComeInOrder)
     search = engine();
     // By program inside the bundle; by name with the program elsewhere; by
     // name starting a helper inside the bundle; someone else's agent.
-    writeAgent("a.byprogram.plist", {{"Label", "a"}, {"Program", bundle + "/Contents/MacOS/Product"}});
+    leftoverDiscoveryWriteAgent("a.byprogram.plist", {{"Label", "a"}, {"Program", bundle + "/Contents/MacOS/Product"}});
     TestFiles::write(home() + "/opt/updater", QByteArray(7000, 'u'));
-    writeAgent("com.vendor.Product.updater.plist", {{"Label", "b"}, {"ProgramArguments", QVariantList{"/Library/Application Support/x"}}});
-    writeAgent("com.vendor.Product.outside.plist", {{"Label", "c"}, {"Program", home() + "/opt/updater"}}, true);
+    leftoverDiscoveryWriteAgent(
+        "com.vendor.Product.updater.plist", {{"Label", "b"}, {"ProgramArguments", QVariantList{"/Library/Application Support/x"}}});
+    leftoverDiscoveryWriteAgent("com.vendor.Product.outside.plist", {{"Label", "c"}, {"Program", home() + "/opt/updater"}}, true);
     makeBundle(bundle + "/Contents/Library/Helper.app", "com.vendor.helper", "helper", 4000);
-    writeAgent(
+    leftoverDiscoveryWriteAgent(
         "com.vendor.Product.helper.plist", {{"Label", "d"}, {"Program", bundle + "/Contents/Library/Helper.app/Contents/MacOS/helper"}});
-    writeAgent("com.someone.else.plist", {{"Label", "e"}, {"Program", "/usr/bin/else"}});
+    leftoverDiscoveryWriteAgent("com.someone.else.plist", {{"Label", "e"}, {"Program", "/usr/bin/else"}});
     TestFiles::write(SearchApplications::launchAgentsFolder() + "/broken.plist", "not a plist");
 
     installers->waitFinish();

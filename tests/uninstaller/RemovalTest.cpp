@@ -36,7 +36,7 @@ private:
     SearchApplications *m_engine;
 };
 
-QStringList rowPaths(const SubAppFileObjList &rows)
+QStringList removalRowPaths(const SubAppFileObjList &rows)
 {
     QStringList out;
     for (const SubAppFileObjPtr &row : rows)
@@ -104,7 +104,7 @@ TEST_F(RemovalTest, CleanLinesAndCounts)
     ASSERT_EQ(apps.size(), 1);
     const AppItemPtr item = apps[0];
     const SubAppFileObjList rows = item->fileDatas();
-    ASSERT_EQ(rowPaths(rows), (QStringList{product, cache, prefs}));
+    ASSERT_EQ(removalRowPaths(rows), (QStringList{product, cache, prefs}));
     qint64 total = 0;
     for (const SubAppFileObjPtr &row : rows)
         total += row->size();
@@ -126,7 +126,7 @@ TEST_F(RemovalTest, CleanLinesAndCounts)
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(lines[0]->path(), "Product.app");
     EXPECT_EQ(lines[0]->size(), total);
-    EXPECT_EQ(lines[0]->cleanPaths(), rowPaths(rows));
+    EXPECT_EQ(lines[0]->cleanPaths(), removalRowPaths(rows));
     EXPECT_EQ(lines[0]->moduleIcon(), "leftbutton-uninstall-normal");
     EXPECT_EQ(lines[0]->moduleName(), "UNINSTALLER");
     EXPECT_EQ(lines[0]->obj().value<AppItemPtr>(), item);
@@ -194,7 +194,7 @@ TEST_F(RemovalTest, UnremovableFilesAreRecordedOncePersistedAndRestored)
         }
         const AppItemList apps = choose({product});
         ASSERT_EQ(apps.size(), 1);
-        ASSERT_EQ(rowPaths(apps[0]->fileDatas()), (QStringList{product, cache, prefs}));
+        ASSERT_EQ(removalRowPaths(apps[0]->fileDatas()), (QStringList{product, cache, prefs}));
         qint64 removable = 0;
         for (const SubAppFileObjPtr &row : apps[0]->fileDatas())
             removable += row->path() == cache ? 0 : row->size();
@@ -210,7 +210,7 @@ TEST_F(RemovalTest, UnremovableFilesAreRecordedOncePersistedAndRestored)
         EXPECT_TRUE(search->unClceanData().first()->finish());
         EXPECT_TRUE(search->unClceanData().first()->failed());
         // Recorded once, however often it could not be removed; unchecked and marked.
-        ASSERT_EQ(rowPaths(search->cannotObjs()), QStringList{cache});
+        ASSERT_EQ(removalRowPaths(search->cannotObjs()), QStringList{cache});
         EXPECT_TRUE(search->cannotObjs().first()->cannotRemoved());
         EXPECT_FALSE(search->cannotObjs().first()->isCheck());
         // Chosen as a whole, so it leaves the list all the same.
@@ -221,7 +221,7 @@ TEST_F(RemovalTest, UnremovableFilesAreRecordedOncePersistedAndRestored)
 
     // A restarted engine shows it again, while it is there.
     SearchApplications restarted(QStringLiteral("SAVEPATH"), false);
-    ASSERT_EQ(rowPaths(restarted.cannotObjs()), QStringList{cache});
+    ASSERT_EQ(removalRowPaths(restarted.cannotObjs()), QStringList{cache});
     EXPECT_TRUE(restarted.cannotObjs().first()->cannotRemoved());
     ASSERT_TRUE(locked.unlock());
     ASSERT_TRUE(QFile::remove(cache));
@@ -269,7 +269,7 @@ TEST_F(RemovalTest, StopBetweenApplicationsFinishesEveryLine)
     EXPECT_EQ(result->fileCount(), 1);
     // Both stay listed with what they still have, chosen for another removal.
     EXPECT_EQ(search->allApplicationsForUninstall(), apps);
-    EXPECT_EQ(rowPaths(apps[0]->fileDatas()), (QStringList{cache, prefs}));
+    EXPECT_EQ(removalRowPaths(apps[0]->fileDatas()), (QStringList{cache, prefs}));
     EXPECT_EQ(apps[0]->isSelected(), AppItem::All);
     EXPECT_EQ(apps[1]->checkStatus(), AppItem::All);
     EXPECT_TRUE(search->cannotObjs().isEmpty());
@@ -543,7 +543,7 @@ TEST_F(RemovalTest, WhatWentOfAFolderThatStayedCounts)
     const AppItemList apps = choose({product});
     ASSERT_EQ(apps.size(), 1);
     const SubAppFileObjList rows = apps[0]->fileDatas();
-    ASSERT_EQ(rowPaths(rows), (QStringList{product, cache, prefs}));
+    ASSERT_EQ(removalRowPaths(rows), (QStringList{product, cache, prefs}));
     qint64 total = 0;
     for (const SubAppFileObjPtr &row : rows)
         total += row->size();

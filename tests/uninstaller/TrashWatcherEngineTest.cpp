@@ -5,7 +5,7 @@
 using namespace TrashWatcherHome;
 
 namespace {
-class FailingRemover : public FileRemover
+class TrashWatcherEngineFailingRemover : public FileRemover
 {
 public:
     bool removeItem(const QString &) override { return false; }
@@ -231,7 +231,7 @@ TEST_F(TrashWatcherEngineTest, RemovalDeletesAtOnceAndCountsWhatWent)
     ASSERT_TRUE(record);
 
     {
-        FailingRemover failing;
+        TrashWatcherEngineFailingRemover failing;
         FileRemover::setInstance(&failing);
         EXPECT_EQ(engine.removeAppItem({record}), 0) << "nothing went, nothing is reported";
         FileRemover::setInstance(nullptr);

@@ -14,15 +14,10 @@
 #include "platform/UserDefaults.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
+#include "support/TextPrinter.h"
 #include "uninstaller/InstallerScaner.h"
 #include "uninstaller/SearchApplications.h"
 #include "uninstaller/SystemRoot.h"
-
-// Readable failures for texts and lists of them.
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 // A temporary home and system root for the uninstaller engine: bundles,
 // Library files and a scanner of installer files of its own.

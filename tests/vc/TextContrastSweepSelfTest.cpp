@@ -22,9 +22,9 @@ QLabel *label(QWidget *parent, const QString &text, const QString &style, const 
     return shown;
 }
 
-struct Window
+struct TextContrastSweepSelfWindow
 {
-    Window()
+    TextContrastSweepSelfWindow()
     {
         window.resize(500, 400);
         window.setStyleSheet(QStringLiteral("QWidget#window { background: white; }"));
@@ -96,7 +96,7 @@ private:
 // the same page does not, and the failure names text, colours and ratio.
 TEST(TextContrastSweepSelfTest, FailsOnAFaintLabelAndPassesAReadableOne)
 {
-    Window page;
+    TextContrastSweepSelfWindow page;
     label(&page.window, QStringLiteral("Faint caption"), QStringLiteral("color: #b0b0b0; font-size: 13px;"), QRect(10, 10, 200, 24));
     label(&page.window, QStringLiteral("Readable caption"), QStringLiteral("color: #595959; font-size: 13px;"), QRect(10, 50, 200, 24));
     const QStringList failures = page.failures();
@@ -112,7 +112,7 @@ TEST(TextContrastSweepSelfTest, FailsOnAFaintLabelAndPassesAReadableOne)
 // dark strip reads, dark grey on it does not; large text needs only 3:1.
 TEST(TextContrastSweepSelfTest, JudgesOnTheColourBehindAndKnowsLargeText)
 {
-    Window page;
+    TextContrastSweepSelfWindow page;
     auto *strip = new QWidget(&page.window);
     strip->setGeometry(0, 0, 500, 200);
     strip->setStyleSheet(QStringLiteral("background: #303030;"));
@@ -131,7 +131,7 @@ TEST(TextContrastSweepSelfTest, JudgesOnTheColourBehindAndKnowsLargeText)
 // label that another widget covers does not show and is not judged.
 TEST(TextContrastSweepSelfTest, SeesButtonsBoxesAndDelegateRowsButNotCoveredTexts)
 {
-    Window page;
+    TextContrastSweepSelfWindow page;
     auto *button = new QPushButton(QStringLiteral("Faint button"), &page.window);
     button->setStyleSheet(QStringLiteral("QPushButton { color: #c8c8c8; background: white; border: 1px solid #888; }"));
     button->setGeometry(10, 10, 160, 30);
@@ -187,7 +187,7 @@ TEST(TextContrastSweepSelfTest, LeavesOutADropShadowButNotAFaintTextThatLooksLik
         {"the same words in another size", {{"Stop", {21, 41}, shadow, 16}, {"Stop", {20, 40}, title}}, 1, 2},
     };
     for (const auto &c : cases) {
-        Window page;
+        TextContrastSweepSelfWindow page;
         new Drawn(&page.window, c.draws);
         const QStringList failures = page.failures();
         EXPECT_EQ(failures.size(), c.failures) << c.name << ": " << failures.join('\n').toStdString();

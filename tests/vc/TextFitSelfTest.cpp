@@ -31,7 +31,7 @@ struct OneLabel
     QLabel *label = nullptr;
 };
 
-QStringList failuresOf(const QWidget *root)
+QStringList textFitSelfFailuresOf(const QWidget *root)
 {
     return caughtFailures([root] { TextFit::expectFits(root, QStringLiteral("self-test")); });
 }
@@ -44,7 +44,7 @@ TEST(TextFitSelfTest, FailsOnAnOverflowingLabelAndPassesOneThatFits)
 {
     OneLabel narrow(40, 30);
     narrow.label->setObjectName(QStringLiteral("narrowLabel"));
-    const QStringList failures = failuresOf(&narrow.window);
+    const QStringList failures = textFitSelfFailuresOf(&narrow.window);
     ASSERT_EQ(failures.size(), 1);
     EXPECT_TRUE(failures[0].contains(kText)) << failures[0].toStdString();
     EXPECT_TRUE(failures[0].contains(QStringLiteral("QLabel#narrowLabel"))) << failures[0].toStdString();
@@ -52,7 +52,7 @@ TEST(TextFitSelfTest, FailsOnAnOverflowingLabelAndPassesOneThatFits)
 
     OneLabel wide(0, 30);
     wide.label->resize(wide.textWidth() + 4, 30);
-    EXPECT_EQ(failuresOf(&wide.window), QStringList());
+    EXPECT_EQ(textFitSelfFailuresOf(&wide.window), QStringList());
 }
 
 TEST(TextFitSelfTest, CountsWhatAParentCutsOffAndWrappedLinesThatRunOutOfHeight)

@@ -11,7 +11,7 @@
 
 namespace {
 
-QString plain(const QLabel *label)
+QString adwareOneRowScreenPlain(const QLabel *label)
 {
     QTextDocument document;
     document.setHtml(label->text());
@@ -74,7 +74,7 @@ TEST_P(AdwareOneRowScreenTest, AnItemTwoRulesReachIsOneRowAndOfferedIsSaved)
     EXPECT_EQ(detail()->cleanText()->text(), LanguageSetting::localizedString("%ld files").replace("%ld", "3"));
     const qint64 offered = engine().selectSize();
     EXPECT_EQ(detail()->sizeLabel(0)->text(), CommonFunction::getSizeString(offered));
-    EXPECT_TRUE(plain(screen()->detailTopDes()).startsWith(CommonFunction::getSizeString(offered)));
+    EXPECT_TRUE(adwareOneRowScreenPlain(screen()->detailTopDes()).startsWith(CommonFunction::getSizeString(offered)));
 
     click(screen()->removeButtonOnDetail());
     waitForRemovalEnd();

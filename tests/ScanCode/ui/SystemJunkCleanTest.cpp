@@ -32,7 +32,7 @@
 
 namespace {
 
-QString plain(const QLabel *label)
+QString systemJunkCleanPlain(const QLabel *label)
 {
     QTextDocument document;
     document.setHtml(label->text());
@@ -120,7 +120,7 @@ TEST_F(JunkScreenTest, CleanRemovesExactlyWhatIsCheckedAndReportsWhatLeftTheDisk
     const ScanProgressViewController *progress = screen()->scanProgressVC();
     EXPECT_TRUE(progress->cleandView()->isVisible());
     EXPECT_EQ(progress->resultTitleText()->text(), "Clean Complete");
-    EXPECT_EQ(plain(progress->resultText()), CommonFunction::getSizeString(removedSize));
+    EXPECT_EQ(systemJunkCleanPlain(progress->resultText()), CommonFunction::getSizeString(removedSize));
     ASSERT_EQ(progress->scanData().size(), 1);
     EXPECT_EQ(progress->scanData()[0]->module(), 0);
     EXPECT_EQ(progress->scanData()[0]->size(), 4'200'000);

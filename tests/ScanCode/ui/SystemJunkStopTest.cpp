@@ -14,7 +14,7 @@
 
 namespace {
 
-QString plain(const QLabel *label)
+QString systemJunkStopPlain(const QLabel *label)
 {
     QTextDocument document;
     document.setHtml(label->text());
@@ -75,7 +75,7 @@ TEST_F(JunkScreenTest, AStoppedCleanCountsWhatLeftTheDisk)
     EXPECT_EQ(screen()->report()->removeSize(), went);
     ScanProgressViewController *progress = screen()->scanProgressVC();
     EXPECT_EQ(progress->resultTitleText()->text(), "Clean Stopped");
-    EXPECT_EQ(plain(progress->resultText()), CommonFunction::getSizeString(went));
+    EXPECT_EQ(systemJunkStopPlain(progress->resultText()), CommonFunction::getSizeString(went));
     // The category now holds what is left of it, the half-removed folder included.
     EXPECT_EQ(KypCleanManager::shareKypCLean()->totleSizeNoCheck(0), cachesLeft);
     saveScreenshot("systemjunk-clean-stopped-midway.png");

@@ -33,7 +33,7 @@ using PartRemoval::Holder;
 
 namespace {
 
-QString plain(const QLabel *label)
+QString systemJunkWhatWentPlain(const QLabel *label)
 {
     QTextDocument document;
     document.setHtml(label->text());
@@ -125,7 +125,7 @@ TEST_P(SystemJunkWhatWentTest, ThePageCountsWhatWentAndTheRowSaysWhyTheRestStaye
     PartRemoval::expectWent(c, went, junkTotal() + 1'300'000, 12'000'000);
     ASSERT_TRUE(screen()->report().has_value());
     EXPECT_EQ(screen()->report()->removeSize(), went);
-    EXPECT_EQ(plain(screen()->scanProgressVC()->resultText()), CommonFunction::getSizeString(went));
+    EXPECT_EQ(systemJunkWhatWentPlain(screen()->scanProgressVC()->resultText()), CommonFunction::getSizeString(went));
     EXPECT_EQ(screen()->report()->canotRemove(), QStringList{homePath(kBrowser)});
     // So is the user caches' line in the log, which also tells what stayed.
     const CleanDataList lines = screen()->cleanReportVC()->datas();

@@ -75,7 +75,7 @@ int childCount(const QModelIndex &parent)
     return parent.model()->rowCount(parent);
 }
 
-Qt::CheckState checkState(const QModelIndex &row)
+Qt::CheckState privacyScreenCheckState(const QModelIndex &row)
 {
     return Qt::CheckState(row.data(Qt::CheckStateRole).toInt());
 }
@@ -90,7 +90,7 @@ int rowHeight(const QModelIndex &row)
     return row.data(Qt::SizeHintRole).toSize().height();
 }
 
-QString plain(QLabel *label)
+QString privacyScreenPlain(QLabel *label)
 {
     return QTextDocumentFragment::fromHtml(label->text()).toPlainText();
 }
@@ -405,11 +405,11 @@ TEST_F(PrivacyScreenTest, TheItemListShowsBrowsersDaysAndVisitsAndSortsOnlyTheDa
     QModelIndex safari = top(tree, 0);
     setCheckState(child(safari, 0), Qt::Checked);
     safari = top(tree, 0);
-    EXPECT_EQ(checkState(safari), Qt::PartiallyChecked);
+    EXPECT_EQ(privacyScreenCheckState(safari), Qt::PartiallyChecked);
     EXPECT_EQ(cookies->shownButton(), 1);
     setCheckState(safari, Qt::Checked);
     EXPECT_EQ(engine().dataCount("Safari Cookie"), 0);
-    EXPECT_EQ(checkState(top(tree, 0)), Qt::Unchecked);
+    EXPECT_EQ(privacyScreenCheckState(top(tree, 0)), Qt::Unchecked);
     EXPECT_EQ(cookies->shownButton(), 0);
     // Cookies offer no actions.
     EXPECT_TRUE(cookies->menuFor(child(top(tree, 1), 0))->isEmpty());
@@ -527,7 +527,7 @@ TEST_F(PrivacyScreenTest, ACleanRemovesOnlyTheCheckedItemsAndCountsWhatLeft)
     ASSERT_FALSE(cleanFinished.isEmpty());
     EXPECT_EQ(cleanFinished.last().toMap().value("result").toLongLong(), 5);
     EXPECT_EQ(cleanFinished.last().toMap().value("tool").toLongLong(), 2);
-    EXPECT_TRUE(plain(screen()->scanProgressVC()->resultText()).contains("5 items"));
+    EXPECT_TRUE(privacyScreenPlain(screen()->scanProgressVC()->resultText()).contains("5 items"));
     EXPECT_EQ(screen()->scanProgressVC()->resultTitleText()->text(), "Clean Complete");
     EXPECT_EQ(counter("privacy_clean"), 1);
     EXPECT_TRUE(UserDefaults::standard().value(QStringLiteral("browserLastCleanDateKey")).toDateTime().isValid());
@@ -579,8 +579,8 @@ TEST_F(PrivacyScreenTest, ALockedStoreKeepsItsItemsFailsItsLineAndIsNotCounted)
         failed = failed || (row->path() == "History" && row->failed());
     EXPECT_TRUE(failed);
     EXPECT_EQ(screen()->scanProgressVC()->resultTitleText()->text(), "Some items were not removed");
-    EXPECT_TRUE(plain(screen()->scanProgressVC()->resultText()).contains("1 item"));
-    EXPECT_FALSE(plain(screen()->scanProgressVC()->resultText()).contains("items"));
+    EXPECT_TRUE(privacyScreenPlain(screen()->scanProgressVC()->resultText()).contains("1 item"));
+    EXPECT_FALSE(privacyScreenPlain(screen()->scanProgressVC()->resultText()).contains("items"));
 }
 
 TEST_F(PrivacyScreenTest, NoScanRunsUntilAStoppedCleanHasReturned)

@@ -22,12 +22,12 @@ namespace fx = BrowserFixtures;
 
 namespace {
 
-BroswerManager &engine()
+BroswerManager &privacyStoresScreenEngine()
 {
     return BroswerManager::shareBroswerManager();
 }
 
-QString plain(QLabel *label)
+QString privacyStoresScreenPlain(QLabel *label)
 {
     return QTextDocumentFragment::fromHtml(label->text()).toPlainText();
 }
@@ -64,8 +64,8 @@ TEST_F(PrivacyScreenTest, AStoreHeldDuringTheScanIsNamedOnTheResultsPage)
     }
     QLabel *notice = screen()->scanProgressVC()->storeNotice();
     EXPECT_TRUE(notice->isVisibleTo(screen()->scanProgressVC()));
-    EXPECT_EQ(plain(notice), "Chrome is in use; close it and scan again");
-    EXPECT_EQ(engine().dataCountWithoutCheck("Chrom History"), 0);
+    EXPECT_EQ(privacyStoresScreenPlain(notice), "Chrome is in use; close it and scan again");
+    EXPECT_EQ(privacyStoresScreenEngine().dataCountWithoutCheck("Chrom History"), 0);
     saveScreenshot("privacy-store-in-use-en.png");
     BrowserProcesses::setSource([] { return QList<RunningApplication>(); });
 
@@ -73,7 +73,7 @@ TEST_F(PrivacyScreenTest, AStoreHeldDuringTheScanIsNamedOnTheResultsPage)
     ASSERT_TRUE(waitFor([this] { return !screen()->isDoing() && screen()->scanButton()->isVisible(); }));
     scan();
     EXPECT_FALSE(screen()->scanProgressVC()->storeNotice()->isVisibleTo(screen()->scanProgressVC()));
-    EXPECT_EQ(engine().dataCountWithoutCheck("Chrom History"), 3);
+    EXPECT_EQ(privacyStoresScreenEngine().dataCountWithoutCheck("Chrom History"), 3);
 }
 
 // REMOVE while Chromium runs: the sheet asks to quit it first, as before a
@@ -93,14 +93,14 @@ TEST_F(PrivacyScreenTest, ARunningBrowserIsAskedToQuitBeforeACleanAndKeepsItsCoo
 
     EXPECT_EQ(screen()->removedCount(), 1) << "only Firefox's visit";
     EXPECT_EQ(chromeCookieHosts(), hostsBefore);
-    const ScaneOuputObjectList chrome = engine().moduleData("Chrom Cookie");
+    const ScaneOuputObjectList chrome = privacyStoresScreenEngine().moduleData("Chrom Cookie");
     const auto kept = std::find_if(chrome.begin(), chrome.end(), [](const ScaneOuputObjectPtr &item) { return item->name() == "x.com"; });
     ASSERT_NE(kept, chrome.end());
     EXPECT_TRUE((*kept)->isCheck());
     EXPECT_TRUE((*kept)->canotRemove());
     QLabel *notice = screen()->scanProgressVC()->storeNotice();
     EXPECT_TRUE(notice->isVisibleTo(screen()->scanProgressVC()));
-    EXPECT_EQ(plain(notice), "Chrome is running, so its cookies were kept; quit it and clean again");
+    EXPECT_EQ(privacyStoresScreenPlain(notice), "Chrome is running, so its cookies were kept; quit it and clean again");
 }
 
 // A tick in the item list changes the rows in place: the clicked row is the
@@ -111,7 +111,7 @@ TEST_F(PrivacyScreenTest, ATickChangesTheRowsInPlace)
     writeEveryStore();
     launch();
     scan();
-    engine().setBrowserCheck(0, false);
+    privacyStoresScreenEngine().setBrowserCheck(0, false);
     screen()->allHasCheck();
     openResults();
     BrowserDetailFileViewController *history = showGroup("History");
@@ -141,7 +141,7 @@ TEST_F(PrivacyScreenTest, ATickChangesTheRowsInPlace)
         const Qt::CheckState dayState = model->rowCount(day) == 1 ? Qt::Checked : Qt::PartiallyChecked;
         EXPECT_EQ(state(day), on ? dayState : Qt::Unchecked);
         EXPECT_EQ(state(chrome), on ? Qt::PartiallyChecked : Qt::Unchecked);
-        EXPECT_EQ(engine().dataCount("Chrom History"), on ? 1 : 0);
+        EXPECT_EQ(privacyStoresScreenEngine().dataCount("Chrom History"), on ? 1 : 0);
     }
     // A tick on a day reaches its visits.
     tickRow(day, Qt::Checked);
@@ -201,7 +201,7 @@ TEST_F(PrivacyScreenTest, NoAddressTitleOrDomainReachesTheConsoleLog)
     EXPECT_TRUE(opened.contains(QUrl("https://c.com/")));
     EXPECT_FALSE(opened.contains(QUrl("file:///etc/passwd")));
     expectClean("open");
-    engine().setBrowserCheck(0, true);
+    privacyStoresScreenEngine().setBrowserCheck(0, true);
     screen()->allHasCheck();
     click(screen()->removeButtonOnDetail());
     ASSERT_TRUE(waitFor([this] { return !screen()->isDoing() && screen()->showLogButton()->isVisible(); }, 30000));

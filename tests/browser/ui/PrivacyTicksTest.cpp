@@ -22,7 +22,7 @@ namespace fx = BrowserFixtures;
 
 namespace {
 
-BroswerManager &engine()
+BroswerManager &privacyTicksEngine()
 {
     return BroswerManager::shareBroswerManager();
 }
@@ -84,7 +84,7 @@ protected:
         launch();
         scan();
         const ScaneOuputObjectPtr day = generatedDay(kVisits);
-        engine().storeModule("Firefox History", {day});
+        privacyTicksEngine().storeModule("Firefox History", {day});
         openResults();
         BrowserDetailViewController *results = screen()->detailVC();
         BrowserDetailFileViewController *history = showGroup("History");
@@ -102,12 +102,12 @@ protected:
             const PrivacyCheckTally::Counts shown = PrivacyCheckTally::walk(*day);
             PrivacyCheckTally::Counts all;
             for (const char *key : {"Safari History", "Chrom History", "Firefox History"})
-                all += PrivacyCheckTally::walk(engine().moduleData(key));
-            EXPECT_EQ(engine().dataCount("Firefox History"), shown.checked) << qPrintable(step);
-            EXPECT_EQ(engine().dataCountWithoutCheck("Firefox History"), kVisits) << qPrintable(step);
+                all += PrivacyCheckTally::walk(privacyTicksEngine().moduleData(key));
+            EXPECT_EQ(privacyTicksEngine().dataCount("Firefox History"), shown.checked) << qPrintable(step);
+            EXPECT_EQ(privacyTicksEngine().dataCountWithoutCheck("Firefox History"), kVisits) << qPrintable(step);
             EXPECT_EQ(statusOf(checkState(dayRow)), shown.status()) << qPrintable(step);
             EXPECT_EQ(statusOf(checkState(firefox)), shown.status()) << qPrintable(step);
-            EXPECT_EQ(engine().dataCount2("History"), all.checked) << qPrintable(step);
+            EXPECT_EQ(privacyTicksEngine().dataCount2("History"), all.checked) << qPrintable(step);
             EXPECT_EQ(history->shownButton(), all.status()) << qPrintable(step);
             const int rowState = all.checked == 0 ? 0 : (all.status() == 2 ? 1 : -1);
             EXPECT_EQ(results->rowState(historyRow), rowState) << qPrintable(step);
@@ -139,7 +139,7 @@ protected:
         for (const Step &step : steps) {
             step.click();
             QApplication::processEvents();
-            EXPECT_EQ(engine().dataCount("Firefox History"), step.firefoxChecked) << step.what;
+            EXPECT_EQ(privacyTicksEngine().dataCount("Firefox History"), step.firefoxChecked) << step.what;
             EXPECT_EQ(checkState(dayRow), step.dayState) << step.what;
             agrees(QString::fromLatin1(step.what));
         }
@@ -170,7 +170,7 @@ TEST_F(PrivacyTicksTest, TheCleanTakesWhatTheListShowsChecked)
     writeEveryStore();
     launch();
     scan();
-    engine().setBrowserCheck(0, false);
+    privacyTicksEngine().setBrowserCheck(0, false);
     screen()->allHasCheck();
     openResults();
     BrowserDetailFileViewController *history = showGroup("History");
@@ -196,8 +196,8 @@ TEST_F(PrivacyTicksTest, TheCleanTakesWhatTheListShowsChecked)
     const QString taken = tree->model()->index(0, 0, twoVisits).data(Qt::ToolTipRole).toString();
     EXPECT_EQ(checkState(second), Qt::Unchecked);
     EXPECT_EQ(checkState(twoVisits), Qt::PartiallyChecked);
-    EXPECT_EQ(engine().dataCount2("History"), 1);
-    EXPECT_EQ(engine().allDataCount(), 1);
+    EXPECT_EQ(privacyTicksEngine().dataCount2("History"), 1);
+    EXPECT_EQ(privacyTicksEngine().allDataCount(), 1);
 
     click(screen()->removeButtonOnDetail());
     ASSERT_TRUE(waitFor([this] { return !screen()->isDoing() && screen()->showLogButton()->isVisible(); }, 30000));
@@ -212,6 +212,6 @@ TEST_F(PrivacyTicksTest, TheCleanTakesWhatTheListShowsChecked)
     EXPECT_FALSE(left.contains(taken)) << qPrintable(taken);
     EXPECT_TRUE(left.contains(kept)) << qPrintable(kept);
     EXPECT_EQ(left.size(), 2);
-    EXPECT_EQ(engine().dataCountWithoutCheck("Chrom History"), 2);
-    EXPECT_EQ(engine().allDataCount(), 0);
+    EXPECT_EQ(privacyTicksEngine().dataCountWithoutCheck("Chrom History"), 2);
+    EXPECT_EQ(privacyTicksEngine().allDataCount(), 0);
 }

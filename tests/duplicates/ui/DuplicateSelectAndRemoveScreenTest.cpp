@@ -22,7 +22,7 @@
 namespace {
 
 // The browser's row of the group whose first copy has that name.
-int groupRow(const QString &name)
+int duplicateSelectAndRemoveScreenGroupRow(const QString &name)
 {
     const FileArrayList groups = DuplicateFile::shareDuplicateFile()->data();
     for (int g = 0; g < groups.size(); ++g) {
@@ -107,7 +107,8 @@ TEST_F(DuplicateScreenTest, TheKeptCopyShowsAsKeptAndTheSheetCountsWhatGoes)
     ASSERT_EQ(copyCount(browser), 3);
     for (int row = 0; row < 3; ++row)
         click(hoverCopy(browser, row)->checkBox());
-    const FileArrayPtr song = DuplicateFile::shareDuplicateFile()->data().at(groupRow(QStringLiteral("song.mp3")));
+    const FileArrayPtr song
+        = DuplicateFile::shareDuplicateFile()->data().at(duplicateSelectAndRemoveScreenGroupRow(QStringLiteral("song.mp3")));
     ASSERT_EQ(song->checkCount(), 3);
 
     ToolListCell *row = delegate->window()->tableView()->cell(ToolCatalog::rowForScreen(ToolCatalog::DuplicatesScreen));

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr qint64 mb = 1000 * 1000;
+constexpr qint64 oldOneClickHooksMb = 1000 * 1000;
 
 bool panelShows(SelectFilleViewController *panel, qint64 size)
 {
@@ -98,7 +98,7 @@ TEST_F(OldOneClickHooksTest, AOneClickScanEndBringsTheScreenBackToItsStartPage)
     EXPECT_EQ(screen()->page(), OldViewController::StartFace);
     EXPECT_EQ(screen()->uiMode(), OldViewController::StartPage);
     EXPECT_TRUE(screen()->selectVC()->hasScan());
-    EXPECT_TRUE(panelShows(screen()->selectVC(), 88 * mb));
+    EXPECT_TRUE(panelShows(screen()->selectVC(), 88 * oldOneClickHooksMb));
 
     // After a removal, too.
     UserDefaults::standard().setBool(QStringLiteral("OldWarningHidden"), true);
@@ -110,7 +110,7 @@ TEST_F(OldOneClickHooksTest, AOneClickScanEndBringsTheScreenBackToItsStartPage)
     QCoreApplication::processEvents();
     EXPECT_EQ(screen()->page(), OldViewController::StartFace);
     EXPECT_EQ(screen()->uiMode(), OldViewController::StartPage);
-    EXPECT_TRUE(panelShows(screen()->selectVC(), 80 * mb));
+    EXPECT_TRUE(panelShows(screen()->selectVC(), 80 * oldOneClickHooksMb));
     EXPECT_EQ(cleanFinished.size(), 1) << "the removal was reported once";
     // Its DETAIL opens the shared result.
     openResults();
@@ -139,9 +139,9 @@ TEST_F(OldOneClickHooksTest, ACleanOfTheOneClickPageRefreshesTheResultsAndTheSiz
     screen()->detailVC()->setGrouping(true);
     ASSERT_FALSE(screen()->detailVC()->rows().isEmpty());
     EXPECT_EQ(screen()->detailVC()->rows().first()->fileCount(), 2);
-    EXPECT_EQ(engine->allSize(), 28 * mb);
+    EXPECT_EQ(engine->allSize(), 28 * oldOneClickHooksMb);
     click(screen()->backButton());
-    EXPECT_TRUE(panelShows(screen()->selectVC(), 28 * mb));
+    EXPECT_TRUE(panelShows(screen()->selectVC(), 28 * oldOneClickHooksMb));
 }
 
 TEST_F(OldOneClickHooksTest, ThePulseRunsOnlyWhileTheScreenIsCurrent)

@@ -33,7 +33,7 @@
 
 namespace {
 constexpr qint64 day = 86400;
-constexpr qint64 mb = 1000 * 1000;
+constexpr qint64 oldScreenFixtureMb = 1000 * 1000;
 } // namespace
 
 QString OldScreenTest::home(const QString &relative)
@@ -44,10 +44,10 @@ QString OldScreenTest::home(const QString &relative)
 void OldScreenTest::SetUp()
 {
     LaunchState::reset();
-    LargeOldFixture::file(QStringLiteral("Downloads/a-report.pdf"), 20 * mb, 400 * day);
-    LargeOldFixture::file(QStringLiteral("Downloads/b-movie.mp4"), 60 * mb, 100 * day);
-    LargeOldFixture::file(QStringLiteral("Downloads/c-backup.zip"), 8 * mb, 200 * day);
-    LargeOldFixture::file(QStringLiteral("Downloads/small.txt"), 1 * mb, 400 * day);
+    LargeOldFixture::file(QStringLiteral("Downloads/a-report.pdf"), 20 * oldScreenFixtureMb, 400 * day);
+    LargeOldFixture::file(QStringLiteral("Downloads/b-movie.mp4"), 60 * oldScreenFixtureMb, 100 * day);
+    LargeOldFixture::file(QStringLiteral("Downloads/c-backup.zip"), 8 * oldScreenFixtureMb, 200 * day);
+    LargeOldFixture::file(QStringLiteral("Downloads/small.txt"), 1 * oldScreenFixtureMb, 400 * day);
     OpenPanel::setResponder([this](const OpenPanelOptions &) {
         ++chooserOpened;
         return QStringList();

@@ -68,7 +68,7 @@ bool near(const QColor &a, const QColor &b, int tolerance = 6)
         && std::abs(a.blue() - b.blue()) <= tolerance && std::abs(a.alpha() - b.alpha()) <= tolerance;
 }
 
-MemoryData reading(double wired, double active, double inactive, double compressed)
+MemoryData gaugesReading(double wired, double active, double inactive, double compressed)
 {
     MemoryData data;
     data.setWired(wired);
@@ -146,7 +146,7 @@ TEST_F(Gauges, BarDrawsFourSegmentsWithGaps)
     MemoryShowView bar;
     bar.resize(415, 20);
     EXPECT_EQ(shot(bar, "bar-empty").pixelColor(2, 10).alpha(), 0);
-    bar.setData(reading(1, 49, 30, 20));
+    bar.setData(gaugesReading(1, 49, 30, 20));
     const QImage image = shot(bar, "bar-wired-1-percent");
     EXPECT_TRUE(near(image.pixelColor(2, 10), QColor(33, 152, 236)));
     EXPECT_EQ(image.pixelColor(7, 10).alpha(), 0);
@@ -154,7 +154,7 @@ TEST_F(Gauges, BarDrawsFourSegmentsWithGaps)
     EXPECT_TRUE(near(image.pixelColor(250, 10), QColor(254, 120, 1)));
     EXPECT_TRUE(near(image.pixelColor(400, 10), QColor(221, 55, 55)));
 
-    bar.setData(reading(0, 0, 0, 0));
+    bar.setData(gaugesReading(0, 0, 0, 0));
     const QImage empty = shot(bar, "bar-total-0");
     for (int x = 0; x < empty.width(); x += 7)
         EXPECT_EQ(empty.pixelColor(x, 10).alpha(), 0) << x;

@@ -38,10 +38,10 @@ using namespace PhotoFixture;
 namespace {
 
 // Leaves the given paths in place.
-class RefusingRemover : public FileRemover
+class PhotoActionsRefusingRemover : public FileRemover
 {
 public:
-    explicit RefusingRemover(const QStringList &refused)
+    explicit PhotoActionsRefusingRemover(const QStringList &refused)
         : m_refused(refused)
     { }
     bool removeItem(const QString &path) override { return !m_refused.contains(path) && FileRemover::removeItem(path); }
@@ -54,7 +54,7 @@ private:
     QStringList m_refused;
 };
 
-QString plain(const QString &html)
+QString photoActionsPlain(const QString &html)
 {
     QTextDocument document;
     document.setHtml(html);
@@ -299,7 +299,7 @@ TEST_F(PhotoBrowserTest, CleanCountsWhatLeftTheDisk)
     EXPECT_TRUE(browser->completionSheet()->isVisible());
     EXPECT_EQ(browser->reportCountText()->text(), "1 photo was removed");
     EXPECT_FALSE(browser->reportStayedText()->isVisible());
-    EXPECT_EQ(plain(browser->reportSizeText()->text()), SweepCommonFunction::sizeToString(oneSize));
+    EXPECT_EQ(photoActionsPlain(browser->reportSizeText()->text()), SweepCommonFunction::sizeToString(oneSize));
     EXPECT_FALSE(QFileInfo::exists(one->path()));
     browser->onContinue();
     EXPECT_FALSE(browser->completionSheet()->isVisible());
@@ -314,7 +314,7 @@ TEST_F(PhotoBrowserTest, CleanCountsWhatLeftTheDisk)
         p->setIsCheck(true);
     third[1]->setIsCheck(true);
     third[2]->setIsCheck(true);
-    RefusingRemover refusing({third[2]->path()});
+    PhotoActionsRefusingRemover refusing({third[2]->path()});
     FileRemover::setInstance(&refusing);
     browser->onClean();
     EXPECT_EQ(browser->reportCountText()->text(), "3 photos were removed");

@@ -22,7 +22,7 @@
 
 namespace {
 
-QString plain(const QString &html)
+QString photoBrowserListsPlain(const QString &html)
 {
     QTextDocument document;
     document.setHtml(html);
@@ -56,7 +56,7 @@ TEST_F(PhotoBrowserTest, GroupBoxesFollowTheChecks)
         ASSERT_LT(c.row, browser->groupList()->count());
         EXPECT_EQ(browser->groupBoxState(c.row), c.state) << c.row;
         EXPECT_EQ(browser->groupCountText(c.row).contains(QStringLiteral("</span>")), true);
-        EXPECT_EQ(plain(browser->groupCountText(c.row)), c.count) << c.row;
+        EXPECT_EQ(photoBrowserListsPlain(browser->groupCountText(c.row)), c.count) << c.row;
         clickGroupBox(c.row);
         QList<bool> now;
         for (const CustomerImagePtr &p : browser->showGroup().at(c.row)->images())
@@ -74,7 +74,7 @@ TEST_F(PhotoBrowserTest, GroupBoxesFollowTheChecks)
     EXPECT_EQ(statusImages.last(), nullptr);
     // The grid header tells the same counts.
     photo(0, 2)->setIsCheck(true);
-    EXPECT_EQ(plain(browser->groupHeader(0)).simplified(), QStringLiteral("Group 1 1 | 3"));
+    EXPECT_EQ(photoBrowserListsPlain(browser->groupHeader(0)).simplified(), QStringLiteral("Group 1 1 | 3"));
 }
 
 // Group sort by size both ways; the count sort leaves the engine's order.

@@ -31,12 +31,12 @@
 
 namespace {
 
-SweepImageScanner *engine()
+SweepImageScanner *photoSweepRemovalEngine()
 {
     return SweepImageScanner::shareInstance();
 }
 
-qint64 counter(const char *key)
+qint64 photoSweepRemovalCounter(const char *key)
 {
     return PlistCodec::fromFile(UserBehavior::plistPath()).toMap().value(QString::fromLatin1(key)).toLongLong();
 }
@@ -138,7 +138,7 @@ protected:
         scan();
         openResults();
         checkCopies();
-        ASSERT_EQ(engine()->selectCount(), 3);
+        ASSERT_EQ(photoSweepRemovalEngine()->selectCount(), 3);
     }
     static QString trashed(const QString &name) { return FileRemover::trashPath() + QLatin1Char('/') + name; }
     static bool exists(const QString &path) { return QFileInfo::exists(path); }
@@ -166,7 +166,7 @@ TEST_F(PhotoSweepRemoval, TheConfirmationCountsAndWarnsByTheMode)
     };
     for (const auto &c : cases) {
         alerts.clear();
-        for (const ImageArrayPtr &group : engine()->imageArrays())
+        for (const ImageArrayPtr &group : photoSweepRemovalEngine()->imageArrays())
             group->setSelectWithType(ImageArray::kSelectNone);
         for (const QString &name : c.checked)
             photoNamed(name)->setIsCheck(true);
@@ -183,7 +183,7 @@ TEST_F(PhotoSweepRemoval, TheConfirmationCountsAndWarnsByTheMode)
         EXPECT_EQ(screen()->UIMode(), 1);
         EXPECT_FALSE(screen()->isDoing());
     }
-    EXPECT_EQ(counter("sweep_clean"), 3);
+    EXPECT_EQ(photoSweepRemovalCounter("sweep_clean"), 3);
     EXPECT_FALSE(UserDefaults::standard().contains("SweepWarningHidden"));
 }
 
@@ -263,7 +263,7 @@ TEST_F(PhotoSweepRemoval, AConfirmedCleanStartsAfterTheSlideAndTrashesOnlyTheChe
     EXPECT_EQ(screen()->UIMode(), 1);
     EXPECT_FALSE(screen()->removeButtonOnDetail()->isEnabled());
     // Only the lone originals are left: no group holds two photos any more.
-    for (const ImageArrayPtr &group : engine()->imageArrays())
+    for (const ImageArrayPtr &group : photoSweepRemovalEngine()->imageArrays())
         EXPECT_LE(group->count(), 1);
 }
 
@@ -289,7 +289,7 @@ TEST_F(PhotoSweepRemoval, APhotoThatStaysIsAFailedLineAndTheReportCountsOnlyWhat
     const QString kept = home("Pictures/beach copy 2.jpg");
     RefusingRemover remover(kept);
     FileRemover::setInstance(&remover);
-    const qint64 checked = engine()->selectSize();
+    const qint64 checked = photoSweepRemovalEngine()->selectSize();
     screen()->onClean(true);
     ASSERT_TRUE(waitFor([this] { return screen()->summaryShown(); }));
     EXPECT_TRUE(exists(kept));
@@ -298,7 +298,7 @@ TEST_F(PhotoSweepRemoval, APhotoThatStaysIsAFailedLineAndTheReportCountsOnlyWhat
     EXPECT_EQ(screen()->cleanResult()->cannotRemovePaths(), QStringList{kept});
     EXPECT_EQ(shown(screen()->cleanProgressVC()->cleanSizeText()), CommonFunction::getSizeString(removed));
     bool failedLine = false;
-    for (const CleanDataPtr &line : engine()->sweepCleanData())
+    for (const CleanDataPtr &line : photoSweepRemovalEngine()->sweepCleanData())
         failedLine = failedLine || (line->path() == kept && line->failed());
     EXPECT_TRUE(failedLine);
 }
@@ -339,7 +339,7 @@ TEST_F(PhotoSweepRemoval, TheReportTicksThePhotosThatLeft)
 TEST_F(PhotoSweepRemoval, TheReportFollowsTheRemoversAnswerNotThePath)
 {
     scannedWithCopiesChecked();
-    const CustomerImageList order = engine()->cleanImages();
+    const CustomerImageList order = photoSweepRemovalEngine()->cleanImages();
     ASSERT_EQ(order.size(), 3);
     const QString removedThenReplaced = order.at(0)->path();
     const QString edited = order.at(1)->path();
@@ -370,7 +370,7 @@ TEST_F(PhotoSweepRemoval, TheReportFollowsTheRemoversAnswerNotThePath)
     EXPECT_EQ(screen()->cleanResult()->totleSize(), removedBytes);
     EXPECT_EQ(shown(panel->cleanSizeText()), CommonFunction::getSizeString(removedBytes));
     EXPECT_EQ(TestFiles::read(removedThenReplaced), "another file");
-    for (const CleanDataPtr &line : engine()->sweepCleanData()) {
+    for (const CleanDataPtr &line : photoSweepRemovalEngine()->sweepCleanData()) {
         EXPECT_TRUE(line->finish()) << line->path().toStdString();
         EXPECT_EQ(line->failed(), line->path() == edited) << line->path().toStdString();
     }
@@ -381,7 +381,7 @@ TEST_F(PhotoSweepRemoval, TheReportFollowsTheRemoversAnswerNotThePath)
 TEST_F(PhotoSweepRemoval, AStopFailsThePhotosNotReachedAndSaysSo)
 {
     scannedWithCopiesChecked();
-    const CustomerImageList order = engine()->cleanImages();
+    const CustomerImageList order = photoSweepRemovalEngine()->cleanImages();
     ASSERT_EQ(order.size(), 3);
     GatedRemover remover(order.at(1)->path());
     FileRemover::setInstance(&remover);
@@ -404,7 +404,7 @@ TEST_F(PhotoSweepRemoval, AStopFailsThePhotosNotReachedAndSaysSo)
     EXPECT_EQ(marks->markOf(2), "check-problem");
     EXPECT_EQ(panel->reasonOf(2), "Stopped before it was removed");
     EXPECT_EQ(screen()->cleanResult()->cannotRemovePaths(), QStringList{stopped});
-    for (const CleanDataPtr &line : engine()->sweepCleanData()) {
+    for (const CleanDataPtr &line : photoSweepRemovalEngine()->sweepCleanData()) {
         EXPECT_TRUE(line->finish()) << line->path().toStdString();
         EXPECT_EQ(line->failed(), line->path() == stopped) << line->path().toStdString();
     }
@@ -414,7 +414,7 @@ TEST_F(PhotoSweepRemoval, AStopShowsWhatWasReallyRemoved)
 {
     scannedWithCopiesChecked();
     // The first removal waits for the Stop, however busy the machine is.
-    const CustomerImageList order = engine()->cleanImages();
+    const CustomerImageList order = photoSweepRemovalEngine()->cleanImages();
     ASSERT_EQ(order.size(), 3);
     GatedRemover remover(order.at(0)->path());
     FileRemover::setInstance(&remover);
@@ -426,7 +426,7 @@ TEST_F(PhotoSweepRemoval, AStopShowsWhatWasReallyRemoved)
     EXPECT_EQ(screen()->cleanWorkersStarted(), 1);
     click(screen()->cleanStopButton());
     remover.open();
-    EXPECT_EQ(counter("sweep_clean_stop"), 1);
+    EXPECT_EQ(photoSweepRemovalCounter("sweep_clean_stop"), 1);
     ASSERT_TRUE(waitFor([this] { return screen()->summaryShown(); }));
     int left = 0;
     qint64 gone = 0;
@@ -465,7 +465,7 @@ TEST_F(PhotoSweepRemoval, WhileMemoryIsFreedNothingStarts)
     page.view()->resize(900, 600);
     page.onScan();
     EXPECT_FALSE(page.isDoing());
-    EXPECT_FALSE(engine()->isScanning());
+    EXPECT_FALSE(photoSweepRemovalEngine()->isScanning());
     page.onClean(true);
     EXPECT_FALSE(page.isDoing());
     EXPECT_EQ(page.cleanWorkersStarted(), 0);

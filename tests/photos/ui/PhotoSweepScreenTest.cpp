@@ -39,7 +39,7 @@ qint64 counter(const char *key)
 }
 
 // What a label shows, rich or plain.
-QString shown(const QLabel *label)
+QString photoSweepScreenShown(const QLabel *label)
 {
     QString text = label->textFormat() == Qt::PlainText ? label->text() : QTextDocumentFragment::fromHtml(label->text()).toPlainText();
     return text.replace(QChar(0xa0), QLatin1Char(' '));
@@ -220,7 +220,7 @@ TEST_F(PhotoSweepScreenTest, TheResultsPageHostsANewBrowserEachTime)
     EXPECT_TRUE(first->isVisible());
     EXPECT_FALSE(screen()->newRestartButton()->isVisible());
     // Nothing checked yet: the selection line gives the size found and REMOVE waits.
-    EXPECT_TRUE(shown(screen()->detailTopDes()).contains("similar photos were found"));
+    EXPECT_TRUE(photoSweepScreenShown(screen()->detailTopDes()).contains("similar photos were found"));
     EXPECT_FALSE(screen()->removeButtonOnDetail()->isEnabled());
     click(screen()->backButton());
     ASSERT_TRUE(waitFor([this] { return !screen()->resultsPage()->isVisible(); }, 3000));
@@ -304,7 +304,7 @@ TEST_F(PhotoSweepScreenTest, AutoMarkChecksWhatTheSmartSelectionSays)
     EXPECT_TRUE(checked.contains("beach copy.jpg"));
     EXPECT_EQ(engine()->selectCount(), 2);
     EXPECT_TRUE(screen()->removeButtonOnDetail()->isEnabled());
-    EXPECT_TRUE(shown(screen()->detailTopDes()).contains("unneeded files can be removed safe"));
+    EXPECT_TRUE(photoSweepScreenShown(screen()->detailTopDes()).contains("unneeded files can be removed safe"));
 }
 
 TEST_F(PhotoSweepScreenTest, WhileTheBrowserCleansNothingDropsOrChangesItsResults)
@@ -366,7 +366,7 @@ TEST_F(PhotoSweepScreenTest, ThePhotoUnderThePointerNamesItselfWithTheIgnoreButt
     screen()->setSelectString(QString(), nullptr);
     EXPECT_FALSE(ignore->isVisible());
     EXPECT_FALSE(ignore->obj().isValid());
-    EXPECT_TRUE(shown(des).contains("similar photos were found"));
+    EXPECT_TRUE(photoSweepScreenShown(des).contains("similar photos were found"));
 }
 
 TEST_F(PhotoSweepScreenTest, IgnoringAddsThePathOnceAndAlwaysDropsThePhoto)

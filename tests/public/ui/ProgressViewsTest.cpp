@@ -25,7 +25,7 @@ int filledColumns(QWidget &view, const QColor &fill)
 }
 
 // The view's own drawing on a clear ground.
-QImage drawn(QWidget &view)
+QImage progressViewsDrawn(QWidget &view)
 {
     QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -94,7 +94,7 @@ TEST(ProgereeParentView, DrawsTheFilledShareOfItsWidth)
     bar.startAnimi();
     bar.update(nullptr);
     bar.update(nullptr); // 0.5
-    const QImage image = drawn(bar);
+    const QImage image = progressViewsDrawn(bar);
     EXPECT_NE(image.pixel(10, 5), image.pixel(150, 5)); // filled on the left, not on the right
     EXPECT_EQ(qAlpha(image.pixel(150, 5)), 0);
     EXPECT_GT(qAlpha(image.pixel(98, 5)), 0);
@@ -113,7 +113,7 @@ TEST(ProgressView, StepsTowardItsTargetAndDrawsThreeParts)
     EXPECT_NEAR(bar.currentProgress(), 0.6f, 1e-5f);
     bar.updateStep();
     EXPECT_NEAR(bar.currentProgress(), 0.6f, 1e-5f);
-    const QImage image = drawn(bar);
+    const QImage image = progressViewsDrawn(bar);
     // Caps are 6 wide: the right cap of 0.6 ends at 6 + trunc(0.6 x 100) + 6 = 72.
     EXPECT_GT(qAlpha(image.pixel(70, 6)), 0);
     EXPECT_EQ(qAlpha(image.pixel(80, 6)), 0);
@@ -129,7 +129,7 @@ TEST(ScrollProgressView, StepsTwoPointsLeftAndJumpsBack)
     EXPECT_FLOAT_EQ(view.xPos(), -44.0f);
     view.updateStep();
     EXPECT_FLOAT_EQ(view.xPos(), -2.0f);
-    const QImage image = drawn(view);
+    const QImage image = progressViewsDrawn(view);
     EXPECT_GT(qAlpha(image.pixel(99, 6)), 0); // tiled to the right edge
 }
 

@@ -48,7 +48,7 @@ protected:
 
 namespace {
 
-QImage drawn(QWidget &view)
+QImage switchAndDecorativeViewsDrawn(QWidget &view)
 {
     QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -134,14 +134,14 @@ TEST(ReportView, DrawsSectorsInTheFixedColours)
 {
     ReportView pie;
     pie.resize(300, 300);
-    EXPECT_EQ(drawn(pie).pixel(150, 150), 0u); // no data: nothing
+    EXPECT_EQ(switchAndDecorativeViewsDrawn(pie).pixel(150, 150), 0u); // no data: nothing
     pie.setData({1.0f});
-    QImage image = drawn(pie);
+    QImage image = switchAndDecorativeViewsDrawn(pie);
     EXPECT_EQ(QColor::fromRgba(image.pixel(150, 60)), QColor(3, 152, 207));
     EXPECT_EQ(QColor::fromRgba(image.pixel(150, 240)), QColor(3, 152, 207));
 
     pie.setData({0.5f, 0.5f});
-    image = drawn(pie);
+    image = switchAndDecorativeViewsDrawn(pie);
     // The first half runs clockwise from -124 degrees (lower left) over the top to 57 degrees.
     EXPECT_EQ(QColor::fromRgba(image.pixel(70, 190)), QColor(3, 152, 207));
     EXPECT_EQ(QColor::fromRgba(image.pixel(150, 60)), QColor(3, 152, 207));
@@ -154,12 +154,12 @@ TEST(DecorativeViews, SwitchTrackIsAPillWhoseColourFollowsActive)
 {
     SwitchBkView track;
     track.resize(50, 20);
-    QImage image = drawn(track);
+    QImage image = switchAndDecorativeViewsDrawn(track);
     EXPECT_EQ(QColor::fromRgba(image.pixel(25, 10)), QColor(104, 104, 117));
     EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0); // rounded corner
     EXPECT_EQ(QColor::fromRgba(image.pixel(10, 10)), QColor(104, 104, 117));
     track.setActive(true);
-    image = drawn(track);
+    image = switchAndDecorativeViewsDrawn(track);
     EXPECT_EQ(QColor::fromRgba(image.pixel(25, 10)), QColor(45, 140, 236));
     EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
 }
@@ -187,13 +187,13 @@ TEST(DecorativeViews, MaskGradientsRunFromThePanelColourToClear)
 {
     LeftMaskView mask;
     mask.resize(100, 10);
-    QImage image = drawn(mask);
+    QImage image = switchAndDecorativeViewsDrawn(mask);
     EXPECT_GE(qAlpha(image.pixel(0, 5)), 250);
     EXPECT_LT(qAlpha(image.pixel(99, 5)), 10);
     EXPECT_NEAR(qRed(image.pixel(0, 5)), 35, 1);
     EXPECT_NEAR(qBlue(image.pixel(0, 5)), 39, 1);
     mask.setSelected(true);
-    EXPECT_NEAR(qBlue(drawn(mask).pixel(0, 5)), 43, 1);
+    EXPECT_NEAR(qBlue(switchAndDecorativeViewsDrawn(mask).pixel(0, 5)), 43, 1);
 }
 
 TEST(DisableScrollView, DropsWheelEventsUntilEnabled)
@@ -228,7 +228,7 @@ TEST(RightOverlayScroller, AppearsWhenTheListScrolls)
     EXPECT_EQ(scroller.knobRect().width(), 8);
     scroller.setValue(200);
     ASSERT_TRUE(QTest::qWaitFor([&] { return scroller.knobOpacity() == 1.0; }, 2000));
-    const QImage image = drawn(scroller);
+    const QImage image = switchAndDecorativeViewsDrawn(scroller);
     const QRect knob = scroller.knobRect();
     EXPECT_EQ(QColor::fromRgba(image.pixel(knob.center())), QColor(39, 39, 43));
     EXPECT_EQ(qAlpha(image.pixel(10, knob.center().y())), 0); // no track, knob only 8 wide
@@ -244,7 +244,7 @@ TEST(TransformedImageView, ClipsInsideAGreyBezelOnlyOnScreen)
     EXPECT_TRUE(view.screenClip().isEmpty());
     view.setFrameStyle(TransformedImageView::FrameStyle::GrayBezel);
     EXPECT_EQ(view.screenClip(), QRectF(4, 4, 32, 32));
-    const QImage onScreen = drawn(view);
+    const QImage onScreen = switchAndDecorativeViewsDrawn(view);
     EXPECT_NE(QColor::fromRgba(onScreen.pixel(2, 2)), QColor(200, 30, 30));
     EXPECT_EQ(QColor::fromRgba(onScreen.pixel(20, 20)), QColor(200, 30, 30));
     const QImage offScreen = view.transformedImage();
@@ -252,7 +252,7 @@ TEST(TransformedImageView, ClipsInsideAGreyBezelOnlyOnScreen)
 
     // A quarter turn keeps a square centred image in place.
     view.setTransform(QTransform().rotate(90));
-    EXPECT_EQ(QColor::fromRgba(drawn(view).pixel(20, 20)), QColor(200, 30, 30));
+    EXPECT_EQ(QColor::fromRgba(switchAndDecorativeViewsDrawn(view).pixel(20, 20)), QColor(200, 30, 30));
 }
 
 TEST(GeometryExtensions, CentringIsStableOnceDone)

@@ -38,7 +38,7 @@
 
 namespace {
 
-QString plainText(const QLabel *label)
+QString uninstallerRemovalPlainText(const QLabel *label)
 {
     QTextDocument document;
     document.setHtml(label->text());
@@ -163,13 +163,13 @@ TEST_F(UninstallerRemoval, ARemovalLeavesTheDiskAsCheckedAndTheResultTellsTheTru
     ASSERT_TRUE(result);
     EXPECT_EQ(result->totleSize(), expected);
     const QString size = CommonFunction::getSizeString(result->totleSize());
-    EXPECT_EQ(plainText(screen()->cleanDetail4()),
+    EXPECT_EQ(uninstallerRemovalPlainText(screen()->cleanDetail4()),
         QStringLiteral(
             "%1 of unneeded items were removed from your system. Total saved %2.\n0 items can not be removed. There require your "
             "manual removal.")
             .arg(result->fileCount())
             .arg(size))
-        << plainText(screen()->cleanDetail4()).toStdString();
+        << uninstallerRemovalPlainText(screen()->cleanDetail4()).toStdString();
     EXPECT_EQ(screen()->unintsallText()->text(), "Uninstallation Complete");
     EXPECT_EQ(screen()->countedResults(), 1);
     EXPECT_TRUE(UserDefaults::standard().value("uninstallLastCleanDateKey").isValid());
@@ -310,9 +310,9 @@ void UninstallerRemoval::removeWithRowsLeft(int left)
     EXPECT_EQ(report->cannotObjs().size(), left);
     EXPECT_TRUE(report->itemView()->isVisible());
     EXPECT_FALSE(report->noItemView()->isVisible());
-    EXPECT_EQ(plainText(report->reportCountText()),
+    EXPECT_EQ(uninstallerRemovalPlainText(report->reportCountText()),
         left == 1 ? "There are still 1 item need to remove by manual." : "There are still 2 items need to remove by manual.");
-    EXPECT_TRUE(plainText(screen()->cleanDetail4()).contains(QStringLiteral("\n%1 items can not be removed.").arg(left)));
+    EXPECT_TRUE(uninstallerRemovalPlainText(screen()->cleanDetail4()).contains(QStringLiteral("\n%1 items can not be removed.").arg(left)));
     for (int i = 0; i < left; ++i)
         EXPECT_TRUE(QFileInfo::exists(editorLeftovers()[i]));
     // The bottom page reveals each row.
@@ -437,7 +437,8 @@ TEST_F(UninstallerRemoval, StopShowsTheStoppedRemovalsOwnFigures)
     EXPECT_FALSE(QFileInfo::exists(editor()));
     EXPECT_TRUE(QFileInfo::exists(editorLeftovers()[0]));
     EXPECT_TRUE(QFileInfo::exists(mySafe()));
-    EXPECT_TRUE(plainText(screen()->cleanDetail4()).startsWith(QString::number(result->fileCount()) + " of unneeded items"));
+    EXPECT_TRUE(
+        uninstallerRemovalPlainText(screen()->cleanDetail4()).startsWith(QString::number(result->fileCount()) + " of unneeded items"));
     EXPECT_EQ(screen()->countedResults(), 1);
     // Neither the log nor the report calls the stopped removal complete.
     EXPECT_EQ(screen()->uninstallProgressVC()->noItemTitle()->text(), "Clean Stopped");
