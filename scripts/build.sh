@@ -13,10 +13,13 @@ if [ ! -f "$build_dir/build.ninja" ]; then
   # CI only runs the tests, never the benchmarks: optimised code without
   # debug information at -O1 (which keeps the precompiled headers) and no
   # benchmarks build about a quarter faster; the test files themselves are
-  # compiled unoptimised, each folder's as one unit (see tests/CMakeLists.txt).
+  # compiled unoptimised. Every build compiles each test folder's files as one
+  # unit (see tests/CMakeLists.txt), so a clash of helper names fails here
+  # as it would in CI.
+  options+=(-DMORAVEL_UNITY_TESTS=ON)
   if [ "${CI:-}" = "true" ]; then
     options+=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -DNDEBUG"
-      -DMORAVEL_BUILD_BENCH=OFF -DMORAVEL_TESTS_UNOPTIMISED=ON -DMORAVEL_UNITY_TESTS=ON)
+      -DMORAVEL_BUILD_BENCH=OFF -DMORAVEL_TESTS_UNOPTIMISED=ON)
   fi
   cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}"
 fi

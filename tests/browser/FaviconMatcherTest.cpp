@@ -7,7 +7,7 @@
 namespace {
 
 // The rule itself: the first link whose address holds the text; -1 for none.
-qsizetype firstHolding(const QStringList &links, const QString &text)
+qsizetype matcherFirstHolding(const QStringList &links, const QString &text)
 {
     for (qsizetype at = 0; at < links.size(); ++at) {
         if (links.at(at).contains(text))
@@ -16,7 +16,7 @@ qsizetype firstHolding(const QStringList &links, const QString &text)
     return -1;
 }
 
-QString wordOver(QRandomGenerator &random, const QString &letters, int length)
+QString matcherWordOver(QRandomGenerator &random, const QString &letters, int length)
 {
     QString word;
     for (int i = 0; i < length; ++i)
@@ -24,7 +24,7 @@ QString wordOver(QRandomGenerator &random, const QString &letters, int length)
     return word;
 }
 
-qint64 charactersOf(const QStringList &words)
+qint64 matcherCharactersOf(const QStringList &words)
 {
     qint64 characters = 0;
     for (const QString &word : words)
@@ -33,7 +33,7 @@ qint64 charactersOf(const QStringList &words)
 }
 
 // Fed every link, as a pass that never ends early.
-FaviconMatcher fedAll(const QStringList &texts, const QStringList &links)
+FaviconMatcher matcherFedAll(const QStringList &texts, const QStringList &links)
 {
     FaviconMatcher matcher(texts);
     for (qsizetype at = 0; at < links.size(); ++at)
@@ -66,7 +66,7 @@ TEST(FaviconMatcherTest, EachTextGetsTheFirstLinkAWalkOfTheRuleFindsOnRandomInpu
             QStringList links;
             const int linkCount = random.bounded(25);
             for (int i = 0; i < linkCount; ++i)
-                links.append(wordOver(random, alphabet.letters, random.bounded(24)));
+                links.append(matcherWordOver(random, alphabet.letters, random.bounded(24)));
             QSet<QString> seen;
             QStringList texts;
             // A few letters make few distinct texts: the tries are bounded.
@@ -81,7 +81,7 @@ TEST(FaviconMatcherTest, EachTextGetsTheFirstLinkAWalkOfTheRuleFindsOnRandomInpu
                     const int from = random.bounded(int(link.size()));
                     text = link.mid(from, 1 + random.bounded(int(link.size()) - from));
                 } else {
-                    text = wordOver(random, alphabet.letters, 1 + random.bounded(10));
+                    text = matcherWordOver(random, alphabet.letters, 1 + random.bounded(10));
                 }
                 if (!seen.contains(text)) {
                     seen.insert(text);
@@ -90,15 +90,15 @@ TEST(FaviconMatcherTest, EachTextGetsTheFirstLinkAWalkOfTheRuleFindsOnRandomInpu
             }
             if (texts.isEmpty())
                 continue;
-            const FaviconMatcher matcher = fedAll(texts, links);
+            const FaviconMatcher matcher = matcherFedAll(texts, links);
             bool allFound = true;
             for (qsizetype text = 0; text < texts.size(); ++text) {
-                const qsizetype first = firstHolding(links, texts.at(text));
+                const qsizetype first = matcherFirstHolding(links, texts.at(text));
                 allFound = allFound && first >= 0;
                 ASSERT_EQ(matcher.firstLink(text), first) << alphabet.name << " round " << round << " text " << qPrintable(texts.at(text));
             }
             EXPECT_EQ(matcher.allFound(), allFound) << alphabet.name << " round " << round;
-            EXPECT_LE(matcher.steps(), 3 * (charactersOf(links) + charactersOf(texts))) << alphabet.name << " round " << round;
+            EXPECT_LE(matcher.steps(), 3 * (matcherCharactersOf(links) + matcherCharactersOf(texts))) << alphabet.name << " round " << round;
         }
     }
 }
@@ -116,18 +116,18 @@ TEST(FaviconMatcherTest, HostsAndLinksOverTwoLettersCostTheirLengthNotTheirProdu
     QStringList links;
     links.reserve(kLinks);
     for (int i = 0; i < kLinks; ++i)
-        links.append("https://" + wordOver(random, "ab", 8 + random.bounded(16)) + "/" + wordOver(random, "ab", random.bounded(12)));
+        links.append("https://" + matcherWordOver(random, "ab", 8 + random.bounded(16)) + "/" + matcherWordOver(random, "ab", random.bounded(12)));
     QSet<QString> seen;
     QStringList texts;
     while (texts.size() < kTexts) {
-        const QString text = wordOver(random, "ab", 4 + random.bounded(24));
+        const QString text = matcherWordOver(random, "ab", 4 + random.bounded(24));
         if (!seen.contains(text)) {
             seen.insert(text);
             texts.append(text);
         }
     }
-    const qint64 read = charactersOf(links) + charactersOf(texts);
-    const FaviconMatcher matcher = fedAll(texts, links);
+    const qint64 read = matcherCharactersOf(links) + matcherCharactersOf(texts);
+    const FaviconMatcher matcher = matcherFedAll(texts, links);
     EXPECT_LE(matcher.steps(), 3 * read) << "steps " << matcher.steps() << " for " << read << " characters";
     qsizetype found = 0;
     for (qsizetype text = 0; text < texts.size(); ++text)
@@ -137,6 +137,6 @@ TEST(FaviconMatcherTest, HostsAndLinksOverTwoLettersCostTheirLengthNotTheirProdu
     EXPECT_LT(found, kTexts - kTexts / 20);
     for (int sample = 0; sample < 40; ++sample) {
         const qsizetype text = random.bounded(kTexts);
-        EXPECT_EQ(matcher.firstLink(text), firstHolding(links, texts.at(text))) << qPrintable(texts.at(text));
+        EXPECT_EQ(matcher.firstLink(text), matcherFirstHolding(links, texts.at(text))) << qPrintable(texts.at(text));
     }
 }
