@@ -156,10 +156,13 @@ void QuitWhileWorking::tellCutShort(QWidget *parent)
     request.messageText = tools.isEmpty()
         ? localized("Moravel ended before a clean had finished")
         : StringAddition::stringWithFormat(localized("Moravel ended before %@ had finished"), {localizedTools(tools)});
-    QStringList paragraphs{allBack
+    QStringList paragraphs{!allBack
+            ? localized("A scan or clean was cut short, so some items may be left as they were. Scan again to see what is left.")
+            : recovery.movesFinished.isEmpty()
             ? localized("A scan or clean was cut short; the items it was working on are back under their names. Scan again to see what is "
                         "left.")
-            : localized("A scan or clean was cut short, so some items may be left as they were. Scan again to see what is left.")};
+            : localized("A scan or clean was cut short; each item it was working on is back under its name or in the Trash. Scan again "
+                        "to see what is left.")};
     if (!recovery.waiting.isEmpty())
         paragraphs << listed("These items are still under a private name, because their folder cannot be reached now (renamed, "
                              "replaced by a link, or on a disk that is not connected). Moravel gives them their names back at a later "
@@ -168,6 +171,12 @@ void QuitWhileWorking::tellCutShort(QWidget *parent)
     if (!recovery.inBothPlaces.isEmpty())
         paragraphs << listed("A move to another disk was cut short once its copy was complete, so these items are now in both places:",
             pairs("%@ and %@", recovery.inBothPlaces));
+    if (!recovery.movesFinished.isEmpty())
+        paragraphs << listed("A move to another disk was cut short once its whole copy was in the Trash. Moravel finished it, so these "
+                             "items are in the Trash:",
+            pairs("%@, now %@", recovery.movesFinished));
+    if (!recovery.changesKept.isEmpty())
+        paragraphs << listed("Files saved into them after they were copied stay where they were, in:", recovery.changesKept);
     if (!recovery.rewritesDropped.isEmpty())
         paragraphs << listed(
             "Moravel ended while it was changing these files. It dropped the changes it had not finished, so each is as it "
