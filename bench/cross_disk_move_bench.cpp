@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <linux/magic.h>
+#include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
