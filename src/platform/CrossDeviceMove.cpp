@@ -3,11 +3,18 @@
 #include <QHash>
 #include <QPair>
 #include <QRegularExpression>
+#include <QSet>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
+#include <mutex>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 #include "platform/ConsoleLog.h"
@@ -15,7 +22,7 @@
 #include "platform/FileName.h"
 #include "platform/FileRemover.h"
 #include "platform/FolderContents.h"
-#include "platform/FolderTreeWalk.h"
+#include "platform/MoveLeftovers.h"
 #include "platform/PrivateNames.h"
 #include "platform/RemovalStep.h"
 #include "platform/ScannedIdentity.h"
@@ -25,15 +32,40 @@ namespace {
 
 std::atomic<CrossDeviceMove::FlushHook> g_flushHook{nullptr};
 
-// Forces what was written to one file or folder onto its disk, Stop looked
-// at first: 0, ECANCELED for a Stop, or the errno of the flush.
-int flushOne(int fd)
+// How often a move waiting for a disk looks at Stop.
+constexpr auto kStopLook = std::chrono::milliseconds(20);
+
+// A flush on a thread of its own: a Stop never waits for a disk that holds
+// much that other programs wrote.
+struct Flush
 {
-    if (FileRemover::stopRequested())
-        return ECANCELED;
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    int error = 0;
+
+    int wait()
+    {
+        std::unique_lock lock(mutex);
+        ended.wait(lock, [this] { return done; });
+        return error;
+    }
+    void finish(int failure)
+    {
+        const std::lock_guard lock(mutex);
+        error = failure;
+        done = true;
+        ended.notify_all();
+    }
+};
+using PendingFlush = std::shared_ptr<Flush>;
+
+// Forces the file system of fd (or the folder fd itself) onto its disk: 0 or an errno.
+int flushNow(int fd, CrossDeviceMove::Flushed what)
+{
     if (const CrossDeviceMove::FlushHook hook = g_flushHook.load(std::memory_order_relaxed))
-        hook(fd);
-    while (::fsync(fd) != 0) {
+        hook(fd, what);
+    while ((what == CrossDeviceMove::Flushed::Disk ? ::syncfs(fd) : ::fsync(fd)) != 0) {
         // A file system that cannot force anything has nothing to wait for.
         if (errno == EINVAL || errno == EROFS || errno == ENOTSUP)
             return 0;
@@ -43,52 +75,46 @@ int flushOne(int fd)
     return 0;
 }
 
-// Opens the entry `name` of the open folder while it is the file or folder
-// `st` saw, and flushes it; anything else holds no data of its own.
-int flushEntry(int folder, const QByteArray &name, const struct stat &st)
+// Starts a flush of `what` for the open folder.
+PendingFlush startFlush(int folder, CrossDeviceMove::Flushed what)
 {
-    if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
-        return 0;
-    const int fd
-        = ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (S_ISDIR(st.st_mode) ? O_DIRECTORY : 0));
-    if (fd < 0)
-        return errno;
-    struct stat now;
-    const int error = ::fstat(fd, &now) != 0 ? errno : now.st_dev != st.st_dev || now.st_ino != st.st_ino ? ESTALE : flushOne(fd);
-    ::close(fd);
-    return error;
+    auto flush = std::make_shared<Flush>();
+    const int own = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    if (own < 0) {
+        flush->finish(errno);
+        return flush;
+    }
+    try {
+        std::thread([flush, own, what] {
+            const int error = flushNow(own, what);
+            ::close(own);
+            flush->finish(error);
+        }).detach();
+    } catch (const std::system_error &) {
+        flush->finish(flushNow(own, what));
+        ::close(own);
+    }
+    return flush;
 }
 
-// Forces the copy `hidden` of toDir onto its disk, each file and folder of
-// it, but nothing else written to that disk: flushing the whole disk would
-// wait for every other program's writes. A Stop between two flushes ends it
-// (ECANCELED).
-int flushCopy(int toDir, const QByteArray &hidden)
+// Flushes `what` for the open folder, looking at Stop before and meanwhile:
+// 0, ECANCELED once a Stop is pressed (*pending then still runs), or the
+// errno of the flush.
+int flushWithStop(int folder, CrossDeviceMove::Flushed what, PendingFlush *pending)
 {
-    struct stat root;
-    if (::fstatat(toDir, hidden.constData(), &root, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno;
-    int failure = 0;
-    if (S_ISDIR(root.st_mode)) {
-        const int walked
-            = FolderTreeWalk::walk(toDir, hidden, root, [&](int folder, const QByteArray &, const QByteArray &name, const struct stat &st) {
-                  if (failure == 0)
-                      failure = flushEntry(folder, name, st);
-                  return failure == 0;
-              });
-        if (failure == 0)
-            failure = walked;
-    }
-    if (failure == 0)
-        failure = flushEntry(toDir, hidden, root);
-    // A copy whose mode lets its owner not read it cannot be opened again:
-    // the whole disk is flushed in its place.
-    if (failure == EACCES || failure == EPERM) {
+    if (FileRemover::stopRequested())
+        return ECANCELED;
+    *pending = startFlush(folder, what);
+    Flush &flush = **pending;
+    for (;;) {
+        {
+            std::unique_lock lock(flush.mutex);
+            if (flush.ended.wait_for(lock, kStopLook, [&flush] { return flush.done; }))
+                return flush.error;
+        }
         if (FileRemover::stopRequested())
             return ECANCELED;
-        return ::syncfs(toDir) == 0 ? 0 : errno;
     }
-    return failure;
 }
 
 // Writers leave their mark in the size, the times or the inode; a rename or
@@ -152,46 +178,76 @@ void tellNotKept(const QByteArray &given, const QStringList &notKept, QString *n
                         .arg(FileName::display(FileName::decode(given)), note->mid(kNotKeptLead.size())));
 }
 
-// Copies `from` into toDir under a private name, then gives it the first
-// free name once the source is still what `before` saw, and a folder still
-// holds what was copied (*copied). *copy gets the copy's inode. A durable
-// copy is forced onto its disk before it is named.
-bool copyThenName(int fromDir, const QByteArray &from, const struct stat &before, const QByteArray &name, int toDir,
-    const CrossDeviceMove::Names &names, const QString &changed, bool durable, QByteArray *given, ino_t *copy, FolderContents *copied,
-    QString *why, int *error, QString *note)
+// A copy under a private name of toDir, written down in PrivateNames.
+struct MadeCopy
+{
+    QByteArray hidden;
+    QByteArray record;
+    QString shown; // the name it is to get, for the console log
+    struct stat st = {};
+    QStringList notKept;
+    // False while whatever holds the private name is not of this copy's making.
+    bool made = true;
+};
+
+// Takes Moravel's copy away again, to the end whatever Stop is pending; its
+// record goes only with it, so a start takes away what stayed. After a Stop
+// it goes once the Stop was answered, with the flush `pending` still running.
+void takeAway(int toDir, const MadeCopy &copy, const PendingFlush &pending = nullptr)
+{
+    if (!copy.made) {
+        PrivateNames::forget(copy.record);
+        return;
+    }
+    const auto remove = [copy](int folder) {
+        QString stays;
+        if (FileRemover::removeOwnEntry(folder, copy.hidden, &stays))
+            PrivateNames::forget(copy.record);
+        else
+            ConsoleLog::log(QStringLiteral("A half-made copy of %1 stays as %2 until the next start takes it away%3")
+                                .arg(copy.shown, FileName::display(FileName::decode(copy.hidden)),
+                                    stays.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(stays)));
+    };
+    const int own = FileRemover::stopRequested() ? ::fcntl(toDir, F_DUPFD_CLOEXEC, 0) : -1;
+    if (own < 0) {
+        remove(toDir);
+        return;
+    }
+    MoveLeftovers::handOver([remove, own, pending](const std::atomic<bool> &) {
+        if (pending)
+            pending->wait();
+        remove(own);
+        ::close(own);
+    });
+}
+
+// Copies `from` into toDir under a private name (*copy), while the source
+// is what `before` saw and a folder holds what was copied (*copied).
+bool makeCopy(int fromDir, const QByteArray &from, const struct stat &before, const QByteArray &name, int toDir,
+    const QByteArray &firstName, const QString &changed, MadeCopy *copy, FolderContents *copied, QString *why, int *error)
 {
     *error = 0;
-    const QByteArray hidden = PrivateNames::make();
-    const QByteArray record = PrivateNames::record(PrivateNames::Kind::Copy, toDir, names(1), hidden);
-    if (record.isEmpty()) {
+    copy->hidden = PrivateNames::make();
+    copy->shown = FileName::display(FileName::decode(firstName));
+    copy->record = PrivateNames::record(PrivateNames::Kind::Copy, toDir, firstName, copy->hidden);
+    if (copy->record.isEmpty()) {
         *why = PrivateNames::recordFailure();
         return false;
     }
-    // False while whatever holds the private name is not of this copy's making.
-    bool made = true;
     const auto fail = [&](const QString &reason) {
-        // Moravel's own half work goes to the end whatever Stop is pending;
-        // its record goes only with it, so a start takes away what stayed.
-        QString stays;
-        if (!made || FileRemover::removeOwnEntry(toDir, hidden, &stays))
-            PrivateNames::forget(record);
-        else
-            ConsoleLog::log(QStringLiteral("A half-made copy of %1 stays as %2 until the next start takes it away%3")
-                                .arg(FileName::display(FileName::decode(names(1))), FileName::display(FileName::decode(hidden)),
-                                    stays.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(stays)));
+        takeAway(toDir, *copy);
         *why = reason;
         return false;
     };
     int copyError = 0;
-    QStringList notKept;
     bool done = false;
     if (S_ISREG(before.st_mode)) {
-        done = TreeCopy::copyFile(fromDir, from, before, toDir, hidden, &copyError, nullptr, &notKept);
-        made = done || copyError != EEXIST;
+        done = TreeCopy::copyFile(fromDir, from, before, toDir, copy->hidden, &copyError, nullptr, &copy->notKept);
+        copy->made = done || copyError != EEXIST;
     } else {
-        const TreeCopy::Outcome outcome = TreeCopy::copy(fromDir, from, toDir, hidden, copied, &copyError, &notKept);
+        const TreeCopy::Outcome outcome = TreeCopy::copy(fromDir, from, toDir, copy->hidden, copied, &copyError, &copy->notKept);
         done = outcome == TreeCopy::Outcome::Copied;
-        made = outcome != TreeCopy::Outcome::NameTaken;
+        copy->made = outcome != TreeCopy::Outcome::NameTaken;
     }
     if (!done) {
         // A change or a mount inside is no refusal of the system's: the words tell it.
@@ -199,48 +255,158 @@ bool copyThenName(int fromDir, const QByteArray &from, const struct stat &before
         return fail(copyFailure(copyError, changed));
     }
     RemovalStep::reached(RemovalStep::Step::Copied);
-    struct stat madeStat;
     if (!unchanged(fromDir, from, before, name, *copied))
         return fail(changed);
-    if (::fstatat(toDir, hidden.constData(), &madeStat, AT_SYMLINK_NOFOLLOW) != 0)
+    if (::fstatat(toDir, copy->hidden.constData(), &copy->st, AT_SYMLINK_NOFOLLOW) != 0)
         return fail(systemWords(errno));
-    *copy = madeStat.st_ino;
-    // A copy that is to replace its original is on its disk before it gets
-    // the name: a power cut after the rename must not leave an empty file.
-    if (const int flushed = durable ? flushCopy(toDir, hidden) : 0; flushed != 0) {
-        *error = flushed;
-        return fail(flushed == ECANCELED ? copyFailure(flushed, changed) : systemWords(flushed));
-    }
-    for (int attempt = 1;; ++attempt) {
-        const QByteArray candidate = names(attempt);
-        if (candidate.isEmpty()) {
-            *error = EEXIST;
-            return fail(QStringLiteral("no free name was left for it"));
-        }
-        if (FileRemover::renameNoReplace(toDir, hidden, toDir, candidate, &copyError)) {
-            *given = candidate;
-            break;
-        }
-        if (copyError != EEXIST && copyError != ENOTEMPTY) {
-            *error = copyError;
-            return fail(systemWords(copyError));
-        }
-    }
-    // While the hidden source is still there, a start after a kill tells the item is in both places.
-    PrivateNames::named(record, toDir, *given, from);
-    RemovalStep::reached(RemovalStep::Step::Named);
-    tellNotKept(*given, notKept, note);
     return true;
 }
 
-// Takes the named copy away again, only while it is the one made, to the end
-// whatever Stop is pending: a part of it must not carry the user's name.
-void takeBack(int toDir, const QByteArray &given, ino_t copy)
+// Gives the copy the first free name `names` gives: 0, or an errno (EEXIST
+// when none was free) with *why.
+int giveName(int toDir, const MadeCopy &copy, const CrossDeviceMove::Names &names, QByteArray *given, QString *why)
 {
+    for (int attempt = 1;; ++attempt) {
+        const QByteArray candidate = names(attempt);
+        if (candidate.isEmpty()) {
+            *why = QStringLiteral("no free name was left for it");
+            return EEXIST;
+        }
+        int error = 0;
+        if (FileRemover::renameNoReplace(toDir, copy.hidden, toDir, candidate, &error)) {
+            *given = candidate;
+            return 0;
+        }
+        if (error != EEXIST && error != ENOTEMPTY) {
+            *why = systemWords(error);
+            return error;
+        }
+    }
+}
+
+// Takes the named copy away again, only while it is the one made: under a
+// private name first, so that no part of it ever carries the user's name.
+void takeBack(int toDir, const QByteArray &given, const struct stat &made)
+{
+    MadeCopy copy;
+    copy.hidden = PrivateNames::make();
+    copy.shown = FileName::display(FileName::decode(given));
+    copy.record = PrivateNames::record(PrivateNames::Kind::Copy, toDir, given, copy.hidden);
     struct stat st;
-    if (::fstatat(toDir, given.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_ino == copy
-        && !FileRemover::removeOwnEntry(toDir, given))
-        ConsoleLog::log(QStringLiteral("The copy %1 could not be taken away again").arg(FileName::display(FileName::decode(given))));
+    int error = 0;
+    if (copy.record.isEmpty() || ::fstatat(toDir, given.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_ino != made.st_ino
+        || !FileRemover::renameNoReplace(toDir, given, toDir, copy.hidden, &error)) {
+        PrivateNames::forget(copy.record);
+        ConsoleLog::log(QStringLiteral("The copy %1 could not be taken away again").arg(copy.shown));
+        return;
+    }
+    takeAway(toDir, copy);
+}
+
+// The original of a move whose whole copy has its name, under a private
+// name of its own while it goes (written down, so a start after a kill
+// finishes it). Only what is still as it was copied goes.
+struct Original
+{
+    int folder = -1;
+    bool ownsFolder = false;
+    QByteArray going;
+    QByteArray name;
+    QByteArray record;
+    struct stat before = {};
+    FolderContents copied;
+    // Removing one name of a file with several moves the change time of the
+    // others: the names of each file that went are counted, so that its
+    // other names are no change.
+    QHash<QPair<quint64, quint64>, int> namesGone;
+    // Folders found as copied: a removal going on after a Stop finds them
+    // changed by its own work, which is no change.
+    QSet<QByteArray> foldersLetGo;
+    bool changed = false;
+
+    ~Original()
+    {
+        if (ownsFolder)
+            ::close(folder);
+    }
+    QString shown() const { return FileName::display(FileName::decode(name)); }
+};
+
+enum class Went { All, Stopped, Kept };
+
+// Removes what is still as it was copied, until a Stop: a file saved or
+// changed since stays, with the folders that hold it.
+Went removeOriginal(Original &original)
+{
+    const FileRemover::MayGo asCopied = [&original](const QByteArray &relative, const struct stat &now) {
+        const bool file = !S_ISDIR(now.st_mode);
+        if (!file && original.foldersLetGo.contains(relative))
+            return true;
+        const QPair<quint64, quint64> identity{quint64(now.st_dev), quint64(now.st_ino)};
+        const bool same = relative.isEmpty() ? sameVersion(original.before, now)
+                                             : original.copied.holds(relative, now, file ? original.namesGone.value(identity) : 0);
+        original.changed = original.changed || !same;
+        if (same && !file)
+            original.foldersLetGo.insert(relative);
+        // The last name left has a link count of one.
+        if (same && file && now.st_nlink > 1)
+            ++original.namesGone[identity];
+        return same;
+    };
+    if (FileRemover::removeEntry(original.folder, original.going, asCopied)) {
+        PrivateNames::forget(original.record);
+        return Went::All;
+    }
+    return FileRemover::stopRequested() ? Went::Stopped : Went::Kept;
+}
+
+// What stays of the original gets the item's name back (its "name 2" form
+// when that was taken), and its record goes; false when it cannot.
+bool keepRest(const Original &original)
+{
+    if (!PrivateNames::giveNameBack(original.folder, original.going, original.name)) {
+        ConsoleLog::log(QStringLiteral("What is left of %1 could not get its name back; it stays as %2 until the next start")
+                            .arg(original.shown(), FileName::display(FileName::decode(original.going))));
+        return false;
+    }
+    PrivateNames::forget(original.record);
+    return true;
+}
+
+// The rest of the original goes after the Stop was answered, once the
+// copy's name is on its disk (`nameFlush`).
+void handOver(const std::shared_ptr<Original> &original, const PendingFlush &nameFlush)
+{
+    original->folder = ::fcntl(original->folder, F_DUPFD_CLOEXEC, 0);
+    original->ownsFolder = original->folder >= 0;
+    if (!original->ownsFolder) {
+        ConsoleLog::log(QStringLiteral("The rest of %1 stays as %2 until the next start removes it")
+                            .arg(original->shown(), FileName::display(FileName::decode(original->going))));
+        return;
+    }
+    MoveLeftovers::handOver([original, nameFlush](const std::atomic<bool> &abandon) {
+        const FileRemover::StopScope scope(&abandon);
+        if (nameFlush && nameFlush->wait() != 0) {
+            if (keepRest(*original))
+                ConsoleLog::log(QStringLiteral("%1 stays where it was as well: its copy's name could not be forced onto its disk")
+                                    .arg(original->shown()));
+            return;
+        }
+        switch (removeOriginal(*original)) {
+        case Went::All:
+            break;
+        case Went::Stopped:
+            ConsoleLog::log(QStringLiteral("The rest of %1 stays as %2 until the next start removes it")
+                                .arg(original->shown(), FileName::display(FileName::decode(original->going))));
+            break;
+        case Went::Kept:
+            if (keepRest(*original))
+                ConsoleLog::log(QStringLiteral("%1 is in the Trash; what changed in it since it was copied, or could not be removed, stays "
+                                               "under its name")
+                                    .arg(original->shown()));
+            break;
+        }
+    });
 }
 
 } // namespace
@@ -262,8 +428,7 @@ QString CrossDeviceMove::changedWhileCopied()
 
 QString CrossDeviceMove::notAllOfTheOriginalWent()
 {
-    return FileRemover::stopRequested() ? QStringLiteral("it was stopped once its whole copy was made, so it is in both places")
-                                        : QStringLiteral("not all of the original could be removed, so it is in both places");
+    return QStringLiteral("not all of the original could be removed, so it is in both places");
 }
 
 QString CrossDeviceMove::notKeptNote(const QStringList &notKept)
@@ -291,78 +456,122 @@ bool CrossDeviceMove::move(int fromDir, const QByteArray &hidden, const QByteArr
     QString *why, int *error)
 {
     *error = 0;
-    struct stat before;
-    if (::fstatat(fromDir, hidden.constData(), &before, AT_SYMLINK_NOFOLLOW) != 0) {
+    auto original = std::make_shared<Original>();
+    original->folder = fromDir;
+    original->name = name;
+    if (::fstatat(fromDir, hidden.constData(), &original->before, AT_SYMLINK_NOFOLLOW) != 0) {
         *error = errno;
         *why = systemWords(*error);
         return false;
     }
-    ino_t copy = 0;
-    FolderContents copied;
-    QString note;
-    if (!copyThenName(fromDir, hidden, before, name, toDir, names, changedWhileMoved(), true, given, &copy, &copied, why, error, &note))
+    const struct stat &before = original->before;
+    MadeCopy copy;
+    if (!makeCopy(fromDir, hidden, before, name, toDir, names(1), changedWhileMoved(), &copy, &original->copied, why, error))
         return false;
-    // The name reaches the copy's disk before the original goes: a power cut
-    // between the two must not lose both. Until the original begins to go, a
-    // Stop takes the copy away again, so the item stays whole where it was.
-    const auto giveUp = [&](int failure, const QString &reason) {
-        takeBack(toDir, *given, copy);
+    const auto giveUp = [&](int failure, const QString &reason, const PendingFlush &pending = nullptr) {
+        takeAway(toDir, copy, pending);
         *error = failure;
         *why = reason;
         return false;
     };
-    if (const int flushed = flushOne(toDir); flushed != 0)
-        return giveUp(flushed, flushed == ECANCELED ? copyFailure(flushed, QString()) : systemWords(flushed));
-    RemovalStep::reached(RemovalStep::Step::Flushed);
-    // Right before the original goes: a write anywhere in it since the copy
-    // keeps it whole and takes the copy away.
-    if (!unchanged(fromDir, hidden, before, name, copied))
+    // The whole copy reaches its disk before it is named, in one pass over
+    // that disk: a power cut after the rename must not leave empty files.
+    PendingFlush pending;
+    if (const int flushed = flushWithStop(toDir, Flushed::Disk, &pending); flushed != 0)
+        return giveUp(flushed, flushed == ECANCELED ? copyFailure(flushed, QString()) : systemWords(flushed), pending);
+    // Right before the copy is named: a write anywhere in the original since
+    // the copy keeps it whole and takes the copy away.
+    if (!unchanged(fromDir, hidden, before, name, original->copied))
         return giveUp(0, changedWhileMoved());
     RemovalStep::reached(RemovalStep::Step::Compared);
     if (FileRemover::stopRequested())
         return giveUp(ECANCELED, copyFailure(ECANCELED, QString()));
+    // The original takes a private name of its own, written down as found
+    // as copied: once the copy has its name, a start after a kill finishes
+    // the move instead of giving part of the original its name back.
+    original->going = PrivateNames::make();
+    original->record = PrivateNames::moving(fromDir, name, original->going, before, toDir, copy.hidden, names(1), copy.st);
+    if (original->record.isEmpty())
+        return giveUp(0, PrivateNames::recordFailure());
+    int failure = 0;
+    if (!FileRemover::renameNoReplace(fromDir, hidden, fromDir, original->going, &failure)) {
+        PrivateNames::forget(original->record);
+        return giveUp(failure, systemWords(failure));
+    }
+    // A rename moves the change time, and nothing else of it.
+    const auto keepWhole = [&] {
+        if (FileRemover::renameNoReplace(fromDir, original->going, fromDir, hidden, &failure))
+            PrivateNames::forget(original->record);
+    };
+    struct stat renamed;
+    if (::fstatat(fromDir, original->going.constData(), &renamed, AT_SYMLINK_NOFOLLOW) != 0 || renamed.st_ino != before.st_ino
+        || renamed.st_size != before.st_size || renamed.st_mtim.tv_sec != before.st_mtim.tv_sec
+        || renamed.st_mtim.tv_nsec != before.st_mtim.tv_nsec) {
+        keepWhole();
+        return giveUp(0, changedWhileMoved());
+    }
+    original->before = renamed;
+    if (const int named = giveName(toDir, copy, names, given, why); named != 0) {
+        keepWhole();
+        return giveUp(named, *why);
+    }
+    PrivateNames::forget(copy.record);
+    RemovalStep::reached(RemovalStep::Step::Named);
+    QString note;
+    tellNotKept(*given, copy.notKept, &note);
+    // The item is in the Trash from here: a Stop is answered, and the
+    // original goes afterwards, once the copy's name is on its disk.
+    pending = nullptr;
+    if (const int flushed = flushWithStop(toDir, Flushed::Folder, &pending); flushed == ECANCELED) {
+        handOver(original, pending ? pending : startFlush(toDir, Flushed::Folder));
+        *why = note;
+        return true;
+    } else if (flushed != 0) {
+        // The name may not be on its disk: the original stays whole.
+        keepWhole();
+        takeBack(toDir, *given, copy.st);
+        *error = flushed;
+        *why = systemWords(flushed);
+        return false;
+    }
+    RemovalStep::reached(RemovalStep::Step::Flushed);
     // A program may still write between that look and the removal. So only
     // what is still as it was copied goes: a file saved or changed since
     // stays, with the folders that hold it, under the item's name. The copy
     // stays too, whole: part of the original is gone by then, and taking the
     // copy away would lose it. The move fails, saying it changed.
-    // Removing one name of a file with several moves the change time of the
-    // others: the names of each file that went are counted, so that its
-    // other names are no change.
-    bool changed = false;
-    QHash<QPair<quint64, quint64>, int> namesGone;
-    const FileRemover::MayGo asCopied = [&](const QByteArray &relative, const struct stat &now) {
-        const bool file = !S_ISDIR(now.st_mode);
-        const QPair<quint64, quint64> identity{quint64(now.st_dev), quint64(now.st_ino)};
-        const bool same = relative.isEmpty() ? sameVersion(before, now) : copied.holds(relative, now, file ? namesGone.value(identity) : 0);
-        changed = changed || !same;
-        // The last name left has a link count of one.
-        if (same && file && now.st_nlink > 1)
-            ++namesGone[identity];
-        return same;
-    };
-    // Once it begins to go, the original goes to the end whatever Stop is
-    // pressed: cut short, part of it would stay beside its whole copy. A
-    // quit signal still ends it (the next start says where the item is).
-    const FileRemover::StopScope toTheEnd(nullptr);
-    if (!FileRemover::removeEntry(fromDir, hidden, asCopied)) {
-        // The whole copy is there: nothing is lost, only not all of the original went.
-        *why = changed ? changedWhileMoved() : notAllOfTheOriginalWent();
-        return false;
+    switch (removeOriginal(*original)) {
+    case Went::All:
+        *why = note;
+        return true;
+    case Went::Stopped:
+        handOver(original, nullptr);
+        *why = note;
+        return true;
+    case Went::Kept:
+        break;
     }
-    *why = note;
-    return true;
+    keepRest(*original);
+    // The whole copy is there: nothing is lost, only not all of the original went.
+    *why = original->changed ? changedWhileMoved() : notAllOfTheOriginalWent();
+    return false;
 }
 
 bool CrossDeviceMove::copy(int fromDir, const QByteArray &from, const struct stat &checked, int toDir, const Names &names,
     QByteArray *given, QString *why, int *error)
 {
-    ino_t made = 0;
+    MadeCopy copy;
     FolderContents copied;
-    QString note;
-    if (!copyThenName(
-            fromDir, from, checked, QByteArray(), toDir, names, changedWhileCopied(), false, given, &made, &copied, why, error, &note))
+    if (!makeCopy(fromDir, from, checked, QByteArray(), toDir, names(1), changedWhileCopied(), &copy, &copied, why, error))
         return false;
+    if (const int named = giveName(toDir, copy, names, given, why); named != 0) {
+        takeAway(toDir, copy);
+        *error = named;
+        return false;
+    }
+    PrivateNames::forget(copy.record);
+    QString note;
+    tellNotKept(*given, copy.notKept, &note);
     *why = note;
     return true;
 }

@@ -14,7 +14,7 @@ struct stat;
 // next start does not take away) and gets the user's name only once it is
 // complete and its source did not change: a truncated copy never carries the
 // user's name. The source is looked at before and after the copy and again
-// right before it goes (kind, device, inode, size, modification and change
+// right before the copy is named (kind, device, inode, size, modification and change
 // time, and whether something took its name meanwhile), a folder with every
 // item below it (each file also checked on its descriptor once copied, and
 // nothing added or gone since); any change takes the copy away and keeps the
@@ -29,7 +29,7 @@ public:
     static QString changedWhileMoved();
     static QString changedWhileCopied();
     // What a move tells when its whole copy got its name but the original
-    // could not go whole (a Stop, or a part the system would not remove).
+    // could not go whole (a part the system would not remove).
     static QString notAllOfTheOriginalWent();
 
     // What an item's line says when the other disk did not keep all it
@@ -46,19 +46,27 @@ public:
     // Moves the entry `hidden` of fromDir (the item `name`, under its private
     // name there) into toDir under the first free name `names` gives; *given
     // gets it, and *why what the destination did not keep (attributes it
-    // refused; empty when it kept all). Each file and folder of the copy is
-    // forced onto its disk before it is named, and its name before the
-    // source goes; nothing else on that disk is waited for. A Stop before the
-    // source begins to go takes the copy away (ECANCELED); once it begins,
-    // the source goes to the end. Otherwise the source stays as it was,
-    // still hidden, *why says why and *error holds an errno where the system
-    // refused (0 otherwise).
+    // refused; empty when it kept all). The copy's disk is flushed in one
+    // pass before the copy is named, and its name before the original goes;
+    // nothing waits for either once Stop is pressed. The original is compared
+    // with the copy right before the copy is named. A Stop or a failure
+    // before the copy has its name takes the copy away (ECANCELED for a
+    // Stop; after a Stop it goes once the answer was given, see
+    // MoveLeftovers) and keeps the source, still hidden; *why says why and
+    // *error holds an errno where the system refused (0 otherwise). Once the
+    // copy has its name the item is in the Trash: a Stop is answered at once
+    // and the rest of the original goes afterwards, written down so that a
+    // start after a kill finishes it (PrivateNames::moving). What changed
+    // since the compare stays under the item's name (see move's removal).
     static bool move(int fromDir, const QByteArray &hidden, const QByteArray &name, int toDir, const Names &names, QByteArray *given,
         QString *why, int *error);
 
-    // Tests see each file and folder a move forces onto its disk, right
-    // before; nullptr for none.
-    using FlushHook = void (*)(int fd);
+    // What a move forces onto its disk: the whole file system of the copy,
+    // or the folder holding its name.
+    enum class Flushed { Disk, Folder };
+    // Tests see each flush a move makes, on the thread that makes it, right
+    // before (with a descriptor of the copy's folder); nullptr for none.
+    using FlushHook = void (*)(int fd, Flushed what);
     static void setFlushHook(FlushHook hook);
 
     // Copies the regular file `from` of fromDir, while it is what `checked`

@@ -87,6 +87,7 @@ enum class Type {
     Named, // a copy that got its name while its hidden source is still there
     Rewrite, // a rewrite's new file, or the file it replaces once the two exchanged names
     Replaced, // the file a rewrite without an exchange replaces, hidden once checked
+    Moved, // the original of a move across disks, found as copied; its copy gets its name next
 };
 
 // A file as a record names it: identity, size and modification time.
@@ -124,6 +125,13 @@ struct Record
     std::optional<QByteArray> madeAttributes;
     // The file a rewrite without an exchange replaces, as it was checked.
     Stamp old;
+    // A moved original's copy: the folder, the private name it was made
+    // under, the name it was to get first, and its identity.
+    QByteArray copyFolder;
+    QByteArray copyHidden;
+    QByteArray copyName;
+    quint64 copyDevice = 0;
+    quint64 copyInode = 0;
 
     MadeFile madeFile() const
     {
@@ -172,6 +180,15 @@ bool fromHex(const QByteArray &line, QByteArray *bytes)
     return true;
 }
 
+// A moved original's lines after the usual ones: its copy's folder,
+// private name, first name and identity.
+bool parseMoved(const QList<QByteArray> &lines, Record *record)
+{
+    return fromHex(lines[0], &record->copyFolder) && fromHex(lines[1], &record->copyHidden) && fromHex(lines[2], &record->copyName)
+        && parseIdentity(lines[3], &record->copyDevice, &record->copyInode) && record->copyFolder.startsWith('/')
+        && PrivateNames::isPrivate(record->copyHidden) && !record->copyHidden.contains('/') && !record->copyName.contains('/');
+}
+
 bool parse(const QByteArray &text, Record *record)
 {
     QList<QByteArray> lines = text.split('\n');
@@ -189,6 +206,8 @@ bool parse(const QByteArray &text, Record *record)
         record->type = Type::Rewrite;
     else if (lines[0] == "replaced")
         record->type = Type::Replaced;
+    else if (lines[0] == "moved")
+        record->type = Type::Moved;
     else
         return false;
     if (!parseIdentity(lines[1], &record->device, &record->inode))
@@ -209,6 +228,11 @@ bool parse(const QByteArray &text, Record *record)
             return false;
         record->madeDigest = digest;
         lines.removeLast();
+    }
+    if (record->type == Type::Moved) {
+        if (lines.size() != 10 || !parseMoved(lines.mid(6), record))
+            return false;
+        lines.resize(6);
     }
     if (record->type == Type::Rewrite ? lines.size() != 7 || !parseStamp(lines[6], &record->made)
             : record->type == Type::Replaced
@@ -592,6 +616,101 @@ void forgetTold(int journalFd)
     }
 }
 
+// A hidden item gets its name back, or its first free "name 2" form.
+Outcome putBack(int folder, const Record &record, const struct stat &st, PrivateNames::Recovery *recovery, QByteArray *given)
+{
+    if (quint64(st.st_dev) != record.device || quint64(st.st_ino) != record.inode)
+        ConsoleLog::log(QStringLiteral("What Moravel left as %1 is not the item it recorded; it gets the name back all the same")
+                            .arg(record.hiddenPath()));
+    if (!PrivateNames::giveNameBack(folder, record.hidden, record.original, given))
+        return waits(record, QStringLiteral("it could not get its name back"), recovery);
+    tell(recovery,
+        *given == record.original
+            ? QStringLiteral("Put back %1, which a clean cut short had left under a private name").arg(record.itemPath())
+            : QStringLiteral("Put back %1 as %2 (its name was taken), which a clean cut short had left under a private name")
+                  .arg(record.itemPath(), shown(*given)));
+    return Outcome::PutBack;
+}
+
+// The name of a moved original's copy in its open folder: the name it was to
+// get first, else whichever holds the copy; empty when none does.
+QByteArray namedCopy(int copyFolder, const Record &record)
+{
+    const auto isCopy = [&](const QByteArray &name) {
+        struct stat st;
+        return ::fstatat(copyFolder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && quint64(st.st_dev) == record.copyDevice
+            && quint64(st.st_ino) == record.copyInode;
+    };
+    if (!record.copyName.isEmpty() && isCopy(record.copyName))
+        return record.copyName;
+    for (const QByteArray &name : LongPath::names(copyFolder)) {
+        if (isCopy(name))
+            return name;
+    }
+    return {};
+}
+
+// Whether the entry of a moved original is as its copy holds it: the same
+// kind, size and modification time (a copy keeps the times) at the same
+// place in the copy `copy` of the open folder.
+bool asInCopy(int copyFolder, const QByteArray &copy, const QByteArray &relative, const struct stat &now)
+{
+    if (S_ISDIR(now.st_mode))
+        return true;
+    const QByteArray path = relative.isEmpty() ? copy : copy + '/' + relative;
+    struct stat copied;
+    return ::fstatat(copyFolder, path.constData(), &copied, AT_SYMLINK_NOFOLLOW) == 0 && (copied.st_mode & S_IFMT) == (now.st_mode & S_IFMT)
+        && copied.st_size == now.st_size && copied.st_mtim.tv_sec == now.st_mtim.tv_sec && copied.st_mtim.tv_nsec == now.st_mtim.tv_nsec;
+}
+
+// A move across disks cut short once its original was found as copied.
+// Once its whole copy has its name, the move is finished: the rest of the
+// original goes but for the files that differ from their copy (changed
+// since), which stay under the item's name; part of it never gets the name
+// back beside its whole copy. While the copy still has its private name
+// (which its own record takes away), the original, still whole, gets its
+// name back.
+Outcome recoverMoved(int folder, const Record &record, const struct stat &st, PrivateNames::Recovery *recovery, QByteArray *given)
+{
+    const int copyFolder = LongPath::openFolder(record.copyFolder);
+    if (copyFolder < 0) {
+        const int error = errno;
+        return waits(record,
+            QStringLiteral("the folder of its copy %1 cannot be reached now: %2").arg(shown(record.copyFolder), systemWords(error)),
+            recovery);
+    }
+    struct stat unnamed;
+    const QByteArray copyName = ::fstatat(copyFolder, record.copyHidden.constData(), &unnamed, AT_SYMLINK_NOFOLLOW) == 0
+        ? QByteArray()
+        : namedCopy(copyFolder, record);
+    if (copyName.isEmpty()) {
+        ::close(copyFolder);
+        return putBack(folder, record, st, recovery, given);
+    }
+    const QString copyPath = shown(record.copyFolder + '/' + copyName);
+    // Folders go only once empty, so one holding a changed file stays.
+    const bool gone = FileRemover::removeEntry(folder, record.hidden,
+        [&](const QByteArray &relative, const struct stat &now) { return asInCopy(copyFolder, copyName, relative, now); });
+    ::close(copyFolder);
+    if (gone) {
+        tell(recovery,
+            QStringLiteral("Finished moving %1 to the Trash, which a clean cut short had left half done; it is in the Trash as %2")
+                .arg(record.itemPath(), copyPath));
+        recovery->movesFinished.append({record.itemPath(), copyPath});
+        return Outcome::Settled;
+    }
+    if (!PrivateNames::giveNameBack(folder, record.hidden, record.original, given))
+        return waits(record, QStringLiteral("what changed in it since it was copied could not get its name back"), recovery);
+    const QString kept = shown(record.folder + '/' + *given);
+    tell(recovery,
+        QStringLiteral("Finished moving %1 to the Trash, which a clean cut short had left half done; it is in the Trash as %2, and the "
+                       "files changed since it was copied stay in %3")
+            .arg(record.itemPath(), copyPath, kept));
+    recovery->movesFinished.append({record.itemPath(), copyPath});
+    recovery->changesKept.append(kept);
+    return Outcome::Settled;
+}
+
 // Puts one recorded item right when its folder can be reached and is the
 // recorded one; otherwise the record waits for a later start.
 Outcome recoverOne(const Record &record, PrivateNames::Recovery *recovery, QByteArray *given)
@@ -619,19 +738,9 @@ Outcome recoverOne(const Record &record, PrivateNames::Recovery *recovery, QByte
     }
     Outcome outcome = Outcome::Settled;
     if (record.type == Type::Hidden) {
-        if (quint64(st.st_dev) != record.device || quint64(st.st_ino) != record.inode)
-            ConsoleLog::log(QStringLiteral("What Moravel left as %1 is not the item it recorded; it gets the name back all the same")
-                                .arg(record.hiddenPath()));
-        if (PrivateNames::giveNameBack(folder, record.hidden, record.original, given)) {
-            outcome = Outcome::PutBack;
-            tell(recovery,
-                *given == record.original
-                    ? QStringLiteral("Put back %1, which a clean cut short had left under a private name").arg(record.itemPath())
-                    : QStringLiteral("Put back %1 as %2 (its name was taken), which a clean cut short had left under a private name")
-                          .arg(record.itemPath(), shown(*given)));
-        } else {
-            outcome = waits(record, QStringLiteral("it could not get its name back"), recovery);
-        }
+        outcome = putBack(folder, record, st, recovery, given);
+    } else if (record.type == Type::Moved) {
+        outcome = recoverMoved(folder, record, st, recovery, given);
     } else if (record.type == Type::Rewrite) {
         outcome = recoverRewrite(folder, record, st, recovery);
     } else if (record.type == Type::Replaced) {
@@ -798,17 +907,31 @@ void PrivateNames::forget(const QByteArray &record)
     }
 }
 
-void PrivateNames::named(const QByteArray &record, int folder, const QByteArray &given, const QByteArray &source)
+QByteArray PrivateNames::moving(int folder, const QByteArray &original, const QByteArray &privateName, const struct stat &item,
+    int copyFolder, const QByteArray &copyHidden, const QByteArray &copyName, const struct stat &copy)
 {
-    struct stat copy;
-    if (isPrivate(source) && !record.isEmpty() && ::fstatat(folder, given.constData(), &copy, AT_SYMLINK_NOFOLLOW) == 0) {
-        const QByteArray text = QByteArrayLiteral("named\n") + identityLine(copy) + '\n' + pathOf(folder).toHex() + '\n' + given.toHex()
-            + '\n' + source.toHex() + '\n';
-        // Only what the next start says depends on it: a failure is logged, not fatal.
-        if (const int error = writeEntry(source.mid(kPrefix.size()) + kNamedSuffix, text))
-            ConsoleLog::log(QStringLiteral("Cannot write down where the copy %1 went: %2").arg(shown(given), systemWords(error)));
+    const JournalLock::Status journal = JournalLock::look();
+    if (journal.state != JournalLock::State::Held) {
+        t_failure = JournalLock::reason(journal.error);
+        return {};
     }
-    forget(record);
+    const QByteArray where = pathOf(folder);
+    const QByteArray copyWhere = pathOf(copyFolder);
+    struct stat folderStat;
+    int error = where.isEmpty() || copyWhere.isEmpty() || ::fstat(folder, &folderStat) != 0 ? EBADF : 0;
+    const QByteArray name = privateName.mid(kPrefix.size()) + kRecordSuffix;
+    if (error == 0) {
+        const QByteArray text = QByteArrayLiteral("moved\n") + identityLine(item) + '\n' + where.toHex() + '\n' + original.toHex() + '\n'
+            + privateName.toHex() + '\n' + identityLine(folderStat) + '\n' + copyWhere.toHex() + '\n' + copyHidden.toHex() + '\n'
+            + copyName.toHex() + '\n' + identityLine(copy) + '\n';
+        error = writeEntry(name, text);
+    }
+    if (error != 0) {
+        JournalLock::tellRefusal(error);
+        t_failure = JournalLock::reason(error);
+        return {};
+    }
+    return FileName::encode(PrivateNames::folder()) + '/' + name;
 }
 
 bool PrivateNames::rewriting(

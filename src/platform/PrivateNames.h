@@ -48,12 +48,17 @@ public:
     static QString recordFailure();
     // The item has its name again or is gone: the record goes.
     static void forget(const QByteArray &record);
-    // The copy `record` was written for now has its name `given` in the open
-    // folder, and its source is still there under the private name `source`.
-    // When that source is a hidden item, this stays written down beside the
-    // item's record until that record goes, so that a start after a kill can
-    // say the item is in both places. The copy's record goes.
-    static void named(const QByteArray &record, int folder, const QByteArray &given, const QByteArray &source);
+    // The original of a move across disks, hidden in the open folder and
+    // found as copied (`item` as it was), is about to take `privateName`
+    // there; its complete copy, `copyHidden` in the open `copyFolder`
+    // (`copy` as it is), gets its name (`copyName` first) next. Once that
+    // copy has its name, a start after a kill finishes the move: what is
+    // left of the original goes but for the files that differ from their
+    // copy (size, modification time), which stay under the item's name;
+    // before, the original gets its name back. Answers the record to
+    // forget; empty as record().
+    static QByteArray moving(int folder, const QByteArray &original, const QByteArray &privateName, const struct stat &item, int copyFolder,
+        const QByteArray &copyHidden, const QByteArray &copyName, const struct stat &copy);
     // A rewrite of the entry `original` is about to exchange it with the new
     // file it made under `privateName` (recorded as a copy). The record says
     // from now on which of the two is which (`originalFile` as looked at,
@@ -107,8 +112,15 @@ public:
         // the journal (never deleted): their paths there.
         QStringList keptAside;
         // Items put back whose whole copy had also got its name elsewhere
-        // (a move across disks cut short): the item's path and the copy's.
+        // (a move across disks of an older Moravel cut short): the item's
+        // path and the copy's.
         QList<std::pair<QString, QString>> inBothPlaces;
+        // Moves across disks cut short once the whole copy had its name,
+        // now finished: the item's path and its copy's.
+        QList<std::pair<QString, QString>> movesFinished;
+        // Of those, the items where files changed since they were copied
+        // stay: the path they stay under (the item's, or its "name 2" form).
+        QStringList changesKept;
         // Files whose rewrite was cut short: Moravel's new version went and
         // the file as it was stays. Its path and the path it has now (its
         // "name 2" form when its name was taken).

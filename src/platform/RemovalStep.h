@@ -16,7 +16,7 @@ public:
         Unswapped, // that exchange is done; what came out of the name is judged next
         Named, // that copy (or new file) has the user's name; the original is still there
         Flushed, // that copy and its name are on its disk; the original is still there
-        Compared, // the original was found as it was copied; it goes next
+        Compared, // the original was found as it was copied; a copy across disks is named next, then the original goes
         Overwritten, // the shredder has overwritten a file and forced it to disk; it still has its name
     };
     using Hook = void (*)(Step step);

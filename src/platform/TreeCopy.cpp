@@ -94,7 +94,10 @@ bool copyRange(int in, int out, off_t from, off_t to)
             inAt += r;
             outAt += r;
         }
-        writeBehind(out, partStart, partEnd);
+        // A small file waits for the one flush of the whole copy: starting
+        // its write on its own costs more than it saves.
+        if (to > kPart)
+            writeBehind(out, partStart, partEnd);
     }
     return true;
 }

@@ -191,10 +191,13 @@ void QuitWhileWorking::tellCutShort(QWidget *parent)
     QStringList paragraphs;
     // A shred alone is told exactly: what it destroyed, and that nothing else was touched.
     if (!shred || tools.size() > 1 || !recovery.lines.isEmpty())
-        paragraphs << (allBack ? localized("A scan or clean was cut short; the items it was working on are back under their names. Scan "
-                                           "again to see what is left.")
-                               : localized("A scan or clean was cut short, so some items may be left as they were. Scan again to see "
-                                           "what is left."));
+        paragraphs << (!allBack ? localized("A scan or clean was cut short, so some items may be left as they were. Scan again to see "
+                                            "what is left.")
+                           : recovery.movesFinished.isEmpty()
+                           ? localized("A scan or clean was cut short; the items it was working on are back under their names. Scan "
+                                       "again to see what is left.")
+                           : localized("A scan or clean was cut short; each item it was working on is back under its name or in the "
+                                       "Trash. Scan again to see what is left."));
     if (shred)
         paragraphs << shredded(*shred);
     if (!recovery.waiting.isEmpty())
@@ -205,6 +208,12 @@ void QuitWhileWorking::tellCutShort(QWidget *parent)
     if (!recovery.inBothPlaces.isEmpty())
         paragraphs << listed("A move to another disk was cut short once its copy was complete, so these items are now in both places:",
             pairs("%@ and %@", recovery.inBothPlaces));
+    if (!recovery.movesFinished.isEmpty())
+        paragraphs << listed("A move to another disk was cut short once its whole copy was in the Trash. Moravel finished it, so these "
+                             "items are in the Trash:",
+            pairs("%@, now %@", recovery.movesFinished));
+    if (!recovery.changesKept.isEmpty())
+        paragraphs << listed("Files saved into them after they were copied stay where they were, in:", recovery.changesKept);
     if (!recovery.rewritesDropped.isEmpty())
         paragraphs << listed(
             "Moravel ended while it was changing these files. It dropped the changes it had not finished, so each is as it "

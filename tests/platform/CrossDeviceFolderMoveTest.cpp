@@ -1,4 +1,6 @@
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -11,11 +13,13 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include "platform/CrossDeviceMove.h"
 #include "platform/DiskBoundary.h"
 #include "platform/FileRemover.h"
+#include "platform/MoveLeftovers.h"
 #include "platform/PrivateNames.h"
 #include "platform/QuitSignal.h"
 #include "platform/RemovalStep.h"
@@ -95,6 +99,74 @@ private:
     static inline bool s_fired = false;
 };
 
+// Runs an action the first time a move flushes `what`, on the thread that
+// flushes, then holds that flush until opened: a disk that takes its time.
+class FlushGate
+{
+public:
+    FlushGate(CrossDeviceMove::Flushed what, std::function<void()> action)
+    {
+        s_what = what;
+        s_action = std::move(action);
+        s_fired = false;
+        s_open = false;
+        s_left = false;
+        CrossDeviceMove::setFlushHook(&FlushGate::flushing);
+    }
+    ~FlushGate()
+    {
+        open();
+        while (s_fired && !s_left)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        CrossDeviceMove::setFlushHook(nullptr);
+        s_action = nullptr;
+    }
+    static void open() { s_open = true; }
+    static bool fired() { return s_fired; }
+
+private:
+    static void flushing(int, CrossDeviceMove::Flushed what)
+    {
+        if (what != s_what || s_fired.exchange(true))
+            return;
+        s_action();
+        while (!s_open)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        s_left = true;
+    }
+    static inline CrossDeviceMove::Flushed s_what = CrossDeviceMove::Flushed::Disk;
+    static inline std::function<void()> s_action;
+    static inline std::atomic<bool> s_fired{false};
+    static inline std::atomic<bool> s_open{false};
+    static inline std::atomic<bool> s_left{false};
+};
+
+// Holds what a move leaves to do after its answer until opened.
+class LeftoverGate
+{
+public:
+    LeftoverGate()
+    {
+        s_open = false;
+        MoveLeftovers::setHook(&LeftoverGate::starting);
+    }
+    ~LeftoverGate()
+    {
+        open();
+        MoveLeftovers::waitUntilDone(60000);
+        MoveLeftovers::setHook(nullptr);
+    }
+    static void open() { s_open = true; }
+
+private:
+    static void starting()
+    {
+        while (!s_open)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    static inline std::atomic<bool> s_open{false};
+};
+
 // A project folder with a notes file of a few megabytes in "sub", moved
 // between the home's disk and a tmpfs: the copy of the notes is looked at a
 // few times on its way, so an edit can land halfway through it.
@@ -165,17 +237,17 @@ std::vector<Edit> edits(const QByteArray &notes, const QByteArray &added)
 } // namespace
 
 // Downloads on a disk of its own, the Trash on the home's: an edit anywhere
-// inside the folder while it is copied, once the copy is complete, or once
-// the copy has its name keeps the folder under its name with the edit, takes
-// the copy away and fails the move saying why.
+// inside the folder while it is copied, once the copy is complete, or while
+// the copy is flushed (before it is named) keeps the folder under its name
+// with the edit, takes the copy away and fails the move saying why.
 TEST_F(CrossDeviceFolderMoveTest, AnEditInsideDuringTheMoveKeepsTheFolderAndTakesTheCopyAway)
 {
     if (!onADiskOfItsOwn(m_downloads))
         GTEST_SKIP() << "no file system can be mounted here";
     const QString project = m_downloads + "/Project";
     const QString &trash = m_trash;
-    enum class When { HalfCopied, Copied, Named };
-    for (const When when : {When::HalfCopied, When::Copied, When::Named}) {
+    enum class When { HalfCopied, Copied, Flushed };
+    for (const When when : {When::HalfCopied, When::Copied, When::Flushed}) {
         for (const Edit &edit : edits(m_notes, m_added)) {
             SCOPED_TRACE(std::string(edit.name) + " at instant " + std::to_string(int(when)));
             makeProject(project);
@@ -187,8 +259,15 @@ TEST_F(CrossDeviceFolderMoveTest, AnEditInsideDuringTheMoveKeepsTheFolderAndTake
                 const StopCheckWhen trigger([&] { return notesHalfCopiedIn(trash); }, act);
                 EXPECT_FALSE(FileRemover::instance().moveScannedToTrash(project, scanned, nullptr, &why));
                 fired = StopCheckWhen::fired();
+            } else if (when == When::Flushed) {
+                const FlushGate gate(CrossDeviceMove::Flushed::Disk, [&] {
+                    act();
+                    FlushGate::open();
+                });
+                EXPECT_FALSE(FileRemover::instance().moveScannedToTrash(project, scanned, nullptr, &why));
+                fired = FlushGate::fired();
             } else {
-                const StepTrigger trigger(when == When::Copied ? Step::Copied : Step::Named, 1, act);
+                const StepTrigger trigger(Step::Copied, 1, act);
                 EXPECT_FALSE(FileRemover::instance().moveScannedToTrash(project, scanned, nullptr, &why));
                 fired = StepTrigger::reached() >= 1;
             }
@@ -340,51 +419,144 @@ TEST_F(CrossDeviceFolderMoveTest, AMoveThatCannotBeMadeSaysWhy)
     expectNothingLeftOver();
 }
 
-// Killed once the original was found as copied, or while it goes: the next
-// start gives the original (what is left of it) its name back, the copy is
-// whole in the Trash, and nothing stays under a private name.
-TEST_F(CrossDeviceFolderMoveTest, AMoveKilledWhileTheOriginalGoesLosesNothing)
+// Killed at any step of its move to a Trash on another disk, then started
+// again: the folder is whole under its name (nothing in the Trash) until its
+// whole copy has its name, and from then on whole in the Trash, none of it
+// left under its name, and the start says the move was finished.
+TEST_F(CrossDeviceFolderMoveTest, AMoveKilledAtAnyStepLeavesTheItemWholeInOnePlace)
 {
     if (!onADiskOfItsOwn(m_downloads))
         GTEST_SKIP() << "no file system can be mounted here";
     const QString project = m_downloads + "/Project";
+    const QString copy = m_trash + "/Project";
     const QStringList files{"readme.txt", "sub/notes.txt", "sub/other.txt", "sub2/a.txt"};
-    for (const bool compared : {true, false}) {
-        SCOPED_TRACE(compared ? "compared" : "part of the original gone");
+    enum class At { Hidden, HalfCopied, Copied, Flushing, Compared, Named, Flushed, PartGone };
+    struct Case
+    {
+        const char *name;
+        At at;
+        bool inTrash;
+    };
+    const std::vector<Case> cases{
+        {"hidden", At::Hidden, false},
+        {"half copied", At::HalfCopied, false},
+        {"copied", At::Copied, false},
+        {"while the copy is flushed", At::Flushing, false},
+        {"compared", At::Compared, false},
+        {"named", At::Named, true},
+        {"named and flushed", At::Flushed, true},
+        {"part of the original gone", At::PartGone, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         QDir(m_trash).removeRecursively();
         QDir().mkpath(m_trash);
         makeProject(project);
         const ScannedIdentity scanned = ScannedIdentity::of(project);
         const int status = ForkedChild::run([&] {
-            const auto partGone = [&] {
-                const QString original = privateIn(m_downloads);
-                return QFileInfo::exists(m_trash + "/Project") && !original.isEmpty()
-                    && std::any_of(files.begin(), files.end(), [&](const QString &f) { return !QFileInfo::exists(original + "/" + f); });
-            };
-            if (compared) {
-                const StepTrigger atCompare(Step::Compared, 1, ForkedChild::killSelf);
-                return int(FileRemover::instance().moveScannedToTrash(project, scanned));
+            const auto move = [&] { return int(FileRemover::instance().moveScannedToTrash(project, scanned)); };
+            switch (c.at) {
+            case At::HalfCopied: {
+                const StopCheckWhen trigger([&] { return notesHalfCopiedIn(m_trash); }, ForkedChild::killSelf);
+                return move();
             }
-            const StopCheckWhen inRemoval(partGone, ForkedChild::killSelf);
-            return int(FileRemover::instance().moveScannedToTrash(project, scanned));
+            case At::Flushing:
+                CrossDeviceMove::setFlushHook([](int, CrossDeviceMove::Flushed) { ForkedChild::killSelf(); });
+                return move();
+            case At::PartGone: {
+                const StopCheckWhen trigger(
+                    [&] {
+                        const QString original = privateIn(m_downloads);
+                        return QFileInfo::exists(copy) && !original.isEmpty()
+                            && std::any_of(
+                                files.begin(), files.end(), [&](const QString &f) { return !QFileInfo::exists(original + "/" + f); });
+                    },
+                    ForkedChild::killSelf);
+                return move();
+            }
+            default:
+                break;
+            }
+            const Step step = c.at == At::Hidden ? Step::Hidden
+                : c.at == At::Copied             ? Step::Copied
+                : c.at == At::Compared           ? Step::Compared
+                : c.at == At::Named              ? Step::Named
+                                                 : Step::Flushed;
+            const StepTrigger trigger(step, 1, ForkedChild::killSelf);
+            return move();
         });
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
 
-        PrivateNames::recover();
-        EXPECT_TRUE(QFileInfo(project).isDir());
-        EXPECT_EQ(TestFiles::read(m_trash + "/Project/sub/notes.txt"), m_notes);
-        int gone = 0;
-        for (const QString &file : files) {
-            SCOPED_TRACE(file.toStdString());
-            EXPECT_TRUE(QFileInfo::exists(m_trash + "/Project/" + file));
-            if (QFileInfo::exists(project + "/" + file))
-                EXPECT_EQ(TestFiles::read(project + "/" + file), TestFiles::read(m_trash + "/Project/" + file));
-            else
-                ++gone;
+        const PrivateNames::Recovery recovery = PrivateNames::recoverAll();
+        EXPECT_EQ(QFileInfo::exists(project), !c.inTrash);
+        EXPECT_EQ(QFileInfo::exists(copy), c.inTrash);
+        const QString place = c.inTrash ? copy : project;
+        EXPECT_EQ(TestFiles::read(place + "/sub/notes.txt"), m_notes);
+        EXPECT_EQ(TestFiles::read(place + "/sub/other.txt"), "other");
+        EXPECT_EQ(TestFiles::read(place + "/readme.txt"), "read me");
+        EXPECT_EQ(TestFiles::read(place + "/sub2/a.txt"), "a");
+        EXPECT_TRUE(recovery.inBothPlaces.isEmpty());
+        EXPECT_TRUE(recovery.waiting.isEmpty());
+        EXPECT_TRUE(recovery.changesKept.isEmpty());
+        if (c.inTrash) {
+            ASSERT_EQ(recovery.movesFinished.size(), 1);
+            EXPECT_EQ(recovery.movesFinished.first(), std::make_pair(project, copy));
+        } else {
+            EXPECT_TRUE(recovery.movesFinished.isEmpty());
+            EXPECT_TRUE(crossDeviceFolderMoveEntriesOf(m_trash).isEmpty()) << crossDeviceFolderMoveEntriesOf(m_trash).join(", ").toStdString();
         }
-        EXPECT_EQ(gone > 0, !compared);
         expectNothingLeftOver();
     }
+}
+
+// A move killed while its original goes, and a file of what is left edited
+// before the next start: the start finishes the move but keeps that file,
+// under its own name in the folder's, and says so; the rest is only in the
+// Trash.
+TEST_F(CrossDeviceFolderMoveTest, AStartFinishingAMoveKeepsWhatChangedSinceTheCopy)
+{
+    if (!onADiskOfItsOwn(m_downloads))
+        GTEST_SKIP() << "no file system can be mounted here";
+    const QString project = m_downloads + "/Project";
+    const QString copy = m_trash + "/Project";
+    const QStringList files{"readme.txt", "sub/notes.txt", "sub/other.txt", "sub2/a.txt"};
+    makeProject(project);
+    const ScannedIdentity scanned = ScannedIdentity::of(project);
+    const int status = ForkedChild::run([&] {
+        const StopCheckWhen trigger(
+            [&] {
+                const QString original = privateIn(m_downloads);
+                return QFileInfo::exists(copy) && !original.isEmpty()
+                    && std::any_of(files.begin(), files.end(), [&](const QString &f) { return !QFileInfo::exists(original + "/" + f); });
+            },
+            ForkedChild::killSelf);
+        return int(FileRemover::instance().moveScannedToTrash(project, scanned));
+    });
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    const QString original = privateIn(m_downloads);
+    ASSERT_FALSE(original.isEmpty());
+    QString edited;
+    for (const QString &file : files) {
+        if (QFileInfo::exists(original + "/" + file))
+            edited = file;
+    }
+    ASSERT_FALSE(edited.isEmpty());
+    const QByteArray before = TestFiles::read(original + "/" + edited);
+    crossDeviceFolderMoveAppend(original + "/" + edited, m_added);
+
+    const PrivateNames::Recovery recovery = PrivateNames::recoverAll();
+    EXPECT_EQ(TestFiles::read(project + "/" + edited), before + m_added);
+    for (const QString &file : files) {
+        SCOPED_TRACE(file.toStdString());
+        EXPECT_EQ(QFileInfo::exists(project + "/" + file), file == edited);
+        EXPECT_TRUE(QFileInfo::exists(copy + "/" + file));
+    }
+    EXPECT_EQ(TestFiles::read(copy + "/sub/notes.txt"), m_notes);
+    ASSERT_EQ(recovery.movesFinished.size(), 1);
+    EXPECT_EQ(recovery.movesFinished.first(), std::make_pair(project, copy));
+    EXPECT_EQ(recovery.changesKept, QStringList{project});
+    EXPECT_EQ(recovery.lines.filter("changed since it was copied").size(), 1) << recovery.lines.join('\n').toStdString();
+    expectNothingLeftOver();
 }
 
 // A Stop, or a quit signal as a logout sends it, halfway through a folder's
@@ -409,7 +581,11 @@ TEST_F(CrossDeviceFolderMoveTest, AStopOrAQuitSignalDuringTheCopyLeavesNoHalfCop
         if (signal) {
             const int status = ForkedChild::run([&] {
                 QuitSignal::install([] {});
-                return int(move([] { ::raise(SIGTERM); }));
+                const int moved = int(move([] { ::raise(SIGTERM); }));
+                // As the quit does: what is under way ends first.
+                while (QuitSignal::actsUnderWay() > 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                return moved;
             });
             ASSERT_TRUE(WIFEXITED(status));
             EXPECT_EQ(WEXITSTATUS(status), 1);
@@ -417,6 +593,8 @@ TEST_F(CrossDeviceFolderMoveTest, AStopOrAQuitSignalDuringTheCopyLeavesNoHalfCop
             std::atomic<bool> stop{false};
             const FileRemover::StopScope scope(&stop);
             EXPECT_TRUE(move([&] { stop = true; }));
+            // The half copy goes once the Stop was answered.
+            EXPECT_TRUE(MoveLeftovers::waitUntilDone(60000));
         }
         EXPECT_TRUE(LeftPrivateNames::under(m_trash).isEmpty()) << LeftPrivateNames::under(m_trash).join(", ").toStdString();
         EXPECT_TRUE(crossDeviceFolderMoveEntriesOf(PrivateNames::folder()).isEmpty());
@@ -452,6 +630,7 @@ TEST_F(CrossDeviceFolderMoveTest, AHalfCopyThatCannotGoAtOnceGoesAtTheNextStart)
         QString why;
         EXPECT_FALSE(FileRemover::instance().moveScannedToTrash(project, ScannedIdentity::of(project), nullptr, &why));
         EXPECT_EQ(why, QStringLiteral("it was stopped"));
+        EXPECT_TRUE(MoveLeftovers::waitUntilDone(60000));
     }
     ASSERT_TRUE(inside && inside->mounted());
     EXPECT_EQ(LeftPrivateNames::under(m_trash).size(), 1);
@@ -522,50 +701,139 @@ TEST_F(CrossDeviceFolderMoveTest, AFolderWithHardLinksInsideMovesWhole)
     }
 }
 
-// A Stop once the whole copy has its name: before the original begins to
-// go, the copy goes and the original stays whole under its name; once it
-// has begun, it goes to the end and the item is whole in the Trash. Never
-// part of it beside its whole copy.
-TEST_F(CrossDeviceFolderMoveTest, AStopOnceTheCopyHasItsNameLeavesTheItemWholeInOnePlace)
+namespace {
+
+void makeFiles(const QString &folder, int files)
+{
+    for (int i = 0; i < files; ++i)
+        TestFiles::write(folder + QStringLiteral("/part %1/file %2.txt").arg(i % 50).arg(i), QByteArray::number(i));
+}
+
+qsizetype filesIn(const QString &folder)
+{
+    qsizetype found = 0;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        ++found;
+    }
+    return found;
+}
+
+} // namespace
+
+// A Stop at any step of a 5,000-file folder's move to a Trash on another
+// disk is answered within a second, before what is left to do is done (held
+// here until the answer came): until the copy has its name the folder stays
+// whole where it was and the copy goes afterwards; from then on the folder is
+// in the Trash and the rest of the original goes afterwards. Its line says
+// which, and no part of it is ever under its name beside its whole copy.
+TEST_F(CrossDeviceFolderMoveTest, AStopAtAnyStepOfABigFolderIsAnsweredBeforeTheRestIsDone)
 {
     const QString home = TestEnvironment::home();
     const QString project = home + "/Project";
-    for (const bool originalGoing : {false, true}) {
-        SCOPED_TRACE(originalGoing ? "once the original began to go" : "before the original goes");
-        if (!onADiskOfItsOwn(m_trash))
-            GTEST_SKIP() << "no file system can be mounted here";
-        makeProject(project);
+    const QString copy = m_trash + "/Project";
+    constexpr int kFiles = 5000;
+    enum class At { Copying, FlushingCopy, Compared, Named, FlushingName, OriginalGoing };
+    struct Case
+    {
+        const char *name;
+        At at;
+        bool inTrash;
+    };
+    const std::vector<Case> cases{
+        {"during the copy", At::Copying, false},
+        {"inside the flush of the copy", At::FlushingCopy, false},
+        {"once compared", At::Compared, false},
+        {"once named", At::Named, true},
+        {"inside the flush of its name", At::FlushingName, true},
+        {"as the original goes", At::OriginalGoing, true},
+    };
+    if (!onADiskOfItsOwn(m_trash))
+        GTEST_SKIP() << "no file system can be mounted here";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(project).removeRecursively();
+        makeFiles(project, kFiles);
         std::atomic<bool> stop{false};
         const FileRemover::StopScope scope(&stop);
+        QElapsedTimer sinceStop;
+        const auto press = [&] {
+            sinceStop.start();
+            stop = true;
+        };
         QString why;
         QString trashed;
         bool moved = false;
-        const auto press = [&] { stop = true; };
-        if (originalGoing) {
-            // The original's first entry went (it has three).
-            const StopCheckWhen trigger(
-                [&] {
-                    const QString original = privateIn(home);
-                    return !original.isEmpty() && QFileInfo::exists(m_trash + "/Project")
-                        && crossDeviceFolderMoveEntriesOf(original).size() < 3;
-                },
-                press);
-            moved = FileRemover::instance().moveScannedToTrash(project, ScannedIdentity::of(project), &trashed, &why);
-            EXPECT_TRUE(StopCheckWhen::fired());
-        } else {
-            const StepTrigger trigger(Step::Compared, 1, press);
-            moved = FileRemover::instance().moveScannedToTrash(project, ScannedIdentity::of(project), &trashed, &why);
+        qint64 answeredIn = -1;
+        {
+            const LeftoverGate leftovers;
+            const auto move = [&] {
+                moved = FileRemover::instance().moveScannedToTrash(project, ScannedIdentity::of(project), &trashed, &why);
+                answeredIn = sinceStop.isValid() ? sinceStop.elapsed() : -1;
+            };
+            switch (c.at) {
+            case At::Copying: {
+                // Well into the copy: the Trash holds part of it.
+                const StopCheckWhen trigger(
+                    [&] {
+                        static int checks = 0;
+                        return ++checks % 500 == 0 && !privateIn(m_trash).isEmpty() && filesIn(privateIn(m_trash)) > kFiles / 4;
+                    },
+                    press);
+                move();
+                EXPECT_TRUE(StopCheckWhen::fired());
+                break;
+            }
+            case At::FlushingCopy:
+            case At::FlushingName: {
+                const FlushGate gate(c.at == At::FlushingCopy ? CrossDeviceMove::Flushed::Disk : CrossDeviceMove::Flushed::Folder, press);
+                move();
+                EXPECT_TRUE(FlushGate::fired());
+                break;
+            }
+            case At::OriginalGoing: {
+                const StopCheckWhen trigger(
+                    [&] {
+                        const QString original = privateIn(home);
+                        return QFileInfo::exists(copy) && !original.isEmpty() && crossDeviceFolderMoveEntriesOf(original).size() < 50;
+                    },
+                    press);
+                move();
+                EXPECT_TRUE(StopCheckWhen::fired());
+                break;
+            }
+            default: {
+                const StepTrigger trigger(c.at == At::Compared ? Step::Compared : Step::Named, 1, press);
+                move();
+                EXPECT_EQ(StepTrigger::reached(), 1);
+            }
+            }
+            ASSERT_TRUE(stop);
+            // Answered while what is left is still there.
+            EXPECT_GE(answeredIn, 0);
+            EXPECT_LT(answeredIn, 1000);
+            EXPECT_EQ(moved, c.inTrash);
+            EXPECT_EQ(why, c.inTrash ? QString() : QStringLiteral("it was stopped"));
+            EXPECT_EQ(QFileInfo::exists(project), !c.inTrash);
+            EXPECT_EQ(QFileInfo::exists(copy), c.inTrash);
+            if (c.inTrash) {
+                EXPECT_EQ(trashed, copy);
+                EXPECT_EQ(filesIn(copy), kFiles);
+                EXPECT_FALSE(privateIn(home).isEmpty()) << "the original went before the answer";
+            } else {
+                EXPECT_EQ(filesIn(project), kFiles);
+                EXPECT_FALSE(privateIn(m_trash).isEmpty()) << "the copy went before the answer";
+            }
         }
-        EXPECT_EQ(moved, originalGoing) << why.toStdString();
-        EXPECT_EQ(why, originalGoing ? QString() : QStringLiteral("it was stopped"));
-        EXPECT_EQ(QFileInfo::exists(project), !originalGoing);
-        EXPECT_EQ(QFileInfo::exists(m_trash + "/Project"), originalGoing);
-        const QString place = originalGoing ? m_trash + "/Project" : project;
-        EXPECT_EQ(TestFiles::read(place + "/sub/notes.txt"), m_notes);
-        EXPECT_EQ(TestFiles::read(place + "/readme.txt"), "read me");
-        EXPECT_EQ(TestFiles::read(place + "/sub2/a.txt"), "a");
-        expectNothingLeftOver();
-        m_disk.reset();
-        QDir(project).removeRecursively();
+        EXPECT_TRUE(MoveLeftovers::waitUntilDone(60000));
+        const QString place = c.inTrash ? copy : project;
+        EXPECT_EQ(filesIn(place), kFiles);
+        EXPECT_EQ(TestFiles::read(place + "/part 7/file 4957.txt"), "4957");
+        EXPECT_FALSE(QFileInfo::exists(c.inTrash ? project : copy));
+        EXPECT_TRUE(LeftPrivateNames::under(home).isEmpty()) << LeftPrivateNames::under(home).join(", ").toStdString();
+        EXPECT_TRUE(crossDeviceFolderMoveEntriesOf(PrivateNames::folder()).isEmpty()) << crossDeviceFolderMoveEntriesOf(PrivateNames::folder()).join(", ").toStdString();
+        EXPECT_TRUE(PrivateNames::recover().isEmpty());
+        QDir(copy).removeRecursively();
     }
 }

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -18,6 +19,7 @@
 #include "platform/ConsoleLog.h"
 #include "platform/CrossDeviceMove.h"
 #include "platform/FileRemover.h"
+#include "platform/MoveLeftovers.h"
 #include "platform/PrivateNames.h"
 #include "platform/RemovalStep.h"
 #include "platform/ScannedIdentity.h"
@@ -100,8 +102,10 @@ TEST_F(CrossDeviceMoveTest, AFileChangedDuringTheCopyStaysWithItsNewContent)
             m_video + added, {}},
         {"appended once copied", Step::Copied, 1, [&](const QString &, const QString &folder) { append(hiddenIn(folder), added); },
             m_video + added, {}},
+        // Too late to keep the copy out: the old version stays whole in the Trash.
         {"appended right before the original goes", Step::Named, 1,
-            [&](const QString &, const QString &folder) { append(hiddenIn(folder), added); }, m_video + added, {}},
+            [&](const QString &, const QString &folder) { append(hiddenIn(folder), added); }, m_video + added,
+            FileRemover::trashPath() + "/Holiday-video.mov"},
         {"a new version saved by rename mid-copy", Step::StopCheck, 2,
             [&](const QString &item, const QString &) {
                 TestFiles::write(saved, newVersion);
@@ -125,7 +129,8 @@ TEST_F(CrossDeviceMoveTest, AFileChangedDuringTheCopyStaysWithItsNewContent)
         if (!c.old.isEmpty()) {
             EXPECT_EQ(TestFiles::read(c.old), m_video);
         }
-        EXPECT_TRUE(crossDeviceMoveEntriesOf(FileRemover::trashPath()).isEmpty());
+        EXPECT_EQ(crossDeviceMoveEntriesOf(FileRemover::trashPath()).size(), c.old.startsWith(FileRemover::trashPath()) ? 1 : 0);
+        QFile::remove(FileRemover::trashPath() + "/Holiday-video.mov");
         EXPECT_TRUE(LeftPrivateNames::under(TestEnvironment::home()).isEmpty());
         EXPECT_TRUE(crossDeviceMoveEntriesOf(PrivateNames::folder()).isEmpty());
     }
@@ -155,6 +160,8 @@ TEST_F(CrossDeviceMoveTest, AStopDuringTheCopyKeepsTheFileAndNoPartOfIt)
     EXPECT_FALSE(FileRemover::instance().moveScannedToTrash(m_item, ScannedIdentity::of(m_item), nullptr, &why));
     EXPECT_EQ(why, QStringLiteral("it was stopped"));
     EXPECT_EQ(TestFiles::read(m_item), m_video);
+    // The part made goes once the Stop was answered.
+    EXPECT_TRUE(MoveLeftovers::waitUntilDone(60000));
     EXPECT_TRUE(crossDeviceMoveEntriesOf(FileRemover::trashPath()).isEmpty());
     EXPECT_TRUE(LeftPrivateNames::under(TestEnvironment::home()).isEmpty());
 }
@@ -388,12 +395,13 @@ TEST_F(CrossDeviceMoveTest, PipesAndSocketsMoveAndTheCopyIsOnItsDiskBeforeTheOri
 
 namespace {
 
-// Runs an action right before each flush a move makes, with the file or
-// folder flushed as it is then; the hook goes with the object.
+// Runs an action right before each flush a move makes, on the thread that
+// flushes, with what it flushes and the folder it is asked for; the hook goes
+// with the object.
 class FlushWatch
 {
 public:
-    explicit FlushWatch(std::function<void(const struct stat &flushed)> action)
+    explicit FlushWatch(std::function<void(const struct stat &folder, CrossDeviceMove::Flushed what)> action)
     {
         s_action = std::move(action);
         CrossDeviceMove::setFlushHook(&FlushWatch::flushing);
@@ -407,13 +415,13 @@ public:
     FlushWatch &operator=(const FlushWatch &) = delete;
 
 private:
-    static void flushing(int fd)
+    static void flushing(int fd, CrossDeviceMove::Flushed what)
     {
         struct stat st;
         ASSERT_EQ(::fstat(fd, &st), 0);
-        s_action(st);
+        s_action(st, what);
     }
-    static inline std::function<void(const struct stat &)> s_action;
+    static inline std::function<void(const struct stat &, CrossDeviceMove::Flushed)> s_action;
 };
 
 ino_t inodeOf(const QString &path)
@@ -445,10 +453,11 @@ void makeTree(const QString &folder, int files)
 
 } // namespace
 
-// A move to a Trash on another disk forces each file and folder it copied
-// onto that disk before the copy gets its name, then the Trash folder with
-// that name, all while the original is still there; nothing else is flushed.
-TEST_F(CrossDeviceMoveTest, EachCopiedFileAndFolderIsOnItsDiskBeforeTheOriginalGoes)
+// A move to a Trash on another disk forces the copy onto that disk in one
+// pass once every file and folder of it is there, before it gets its name,
+// then the Trash folder with that name, all while the original is still
+// there: two flushes, however many files.
+TEST_F(CrossDeviceMoveTest, TheWholeCopyIsOnItsDiskBeforeTheOriginalGoes)
 {
     const QString project = m_downloads + "/Project";
     struct Case
@@ -472,51 +481,49 @@ TEST_F(CrossDeviceMoveTest, EachCopiedFileAndFolderIsOnItsDiskBeforeTheOriginalG
         if (!trashOnADiskOfItsOwn())
             GTEST_SKIP() << "no file system can be mounted here";
         c.make();
+        const QStringList items = filesAndFoldersOf(c.item);
         const QString target = FileRemover::trashPath() + "/" + QFileInfo(c.item).fileName();
         struct Flush
         {
-            ino_t inode;
+            CrossDeviceMove::Flushed what;
+            ino_t folder;
             bool originalThere;
             bool named;
+            qsizetype copied; // files and folders under the copy's private name
         };
         std::vector<Flush> flushes;
         QString trashed;
         {
-            const FlushWatch watch([&](const struct stat &st) {
-                flushes.push_back({st.st_ino, !hiddenIn(m_downloads).isEmpty(), QFileInfo::exists(target)});
+            const FlushWatch watch([&](const struct stat &st, CrossDeviceMove::Flushed what) {
+                const QString copy = hiddenIn(FileRemover::trashPath());
+                flushes.push_back({what, st.st_ino, !hiddenIn(m_downloads).isEmpty(), QFileInfo::exists(target),
+                    copy.isEmpty() ? 0 : filesAndFoldersOf(copy).size()});
             });
             ASSERT_TRUE(FileRemover::instance().moveScannedToTrash(c.item, ScannedIdentity::of(c.item), &trashed));
         }
         ASSERT_EQ(trashed, target);
         EXPECT_FALSE(QFileInfo::exists(c.item));
-        ASSERT_FALSE(flushes.empty());
-        const Flush last = flushes.back();
-        EXPECT_EQ(last.inode, inodeOf(FileRemover::trashPath()));
-        EXPECT_TRUE(last.originalThere);
-        EXPECT_TRUE(last.named);
-        flushes.pop_back();
-        const QStringList copied = filesAndFoldersOf(target);
-        std::set<ino_t> expected;
-        for (const QString &path : copied) {
-            SCOPED_TRACE(path.toStdString());
-            expected.insert(inodeOf(path));
-            const auto flushed = std::find_if(flushes.cbegin(), flushes.cend(), [&](const Flush &f) { return f.inode == inodeOf(path); });
-            ASSERT_NE(flushed, flushes.cend());
-            EXPECT_TRUE(flushed->originalThere);
-            EXPECT_FALSE(flushed->named);
-        }
-        EXPECT_EQ(copied.size(), c.item == project ? 12 : 1);
-        for (const Flush &f : flushes)
-            EXPECT_TRUE(expected.count(f.inode)) << "flushed something it did not copy: inode " << f.inode;
+        ASSERT_EQ(flushes.size(), 2u);
+        EXPECT_EQ(flushes[0].what, CrossDeviceMove::Flushed::Disk);
+        EXPECT_EQ(flushes[0].folder, inodeOf(FileRemover::trashPath()));
+        EXPECT_TRUE(flushes[0].originalThere);
+        EXPECT_FALSE(flushes[0].named);
+        EXPECT_EQ(flushes[0].copied, items.size());
+        EXPECT_EQ(flushes[1].what, CrossDeviceMove::Flushed::Folder);
+        EXPECT_EQ(flushes[1].folder, inodeOf(FileRemover::trashPath()));
+        EXPECT_TRUE(flushes[1].originalThere);
+        EXPECT_TRUE(flushes[1].named);
+        EXPECT_EQ(filesAndFoldersOf(target).size(), items.size());
     }
 }
 
-// A Stop while a move waits for the Trash's disk (each flush slow, as on a
-// disk holding much that other programs wrote) is answered within a second,
-// whether it comes while the copy's files are flushed or once the copy has
-// its name: the copy goes, and the item stays whole under its name with
-// what it carries.
-TEST_F(CrossDeviceMoveTest, AStopWhileTheCopyIsFlushedKeepsTheItemWholeWhereItWas)
+// A Stop while a move waits for the Trash's disk (a flush held, as on a disk
+// holding much that other programs wrote) is answered within a second,
+// without waiting for that flush. While the copy is flushed, the copy goes
+// and the item stays whole under its name with what it carries; once the
+// copy has its name, the item is in the Trash and its original goes once
+// that name is on the disk.
+TEST_F(CrossDeviceMoveTest, AStopWhileTheCopyIsFlushedIsAnsweredAtOnce)
 {
     const QString project = m_downloads + "/Project";
     constexpr int kFiles = 40;
@@ -524,12 +531,12 @@ TEST_F(CrossDeviceMoveTest, AStopWhileTheCopyIsFlushedKeepsTheItemWholeWhereItWa
     {
         const char *name;
         QString item;
-        bool atTheTrashFolder; // else at the third flush
+        CrossDeviceMove::Flushed at;
     };
     const std::vector<Case> cases{
-        {"a file, at its own flush", m_item, false},
-        {"a folder, while its files are flushed", project, false},
-        {"a folder, once its copy has its name", project, true},
+        {"a file, while its copy is flushed", m_item, CrossDeviceMove::Flushed::Disk},
+        {"a folder, while its copy is flushed", project, CrossDeviceMove::Flushed::Disk},
+        {"a folder, once its copy has its name", project, CrossDeviceMove::Flushed::Folder},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -547,45 +554,55 @@ TEST_F(CrossDeviceMoveTest, AStopWhileTheCopyIsFlushedKeepsTheItemWholeWhereItWa
         std::map<QString, Carried> before;
         std::map<QString, QByteArray> contents;
         for (const QString &path : items) {
-            before[path] = carriedBy(path);
+            before[path.mid(c.item.size())] = carriedBy(path);
             if (QFileInfo(path).isFile())
-                contents[path] = TestFiles::read(path);
+                contents[path.mid(c.item.size())] = TestFiles::read(path);
         }
-        const ino_t trashFolder = inodeOf(FileRemover::trashPath());
         std::atomic<bool> stop{false};
+        std::atomic<bool> flushHeld{true};
+        std::atomic<bool> flushLeft{false};
         const FileRemover::StopScope scope(&stop);
-        int flushCount = 0;
-        int flushesAfterStop = 0;
         QElapsedTimer sinceStop;
         QString why;
+        bool moved = false;
+        bool originalStillThere = false;
         {
-            const FlushWatch watch([&](const struct stat &st) {
-                ++flushCount;
-                flushesAfterStop += stop ? 1 : 0;
-                const bool now = c.atTheTrashFolder ? st.st_ino == trashFolder : flushCount == (c.item == project ? 3 : 1);
-                if (now && !stop) {
-                    stop = true;
-                    sinceStop.start();
-                }
-                // From then on each flush is slow: without a look at Stop
-                // between them, the rest would take seconds.
-                if (stop)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            const FlushWatch watch([&](const struct stat &, CrossDeviceMove::Flushed what) {
+                if (what != c.at || stop)
+                    return;
+                sinceStop.start();
+                stop = true;
+                while (flushHeld)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                flushLeft = true;
             });
-            EXPECT_FALSE(FileRemover::instance().moveScannedToTrash(c.item, ScannedIdentity::of(c.item), nullptr, &why));
+            moved = FileRemover::instance().moveScannedToTrash(c.item, ScannedIdentity::of(c.item), nullptr, &why);
+            ASSERT_TRUE(stop);
+            EXPECT_LT(sinceStop.elapsed(), 1000);
+            originalStillThere = !hiddenIn(m_downloads).isEmpty() || QFileInfo::exists(c.item);
+            flushHeld = false;
+            while (!flushLeft)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        ASSERT_TRUE(stop);
-        EXPECT_LT(sinceStop.elapsed(), 1000);
-        EXPECT_EQ(flushesAfterStop, 0);
-        EXPECT_EQ(why, QStringLiteral("it was stopped"));
-        EXPECT_TRUE(crossDeviceMoveEntriesOf(FileRemover::trashPath()).isEmpty())
-            << crossDeviceMoveEntriesOf(FileRemover::trashPath()).join(' ').toStdString();
-        EXPECT_EQ(filesAndFoldersOf(c.item), items);
-        for (const QString &path : items) {
+        EXPECT_TRUE(MoveLeftovers::waitUntilDone(60000));
+        const bool inTrash = c.at == CrossDeviceMove::Flushed::Folder;
+        // Answered while the flush was held: the original was not touched yet.
+        EXPECT_TRUE(originalStillThere);
+        EXPECT_EQ(moved, inTrash);
+        EXPECT_EQ(why, inTrash ? QString() : QStringLiteral("it was stopped"));
+        const QString place = inTrash ? FileRemover::trashPath() + "/" + QFileInfo(c.item).fileName() : c.item;
+        EXPECT_EQ(QFileInfo::exists(c.item), !inTrash);
+        if (!inTrash) {
+            EXPECT_TRUE(crossDeviceMoveEntriesOf(FileRemover::trashPath()).isEmpty()) << crossDeviceMoveEntriesOf(FileRemover::trashPath()).join(' ').toStdString();
+        }
+        const QStringList now = filesAndFoldersOf(place);
+        EXPECT_EQ(now.size(), items.size());
+        for (const QString &path : now) {
             SCOPED_TRACE(path.toStdString());
-            EXPECT_EQ(carriedBy(path), before[path]);
-            if (contents.count(path)) {
-                EXPECT_EQ(TestFiles::read(path), contents[path]);
+            const QString relative = path.mid(place.size());
+            EXPECT_EQ(carriedBy(path), before[relative]);
+            if (contents.count(relative)) {
+                EXPECT_EQ(TestFiles::read(path), contents[relative]);
             }
         }
         EXPECT_TRUE(LeftPrivateNames::under(TestEnvironment::home()).isEmpty());

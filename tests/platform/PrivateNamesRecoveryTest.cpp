@@ -384,10 +384,11 @@ TEST_F(PrivateNamesRecoveryTest, ARecordThatCannotBeReadIsKeptAsideAndNamed)
 }
 
 // A move into a Trash on another disk killed once the copy has the user's
-// name, the original still hidden: the original gets its name back, and the
-// start says the item is now in both places. Killed before that instant,
-// the half-made copy goes and nothing is said of two places.
-TEST_F(PrivateNamesRecoveryTest, AMoveCutShortOnceItsCopyIsNamedIsInBothPlaces)
+// name, the original still there under a private name: the start finishes
+// the move (the original goes) and says the item is in the Trash, never in
+// both places. Killed before that instant, the half-made copy goes and the
+// item is back under its name.
+TEST_F(PrivateNamesRecoveryTest, AMoveCutShortOnceItsCopyIsNamedIsFinished)
 {
     const ScopedMount trash(ScopedMount::Kind::Tmpfs, FileRemover::trashPath());
     if (!trash.mounted())
@@ -407,17 +408,20 @@ TEST_F(PrivateNamesRecoveryTest, AMoveCutShortOnceItsCopyIsNamedIsInBothPlaces)
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
 
         const PrivateNames::Recovery recovery = PrivateNames::recoverAll();
-        EXPECT_EQ(TestFiles::read(item), video);
         EXPECT_TRUE(records().isEmpty());
         EXPECT_TRUE(recovery.waiting.isEmpty());
+        EXPECT_TRUE(recovery.inBothPlaces.isEmpty());
+        EXPECT_TRUE(recovery.lines.filter("both places").isEmpty()) << recovery.lines.join('\n').toStdString();
         if (step == Step::Named) {
             const QString copy = FileRemover::trashPath() + "/Holiday-video.mov";
             EXPECT_EQ(TestFiles::read(copy), video);
-            ASSERT_EQ(recovery.inBothPlaces.size(), 1);
-            EXPECT_EQ(recovery.inBothPlaces.first(), std::make_pair(item, copy));
-            EXPECT_TRUE(recovery.lines.filter("both places").size() == 1) << recovery.lines.join('\n').toStdString();
+            EXPECT_FALSE(QFileInfo::exists(item));
+            ASSERT_EQ(recovery.movesFinished.size(), 1);
+            EXPECT_EQ(recovery.movesFinished.first(), std::make_pair(item, copy));
+            EXPECT_EQ(recovery.lines.filter("Finished moving").size(), 1) << recovery.lines.join('\n').toStdString();
         } else {
-            EXPECT_TRUE(recovery.inBothPlaces.isEmpty());
+            EXPECT_EQ(TestFiles::read(item), video);
+            EXPECT_TRUE(recovery.movesFinished.isEmpty());
             EXPECT_TRUE(privateNamesRecoveryEntriesOf(FileRemover::trashPath()).isEmpty());
         }
         EXPECT_TRUE(LeftPrivateNames::under(m_home).isEmpty());

@@ -120,9 +120,10 @@ TEST_F(PrivateNamesTest, ARemovalKilledAtAnyStepIsPutBackAtTheNextStart)
     }
 }
 
-// A move into a Trash on another disk killed during the copy, once the copy
-// is complete, or once it has its name: the original is back under its name
-// with all its bytes, and the Trash holds no private name and no truncated
+// A move into a Trash on another disk killed during the copy or once the
+// copy is complete: the original is back under its name with all its bytes.
+// Killed once the copy has its name: the start finishes the move, the item
+// whole in the Trash. The Trash never holds a private name or a truncated
 // file under the user's name.
 TEST_F(PrivateNamesTest, AMoveAcrossDisksKilledAtAnyStepLosesNothing)
 {
@@ -153,7 +154,11 @@ TEST_F(PrivateNamesTest, AMoveAcrossDisksKilledAtAnyStepLosesNothing)
         EXPECT_FALSE(QFileInfo::exists(item));
 
         PrivateNames::recover();
-        EXPECT_EQ(TestFiles::read(item), video);
+        if (c.step == Step::Named) {
+            EXPECT_FALSE(QFileInfo::exists(item));
+        } else {
+            EXPECT_EQ(TestFiles::read(item), video);
+        }
         EXPECT_TRUE(LeftPrivateNames::under(m_home).isEmpty());
         for (const QString &name : privateNamesEntriesOf(FileRemover::trashPath())) {
             SCOPED_TRACE(name.toStdString());

@@ -47,17 +47,27 @@ QString LeftByAKill::copiedAndNamed(const QString &item, const QString &folder)
     const QFileInfo info(item);
     const QByteArray bytes = TestFiles::read(item);
     const int from = openFolder(info.path());
-    const QByteArray source = hide(from, FileName::encode(info.fileName()));
-    ::close(from);
-    const int to = openFolder(folder);
     const QByteArray name = FileName::encode(info.fileName());
+    const int to = openFolder(folder);
     const QByteArray copyName = PrivateNames::make();
     const QByteArray record = PrivateNames::record(PrivateNames::Kind::Copy, to, name, copyName);
     EXPECT_FALSE(record.isEmpty());
-    TestFiles::write(folder + QLatin1Char('/') + FileName::decode(copyName), bytes);
+    const QString copyPath = folder + QLatin1Char('/') + FileName::decode(copyName);
+    TestFiles::write(copyPath, bytes);
+    // A copy keeps its original's times.
+    struct stat original;
+    struct stat copy;
+    EXPECT_EQ(::fstatat(from, name.constData(), &original, AT_SYMLINK_NOFOLLOW), 0);
+    const struct timespec times[2] = {original.st_atim, original.st_mtim};
+    EXPECT_EQ(::utimensat(to, copyName.constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+    EXPECT_EQ(::fstatat(to, copyName.constData(), &copy, AT_SYMLINK_NOFOLLOW), 0);
+    const QByteArray going = PrivateNames::make();
+    EXPECT_FALSE(PrivateNames::moving(from, name, going, original, to, copyName, name, copy).isEmpty());
     int error = 0;
+    EXPECT_TRUE(FileRemover::renameNoReplace(from, name, from, going, &error)) << error;
     EXPECT_TRUE(FileRemover::renameNoReplace(to, copyName, to, name, &error)) << error;
-    PrivateNames::named(record, to, name, source);
+    PrivateNames::forget(record);
+    ::close(from);
     ::close(to);
     return folder + QLatin1Char('/') + info.fileName();
 }

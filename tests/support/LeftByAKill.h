@@ -12,8 +12,8 @@ public:
     // removal killed once it was hidden leaves it; the hidden path.
     static QString hidden(const QString &item);
     // A move of the item into `folder` killed once its whole copy had the
-    // item's name there: the item hidden and recorded, the copy named and
-    // written down beside it. The copy's path.
+    // item's name there: the item under its recorded private name, found as
+    // copied, the copy named. The copy's path.
     static QString copiedAndNamed(const QString &item, const QString &folder);
     // A rewrite of the file killed once its new version holding `bytes` was
     // made beside it under a recorded private name, and (with `exchanged`)

@@ -13,6 +13,7 @@
 #include "public/LanguageSetting.h"
 #include "public/StringAddition.h"
 #include "support/LeftByAKill.h"
+#include "support/LeftPrivateNames.h"
 #include "support/PainterWarnings.h"
 #include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
@@ -46,9 +47,10 @@ void checkAndClose(const QString &what, const char *code)
 } // namespace
 
 // A start after a kill tells, besides what was cut short: which items still
-// wait under a private name and where, which item is now in both places,
-// and which record was kept aside. Each is named by its path.
-TEST_F(JournalNoticeTest, TheStartNamesWhatWaitsWhatIsInBothPlacesAndWhatWasKeptAside)
+// wait under a private name and where, which move it finished (the item is
+// in the Trash, none of it left under its name), and which record was kept
+// aside. Each is named by its path.
+TEST_F(JournalNoticeTest, TheStartNamesWhatWaitsWhatItMovedToTheTrashAndWhatWasKeptAside)
 {
     const QString home = TestEnvironment::home();
     const QString app = home + "/Library/Caches/com.example.app";
@@ -72,9 +74,11 @@ TEST_F(JournalNoticeTest, TheStartNamesWhatWaitsWhatIsInBothPlacesAndWhatWasKept
     EXPECT_TRUE(text.contains(
         QStringLiteral("%1, now at %2 (its folder was renamed)").arg(waiting, app + "-moved/" + QFileInfo(hidden).fileName())))
         << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("%1 and %2").arg(video, copy))) << text.toStdString();
+    EXPECT_TRUE(text.contains("Moravel finished it, so these items are in the Trash:")) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("%1, now %2").arg(video, copy))) << text.toStdString();
     EXPECT_TRUE(text.contains(PrivateNames::folder() + "/kept/0123.record")) << text.toStdString();
-    EXPECT_EQ(TestFiles::read(video), "video");
+    EXPECT_FALSE(QFileInfo::exists(video));
+    EXPECT_TRUE(LeftPrivateNames::under(home + "/Downloads").isEmpty());
     EXPECT_EQ(TestFiles::read(copy), "video");
 }
 
