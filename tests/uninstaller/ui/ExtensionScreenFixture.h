@@ -9,14 +9,9 @@
 #include <ostream>
 
 #include "platform/RunningApplications.h"
+#include "support/TextPrinter.h"
 #include "uninstaller/AppItem.h"
 #include "vc/AppDelegate.h"
-
-// Readable failures for texts.
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 class CustomTableCellView;
 class ExtensionDetailFileViewController;

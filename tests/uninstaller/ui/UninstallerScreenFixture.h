@@ -10,15 +10,10 @@
 
 #include "platform/RunningApplications.h"
 #include "platform/UserNotifier.h"
+#include "support/TextPrinter.h"
 #include "uninstaller/AppItem.h"
 #include "uninstaller/InstallerScaner.h"
 #include "vc/AppDelegate.h"
-
-// Readable failures for texts.
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 class AppDetailFileViewController;
 class AppDetailViewController;
