@@ -106,6 +106,8 @@ QString ToolCatalog::screenTitleKey(int screenNumber)
         return QStringLiteral("Memory Optimization");
     if (screenNumber == SecurityScreen)
         return QStringLiteral("System Security");
+    if (screenNumber == OneClickScreen)
+        return QStringLiteral("One-Click Scan");
     return nameKey(toolForScreen(screenNumber));
 }
 

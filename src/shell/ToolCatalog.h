@@ -44,6 +44,8 @@ public:
         MemoryScreen = 12,
         // The virus scan: a state slot of its own, which no list row shows.
         SecurityScreen = 13,
+        // The one-click page's clean: no tool screen, named in the record of work.
+        OneClickScreen = 14,
     };
 
     static constexpr int rowCount = 7;
@@ -65,7 +67,8 @@ public:
     // extensions screen takes id 10's), -1 for an unknown number.
     static int toolForScreen(int screenNumber);
     // English title of the screen with this number: its tool's name, or for
-    // the memory and virus screens, which stand for no tool, their own.
+    // the memory and virus screens and the one-click page, which stand for no
+    // tool, their own.
     static QString screenTitleKey(int screenNumber);
     // Every id that has a screen.
     static QList<int> screenIds();

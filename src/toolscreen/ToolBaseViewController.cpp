@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "platform/ui/AlertPanel.h"
+#include "public/CleanFinishedNotice.h"
 #include "public/ui/NamedImage.h"
 #include "toolscreen/ToolScreenDelegate.h"
 
@@ -29,6 +30,12 @@ void ToolBaseViewController::setIsDoing(bool doing, Work work)
         m_work = work;
     if (m_delegate)
         m_delegate->workChanged(m_index, doing, m_work == Work::Clean);
+}
+
+void ToolBaseViewController::removalReturned(const QVariantMap &notice)
+{
+    setIsDoing(false);
+    CleanFinishedNotice::post(notice);
 }
 
 QWidget *ToolBaseViewController::view()

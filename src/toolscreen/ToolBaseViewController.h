@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QVariantMap>
 
 class QWidget;
 class ToolScreenDelegate;
@@ -30,6 +31,10 @@ public:
     // A scan or clean of this screen runs; the delegate hears of each change.
     bool isDoing() const { return m_isDoing; }
     void setIsDoing(bool doing, Work work = Work::Clean);
+    // The engine's removal returned: the work ends now, whatever the page
+    // still slides or counts down, and the clean's one notice goes out
+    // (CleanFinishedNotice) with `notice` as its payload.
+    void removalReturned(const QVariantMap &notice = QVariantMap());
     bool comeHome() const { return m_comeHome; }
     void setComeHome(bool comeHome) { m_comeHome = comeHome; }
     // The screen number, passed in the progress call-backs.

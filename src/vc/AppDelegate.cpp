@@ -634,6 +634,8 @@ QStringList AppDelegate::busyTools() const
         if (it.value()->isDoing())
             tools << ToolCatalog::screenTitleKey(it.key());
     }
+    if (auto *page = qobject_cast<OneScanVC *>(m_scanVC); page && page->removing())
+        tools << ToolCatalog::screenTitleKey(ToolCatalog::OneClickScreen);
     return tools;
 }
 
@@ -641,6 +643,11 @@ void AppDelegate::workChanged(qint64 index, bool doing, bool cleaning)
 {
     if (m_quitWhileWorking.workChanged(int(index), doing, cleaning))
         terminate();
+}
+
+void AppDelegate::oneClickCleanChanged(bool doing)
+{
+    workChanged(ToolCatalog::OneClickScreen, doing, true);
 }
 
 void AppDelegate::startRotateAnimi(qint64 index)

@@ -163,6 +163,8 @@ public:
     void setMenuItem(bool enabled) override;
     void setUrlStr(const QString &url) override { m_urlStr = url; }
     void workChanged(qint64 index, bool doing, bool cleaning) override;
+    // The one-click page's clean began or its engines returned.
+    void oneClickCleanChanged(bool doing);
 
     // State, for the window, the menus and tests.
     MainWindow *window() const { return m_window; }

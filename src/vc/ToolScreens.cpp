@@ -152,6 +152,10 @@ QWidget *ToolScreens::createOneScanPage(AppDelegate *delegate)
         if (shell)
             shell->setCanEnterModule(on);
     };
+    calls.cleanWorkChanged = [shell](bool doing) {
+        if (shell)
+            shell->oneClickCleanChanged(doing);
+    };
     calls.toolsBusy = [shell] { return shell && shell->isDoingWork(); };
     calls.stopRotateAnimi = [shell](qint64 index, qint64 size) {
         if (shell)

@@ -58,6 +58,10 @@ TEST(ToolCatalog, ToolsWithoutARowAndUnknownIds)
     EXPECT_EQ(ToolCatalog::nameKey(700), "Alias Finder");
     EXPECT_EQ(ToolCatalog::nameKey(10), "Extensions");
 
+    // The one-click page's clean is named in the record of work, by no list row.
+    EXPECT_EQ(ToolCatalog::screenTitleKey(ToolCatalog::OneClickScreen), "One-Click Scan");
+    EXPECT_EQ(ToolCatalog::rowForScreen(ToolCatalog::OneClickScreen), -1);
+
     EXPECT_EQ(ToolCatalog::screenNumber(7), -1);
     EXPECT_EQ(ToolCatalog::nameKey(42), "System Junks");
     EXPECT_EQ(ToolCatalog::imageName(42, false), "leftbutton-home-normal");

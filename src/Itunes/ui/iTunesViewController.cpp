@@ -577,6 +577,7 @@ void iTunesViewController::storeResult(quint64 clean, const CleanResultPtr &resu
     if (clean != m_cleanNumber)
         return;
     m_result = result ? result : CleanResult::create();
+    removalReturned({{QStringLiteral("result"), QVariant::fromValue(m_result)}});
     // Every line is finished: the list ends now, and the work with it.
     if (m_cleanReportVC)
         m_cleanReportVC->workEnded();
@@ -610,7 +611,6 @@ void iTunesViewController::endClean()
         delegate()->stopRotateAnimi(index(), engine().size());
         delegate()->setWindowZoomEnable();
     }
-    setIsDoing(false);
     if (m_detailVC)
         m_detailVC->reloadData();
     showSummary();

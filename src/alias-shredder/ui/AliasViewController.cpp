@@ -504,6 +504,7 @@ void AliasViewController::clean(bool fromDetail)
     if (delegate())
         delegate()->startRotateAnimi(index());
     setIsDoing(true);
+    m_cleanResult.reset();
     m_cleanOnDetail = fromDetail;
     AliasHelper::shareAliasHelper()->askClear();
 
@@ -544,17 +545,29 @@ void AliasViewController::startCleanJob()
         const CleanResultPtr result = AliasHelper::shareAliasHelper()->clearAlias();
         Dispatch::mainAsync([guard, result] {
             if (guard)
-                guard->finishBar(guard->m_cleanProgressView, [guard, result] {
-                    if (guard)
-                        guard->cleanEnd(result);
-                });
+                guard->removalEnded(result);
         });
     });
 }
 
-void AliasViewController::cleanEnd(const CleanResultPtr &result)
+void AliasViewController::removalEnded(const CleanResultPtr &result)
 {
-    const CleanResultPtr done = result ? result : CleanResult::create();
+    m_cleanResult = result ? result : CleanResult::create();
+    // The work ends with the engine's removal; the bar then runs to its end
+    // with the page held still meanwhile.
+    removalReturned({{QStringLiteral("result"), QVariant::fromValue(m_cleanResult)}, {QStringLiteral("tool"), kAliasTool}});
+    m_isAniming = true;
+    QPointer<AliasViewController> guard(this);
+    finishBar(m_cleanProgressView, [guard] {
+        if (!guard)
+            return;
+        guard->m_isAniming = false;
+        guard->cleanEnd(guard->m_cleanResult);
+    });
+}
+
+void AliasViewController::cleanEnd(const CleanResultPtr &done)
+{
     if (delegate()) {
         delegate()->addCleanTotle(done->totleSize());
         delegate()->stopRotateAnimi(index(), engine().allAliasSize());
@@ -562,14 +575,11 @@ void AliasViewController::cleanEnd(const CleanResultPtr &result)
     SoundPlayer::player().playRemoveSound();
     if (m_detailVC)
         m_detailVC->reload();
-    NotificationCenter::defaultCenter().post(QStringLiteral("cleanFinishNotification"),
-        QVariantMap{{QStringLiteral("result"), QVariant::fromValue(done)}, {QStringLiteral("tool"), kAliasTool}});
     m_cleanSize = done->totleSize();
     m_cleanProgressVC->endClean(m_cleanSize);
     m_cleanProgressParentView->hide();
     m_doneButton->show();
     updateBottomBar();
-    setIsDoing(false);
 }
 
 void AliasViewController::onDone()

@@ -65,6 +65,8 @@ public:
     bool isAniming() const { return m_isAniming; }
     bool cleanOnDetail() const { return m_cleanOnDetail; }
     qint64 cleanSize() const { return m_cleanSize; }
+    // What the last removal's engine handed back, once it reached this thread.
+    CleanResultPtr cleanResult() const { return m_cleanResult; }
     FirstPage firstPage() const { return m_firstPage; }
     SelectFilleViewController *selectFileVC() const { return m_selectFileVC; }
     AliasScanProgressViewController *scanProgressVC() const { return m_scanProgressVC; }
@@ -98,7 +100,9 @@ private:
     void scanEnd();
     void clean(bool fromDetail);
     void startCleanJob();
-    void cleanEnd(const CleanResultPtr &result);
+    // The engine's removal returned: the work ends, the bar runs out, then cleanEnd.
+    void removalEnded(const CleanResultPtr &result);
+    void cleanEnd(const CleanResultPtr &done);
     // Hands a job's end to `end` once the bar has run to its end.
     void finishBar(ProgereeParentView *bar, std::function<void()> end);
     void setSelectSizeString();
@@ -111,6 +115,7 @@ private:
     bool m_cleanOnDetail = false;
     bool m_isAniming = false;
     qint64 m_cleanSize = 0;
+    CleanResultPtr m_cleanResult;
     FirstPage m_firstPage = FirstPage::Folders;
     QStringList m_files;
 

@@ -33,6 +33,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/Workspace.h"
+#include "public/CleanFinishedNotice.h"
 #include "public/CommonFunction.h"
 #include "public/LanguageSetting.h"
 #include "public/WebHost.h"
@@ -123,12 +124,11 @@ ContentViewController::ContentViewController(QWidget *parent, RunLoopClock &cloc
 
     m_freeText2->setText(localized(QStringLiteral("FREE MEMORY AVALIABLE")));
     // A clean anywhere in Moravel changes what is on the disk: what the
-    // popup offers is measured after it.
-    for (const char *name : {"cleanFinishNotification", "CleanDataFromOneScan"})
-        NotificationCenter::defaultCenter().addObserver(this, QString::fromLatin1(name), [this](const Notification &) {
-            // On the main thread, whichever thread posted.
-            QMetaObject::invokeMethod(this, [this] { diskChanged(); });
-        });
+    // popup offers is measured after it. Every clean posts the one notice.
+    NotificationCenter::defaultCenter().addObserver(this, CleanFinishedNotice::name(), [this](const Notification &) {
+        // On the main thread, whichever thread posted.
+        QMetaObject::invokeMethod(this, [this] { diskChanged(); });
+    });
     startDisk();
     // The first refresh runs before the samplers exist: memory only.
     const MemoryData first = reading();

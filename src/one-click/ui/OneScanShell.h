@@ -11,6 +11,9 @@ struct OneScanShell
     std::function<void(bool)> setHasScan;
     // A scan or a clean runs: the shell's view menu item and services rest.
     std::function<void(bool)> setCanEnterModule;
+    // The page's clean began (true) or its engines returned (false): the
+    // shell holds the record of unfinished work and asks before a quit.
+    std::function<void(bool)> cleanWorkChanged;
     // A tool screen scans or cleans: the page refuses its Scan and Clean.
     std::function<bool()> toolsBusy;
     // A tool's scan ended (screen index, what it found).

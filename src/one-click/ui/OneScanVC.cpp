@@ -19,6 +19,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/ui/AlertPanel.h"
 #include "public/AttributedText.h"
+#include "public/CleanFinishedNotice.h"
 #include "public/CommonFunction.h"
 #include "public/StringAddition.h"
 #include "public/ui/CleanReportVC.h"
@@ -736,6 +737,8 @@ void OneScanVC::onCleaner()
     m_cleanView->layout()->addWidget(m_reportVC);
     m_cleanFinishCalled = false;
     m_cleanWorkerDone = false;
+    if (m_shell.cleanWorkChanged)
+        m_shell.cleanWorkChanged(true);
     const quint64 clean = ++m_cleanNumber;
 
     m_cleanView->move(width(), 0);
@@ -777,6 +780,10 @@ void OneScanVC::startCleanWorker(quint64 clean)
                 return;
             guard->m_cleanSize = removed;
             guard->m_cleanWorkerDone = true;
+            // Nothing more changes on the disk: the work ends before the slides.
+            if (guard->m_shell.cleanWorkChanged)
+                guard->m_shell.cleanWorkChanged(false);
+            CleanFinishedNotice::post();
             // Every line is finished: the list ends now, and the work with it.
             if (guard->m_reportVC)
                 guard->m_reportVC->workEnded();

@@ -58,6 +58,8 @@ public:
     // State, for the shell and tests.
     bool isScanRunning() const { return m_scanning; }
     bool cleaning() const { return m_cleaning; }
+    // From Clean until the engines' removals returned (the page slides on after).
+    bool removing() const { return m_cleaning && !m_cleanWorkerDone; }
     bool cleaned() const { return m_cleaned; }
     bool stopped() const { return m_stop; }
     qint64 cleanSize() const { return m_cleanSize; }

@@ -707,6 +707,7 @@ void PhotoSweepVC::removalEnded(quint64 clean, const CleanResultPtr &result)
         return;
     m_cleanResult = result ? result : CleanResult::create();
     m_resultCame = true;
+    removalReturned({{QStringLiteral("result"), QVariant::fromValue(m_cleanResult)}});
     // Every line is finished: the list ends now, and the work with it.
     if (m_cleanReportVC)
         m_cleanReportVC->workEnded();
@@ -756,9 +757,6 @@ void PhotoSweepVC::onDone3(bool restart)
     // What left the disk, not what was checked.
     m_cleanProgressVC->endClean(m_cleanResult, m_cleanReportVC && m_cleanReportVC->stop());
     layoutPage();
-    // The work ends here, not once the page has slid.
-    if (first)
-        setIsDoing(false);
     slide(m_noCleanView, 0);
     slide(m_cleanParentView, w, [this, first] {
         m_cleanParentView->hide();

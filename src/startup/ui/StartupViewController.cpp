@@ -456,10 +456,14 @@ void StartupViewController::onFinder(qint64 row)
 void StartupViewController::onRemove(qint64 row)
 {
     const StartObjectPtr item = itemAt(row);
-    if (!item)
+    // One removal at a time: a switch-off under way keeps its own record.
+    if (!item || isDoing())
         return;
     // What could not be removed stays listed; the console log says why.
-    if (!engine().removeItem(item))
+    setIsDoing(true);
+    const bool removed = engine().removeItem(item);
+    removalReturned();
+    if (!removed)
         return;
     StartObjectList data = engine().data();
     data.removeAll(item);
@@ -470,11 +474,15 @@ void StartupViewController::onRemove(qint64 row)
 
 void StartupViewController::onRemoveServers()
 {
+    if (isDoing())
+        return;
     StartObjectList removed;
+    setIsDoing(true);
     for (const StartObjectPtr &item : std::as_const(m_shown)) {
         if (item->isCheck() && engine().removeItem(item))
             removed.append(item);
     }
+    removalReturned();
     StartObjectList data = engine().data();
     for (const StartObjectPtr &item : std::as_const(removed))
         data.removeAll(item);
@@ -559,6 +567,8 @@ void StartupViewController::onDisable()
         m_noCleanView->hide();
         if (!chosen.isEmpty())
             engine().setObjsEnable(chosen, true);
+        // Every switch is written: the work ends now, the slides after it.
+        removalReturned();
         // The report names what really went off; a failed write kept its item on.
         StartObjectList off;
         for (const StartObjectPtr &item : chosen) {
@@ -593,7 +603,6 @@ void StartupViewController::cleanFinish()
             m_cleanReportVC->deleteLater();
         }
         m_cleanReportVC = nullptr;
-        setIsDoing(false);
         if (delegate())
             delegate()->stopRotateAnimi(index());
     });

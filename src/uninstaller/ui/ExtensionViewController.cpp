@@ -353,6 +353,8 @@ void ExtensionViewController::startRemoval()
 {
     m_state = Removing;
     m_cleanEnd.start();
+    // Held until the engine's removal returns, so a quit asks and a kill is told.
+    setIsDoing(true);
     m_twoView->hide();
     m_topView->hide();
     m_progressView->show();
@@ -419,6 +421,7 @@ void ExtensionViewController::storeResult(quint64 removal, const CleanResultPtr 
 {
     if (!m_cleanEnd.store(removal, result ? result : CleanResult::create()))
         return;
+    removalReturned({{QStringLiteral("result"), QVariant::fromValue(cleanResult())}});
     // Every line is finished: the list ends now, and the work with it.
     if (m_cleanReportVC)
         m_cleanReportVC->workEnded();

@@ -881,8 +881,10 @@ void UnistallViewController::cleanFinish()
 
 void UnistallViewController::storeResult(quint64 removal, const CleanResultPtr &result)
 {
-    if (m_cleanEnd.store(removal, result ? result : CleanResult::create()))
+    if (m_cleanEnd.store(removal, result ? result : CleanResult::create())) {
+        removalReturned();
         openResultIfReady();
+    }
 }
 
 void UnistallViewController::openResultIfReady()
@@ -937,7 +939,6 @@ void UnistallViewController::onDone3(bool fromLog)
         m_typeButtons[3]->setEnabled(!engine().allPreferences().isEmpty());
         UserDefaults::standard().setValue(lastCleanKey, QDateTime::currentDateTime());
         m_doing = false;
-        setIsDoing(false);
         if (delegate()) {
             delegate()->stopRotateAnimi(index());
             delegate()->setWindowZoomEnable();

@@ -173,6 +173,7 @@ private:
     void showRemoveMode();
     void uninstallApp();
     void reallyClean();
+    // The engine's removal returned: the work ends here, the page's slides after it.
     void storeResult(quint64 removal, const CleanResultPtr &result);
     void openResultIfReady();
     void showListControls(bool shown);

@@ -16,6 +16,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/Workspace.h"
+#include "public/CleanFinishedNotice.h"
 #include "public/CommonFunction.h"
 #include "public/WebHost.h"
 #include "public/ui/ImageAnimiView.h"
@@ -200,19 +201,14 @@ TEST_F(PopupDiskTest, CleanRemovesTheEstimatedJunkAndNothingElse)
 // A clean in the main window (or the one-click page) takes junk the popup
 // had counted: what it offers next is a fresh measure, whether the clean
 // ended while the popup showed its figure or while it was still measuring,
-// and its CLEAN then saves what it offered.
+// and its CLEAN then saves what it offered. Every clean posts the one notice.
 TEST_F(PopupDiskTest, AfterACleanElsewhereTheOfferIsAFreshMeasureAndCleanSavesIt)
 {
-    const struct
-    {
-        const char *notice;
-        bool duringEstimate;
-    } cases[] = {{"cleanFinishNotification", false}, {"cleanFinishNotification", true}, {"CleanDataFromOneScan", false}};
-    for (const auto &c : cases) {
-        SCOPED_TRACE(std::string(c.notice) + (c.duringEstimate ? ", during an estimate" : ", after an estimate"));
+    for (const bool duringEstimate : {false, true}) {
+        SCOPED_TRACE(duringEstimate ? "during an estimate" : "after an estimate");
         makeJunk();
         make();
-        if (c.duringEstimate) {
+        if (duringEstimate) {
             // The estimate has counted everything; its figure waits for the main thread.
             ASSERT_TRUE(Dispatch::globalQueue()->waitForDone(20000));
             ASSERT_TRUE(content->isDiskBusy());
@@ -221,7 +217,7 @@ TEST_F(PopupDiskTest, AfterACleanElsewhereTheOfferIsAFreshMeasureAndCleanSavesIt
             ASSERT_EQ(text("diskSizeLabel3"), "CAN BE SAVED");
         }
         removeJunk(true);
-        NotificationCenter::defaultCenter().post(QString::fromLatin1(c.notice));
+        CleanFinishedNotice::post();
         EXPECT_TRUE(content->isDiskBusy());
         EXPECT_FALSE(shown("cleanButton"));
         ASSERT_TRUE(waitForDisk());

@@ -249,7 +249,8 @@ TEST_F(PhotoSweepRemoval, AConfirmedCleanStartsAfterTheSlideAndTrashesOnlyTheChe
     EXPECT_TRUE(panel->detailButton()->isVisible());
     EXPECT_FALSE(screen()->isDoing());
     EXPECT_TRUE(screen()->showLogButton()->isVisible());
-    EXPECT_EQ(posted("cleanFinishNotification"), 0);
+    // The one notice of every clean, on which the status popup measures again.
+    EXPECT_EQ(posted("cleanFinishNotification"), 1);
     painter.expectNone("while removing");
 
     // Show Log brings the list back; Detail returns to results with nothing to remove.
