@@ -9,6 +9,7 @@
 #include "ScanCode/KypCleanManager.h"
 #include "alias-shredder/ui/AliasShredderScreenFixture.h"
 #include "alias-shredder/ui/AliasViewController.h"
+#include "alias-shredder/ui/ShredderViewController.h"
 #include "memory/MemoryData.h"
 #include "memory/ui/ContentViewController.h"
 #include "one-click/OneScanDelay.h"
@@ -17,6 +18,7 @@
 #include "photos/ui/PhotoSweepVC.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RemovalStep.h"
+#include "platform/UserDefaults.h"
 #include "platform/ui/AlertPanel.h"
 #include "public/CleanFinishedNotice.h"
 #include "public/ui/ImageButton.h"
@@ -28,6 +30,7 @@
 #include "support/HeldStep.h"
 #include "support/ManualClock.h"
 #include "support/StepTrigger.h"
+#include "support/TestFiles.h"
 #include "uninstaller/ui/AppDetailViewController.h"
 #include "uninstaller/ui/ExtensionScreenFixture.h"
 #include "uninstaller/ui/ExtensionViewController.h"
@@ -114,6 +117,28 @@ protected:
     bool returned() const { return alias->cleanResult() != nullptr; }
 
     AliasViewController *alias = nullptr;
+};
+
+class Shredder : public AliasShredderScreenTest
+{
+protected:
+    static constexpr const char *kTitle = "Eraser";
+    // The shred's first write, well inside its one act.
+    static constexpr RemovalStep::Step kStep = RemovalStep::Step::Overwritten;
+    void prepareRemoval()
+    {
+        UserDefaults::standard().setBool(QStringLiteral("EraserWarningHidden"), true);
+        ASSERT_TRUE(QDir().mkpath(homePath("Documents")));
+        TestFiles::write(homePath("Documents/secret.txt"), QByteArray(4096, 's'));
+        launch();
+        shredder = openShredder();
+        ASSERT_NE(shredder, nullptr);
+        shredder->addFiles({homePath("Documents/secret.txt")});
+    }
+    void startRemoval() { click(shredder->shredderButton()); }
+    bool returned() const { return shredder->cleanResult() != nullptr; }
+
+    ShredderViewController *shredder = nullptr;
 };
 
 class ITunes : public ItunesScreenTest
@@ -227,7 +252,7 @@ template <class Tool> class QuitDuringRemovalTest : public RemovalRecordTest<Too
 {
 };
 
-using AllTools = ::testing::Types<Startup, Uninstaller, Extensions, AliasFinder, ITunes, SimilarPhotos, OneClick>;
+using AllTools = ::testing::Types<Startup, Uninstaller, Extensions, AliasFinder, Shredder, ITunes, SimilarPhotos, OneClick>;
 // The Startup switch-off runs on the main thread: no quit can be asked meanwhile.
 using WorkerTools = ::testing::Types<Uninstaller, Extensions, AliasFinder, ITunes, SimilarPhotos, OneClick>;
 

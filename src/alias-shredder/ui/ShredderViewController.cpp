@@ -135,7 +135,7 @@ QWidget *ShredderViewController::getWCTopView()
 void ShredderViewController::start()
 {
     view();
-    m_backHomeButton->setVisible(comeHome() && !isDoing());
+    m_backHomeButton->setVisible(comeHome() && !busy());
     if (m_fileSlectView->isVisible())
         m_selectFileVC->startAnimi();
 }
@@ -152,7 +152,7 @@ void ShredderViewController::addFiles(const QStringList &paths)
 {
     view();
     // Nothing joins a run under way, nor the finished page before Done.
-    if (isDoing() || m_fileSlectView->isHidden())
+    if (busy() || m_fileSlectView->isHidden())
         return;
     m_selectFileVC->addFileFromDrag(paths);
 }
@@ -179,7 +179,7 @@ void ShredderViewController::updateFile(bool hasEntries)
 
 void ShredderViewController::onShredder()
 {
-    if (isDoing() || m_files.isEmpty())
+    if (busy() || m_files.isEmpty())
         return;
     if (delegate() && delegate()->isDoingMemory()) {
         showMemoryAlert();
@@ -227,7 +227,7 @@ void ShredderViewController::alertDidEnd(const AlertResult &result)
 void ShredderViewController::reallyShreder()
 {
     view();
-    if (isDoing() || m_files.isEmpty())
+    if (busy() || m_files.isEmpty())
         return;
     setIsDoing(true);
     ++m_run;
@@ -338,9 +338,12 @@ void ShredderViewController::storeResult(quint64 run, const CleanResultPtr &resu
     if (run != m_run)
         return;
     m_cleanResult = result ? result : CleanResult::create();
-    // Every line is finished: the list ends now, and the work with it.
+    // Every line is finished: the list ends now, and the work with it; the
+    // page stays closed to new work until it has shown the end.
     if (m_cleanReportVC)
         m_cleanReportVC->workEnded();
+    m_ending = true;
+    removalReturned({{QStringLiteral("result"), QVariant::fromValue(m_cleanResult)}});
     endIfReady();
 }
 
@@ -365,8 +368,8 @@ void ShredderViewController::endRun()
         notShredded.insert(path, m_cleanResult->cannotRemoveReason(path));
     m_cleanVC->endClean(destroyed, notShredded);
     m_stopButton->hide();
-    // The work ends here, not once the page has slid.
-    setIsDoing(false);
+    // The page is free here, not once it has slid.
+    m_ending = false;
     const quint64 run = m_run;
     QPointer<ShredderViewController> guard(this);
     PageAnimator::slide(m_cleanView, width);
@@ -393,7 +396,7 @@ void ShredderViewController::endRun()
 
 void ShredderViewController::onDone()
 {
-    if (isDoing())
+    if (busy())
         return;
     SoundPlayer::player().playClikSelectSound();
     m_backHomeButton->setVisible(comeHome());

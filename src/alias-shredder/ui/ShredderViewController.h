@@ -102,6 +102,9 @@ private:
     // Each run has its number; a late result of an earlier run is dropped.
     quint64 m_run = 0;
     bool m_cleanFinishCalled = false;
+    // The removal has returned but the page has not yet shown its end.
+    bool m_ending = false;
+    bool busy() const { return isDoing() || m_ending; }
 
     SelectFilleViewController *m_selectFileVC = nullptr;
     ShredderCleanProgressViewController *m_cleanVC = nullptr;

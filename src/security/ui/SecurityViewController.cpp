@@ -591,7 +591,7 @@ void SecurityViewController::scanVir(qint64 type)
         showMemoryAlert();
         return;
     }
-    if (isDoing())
+    if (isDoing() || m_cleanEnding)
         return;
     if (delegate())
         delegate()->setWindowZoomDisable();
@@ -762,7 +762,7 @@ void SecurityViewController::onClean(bool fromDetail)
         showMemoryAlert();
         return;
     }
-    if (isDoing())
+    if (isDoing() || m_cleanEnding)
         return;
     if (delegate()) {
         delegate()->setWindowZoomDisable();
@@ -807,6 +807,10 @@ void SecurityViewController::cleanWorkerDone(quint64 clean, qint64 removed, qint
 {
     if (clean != m_cleanNumber)
         return;
+    // The removal has returned: the record of work ends and the clean is
+    // announced now; the page stays closed to new work until its bar ends.
+    m_cleanEnding = true;
+    removalReturned();
     m_cleanProgressView->setSpeed(0.1f);
     m_cleanProgressView->setProgress(1.0f);
     m_lastEndDelay = int((1.0 - m_cleanProgressView->currentProgress() + 0.1) * 1000.0);
@@ -834,6 +838,7 @@ void SecurityViewController::cleanFinish(qint64 removed, qint64 bytes)
         result->show();
     }
     showBar(m_theadView);
+    m_cleanEnding = false;
     setIsDoing(false);
     m_cleanSize = removed;
     if (delegate())

@@ -152,6 +152,8 @@ private:
 
     bool m_addAlpha = true;
     bool m_cleanOnDetail = false;
+    // Between the removal's return and the end of its bar.
+    bool m_cleanEnding = false;
     qint64 m_cleanSize = 0;
     qint64 m_scanType = 0;
     quint64 m_scanNumber = 0;
