@@ -19,6 +19,7 @@
 #include "platform/PrivateNames.h"
 #include "platform/RemovalStep.h"
 #include "platform/ScannedIdentity.h"
+#include "platform/SystemReason.h"
 #include "platform/TreeCopy.h"
 
 namespace {
@@ -114,7 +115,7 @@ bool unchanged(int fromDir, const QByteArray &from, const struct stat &before, c
 
 QString systemWords(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return SystemReason::words(error);
 }
 
 // Why a copy failed, from its errno.
