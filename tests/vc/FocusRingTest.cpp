@@ -36,7 +36,11 @@ QPushButton *smartButton(QWidget *window)
 {
     auto *browser = new DuplicateDetailNewVC(window);
     window->layout()->addWidget(browser);
-    return browser->findChild<QPushButton *>(QStringLiteral("Smart"));
+    auto *smart = browser->findChild<QPushButton *>(QStringLiteral("Smart"));
+    // As a group shown in the browser leaves it.
+    if (smart)
+        smart->setEnabled(true);
+    return smart;
 }
 
 QPushButton *restoreButton(QWidget *window)
