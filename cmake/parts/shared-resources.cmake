@@ -10,6 +10,7 @@ add_executable(moravel-resource-cipher
   ${CMAKE_SOURCE_DIR}/src/platform/PlistCodecGuard.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/PlistXmlReader.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/OutsideFile.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/SystemReason.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/FileName.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/ConsoleLog.cpp
   ${CMAKE_SOURCE_DIR}/src/public/CipherKeys.cpp

@@ -315,16 +315,18 @@ bool BroswerManager::clean()
         m_failedGroups.clear();
     }
     qint64 bytes = 0;
+    QString cacheWhy;
+    QString sessionWhy;
     runGroup({
         [this] { cleanCookies(); },
         [this] { cleanHistory(); },
         [this] { cleanTopsites(); },
-        [this, &bytes] { bytes = cleanFiles(); },
+        [this, &bytes, &cacheWhy, &sessionWhy] { bytes = cleanFiles(&cacheWhy, &sessionWhy); },
     });
     // The cache and session task reports after the others, so its
     // notifications always come last.
-    finishGroup(QStringLiteral("Cache"));
-    finishGroup(QStringLiteral("Session"));
+    finishGroup(QStringLiteral("Cache"), cacheWhy);
+    finishGroup(QStringLiteral("Session"), sessionWhy);
     std::function<void(qint64)> addCleanTotle;
     {
         QMutexLocker locker(&m_lock);
@@ -368,10 +370,14 @@ void BroswerManager::cleanCookies()
         m_cookieRefused = inBrowserOrder(cookies.refusedBrowsers());
     }
     // A cookie that stayed may have stayed for its browser running, which the page tells apart.
-    const QString why = failureWhy(cookies.safariWriteFailure(),
+    QString why = failureWhy(cookies.safariWriteFailure(),
         noteUncleaned({{QStringLiteral("Chrome"), &cookies.chromeCookieDB()}, {QStringLiteral("Firefox"), &cookies.firefoxCookieDB()}},
             QStringLiteral("cookies")),
         {});
+    if (why.isEmpty() && !cookies.refusedBrowsers().isEmpty())
+        why = QStringLiteral("its browser is running");
+    if (why.isEmpty())
+        why = failureWhy({}, {}, items);
     keepOnly(modules, items);
     finishGroup(QStringLiteral("Cookie"), why);
     finishGroup(QStringLiteral("Malicious Cookie"), why);
@@ -410,12 +416,13 @@ void BroswerManager::cleanTopsites()
     postCleanFinish(modules);
 }
 
-qint64 BroswerManager::cleanFiles()
+qint64 BroswerManager::cleanFiles(QString *cacheWhy, QString *sessionWhy)
 {
     qint64 total = 0;
     for (int module : {8, 9, 10, 11, 12, 13}) {
         if (m_cleanStop)
             break;
+        QString &firstWhy = module <= 10 ? *cacheWhy : *sessionWhy;
         const ScaneOuputObjectList items = moduleData(QLatin1String(kModules[module].key));
         QSet<const ScaneOuputObject *> removed;
         int counted = 0;
@@ -426,11 +433,16 @@ qint64 BroswerManager::cleanFiles()
                 continue;
             // Only the entry the scan listed goes. What stays keeps its
             // check; what was gone already leaves the list without counting.
-            if (!FileRemover::instance().removeScanned(item->path(), item->scanned())) {
-                if (ScannedIdentity::of(item->path()).isValid())
+            QString why;
+            if (!FileRemover::instance().removeScanned(item->path(), item->scanned(), &why)) {
+                if (ScannedIdentity::of(item->path()).isValid()) {
                     item->setCanotRemove(true);
-                else
+                    item->setCanotRemoveWhy(why);
+                    if (firstWhy.isEmpty())
+                        firstWhy = why;
+                } else {
                     removed.insert(item.get());
+                }
                 continue;
             }
             removed.insert(item.get());
@@ -539,11 +551,13 @@ void BroswerManager::finishGroup(const QString &group, const QString &why)
         rows = m_cleanData;
     }
     const bool failed = failedGroups().contains(group);
-    Dispatch::mainAsync([rows, group, failed, why] {
+    // A checked item that stayed with no cause named stayed for the Stop.
+    const QString said = failed && why.isEmpty() && m_cleanStop ? QStringLiteral("the clean was stopped") : why;
+    Dispatch::mainAsync([rows, group, failed, said] {
         for (const CleanDataPtr &row : rows) {
             if (row->obj().toString() == group) {
                 row->setFailed(failed);
-                row->setFailedWhy(failed ? why : QString());
+                row->setFailedWhy(failed ? said : QString());
                 row->setFinish(true);
             }
         }

@@ -194,10 +194,13 @@ private:
     void cleanCookies();
     void cleanHistory();
     void cleanTopsites();
-    qint64 cleanFiles();
+    // Removes the checked cache and session items; *cacheWhy and *sessionWhy
+    // get why the first item of each group that stayed could not go.
+    qint64 cleanFiles(QString *cacheWhy, QString *sessionWhy);
     // Takes the items no longer in `kept` out of the modules' lists.
     void keepOnly(const QList<int> &modules, const ScaneOuputObjectList &kept);
-    // Finishes the group's row, failed when a checked leaf of the group stayed.
+    // Finishes the group's row, failed when a checked leaf of the group
+    // stayed, with `why` (the Stop when none is given and the clean was stopped).
     void finishGroup(const QString &group, const QString &why = QString());
     // Notes the stores of the list the clean could not change; the first one's why.
     QString noteUncleaned(const QList<std::pair<QString, const KypDBManager *>> &stores, const QString &what);

@@ -1,5 +1,6 @@
 #include "browser/HTTPCookieStorage.h"
 
+#include "browser/SafariPlistList.h"
 #include "platform/ConsoleLog.h"
 #include "platform/FileRewrite.h"
 #include "platform/OutsideFile.h"
@@ -134,17 +135,24 @@ QByteArray HTTPCookieStorage::encode(const QList<Cookie> &cookies, const QByteAr
     return out;
 }
 
-std::optional<QList<HTTPCookieStorage::Cookie>> HTTPCookieStorage::read(QByteArray *trailer, ScannedIdentity *identity) const
+std::optional<QList<HTTPCookieStorage::Cookie>> HTTPCookieStorage::read(QByteArray *trailer, ScannedIdentity *identity, QString *why) const
 {
     // For a rewrite, never through a link and with the file as it was read.
     const OutsideFile::Result file = identity ? FileRewrite::read(m_path, identity) : OutsideFile::read(m_path);
     if (file.missing)
         return QList<Cookie>();
-    if (!file.ok)
-        return std::nullopt; // logged by the reader
+    if (!file.ok) {
+        // Logged by the reader.
+        if (why)
+            *why = SafariPlistList::readFailure(file);
+        return std::nullopt;
+    }
     const auto cookies = decode(file.bytes, trailer);
-    if (!cookies)
+    if (!cookies) {
         ConsoleLog::log(QStringLiteral("Cookie storage %1 is not a cookie file; left alone").arg(m_path));
+        if (why)
+            *why = QStringLiteral("it is damaged");
+    }
     return cookies;
 }
 
@@ -156,13 +164,13 @@ QStringList HTTPCookieStorage::cookieDomains() const
     return domains;
 }
 
-int HTTPCookieStorage::deleteCookiesForDomain(const QString &domain, QString *writeWhy)
+int HTTPCookieStorage::deleteCookiesForDomain(const QString &domain, QString *why)
 {
-    if (writeWhy)
-        writeWhy->clear();
+    if (why)
+        why->clear();
     QByteArray trailer;
     ScannedIdentity identity;
-    const auto cookies = read(&trailer, &identity);
+    const auto cookies = read(&trailer, &identity, why);
     if (!cookies)
         return -1;
     QList<Cookie> kept;
@@ -174,11 +182,11 @@ int HTTPCookieStorage::deleteCookiesForDomain(const QString &domain, QString *wr
         return 0;
     // Only over the file that was read: one another program put under its
     // name meanwhile is never written over.
-    QString why;
-    if (!FileRewrite::replace(m_path, identity, encode(kept, trailer), &why)) {
-        ConsoleLog::log(QStringLiteral("Cookie storage %1 could not be rewritten, %2").arg(m_path, why));
-        if (writeWhy)
-            *writeWhy = why;
+    QString written;
+    if (!FileRewrite::replace(m_path, identity, encode(kept, trailer), &written)) {
+        ConsoleLog::log(QStringLiteral("Cookie storage %1 could not be rewritten, %2").arg(m_path, written));
+        if (why)
+            *why = written;
         return -1;
     }
     return int(cookies->size() - kept.size());

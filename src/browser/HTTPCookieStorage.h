@@ -39,9 +39,9 @@ public:
     // Removes every cookie whose domain, without one leading dot, equals the
     // domain: how many left the file (0 when none matched), or -1 when the
     // file could not be read or rewritten (a file that is a symbolic link is
-    // never rewritten); *writeWhy then says why it could not be rewritten
-    // (FileRewrite's words), and is emptied otherwise.
-    int deleteCookiesForDomain(const QString &domain, QString *writeWhy = nullptr);
+    // never rewritten); *why then says why (FileRewrite's words for a write,
+    // SafariPlistList::readFailure's for a read), and is emptied otherwise.
+    int deleteCookiesForDomain(const QString &domain, QString *why = nullptr);
 
     // The cookies of a file's bytes, or nothing when the bytes are not of the format.
     static std::optional<QList<Cookie>> decode(const QByteArray &bytes, QByteArray *trailer = nullptr);
@@ -49,8 +49,9 @@ public:
     static QByteArray encode(const QList<Cookie> &cookies, const QByteArray &trailer = QByteArray());
 
 private:
-    // With `identity`, read for a rewrite (see FileRewrite).
-    std::optional<QList<Cookie>> read(QByteArray *trailer, ScannedIdentity *identity = nullptr) const;
+    // With `identity`, read for a rewrite (see FileRewrite). Nothing when the
+    // file could not be read or is not of the format; *why then says which.
+    std::optional<QList<Cookie>> read(QByteArray *trailer, ScannedIdentity *identity = nullptr, QString *why = nullptr) const;
 
     QString m_path;
 };

@@ -22,20 +22,31 @@ QVariantList SafariPlistList::entries(const QString &path, const QString &key)
     return list.toList();
 }
 
-QList<qsizetype> SafariPlistList::removeEntries(const QString &path, const QString &key, const QVariantList &removed, QString *writeWhy)
+QString SafariPlistList::readFailure(const OutsideFile::Result &file)
 {
-    if (writeWhy)
-        writeWhy->clear();
+    if (file.missing)
+        return QStringLiteral("it is gone");
+    return QStringLiteral("it could not be read: %1").arg(file.why);
+}
+
+QList<qsizetype> SafariPlistList::removeEntries(const QString &path, const QString &key, const QVariantList &removed, QString *why)
+{
+    if (why)
+        why->clear();
     ScannedIdentity read;
     const OutsideFile::Result file = FileRewrite::read(path, &read);
     if (!file.ok) {
         ConsoleLog::log(QStringLiteral("%1 cannot be read; nothing removed").arg(path));
+        if (why)
+            *why = readFailure(file);
         return {};
     }
     const QByteArray &bytes = file.bytes;
     QVariantMap root = PlistCodec::fromData(bytes).toMap();
     if (root.value(key).typeId() != QMetaType::QVariantList) {
         ConsoleLog::log(QStringLiteral("%1 holds no list under %2; nothing removed").arg(path, key));
+        if (why)
+            *why = QStringLiteral("it is damaged");
         return {};
     }
     QVariantList current = root.value(key).toList();
@@ -50,11 +61,11 @@ QList<qsizetype> SafariPlistList::removeEntries(const QString &path, const QStri
     if (taken.isEmpty())
         return taken;
     root.insert(key, current);
-    QString why;
-    if (!FileRewrite::replaceList(path, read, root, PlistCodec::isBinary(bytes), &why)) {
-        ConsoleLog::log(QStringLiteral("%1 could not be written, %2").arg(path, why));
-        if (writeWhy)
-            *writeWhy = why;
+    QString written;
+    if (!FileRewrite::replaceList(path, read, root, PlistCodec::isBinary(bytes), &written)) {
+        ConsoleLog::log(QStringLiteral("%1 could not be written, %2").arg(path, written));
+        if (why)
+            *why = written;
         return {};
     }
     return taken;

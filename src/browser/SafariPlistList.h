@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include "platform/OutsideFile.h"
+
 // The list of entries under one key of a Safari property list (History.plist,
 // TopSites.plist).
 class SafariPlistList
@@ -18,8 +20,10 @@ public:
     // (FileRewrite). The file is never deleted.
     // The positions in `removed` of the entries taken out: an entry that
     // changed since it was read stays. None (logged) when the file could not
-    // be read or written; *writeWhy then says why it could not be written
-    // (FileRewrite's words), and is emptied otherwise.
-    static QList<qsizetype> removeEntries(
-        const QString &path, const QString &key, const QVariantList &removed, QString *writeWhy = nullptr);
+    // be read or written; *why then says why (FileRewrite's words for a
+    // write, readFailure's for a read), and is emptied otherwise.
+    static QList<qsizetype> removeEntries(const QString &path, const QString &key, const QVariantList &removed, QString *why = nullptr);
+    // Why a Safari file could not be read for a removal: gone, or the
+    // reader's refusal ("it could not be read: Permission denied").
+    static QString readFailure(const OutsideFile::Result &file);
 };

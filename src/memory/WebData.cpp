@@ -12,6 +12,7 @@
 #include "memory/KernelCounters.h"
 #include "platform/ConsoleLog.h"
 #include "platform/FileName.h"
+#include "platform/SystemReason.h"
 #include "public/LanguageSetting.h"
 
 namespace {
@@ -50,7 +51,7 @@ AttributedText::Attributes sizeAttributes(AttributedText::Alignment alignment)
 
 QString errorText()
 {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    return SystemReason::words(errno);
 }
 
 // Reads until `size` bytes, the end of the stream or an error; the count read, or -1 on an error.

@@ -14,6 +14,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/OperationQueue.h"
 #include "platform/PictureHeader.h"
+#include "platform/SystemReason.h"
 #include "public/ImageAddation.h"
 #include "public/StringAddition.h"
 
@@ -291,17 +292,14 @@ bool CustomerImage::copy(const QString &folder, QString *why, QString *copied)
 
 QString CustomerImage::reasonOfError(int error)
 {
+    if (const QString state = SystemReason::diskState(error); !state.isEmpty())
+        return state;
     switch (error) {
     case EEXIST:
         return QStringLiteral("a file with that name is already there");
     case EACCES:
     case EPERM:
         return QStringLiteral("permission was denied");
-    case EROFS:
-        return QStringLiteral("the disk is read-only");
-    case ENOSPC:
-    case EDQUOT:
-        return QStringLiteral("the disk is full");
     case ENOENT:
         return QStringLiteral("the photo or the folder is gone");
     case ENOTDIR:

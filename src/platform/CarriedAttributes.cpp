@@ -1,4 +1,5 @@
 #include "platform/CarriedAttributes.h"
+#include "platform/SystemReason.h"
 
 #include <QList>
 #include <algorithm>
@@ -25,7 +26,7 @@ bool carried(const QByteArray &name)
 
 QString why(const QByteArray &name, int error)
 {
-    return QStringLiteral("%1 (%2)").arg(QString::fromUtf8(name), QString::fromLocal8Bit(std::strerror(error)));
+    return QStringLiteral("%1 (%2)").arg(QString::fromUtf8(name), SystemReason::words(error));
 }
 
 // Reads a list or a value whose size the system tells first; it may grow

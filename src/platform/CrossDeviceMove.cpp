@@ -26,6 +26,7 @@
 #include "platform/PrivateNames.h"
 #include "platform/RemovalStep.h"
 #include "platform/ScannedIdentity.h"
+#include "platform/SystemReason.h"
 #include "platform/TreeCopy.h"
 
 namespace {
@@ -140,7 +141,7 @@ bool unchanged(int fromDir, const QByteArray &from, const struct stat &before, c
 
 QString systemWords(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return SystemReason::words(error);
 }
 
 // Why a copy failed, from its errno.

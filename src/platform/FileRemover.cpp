@@ -31,6 +31,7 @@
 #include "platform/RemovalOrder.h"
 #include "platform/RemovalStep.h"
 #include "platform/ScannedIdentity.h"
+#include "platform/SystemReason.h"
 #include "platform/TreeCopy.h"
 
 namespace {
@@ -350,7 +351,7 @@ int openTrash(QString *why)
     const QString home = normalised(RealHome::path());
     const int homeFd = ::open(encoded(home).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (homeFd < 0) {
-        *why = QString::fromLocal8Bit(std::strerror(errno));
+        *why = SystemReason::words(errno);
         return -1;
     }
     int fd = openFolderAt(homeFd, ".Trash");
@@ -358,7 +359,7 @@ int openTrash(QString *why)
     if (fd < 0 && errno == ENOENT && (::mkdirat(homeFd, ".Trash", 0700) == 0 || errno == EEXIST))
         fd = openFolderAt(homeFd, ".Trash");
     if (fd < 0)
-        *why = errno == ELOOP || errno == ENOTDIR ? QStringLiteral("it is not a folder") : QString::fromLocal8Bit(std::strerror(errno));
+        *why = errno == ELOOP || errno == ENOTDIR ? QStringLiteral("it is not a folder") : SystemReason::words(errno);
     ::close(homeFd);
     return fd;
 }
@@ -421,7 +422,7 @@ Trashed trashEntry(int parent, const QByteArray &entry, const QByteArray &name, 
         if (error == EEXIST || error == ENOTEMPTY)
             continue;
         if (error != EXDEV) {
-            ConsoleLog::log(QStringLiteral("Could not move %1 to the Trash: %2").arg(path, QString::fromLocal8Bit(std::strerror(error))));
+            ConsoleLog::log(QStringLiteral("Could not move %1 to the Trash: %2").arg(path, SystemReason::words(error)));
             return finish(Trashed::Failed);
         }
         break;
@@ -777,7 +778,7 @@ bool FileRemover::moveScannedTo(
     const int target = openDestination(path, folder, newName);
     if (target < 0) {
         failure = errno;
-        reason = QString::fromLocal8Bit(std::strerror(failure));
+        reason = SystemReason::words(failure);
     } else {
         moved = actOnScanned(
             normalised(path), &scanned, &reason, [&](int parent, const QByteArray &hidden, const QByteArray &name, QString *w) {
@@ -787,7 +788,7 @@ bool FileRemover::moveScannedTo(
                 if (renameNoReplace(parent, hidden, target, to, &failure))
                     return true;
                 if (failure != EXDEV) {
-                    *w = QString::fromLocal8Bit(std::strerror(failure));
+                    *w = SystemReason::words(failure);
                     return false;
                 }
                 // Another file system: the name is never taken over, so there is one try.
@@ -815,11 +816,11 @@ bool FileRemover::copyScanned(
         failure = errno;
     bool copied = false;
     if (parent < 0 || target < 0 || failure != 0) {
-        reason = QString::fromLocal8Bit(std::strerror(failure));
+        reason = SystemReason::words(failure);
     } else if (reason = scanned.changeFrom(ScannedIdentity::fromStat(st)); reason.isEmpty()) {
         if (!S_ISREG(st.st_mode)) {
             failure = ENOTSUP;
-            reason = QString::fromLocal8Bit(std::strerror(failure));
+            reason = SystemReason::words(failure);
         } else {
             const QByteArray to = encoded(newName);
             QByteArray given;

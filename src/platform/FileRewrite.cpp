@@ -21,6 +21,7 @@
 #include "platform/PrivateNames.h"
 #include "platform/QuitSignal.h"
 #include "platform/RemovalStep.h"
+#include "platform/SystemReason.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ std::atomic<bool> g_noExchange{false};
 
 QString systemWords(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return SystemReason::words(error);
 }
 
 QString shown(const QByteArray &name)
@@ -299,15 +300,9 @@ void keepBeside(int folder, const QByteArray &hidden, const QByteArray &name, co
 // Why a write failed, naming what the system said where people can act on it.
 QString writeFailure(int error)
 {
-    switch (error) {
-    case EROFS:
-        return QStringLiteral("the disk is read-only");
-    case ENOSPC:
-    case EDQUOT:
-        return QStringLiteral("the disk is full");
-    default:
-        return AccessRefusal::is(error) ? QStringLiteral("permission was denied") : QStringLiteral("it could not be written");
-    }
+    if (const QString state = SystemReason::diskState(error); !state.isEmpty())
+        return state;
+    return AccessRefusal::is(error) ? QStringLiteral("permission was denied") : QStringLiteral("it could not be written");
 }
 
 QString failureFor(int error)

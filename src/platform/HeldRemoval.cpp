@@ -15,6 +15,7 @@
 #include "platform/QuitSignal.h"
 #include "platform/RemovalStep.h"
 #include "platform/ScannedIdentity.h"
+#include "platform/SystemReason.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ Outcome unlinkHidden(int folder, const QByteArray &hidden, QString *why)
         *why = DiskBoundary::itemReason();
         return Outcome::OtherDisk;
     }
-    *why = AccessRefusal::is(error) ? AccessRefusal::reason() : QString::fromLocal8Bit(std::strerror(error));
+    *why = AccessRefusal::is(error) ? AccessRefusal::reason() : SystemReason::of(error);
     return Outcome::Failed;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/ConsoleLog.h"
 #include "platform/FileName.h"
 #include "platform/PrivateNames.h"
+#include "platform/SystemReason.h"
 
 namespace {
 
@@ -94,8 +95,7 @@ bool JournalLock::hold()
         ConsoleLog::log(taken == Taken::Busy
                 ? QStringLiteral("Another Moravel holds %1; this one leaves its private names alone")
                       .arg(FileName::display(FileName::decode(path)))
-                : QStringLiteral("Cannot lock %1: %2")
-                      .arg(FileName::display(FileName::decode(path)), QString::fromLocal8Bit(std::strerror(error))));
+                : QStringLiteral("Cannot lock %1: %2").arg(FileName::display(FileName::decode(path)), SystemReason::words(error)));
     }
     return false;
 }
@@ -159,7 +159,7 @@ void JournalLock::tellRefusal(int error)
     }
     ConsoleLog::log(
         QStringLiteral("Cannot write down private names in %1 (%2: %3); every removal, move and rewrite fails until they can be")
-            .arg(FileName::display(PrivateNames::folder()), reason(error), QString::fromLocal8Bit(std::strerror(error))));
+            .arg(FileName::display(PrivateNames::folder()), reason(error), SystemReason::words(error)));
 }
 
 void JournalLock::refusalEnded()

@@ -2,6 +2,7 @@
 
 #include "platform/ConsoleLog.h"
 #include "platform/FileName.h"
+#include "platform/SystemReason.h"
 
 #include <QFile>
 #include <algorithm>
@@ -60,7 +61,7 @@ enum class Part {
 
 QString systemWords(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return SystemReason::words(error);
 }
 
 // Reads from where the descriptor stands until the end, at most `cap` bytes

@@ -20,6 +20,7 @@
 #include "platform/LongPath.h"
 #include "platform/MadeFile.h"
 #include "platform/OutsideFile.h"
+#include "platform/SystemReason.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ QString kindText(PrivateNames::Kind kind)
 
 QString systemWords(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return SystemReason::words(error);
 }
 
 QString shown(const QByteArray &path)

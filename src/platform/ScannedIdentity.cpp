@@ -8,6 +8,7 @@
 
 #include "platform/AccessRefusal.h"
 #include "platform/FileRemover.h"
+#include "platform/SystemReason.h"
 
 namespace {
 QString kindName(ScannedIdentity::Kind kind)
@@ -107,7 +108,10 @@ QString ScannedIdentity::lookupFailure(int error)
         return QStringLiteral("a folder on the way to it is a link");
     if (AccessRefusal::is(error))
         return AccessRefusal::reason();
-    return QStringLiteral("it cannot be looked at: %1").arg(QString::fromLocal8Bit(std::strerror(error)));
+    // A rename to the private name refused by the disk itself.
+    if (const QString state = SystemReason::diskState(error); !state.isEmpty())
+        return state;
+    return QStringLiteral("it cannot be looked at: %1").arg(SystemReason::words(error));
 }
 
 QString ScannedIdentity::changeFrom(const ScannedIdentity &now) const

@@ -42,7 +42,8 @@ public:
     QString changeAt(const QString &path) const;
     // The same for an item already looked at.
     QString changeFrom(const ScannedIdentity &now) const;
-    // Why an item could not be looked at, from the errno of the lookup.
+    // Why an item could not be looked at (or hidden), from the errno: a
+    // read-only or full disk is named as such.
     static QString lookupFailure(int error);
 
     // Stricter than changeFrom, for what a copy took: the same item with

@@ -1,4 +1,5 @@
 #include "platform/TreeCopy.h"
+#include "platform/SystemReason.h"
 
 #include <QHash>
 #include <QPair>
@@ -412,7 +413,7 @@ bool TreeCopy::roomFor(int fromDir, const QByteArray &from, int toDir, QString *
     }
     struct statvfs vfs;
     if (::fstatvfs(toDir, &vfs) != 0) {
-        *why = QString::fromLocal8Bit(std::strerror(errno));
+        *why = SystemReason::words(errno);
         return false;
     }
     const qint64 free = qint64(vfs.f_bavail) * qint64(vfs.f_frsize);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/ConsoleLog.h"
+#include "platform/SystemReason.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ QString QaWebUtility::hashOpenFile(const OutsideFile::Handle &file, int kind, co
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            ConsoleLog::log(QStringLiteral("Not hashing %1: %2").arg(file.displayPath(), QString::fromLocal8Bit(std::strerror(errno))));
+            ConsoleLog::log(QStringLiteral("Not hashing %1: %2").arg(file.displayPath(), SystemReason::words(errno)));
             return {};
         }
         if (n == 0)

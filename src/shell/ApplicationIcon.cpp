@@ -10,6 +10,7 @@
 #include "platform/ConsoleLog.h"
 #include "platform/FileName.h"
 #include "platform/OutsideFile.h"
+#include "platform/SystemReason.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ bool ApplicationIcon::install()
             continue;
         const int error = FileName::makeFolderOf(path) ? writeOver(path, bytes) : errno;
         if (error != 0) {
-            ConsoleLog::log(QStringLiteral("cannot write Moravel's icon %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(error))));
+            ConsoleLog::log(QStringLiteral("cannot write Moravel's icon %1: %2").arg(path, SystemReason::words(error)));
             ok = false;
         }
     }

@@ -300,6 +300,9 @@ TEST(BroswerManagerTest, AFailingRemoverKeepsCacheItemsListedCheckedAndUncounted
     EXPECT_EQ(engine.cleanRemovedCount(), 0);
     ASSERT_TRUE(waitFor([&] { return engine.cleanData().first()->finish(); }));
     EXPECT_TRUE(engine.cleanData().first()->failed());
+    // The line names what the remover said.
+    EXPECT_EQ(engine.cleanData().first()->obj().toString(), "Cache");
+    EXPECT_EQ(engine.cleanData().first()->failedWhy(), "it could not be removed");
     QCoreApplication::processEvents();
     EXPECT_EQ(added, 0);
 }
@@ -339,6 +342,7 @@ TEST(BroswerManagerTest, AStoppedCleanLeavesUnreachedItemsCheckedAndStillPostsEv
         }
         BroswerManager &m_engine;
     } remover(engine);
+    engine.createCleanData();
     FileRemover::setInstance(&remover);
     Recorder finished("broswerCleanModuleFinish");
     EXPECT_TRUE(cleanOnWorker(engine));
@@ -346,6 +350,12 @@ TEST(BroswerManagerTest, AStoppedCleanLeavesUnreachedItemsCheckedAndStillPostsEv
     ASSERT_TRUE(waitFor([&] { return finished.objects.size() == 17; }));
     EXPECT_EQ(engine.cacheCount(), 2);
     EXPECT_EQ(engine.cleanRemovedCount(), 1);
+    // What the Stop left is named as such.
+    const CleanDataPtr cache = engine.cleanData().first();
+    EXPECT_EQ(cache->obj().toString(), "Cache");
+    ASSERT_TRUE(waitFor([&] { return cache->finish(); }));
+    EXPECT_TRUE(cache->failed());
+    EXPECT_EQ(cache->failedWhy(), "the clean was stopped");
 }
 
 TEST(BroswerManagerTest, AScanDuringACleanAndACleanDuringAScanAreRefused)
@@ -524,6 +534,13 @@ TEST(BroswerManagerTest, SafariFilesThatAreLinksAreReadButNeverRewritten)
     EXPECT_EQ(engine.dataCount("Safari History"), 1);
     EXPECT_EQ(engine.dataCount("Safari Topsite"), 1);
     EXPECT_EQ(engine.failedGroups(), (QSet<QString>{"Cookie", "History", "Topsite"}));
+    // Each line names why: the file was not read for a rewrite.
+    for (const CleanDataPtr &line : engine.cleanData()) {
+        if (!engine.failedGroups().contains(line->obj().toString()))
+            continue;
+        ASSERT_TRUE(waitFor([&] { return line->finish(); }));
+        EXPECT_EQ(line->failedWhy(), "it could not be read: a link") << qPrintable(line->obj().toString());
+    }
     for (int i = 0; i < paths.size(); ++i) {
         EXPECT_TRUE(QFileInfo(paths[i]).isSymLink()) << qPrintable(paths[i]);
         EXPECT_EQ(TestFiles::read(home("elsewhere/") + QFileInfo(paths[i]).fileName()), targets[i]) << qPrintable(paths[i]);

@@ -6,16 +6,20 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 
 #include "browser/BroswerManager.h"
 #include "browser/BrowserTestSupport.h"
+#include "browser/HTTPCookieStorage.h"
 #include "browser/HistoryManager.h"
 #include "browser/KypCookieDBManager.h"
 #include "browser/KypHistoryDBManager.h"
 #include "browser/KypTopsitDBManager.h"
+#include "browser/SafariPlistList.h"
 #include "photos/KypPhotoSqlite.h"
 #include "support/ScopedMount.h"
 #include "support/TestFiles.h"
+#include "support/UnprivilegedReads.h"
 
 using namespace BrowserTestSupport;
 namespace fx = BrowserFixtures;
@@ -107,6 +111,32 @@ bool spoil(const QString &folder, Unwritable how)
     if (how == Unwritable::Full)
         return fx::fillDisk(folder);
     return ::mount(nullptr, QFile::encodeName(folder).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+}
+
+// Safari's cookies, History and Top Sites, each written with two entries.
+struct SafariFile
+{
+    const char *module;
+    const char *group;
+    QString path;
+    std::function<bool()> write;
+};
+
+QList<SafariFile> safariFiles()
+{
+    const auto cookies = [] { return fx::writeSafariCookies({{"a.example", "a"}, {".b.example", "b"}}); };
+    const auto history = [] {
+        return fx::writeSafariHistory(
+            {fx::safariEntry("https://a.example/", "A", "700000000"), fx::safariEntry("https://b.example/", "B", "700000100")});
+    };
+    const auto topSites = [] {
+        return fx::writeSafariTopSites({fx::safariTopSite("https://a.example/", "A"), fx::safariTopSite("https://b.example/", "B")});
+    };
+    return {
+        {"Safari Cookie", "Cookie", fx::safariCookiesPath(), cookies},
+        {"Safari History", "History", fx::safariHistoryPath(), history},
+        {"Safari Topsite", "Topsite", fx::safariTopSitesPath(), topSites},
+    };
 }
 
 } // namespace
@@ -586,51 +616,118 @@ TEST(StoreCleanWritesTest, ASafariFileThatCannotBeWrittenStaysAndItsLineNamesThe
 {
     struct Case
     {
-        const char *module;
-        const char *group;
-        QString path;
-        std::function<bool()> write;
+        SafariFile file;
         Unwritable how;
         QString why;
     };
-    const auto cookies = [] { return fx::writeSafariCookies({{"a.example", "a"}, {".b.example", "b"}}); };
-    const auto history = [] {
-        return fx::writeSafariHistory(
-            {fx::safariEntry("https://a.example/", "A", "700000000"), fx::safariEntry("https://b.example/", "B", "700000100")});
-    };
-    const auto topSites = [] {
-        return fx::writeSafariTopSites({fx::safariTopSite("https://a.example/", "A"), fx::safariTopSite("https://b.example/", "B")});
-    };
-    const Case cases[] = {
-        {"Safari Cookie", "Cookie", fx::safariCookiesPath(), cookies, Unwritable::ReadOnly, "the disk is read-only"},
-        {"Safari Cookie", "Cookie", fx::safariCookiesPath(), cookies, Unwritable::Full, "the disk is full"},
-        {"Safari History", "History", fx::safariHistoryPath(), history, Unwritable::ReadOnly, "the disk is read-only"},
-        {"Safari History", "History", fx::safariHistoryPath(), history, Unwritable::Full, "the disk is full"},
-        {"Safari Topsite", "Topsite", fx::safariTopSitesPath(), topSites, Unwritable::ReadOnly, "the disk is read-only"},
-        {"Safari Topsite", "Topsite", fx::safariTopSitesPath(), topSites, Unwritable::Full, "the disk is full"},
-    };
+    QList<Case> cases;
+    for (const SafariFile &file : safariFiles()) {
+        cases.append({file, Unwritable::ReadOnly, "the disk is read-only"});
+        cases.append({file, Unwritable::Full, "the disk is full"});
+    }
     useUtc();
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.module) + (c.how == Unwritable::Full ? ", full" : ", read-only"));
-        const QString folder = QFileInfo(c.path).path();
+        SCOPED_TRACE(std::string(c.file.module) + (c.how == Unwritable::Full ? ", full" : ", read-only"));
+        const QString folder = QFileInfo(c.file.path).path();
         ScopedMount disk(ScopedMount::Kind::Tmpfs, folder);
         if (!disk.mounted())
             GTEST_SKIP() << "no tmpfs can be mounted here";
-        ASSERT_TRUE(c.write());
+        ASSERT_TRUE(c.file.write());
         BroswerManager &engine = BroswerManager::shareBroswerManager();
-        scanAndCheck(engine, c.module, 2);
-        const QByteArray before = TestFiles::read(c.path);
+        scanAndCheck(engine, c.file.module, 2);
+        const QByteArray before = TestFiles::read(c.file.path);
         const auto entries = [&folder] { return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); };
         const QStringList listed = entries();
         ASSERT_TRUE(spoil(folder, c.how));
 
         EXPECT_TRUE(onWorker([&engine] { return engine.clean(); }));
-        expectLineFailed(engine, c.group, c.why);
+        expectLineFailed(engine, c.file.group, c.why);
         EXPECT_EQ(engine.cleanRemovedCount(), 0);
-        EXPECT_EQ(engine.dataCount(c.module), 2);
-        EXPECT_EQ(TestFiles::read(c.path), before);
+        EXPECT_EQ(engine.dataCount(c.file.module), 2);
+        EXPECT_EQ(TestFiles::read(c.file.path), before);
         QStringList after = entries();
         after.removeAll("filler");
         EXPECT_EQ(after, listed);
     }
+}
+
+// Chrome's cache and its session on a disk that turned read-only after the
+// scan: every item stays listed and checked, and the group's line names the
+// read-only disk.
+TEST(StoreCleanWritesTest, ACacheOrSessionOnAReadOnlyDiskStaysAndItsLineSaysSo)
+{
+    const struct
+    {
+        const char *module;
+        const char *group;
+        QString disk; // mounted here, around the item
+        QString file;
+    } cases[] = {
+        {"Chrom Cache", "Cache", TestEnvironment::home() + "/Library/Caches/Google",
+            TestEnvironment::home() + "/Library/Caches/Google/Chrome/Default/Cache/b"},
+        {"Chrom Session", "Session", TestEnvironment::home() + "/Library/Application Support/Google",
+            fx::chromeDefault() + "/Current Session"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.module);
+        ScopedMount disk(ScopedMount::Kind::Tmpfs, c.disk);
+        if (!disk.mounted())
+            GTEST_SKIP() << "no tmpfs can be mounted here";
+        TestFiles::write(c.file, QByteArray(64, 'x'));
+        BroswerManager &engine = BroswerManager::shareBroswerManager();
+        scanAndCheck(engine, c.module, 1);
+        ASSERT_TRUE(spoil(c.disk, Unwritable::ReadOnly));
+
+        EXPECT_TRUE(onWorker([&engine] { return engine.clean(); }));
+        expectLineFailed(engine, c.group, "the disk is read-only");
+        EXPECT_EQ(engine.cleanRemovedCount(), 0);
+        EXPECT_EQ(engine.dataCount(c.module), 1);
+        EXPECT_TRUE(QFileInfo::exists(c.file));
+    }
+}
+
+// Safari's cookies, History and Top Sites that cannot be read when the clean
+// comes (here a named pipe put in the file's place): each line says the file
+// could not be read and why, never that its contents changed.
+TEST(StoreCleanWritesTest, ASafariFileThatCannotBeReadAtTheCleanNamesWhy)
+{
+    useUtc();
+    for (const SafariFile &c : safariFiles()) {
+        SCOPED_TRACE(c.module);
+        ASSERT_TRUE(c.write());
+        BroswerManager &engine = BroswerManager::shareBroswerManager();
+        scanAndCheck(engine, c.module, 2);
+        ASSERT_TRUE(QFile::remove(c.path));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(c.path).constData(), 0600), 0);
+
+        EXPECT_TRUE(onWorker([&engine] { return engine.clean(); }));
+        expectLineFailed(engine, c.group, "it could not be read: a named pipe");
+        EXPECT_EQ(engine.cleanRemovedCount(), 0);
+        EXPECT_EQ(engine.dataCount(c.module), 2);
+        ASSERT_TRUE(QFile::remove(c.path));
+    }
+}
+
+// A Safari file its owner may not read when the clean comes: the removal
+// names the permission, for the list files and for the cookie file alike.
+TEST(StoreCleanWritesTest, ASafariFileWithoutReadPermissionSaysSo)
+{
+    const QVariantMap entry = fx::safariEntry("https://a.example/", "A", "700000000");
+    ASSERT_TRUE(fx::writeSafariHistory({entry}));
+    ASSERT_TRUE(fx::writeSafariCookies({{"a.example", "a"}}));
+    for (const QString &path : {fx::safariHistoryPath(), fx::safariCookiesPath()})
+        ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::WriteOwner));
+    {
+        const UnprivilegedReads asItsOwner;
+        QString why;
+        EXPECT_TRUE(SafariPlistList::removeEntries(fx::safariHistoryPath(), "WebHistoryDates", {entry}, &why).isEmpty());
+        EXPECT_EQ(why, "it could not be read: Permission denied");
+        EXPECT_EQ(HTTPCookieStorage(fx::safariCookiesPath()).deleteCookiesForDomain("a.example", &why), -1);
+        EXPECT_EQ(why, "it could not be read: Permission denied");
+    }
+    // A file of another shape is named damaged, not changed.
+    TestFiles::write(fx::safariCookiesPath(), "not cookies");
+    QString why;
+    EXPECT_EQ(HTTPCookieStorage(fx::safariCookiesPath()).deleteCookiesForDomain("a.example", &why), -1);
+    EXPECT_EQ(why, "it is damaged");
 }

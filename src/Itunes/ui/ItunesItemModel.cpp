@@ -2,7 +2,7 @@
 
 #include "Itunes/ItunesScanner.h"
 #include "public/CommonFunction.h"
-#include "public/LanguageSetting.h"
+#include "public/ReasonText.h"
 #include "toolscreen/ToolScreenStyle.h"
 
 namespace {
@@ -141,7 +141,7 @@ QVariant ItunesItemModel::data(const QModelIndex &index, int role) const
         return {};
     // An item a clean left says why over its whole row.
     if (role == Qt::ToolTipRole)
-        return item->canotRemove() ? LanguageSetting::localizedString(item->canotRemoveWhy()) : QVariant();
+        return item->canotRemove() ? ReasonText::localized(item->canotRemoveWhy()) : QVariant();
     if (index.column() == SizeColumn) {
         switch (role) {
         case Qt::DisplayRole:

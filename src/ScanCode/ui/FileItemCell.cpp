@@ -3,7 +3,7 @@
 #include <QLabel>
 
 #include "public/CommonFunction.h"
-#include "public/LanguageSetting.h"
+#include "public/ReasonText.h"
 #include "public/ui/CellEnterView.h"
 #include "public/ui/CellView.h"
 #include "public/ui/CommonFunctionUi.h"
@@ -96,7 +96,7 @@ void FileItemCell::setItem(const ScaneOuputObjectPtr &item, qint64 row)
         ToolScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 12), ToolScreenStyle::secondaryColor());
     m_canotRemoveMark->setVisible(item->canotRemove());
     // The remover's reason, on the row, on its mark and over the hovered row.
-    m_why = item->canotRemove() ? LanguageSetting::localizedString(item->canotRemoveWhy()) : QString();
+    m_why = item->canotRemove() ? ReasonText::localized(item->canotRemoveWhy()) : QString();
     ToolScreenStyle::label(
         m_reasonText, m_why, LabelStyle::KernString2, ToolScreenStyle::face(QStringLiteral("Helvetica Neue Light"), 11), reasonColor());
     m_reasonText->setVisible(!m_why.isEmpty());

@@ -1,7 +1,7 @@
 #include "ScanCode/ui/FileItemModel.h"
 
 #include "public/CommonFunction.h"
-#include "public/LanguageSetting.h"
+#include "public/ReasonText.h"
 
 void FileItemModel::setItems(const ScaneOuputObjectList &items)
 {
@@ -47,7 +47,7 @@ QVariant FileItemModel::data(const QModelIndex &index, int role) const
         return item->canotRemove();
     case CanotRemoveWhyRole:
     case Qt::ToolTipRole:
-        return item->canotRemove() ? LanguageSetting::localizedString(item->canotRemoveWhy()) : QString();
+        return item->canotRemove() ? ReasonText::localized(item->canotRemoveWhy()) : QString();
     case IconKeyRole:
         return item->icon().isEmpty() ? item->path() : item->icon();
     default:

@@ -2,22 +2,39 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QPushButton>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QToolButton>
 
 #include "platform/UserDefaults.h"
 #include "public/ui/ColorAddation.h"
 
 namespace {
 
+// Two pixels wide: the white ring, and inside it a dark edge, so the ring
+// shows on a white button as on a dark one.
 void drawRing(const QRect &rect, QPainter *painter)
 {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(QPen(ColorAddation::keyboardFocusIndicatorColor(), 1.5));
     painter->setBrush(Qt::NoBrush);
-    painter->drawRoundedRect(QRectF(rect).adjusted(0.75, 0.75, -0.75, -0.75), 2, 2);
+    painter->setPen(QPen(ColorAddation::keyboardFocusIndicatorColor(), 1));
+    painter->drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 2.5, 2.5);
+    painter->setPen(QPen(ColorAddation::keyboardFocusEdgeColor(), 1));
+    painter->drawRoundedRect(QRectF(rect).adjusted(1.5, 1.5, -1.5, -1.5), 1.5, 1.5);
     painter->restore();
+}
+
+// Where a focused control's ring goes. A push or tool button's ring runs
+// along its own edge, in the margin around its title, never over the
+// title's first and last columns where the styles put it (a style sheet's
+// ring hugs the text of a button sized to it).
+QRect ringRect(const QStyleOption *option, const QWidget *widget)
+{
+    if (qobject_cast<const QPushButton *>(widget) || qobject_cast<const QToolButton *>(widget))
+        return widget->rect();
+    return option->rect;
 }
 
 } // namespace
@@ -34,7 +51,7 @@ AppStyle *AppStyle::install(QApplication &app)
 void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter, const QWidget *widget) const
 {
     if (element == PE_FrameFocusRect) {
-        drawRing(option->rect.adjusted(0, 0, -1, -1), painter);
+        drawRing(ringRect(option, widget), painter);
         return;
     }
     if ((element == PE_PanelLineEdit || element == PE_FrameLineEdit) && (option->state & State_HasFocus)) {
@@ -46,7 +63,7 @@ void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *optio
         copy->state &= ~State_HasFocus;
         QProxyStyle::drawPrimitive(element, copy, painter, widget);
         delete copy;
-        drawRing(option->rect.adjusted(0, 0, -1, -1), painter);
+        drawRing(option->rect, painter);
         return;
     }
     QProxyStyle::drawPrimitive(element, option, painter, widget);

@@ -1,4 +1,5 @@
 #include "public/ui/CleanReportListView.h"
+#include "public/ReasonText.h"
 
 #include "platform/ui/OutsideImage.h"
 #include "public/CleanData.h"
@@ -101,7 +102,7 @@ QString CleanReportListView::detailText(qint64 row) const
     const CleanData &line = *m_tracker.datas().at(row);
     // A failed line says why, where its tool knows.
     if (m_tracker.rowState(row) == CleanReportTracker::RowState::Failed && !line.failedWhy().isEmpty())
-        return LanguageSetting::localizedString(line.failedWhy());
+        return ReasonText::localized(line.failedWhy());
     if (m_tracker.animPath())
         return row == m_pathAnimiRow ? m_pathAnimiText : QString();
     return line.noShowPath() ? QString() : line.path();

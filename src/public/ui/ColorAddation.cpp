@@ -14,6 +14,11 @@ QColor ColorAddation::keyboardFocusIndicatorColor()
     return Qt::white;
 }
 
+QColor ColorAddation::keyboardFocusEdgeColor()
+{
+    return colorWithValue(64);
+}
+
 QColor ColorAddation::disabledControlTextColor()
 {
     return colorWithValue(105);

@@ -14,6 +14,8 @@ public:
     static QColor colorWithValue(float v);
 
     static QColor keyboardFocusIndicatorColor();
+    // The dark edge inside the white focus ring, so it shows on light fills.
+    static QColor keyboardFocusEdgeColor();
     static QColor disabledControlTextColor();
     static QColor selectedTextBackgroundColor();
     static QColor selectedTextColor();

@@ -10,7 +10,7 @@
 #include <QToolTip>
 
 #include "platform/ui/Workspace.h"
-#include "public/LanguageSetting.h"
+#include "public/ReasonText.h"
 #include "public/ui/CountedListModel.h"
 #include "public/ui/NamedImage.h"
 #include "security/VirtualScan.h"
@@ -178,7 +178,7 @@ QString VirFindingList::cannotReason(int row) const
     if (!showsCannotMark(row))
         return QString();
     const QString why = m_findings.at(row)->canotRemoveWhy();
-    return why.isEmpty() ? SecurityStyle::localized("Cannot be removed") : LanguageSetting::localizedString(why);
+    return why.isEmpty() ? SecurityStyle::localized("Cannot be removed") : ReasonText::localized(why);
 }
 
 VirFindingList::Parts VirFindingList::partsOf(int row) const

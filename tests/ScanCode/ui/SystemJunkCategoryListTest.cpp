@@ -29,6 +29,7 @@
 #include "support/Screenshot.h"
 #include "support/Settle.h"
 #include "support/TestEnvironment.h"
+#include "support/TextContrast.h"
 #include "support/TextFit.h"
 #include "toolscreen/FileInfoWindow.h"
 #include "toolscreen/PageAnimator.h"
@@ -505,3 +506,24 @@ TEST_P(CategoryNamesTest, EveryCategoryNameShowsWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CategoryNamesTest, ::testing::Values("en", "ja", "zh-Hans"));
+
+// With nothing checked the results page dims its "Detailed Results" link,
+// which still opens the list where items are checked again: a link that
+// acts reads at 4.5:1 however dim.
+TEST_F(CategoryListTest, TheDimmedDetailLinkStillReadsAndOpensTheList)
+{
+    click(categoryList()->allDecheckButton());
+    EXPECT_FALSE(screen()->cleanDetailButton()->isEnabled());
+    click(screen()->backButton());
+    ASSERT_TRUE(waitFor([this] { return !screen()->isAniming() && screen()->restartButton()->isVisible(); }));
+    QWidget *window = delegate->window();
+    ASSERT_TRUE(Settle::untilStill(window));
+    EXPECT_FALSE(screen()->cleanButton()->isEnabled());
+    EXPECT_LT(PageAnimator::opacity(screen()->detailButtonView()), 1.0) << "nothing checked: the link is dimmed";
+    EXPECT_TRUE(screen()->detailButton()->isEnabled());
+    EXPECT_GE(TextContrast::ratioOf(window, screen()->detailButton()), 4.5);
+    saveScreenshot("systemjunk-results-nothing-checked.png");
+
+    openCategoryList();
+    EXPECT_TRUE(categoryList()->isVisible());
+}

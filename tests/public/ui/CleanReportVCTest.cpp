@@ -1,4 +1,5 @@
 #include "public/ui/CleanReportVC.h"
+#include "platform/UserDefaults.h"
 #include "public/CleanData.h"
 #include "public/CleanReportDelegate.h"
 #include "public/CommonFunction.h"
@@ -292,4 +293,41 @@ TEST_F(ScreenFixture, MovingPathsFollowTheCurrentRow)
     clock.advance(200 + 250);
     EXPECT_EQ(tool.clean, 1);
     EXPECT_EQ(list->pathAnimiText(), "");
+}
+
+// A failed line says why in the interface language, the system's words too.
+TEST_F(ScreenFixture, AFailedLineSaysItsReasonInTheInterfaceLanguage)
+{
+    const struct
+    {
+        const char *code;
+        QStringList reasons; // of rows 0, 1, 2 as each language says them
+    } cases[] = {
+        {"en", {"the disk is read-only", "it could not be read: Permission denied", "Operation not supported"}},
+        {"ja", {"ディスクは読み出し専用です", "読み取れませんでした: アクセス権がありません", "この操作はサポートされていません"}},
+        {"zh-Hans", {"磁盘为只读", "无法读取：权限不足", "不支持此操作"}},
+    };
+    const QStringList english = cases[0].reasons;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        UserDefaults::standard().setValue("LanguageSetting", QString::fromLatin1(c.code));
+        CleanDataList lines = junkLines();
+        for (int row = 0; row < english.size(); ++row) {
+            lines[row]->setFailed(true);
+            lines[row]->setFailedWhy(english[row]);
+            lines[row]->setFinish(true);
+        }
+        auto *shown = new CleanReportVC(nullptr, clock);
+        shown->resize(900, 560);
+        shown->setDelegate(&tool);
+        shown->setDatas(lines);
+        shown->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+        clock.advance(300);
+        for (int row = 0; row < english.size(); ++row)
+            EXPECT_EQ(shown->listView()->detailText(row), c.reasons[row]) << row;
+        Screenshot::save(shown, QStringLiteral("clean-report-reasons-%1.png").arg(QString::fromLatin1(c.code)));
+        delete shown;
+    }
+    UserDefaults::standard().removeObjectForKey("LanguageSetting");
 }
