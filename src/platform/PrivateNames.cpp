@@ -17,6 +17,7 @@
 #include "platform/FileName.h"
 #include "platform/FileRemover.h"
 #include "platform/JournalLock.h"
+#include "platform/JournalRecord.h"
 #include "platform/LongPath.h"
 #include "platform/MadeFile.h"
 #include "platform/OutsideFile.h"
@@ -51,8 +52,12 @@ QString systemWords(int error)
 
 QString shown(const QByteArray &path)
 {
-    return FileName::display(FileName::decode(path));
+    return JournalRecord::shown(path);
 }
+
+using Record = JournalRecord;
+using Type = JournalRecord::Type;
+using Stamp = JournalRecord::Stamp;
 
 // The path the open folder has now, as the kernel names it.
 QByteArray pathOf(int folder)
@@ -63,189 +68,6 @@ QByteArray pathOf(int folder)
     if (n <= 0 || n >= buffer.size())
         return {};
     return buffer.left(n);
-}
-
-QByteArray identityLine(const struct stat &st)
-{
-    return QByteArray::number(quint64(st.st_dev)) + ' ' + QByteArray::number(quint64(st.st_ino));
-}
-
-bool parseIdentity(const QByteArray &line, quint64 *device, quint64 *inode)
-{
-    const QList<QByteArray> parts = line.split(' ');
-    bool deviceOk = false;
-    bool inodeOk = false;
-    if (parts.size() != 2)
-        return false;
-    *device = parts[0].toULongLong(&deviceOk);
-    *inode = parts[1].toULongLong(&inodeOk);
-    return deviceOk && inodeOk;
-}
-
-enum class Type {
-    Hidden,
-    Copy,
-    Named, // a copy that got its name while its hidden source is still there
-    Rewrite, // a rewrite's new file, or the file it replaces once the two exchanged names
-    Replaced, // the file a rewrite without an exchange replaces, hidden once checked
-    Moved, // the original of a move across disks, found as copied; its copy gets its name next
-};
-
-// A file as a record names it: identity, size and modification time.
-struct Stamp
-{
-    quint64 device = 0;
-    quint64 inode = 0;
-    qint64 size = 0;
-    qint64 sec = 0;
-    qint64 nsec = 0;
-};
-
-struct Record
-{
-    Type type = Type::Hidden;
-    // A hidden item's own identity; a copy's folder device (inode 0); a named copy's identity.
-    quint64 device = 0;
-    quint64 inode = 0;
-    QByteArray folder;
-    // The item's own name (a named copy's name).
-    QByteArray original;
-    // The private name (a named copy's hidden source).
-    QByteArray hidden;
-    // The folder's own identity when it was written (records of older
-    // versions have none).
-    bool folderKnown = false;
-    quint64 folderDevice = 0;
-    quint64 folderInode = 0;
-    // A rewrite's new file as it was made, and the digest of its bytes
-    // (records of older versions have none).
-    Stamp made;
-    std::optional<QByteArray> madeDigest;
-    // Its change time, mode, owner and attributes (MadeFile::attributesLine);
-    // records of older versions have none.
-    std::optional<QByteArray> madeAttributes;
-    // The file a rewrite without an exchange replaces, as it was checked.
-    Stamp old;
-    // A moved original's copy: the folder, the private name it was made
-    // under, the name it was to get first, and its identity.
-    QByteArray copyFolder;
-    QByteArray copyHidden;
-    QByteArray copyName;
-    quint64 copyDevice = 0;
-    quint64 copyInode = 0;
-
-    MadeFile madeFile() const
-    {
-        return MadeFile::recorded(
-            made.device, made.inode, made.size, timespec{time_t(made.sec), long(made.nsec)}, madeDigest, madeAttributes);
-    }
-    QString itemPath() const { return shown(folder + '/' + original); }
-    QString hiddenPath() const { return shown(folder + '/' + hidden); }
-};
-
-QByteArray madeLine(const struct stat &st)
-{
-    return identityLine(st) + ' ' + QByteArray::number(qint64(st.st_size)) + ' ' + QByteArray::number(qint64(st.st_mtim.tv_sec)) + ' '
-        + QByteArray::number(qint64(st.st_mtim.tv_nsec));
-}
-
-bool parseStamp(const QByteArray &line, Stamp *stamp)
-{
-    const QList<QByteArray> parts = line.split(' ');
-    bool ok[3] = {};
-    if (parts.size() != 5 || !parseIdentity(parts[0] + ' ' + parts[1], &stamp->device, &stamp->inode))
-        return false;
-    stamp->size = parts[2].toLongLong(&ok[0]);
-    stamp->sec = parts[3].toLongLong(&ok[1]);
-    stamp->nsec = parts[4].toLongLong(&ok[2]);
-    return ok[0] && ok[1] && ok[2];
-}
-
-// The same file, not written to since the stamp.
-bool isAsStamped(const struct stat &st, const Stamp &stamp)
-{
-    return quint64(st.st_dev) == stamp.device && quint64(st.st_ino) == stamp.inode && qint64(st.st_size) == stamp.size
-        && qint64(st.st_mtim.tv_sec) == stamp.sec && qint64(st.st_mtim.tv_nsec) == stamp.nsec;
-}
-
-// Hex as the writer writes it: whole bytes, nothing else.
-bool fromHex(const QByteArray &line, QByteArray *bytes)
-{
-    if (line.size() % 2 != 0)
-        return false;
-    for (const char c : line) {
-        if (!std::isxdigit(static_cast<unsigned char>(c)))
-            return false;
-    }
-    *bytes = QByteArray::fromHex(line);
-    return true;
-}
-
-// A moved original's lines after the usual ones: its copy's folder,
-// private name, first name and identity.
-bool parseMoved(const QList<QByteArray> &lines, Record *record)
-{
-    return fromHex(lines[0], &record->copyFolder) && fromHex(lines[1], &record->copyHidden) && fromHex(lines[2], &record->copyName)
-        && parseIdentity(lines[3], &record->copyDevice, &record->copyInode) && record->copyFolder.startsWith('/')
-        && PrivateNames::isPrivate(record->copyHidden) && !record->copyHidden.contains('/') && !record->copyName.contains('/');
-}
-
-bool parse(const QByteArray &text, Record *record)
-{
-    QList<QByteArray> lines = text.split('\n');
-    // Whole records end with a line break.
-    if (lines.size() < 6 || !lines.last().isEmpty())
-        return false;
-    lines.removeLast();
-    if (lines[0] == "hidden")
-        record->type = Type::Hidden;
-    else if (lines[0] == "copy")
-        record->type = Type::Copy;
-    else if (lines[0] == "named")
-        record->type = Type::Named;
-    else if (lines[0] == "rewrite")
-        record->type = Type::Rewrite;
-    else if (lines[0] == "replaced")
-        record->type = Type::Replaced;
-    else if (lines[0] == "moved")
-        record->type = Type::Moved;
-    else
-        return false;
-    if (!parseIdentity(lines[1], &record->device, &record->inode))
-        return false;
-    if (!fromHex(lines[2], &record->folder) || !fromHex(lines[3], &record->original) || !fromHex(lines[4], &record->hidden))
-        return false;
-    // A rewrite's record of an older version has no attributes line, nor
-    // (older still) a digest line.
-    if (record->type == Type::Rewrite && lines.size() == 9) {
-        if (!MadeFile::isAttributesLine(lines[8]))
-            return false;
-        record->madeAttributes = lines[8];
-        lines.removeLast();
-    }
-    if (record->type == Type::Rewrite && lines.size() == 8) {
-        QByteArray digest;
-        if (!fromHex(lines[7], &digest))
-            return false;
-        record->madeDigest = digest;
-        lines.removeLast();
-    }
-    if (record->type == Type::Moved) {
-        if (lines.size() != 10 || !parseMoved(lines.mid(6), record))
-            return false;
-        lines.resize(6);
-    }
-    if (record->type == Type::Rewrite ? lines.size() != 7 || !parseStamp(lines[6], &record->made)
-            : record->type == Type::Replaced
-            ? lines.size() != 8 || !parseStamp(lines[6], &record->made) || !parseStamp(lines[7], &record->old)
-            : lines.size() > 6)
-        return false;
-    record->folderKnown = lines.size() >= 6;
-    if (record->folderKnown && !parseIdentity(lines[5], &record->folderDevice, &record->folderInode))
-        return false;
-    // Only names Moravel gives are ever touched again, and only plain names.
-    return record->folder.startsWith('/') && PrivateNames::isPrivate(record->hidden) && !record->original.isEmpty()
-        && !record->original.contains('/') && !record->hidden.contains('/') && record->original != "." && record->original != "..";
 }
 
 int openJournal()
@@ -573,9 +395,10 @@ Outcome recoverReplaced(int folder, const Record &record, const struct stat &st,
 {
     struct stat named;
     const bool newNamed = ::fstatat(folder, record.original.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && isMade(named, record);
-    if (newNamed && isAsStamped(st, record.old)) {
-        const bool gone = FileRemover::removeEntry(folder, record.hidden,
-            [&record](const QByteArray &relative, const struct stat &now) { return !relative.isEmpty() || isAsStamped(now, record.old); });
+    if (newNamed && JournalRecord::isAsStamped(st, record.old)) {
+        const bool gone = FileRemover::removeEntry(folder, record.hidden, [&record](const QByteArray &relative, const struct stat &now) {
+            return !relative.isEmpty() || JournalRecord::isAsStamped(now, record.old);
+        });
         if (!gone)
             return waits(record, QStringLiteral("its old version could not be taken away"), recovery);
         tell(recovery,
@@ -819,8 +642,8 @@ bool writeRewrite(const char *type, int folder, const QByteArray &original, cons
     struct stat folderStat;
     int error = where.isEmpty() || ::fstat(folder, &folderStat) != 0 ? EBADF : 0;
     if (error == 0 && JournalLock::hold()) {
-        const QByteArray text = QByteArray(type) + '\n' + identityLine(originalFile) + '\n' + where.toHex() + '\n' + original.toHex() + '\n'
-            + privateName.toHex() + '\n' + identityLine(folderStat) + '\n' + tail;
+        const QByteArray text = QByteArray(type) + '\n' + JournalRecord::identityLine(originalFile) + '\n' + where.toHex() + '\n'
+            + original.toHex() + '\n' + privateName.toHex() + '\n' + JournalRecord::identityLine(folderStat) + '\n' + tail;
         error = writeEntry(privateName.mid(kPrefix.size()) + kRecordSuffix, text, true);
     } else if (error == 0) {
         error = EAGAIN;
@@ -877,7 +700,7 @@ QByteArray PrivateNames::record(Kind kind, int folder, const QByteArray &origina
     const QByteArray name = privateName.mid(kPrefix.size()) + kRecordSuffix;
     if (error == 0) {
         const QByteArray text = kindText(kind).toLatin1() + '\n' + QByteArray::number(device) + ' ' + QByteArray::number(inode) + '\n'
-            + where.toHex() + '\n' + original.toHex() + '\n' + privateName.toHex() + '\n' + identityLine(folderStat) + '\n';
+            + where.toHex() + '\n' + original.toHex() + '\n' + privateName.toHex() + '\n' + JournalRecord::identityLine(folderStat) + '\n';
         error = writeEntry(name, text);
     }
     if (error != 0) {
@@ -922,9 +745,9 @@ QByteArray PrivateNames::moving(int folder, const QByteArray &original, const QB
     int error = where.isEmpty() || copyWhere.isEmpty() || ::fstat(folder, &folderStat) != 0 ? EBADF : 0;
     const QByteArray name = privateName.mid(kPrefix.size()) + kRecordSuffix;
     if (error == 0) {
-        const QByteArray text = QByteArrayLiteral("moved\n") + identityLine(item) + '\n' + where.toHex() + '\n' + original.toHex() + '\n'
-            + privateName.toHex() + '\n' + identityLine(folderStat) + '\n' + copyWhere.toHex() + '\n' + copyHidden.toHex() + '\n'
-            + copyName.toHex() + '\n' + identityLine(copy) + '\n';
+        const QByteArray text = QByteArrayLiteral("moved\n") + JournalRecord::identityLine(item) + '\n' + where.toHex() + '\n'
+            + original.toHex() + '\n' + privateName.toHex() + '\n' + JournalRecord::identityLine(folderStat) + '\n' + copyWhere.toHex()
+            + '\n' + copyHidden.toHex() + '\n' + copyName.toHex() + '\n' + JournalRecord::identityLine(copy) + '\n';
         error = writeEntry(name, text);
     }
     if (error != 0) {
@@ -939,13 +762,14 @@ bool PrivateNames::rewriting(
     int folder, const QByteArray &original, const QByteArray &privateName, const struct stat &originalFile, const MadeFile &newFile)
 {
     return writeRewrite("rewrite", folder, original, privateName, originalFile,
-        madeLine(newFile.asMade()) + '\n' + newFile.digest().toHex() + '\n' + newFile.attributesLine() + '\n');
+        JournalRecord::madeLine(newFile.asMade()) + '\n' + newFile.digest().toHex() + '\n' + newFile.attributesLine() + '\n');
 }
 
 bool PrivateNames::replacing(
     int folder, const QByteArray &original, const QByteArray &privateName, const struct stat &originalFile, const struct stat &newFile)
 {
-    return writeRewrite("replaced", folder, original, privateName, originalFile, madeLine(newFile) + '\n' + madeLine(originalFile) + '\n');
+    return writeRewrite("replaced", folder, original, privateName, originalFile,
+        JournalRecord::madeLine(newFile) + '\n' + JournalRecord::madeLine(originalFile) + '\n');
 }
 
 namespace {
@@ -1013,7 +837,7 @@ PrivateNames::Recovery PrivateNames::recoverAll()
         Entry entry{name, Record()};
         // Each entry is named after the private name it holds: a record cut
         // short or garbled is told by that too.
-        if (!file.ok || !parse(file.bytes, &entry.record)
+        if (!file.ok || !JournalRecord::parse(file.bytes, &entry.record)
             || name != entry.record.hidden.mid(kPrefix.size()) + (entry.record.type == Type::Named ? kNamedSuffix : kRecordSuffix)) {
             keepAside(journalFd, name, &recovery);
             continue;

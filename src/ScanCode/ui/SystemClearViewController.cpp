@@ -421,7 +421,7 @@ void SystemClearViewController::allHasCheck(bool any)
     setSelectSizeString();
     // The link still opens the list where items are checked again, so it
     // dims only as far as it still reads at 4.5:1.
-    PageAnimator::setOpacity(m_detailButtonView, any ? 1.0 : 0.7);
+    PageAnimator::setOpacity(m_detailButtonView, any ? 1.0 : 0.8);
     PageAnimator::setOpacity(m_cleanButtonView, any ? 1.0 : 0.5);
     PageAnimator::setOpacity(m_cleanDetailButtonView, any ? 1.0 : 0.5);
     m_cleanDetailButton->setEnabled(any);

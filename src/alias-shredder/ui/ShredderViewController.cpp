@@ -338,12 +338,13 @@ void ShredderViewController::storeResult(quint64 run, const CleanResultPtr &resu
     if (run != m_run)
         return;
     m_cleanResult = result ? result : CleanResult::create();
-    // Every line is finished: the list ends now, and the work with it; the
-    // page stays closed to new work until it has shown the end.
-    if (m_cleanReportVC)
-        m_cleanReportVC->workEnded();
+    // The work ends now, and every line with it; the page stays closed to
+    // new work until it has shown the end (which the list's end may do at
+    // once).
     m_ending = true;
     removalReturned({{QStringLiteral("result"), QVariant::fromValue(m_cleanResult)}});
+    if (m_cleanReportVC)
+        m_cleanReportVC->workEnded();
     endIfReady();
 }
 
