@@ -74,7 +74,7 @@ bool JournalRecord::isAsStamped(const struct stat &st, const Stamp &stamp)
         && qint64(st.st_mtim.tv_sec) == stamp.sec && qint64(st.st_mtim.tv_nsec) == stamp.nsec;
 }
 
-bool JournalRecord::parse(const QByteArray &text, JournalJournalRecord *record)
+bool JournalRecord::parse(const QByteArray &text, JournalRecord *record)
 {
     QList<QByteArray> lines = text.split('\n');
     // Whole records end with a line break.
