@@ -40,7 +40,7 @@ public:
     {
         // Counted from the hand-over on: a quit signal waits for it as for
         // any removal under way.
-        auto underWay = std::make_shared<QuitSignal::Act>();
+        auto underWay = std::make_shared<QuitSignal::HandedWork>();
         std::lock_guard lock(m_mutex);
         m_queue.push_back({std::move(work), std::move(underWay)});
         if (!m_thread.joinable())
@@ -82,7 +82,7 @@ private:
     struct Piece
     {
         MoveLeftovers::Work work;
-        std::shared_ptr<QuitSignal::Act> underWay;
+        std::shared_ptr<QuitSignal::HandedWork> underWay;
     };
     std::deque<Piece> m_queue;
     bool m_running = false;

@@ -114,6 +114,16 @@ QuitSignal::Act::~Act()
     g_acts.fetch_sub(1);
 }
 
+QuitSignal::HandedWork::HandedWork()
+{
+    g_acts.fetch_add(1);
+}
+
+QuitSignal::HandedWork::~HandedWork()
+{
+    g_acts.fetch_sub(1);
+}
+
 int QuitSignal::actsUnderWay()
 {
     return g_acts.load();

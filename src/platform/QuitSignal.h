@@ -38,6 +38,17 @@ public:
     private:
         bool m_allowed;
     };
+    // Work handed to another thread, held from the hand-over until it ends:
+    // a quit waits for it as for an act. Tied to no thread, so it may end on
+    // another one, and never refused.
+    class HandedWork
+    {
+    public:
+        HandedWork();
+        ~HandedWork();
+        HandedWork(const HandedWork &) = delete;
+        HandedWork &operator=(const HandedWork &) = delete;
+    };
     static int actsUnderWay();
 
     // Tests only: as if a signal came now (no quit follows, since none was
