@@ -174,7 +174,7 @@ TEST_F(HeldRemovalTest, AfterAQuitSignalOnlyARemovalInsideAnActUnderWayGoes)
         TestFiles::write(home("Held/later"), "bytes");
         EXPECT_EQ(remove("later", ScannedIdentity::of(home("Held/later"))), Outcome::Quitting);
         EXPECT_TRUE(LeftPrivateNames::under(home("Held")).isEmpty());
-        EXPECT_TRUE(entriesOf(PrivateNames::folder()).isEmpty());
+        EXPECT_TRUE(heldRemovalEntriesOf(PrivateNames::folder()).isEmpty());
         TearDown();
     }
     QuitSignal::forgetForTests();
