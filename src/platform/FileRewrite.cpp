@@ -15,6 +15,7 @@
 #include "platform/ConsoleLog.h"
 #include "platform/FileName.h"
 #include "platform/FileRemover.h"
+#include "platform/KeptBeside.h"
 #include "platform/LongPath.h"
 #include "platform/MadeFile.h"
 #include "platform/PlistCodec.h"
@@ -292,8 +293,11 @@ void keepBeside(int folder, const QByteArray &hidden, const QByteArray &name, co
             QStringLiteral("%1 could not get its name back; it stays as %2 until the next start").arg(shown(name), shown(hidden)));
         return;
     }
-    if (given != name)
+    if (given != name) {
         ConsoleLog::log(QStringLiteral("Its name was taken meanwhile, so %1 is kept beside it as %2").arg(shown(name), shown(given)));
+        const QByteArray where = LongPath::pathOf(folder);
+        KeptBeside::note(shown(where.isEmpty() ? name : where + '/' + name), shown(given));
+    }
     PrivateNames::forget(record);
 }
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/openat2.h>
@@ -148,4 +149,14 @@ std::vector<QByteArray> LongPath::names(int folder)
     }
     ::closedir(handle);
     return names;
+}
+
+QByteArray LongPath::pathOf(int fd)
+{
+    QByteArray buffer(PATH_MAX * 4, '\0');
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+    const ssize_t n = ::readlink(link.constData(), buffer.data(), size_t(buffer.size()));
+    if (n <= 0 || n >= buffer.size())
+        return {};
+    return buffer.left(n);
 }

@@ -27,4 +27,8 @@ public:
     // descriptor of its own so the folder's stays as it was. A folder that
     // cannot be listed lists nothing.
     static std::vector<QByteArray> names(int folder);
+
+    // The path the kernel gives the open item now, for what a line says;
+    // empty when it has none it can tell.
+    static QByteArray pathOf(int fd);
 };

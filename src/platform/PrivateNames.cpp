@@ -59,17 +59,6 @@ using Record = JournalRecord;
 using Type = JournalRecord::Type;
 using Stamp = JournalRecord::Stamp;
 
-// The path the open folder has now, as the kernel names it.
-QByteArray pathOf(int folder)
-{
-    QByteArray buffer(PATH_MAX * 4, '\0');
-    const QByteArray link = "/proc/self/fd/" + QByteArray::number(folder);
-    const ssize_t n = ::readlink(link.constData(), buffer.data(), size_t(buffer.size()));
-    if (n <= 0 || n >= buffer.size())
-        return {};
-    return buffer.left(n);
-}
-
 int openJournal()
 {
     const QByteArray journal = FileName::encode(PrivateNames::folder());
@@ -638,7 +627,7 @@ void keepAside(int journalFd, const QByteArray &name, PrivateNames::Recovery *re
 bool writeRewrite(const char *type, int folder, const QByteArray &original, const QByteArray &privateName, const struct stat &originalFile,
     const QByteArray &tail)
 {
-    const QByteArray where = pathOf(folder);
+    const QByteArray where = LongPath::pathOf(folder);
     struct stat folderStat;
     int error = where.isEmpty() || ::fstat(folder, &folderStat) != 0 ? EBADF : 0;
     if (error == 0 && JournalLock::hold()) {
@@ -685,7 +674,7 @@ QByteArray PrivateNames::record(Kind kind, int folder, const QByteArray &origina
         t_failure = JournalLock::reason(journal.error);
         return {};
     }
-    const QByteArray where = pathOf(folder);
+    const QByteArray where = LongPath::pathOf(folder);
     struct stat st;
     struct stat folderStat;
     quint64 device = 0;
@@ -739,8 +728,8 @@ QByteArray PrivateNames::moving(int folder, const QByteArray &original, const QB
         t_failure = JournalLock::reason(journal.error);
         return {};
     }
-    const QByteArray where = pathOf(folder);
-    const QByteArray copyWhere = pathOf(copyFolder);
+    const QByteArray where = LongPath::pathOf(folder);
+    const QByteArray copyWhere = LongPath::pathOf(copyFolder);
     struct stat folderStat;
     int error = where.isEmpty() || copyWhere.isEmpty() || ::fstat(folder, &folderStat) != 0 ? EBADF : 0;
     const QByteArray name = privateName.mid(kPrefix.size()) + kRecordSuffix;

@@ -108,6 +108,8 @@ QString ToolCatalog::screenTitleKey(int screenNumber)
         return QStringLiteral("System Security");
     if (screenNumber == OneClickScreen)
         return QStringLiteral("One-Click Scan");
+    if (screenNumber == TrashWatcherScreen)
+        return nameKey(Uninstaller);
     return nameKey(toolForScreen(screenNumber));
 }
 

@@ -46,6 +46,9 @@ public:
         SecurityScreen = 13,
         // The one-click page's clean: no tool screen, named in the record of work.
         OneClickScreen = 14,
+        // The Trash watcher's clean of a thrown-away application's leftovers:
+        // no screen, named as the Uninstaller in the record of work.
+        TrashWatcherScreen = 15,
     };
 
     static constexpr int rowCount = 7;

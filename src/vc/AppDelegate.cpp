@@ -636,6 +636,9 @@ QStringList AppDelegate::busyTools() const
     }
     if (auto *page = qobject_cast<OneScanVC *>(m_scanVC); page && page->removing())
         tools << ToolCatalog::screenTitleKey(ToolCatalog::OneClickScreen);
+    if (const QString watcher = ToolCatalog::screenTitleKey(ToolCatalog::TrashWatcherScreen);
+        m_trashWatcherCleaning && !tools.contains(watcher))
+        tools << watcher;
     return tools;
 }
 
@@ -643,11 +646,19 @@ void AppDelegate::workChanged(qint64 index, bool doing, bool cleaning)
 {
     if (m_quitWhileWorking.workChanged(int(index), doing, cleaning))
         terminate();
+    else if (!doing && cleaning)
+        QuitWhileWorking::tellKeptBeside(m_window);
 }
 
 void AppDelegate::oneClickCleanChanged(bool doing)
 {
     workChanged(ToolCatalog::OneClickScreen, doing, true);
+}
+
+void AppDelegate::trashWatcherCleanChanged(bool doing)
+{
+    m_trashWatcherCleaning = doing;
+    workChanged(ToolCatalog::TrashWatcherScreen, doing, true);
 }
 
 void AppDelegate::startRotateAnimi(qint64 index)

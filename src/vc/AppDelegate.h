@@ -165,6 +165,8 @@ public:
     void workChanged(qint64 index, bool doing, bool cleaning) override;
     // The one-click page's clean began or its engines returned.
     void oneClickCleanChanged(bool doing);
+    // The Trash watcher's clean began or its removal returned.
+    void trashWatcherCleanChanged(bool doing);
 
     // State, for the window, the menus and tests.
     MainWindow *window() const { return m_window; }
@@ -235,6 +237,7 @@ private:
     bool m_noCanEnter = false;
     bool m_hasScan = false;
     bool m_trashWatcherStarted = false;
+    bool m_trashWatcherCleaning = false;
     bool m_hiding = false;
     bool m_toolsMenuEnabled = true;
     qint64 m_selected = 0;

@@ -5,6 +5,7 @@
 #include "alias-shredder/ShredderQuitRecord.h"
 #include "platform/FileName.h"
 #include "platform/JournalLock.h"
+#include "platform/KeptBeside.h"
 #include "platform/PrivateNames.h"
 #include "platform/QuitSignal.h"
 #include "platform/ui/AlertPanel.h"
@@ -147,12 +148,20 @@ QStringList QuitWhileWorking::busyTools() const
 bool QuitWhileWorking::workChanged(int screenNumber, bool doing, bool cleaning)
 {
     const QString tool = ToolCatalog::screenTitleKey(screenNumber);
-    if (doing && cleaning)
+    if (doing && cleaning) {
+        m_cleaning.insert(screenNumber);
         UnfinishedWork::began(tool);
-    // A clean a quit signal cut short ends on its page before Moravel quits:
-    // its record stays for the next start to tell.
-    else if (!doing && !(cleaning && QuitSignal::workCutShort()))
-        UnfinishedWork::ended(tool);
+    } else if (!doing) {
+        m_cleaning.remove(screenNumber);
+        // A clean a quit signal cut short ends on its page before Moravel
+        // quits: its record stays for the next start to tell. So does the
+        // line of another clean under the same name (the Trash watcher's
+        // and the Uninstaller's) still at work.
+        const bool sameNameCleaning = std::any_of(
+            m_cleaning.cbegin(), m_cleaning.cend(), [&tool](int other) { return ToolCatalog::screenTitleKey(other) == tool; });
+        if (!(cleaning && QuitSignal::workCutShort()) && !sameNameCleaning)
+            UnfinishedWork::ended(tool);
+    }
     if (m_asking) {
         const QStringList busy = busyTools();
         if (busy.isEmpty())
@@ -193,11 +202,11 @@ void QuitWhileWorking::tellCutShort(QWidget *parent)
     if (!shred || tools.size() > 1 || !recovery.lines.isEmpty())
         paragraphs << (!allBack ? localized("A scan or clean was cut short, so some items may be left as they were. Scan again to see "
                                             "what is left.")
-                           : recovery.movesFinished.isEmpty()
-                           ? localized("A scan or clean was cut short; the items it was working on are back under their names. Scan "
-                                       "again to see what is left.")
-                           : localized("A scan or clean was cut short; each item it was working on is back under its name or in the "
-                                       "Trash. Scan again to see what is left."));
+                : recovery.movesFinished.isEmpty()
+                ? localized("A scan or clean was cut short; the items it was working on are back under their names. Scan "
+                            "again to see what is left.")
+                : localized("A scan or clean was cut short; each item it was working on is back under its name or in the "
+                            "Trash. Scan again to see what is left."));
     if (shred)
         paragraphs << shredded(*shred);
     if (!recovery.waiting.isEmpty())
@@ -243,6 +252,22 @@ void QuitWhileWorking::tellCutShort(QWidget *parent)
                              "something is missing, look for a name beginning with \".moravel-\":",
             recovery.keptAside);
     request.informativeText = paragraphs.join(QStringLiteral("\n\n"));
+    request.buttons = QStringList{localized("OK")};
+    request.windowSize = AlertPanel::sheetSize();
+    AlertPanel::runSheet(parent, request, [](const AlertResult &) {});
+}
+
+void QuitWhileWorking::tellKeptBeside(QWidget *parent)
+{
+    const QList<KeptBeside::File> files = KeptBeside::take();
+    if (files.isEmpty())
+        return;
+    QList<std::pair<QString, QString>> kept;
+    for (const KeptBeside::File &file : files)
+        kept.append({file.path, file.keptAs});
+    AlertRequest request;
+    request.messageText = localized("Another program saved files Moravel was changing");
+    request.informativeText = listed("Each program's save keeps its file's name, and nothing was lost:", keptAs(kept));
     request.buttons = QStringList{localized("OK")};
     request.windowSize = AlertPanel::sheetSize();
     AlertPanel::runSheet(parent, request, [](const AlertResult &) {});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QStringList>
 #include <functional>
 
@@ -44,11 +45,17 @@ public:
     // (ShredderQuitRecord). A journal that cannot be used puts nothing back;
     // its folder and why are said instead (JournalUnavailableAlert).
     static void tellCutShort(QWidget *parent);
+    // As a clean ends: tells over `parent` which files a program saved while
+    // Moravel changed them, and under which name each file as it was is
+    // kept beside the save (KeptBeside); nothing when there are none.
+    static void tellKeptBeside(QWidget *parent);
 
 private:
     QStringList busyTools() const;
 
     BusyTools m_busy;
+    // The screens whose clean is running now.
+    QSet<int> m_cleaning;
     bool m_pending = false;
     bool m_asking = false;
 };

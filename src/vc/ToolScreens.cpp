@@ -191,6 +191,10 @@ bool ToolScreens::installTrashWatcher()
     watcher->setNoticeFactory([watcher]() -> KestruneNotice * {
         auto *notice = new KypNoticeWindowController;
         notice->setDelegate(watcher);
+        notice->setCleanChanged([](bool doing) {
+            if (AppDelegate *delegate = AppDelegate::shared())
+                delegate->trashWatcherCleanChanged(doing);
+        });
         return notice;
     });
     watcher->install();

@@ -369,7 +369,7 @@ TEST(FaviconLookupLoadTest, TheNextScansLookupsDoNotWaitBehindTheLastScans)
     ScaneOuputObjectList ofGonePage;
     {
         FaviconBatch batch(FaviconLoader::Chrome);
-        for (const QString &text : {"p0.example", "p1.example"}) {
+        for (const char *text : {"p0.example", "p1.example"}) {
             ofGonePage.append(ScaneOuputObject::create());
             batch.add(ofGonePage.last(), text);
         }

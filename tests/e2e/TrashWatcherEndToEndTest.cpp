@@ -5,10 +5,15 @@
 
 #include "platform/FileRemover.h"
 #include "platform/JunkFolderWalk.h"
+#include "platform/NotificationCenter.h"
 #include "platform/PlistCodec.h"
+#include "platform/RemovalStep.h"
 #include "platform/UserDefaults.h"
+#include "public/CleanFinishedNotice.h"
 #include "public/CommonFunction.h"
 #include "public/ui/ImageButton.h"
+#include "shell/UnfinishedWork.h"
+#include "support/HeldStep.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 #include "uninstaller/KestruneInstaller.h"
@@ -65,6 +70,20 @@ protected:
         SystemRoot::setOverride(QString());
     }
 
+    // Starts Moravel with the watcher on and throws Writer.app into the
+    // Trash: its notice offers the leftovers.
+    KypNoticeWindowController *throwAwayWriter()
+    {
+        launch(true);
+        if (!KestruneInstaller::shareKestrune()->isInstalled())
+            return nullptr;
+        // Made elsewhere and moved in at once, as the file manager does.
+        bundle(trashWatcherEndToEndHome("Desktop/Writer.app"), "com.inkwell.Writer", "Writer");
+        if (!QDir().rename(trashWatcherEndToEndHome("Desktop/Writer.app"), FileRemover::trashPath() + "/Writer.app"))
+            return nullptr;
+        return QTest::qWaitFor([] { return visibleNotice() != nullptr; }, 10000) ? visibleNotice() : nullptr;
+    }
+
     QString systemRoot;
 };
 
@@ -107,15 +126,9 @@ TEST_F(TrashWatcherEndToEnd, AnApplicationThrownAwayLeavesNothingBehindButWhatIs
         onDisk += entry.isDir ? JunkFolderWalk::directorySize(path) : entry.size;
     }
 
-    launch(true);
+    KypNoticeWindowController *notice = throwAwayWriter();
+    ASSERT_NE(notice, nullptr) << "no notice came";
     KestruneInstaller *watcher = KestruneInstaller::shareKestrune();
-    ASSERT_TRUE(watcher->isInstalled());
-    // Made elsewhere and moved in at once, as the file manager does.
-    bundle(trashWatcherEndToEndHome("Desktop/Writer.app"), "com.inkwell.Writer", "Writer");
-    ASSERT_TRUE(QDir().rename(trashWatcherEndToEndHome("Desktop/Writer.app"), FileRemover::trashPath() + "/Writer.app"));
-
-    ASSERT_TRUE(QTest::qWaitFor([] { return visibleNotice() != nullptr; }, 10000));
-    KypNoticeWindowController *notice = visibleNotice();
     ASSERT_EQ(notice->array().size(), 1);
     EXPECT_EQ(notice->array()[0]->name(), "Writer");
     EXPECT_EQ(notice->size(), onDisk);
@@ -145,4 +158,52 @@ TEST_F(TrashWatcherEndToEnd, TheSwitchStartsAndStopsTheWatcher)
     EXPECT_TRUE(watcher->isInstalled());
     delegate->setTrashWatcher(false);
     EXPECT_FALSE(watcher->isInstalled());
+}
+
+// The watcher's clean is a clean like any tool's: from its first removal
+// until its removal returns it is in the record of unfinished work and
+// among the work a quit waits for, named as the Uninstaller; at the return the record ends and
+// the one clean notice goes out (the menu-bar popup measures again), before
+// the report shows.
+TEST_F(TrashWatcherEndToEnd, TheWatchersCleanIsRecordedUntilItsRemovalReturnsAndThenMakesThePopupMeasure)
+{
+    UserDefaults::standard().setBool("supportOlderVersion", true);
+    UserDefaults::standard().setBool("Kestrune", true);
+    QDir().mkpath(FileRemover::trashPath());
+    const QString leftover = trashWatcherEndToEndHome("Library/Caches/com.inkwell.Writer/cache");
+    TestFiles::write(leftover, QByteArray(3000, 'c'));
+    KypNoticeWindowController *notice = throwAwayWriter();
+    ASSERT_NE(notice, nullptr) << "no notice came";
+    notice->setReportDelay(1000);
+
+    QObject listener;
+    int notices = 0;
+    QStringList recordAtNotice{QStringLiteral("not posted")};
+    QStringList busyAtNotice{QStringLiteral("not posted")};
+    bool reportAtNotice = true;
+    NotificationCenter::defaultCenter().addObserver(&listener, CleanFinishedNotice::name(), [&](const Notification &) {
+        ++notices;
+        recordAtNotice = UnfinishedWork::tools();
+        busyAtNotice = delegate->busyTools();
+        reportAtNotice = notice->reportShown();
+    });
+    {
+        HeldStep held(RemovalStep::Step::Hidden, 1);
+        QTest::mouseClick(notice->cleanButton(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&held] { return held.reached(); }, 10000)) << "the removal never began";
+        EXPECT_EQ(UnfinishedWork::tools(), QStringList{"Uninstaller"});
+        // With the watcher on, a quit only hides Moravel; a quit of the
+        // process would ask, naming the work.
+        EXPECT_EQ(delegate->busyTools(), QStringList{"Uninstaller"});
+        EXPECT_EQ(notices, 0);
+        held.release();
+        ASSERT_TRUE(QTest::qWaitFor([&notices] { return notices > 0; }, 10000)) << "no clean notice";
+    }
+    EXPECT_TRUE(recordAtNotice.isEmpty()) << recordAtNotice.join(", ").toStdString();
+    EXPECT_TRUE(busyAtNotice.isEmpty()) << busyAtNotice.join(", ").toStdString();
+    EXPECT_FALSE(reportAtNotice) << "the clean ends as the removal returns, not with its report";
+    EXPECT_FALSE(QFileInfo::exists(leftover));
+    ASSERT_TRUE(QTest::qWaitFor([notice] { return notice->reportShown(); }, 10000));
+    EXPECT_EQ(notices, 1);
+    EXPECT_TRUE(UnfinishedWork::tools().isEmpty());
 }

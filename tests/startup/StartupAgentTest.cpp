@@ -1,4 +1,5 @@
 #include "StartupTestHome.h"
+#include "platform/KeptBeside.h"
 #include "platform/RemovalStep.h"
 #include "support/StepTrigger.h"
 
@@ -196,6 +197,11 @@ TEST_F(StartupAgents, ASwitchOffCollidingWithAProgramsSaveLeavesNoSecondLiveAgen
     EXPECT_EQ(readPlist(path), secondSave);
     const QString kept = path + " 2";
     EXPECT_EQ(readPlist(kept), firstSave);
+    // For the window to say where, as the clean ends.
+    const QList<KeptBeside::File> told = KeptBeside::take();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told[0].path, path);
+    EXPECT_EQ(told[0].keptAs, "org.example.saved.plist 2");
     EXPECT_EQ(
         QDir(home("Library/LaunchAgents")).entryList({"*.plist"}, QDir::Files | QDir::Hidden), QStringList{"org.example.saved.plist"});
     StartupFunction later;

@@ -17,6 +17,7 @@
 #include "platform/FileRemover.h"
 #include "platform/HardwareSerial.h"
 #include "platform/JunkFolderWalk.h"
+#include "platform/KeptBeside.h"
 #include "platform/MetadataQuery.h"
 #include "platform/ProcessList.h"
 #include "platform/QuitSignal.h"
@@ -58,6 +59,7 @@ void TestSingletons::reset()
     DuplicateGrouping::setKeyObserver({});
     JunkFolderWalk::setListedHook(nullptr);
     RemovalStep::setHook(nullptr);
+    KeptBeside::take();
     // A quit signal a test stood in for is no longer there.
     QuitSignal::forgetForTests();
     // Tests share a process: a bundle one trashed (known by its inode, which

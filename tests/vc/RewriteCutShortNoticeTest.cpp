@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include "ShellFixture.h"
+#include "platform/KeptBeside.h"
 #include "platform/PrivateNames.h"
 #include "platform/ui/AlertPanel.h"
 #include "public/LanguageSetting.h"
 #include "public/StringAddition.h"
+#include "shell/ToolCatalog.h"
 #include "support/LeftByAKill.h"
 #include "support/PainterWarnings.h"
 #include "support/Screenshot.h"
@@ -177,5 +179,44 @@ TEST_F(RewriteCutShortNoticeTest, TheNoticeFitsInEveryLanguage)
         Screenshot::save(notice, QStringLiteral("rewrite-cut-short-%1.png").arg(code), Screenshot::Taken::Now);
         notice->buttons().value(0)->click();
         painter.expectNone("rewrite cut-short notice");
+    }
+}
+
+// A program's save during a clean's rewrite is told as the clean ends, in
+// each language: where the file as it was is kept beside the save. A clean
+// that kept nothing aside says nothing.
+TEST_F(RewriteCutShortNoticeTest, AProgramsSaveDuringACleanIsToldWithWhereTheFileIsKeptAsTheCleanEnds)
+{
+    for (const char *code : {"en", "ja", "zh-Hans"}) {
+        SCOPED_TRACE(code);
+        restartIn(code);
+        QList<AlertRequest> asked = launchAnsweringAlerts();
+        ASSERT_TRUE(asked.isEmpty());
+        delegate->workChanged(ToolCatalog::StartupScreen, true, true);
+        delegate->workChanged(ToolCatalog::StartupScreen, false, true);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(asked.isEmpty()) << "nothing was kept aside";
+
+        const QString file = TestEnvironment::home() + "/Library/LaunchAgents/org.example.saved.plist";
+        delegate->workChanged(ToolCatalog::StartupScreen, true, true);
+        KeptBeside::note(file, "org.example.saved.plist 2");
+        delegate->workChanged(ToolCatalog::StartupScreen, false, true);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(asked.size(), 1);
+        const QString text = asked.first().informativeText;
+        EXPECT_TRUE(text.contains("\u2022 " + file)) << text.toStdString();
+        EXPECT_TRUE(text.contains("org.example.saved.plist 2")) << text.toStdString();
+        if (QString::fromLatin1(code) == "en") {
+            EXPECT_EQ(asked.first().messageText, "Another program saved files Moravel was changing");
+            EXPECT_TRUE(
+                text.contains(QStringLiteral("\u2022 %1: another program saved it meanwhile, so the file as it was is kept beside it "
+                                             "as org.example.saved.plist 2, a name nothing reads in its place")
+                                  .arg(file)))
+                << text.toStdString();
+        } else {
+            EXPECT_FALSE(asked.first().messageText.contains("program")) << "untranslated";
+            EXPECT_FALSE(text.contains("meanwhile")) << "untranslated: " << text.toStdString();
+        }
+        EXPECT_TRUE(KeptBeside::take().isEmpty()) << "told once";
     }
 }

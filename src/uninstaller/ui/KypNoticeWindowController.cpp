@@ -13,6 +13,7 @@
 
 #include "platform/Dispatch.h"
 #include "platform/UserDefaults.h"
+#include "public/CleanFinishedNotice.h"
 #include "public/CommonFunction.h"
 #include "public/LanguageSetting.h"
 #include "public/StringAddition.h"
@@ -306,12 +307,21 @@ void KypNoticeWindowController::onClean()
     QPointer<KypNoticeWindowController> self(this);
     QPointer<KestruneInstaller> watcher = m_delegate;
     const int delay = m_reportDelay;
-    Dispatch::async([self, watcher, offer, offered, delay] {
+    const CleanChanged changed = m_cleanChanged;
+    if (changed)
+        changed(true);
+    Dispatch::async([self, watcher, offer, offered, delay, changed] {
         const qint64 removed = watcher ? watcher->onClean(offered) : 0;
-        Dispatch::after(delay, [self, offer, removed] {
-            // A newer offer took the window meanwhile.
-            if (self && self->m_offer == offer)
-                self->showReport(removed);
+        // The clean ends as the removal returns; the report comes later.
+        Dispatch::mainAsync([self, offer, removed, delay, changed] {
+            if (changed)
+                changed(false);
+            CleanFinishedNotice::post();
+            Dispatch::after(delay, [self, offer, removed] {
+                // A newer offer took the window meanwhile.
+                if (self && self->m_offer == offer)
+                    self->showReport(removed);
+            });
         });
     });
 }

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QWidget>
+#include <functional>
 
 #include "uninstaller/AppItem.h"
 #include "uninstaller/KestruneInstaller.h"
@@ -32,6 +33,10 @@ public:
     // The watcher, asked for onClean and coloseWindows; not owned.
     void setDelegate(KestruneInstaller *delegate) { m_delegate = delegate; }
     KestruneInstaller *delegate() const { return m_delegate; }
+    // Told on the main thread as a clean begins (before its first removal)
+    // and as the watcher's removal returns, whatever became of the window.
+    using CleanChanged = std::function<void(bool doing)>;
+    void setCleanChanged(CleanChanged changed) { m_cleanChanged = std::move(changed); }
     // The bytes the report shows.
     qint64 size() const { return m_size; }
     void setSize(qint64 size) { m_size = size; }
@@ -78,6 +83,7 @@ private:
     void slideTo(const QPoint &target);
 
     QPointer<KestruneInstaller> m_delegate;
+    CleanChanged m_cleanChanged;
     qint64 m_size = 0;
     AppItemList m_array;
     qint64 m_state = Offer;
