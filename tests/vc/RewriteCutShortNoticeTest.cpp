@@ -183,40 +183,45 @@ TEST_F(RewriteCutShortNoticeTest, TheNoticeFitsInEveryLanguage)
 }
 
 // A program's save during a clean's rewrite is told as the clean ends, in
-// each language: where the file as it was is kept beside the save. A clean
-// that kept nothing aside says nothing.
+// each language, and fits: where the file as it was is kept beside the
+// save. A clean that kept nothing aside says nothing.
 TEST_F(RewriteCutShortNoticeTest, AProgramsSaveDuringACleanIsToldWithWhereTheFileIsKeptAsTheCleanEnds)
 {
     for (const char *code : {"en", "ja", "zh-Hans"}) {
         SCOPED_TRACE(code);
         restartIn(code);
-        QList<AlertRequest> asked = launchAnsweringAlerts();
-        ASSERT_TRUE(asked.isEmpty());
+        const QList<AlertRequest> asked = launchAnsweringAlerts();
         delegate->workChanged(ToolCatalog::StartupScreen, true, true);
         delegate->workChanged(ToolCatalog::StartupScreen, false, true);
         QCoreApplication::processEvents();
         ASSERT_TRUE(asked.isEmpty()) << "nothing was kept aside";
 
+        AlertPanel::setResponder(nullptr);
+        PainterWarnings painter;
         const QString file = TestEnvironment::home() + "/Library/LaunchAgents/org.example.saved.plist";
         delegate->workChanged(ToolCatalog::StartupScreen, true, true);
         KeptBeside::note(file, "org.example.saved.plist 2");
         delegate->workChanged(ToolCatalog::StartupScreen, false, true);
-        QCoreApplication::processEvents();
-        ASSERT_EQ(asked.size(), 1);
-        const QString text = asked.first().informativeText;
+        QMessageBox *alert = ToolScreenTest::shownAlert();
+        ASSERT_NE(alert, nullptr);
+        const QString text = alert->informativeText();
         EXPECT_TRUE(text.contains("\u2022 " + file)) << text.toStdString();
         EXPECT_TRUE(text.contains("org.example.saved.plist 2")) << text.toStdString();
         if (QString::fromLatin1(code) == "en") {
-            EXPECT_EQ(asked.first().messageText, "Another program saved files Moravel was changing");
+            EXPECT_EQ(alert->text(), "Another program saved files Moravel was changing");
             EXPECT_TRUE(
                 text.contains(QStringLiteral("\u2022 %1: another program saved it meanwhile, so the file as it was is kept beside it "
                                              "as org.example.saved.plist 2, a name nothing reads in its place")
                                   .arg(file)))
                 << text.toStdString();
         } else {
-            EXPECT_FALSE(asked.first().messageText.contains("program")) << "untranslated";
+            EXPECT_FALSE(alert->text().contains("program")) << "untranslated";
             EXPECT_FALSE(text.contains("meanwhile")) << "untranslated: " << text.toStdString();
         }
+        TextFit::expectFits(alert, QStringLiteral("kept beside a save, %1").arg(code));
+        Screenshot::save(alert, QStringLiteral("kept-beside-a-save-%1.png").arg(code), Screenshot::Taken::Now);
+        alert->buttons().value(0)->click();
+        painter.expectNone("kept-beside notice");
         EXPECT_TRUE(KeptBeside::take().isEmpty()) << "told once";
     }
 }
