@@ -7,9 +7,12 @@
 #include "Itunes/ui/ItunesScreenFixture.h"
 #include "Itunes/ui/iTunesViewController.h"
 #include "ScanCode/KypCleanManager.h"
+#include "ScanCode/ui/SystemClearViewController.h"
 #include "alias-shredder/ui/AliasShredderScreenFixture.h"
 #include "alias-shredder/ui/AliasViewController.h"
 #include "alias-shredder/ui/ShredderViewController.h"
+#include "large-old/ui/OldScreenFixture.h"
+#include "large-old/ui/OldViewController.h"
 #include "memory/MemoryData.h"
 #include "memory/ui/ContentViewController.h"
 #include "one-click/OneScanDelay.h"
@@ -173,6 +176,37 @@ protected:
     bool returned() const { return screen()->cleanResult() != nullptr; }
 };
 
+// System Junk over the junk home: its junk comes checked.
+class SystemJunk : public JunkScreenTest
+{
+protected:
+    static constexpr const char *kTitle = "System Junks";
+    static constexpr RemovalStep::Step kStep = kRemoving;
+    void prepareRemoval()
+    {
+        launch();
+        scanToResults();
+    }
+    void startRemoval() { click(screen()->cleanButton()); }
+    bool returned() const { return screen()->cleanReported(); }
+};
+
+class LargeAndOld : public OldScreenTest
+{
+protected:
+    static constexpr const char *kTitle = "Large & Old";
+    static constexpr RemovalStep::Step kStep = kRemoving;
+    void prepareRemoval()
+    {
+        launch();
+        scan();
+        openResults();
+        check("c-backup.zip");
+    }
+    void startRemoval() { click(screen()->removeButton()); }
+    bool returned() const { return screen()->cleanResult() != nullptr; }
+};
+
 // The one-click page over the junk home: its junk comes checked.
 class OneClick : public JunkScreenTest
 {
@@ -252,9 +286,10 @@ template <class Tool> class QuitDuringRemovalTest : public RemovalRecordTest<Too
 {
 };
 
-using AllTools = ::testing::Types<Startup, Uninstaller, Extensions, AliasFinder, Shredder, ITunes, SimilarPhotos, OneClick>;
+using AllTools
+    = ::testing::Types<Startup, Uninstaller, Extensions, AliasFinder, Shredder, ITunes, SimilarPhotos, OneClick, SystemJunk, LargeAndOld>;
 // The Startup switch-off runs on the main thread: no quit can be asked meanwhile.
-using WorkerTools = ::testing::Types<Uninstaller, Extensions, AliasFinder, ITunes, SimilarPhotos, OneClick>;
+using WorkerTools = ::testing::Types<Uninstaller, Extensions, AliasFinder, ITunes, SimilarPhotos, OneClick, SystemJunk, LargeAndOld>;
 
 } // namespace
 
@@ -270,14 +305,17 @@ TYPED_TEST(RemovalRecordTest, TheRecordLastsAsLongAsTheRemovalAndItsReturnMakesT
     ASSERT_TRUE(popup->settled());
     QObject listener;
     int notices = 0;
-    NotificationCenter::defaultCenter().addObserver(
-        &listener, CleanFinishedNotice::name(), [&notices](const Notification &) { ++notices; });
+    // Told after the popup, which listened first: it measures from then on.
+    bool measuringAtNotice = false;
+    NotificationCenter::defaultCenter().addObserver(&listener, CleanFinishedNotice::name(), [&](const Notification &) {
+        ++notices;
+        measuringAtNotice = popup->content.isDiskBusy();
+    });
 
     std::mutex lock;
     QStringList whileRemoving;
     QStringList atReturn;
     int noticesAtReturn = -1;
-    bool measuringAtReturn = false;
     {
         const StepTrigger trigger(TypeParam::kStep, 1, [&lock, &whileRemoving] {
             const std::lock_guard<std::mutex> locked(lock);
@@ -287,7 +325,6 @@ TYPED_TEST(RemovalRecordTest, TheRecordLastsAsLongAsTheRemovalAndItsReturnMakesT
         ASSERT_TRUE(this->waitFor([this] { return this->returned(); }, 60000)) << "the removal never returned";
         atReturn = UnfinishedWork::tools();
         noticesAtReturn = notices;
-        measuringAtReturn = popup->content.isDiskBusy();
     }
     {
         const std::lock_guard<std::mutex> locked(lock);
@@ -295,7 +332,7 @@ TYPED_TEST(RemovalRecordTest, TheRecordLastsAsLongAsTheRemovalAndItsReturnMakesT
     }
     EXPECT_TRUE(atReturn.isEmpty()) << "still recorded once the engine returned: " << atReturn.join(", ").toStdString();
     EXPECT_EQ(noticesAtReturn, 1);
-    EXPECT_TRUE(measuringAtReturn) << "the popup did not measure again";
+    EXPECT_TRUE(measuringAtNotice) << "the popup did not measure again";
 
     // The page's slides and its bar running out add nothing: no second
     // notice, no record.

@@ -735,7 +735,9 @@ void SystemClearViewController::storeReport(quint64 clean, const CleanReport &re
 {
     if (!m_cleanEnd.store(clean, report))
         return;
-    // Every line is finished: the list ends now, and the work with it.
+    // The work ends as the engine returns, before the page shows the end.
+    removalReturned({{QStringLiteral("result"), QVariant::fromValue(report)}, {QStringLiteral("tool"), 1}});
+    // Every line is finished: the list ends now.
     if (m_cleanReportVC)
         m_cleanReportVC->workEnded();
     endCleanIfReady();
@@ -756,7 +758,6 @@ void SystemClearViewController::endClean(const CleanReport &report)
     if (app())
         app()->addCleanTotle(report.removeSize());
     SoundPlayer::player().playRemoveSound();
-    setIsDoing(false);
     if (app())
         app()->stopRotateAnimi(index(), engine().totleSizeWithoutCheckAllModule());
 
@@ -788,8 +789,6 @@ void SystemClearViewController::endClean(const CleanReport &report)
     if (m_detailVC)
         m_detailVC->back();
 
-    NotificationCenter::defaultCenter().post(QStringLiteral("cleanFinishNotification"),
-        QVariantMap{{QStringLiteral("result"), QVariant::fromValue(report)}, {QStringLiteral("tool"), 1}});
     if (app())
         app()->setWindowZoomEnable();
     onDone();

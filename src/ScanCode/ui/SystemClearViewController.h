@@ -124,6 +124,8 @@ public:
     ProgereeParentView *progressView() const { return m_progressView; }
     QWidget *progressParentView() const { return m_progressParentView; }
     ImageButton *cleanButton() const { return m_cleanButton; }
+    // The engine's removal returned its report for the current clean.
+    bool cleanReported() const { return m_cleanEnd.result().has_value(); }
     QWidget *cleanButtonView() const { return m_cleanButtonView; }
     ImageView *clearButtonImage() const { return m_clearButtonImage; }
     ImageButton *cleanStopButton() const { return m_cleanStopButton; }

@@ -715,7 +715,10 @@ void OldViewController::storeResult(quint64 clean, const CleanResultPtr &result)
     if (clean != m_cleanNumber)
         return;
     m_cleanResult = result ? result : CleanResult::create();
-    // Every line is finished: the list ends now, and the work with it.
+    // The work ends as the engine returns, before the page shows the end;
+    // the bytes that left the disk stand for the result.
+    removalReturned({{QStringLiteral("result"), m_cleanResult->totleSize()}, {QStringLiteral("tool"), toolIndex}});
+    // Every line is finished: the list ends now.
     if (m_cleanReportVC)
         m_cleanReportVC->workEnded();
     endCleanIfReady();
@@ -756,10 +759,6 @@ void OldViewController::showDone(bool fromRestart)
         app()->addCleanTotle(removed);
         app()->stopRotateAnimi(index());
     }
-    // The bytes that left the disk stand for the result.
-    NotificationCenter::defaultCenter().post(
-        QStringLiteral("cleanFinishNotification"), QVariantMap{{QStringLiteral("result"), removed}, {QStringLiteral("tool"), toolIndex}});
-    setIsDoing(false);
 }
 
 void OldViewController::onCleanStop()
