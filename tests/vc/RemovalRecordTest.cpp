@@ -4,6 +4,8 @@
 #include <memory>
 #include <mutex>
 
+#include "Adware/ui/AdwareScreenFixture.h"
+#include "Adware/ui/AdwareViewController.h"
 #include "Itunes/ui/ItunesScreenFixture.h"
 #include "Itunes/ui/iTunesViewController.h"
 #include "ScanCode/KypCleanManager.h"
@@ -11,6 +13,10 @@
 #include "alias-shredder/ui/AliasShredderScreenFixture.h"
 #include "alias-shredder/ui/AliasViewController.h"
 #include "alias-shredder/ui/ShredderViewController.h"
+#include "browser/ui/BrowserViewController.h"
+#include "browser/ui/PrivacyScreenFixture.h"
+#include "duplicates/ui/DuplicateScreenFixture.h"
+#include "duplicates/ui/DuplicateViewController.h"
 #include "large-old/ui/OldScreenFixture.h"
 #include "large-old/ui/OldViewController.h"
 #include "memory/MemoryData.h"
@@ -207,6 +213,41 @@ protected:
     bool returned() const { return screen()->cleanResult() != nullptr; }
 };
 
+class Duplicates : public DuplicateScreenTest
+{
+protected:
+    static constexpr const char *kTitle = "Duplicates";
+    static constexpr RemovalStep::Step kStep = kRemoving;
+    void prepareRemoval() { resultsWithSmartChecks(); }
+    void startRemoval() { click(screen()->removeButton()); }
+    bool returned() const { return screen()->cleanResult() != nullptr; }
+};
+
+class Adware : public AdwareScreenTest
+{
+protected:
+    static constexpr const char *kTitle = "Adware";
+    static constexpr RemovalStep::Step kStep = kRemoving;
+    void prepareRemoval()
+    {
+        plantAdware();
+        launch();
+        scanToSummary();
+    }
+    void startRemoval() { click(screen()->removeButton()); }
+    bool returned() const { return screen()->cleanReturned() || screen()->cleanRestartButton()->isVisible(); }
+};
+
+class Privacy : public PrivacyScreenTest
+{
+protected:
+    static constexpr const char *kTitle = "Privacy";
+    static constexpr RemovalStep::Step kStep = kRemoving;
+    void prepareRemoval() { scanAndCheckOnly("x.com", {"Chrom Cache"}); }
+    void startRemoval() { click(screen()->removeButton()); }
+    bool returned() const { return screen()->cleanReturned(); }
+};
+
 // The one-click page over the junk home: its junk comes checked.
 class OneClick : public JunkScreenTest
 {
@@ -286,10 +327,11 @@ template <class Tool> class QuitDuringRemovalTest : public RemovalRecordTest<Too
 {
 };
 
-using AllTools
-    = ::testing::Types<Startup, Uninstaller, Extensions, AliasFinder, Shredder, ITunes, SimilarPhotos, OneClick, SystemJunk, LargeAndOld>;
+using AllTools = ::testing::Types<Startup, Uninstaller, Extensions, AliasFinder, Shredder, ITunes, SimilarPhotos, OneClick, SystemJunk,
+    LargeAndOld, Duplicates, Adware, Privacy>;
 // The Startup switch-off runs on the main thread: no quit can be asked meanwhile.
-using WorkerTools = ::testing::Types<Uninstaller, Extensions, AliasFinder, ITunes, SimilarPhotos, OneClick, SystemJunk, LargeAndOld>;
+using WorkerTools = ::testing::Types<Uninstaller, Extensions, AliasFinder, ITunes, SimilarPhotos, OneClick, SystemJunk, LargeAndOld,
+    Duplicates, Adware, Privacy>;
 
 } // namespace
 

@@ -513,7 +513,8 @@ void AdwareViewController::onClean(bool withSender)
         showMemoryAlert();
         return;
     }
-    if (isDoing())
+    // Nor while the page has yet to show the last clean's end.
+    if (isDoing() || m_workerReturned)
         return;
     if (delegate())
         delegate()->setWindowZoomDisable();
@@ -598,7 +599,9 @@ void AdwareViewController::storeRemoved(quint64 clean, const QVariantList &remov
     m_workerReturned = true;
     m_uninstallProgressVC->setDatas(removed);
     m_uninstallProgressVC->setSavedSize(saved);
-    // Every line is finished: the list ends now, and the work with it.
+    // The work ends as the engine returns, before the page shows the end.
+    removalReturned();
+    // Every line is finished: the list ends now.
     if (m_cleanReportVC)
         m_cleanReportVC->workEnded();
     endCleanIfReady();
@@ -608,9 +611,10 @@ void AdwareViewController::endCleanIfReady()
 {
     // After a stop the cleaning screen ends before the worker does: the
     // report waits for both.
-    if (!m_cleanFinishCalled || !m_workerReturned || !isDoing())
+    if (!m_cleanFinishCalled || !m_workerReturned)
         return;
     m_cleanFinishCalled = false;
+    m_workerReturned = false;
     endClean();
 }
 
@@ -630,11 +634,9 @@ void AdwareViewController::endClean()
         delegate()->stopRotateAnimi(kIndex, engine().size());
         delegate()->setWindowZoomEnable();
     }
-    setIsDoing(false);
     if (m_detailVC)
         m_detailVC->reloadData();
     showSummary();
-    NotificationCenter::defaultCenter().post(QStringLiteral("cleanFinishNotification"), QVariantMap());
 }
 
 void AdwareViewController::handleDone(bool animate)

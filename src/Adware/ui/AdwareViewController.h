@@ -72,6 +72,8 @@ public:
 
     Mode uiMode() const { return m_uiMode; }
     bool cleanOnDetail() const { return m_cleanOnDetail; }
+    // The engine's removal returned and the page has yet to show its end.
+    bool cleanReturned() const { return m_workerReturned; }
     bool isStopped() const { return m_stop; }
     QStringList &files() { return m_files; }
 

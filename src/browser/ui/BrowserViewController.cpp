@@ -9,6 +9,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "browser/BroswerManager.h"
 #include "browser/FaviconLoader.h"
@@ -21,6 +22,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/ui/OpenPanel.h"
 #include "public/AttributedText.h"
+#include "public/CleanFinishedNotice.h"
 #include "public/CommonFunction.h"
 #include "public/FileManagerAddation.h"
 #include "public/HomeFolderGrant.h"
@@ -711,6 +713,7 @@ void BrowserViewController::startClean(bool fromHome)
     m_cleanFinishCalled = false;
     m_cleanReturned = false;
     m_cleanEnded = false;
+    m_doneShown = false;
     m_cleanStopped = false;
     // Also when the log is not on screen.
     m_cleanReportVC->start();
@@ -741,7 +744,9 @@ void BrowserViewController::startCleanWork()
             guard->m_cleanRunning = false;
             guard->m_cleanReturned = true;
             guard->m_cleanStopped = stopped;
-            // Every line is finished: the list ends now, and the work with it.
+            // The work ends as the engine returns, before the page shows the end.
+            guard->removalReturned({{QStringLiteral("result"), engine().cleanRemovedCount()}, {QStringLiteral("tool"), toolIndex}});
+            // Every line is finished: the list ends now.
             if (guard->m_cleanReportVC)
                 guard->m_cleanReportVC->workEnded();
             guard->endCleanIfReady();
@@ -807,8 +812,10 @@ void BrowserViewController::onDone2(bool restart)
     const auto finish = [this, restart] {
         if (delegate())
             delegate()->stopRotateAnimi(index());
-        NotificationCenter::defaultCenter().post(QStringLiteral("cleanFinishNotification"),
-            QVariantMap{{QStringLiteral("result"), m_removedCount}, {QStringLiteral("tool"), toolIndex}});
+        // The clean's own notice went as the engine returned; the done panel
+        // coming back from the log tells again.
+        if (std::exchange(m_doneShown, true))
+            CleanFinishedNotice::post({{QStringLiteral("result"), m_removedCount}, {QStringLiteral("tool"), toolIndex}});
         setHomeBar(false, false, false, !restart);
         if (restart)
             setHomeBar(false, false, false, false);
@@ -818,8 +825,6 @@ void BrowserViewController::onDone2(bool restart)
         if (delegate())
             delegate()->setWindowZoomEnable();
     };
-    // The work ends here, not once the page has slid.
-    setIsDoing(false);
     if (page() == HomeFace) {
         finish();
         return;

@@ -81,6 +81,8 @@ public:
     void exitGuide() override;
 
     bool isAniming() const { return m_isAniming; }
+    // The engine's clean returned, for the last clean begun.
+    bool cleanReturned() const { return m_cleanReturned; }
     // Whether the engine's clean block still runs.
     bool cleanRunning() const { return m_cleanRunning; }
     qint64 totleCount() const { return m_totleCount; }
@@ -140,6 +142,8 @@ private:
     quint64 m_cleanNumber = 0;
     bool m_cleanRunning = false;
     bool m_cleanReturned = false;
+    // The done panel showed the last clean's end.
+    bool m_doneShown = false;
     bool m_cleanFinishCalled = false;
     bool m_cleanEnded = false;
     bool m_cleanStopped = false;

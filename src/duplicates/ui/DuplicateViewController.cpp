@@ -736,8 +736,9 @@ void DuplicateViewController::removalEnded(const CleanResultPtr &result)
 {
     m_cleanResult = result;
     m_resultCame = true;
-    // Every line is finished: the list need not step through the rest, and
-    // the work ends here, not some minutes later.
+    // The work ends as the engine returns, before the page shows the end.
+    removalReturned();
+    // Every line is finished: the list need not step through the rest.
     if (m_cleanReportVC)
         m_cleanReportVC->workEnded();
     closeCleanWhenReady();
@@ -806,11 +807,9 @@ void DuplicateViewController::onDone3(bool restart)
             delegate()->setWindowZoomEnable();
         }
         SoundPlayer::player().playRemoveSound();
-        NotificationCenter::defaultCenter().post(QStringLiteral("cleanFinishNotification"));
     }
     if (m_detailVC)
         m_detailVC->reload();
-    setIsDoing(false);
     m_selectFileVC->updateSize(engine().allFileSizeWithoutCheck(), localized("  duplicate files"));
     layoutPage();
 }
