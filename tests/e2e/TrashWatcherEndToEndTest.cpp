@@ -206,4 +206,6 @@ TEST_F(TrashWatcherEndToEnd, TheWatchersCleanIsRecordedUntilItsRemovalReturnsAnd
     ASSERT_TRUE(QTest::qWaitFor([notice] { return notice->reportShown(); }, 10000));
     EXPECT_EQ(notices, 1);
     EXPECT_TRUE(UnfinishedWork::tools().isEmpty());
+    // The watcher outlives the test: its notice goes before the next one.
+    EXPECT_TRUE(QTest::qWaitFor([] { return visibleNotice() == nullptr; }, 10000));
 }
