@@ -58,6 +58,26 @@ bool ShredderFileAccess::writeAt(int fd, const char *data, qint64 length, qint64
     return true;
 }
 
+void ShredderFileAccess::startWriting(int fd, qint64 offset, qint64 length)
+{
+    ::sync_file_range(fd, off_t(offset), off_t(length), SYNC_FILE_RANGE_WRITE);
+}
+
+bool ShredderFileAccess::settle(int fd, qint64 offset, qint64 length)
+{
+    int done = -1;
+    do {
+        done = ::sync_file_range(
+            fd, off_t(offset), off_t(length), SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+    } while (done != 0 && errno == EINTR);
+    if (done == 0)
+        return true;
+    // A file system without it still keeps the bound, at the cost of the whole file.
+    if (errno == ENOSYS || errno == EINVAL || errno == ESPIPE)
+        return ::fdatasync(fd) == 0;
+    return false;
+}
+
 bool ShredderFileAccess::sync(int fd)
 {
     return ::fsync(fd) == 0;

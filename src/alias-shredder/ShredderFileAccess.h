@@ -29,6 +29,13 @@ public:
     virtual int openForWriting(int folder, const QByteArray &name, const QString &path);
     // pwrite(2) of the whole buffer, retried on short writes; false on error.
     virtual bool writeAt(int fd, const char *data, qint64 length, qint64 offset);
+    // Starts the bytes [offset, offset + length) on their way to the disk
+    // without waiting (sync_file_range(2)); a hint, so nothing is answered.
+    virtual void startWriting(int fd, qint64 offset, qint64 length);
+    // Returns once the bytes [offset, offset + length) written before it are
+    // on the disk (sync_file_range(2), or fdatasync(2) where that is not
+    // offered); what else is dirty is not waited for.
+    virtual bool settle(int fd, qint64 offset, qint64 length);
     // fsync(2).
     virtual bool sync(int fd);
     virtual void close(int fd);

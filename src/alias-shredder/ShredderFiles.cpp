@@ -130,21 +130,72 @@ bool ShredderFiles::stopped() const
     return m_stop.load() || QuitSignal::stopsWork();
 }
 
+ShredderFiles::Take ShredderFiles::takeUnsettled(int fd, int length, Piece *pending)
+{
+    if (m_unsettled.tryAcquire(length))
+        return Take::Taken;
+    if (!settle(fd, pending))
+        return Take::Failed;
+    // Short waits, so a Stop or a quit is seen while the disk catches up.
+    constexpr int kWaitMs = 20;
+    while (!m_unsettled.tryAcquire(length, kWaitMs)) {
+        if (stopped())
+            return Take::Stopped;
+    }
+    // A stop that came while it waited holds: no piece, and no file, begins after it.
+    if (stopped()) {
+        m_unsettled.release(length);
+        return Take::Stopped;
+    }
+    return Take::Taken;
+}
+
+bool ShredderFiles::settle(int fd, Piece *piece)
+{
+    if (piece->length == 0)
+        return true;
+    const bool settled = ShredderFileAccess::instance().settle(fd, piece->offset, piece->length);
+    m_unsettled.release(piece->length);
+    *piece = Piece();
+    return settled;
+}
+
 ShredderFiles::Reason ShredderFiles::overwritePass(int fd, qint64 size, const QByteArray &pattern, bool *began, bool *cut)
 {
     ShredderFileAccess &access = ShredderFileAccess::instance();
+    Reason reason = Reason::None;
+    // One piece goes to the disk while the next is written.
+    Piece pending;
     qint64 offset = 0;
     for (; offset < size; offset += kBufferSize) {
-        if (stopped()) {
-            *cut = true;
+        const int length = int(qMin<qint64>(kBufferSize, size - offset));
+        const Take take = stopped() ? Take::Stopped : takeUnsettled(fd, length, &pending);
+        if (take != Take::Taken) {
+            if (take == Take::Stopped)
+                *cut = true;
+            else
+                reason = Reason::NotWritable;
             break;
         }
-        if (!access.writeAt(fd, pattern.constData(), qMin<qint64>(kBufferSize, size - offset), offset))
-            return Reason::NotWritable;
+        if (!access.writeAt(fd, pattern.constData(), length, offset)) {
+            m_unsettled.release(length);
+            reason = Reason::NotWritable;
+            break;
+        }
         *began = true;
+        access.startWriting(fd, offset, length);
+        Piece before = pending;
+        pending = Piece{offset, length};
+        if (!settle(fd, &before)) {
+            reason = Reason::NotWritable;
+            break;
+        }
     }
+    const bool settled = settle(fd, &pending);
+    if (reason != Reason::None)
+        return reason;
     // What was written is on the disk before the file goes, or its old bytes would be.
-    return offset == 0 || access.sync(fd) ? Reason::None : Reason::NotWritable;
+    return offset == 0 || (settled && access.sync(fd)) ? Reason::None : Reason::NotWritable;
 }
 
 ShredderFiles::Reason ShredderFiles::shredFileAt(
@@ -152,7 +203,7 @@ ShredderFiles::Reason ShredderFiles::shredFileAt(
 {
     // From the first write to the removal a file is one act, which a quit
     // waits for (its removal is part of it); none begins once a signal came.
-    const QuitSignal::Act underWay;
+    const QuitSignal::Act underWay(QuitSignal::Act::Span::Overwrite);
     if (!underWay.allowed() || stopped())
         return Reason::Stopped;
     ShredderFileAccess &access = ShredderFileAccess::instance();
@@ -242,7 +293,7 @@ void ShredderFiles::shredChosenAt(
 }
 
 void ShredderFiles::shredItem(const QString &path, const ScannedIdentity &chosen, const CleanResultPtr &result,
-    const QList<CleanDataPtr> &rows, QList<ShredderQuitRecord::Item> *destroyed)
+    const QList<CleanDataPtr> &rows, const QStringList &paths, QList<ShredderQuitRecord::Item> *destroyed)
 {
     CleanResult own;
     QString change = chosen.changeAt(path);
@@ -266,6 +317,10 @@ void ShredderFiles::shredItem(const QString &path, const ScannedIdentity &chosen
         merge(*result, own);
         if (own.fileCount() > 0)
             destroyed->append(ShredderQuitRecord::Item{path, own.cannotRemovePaths().isEmpty(), own.fileCount()});
+        // Written down at once: should the quit end Moravel before the job
+        // ends, what went is named all the same.
+        if (QuitSignal::received())
+            recordDestroyed(paths, *destroyed);
     }
     for (const CleanDataPtr &row : rows) {
         if (row->obj().toString() == path) {
@@ -280,9 +335,9 @@ void ShredderFiles::shredItem(const QString &path, const ScannedIdentity &chosen
 
 CleanResultPtr ShredderFiles::shredderFiles(const QStringList &paths)
 {
-    // The quit waits for the job as for an act, so that a job it cuts short
-    // writes down what it destroyed before Moravel ends.
-    const QuitSignal::Act job;
+    // The quit waits for the job as for an overwrite, so that a job it cuts
+    // short writes down what it destroyed before Moravel ends.
+    const QuitSignal::Act job(QuitSignal::Act::Span::Overwrite);
     CleanResultPtr result = CleanResult::create();
     const QList<CleanDataPtr> rows = cleanDatas();
     QHash<QString, ScannedIdentity> chosen;
@@ -303,8 +358,8 @@ CleanResultPtr ShredderFiles::shredderFiles(const QStringList &paths)
         ++dispatched;
         // What the cleaning rows showed; a job without rows takes the items as they are now.
         const ScannedIdentity identity = chosen.contains(path) ? chosen.value(path) : ScannedIdentity::of(path);
-        Dispatch::async([this, path, identity, result, rows, &destroyed, &done] {
-            shredItem(path, identity, result, rows, &destroyed);
+        Dispatch::async([this, path, identity, result, rows, &paths, &destroyed, &done] {
+            shredItem(path, identity, result, rows, paths, &destroyed);
             done.release();
         });
     }
@@ -315,13 +370,16 @@ CleanResultPtr ShredderFiles::shredderFiles(const QStringList &paths)
             row->setFailed(true);
         row->setFinish(true);
     }
-    if (QuitSignal::received()) {
-        // In the order chosen, as the page listed them.
-        std::stable_sort(
-            destroyed.begin(), destroyed.end(), [&paths](const ShredderQuitRecord::Item &a, const ShredderQuitRecord::Item &b) {
-                return paths.indexOf(a.path) < paths.indexOf(b.path);
-            });
-        ShredderQuitRecord::write(destroyed);
-    }
+    if (QuitSignal::received())
+        recordDestroyed(paths, destroyed);
     return result;
+}
+
+void ShredderFiles::recordDestroyed(const QStringList &paths, QList<ShredderQuitRecord::Item> destroyed)
+{
+    // In the order chosen, as the page listed them.
+    std::stable_sort(destroyed.begin(), destroyed.end(), [&paths](const ShredderQuitRecord::Item &a, const ShredderQuitRecord::Item &b) {
+        return paths.indexOf(a.path) < paths.indexOf(b.path);
+    });
+    ShredderQuitRecord::write(destroyed);
 }

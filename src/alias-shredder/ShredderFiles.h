@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QList>
 #include <QMutex>
+#include <QSemaphore>
 #include <QStringList>
 #include <atomic>
 
@@ -22,9 +23,12 @@
 // all the same. A shred is finished or the file is not touched: a Stop or a
 // quit signal (QuitSignal) ends the writing at the next piece and the file,
 // forced to disk as far as it was written, still goes, within one act the
-// quit waits for; no file is begun after either. A job cut short by a quit
-// signal writes down what it destroyed (ShredderQuitRecord) before the quit
-// goes on. Items are
+// quit waits for; no file is begun after either. What the job has written
+// and not yet seen on the disk stays within kUnsettledBytes, all files
+// together, so that on a slow disk the act still ends within the quit's
+// grace: the writing goes no further ahead of the disk than that. A job cut
+// short by a quit signal writes down what it destroyed (ShredderQuitRecord)
+// as each item ends and before the quit goes on. Items are
 // shredded only while they are what was chosen (see ScannedIdentity): a
 // chosen folder is walked through the handles of the folders it listed,
 // each opened below the one above and checked to be the folder listed, and
@@ -37,6 +41,8 @@ class ShredderFiles
 {
 public:
     static constexpr qint64 kBufferSize = 1000000;
+    // Written and not yet on the disk, across every file being shredded.
+    static constexpr int kUnsettledBytes = 4 * int(kBufferSize);
 
     static ShredderFiles *shareShredder();
 
@@ -67,7 +73,7 @@ private:
     bool stopped() const;
     // `destroyed` gets the item when it or part of it was shredded.
     void shredItem(const QString &path, const ScannedIdentity &chosen, const CleanResultPtr &result, const QList<CleanDataPtr> &rows,
-        QList<ShredderQuitRecord::Item> *destroyed);
+        const QStringList &paths, QList<ShredderQuitRecord::Item> *destroyed);
     // The chosen item `name` of the open folder `parent`.
     void shredChosenAt(int parent, const QByteArray &name, const QString &path, const ScannedIdentity &chosen, CleanResult &result);
     // The chosen folder with all it holds, then the folder itself.
@@ -79,9 +85,25 @@ private:
     // One pass over the whole file, synced as far as it went; *began once a
     // piece was written, *cut when a Stop ended it early.
     Reason overwritePass(int fd, qint64 size, const QByteArray &pattern, bool *began, bool *cut);
+    // A piece written and not yet seen on the disk.
+    struct Piece
+    {
+        qint64 offset = 0;
+        int length = 0;
+    };
+    enum class Take { Taken, Stopped, Failed };
+    // Room for `length` more unsettled bytes, waiting for the disk while
+    // others hold it; the file's own `pending` piece is settled first so no
+    // two files wait for each other.
+    Take takeUnsettled(int fd, int length, Piece *pending);
+    // Waits until the piece is on the disk and gives its room back; the piece is then empty.
+    bool settle(int fd, Piece *piece);
+    // After a quit signal: the record of what went, in the order of `paths`.
+    void recordDestroyed(const QStringList &paths, QList<ShredderQuitRecord::Item> destroyed);
 
     QByteArray m_data;
     QByteArray m_data0;
+    QSemaphore m_unsettled{kUnsettledBytes};
     std::atomic<bool> m_stop{false};
     mutable QMutex m_lock;
     QList<CleanDataPtr> m_cleanDatas;

@@ -16,6 +16,8 @@ namespace {
 std::atomic<bool> g_received{false};
 std::atomic<int> g_signal{0};
 std::atomic<int> g_acts{0};
+// Of g_acts, those of Span::Overwrite.
+std::atomic<int> g_overwrites{0};
 std::atomic<bool> g_cutShort{false};
 // The allowed acts this thread holds: one begun inside them is part of them.
 thread_local int t_allowedActs = 0;
@@ -33,8 +35,6 @@ void onSignal(int number)
     errno = saved;
 }
 
-constexpr int kGraceMs = 10000;
-
 void waitForActsThenQuit(const std::function<void()> &quit)
 {
     ConsoleLog::log(QStringLiteral("Moravel was asked to quit (signal %1): its work stops and it quits").arg(g_signal.load()));
@@ -42,11 +42,15 @@ void waitForActsThenQuit(const std::function<void()> &quit)
     auto *waited = new QElapsedTimer;
     waited->start();
     QObject::connect(timer, &QTimer::timeout, timer, [timer, waited, quit] {
-        const int acts = g_acts.load();
-        if (acts > 0 && !waited->hasExpired(kGraceMs))
+        if (QuitSignal::waitsFor(waited->elapsed()))
             return;
-        if (acts > 0)
-            ConsoleLog::log(QStringLiteral("%1 removals did not end in time; the next start puts their items back").arg(acts));
+        const int overwrites = g_overwrites.load();
+        const int others = g_acts.load() - overwrites;
+        if (others > 0)
+            ConsoleLog::log(QStringLiteral("%1 removals did not end in time; the next start puts their items back").arg(others));
+        if (overwrites > 0)
+            ConsoleLog::log(QStringLiteral("A shred did not end in time: a file it was writing over may stay under its name, "
+                                           "overwritten in part"));
         timer->stop();
         delete waited;
         timer->deleteLater();
@@ -97,10 +101,13 @@ bool QuitSignal::workCutShort()
     return g_cutShort.load();
 }
 
-QuitSignal::Act::Act()
+QuitSignal::Act::Act(Span span)
+    : m_span(span)
 {
     // Counted first, then the flag read: the quit either sees this act or
     // the act sees the flag.
+    if (span == Span::Overwrite)
+        g_overwrites.fetch_add(1);
     g_acts.fetch_add(1);
     m_allowed = t_allowedActs > 0 || !stopsWork();
     if (m_allowed)
@@ -112,6 +119,8 @@ QuitSignal::Act::~Act()
     if (m_allowed)
         --t_allowedActs;
     g_acts.fetch_sub(1);
+    if (m_span == Span::Overwrite)
+        g_overwrites.fetch_sub(1);
 }
 
 QuitSignal::HandedWork::HandedWork()
@@ -127,6 +136,13 @@ QuitSignal::HandedWork::~HandedWork()
 int QuitSignal::actsUnderWay()
 {
     return g_acts.load();
+}
+
+bool QuitSignal::waitsFor(qint64 waitedMs)
+{
+    if (g_overwrites.load() > 0)
+        return waitedMs < kOverwriteGraceMs;
+    return g_acts.load() > 0 && waitedMs < kGraceMs;
 }
 
 void QuitSignal::receiveForTests()

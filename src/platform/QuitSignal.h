@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtGlobal>
 #include <functional>
 
 // SIGTERM (what a logout sends), SIGINT and SIGHUP are a Stop and a quit.
@@ -7,10 +8,14 @@
 // removal ends between two entries (FileRemover::stopRequested) and no new
 // act on an item begins; an act under way finishes or gives the item its name
 // back. Once none is under way (or after a grace of ten seconds, the record
-// of private names covers the rest) `quit` runs on the main thread.
+// of private names covers the rest) `quit` runs on the main thread. An
+// overwrite cannot be given back, so the quit waits longer for one begun.
 class QuitSignal
 {
 public:
+    static constexpr int kGraceMs = 10000;
+    static constexpr int kOverwriteGraceMs = 60000;
+
     // Needs the application object; call once, on the main thread.
     static void install(std::function<void()> quit);
     // Whether one of the signals came.
@@ -29,7 +34,10 @@ public:
     class Act
     {
     public:
-        Act();
+        // How long a quit waits for the act: the grace, or, for an act that
+        // destroys bytes in place and cannot be undone, the overwrite's grace.
+        enum class Span { Grace, Overwrite };
+        explicit Act(Span span = Span::Grace);
         ~Act();
         Act(const Act &) = delete;
         Act &operator=(const Act &) = delete;
@@ -37,6 +45,7 @@ public:
 
     private:
         bool m_allowed;
+        Span m_span;
     };
     // Work handed to another thread, held from the hand-over until it ends:
     // a quit waits for it as for an act. Tied to no thread, so it may end on
@@ -50,6 +59,9 @@ public:
         HandedWork &operator=(const HandedWork &) = delete;
     };
     static int actsUnderWay();
+    // Whether a quit `waitedMs` after the signal still waits for the acts
+    // under way now.
+    static bool waitsFor(qint64 waitedMs);
 
     // Tests only: as if a signal came now (no quit follows, since none was
     // installed), and as a fresh process, none came.
