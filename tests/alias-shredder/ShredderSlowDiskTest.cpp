@@ -174,7 +174,7 @@ TEST_F(ShredderSlowDisk, WhatIsWrittenStaysWithinReachOfTheDisk)
     const CleanResultPtr result = engine().shredderFiles(chosen);
 
     EXPECT_TRUE(result->cannotRemovePaths().isEmpty());
-    EXPECT_EQ(result->totleSize(), 4 * 3'000'000);
+    EXPECT_EQ(result->totleSize(), 4 * 3'000'000 + 3 * 2'500'000);
     for (const QString &file : chosen.mid(0, 4) + inside) {
         EXPECT_FALSE(slowDiskExists(file)) << file.toStdString();
         EXPECT_EQ(access.written.value(file), inside.contains(file) ? 2 * 2'500'000 : 3'000'000) << file.toStdString();
