@@ -249,7 +249,8 @@ TEST_F(ShredderSlowDisk, AQuitOnADiskWritingFourMegabytesASecondLeavesEveryFileG
         GTEST_SKIP() << "no slow disk can be made here: " << disk.why().toStdString();
     const QStringList files = makeFiles(slowDiskHome("Slow"), kFiles, kSize);
     disk.flush();
-    ASSERT_TRUE(disk.throttle(4'000'000));
+    if (!disk.throttle(4'000'000))
+        GTEST_SKIP() << "the disk's writes cannot be throttled here";
 
     engine().creatCleanData(files);
     CleanResultPtr result;
