@@ -190,6 +190,7 @@ bool peakOnHostlessAddresses(int addresses)
     // A link longer than every address, holding page 7's; the others short.
     QStringList links{QStringLiteral("https://a.example/"), QStringLiteral("x") + addressOf(7) + QStringLiteral("y"),
         QStringLiteral("https://b.example/f")};
+    QFile::remove(fx::chromeFaviconsPath());
     if (!writeLinks(links, kIcons))
         return false;
     if (!fx::writeChromeHistory({{QStringLiteral("https://a.example/"), QStringLiteral("A"), kChromeTime, 1}})
@@ -253,18 +254,11 @@ int main(int argc, char **argv)
     const int links = argc > 2 ? std::atoi(argv[2]) : 250000;
     const int addresses = argc > 3 ? std::atoi(argv[3]) : 300000;
     std::printf("no named peer: the peer is a plain walk of the rule\n");
-    bool agree = true;
-    {
-        const BenchHome home(QStringLiteral("moravel-favicon-queue-bench"));
-        if (!home.isValid())
-            return 2;
-        agree = passesOnLongTexts(texts, links) && agree;
-    }
-    {
-        const BenchHome home(QStringLiteral("moravel-favicon-queue-bench"));
-        if (!home.isValid())
-            return 2;
-        agree = peakOnHostlessAddresses(addresses) && agree;
-    }
+    // One home for both: the icon loader keeps the store paths of the home it began in.
+    const BenchHome home(QStringLiteral("moravel-favicon-queue-bench"));
+    if (!home.isValid())
+        return 2;
+    bool agree = passesOnLongTexts(texts, links);
+    agree = peakOnHostlessAddresses(addresses) && agree;
     return agree ? 0 : 1;
 }
