@@ -180,6 +180,7 @@ std::shared_ptr<const FaviconLoader::Tables> FaviconLoader::readTables(const QSt
         fits = budget.take(heldText(link.address) + 2 * qint64(sizeof(Link)));
         if (fits) {
             tables->linkCharacters += link.address.size();
+            tables->longestLink = std::max(tables->longestLink, link.address.size());
             tables->links.append(std::move(link));
         }
         return fits;
@@ -322,6 +323,11 @@ qint64 FaviconLoader::linkCharacters(int browser) const
     return browser < Safari || browser > Firefox ? 0 : tables(browser)->linkCharacters;
 }
 
+qsizetype FaviconLoader::longestLink(int browser) const
+{
+    return browser < Safari || browser > Firefox ? 0 : tables(browser)->longestLink;
+}
+
 QString FaviconLoader::getFavicon(const QString &text, int browser)
 {
     return getFavicons({text}, browser).first();
@@ -375,6 +381,7 @@ QStringList FaviconLoader::getFavicons(const QStringList &texts, int browser, qu
 
 std::optional<QStringList> FaviconLoader::answersOf(const Tables &table, const QList<QString> &texts, quint64 generation)
 {
+    ++m_passes;
     FaviconMatcher matcher(texts);
     const QList<Link> &links = table.links;
     for (qsizetype at = 0; at < links.size() && !matcher.allFound(); ++at) {

@@ -82,6 +82,8 @@ public:
     QStringList getFavicons(const QStringList &texts, int browser, quint64 generation);
     // The characters of the browser's links: what one pass reads.
     qint64 linkCharacters(int browser) const;
+    // The characters of the browser's longest link: a longer text is in none.
+    qsizetype longestLink(int browser) const;
 
     // The search text of a visited address: its host, or the whole text when it has none.
     static QString searchText(const QString &address);
@@ -100,6 +102,8 @@ public:
     qint64 linksHeld() const { return *m_linksHeld; }
     // For tests: the matchers' steps so far (FaviconMatcher::steps).
     qint64 matcherSteps() const { return m_matcherSteps; }
+    // For tests and benches: the passes over the links so far.
+    qint64 passes() const { return m_passes; }
     // For tests: called before each store is read, and every few links of a
     // pass with the link reached (set before any lookup or load).
     void setReadHook(std::function<void()> hook) { m_readHook = std::move(hook); }
@@ -120,6 +124,7 @@ private:
         }
         QList<Link> links;
         qint64 linkCharacters = 0;
+        qsizetype longestLink = 0;
         QList<std::shared_ptr<FaviconData>> icons;
         // The first icon of each id, as the linear search would find it.
         QHash<qint64, FaviconData *> iconsByID;
@@ -167,6 +172,7 @@ private:
     std::atomic<qint64> m_storeBytes{kStoreBytes};
     std::shared_ptr<std::atomic<qint64>> m_linksHeld = std::make_shared<std::atomic<qint64>>(0);
     std::atomic<qint64> m_matcherSteps{0};
+    std::atomic<qint64> m_passes{0};
     std::function<void()> m_readHook;
     std::function<void(qsizetype)> m_passHook;
 };

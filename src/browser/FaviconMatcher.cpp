@@ -18,19 +18,32 @@ FaviconMatcher::FaviconMatcher(const QList<QString> &texts)
         const QString &y = texts.at(b);
         return std::lexicographical_compare(x.utf16(), x.utf16() + x.size(), y.utf16(), y.utf16() + y.size());
     });
+    qint64 characters = 0;
+    for (const QString &text : texts)
+        characters += text.size();
+    // Reserved whole: a vector doubling as it grows held twice the states.
+    m_char.reserve(size_t(characters + 1));
+    m_childBegin.reserve(size_t(characters + 2));
+    m_fallback.reserve(size_t(characters + 1));
+    m_textAt.reserve(size_t(texts.size()));
     m_char.push_back(0);
-    m_childBegin.push_back(0);
-    m_childEnd.push_back(0);
-    m_text.push_back(-1);
-    std::vector<qint32> parent{-1};
+    m_childBegin.push_back(-1);
+    m_fallback.push_back(0);
     // Each text still longer than the depth, with the state of its prefix.
     std::vector<std::pair<qint32, qint32>> active;
     active.reserve(order.size());
     for (const qint32 text : order)
         active.emplace_back(text, 0);
+    order = {};
     std::vector<std::pair<qint32, qint32>> deeper;
+    deeper.reserve(active.size());
+    // The parent of each state of the level being made.
+    std::vector<qint32> levelParent;
+    qint32 lastLevelStart = 0;
     for (qsizetype depth = 0; !active.empty(); ++depth) {
         deeper.clear();
+        levelParent.clear();
+        const qint32 levelStart = qint32(m_char.size());
         qint32 lastParent = -1;
         char16_t lastChar = 0;
         qint32 lastChild = -1;
@@ -43,43 +56,55 @@ FaviconMatcher::FaviconMatcher(const QList<QString> &texts)
                 lastChar = c;
                 lastChild = qint32(m_char.size());
                 m_char.push_back(c);
-                m_childBegin.push_back(0);
-                m_childEnd.push_back(0);
-                m_text.push_back(-1);
-                parent.push_back(state);
-                if (m_childEnd[size_t(state)] == 0)
+                m_childBegin.push_back(-1);
+                m_fallback.push_back(0);
+                levelParent.push_back(state);
+                if (m_childBegin[size_t(state)] < 0)
                     m_childBegin[size_t(state)] = lastChild;
-                m_childEnd[size_t(state)] = lastChild + 1;
                 if (state == 0)
                     m_rootChild[c] = lastChild;
             }
             if (word.size() == depth + 1)
-                m_text[size_t(lastChild)] = text;
+                m_textAt.emplace_back(lastChild, text);
             else
                 deeper.emplace_back(text, lastChild);
         }
         std::swap(active, deeper);
-    }
-    // Each state falls back to the longest proper suffix of its text that is
-    // a state too; states in breadth-first order meet their parents' first.
-    m_fallback.assign(m_char.size(), 0);
-    for (size_t state = 1; state < m_char.size(); ++state) {
-        const qint32 from = parent[state];
-        if (from == 0)
-            continue;
-        qint32 back = m_fallback[size_t(from)];
-        for (;;) {
-            ++m_steps;
-            const qint32 next = child(back, m_char[state]);
-            if (next >= 0) {
-                m_fallback[state] = next;
-                break;
+        const qint32 levelEnd = qint32(m_char.size());
+        // The last level's children are all made now: a state without any
+        // begins where the next one does, and the first of the new level's
+        // children, if any, begin where that level ends.
+        m_childBegin[size_t(levelStart)] = levelEnd;
+        for (qint32 state = levelStart - 1; state >= lastLevelStart; --state) {
+            if (m_childBegin[size_t(state)] < 0)
+                m_childBegin[size_t(state)] = m_childBegin[size_t(state) + 1];
+        }
+        lastLevelStart = levelStart;
+        // Each new state falls back to the longest proper suffix of its text
+        // that is a state too; every shallower state has its children now.
+        for (qint32 state = levelStart; state < levelEnd; ++state) {
+            const qint32 from = levelParent[size_t(state - levelStart)];
+            if (from == 0)
+                continue;
+            qint32 back = m_fallback[size_t(from)];
+            for (;;) {
+                ++m_steps;
+                const qint32 next = child(back, m_char[size_t(state)]);
+                if (next >= 0) {
+                    m_fallback[size_t(state)] = next;
+                    break;
+                }
+                if (back == 0)
+                    break;
+                back = m_fallback[size_t(back)];
             }
-            if (back == 0)
-                break;
-            back = m_fallback[size_t(back)];
         }
     }
+    // The deepest level has no children.
+    const qint32 states = qint32(m_char.size());
+    for (qint32 state = lastLevelStart; state < states; ++state)
+        m_childBegin[size_t(state)] = states;
+    m_childBegin.push_back(states);
     m_reported.assign(m_char.size(), false);
 }
 
@@ -88,9 +113,16 @@ qint32 FaviconMatcher::child(qint32 state, char16_t c) const
     if (state == 0)
         return m_rootChild[c];
     const auto begin = m_char.cbegin() + m_childBegin[size_t(state)];
-    const auto end = m_char.cbegin() + m_childEnd[size_t(state)];
+    const auto end = m_char.cbegin() + m_childBegin[size_t(state) + 1];
     const auto found = std::lower_bound(begin, end, c);
     return found != end && *found == c ? qint32(found - m_char.cbegin()) : -1;
+}
+
+qint32 FaviconMatcher::textAt(qint32 state) const
+{
+    const auto found = std::lower_bound(
+        m_textAt.cbegin(), m_textAt.cend(), state, [](const std::pair<qint32, qint32> &entry, qint32 key) { return entry.first < key; });
+    return found != m_textAt.cend() && found->first == state ? found->second : -1;
 }
 
 void FaviconMatcher::feed(QStringView address, qsizetype link)
@@ -113,7 +145,7 @@ void FaviconMatcher::feed(QStringView address, qsizetype link)
         for (qint32 report = state; report != 0 && !m_reported[size_t(report)]; report = m_fallback[size_t(report)]) {
             ++m_steps;
             m_reported[size_t(report)] = true;
-            const qint32 text = m_text[size_t(report)];
+            const qint32 text = textAt(report);
             if (text >= 0) {
                 m_firstLink[size_t(text)] = link;
                 --m_unfound;

@@ -30,18 +30,37 @@ public:
     // characters read and held.
     qint64 steps() const { return m_steps; }
 
+    // What a matcher of that many texts and characters holds at its most,
+    // while it is built included: a pass takes texts up to what its memory allows.
+    static constexpr qint64 heldFor(qint64 texts, qint64 characters)
+    {
+        return kBytesPerCharacter * (characters + 1) + kBytesPerText * texts + kRootBytes;
+    }
+
 private:
+    // A state's character, first child and fallback, its reported bit, and
+    // the room a vector reserved for every character may leave unused.
+    static constexpr qint64 kBytesPerCharacter = 11;
+    // Its place in the sorted order, its slots while the levels are built
+    // (two lists and its level's parent), its end state and its first link.
+    static constexpr qint64 kBytesPerText = 48;
+    static constexpr qint64 kRootBytes = qint64(0x10000) * 4;
+
     // The state reached from `state` by the character; -1 when none.
     qint32 child(qint32 state, char16_t c) const;
 
+    // The text ending at the state; -1 for none.
+    qint32 textAt(qint32 state) const;
+
     // The states in breadth-first order, so the children of one state are
-    // neighbours, sorted by their character.
+    // neighbours, sorted by their character, and they end where the next
+    // state's begin (one begin more than the states): a long text costs its
+    // characters a few bytes each, so one pass takes many long texts.
     std::vector<char16_t> m_char;
     std::vector<qint32> m_childBegin;
-    std::vector<qint32> m_childEnd;
     std::vector<qint32> m_fallback;
-    // The text ending at each state; -1 for none.
-    std::vector<qint32> m_text;
+    // The states where a text ends, with that text, in the order of the states.
+    std::vector<std::pair<qint32, qint32>> m_textAt;
     // Every text ending at the state or along its fallbacks has its first link.
     std::vector<bool> m_reported;
     // The root's children by character: most characters read leave the root.
