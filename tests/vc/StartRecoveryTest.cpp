@@ -190,7 +190,7 @@ TEST_F(StartRecoveryTest, ThePanelFitsInEveryLanguage)
         if (QString::fromLatin1(code) != "en") {
             EXPECT_FALSE(panel->detail()->text().contains("earlier")) << "untranslated";
         }
-        TextFit::expectFits(delegate->window(), QStringLiteral("finishing earlier work, %1").arg(code));
+        TextFit::expectFits(panel, QStringLiteral("finishing earlier work, %1").arg(code));
         saveScreenshot(QStringLiteral("finishing-earlier-work-%1.png").arg(code));
         ASSERT_TRUE(recoveryEnds()) << "the recovery never ended";
         painter.expectNone("finishing earlier work panel");
