@@ -99,6 +99,16 @@ QMessageBox *shownBox()
     return found;
 }
 
+// The start's notice as a person sees it: whole, pictured, then closed.
+void fitAndCloseCutShortNotice(QMessageBox *notice, const char *what, const char *picture, const char *code)
+{
+    TextFit::expectFits(notice, QStringLiteral("%1, %2").arg(QString::fromLatin1(what), QString::fromLatin1(code)));
+    Screenshot::save(
+        notice, QStringLiteral("%1-%2.png").arg(QString::fromLatin1(picture), QString::fromLatin1(code)), Screenshot::Taken::Now);
+    notice->buttons().value(0)->click();
+    EXPECT_TRUE(QTest::qWaitFor([notice] { return !notice->isVisible(); }, 3000));
+}
+
 } // namespace
 
 // Closing the window during a clean asks; "Quit When Done" hides the
@@ -539,10 +549,7 @@ TEST_F(QuitWhileWorkingTest, TheShredAccountFitsInEveryLanguage)
         if (QString::fromLatin1(code) != "en") {
             EXPECT_FALSE(text.contains("shredded")) << "untranslated: " << text.toStdString();
         }
-        TextFit::expectFits(notice, QStringLiteral("shred account, %1").arg(code));
-        Screenshot::save(notice, QStringLiteral("shred-cut-short-%1.png").arg(code), Screenshot::Taken::Now);
-        notice->buttons().value(0)->click();
-        EXPECT_TRUE(QTest::qWaitFor([notice] { return !notice->isVisible(); }, 3000));
+        fitAndCloseCutShortNotice(notice, "shred account", "shred-cut-short", code);
         painter.expectNone("shred account notice");
     }
 }
@@ -621,10 +628,7 @@ TEST_F(QuitWhileWorkingTest, ThePartlyRemovedApplicationsFitInEveryLanguage)
         if (QString::fromLatin1(code) != "en") {
             EXPECT_FALSE(text.contains("partly removed")) << "untranslated: " << text.toStdString();
         }
-        TextFit::expectFits(notice, QStringLiteral("partly removed applications, %1").arg(code));
-        Screenshot::save(notice, QStringLiteral("partly-removed-%1.png").arg(code), Screenshot::Taken::Now);
-        notice->buttons().value(0)->click();
-        EXPECT_TRUE(QTest::qWaitFor([notice] { return !notice->isVisible(); }, 3000));
+        fitAndCloseCutShortNotice(notice, "partly removed applications", "partly-removed", code);
         painter.expectNone("partly removed applications notice");
     }
 }
