@@ -70,7 +70,10 @@ void SearchApplications::updateCannotObj()
 {
     m_cannot.update();
     QMutexLocker locker(&m_listLock);
-    m_stoppedRows.removeIf([](const SubAppFileObjPtr &row) { return !LeftoverSearch::existsAt(row->path()); });
+    // An entry (a login item, a Dock icon) is no file: it stays listed.
+    m_stoppedRows.removeIf([](const SubAppFileObjPtr &row) {
+        return (row->type() == SubAppFileObj::File || row->type() == SubAppFileObj::LaunchAgent) && !LeftoverSearch::existsAt(row->path());
+    });
 }
 
 void SearchApplications::setDone()
@@ -642,12 +645,18 @@ bool SearchApplications::removeAppItem(const AppItemPtr &item, AppItemList *remo
                 result->setFileCount(result->fileCount() + 1);
             }
         } else if (row->type() != SubAppFileObj::File) {
-            // The entry stays with its application, to be tried again.
+            // The entry stays with its application, to be tried again; the
+            // report lists and counts it among what stayed.
             entriesGone = false;
             if (row->type() == SubAppFileObj::LaunchAgent)
                 stayed += row->size();
-            if (!why.isEmpty())
-                result->addCannotRemovePath(row->path(), why);
+            row->setWhyStayed(why.isEmpty() ? QStringLiteral("The login item list could not be changed, so the item stays") : why);
+            result->addCannotRemovePath(row->path(), row->whyStayed());
+            {
+                QMutexLocker locker(&m_listLock);
+                if (!m_stoppedRows.contains(row))
+                    m_stoppedRows.append(row);
+            }
             ConsoleLog::log(QStringLiteral("Uninstaller: could not remove \"%1\" of %2").arg(row->path(), item->path()));
         }
         UninstallCleanLines::finishLine(lines, row, !gone);

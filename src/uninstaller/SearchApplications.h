@@ -108,7 +108,8 @@ public:
 
     // Rows that could not be removed, newest first.
     SubAppFileObjList cannotObjs() const;
-    // The rows the last removal's Stop cut short or came before, with why and
+    // The rows the last removal's Stop cut short or came before, and the
+    // entries (login item, Dock icon, agent) it could not remove, with why and
     // the size that stayed; they stay with their application, not among cannotObjs.
     SubAppFileObjList stoppedRows() const;
     // Drops rows whose file is gone (of both lists) and persists the rest.

@@ -1,5 +1,7 @@
 #include "vc/AppDelegate.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -37,7 +39,9 @@
 #include "toolscreen/ToolBaseViewController.h"
 #include "vc/JoStatusItemPopup.h"
 #include "vc/LanguageSettingVC.h"
+#include "vc/StartRecovery.h"
 #include "vc/ToolScreens.h"
+#include "vc/window/FinishingWorkPanel.h"
 #include "vc/window/HelpWindowController.h"
 #include "vc/window/LanguageChooserSheet.h"
 #include "vc/window/MainMenu.h"
@@ -62,6 +66,7 @@ AppDelegate::AppDelegate(QObject *parent)
     : QObject(parent)
     , m_terminator([] { QCoreApplication::quit(); })
     , m_quitWhileWorking([this] { return busyTools(); })
+    , m_startRecovery(new StartRecovery(this))
 {
     g_shared = this;
     m_window = new MainWindow;
@@ -208,15 +213,16 @@ void AppDelegate::startApp()
         m_window->activateWindow();
     }
 
+    // Earlier work is finished off this thread; the menus' and the popup's way in waits too.
+    m_startRecovery->begin(m_window, settings.selectFile());
+    setAccessMenuItems(settings.selectFile());
+    m_startRecovery->whenDone([this] { setAccessMenuItems(SettingModel::shareSettingModel().selectFile()); });
     addMenuBar();
 
     if (ShellDefaults::trashWatcherOn(defaults)) {
         m_trashWatcherStarted = true;
-        if (!ToolScreens::installTrashWatcher())
-            ConsoleLog::log(QStringLiteral("the Trash watcher is not available"));
+        setTrashWatcher(true);
     }
-
-    QuitWhileWorking::tellCutShort(m_window);
 }
 
 QuitPolicy::Decision AppDelegate::quitDecision() const
@@ -251,6 +257,11 @@ bool AppDelegate::requestQuit()
 
 void AppDelegate::terminate()
 {
+    // The start's recovery runs to its end first; the windows go meanwhile.
+    if (m_startRecovery->deferQuit([this] { terminate(); })) {
+        hideToStatusBar(true);
+        return;
+    }
     if (m_terminator)
         m_terminator();
 }
@@ -343,7 +354,7 @@ void AppDelegate::showGrantPanel()
 
 void AppDelegate::setAccessMenuItems(bool granted)
 {
-    m_viewMenuItem->setEnabled(granted && !m_noCanEnter);
+    m_viewMenuItem->setEnabled(granted && !m_noCanEnter && !m_startRecovery->running());
     m_settingMenuItem->setEnabled(granted);
 }
 
@@ -355,7 +366,7 @@ void AppDelegate::selectFileSuccess()
     m_window->setShowHome(false);
     setAccessMenuItems(true);
     addMenuBar();
-    m_window->removeOverlay();
+    m_window->setOverlay(m_startRecovery->panel());
     if (m_homeFolderVC) {
         // The panel is still on the stack that called us.
         m_homeFolderVC->setDelegate(nullptr);
@@ -371,6 +382,12 @@ void AppDelegate::addMenuBar()
         return;
     m_hasMenu = true;
     QWidget *content = ToolScreens::createStatusPopupContent(this);
+    // Its buttons clean: not before the start's recovery ends.
+    content->setEnabled(!m_startRecovery->running());
+    m_startRecovery->whenDone([content = QPointer<QWidget>(content)] {
+        if (content)
+            content->setEnabled(true);
+    });
     m_statusItemPopup = new JoStatusItemPopup(content, QStringLiteral("s-icon"), QStringLiteral("s-icon-click"), this);
     if (auto *readings = qobject_cast<ContentViewController *>(content)) {
         JoStatusItemPopup *item = m_statusItemPopup;
@@ -637,7 +654,7 @@ QStringList AppDelegate::busyTools() const
     if (auto *page = qobject_cast<OneScanVC *>(m_scanVC); page && page->removing())
         tools << ToolCatalog::screenTitleKey(ToolCatalog::OneClickScreen);
     if (const QString watcher = ToolCatalog::screenTitleKey(ToolCatalog::TrashWatcherScreen);
-        m_trashWatcherCleaning && !tools.contains(watcher))
+        m_trashWatcherCleans > 0 && !tools.contains(watcher))
         tools << watcher;
     return tools;
 }
@@ -657,8 +674,11 @@ void AppDelegate::oneClickCleanChanged(bool doing)
 
 void AppDelegate::trashWatcherCleanChanged(bool doing)
 {
-    m_trashWatcherCleaning = doing;
-    workChanged(ToolCatalog::TrashWatcherScreen, doing, true);
+    // Notices of two thrown-away applications may clean at once: the work
+    // ends with the last of them.
+    m_trashWatcherCleans = std::max(0, m_trashWatcherCleans + (doing ? 1 : -1));
+    if (doing || m_trashWatcherCleans == 0)
+        workChanged(ToolCatalog::TrashWatcherScreen, doing, true);
 }
 
 void AppDelegate::startRotateAnimi(qint64 index)
@@ -889,6 +909,10 @@ void AppDelegate::storeSetting()
 
 void AppDelegate::setTrashWatcher(bool on)
 {
+    if (m_startRecovery->running()) {
+        m_startRecovery->whenDone([this, on] { setTrashWatcher(on); });
+        return;
+    }
     if (!on)
         ToolScreens::uninstallTrashWatcher();
     else if (!ToolScreens::installTrashWatcher())
@@ -930,65 +954,29 @@ void AppDelegate::onCloseLanguage()
 
 // Finder services
 
-bool AppDelegate::prepareService()
-{
-    // Busy with a one-click scan, or no home-folder access: nothing happens.
-    if (m_noCanEnter || !SettingModel::shareSettingModel().selectFile())
-        return false;
-    openMainWindow();
-    toDetailView();
-    return true;
-}
-
 void AppDelegate::addFileFromFinder(const QStringList &paths)
 {
-    if (!prepareService())
-        return;
-    showToolWithoutRow(ToolCatalog::Shredder);
-    if (ToolBaseViewController *s = getVC(ToolCatalog::Shredder))
-        s->addFiles(paths);
+    m_services.shred(paths);
 }
 
 void AppDelegate::AddDirForOld(const QStringList &paths)
 {
-    if (ToolBaseViewController *s = serviceTool(ToolCatalog::LargeAndOld))
-        s->addFiles(paths);
+    m_services.largeAndOld(paths);
 }
 
 void AppDelegate::AddDirForDuplicate(const QStringList &paths)
 {
-    if (ToolBaseViewController *s = serviceTool(ToolCatalog::Duplicates))
-        s->addFiles(paths);
+    m_services.duplicates(paths);
 }
 
 void AppDelegate::UninstallAppWithService(const QStringList &paths)
 {
-    if (ToolBaseViewController *s = serviceTool(ToolCatalog::Uninstaller))
-        s->uninstallAppWithOut(paths);
-}
-
-ToolBaseViewController *AppDelegate::serviceTool(int id)
-{
-    if (!prepareService())
-        return nullptr;
-    if (m_selected != id)
-        tableViewSelectionDidChange(id);
-    return getVC(id);
+    m_services.uninstall(paths);
 }
 
 void AppDelegate::handleInstanceMessage(const InstanceMessage &message)
 {
-    const QString verb = message.verb();
-    if (verb == InstanceMessage::duplicatesVerb)
-        AddDirForDuplicate(message.paths());
-    else if (verb == InstanceMessage::largeAndOldVerb)
-        AddDirForOld(message.paths());
-    else if (verb == InstanceMessage::shredderVerb)
-        addFileFromFinder(message.paths());
-    else if (verb == InstanceMessage::uninstallerVerb)
-        UninstallAppWithService(message.paths());
-    else
-        applicationShouldHandleReopen();
+    m_services.handle(message);
 }
 
 SettingsWindowController *AppDelegate::settingsWindow() const

@@ -13,6 +13,8 @@
 #include "toolscreen/ToolBaseViewController.h"
 #include "toolscreen/ToolScreenDelegate.h"
 #include "vc/QuitWhileWorking.h"
+#include "vc/ServiceRequests.h"
+#include "vc/StartRecovery.h"
 #include "vc/ToolRowStates.h"
 #include "vc/window/SettingsWindowDelegate.h"
 
@@ -192,6 +194,8 @@ public:
     // Menu items whose state follows home-folder access; the menus place them.
     QAction *viewMenuItem() const { return m_viewMenuItem; }
     QAction *settingMenuItem() const { return m_settingMenuItem; }
+    // The start's recovery; what must not run before its end waits in its whenDone.
+    StartRecovery *startRecovery() const { return m_startRecovery; }
     // False while a sheet of a screen is shown (setMenuItem).
     bool toolsMenuEnabled() const { return m_toolsMenuEnabled; }
 
@@ -200,17 +204,15 @@ signals:
     void rowChanged(int row);
 
 private:
+    friend class ServiceRequests;
+
     // A screen that no list row stands for: the list shows none selected.
     void showScreenWithoutRow(ToolBaseViewController *screen);
-    // A Finder service's tool, chosen and shown; null while services cannot run.
-    ToolBaseViewController *serviceTool(int id);
     void buildMenus();
     void bringMainWindowForward();
     // A list row's tool from the menus; a tool without a row by its id.
     void selectTool(int row);
     void showToolWithoutRow(int id);
-    // What every Finder service does first; false when it must do nothing.
-    bool prepareService();
     ToolBaseViewController *screen(int screenNumber);
     void installScreen(ToolBaseViewController *screen);
     void uninstallScreen(ToolBaseViewController *screen);
@@ -237,7 +239,7 @@ private:
     bool m_noCanEnter = false;
     bool m_hasScan = false;
     bool m_trashWatcherStarted = false;
-    bool m_trashWatcherCleaning = false;
+    int m_trashWatcherCleans = 0;
     bool m_hiding = false;
     bool m_toolsMenuEnabled = true;
     qint64 m_selected = 0;
@@ -262,5 +264,7 @@ private:
     LanguageChooserSheet *m_languageSheet = nullptr;
     std::function<void()> m_terminator;
     QuitWhileWorking m_quitWhileWorking;
+    StartRecovery *m_startRecovery = nullptr;
+    ServiceRequests m_services{*this};
     ScreenFactory m_screenFactory;
 };

@@ -1,6 +1,7 @@
 #include "vc/QuitWhileWorking.h"
 
 #include <algorithm>
+#include <sys/stat.h>
 
 #include "alias-shredder/ShredderQuitRecord.h"
 #include "platform/FileName.h"
@@ -174,17 +175,32 @@ bool QuitWhileWorking::workChanged(int screenNumber, bool doing, bool cleaning)
 
 void QuitWhileWorking::tellCutShort(QWidget *parent)
 {
+    // Before any work: items an ended clean left under a private name get
+    // their names back, so the next scan sees them (each in the console log).
+    if (journalUsable(parent))
+        tellRecovered(parent, PrivateNames::recoverAll());
+}
+
+bool QuitWhileWorking::journalUsable(QWidget *parent)
+{
     // Without a journal to write in, nothing is put back (its record could
     // not go) nor removed: the start says why instead.
     const JournalLock::Status journal = JournalLock::look();
-    if (journal.state == JournalLock::State::Unavailable) {
-        JournalUnavailableAlert::show(parent, journal.error);
-        return;
-    }
-    // Before any work: items an ended clean left under a private name get
-    // their names back, so the next scan sees them (each in the console log).
-    const PrivateNames::Recovery recovery = PrivateNames::recoverAll();
-    const QStringList tools = UnfinishedWork::takeCutShort();
+    if (journal.state != JournalLock::State::Unavailable)
+        return true;
+    JournalUnavailableAlert::show(parent, journal.error);
+    return false;
+}
+
+void QuitWhileWorking::tellRecovered(QWidget *parent, const PrivateNames::Recovery &recovery)
+{
+    QStringList deleting;
+    const QStringList tools = UnfinishedWork::takeCutShort(&deleting);
+    // An application whose deletion was cut short and that is gone now was removed whole.
+    deleting.removeIf([](const QString &application) {
+        struct stat seen;
+        return ::lstat(FileName::encode(application).constData(), &seen) != 0;
+    });
     // Told only when the shred it tells of was cut short.
     const QString shredder = ToolCatalog::screenTitleKey(ToolCatalog::ShredderScreen);
     std::optional<QList<ShredderQuitRecord::Item>> shred = ShredderQuitRecord::take();
@@ -209,6 +225,12 @@ void QuitWhileWorking::tellCutShort(QWidget *parent)
                             "Trash. Scan again to see what is left."));
     if (shred)
         paragraphs << shredded(*shred);
+    for (QString &application : deleting)
+        application = FileName::display(application);
+    if (!deleting.isEmpty())
+        paragraphs << listed("Moravel was deleting these applications and folders when it ended, so each may be partly removed: some "
+                             "of its files gone, the rest still under its name. Scan again to remove the rest:",
+            deleting);
     if (!recovery.waiting.isEmpty())
         paragraphs << listed("These items are still under a private name, because their folder cannot be reached now (renamed, "
                              "replaced by a link, or on a disk that is not connected). Moravel gives them their names back at a later "

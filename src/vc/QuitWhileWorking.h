@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "platform/PrivateNames.h"
+
 class QWidget;
 
 // A quit while a tool scans or cleans. The user is asked first and may let
@@ -45,6 +47,11 @@ public:
     // (ShredderQuitRecord). A journal that cannot be used puts nothing back;
     // its folder and why are said instead (JournalUnavailableAlert).
     static void tellCutShort(QWidget *parent);
+    // tellCutShort in two steps, for a recovery on another thread: whether
+    // the journal can be used (else why is said over `parent`), and the
+    // notice once `recovery` is done.
+    static bool journalUsable(QWidget *parent);
+    static void tellRecovered(QWidget *parent, const PrivateNames::Recovery &recovery);
     // As a clean ends: tells over `parent` which files a program saved while
     // Moravel changed them, and under which name each file as it was is
     // kept beside the save (KeptBeside); nothing when there are none.

@@ -43,3 +43,25 @@ TEST(UnfinishedWork, ALinkOrAnOversizedFileIsNoRecord)
     EXPECT_TRUE(UnfinishedWork::takeCutShort().isEmpty());
     EXPECT_FALSE(QFile::exists(UnfinishedWork::path()));
 }
+
+// The applications a clean is deleting are kept with its tool, any byte of
+// their paths but none lost, replaced by its next list and gone with its
+// end; a start takes them with the tools.
+TEST(UnfinishedWork, TheApplicationsADeletionNamesStayWithItsToolUntilItEnds)
+{
+    const QString odd = "/home/u/Applications/Tab\tand\nline 100% Writer.app";
+    UnfinishedWork::began("Uninstaller");
+    UnfinishedWork::began("Adware");
+    UnfinishedWork::deleting("Uninstaller", {"/home/u/Applications/Old.app"});
+    UnfinishedWork::deleting("Uninstaller", {odd, "/home/u/Applications/Мой.app"});
+    UnfinishedWork::deleting("Adware", {"/home/u/.config/autostart/pop.desktop"});
+    EXPECT_EQ(UnfinishedWork::tools(), (QStringList{"Uninstaller", "Adware"}));
+    EXPECT_EQ(UnfinishedWork::applications("Uninstaller"), (QStringList{odd, "/home/u/Applications/Мой.app"}));
+
+    UnfinishedWork::ended("Adware");
+    EXPECT_TRUE(UnfinishedWork::applications("Adware").isEmpty());
+    QStringList applications;
+    EXPECT_EQ(UnfinishedWork::takeCutShort(&applications), QStringList{"Uninstaller"});
+    EXPECT_EQ(applications, (QStringList{odd, "/home/u/Applications/Мой.app"}));
+    EXPECT_FALSE(QFile::exists(UnfinishedWork::path()));
+}

@@ -1,6 +1,7 @@
 #include "support/LeftByAKill.h"
 
 #include <QFileInfo>
+#include <QProcess>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -45,7 +46,6 @@ QString LeftByAKill::hidden(const QString &item)
 QString LeftByAKill::copiedAndNamed(const QString &item, const QString &folder)
 {
     const QFileInfo info(item);
-    const QByteArray bytes = TestFiles::read(item);
     const int from = openFolder(info.path());
     const QByteArray name = FileName::encode(info.fileName());
     const int to = openFolder(folder);
@@ -53,7 +53,10 @@ QString LeftByAKill::copiedAndNamed(const QString &item, const QString &folder)
     const QByteArray record = PrivateNames::record(PrivateNames::Kind::Copy, to, name, copyName);
     EXPECT_FALSE(record.isEmpty());
     const QString copyPath = folder + QLatin1Char('/') + FileName::decode(copyName);
-    TestFiles::write(copyPath, bytes);
+    if (info.isDir())
+        EXPECT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), item, copyPath}), 0) << item.toStdString();
+    else
+        TestFiles::write(copyPath, TestFiles::read(item));
     // A copy keeps its original's times.
     struct stat original;
     struct stat copy;

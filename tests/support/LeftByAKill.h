@@ -13,7 +13,7 @@ public:
     static QString hidden(const QString &item);
     // A move of the item into `folder` killed once its whole copy had the
     // item's name there: the item under its recorded private name, found as
-    // copied, the copy named. The copy's path.
+    // copied, the copy named (a folder's copy keeps its files' times). The copy's path.
     static QString copiedAndNamed(const QString &item, const QString &folder);
     // A rewrite of the file killed once its new version holding `bytes` was
     // made beside it under a recorded private name, and (with `exchanged`)

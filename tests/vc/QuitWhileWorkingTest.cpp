@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QProcess>
@@ -96,6 +97,16 @@ QMessageBox *shownBox()
         },
         3000);
     return found;
+}
+
+// The start's notice as a person sees it: whole, pictured, then closed.
+void fitAndCloseCutShortNotice(QMessageBox *notice, const char *what, const char *picture, const char *code)
+{
+    TextFit::expectFits(notice, QStringLiteral("%1, %2").arg(QString::fromLatin1(what), QString::fromLatin1(code)));
+    Screenshot::save(
+        notice, QStringLiteral("%1-%2.png").arg(QString::fromLatin1(picture), QString::fromLatin1(code)), Screenshot::Taken::Now);
+    notice->buttons().value(0)->click();
+    EXPECT_TRUE(QTest::qWaitFor([notice] { return !notice->isVisible(); }, 3000));
 }
 
 } // namespace
@@ -538,10 +549,86 @@ TEST_F(QuitWhileWorkingTest, TheShredAccountFitsInEveryLanguage)
         if (QString::fromLatin1(code) != "en") {
             EXPECT_FALSE(text.contains("shredded")) << "untranslated: " << text.toStdString();
         }
-        TextFit::expectFits(notice, QStringLiteral("shred account, %1").arg(code));
-        Screenshot::save(notice, QStringLiteral("shred-cut-short-%1.png").arg(code), Screenshot::Taken::Now);
-        notice->buttons().value(0)->click();
-        EXPECT_TRUE(QTest::qWaitFor([notice] { return !notice->isVisible(); }, 3000));
+        fitAndCloseCutShortNotice(notice, "shred account", "shred-cut-short", code);
         painter.expectNone("shred account notice");
+    }
+}
+
+// Two notices of the Trash watcher clean at once: the record and the work a
+// quit waits for stay until the last of the two removals returns, so a quit
+// asked meanwhile ends Moravel only then.
+TEST_F(QuitWhileWorkingTest, OverlappingWatcherCleansKeepTheRecordUntilTheLastEnds)
+{
+    launch(true);
+    answerAlerts(quitWhenDone);
+    delegate->trashWatcherCleanChanged(true);
+    delegate->trashWatcherCleanChanged(true);
+    EXPECT_FALSE(delegate->requestQuit());
+    ASSERT_EQ(asked.size(), 1);
+
+    delegate->trashWatcherCleanChanged(false);
+    EXPECT_EQ(UnfinishedWork::tools(), QStringList{"Uninstaller"});
+    EXPECT_EQ(delegate->busyTools(), QStringList{"Uninstaller"});
+    EXPECT_EQ(terminations, 0) << "the second clean still removes";
+
+    delegate->trashWatcherCleanChanged(false);
+    EXPECT_TRUE(UnfinishedWork::tools().isEmpty());
+    EXPECT_TRUE(delegate->busyTools().isEmpty());
+    EXPECT_EQ(terminations, 1);
+}
+
+// A deletion of applications cut short (a log-out, a kill) may leave one
+// part removed under its name: the next start names each that is still
+// there as maybe partly removed, and not one that went whole.
+TEST_F(QuitWhileWorkingTest, TheNextStartNamesAnApplicationADeletionCutShortMayHavePartlyRemoved)
+{
+    const QString heading = "Moravel was deleting these applications and folders when it ended, so each may be partly removed";
+    const QString kept = TestEnvironment::home() + "/Applications/Writer.app";
+    const QString gone = TestEnvironment::home() + "/Applications/Gone.app";
+    for (const int screenNumber : {int(ToolCatalog::UninstallerScreen), int(ToolCatalog::AdwareScreen)}) {
+        const QString tool = ToolCatalog::screenTitleKey(screenNumber);
+        SCOPED_TRACE(tool.toStdString());
+        restart();
+        QDir().mkpath(kept + "/Contents/MacOS");
+        launch(true);
+        startWork(screenNumber);
+        UnfinishedWork::deleting(tool, {kept, gone});
+        // Killed: the delegate goes without the work ending.
+        nextStart();
+        ASSERT_EQ(asked.size(), 1);
+        const QString text = asked.first().informativeText;
+        EXPECT_TRUE(text.contains(heading)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString(QChar(0x2022)) + " " + kept)) << text.toStdString();
+        EXPECT_FALSE(text.contains(gone)) << text.toStdString();
+    }
+}
+
+// The applications a deletion cut short may have left partly removed, as a
+// person sees them named, in each language.
+TEST_F(QuitWhileWorkingTest, ThePartlyRemovedApplicationsFitInEveryLanguage)
+{
+    const QString writer = TestEnvironment::home() + "/Applications/Writer.app";
+    const QString heading = "Moravel was deleting these applications and folders when it ended, so each may be partly removed: some of "
+                            "its files gone, the rest still under its name. Scan again to remove the rest:";
+    for (const char *code : {"en", "ja", "zh-Hans"}) {
+        SCOPED_TRACE(code);
+        restart();
+        UserDefaults::standard().setValue("LanguageSetting", QString::fromLatin1(code));
+        AlertPanel::setResponder(nullptr);
+        PainterWarnings painter;
+        QDir().mkpath(writer + "/Contents");
+        UnfinishedWork::began("Uninstaller");
+        UnfinishedWork::deleting("Uninstaller", {writer});
+        launch(true);
+        QMessageBox *notice = shownBox();
+        ASSERT_NE(notice, nullptr);
+        const QString text = notice->informativeText();
+        EXPECT_TRUE(text.contains(LanguageSetting::localizedString(heading))) << text.toStdString();
+        EXPECT_TRUE(text.contains(writer)) << text.toStdString();
+        if (QString::fromLatin1(code) != "en") {
+            EXPECT_FALSE(text.contains("partly removed")) << "untranslated: " << text.toStdString();
+        }
+        fitAndCloseCutShortNotice(notice, "partly removed applications", "partly-removed", code);
+        painter.expectNone("partly removed applications notice");
     }
 }

@@ -13,6 +13,7 @@
 #include "support/LaunchState.h"
 #include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
+#include "vc/StartRecovery.h"
 #include "vc/window/MainWindow.h"
 #include "vc/window/ToolListCell.h"
 #include "vc/window/ToolListView.h"
@@ -67,6 +68,13 @@ void ShellTest::storeGrant()
 }
 
 void ShellTest::launch(bool granted)
+{
+    launchLeavingRecovery(granted);
+    // What an earlier Moravel left is put back off the main thread; its notice comes at the end.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !delegate->startRecovery()->running(); }, 120000)) << "the start's recovery never ended";
+}
+
+void ShellTest::launchLeavingRecovery(bool granted)
 {
     if (granted)
         storeGrant();

@@ -72,6 +72,8 @@ protected:
 
     // Starts the delegate, with home-folder access granted beforehand when asked.
     void launch(bool granted);
+    // The same, but returns while the start's recovery may still run.
+    void launchLeavingRecovery(bool granted);
     // Keeps a bookmark of the test home, as an earlier grant would have.
     static void storeGrant();
     void chooseRow(int row);

@@ -6,12 +6,14 @@
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <sys/stat.h>
 
 #include "Adware/AdwareScanner.h"
 #include "Adware/ui/AdwareReportSource.h"
 #include "Adware/ui/AdwareShowVC.h"
 #include "platform/ConsoleLog.h"
 #include "platform/Dispatch.h"
+#include "platform/FileName.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "public/CommonFunction.h"
@@ -27,6 +29,8 @@
 #include "public/ui/ProgressView.h"
 #include "public/ui/ScrollProgressView.h"
 #include "public/ui/SelectFilleViewController.h"
+#include "shell/ToolCatalog.h"
+#include "shell/UnfinishedWork.h"
 #include "toolscreen/SecurityStyle.h"
 #include "toolscreen/ToolPageParts.h"
 #include "toolscreen/ToolScreenDelegate.h"
@@ -519,6 +523,16 @@ void AdwareViewController::onClean(bool withSender)
     if (delegate())
         delegate()->setWindowZoomDisable();
     setIsDoing(true);
+    // Cut short, the deletion may leave a folder partly removed: the next start names them.
+    QStringList folders;
+    for (const AdwarePtr &group : engine().cleanData()) {
+        for (const AdwarePtr &item : group->subObjects()) {
+            struct stat seen;
+            if (item->isCheck() && ::lstat(FileName::encode(item->path()).constData(), &seen) == 0 && S_ISDIR(seen.st_mode))
+                folders << item->path();
+        }
+    }
+    UnfinishedWork::deleting(ToolCatalog::screenTitleKey(int(index())), folders);
     UserDefaults::standard().setValue(QStringLiteral("oldLastCleanDateKey"), QDateTime::currentDateTime());
     if (delegate())
         delegate()->startRotateAnimi(kIndex);

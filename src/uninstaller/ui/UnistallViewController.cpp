@@ -13,7 +13,6 @@
 #include "platform/NotificationCenter.h"
 #include "platform/RealHome.h"
 #include "platform/UserDefaults.h"
-#include "platform/ui/AlertPanel.h"
 #include "platform/ui/OpenPanel.h"
 #include "public/AttributedText.h"
 #include "public/CommonFunction.h"
@@ -25,13 +24,14 @@
 #include "public/ui/ImageAnimiView.h"
 #include "public/ui/ImageButton.h"
 #include "public/ui/ImageView.h"
-#include "public/ui/NamedImage.h"
 #include "public/ui/ProgereeParentView.h"
 #include "public/ui/ProgressView.h"
 #include "public/ui/ScrollProgressView.h"
 #include "public/ui/TrackingButton.h"
 #include "public/ui/UninstallHomeViewController.h"
 #include "public/ui/WuzSheet.h"
+#include "shell/ToolCatalog.h"
+#include "shell/UnfinishedWork.h"
 #include "shell/UserBehavior.h"
 #include "toolscreen/GuideViewController.h"
 #include "toolscreen/LayoutView.h"
@@ -45,6 +45,7 @@
 #include "uninstaller/ui/AppKindBar.h"
 #include "uninstaller/ui/AppSelectViewController.h"
 #include "uninstaller/ui/UninstallCleaningPane.h"
+#include "uninstaller/ui/UninstallConfirmation.h"
 #include "uninstaller/ui/UninstallListBar.h"
 #include "uninstaller/ui/UninstallPageParts.h"
 #include "uninstaller/ui/UninstallResultPane.h"
@@ -54,7 +55,6 @@ namespace {
 
 const QString immediateKey = QStringLiteral("REMOVE_IMMEDIATE4");
 const QString trashWatcherKey = QStringLiteral("Kestrune");
-const QString warningHiddenKey = QStringLiteral("UninstallWarningHidden");
 const QString lastCleanKey = QStringLiteral("uninstallLastCleanDateKey");
 const QString noPopupKey = QStringLiteral("NOSHOWPOPUP");
 const QString locationKey = QStringLiteral("searchLocationKey");
@@ -754,30 +754,9 @@ void UnistallViewController::sheetDisappear()
 
 void UnistallViewController::uninstallApp()
 {
-    UserDefaults &defaults = UserDefaults::standard();
-    if (defaults.boolForKey(warningHiddenKey)) {
-        reallyClean();
-        return;
-    }
-    const qint64 rows = engine().selectCount();
-    AlertRequest request;
-    request.messageText
-        = localized(rows > 1 ? "Are you sure to delete these %ld items permanently?" : "Are you sure to delete this %ld item permanently?")
-              .replace(QStringLiteral("%ld"), QString::number(rows));
-    if (defaults.boolForKey(immediateKey))
-        request.informativeText = localized("The operation cannot be undone");
-    request.buttons = {localized("YES"), localized("NO")};
-    request.showsSuppressionButton = true;
-    request.suppressionText = localized("Do not show this warning again");
-    request.icon = NamedImage::pixmap(QStringLiteral("iconWarning"));
-    request.windowSize = AlertPanel::sheetSize();
     QPointer<UnistallViewController> guard(this);
-    AlertPanel::runSheet(m_page->window(), request, [guard](const AlertResult &answer) {
-        if (answer.suppressed) {
-            UserDefaults::standard().setBool(warningHiddenKey, true);
-            UserDefaults::standard().synchronize();
-        }
-        if (guard && answer.buttonIndex == 0)
+    UninstallConfirmation::ask(m_page->window(), engine().selectCount(), UserDefaults::standard().boolForKey(immediateKey), [guard] {
+        if (guard)
             guard->reallyClean();
     });
 }
@@ -802,6 +781,12 @@ void UnistallViewController::reallyClean()
         delegate()->setWindowZoomDisable();
     }
     setIsDoing(true);
+    // Cut short, the deletion may leave these partly removed: the next start names them.
+    QStringList whole;
+    for (const AppItemPtr &item : engine().cleanData())
+        if (item->isSelected() == AppItem::All)
+            whole << item->path();
+    UnfinishedWork::deleting(ToolCatalog::screenTitleKey(int(index())), whole);
     m_doing = true;
     m_state = Removing;
     // A new removal: its own result, never the previous one.

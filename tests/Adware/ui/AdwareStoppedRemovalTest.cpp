@@ -8,6 +8,8 @@
 #include "public/CommonFunction.h"
 #include "public/LanguageSetting.h"
 #include "public/ui/DisableScrollView.h"
+#include "shell/ToolCatalog.h"
+#include "shell/UnfinishedWork.h"
 #include "support/HeldStep.h"
 #include "support/LargeBundle.h"
 #include "support/PainterWarnings.h"
@@ -183,6 +185,35 @@ TEST_P(AdwareStoppedRemoval, WhatTheStopCameBeforeInBothFamiliesIsListedAndCount
         const AdwarePtr finding = findingAt(path);
         EXPECT_TRUE(finding && finding->isCheck()) << path.toStdString();
     }
+}
+
+// The same family in English alone.
+class AdwareDeletionRecord : public AdwareStoppedRemoval
+{
+};
+
+// While the helper's folder is being deleted it is in the record of work in
+// progress, so that a start after a kill can name it as maybe partly
+// removed (the extension, one file, goes whole or not at all); the record
+// goes as the deletion ends.
+TEST_F(AdwareDeletionRecord, TheFolderBeingDeletedIsRecordedUntilTheDeletionEnds)
+{
+    plantSprawl();
+    launch();
+    scanToSummary();
+    ASSERT_NE(findingAt(helper()), nullptr);
+    const QString tool = ToolCatalog::screenTitleKey(ToolCatalog::AdwareScreen);
+    {
+        HeldStep held(RemovalStep::Step::StopCheck, kFiles / 2);
+        click(screen()->removeButton());
+        ASSERT_TRUE(waitFor([&held] { return held.reached(); })) << "the removal never reached the helper's middle";
+        EXPECT_EQ(UnfinishedWork::applications(tool), QStringList{helper()});
+        held.release();
+        waitForRemovalEnd();
+    }
+    EXPECT_FALSE(QFileInfo::exists(helper()));
+    EXPECT_TRUE(UnfinishedWork::applications(tool).isEmpty());
+    EXPECT_TRUE(UnfinishedWork::tools().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -9,6 +9,7 @@
 #include "platform/FileRemover.h"
 #include "platform/LoginItemStore.h"
 #include "platform/PlistCodec.h"
+#include "platform/RemovalStep.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/AlertPanel.h"
 #include "platform/ui/OpenPanel.h"
@@ -19,10 +20,13 @@
 #include "public/ui/ImageButton.h"
 #include "public/ui/IndexButton.h"
 #include "public/ui/WuzSheet.h"
+#include "shell/ToolCatalog.h"
+#include "shell/UnfinishedWork.h"
 #include "support/DropSimulator.h"
 #include "support/PainterWarnings.h"
 #include "support/RowsReachable.h"
 #include "support/Screenshot.h"
+#include "support/StepTrigger.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 #include "support/TextFit.h"
@@ -35,6 +39,7 @@
 #include "uninstaller/ui/UnistallViewController.h"
 #include "vc/window/MainWindow.h"
 #include <QDir>
+#include <atomic>
 
 namespace {
 
@@ -64,6 +69,19 @@ struct StoppingRemover : FileRemover
         SearchApplications::shareSearchApplications()->stopClean();
         return FileRemover::moveToTrash(path, trashed);
     }
+};
+
+// Reads the record of work in progress as the first item goes to the Trash.
+struct RecordReadingRemover : FileRemover
+{
+    bool moveToTrash(const QString &path, QString *trashed) override
+    {
+        if (!looked.exchange(true))
+            deleting = UnfinishedWork::applications(ToolCatalog::screenTitleKey(ToolCatalog::UninstallerScreen));
+        return FileRemover::moveToTrash(path, trashed);
+    }
+    std::atomic<bool> looked{false};
+    QStringList deleting;
 };
 
 class UninstallerRemoval : public UninstallerScreenTest
@@ -582,3 +600,54 @@ TEST_P(UninstallerGoneBehind, AnApplicationRemovedBehindTheScreenIsNotReportedAs
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, UninstallerGoneBehind, ::testing::Values("en", "ja", "zh-Hans"));
+
+// From its first removal the deletion of a whole application is in the
+// record of work in progress with the application's path, so that a start
+// after a kill can name it as maybe partly removed; the record goes as the
+// deletion ends.
+TEST_F(UninstallerRemoval, TheApplicationBeingDeletedIsRecordedUntilTheDeletionEnds)
+{
+    listWithEditorChecked();
+    UserDefaults::standard().setBool("UninstallWarningHidden", true);
+    RecordReadingRemover remover;
+    FileRemover::setInstance(&remover);
+    click(screen()->unistallButton());
+    waitForResult();
+    FileRemover::setInstance(nullptr);
+    ASSERT_TRUE(remover.looked.load()) << "nothing went to the Trash";
+    EXPECT_EQ(remover.deleting, QStringList{editor()});
+    EXPECT_TRUE(UnfinishedWork::applications(ToolCatalog::screenTitleKey(ToolCatalog::UninstallerScreen)).isEmpty());
+    EXPECT_TRUE(UnfinishedWork::tools().isEmpty());
+}
+
+// A program saves the login-item list while the removal rewrites it: the
+// rewrite yields and Editor's login item stays. The done page counts it
+// among what can not be removed, and its Detail lists it with why.
+TEST_F(UninstallerRemoval, ALoginItemLeftByAProgramsSaveIsCountedAndListedWithWhy)
+{
+    listWithEditorChecked();
+    UserDefaults::standard().setBool("UninstallWarningHidden", true);
+    const QString list = LoginItemStore::defaultFilePath();
+    // The program's own save: the same list with a key of its own.
+    StepTrigger save(RemovalStep::Step::Copied, 1, [list] {
+        QVariantMap plist = PlistCodec::fromFile(list).toMap();
+        plist.insert("SavedBy", "session manager");
+        PlistCodec::writeFile(list, plist, true);
+    });
+    click(screen()->unistallButton());
+    waitForResult();
+
+    QStringList logins;
+    for (const LoginItemEntry &entry : LoginItemStore::shared().items())
+        logins.append(entry.name);
+    EXPECT_TRUE(logins.contains("Editor")) << logins.join(", ").toStdString();
+    EXPECT_EQ(PlistCodec::fromFile(list).toMap().value("SavedBy").toString(), "session manager");
+    const QString detail = uninstallerRemovalPlainText(screen()->cleanDetail4());
+    EXPECT_TRUE(detail.contains("\n1 items can not be removed.")) << detail.toStdString();
+    UninstallerReportViewController *report = screen()->uninstallProgressVC();
+    ASSERT_NE(report, nullptr);
+    const QList<UninstallerReportViewController::LeftRow> left = report->cannotObjs();
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left.first().path, "Editor Login Item");
+    EXPECT_EQ(left.first().reason, "The login item list could not be changed, so the item stays");
+}
