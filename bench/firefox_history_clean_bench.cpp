@@ -4,16 +4,20 @@
 // stores end with the same rows (the shell's dump of each). Installs the
 // Debian package sqlite3 with apt-get when the shell is missing (and says so).
 //
-//   firefox_history_clean_bench [places]
+//   firefox_history_clean_bench [places] [every]
 //
 // Default: 100,000 places on 2,000 hosts in current Firefox's schema, one
 // or two visits each, every 50th bookmarked (kept, unvisited), every 10th
-// with typed input; built with the tests' fixture builder under a
-// temporary home. Only the clean is timed, not the scan before it.
+// with typed input, every 5th with metadata that came from the next place
+// (every 15th with one of 1,000 searches); built with the tests' fixture
+// builder under a temporary home. `every`: only the places whose id it
+// divides are checked (2: every other one; default 1, all). Only the clean
+// is timed, not the scan before it.
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -48,36 +52,46 @@ bool writeHeavyPlaces(const QString &path, int places)
                            "1, 0 from moz_places where visit_count = 2"),
             QStringLiteral("insert into moz_historyvisits_extra select id, 'x' from moz_historyvisits where id % 3 = 0"),
             QStringLiteral("insert into moz_places_extra select id, 'x' from moz_places where id % 4 = 0"),
-            QStringLiteral("insert into moz_places_metadata(place_id, created_at, updated_at) select id, last_visit_date, "
-                           "last_visit_date from moz_places where id % 5 = 0"),
+            QStringLiteral("insert into moz_places_metadata_search_queries(id, terms) with recursive n(i) as (select 1 union all "
+                           "select i + 1 from n where i < 1000) select i, 'search ' || i from n"),
+            QStringLiteral("insert into moz_places_metadata(place_id, referrer_place_id, created_at, updated_at, search_query_id) "
+                           "select id, id % %1 + 1, last_visit_date, last_visit_date, case when id % 15 = 0 then id % 1000 + 1 end "
+                           "from moz_places where id % 5 = 0")
+                .arg(places),
             QStringLiteral("insert into moz_inputhistory select id, 'p' || id, 1 from moz_places where id % 10 = 0"),
             QStringLiteral("insert into moz_bookmarks(type, fk, parent, position, title, guid) select 1, id, 2, id, title, 'b' || id "
                            "from moz_places where id % 50 = 0")});
 }
 
-// The clean's deletes as one script for the shell.
-QString shellDeletes()
+// The clean's deletes as one script for the shell, of the places whose id `every` divides.
+QString shellDeletes(int every)
 {
     return QStringLiteral(
         "begin;"
         "create temp table gone(id integer primary key, kept integer not null default 0, origin integer);"
-        "insert into gone(id) select distinct place_id from moz_historyvisits;"
+        "insert into gone(id) select distinct place_id from moz_historyvisits where place_id % %1 = 0;"
         "delete from moz_historyvisits_extra where visit_id in (select id from moz_historyvisits where place_id in (select id from "
         "gone));"
         "delete from moz_historyvisits where place_id in (select id from gone);"
         "delete from moz_inputhistory where place_id in (select id from gone);"
-        "delete from moz_places_metadata where place_id in (select id from gone);"
         "update gone set kept = 1 where exists (select 1 from moz_bookmarks where fk = gone.id) or exists (select 1 from moz_keywords "
         "where place_id = gone.id) or exists (select 1 from moz_annos where place_id = gone.id) or (select foreign_count from "
         "moz_places where id = gone.id) > 0;"
         "update moz_places set visit_count = 0, last_visit_date = null, frecency = -1, recalc_frecency = 1, alt_frecency = null, "
         "recalc_alt_frecency = 1 where id in (select id from gone where kept = 1);"
         "update gone set origin = (select origin_id from moz_places where id = gone.id) where kept = 0;"
+        "delete from moz_places_metadata_search_queries where id in (select search_query_id from moz_places_metadata where place_id "
+        "in (select id from gone) or referrer_place_id in (select id from gone where kept = 0)) and id not in (select search_query_id "
+        "from moz_places_metadata where search_query_id is not null and coalesce((place_id in (select id from gone) or "
+        "referrer_place_id in (select id from gone where kept = 0)), 0) = 0);"
+        "delete from moz_places_metadata where place_id in (select id from gone) or referrer_place_id in (select id from gone where "
+        "kept = 0);"
         "delete from moz_places_extra where place_id in (select id from gone where kept = 0);"
         "delete from moz_places where id in (select id from gone where kept = 0);"
         "delete from moz_origins where id in (select origin from gone where kept = 0) and not exists (select 1 from moz_places where "
         "origin_id = moz_origins.id);"
-        "commit;");
+        "commit;")
+        .arg(every);
 }
 
 QByteArray dumpOf(const QString &store)
@@ -91,6 +105,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int places = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const int every = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
     const BenchHome home(QStringLiteral("moravel-firefox-clean-bench"));
     if (!home.isValid())
         return 2;
@@ -109,7 +124,7 @@ int main(int argc, char **argv)
     if (!QFile::copy(store, copy))
         return 2;
 
-    const BenchProgram::Run shell = BenchProgram::run(QStringLiteral("sqlite3"), {copy, shellDeletes()});
+    const BenchProgram::Run shell = BenchProgram::run(QStringLiteral("sqlite3"), {copy, shellDeletes(every)});
     if (shell.exitCode != 0) {
         std::printf("the shell failed: %s\n", shell.errors.constData());
         return 2;
@@ -121,8 +136,9 @@ int main(int argc, char **argv)
     qsizetype checked = 0;
     for (const ScaneOuputObjectPtr &day : std::as_const(days)) {
         for (const ScaneOuputObjectPtr &visit : day->subObjects()) {
-            visit->setIsCheck(true);
-            ++checked;
+            const bool check = visit->place_id() % every == 0;
+            visit->setIsCheck(check);
+            checked += check;
         }
     }
     const BenchTimer clean;
@@ -130,7 +146,7 @@ int main(int argc, char **argv)
     const double engineMs = clean.ms();
 
     const QByteArray engineRows = dumpOf(store);
-    const bool agree = removed == checked && checked == places && !engineRows.isEmpty() && engineRows == dumpOf(copy);
+    const bool agree = removed == checked && checked == places / every && !engineRows.isEmpty() && engineRows == dumpOf(copy);
     std::printf("sqlite3 shell, the same deletes: %.0f ms\nengine clean: %.0f ms\nratio engine / shell: %.2f\n", shell.ms, engineMs,
         engineMs / shell.ms);
     std::printf("%s (engine removed %d of %lld places)\n", agree ? "stores agree" : "STORES DIFFER", removed, qint64(checked));

@@ -337,8 +337,6 @@ bool BroswerManager::clean()
             addCleanTotle(bytes);
     });
     postCleanFinish({8, 10, 11, 12, 13, 9});
-    // The removed items left the results.
-    ReadBudget::giveMemoryBack();
     m_isCleaning = false;
     return true;
 }

@@ -56,7 +56,9 @@ public:
     // nothing, while a scan or a clean runs.
     bool scan();
     // Removes the checked leaves of every module. False, doing nothing,
-    // while a scan or a clean runs.
+    // while a scan or a clean runs. The memory of the removed items is left
+    // for the caller to give back (ReadBudget::giveMemoryBack) once it told
+    // the end: after a large history that takes a fraction of a second.
     bool clean();
     void stopScan();
     // A stop since askScan(): the scan it ended (or will end) is cut short.

@@ -32,6 +32,20 @@ const QList<QPair<QString, QString>> &chromePageRows()
     return kRows;
 }
 
+// The Firefox rows that name a place and go with it (its delete cascades to
+// them), by table and column; older stores kept snapshots and sessions.
+const QList<QPair<QString, const char *>> &firefoxPlaceRows()
+{
+    static const QList<QPair<QString, const char *>> kRows{
+        {QStringLiteral("moz_places_extra"), "place_id"},
+        {QStringLiteral("moz_places_metadata_snapshots_extra"), "place_id"},
+        {QStringLiteral("moz_places_metadata_groups_to_snapshots"), "place_id"},
+        {QStringLiteral("moz_places_metadata_snapshots"), "place_id"},
+        {QStringLiteral("moz_session_to_places"), "place_id"},
+    };
+    return kRows;
+}
+
 QByteArrayView bytesOf(const QVariant &value)
 {
     return value.typeId() == QMetaType::QByteArray ? QByteArrayView(*static_cast<const QByteArray *>(value.constData())) : QByteArrayView();
@@ -334,11 +348,11 @@ std::optional<QList<bool>> KypHistoryDBManager::deleteFirefoxPlaces(
     QSet<QString> tables;
     for (const QString &table :
         {QStringLiteral("moz_historyvisits"), QStringLiteral("moz_historyvisits_extra"), QStringLiteral("moz_inputhistory"),
-            QStringLiteral("moz_places_metadata"), QStringLiteral("moz_bookmarks"), QStringLiteral("moz_keywords"),
-            QStringLiteral("moz_annos"), QStringLiteral("moz_places_extra"), QStringLiteral("moz_origins")}) {
+            QStringLiteral("moz_bookmarks"), QStringLiteral("moz_keywords"), QStringLiteral("moz_annos"), QStringLiteral("moz_origins")}) {
         if (hasTable(table))
             tables.insert(table);
     }
+    const QStringList metadataColumns = columnsOf(QStringLiteral("moz_places_metadata"));
     if (placeColumns.isEmpty() || !tables.contains(QStringLiteral("moz_historyvisits"))) {
         ConsoleLog::log(QStringLiteral("Firefox history: the store has no places or visits now; the checked pages are left"));
         return QList<bool>(visits.size(), false);
@@ -426,10 +440,9 @@ std::optional<QList<bool>> KypHistoryDBManager::deleteFirefoxPlaces(
     if (!run(QStringLiteral("delete from moz_historyvisits where place_id in %1").arg(places)))
         return std::nullopt;
     // What the user typed to reach the page is history too.
-    for (const QString &table : {QStringLiteral("moz_inputhistory"), QStringLiteral("moz_places_metadata")}) {
-        if (tables.contains(table) && !run(QStringLiteral("delete from %1 where place_id in %2").arg(table, places)))
-            return std::nullopt;
-    }
+    if (tables.contains(QStringLiteral("moz_inputhistory"))
+        && !run(QStringLiteral("delete from moz_inputhistory where place_id in %1").arg(places)))
+        return std::nullopt;
     // A bookmark, keyword or annotation keeps the place itself, left unvisited.
     QStringList keepers;
     if (tables.contains(QStringLiteral("moz_bookmarks")))
@@ -453,9 +466,15 @@ std::optional<QList<bool>> KypHistoryDBManager::deleteFirefoxPlaces(
     if (hasOrigins
         && !run(QStringLiteral("update %1 as g set origin = (select origin_id from moz_places where id = g.id) where kept = 0").arg(gone)))
         return std::nullopt;
-    if (tables.contains(QStringLiteral("moz_places_extra"))
-        && !run(QStringLiteral("delete from moz_places_extra where place_id in %1").arg(dropped)))
+    // The page's own metadata goes even when the place stays, as history;
+    // what names a place that goes goes with it, as the store declares.
+    if (!metadataColumns.isEmpty() && !deleteFirefoxMetadata(metadataColumns, places, dropped))
         return std::nullopt;
+    for (const auto &[table, column] : firefoxPlaceRows()) {
+        if (columnsOf(table).contains(QLatin1String(column))
+            && !run(QStringLiteral("delete from %1 where %2 in %3").arg(table, QLatin1String(column), dropped)))
+            return std::nullopt;
+    }
     if (!run(QStringLiteral("delete from moz_places where id in %1").arg(dropped)))
         return std::nullopt;
     if (hasOrigins
@@ -479,4 +498,22 @@ std::optional<QList<bool>> KypHistoryDBManager::deleteFirefoxPlaces(
     for (const ScaneOuputObject *visit : visits)
         deleted.append(removed.contains(visit->place_id()));
     return deleted;
+}
+
+bool KypHistoryDBManager::deleteFirefoxMetadata(const QStringList &columns, const QString &places, const QString &dropped)
+{
+    // A row goes with its page, and with the page it came from once that
+    // page's place goes.
+    QString going = QStringLiteral("place_id in %1").arg(places);
+    if (columns.contains(QLatin1String("referrer_place_id")))
+        going += QStringLiteral(" or referrer_place_id in %1").arg(dropped);
+    // A search only these rows named goes before them: read after, nothing
+    // would tell which searches they named.
+    if (columns.contains(QLatin1String("search_query_id")) && hasTable(QStringLiteral("moz_places_metadata_search_queries"))
+        && !deleteDataBySQL(QStringLiteral("delete from moz_places_metadata_search_queries where id in (select search_query_id from "
+                                           "moz_places_metadata where %1) and id not in (select search_query_id from "
+                                           "moz_places_metadata where search_query_id is not null and coalesce((%1), 0) = 0)")
+                                .arg(going)))
+        return false;
+    return deleteDataBySQL(QStringLiteral("delete from moz_places_metadata where %1").arg(going));
 }

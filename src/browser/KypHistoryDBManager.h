@@ -46,7 +46,10 @@ public:
     // Deletes the Firefox visits of these visit items' places, and each
     // place itself unless a bookmark, keyword or annotation keeps it (a kept
     // place is left unvisited: no visit count, no last visit, frecency to be
-    // computed again); origins no place uses go too. A few statements for the
+    // computed again); origins no place uses go too, and every row that names
+    // a place that goes, as the browser's own deletes take it (its metadata,
+    // also where it was the page come from, and the searches only those
+    // named; its extra and older snapshot and session rows). A few statements for the
     // whole set, one per table. Only a place the last listing showed, while
     // its row still holds the address it had then and it was not visited
     // after the listed last visit. For each visit whether its place's visits
@@ -65,6 +68,10 @@ private:
     bool hasTable(const QString &table);
     // Runs the delete when its table is there; the rows deleted, -1 on failure.
     int deleteIfTable(const QString &table, const QString &sql, const QVariantList &arguments);
+    // Deletes the Firefox metadata of the places in `places` and the rows
+    // that came from a place in `dropped` (both "(select ...)" of ids), and
+    // the searches only those rows named. False when a statement failed.
+    bool deleteFirefoxMetadata(const QStringList &columns, const QString &places, const QString &dropped);
     static ScaneOuputObjectPtr chromeItem(const QVariant &url, const QVariant &title, const QVariant &time, LocalDayCache &days);
     ScaneOuputObjectList firefoxVisits(const std::atomic<bool> *stop, const PageSeen &seen);
 

@@ -1,5 +1,6 @@
 #include <QFile>
 #include <QThread>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -90,13 +91,26 @@ struct Listed
 // The clean written out place by place, as a reference: the place goes only
 // while it holds its listed address and has no visit after the listed one.
 // The places whose visits went.
+// The store's declared references act as in the browser (foreign keys on),
+// and a search no metadata names any more goes.
 int deletePlaceByPlace(const QString &path, const QList<Listed> &places)
 {
     sqlite3 *db = nullptr;
     if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
         return -1;
     int removed = 0;
-    bool ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    bool ok = sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr) == SQLITE_OK
+        && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    const bool searches = sqlite3_table_column_metadata(
+                              db, nullptr, "moz_places_metadata_search_queries", "id", nullptr, nullptr, nullptr, nullptr, nullptr)
+        == SQLITE_OK;
+    ok = ok
+        && (!searches
+            || sqlite3_exec(db,
+                   "create temp table named as select distinct search_query_id as id from moz_places_metadata where search_query_id "
+                   "is not null",
+                   nullptr, nullptr, nullptr)
+                == SQLITE_OK);
     for (const Listed &listed : places) {
         sqlite3_stmt *look = nullptr;
         sqlite3_prepare_v2(db, "select url from moz_places where id = ?", -1, &look, nullptr);
@@ -143,13 +157,20 @@ int deletePlaceByPlace(const QString &path, const QList<Listed> &places)
             && change(db, "delete from moz_places where id = ?", listed.place)
             && change(db, "delete from moz_origins where id = ?1 and not exists (select 1 from moz_places where origin_id = ?1)", origin);
     }
+    ok = ok
+        && (!searches
+            || sqlite3_exec(db,
+                   "delete from moz_places_metadata_search_queries where id in (select id from temp.named) and id not in (select "
+                   "search_query_id from moz_places_metadata where search_query_id is not null)",
+                   nullptr, nullptr, nullptr)
+                == SQLITE_OK);
     ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
     return ok ? removed : -1;
 }
 
-// Every row of every table, as text, sorted.
-QStringList everyRow(const QString &path)
+// The rows a statement answers on the store, each its values joined by "|".
+QStringList rowsOf(const QString &path, const QString &sql)
 {
     sqlite3 *db = nullptr;
     QStringList rows;
@@ -157,7 +178,6 @@ QStringList everyRow(const QString &path)
         sqlite3_close(db);
         return {QStringLiteral("cannot open")};
     }
-    QStringList tables;
     const auto collect = [](void *into, int columns, char **values, char **) {
         QStringList row;
         for (int column = 0; column < columns; ++column)
@@ -165,14 +185,87 @@ QStringList everyRow(const QString &path)
         static_cast<QStringList *>(into)->append(row.join(QLatin1Char('|')));
         return 0;
     };
-    sqlite3_exec(db, "select name from sqlite_master where type = 'table' order by name", collect, &tables, nullptr);
-    for (const QString &table : std::as_const(tables)) {
-        QStringList tableRows;
-        sqlite3_exec(db, QStringLiteral("select * from %1").arg(table).toUtf8().constData(), collect, &tableRows, nullptr);
-        for (const QString &row : std::as_const(tableRows))
+    if (sqlite3_exec(db, sql.toUtf8().constData(), collect, &rows, nullptr) != SQLITE_OK)
+        rows << QStringLiteral("failed: ") + sql;
+    sqlite3_close(db);
+    return rows;
+}
+
+// The rows of `pragma foreign_key_check`: each names a row no longer there.
+QStringList danglingRows(const QString &path)
+{
+    return rowsOf(path, QStringLiteral("pragma foreign_key_check"));
+}
+
+// Beside writePlaces' rows, every row that may name a place: for each page a
+// metadata row that came from the next page with one of 40 searches (and a
+// search none names), its snapshot with its extra and group, its session.
+// Older stores kept snapshots and sessions.
+bool addReferringRows(int pages)
+{
+    QStringList statements{
+        QStringLiteral("CREATE TABLE moz_places_metadata_snapshots (place_id INTEGER PRIMARY KEY, created_at INTEGER NOT NULL, removed_at "
+                       "INTEGER, first_interaction_at INTEGER NOT NULL, last_interaction_at INTEGER NOT NULL, document_type INTEGER NOT "
+                       "NULL DEFAULT 0, user_persisted INTEGER NOT NULL DEFAULT 0, title TEXT, removed_reason INTEGER, FOREIGN KEY "
+                       "(place_id) REFERENCES moz_places(id) ON DELETE CASCADE)"),
+        QStringLiteral("CREATE TABLE moz_places_metadata_snapshots_extra (place_id INTEGER NOT NULL, type INTEGER NOT NULL DEFAULT 0, "
+                       "data TEXT, PRIMARY KEY (place_id, type), FOREIGN KEY (place_id) REFERENCES "
+                       "moz_places_metadata_snapshots(place_id) ON DELETE CASCADE) WITHOUT ROWID"),
+        QStringLiteral("CREATE TABLE moz_places_metadata_snapshots_groups (id INTEGER PRIMARY KEY, title TEXT NOT NULL, hidden INTEGER "
+                       "NOT NULL DEFAULT 0, builder TEXT NOT NULL, builder_data TEXT)"),
+        QStringLiteral("CREATE TABLE moz_places_metadata_groups_to_snapshots (group_id INTEGER NOT NULL, place_id INTEGER NOT NULL, "
+                       "hidden INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (group_id, place_id), FOREIGN KEY (group_id) REFERENCES "
+                       "moz_places_metadata_snapshots_groups(id) ON DELETE CASCADE, FOREIGN KEY (place_id) REFERENCES "
+                       "moz_places_metadata_snapshots(place_id) ON DELETE CASCADE) WITHOUT ROWID"),
+        QStringLiteral("CREATE TABLE moz_session_metadata (id INTEGER PRIMARY KEY, guid TEXT NOT NULL UNIQUE, last_saved_at INTEGER NOT "
+                       "NULL DEFAULT 0, data TEXT)"),
+        QStringLiteral("CREATE TABLE moz_session_to_places (session_id INTEGER, place_id INTEGER, position INTEGER, PRIMARY KEY "
+                       "(session_id, place_id), FOREIGN KEY (session_id) REFERENCES moz_session_metadata(id) ON DELETE CASCADE, "
+                       "FOREIGN KEY (place_id) REFERENCES moz_places(id) ON DELETE CASCADE)"),
+        QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 41) insert into "
+                       "moz_places_metadata_search_queries(id, terms) select i, 'search ' || i from n"),
+        QStringLiteral("insert into moz_places_metadata(place_id, referrer_place_id, created_at, updated_at, search_query_id) select id, "
+                       "id % %1 + 1, %2 + id, %2 + id, id % 40 + 1 from moz_places")
+            .arg(pages)
+            .arg(kTime),
+        QStringLiteral("insert into moz_places_metadata_snapshots(place_id, created_at, first_interaction_at, last_interaction_at) select "
+                       "id, %1, %1, %1 from moz_places")
+            .arg(kTime),
+        QStringLiteral("insert into moz_places_metadata_snapshots_extra(place_id, type, data) select place_id, 1, 'x' from "
+                       "moz_places_metadata_snapshots"),
+        QStringLiteral("insert into moz_places_metadata_snapshots_groups(id, title, builder) values (1, 'group', 'domain')"),
+        QStringLiteral("insert into moz_places_metadata_groups_to_snapshots(group_id, place_id) select 1, place_id from "
+                       "moz_places_metadata_snapshots"),
+        QStringLiteral("insert into moz_session_metadata(id, guid) values (1, 'session')"),
+        QStringLiteral("insert into moz_session_to_places(session_id, place_id, position) select 1, id, id from moz_places"),
+    };
+    return writePlaces(pages) && fx::execute(placesPath(), statements);
+}
+
+// Scans the Firefox history into `days` and checks the places `check`
+// names; those checked, as listed.
+QList<Listed> scanAndCheckPlaces(HistoryManager &history, ScaneOuputObjectList &days, const std::function<bool(qint64 place)> &check)
+{
+    history.getFirfoxHistory(days);
+    EXPECT_TRUE(waitFor([&] { return iconsIn(days); }));
+    QList<Listed> checked;
+    for (const ScaneOuputObjectPtr &visit : leaves(days)) {
+        const bool checks = check(visit->place_id());
+        visit->setIsCheck(checks);
+        if (checks)
+            checked.append({visit->place_id(), pageUrl(int(visit->place_id() - 1)), visit->lastDate().toLongLong()});
+    }
+    return checked;
+}
+
+// Every row of every table, as text, sorted.
+QStringList everyRow(const QString &path)
+{
+    QStringList rows;
+    for (const QString &table : rowsOf(path, QStringLiteral("select name from sqlite_master where type = 'table' order by name"))) {
+        for (const QString &row : rowsOf(path, QStringLiteral("select * from %1").arg(table)))
             rows << table + QLatin1Char(':') + row;
     }
-    sqlite3_close(db);
     rows.sort();
     return rows;
 }
@@ -191,15 +284,7 @@ TEST(FirefoxPlacesClean, AFewStatementsLeaveTheStoreAsDeletingPlaceByPlaceDoes)
     ASSERT_TRUE(writePlaces(kPages));
     HistoryManager history;
     ScaneOuputObjectList days;
-    history.getFirfoxHistory(days);
-    ASSERT_TRUE(waitFor([&] { return iconsIn(days); }));
-    QList<Listed> checked;
-    for (const ScaneOuputObjectPtr &visit : leaves(days)) {
-        const bool check = visit->place_id() % 3 != 0;
-        visit->setIsCheck(check);
-        if (check)
-            checked.append({visit->place_id(), pageUrl(int(visit->place_id() - 1)), visit->lastDate().toLongLong()});
-    }
+    const QList<Listed> checked = scanAndCheckPlaces(history, days, [](qint64 place) { return place % 3 != 0; });
     ASSERT_EQ(leaves(days).size(), kPages);
     // Since the scan: a checked place visited again, and one whose id now names another address.
     ASSERT_TRUE(fx::execute(placesPath(),
@@ -262,4 +347,35 @@ TEST(FirefoxPlacesClean, AStopKeepsTheStoreWhole)
         EXPECT_EQ(leaves(days).size(), 300);
         EXPECT_EQ(history.firefoxCookieDB().writeFailure(), SqliteDatabase::Reason::Stopped);
     }
+}
+
+// Every other place checked, on a store with rows naming places in every
+// table that may: no row is left naming a place that went (metadata of a
+// kept page that came from a removed one, its search, a snapshot, a
+// session), and the store ends as the place-by-place deletes with the
+// browser's declared references acting leave a copy of it.
+TEST(FirefoxPlacesClean, APartialCleanLeavesNoRowNamingARemovedPlace)
+{
+    useUtc();
+    constexpr int kPages = 600;
+    ASSERT_TRUE(addReferringRows(kPages));
+    ASSERT_EQ(danglingRows(placesPath()), QStringList());
+    HistoryManager history;
+    ScaneOuputObjectList days;
+    const QList<Listed> checked = scanAndCheckPlaces(history, days, [](qint64 place) { return place % 2 == 0; });
+    ASSERT_EQ(leaves(days).size(), kPages);
+    const QString reference = TestEnvironment::home() + QStringLiteral("/reference.sqlite");
+    ASSERT_TRUE(QFile::copy(placesPath(), reference));
+
+    const int removed = history.removeHistory(days);
+    EXPECT_EQ(removed, checked.size());
+    EXPECT_EQ(danglingRows(placesPath()), QStringList());
+    EXPECT_EQ(deletePlaceByPlace(reference, checked), removed);
+    ASSERT_EQ(danglingRows(reference), QStringList());
+    const QStringList cleaned = everyRow(placesPath());
+    EXPECT_EQ(cleaned, everyRow(reference));
+    // Kept pages keep the rows that name only kept places, and the searches they name.
+    EXPECT_FALSE(cleaned.filter(QStringLiteral("moz_places_metadata:")).isEmpty());
+    EXPECT_FALSE(cleaned.filter(QStringLiteral("moz_places_metadata_search_queries:")).isEmpty());
+    EXPECT_FALSE(cleaned.filter(QStringLiteral("moz_session_to_places:")).isEmpty());
 }

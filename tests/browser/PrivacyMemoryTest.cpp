@@ -339,7 +339,9 @@ TEST(PrivacyMemoryChild, DISABLED_ListAndCleanAHeavyHistory)
     EXPECT_EQ(countOf(path, "urls"), 0);
     EXPECT_EQ(countOf(path, "visits"), 0);
     EXPECT_FALSE(QFile::exists(path + "-journal"));
-    // The items are gone, and their memory with them.
+    // The items are gone, and their memory with them once the page, having
+    // told the end, gives it back.
+    ReadBudget::giveMemoryBack();
     if (ChildPeak::peakIsMeaningful()) {
         EXPECT_LT(residentKilobytes(), 400 * 1024);
     }

@@ -19,6 +19,7 @@
 #include "platform/BrowserProcesses.h"
 #include "platform/Dispatch.h"
 #include "platform/NotificationCenter.h"
+#include "platform/ReadBudget.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/OpenPanel.h"
 #include "public/AttributedText.h"
@@ -746,6 +747,9 @@ void BrowserViewController::startCleanWork()
             guard->m_cleanStopped = stopped;
             // The work ends as the engine returns, before the page shows the end.
             guard->removalReturned({{QStringLiteral("result"), engine().cleanRemovedCount()}, {QStringLiteral("tool"), toolIndex}});
+            // The removed items' memory goes back after, off this thread: a
+            // log-out meanwhile cuts nothing short.
+            Dispatch::async([] { ReadBudget::giveMemoryBack(); });
             // Every line is finished: the list ends now.
             if (guard->m_cleanReportVC)
                 guard->m_cleanReportVC->workEnded();
