@@ -230,8 +230,8 @@ std::vector<char> classesOverAnother(const std::vector<PathClass> &classes, cons
             // The root is found in the root alone.
             const qint32 *from = c == kRoot ? &kRoot : inside.begin(c);
             const qint32 *to = c == kRoot ? &kRoot + 1 : inside.end(c);
+            ++work;
             for (const qint32 *w = from; w != to; ++w) {
-                ++work;
                 if (mark[size_t(*w)] != stamp) {
                     mark[size_t(*w)] = stamp;
                     within.push_back(*w);
@@ -376,8 +376,9 @@ QList<bool> DerivedCopyRule::derivedCopies(const QStringList &paths, qint64 *ste
                 }
             }
             for (const qint32 c : parts) {
+                // One look-up: the components inside c, read as one list.
+                ++work;
                 for (const qint32 *w = inside.begin(c); w != inside.end(c); ++w) {
-                    ++work;
                     if (*w != c && seen[size_t(*w)] == t)
                         covered[size_t(*w)] = t;
                 }
@@ -435,6 +436,7 @@ QList<bool> DerivedCopyRule::derivedCopies(const QStringList &paths, qint64 *ste
     // and the others are found over component ids. Asked only where the
     // classes left it open.
     std::vector<char> single(componentCount, 0);
+    bool anySingle = false;
     qint32 emptyText = -1;
     for (qint32 t = 0; t < count; ++t) {
         if (starts[size_t(t) + 1] - starts[size_t(t)] == 1) {
@@ -442,7 +444,7 @@ QList<bool> DerivedCopyRule::derivedCopies(const QStringList &paths, qint64 *ste
             if (c == kEmpty)
                 emptyText = t;
             else
-                single[size_t(c)] = 1;
+                single[size_t(c)] = anySingle = true;
         }
     }
     std::optional<PathsInside> multiPart;
@@ -450,12 +452,12 @@ QList<bool> DerivedCopyRule::derivedCopies(const QStringList &paths, qint64 *ste
         if (emptyText >= 0 && t != emptyText)
             return true;
         const bool oneComponent = starts[size_t(t) + 1] - starts[size_t(t)] == 1;
-        for (qint64 k = starts[size_t(t)]; k < starts[size_t(t) + 1]; ++k) {
+        for (qint64 k = starts[size_t(t)]; anySingle && k < starts[size_t(t) + 1]; ++k) {
             const qint32 c = tokens[size_t(k)];
             if (c == kEmpty)
                 continue;
+            ++work;
             for (const qint32 *w = inside.begin(c); w != inside.end(c); ++w) {
-                ++work;
                 if (single[size_t(*w)] && (*w != c || !oneComponent))
                     return true;
             }
