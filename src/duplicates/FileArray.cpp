@@ -74,21 +74,17 @@ qint64 FileArray::noCheckSize() const
 
 void FileArray::setSelectWithType(qint64 rule)
 {
+    if (rule == Smart) {
+        QStringList paths;
+        for (const DupFileInfoPtr &copy : std::as_const(m_array))
+            paths << copy->path();
+        setSmartChecks(DerivedCopyRule::derivedCopies(paths));
+        return;
+    }
     m_selectType = rule;
     for (const DupFileInfoPtr &copy : std::as_const(m_array))
         copy->setIsCheck(false);
     switch (rule) {
-    case Smart: {
-        QStringList paths;
-        for (const DupFileInfoPtr &copy : std::as_const(m_array))
-            paths << copy->path();
-        const QList<bool> derived = DerivedCopyRule::derivedCopies(paths);
-        for (qsizetype i = 0; i < m_array.size(); ++i) {
-            if (derived.at(i))
-                m_array.at(i)->setIsCheck(true);
-        }
-        break;
-    }
     case Oldest:
         selectByDate(true);
         break;
@@ -98,6 +94,16 @@ void FileArray::setSelectWithType(qint64 rule)
     default:
         return;
     }
+    // A rule only ever picks copies to let go: one copy always stays.
+    if (!m_array.isEmpty() && checkStatus() == 2)
+        m_array.first()->setIsCheck(false);
+}
+
+void FileArray::setSmartChecks(const QList<bool> &derived)
+{
+    m_selectType = Smart;
+    for (qsizetype i = 0; i < m_array.size(); ++i)
+        m_array.at(i)->setIsCheck(derived.value(i));
     // A rule only ever picks copies to let go: one copy always stays.
     if (!m_array.isEmpty() && checkStatus() == 2)
         m_array.first()->setIsCheck(false);

@@ -51,6 +51,9 @@ public:
     // Applies a select-by rule. None, Smart, Oldest and Newest never leave
     // every copy checked: when a rule would, the lowest index stays unchecked.
     void setSelectWithType(qint64 rule);
+    // The Smart rule with its checks found elsewhere (off the main thread),
+    // one per copy in order.
+    void setSmartChecks(const QList<bool> &derived);
 
     // The Smart rule's verdict on two paths: 1 the first looks like the
     // derived copy, 2 the second does, 0 neither.

@@ -90,6 +90,13 @@ void ImageArray::setSelectType(int type)
 
 void ImageArray::setSelectWithType(int type)
 {
+    if (type == kSelectAuto) {
+        QStringList paths;
+        for (const CustomerImagePtr &photo : images())
+            paths << photo->path();
+        setAutoChecks(DerivedCopyRule::derivedCopies(paths));
+        return;
+    }
     {
         QMutexLocker locker(&m_lock);
         m_selectType = type;
@@ -97,19 +104,7 @@ void ImageArray::setSelectWithType(int type)
     const CustomerImageList photos = images();
     for (const CustomerImagePtr &photo : photos)
         photo->setIsCheck(false);
-    if (type == kSelectAuto) {
-        QStringList paths;
-        for (const CustomerImagePtr &photo : photos)
-            paths << photo->path();
-        const QList<bool> derived = DerivedCopyRule::derivedCopies(paths);
-        for (qsizetype i = 0; i < photos.size(); ++i) {
-            if (derived.at(i))
-                photos[i]->setIsCheck(true);
-        }
-        // Name containments can run in a circle; one photo always stays.
-        if (!photos.isEmpty() && selectCount() == photos.size())
-            photos.first()->setIsCheck(false);
-    } else if (type == kSelectNewest || type == kSelectOldest) {
+    if (type == kSelectNewest || type == kSelectOldest) {
         QList<QDateTime> dates;
         for (const CustomerImagePtr &photo : photos)
             dates.append(creationDateNow(photo->path()));
@@ -125,6 +120,20 @@ void ImageArray::setSelectWithType(int type)
         for (qsizetype i = 0; i < photos.size(); ++i)
             photos[i]->setIsCheck(dates[i] == wanted);
     }
+}
+
+void ImageArray::setAutoChecks(const QList<bool> &derived)
+{
+    {
+        QMutexLocker locker(&m_lock);
+        m_selectType = kSelectAuto;
+    }
+    const CustomerImageList photos = images();
+    for (qsizetype i = 0; i < photos.size(); ++i)
+        photos[i]->setIsCheck(derived.value(i));
+    // Name containments can run in a circle; one photo always stays.
+    if (!photos.isEmpty() && selectCount() == photos.size())
+        photos.first()->setIsCheck(false);
 }
 
 int ImageArray::comparePath(const QString &path1, const QString &path2)

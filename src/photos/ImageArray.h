@@ -47,6 +47,9 @@ public:
     // names (never every photo: the first then stays unchecked), 2 the
     // newest, 3 the oldest (nothing when every photo shares the date).
     void setSelectWithType(int type);
+    // Rule 1 with its checks found elsewhere (off the main thread), one per
+    // photo in order.
+    void setAutoChecks(const QList<bool> &derived);
     // Which path names the copy: 1 the first, 2 the second, 0 neither.
     static int comparePath(const QString &path1, const QString &path2);
     // Every text of a occurs inside some text of b.

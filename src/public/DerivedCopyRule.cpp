@@ -4,7 +4,12 @@
 #include <QStringView>
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <utility>
 #include <vector>
+
+#include "public/PathsInside.h"
+#include "public/TextsInside.h"
 
 namespace {
 
@@ -149,209 +154,106 @@ bool DerivedCopyRule::arrayContain(const QStringList &array1, const QStringList 
 
 namespace {
 
-// Every text of a list found inside another text in one pass over it
-// (Aho-Corasick): the cost follows the texts' length and what is found,
-// whatever their letters.
-class TextsInside
+constexpr qint32 kEmpty = 0;
+constexpr qint32 kRoot = 1;
+
+bool isStopped(const std::atomic_bool *stop)
 {
-public:
-    explicit TextsInside(const std::vector<QStringView> &words)
-    {
-        m_nodes.emplace_back();
-        m_keys.assign(1024, 0);
-        m_targets.assign(1024, 0);
-        for (size_t w = 0; w < words.size(); ++w) {
-            qint32 node = 0;
-            for (const QChar unit : words[w]) {
-                qint32 next = child(node, unit);
-                if (next < 0) {
-                    next = qint32(m_nodes.size());
-                    m_nodes.emplace_back();
-                    m_nodes.back().unit = unit.unicode();
-                    m_nodes.back().sibling = m_nodes[size_t(node)].firstChild;
-                    m_nodes[size_t(node)].firstChild = next;
-                    insert(node, unit, next);
-                }
-                node = next;
-            }
-            m_nodes[size_t(node)].word = qint32(w);
-        }
-        // Breadth first: each node's longest proper suffix in the tree, and
-        // the nearest one of those that is a whole word.
-        std::vector<qint32> queue{0};
-        for (size_t next = 0; next < queue.size(); ++next) {
-            const qint32 node = queue[next];
-            for (qint32 c = m_nodes[size_t(node)].firstChild; c >= 0; c = m_nodes[size_t(c)].sibling) {
-                qint32 to = 0;
-                if (node != 0)
-                    to = step(m_nodes[size_t(node)].fail, QChar(m_nodes[size_t(c)].unit));
-                Node &added = m_nodes[size_t(c)];
-                added.fail = to;
-                added.output = m_nodes[size_t(to)].word >= 0 ? to : m_nodes[size_t(to)].output;
-                queue.push_back(c);
-            }
-        }
-    }
+    return stop && stop->load(std::memory_order_relaxed);
+}
 
-    // Calls found(word) for each occurrence of a word other than the empty
-    // one inside the text, until it answers false.
-    template <typename Found> void scan(QStringView text, Found found) const
-    {
-        qint32 node = 0;
-        for (const QChar unit : text) {
-            node = step(node, unit);
-            for (qint32 at = m_nodes[size_t(node)].word >= 0 ? node : m_nodes[size_t(node)].output; at > 0;
-                 at = m_nodes[size_t(at)].output) {
-                if (!found(m_nodes[size_t(at)].word))
-                    return;
-            }
-        }
-    }
+// The path's text as a view of it, without the extension of its last component.
+QStringView textView(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    return dot > slash + 1 ? QStringView(path).left(dot) : QStringView(path);
+}
 
-private:
-    struct Node
-    {
-        qint32 fail = 0;
-        qint32 output = -1;
-        qint32 word = -1;
-        qint32 firstChild = -1;
-        qint32 sibling = -1;
-        char16_t unit = 0;
-    };
-    static quint64 key(qint32 node, QChar unit) { return (quint64(quint32(node)) << 16 | unit.unicode()) + 1; }
-    size_t slotOf(quint64 k) const { return size_t((k * 0x9e3779b97f4a7c15ull) >> 20) & (m_keys.size() - 1); }
-    qint32 child(qint32 node, QChar unit) const
-    {
-        const quint64 k = key(node, unit);
-        for (size_t slot = slotOf(k);; slot = (slot + 1) & (m_keys.size() - 1)) {
-            if (m_keys[slot] == k)
-                return m_targets[slot];
-            if (m_keys[slot] == 0)
-                return -1;
-        }
-    }
-    void insert(qint32 node, QChar unit, qint32 target)
-    {
-        // Kept at most half full, grown as the tree grows.
-        if (m_nodes.size() * 2 > m_keys.size()) {
-            std::vector<quint64> keys(m_keys.size() * 2, 0);
-            std::vector<qint32> targets(keys.size(), 0);
-            std::swap(keys, m_keys);
-            std::swap(targets, m_targets);
-            for (size_t slot = 0; slot < keys.size(); ++slot) {
-                if (keys[slot] != 0)
-                    place(keys[slot], targets[slot]);
-            }
-        }
-        place(key(node, unit), target);
-    }
-    void place(quint64 k, qint32 target)
-    {
-        size_t slot = slotOf(k);
-        while (m_keys[slot] != 0)
-            slot = (slot + 1) & (m_keys.size() - 1);
-        m_keys[slot] = k;
-        m_targets[slot] = target;
-    }
-    // The node reached from `node` by the unit, falling back along suffixes.
-    qint32 step(qint32 node, QChar unit) const
-    {
-        for (;;) {
-            const qint32 next = child(node, unit);
-            if (next >= 0)
-                return next;
-            if (node == 0)
-                return 0;
-            node = m_nodes[size_t(node)].fail;
-        }
-    }
-
-    std::vector<Node> m_nodes;
-    std::vector<quint64> m_keys;
-    std::vector<qint32> m_targets;
+// For each component id, the distinct components found inside it (itself
+// included), by one pass over each distinct component.
+struct Inside
+{
+    std::vector<qint64> starts;
+    std::vector<qint32> ids;
+    const qint32 *begin(qint32 c) const { return ids.data() + starts[size_t(c)]; }
+    const qint32 *end(qint32 c) const { return ids.data() + starts[size_t(c) + 1]; }
 };
+
+bool findInside(const std::vector<QStringView> &components, Inside &inside, qint64 &work, const std::atomic_bool *stop)
+{
+    // The empty text and the root are found in no component.
+    std::vector<QStringView> words = components;
+    words[kEmpty] = QStringView();
+    words[kRoot] = QStringView();
+    const TextsInside finder(words);
+    std::vector<qint32> stamp(components.size(), -1);
+    inside.starts.assign(1, 0);
+    for (qint32 c = 0; c < qint32(words.size()); ++c) {
+        if ((c & 1023) == 0 && isStopped(stop))
+            return false;
+        finder.scan(words[size_t(c)], [&](qint32 word) {
+            ++work;
+            if (stamp[size_t(word)] != c) {
+                stamp[size_t(word)] = c;
+                inside.ids.push_back(word);
+            }
+            return true;
+        });
+        inside.starts.push_back(qint64(inside.ids.size()));
+    }
+    return true;
+}
 
 // Two paths whose components lie each inside one of the other's have the
 // same "outer" components (those inside no other component of their path):
 // copies fall into classes by that set, an exact key.
 struct PathClass
 {
-    std::vector<qint32> outer; // component ids, sorted
-    bool absolute = false;
+    std::vector<qint32> outer; // component ids, sorted; kRoot for an absolute path
     std::vector<qint32> texts; // its distinct texts, in the order of their first copy
 };
 
-// Which texts hold another text of the group: the pair checks the holder's
-// copy, whichever comes first.
-std::vector<char> holdingAnotherText(const std::vector<QString> &texts, const QHash<QString, qint32> &ids, qint64 &work)
-{
-    const size_t count = texts.size();
-    std::vector<char> holdsText(count, 0);
-    std::vector<QStringView> words(count);
-    for (size_t t = 0; t < count; ++t)
-        words[t] = QStringView(texts[t]);
-    const TextsInside inside(words);
-    const auto empty = ids.constFind(QString());
-    for (size_t t = 0; t < count; ++t) {
-        // The empty text is inside another exactly as QString finds it.
-        if (empty != ids.cend() && size_t(*empty) != t && texts[t].contains(texts[size_t(*empty)]))
-            holdsText[t] = 1;
-        if (holdsText[t])
-            continue;
-        inside.scan(QStringView(texts[t]), [&](qint32 word) {
-            ++work;
-            // Only the text itself ends where it does.
-            holdsText[t] = size_t(word) != t;
-            return !holdsText[t];
-        });
-    }
-    return holdsText;
-}
-
 // Which classes lie over another: each outer component of the other is
 // found inside one of theirs, and the other is neither the class itself
-// nor its relative twin. Their copies are then derived, whichever comes first.
-std::vector<char> classesOverAnother(const std::vector<PathClass> &classes, const std::vector<QStringView> &components, qint32 root,
-    const std::vector<qint32> &withoutRoot, qint64 &work)
+// nor its relative twin. Their copies are then derived, whichever comes
+// first. Each class's components are gathered twice rather than kept.
+std::vector<char> classesOverAnother(const std::vector<PathClass> &classes, const Inside &inside, size_t componentCount,
+    const std::vector<qint32> &withoutRoot, qint64 &work, const std::atomic_bool *stop)
 {
-    // Which components of the group lie inside each class's components, and
-    // in how many classes each does.
-    const size_t classCount = classes.size();
-    std::vector<std::vector<qint32>> within(classCount);
-    std::vector<qint64> spread(components.size(), 0);
-    {
-        const TextsInside inside(components);
-        std::vector<size_t> stamp(components.size(), 0);
-        for (size_t q = 0; q < classCount; ++q) {
-            std::vector<qint32> &found = within[q];
-            for (const qint32 c : classes[q].outer) {
-                const auto add = [&](qint32 word) {
-                    ++work;
-                    if (stamp[size_t(word)] != q + 1) {
-                        stamp[size_t(word)] = q + 1;
-                        found.push_back(word);
-                    }
-                    return true;
-                };
-                // The root is found in the root alone.
-                if (c == root)
-                    add(root);
-                else
-                    inside.scan(components[size_t(c)], add);
+    const qint64 classCount = qint64(classes.size());
+    std::vector<qint64> mark(componentCount, -1);
+    std::vector<qint32> within;
+    const auto gather = [&](qint64 q, qint64 stamp) {
+        within.clear();
+        for (const qint32 c : classes[size_t(q)].outer) {
+            // The root is found in the root alone.
+            const qint32 *from = c == kRoot ? &kRoot : inside.begin(c);
+            const qint32 *to = c == kRoot ? &kRoot + 1 : inside.end(c);
+            ++work;
+            for (const qint32 *w = from; w != to; ++w) {
+                if (mark[size_t(*w)] != stamp) {
+                    mark[size_t(*w)] = stamp;
+                    within.push_back(*w);
+                }
             }
-            for (const qint32 c : found)
-                ++spread[size_t(c)];
         }
+    };
+    // In how many classes each component is found.
+    std::vector<qint64> spread(componentCount, 0);
+    for (qint64 q = 0; q < classCount; ++q) {
+        if (isStopped(stop))
+            return {};
+        gather(q, q);
+        for (const qint32 c : within)
+            ++spread[size_t(c)];
     }
-
-    // A class lies inside another when each of its outer components is
-    // found there; its copies are then the other's origin, whichever comes
-    // first. Each class is filed under its component found in the fewest
-    // classes, so a class asks only about those filed under what it holds.
-    std::vector<std::vector<qint32>> filed(components.size());
+    // Each class is filed under its component found in the fewest classes,
+    // so a class asks only about those filed under what it holds.
+    std::vector<std::vector<qint32>> filed(componentCount);
     qint32 emptyClass = -1;
-    for (size_t r = 0; r < classCount; ++r) {
-        const std::vector<qint32> &outer = classes[r].outer;
+    for (qint64 r = 0; r < classCount; ++r) {
+        const std::vector<qint32> &outer = classes[size_t(r)].outer;
         if (outer.empty()) {
             emptyClass = qint32(r);
             continue;
@@ -360,46 +262,52 @@ std::vector<char> classesOverAnother(const std::vector<PathClass> &classes, cons
             outer.begin(), outer.end(), [&spread](qint32 a, qint32 b) { return spread[size_t(a)] < spread[size_t(b)]; });
         filed[size_t(rarest)].push_back(qint32(r));
     }
-    std::vector<char> classBelow(classCount, 0);
-    {
-        std::vector<size_t> mark(components.size(), 0);
-        for (size_t q = 0; q < classCount; ++q) {
-            for (const qint32 c : within[q])
-                mark[size_t(c)] = q + 1;
-            const auto below = [&](size_t r) {
-                if (r == q || qint32(r) == withoutRoot[q])
-                    return false;
-                ++work;
-                return std::all_of(classes[r].outer.begin(), classes[r].outer.end(), [&](qint32 c) { return mark[size_t(c)] == q + 1; });
-            };
-            bool found = emptyClass >= 0 && below(size_t(emptyClass));
-            for (size_t f = 0; !found && f < within[q].size(); ++f) {
-                for (const qint32 r : filed[size_t(within[q][f])]) {
-                    if (below(size_t(r))) {
-                        found = true;
-                        break;
-                    }
+    std::vector<char> classBelow(size_t(classCount), 0);
+    for (qint64 q = 0; q < classCount; ++q) {
+        if (isStopped(stop))
+            return {};
+        const qint64 stamp = classCount + q;
+        gather(q, stamp);
+        const auto below = [&](qint64 r) {
+            if (r == q || qint32(r) == withoutRoot[size_t(q)])
+                return false;
+            ++work;
+            const std::vector<qint32> &outer = classes[size_t(r)].outer;
+            return std::all_of(outer.begin(), outer.end(), [&](qint32 c) { return mark[size_t(c)] == stamp; });
+        };
+        bool found = emptyClass >= 0 && below(emptyClass);
+        for (size_t f = 0; !found && f < within.size(); ++f) {
+            for (const qint32 r : filed[size_t(within[f])]) {
+                if (below(r)) {
+                    found = true;
+                    break;
                 }
             }
-            classBelow[q] = found;
         }
+        classBelow[size_t(q)] = found;
     }
     return classBelow;
 }
 
 } // namespace
 
-QList<bool> DerivedCopyRule::derivedCopies(const QStringList &paths, qint64 *steps)
+QList<bool> DerivedCopyRule::derivedCopies(const QStringList &paths, qint64 *steps, const std::atomic_bool *stop)
 {
     qint64 work = 0;
+    const auto answer = [&work, steps](QList<bool> result) {
+        if (steps)
+            *steps = work;
+        return result;
+    };
     // The pairwise rule depends on the texts alone: each distinct text is
-    // taken apart once.
-    std::vector<QString> texts;
+    // taken apart once. Texts are views of the paths, never copies.
+    std::vector<QStringView> texts;
     std::vector<qint32> textOf(size_t(paths.size()));
     std::vector<qsizetype> lastCopy;
-    QHash<QString, qint32> textIds;
+    QHash<QStringView, qint32> textIds;
+    textIds.reserve(paths.size());
     for (qsizetype i = 0; i < paths.size(); ++i) {
-        const QString text = withoutExtension(paths.at(i));
+        const QStringView text = textView(paths.at(i));
         auto at = textIds.constFind(text);
         if (at == textIds.cend()) {
             at = textIds.insert(text, qint32(texts.size()));
@@ -409,75 +317,155 @@ QList<bool> DerivedCopyRule::derivedCopies(const QStringList &paths, qint64 *ste
         textOf[size_t(i)] = *at;
         lastCopy[size_t(*at)] = i;
     }
-    const size_t count = texts.size();
+    textIds = {};
+    const qint32 count = qint32(texts.size());
 
-    // Components by id; "/" (the root) is one, found in no other.
+    // Each text as the ids of its parts between slashes, empty ones
+    // included; the root "/" is an id of its own that no part takes.
     QHash<QStringView, qint32> componentIds;
-    std::vector<QStringView> components;
-    const auto componentId = [&](QStringView c) {
-        auto at = componentIds.constFind(c);
-        if (at == componentIds.cend()) {
-            at = componentIds.insert(c, qint32(components.size()));
-            components.push_back(c);
+    std::vector<QStringView> components{QStringView(u""), QStringView(u"/")};
+    componentIds.insert(components[kEmpty], kEmpty);
+    componentIds.insert(components[kRoot], kRoot);
+    std::vector<qint32> tokens;
+    std::vector<qint64> starts{0};
+    for (qint32 t = 0; t < count; ++t) {
+        if ((t & 255) == 0 && isStopped(stop))
+            return answer({});
+        const QStringView text = texts[size_t(t)];
+        for (qsizetype from = 0;;) {
+            const qsizetype slash = text.indexOf(u'/', from);
+            const QStringView part = text.mid(from, (slash < 0 ? text.size() : slash) - from);
+            auto at = componentIds.constFind(part);
+            if (at == componentIds.cend()) {
+                at = componentIds.insert(part, qint32(components.size()));
+                components.push_back(part);
+            }
+            tokens.push_back(*at);
+            if (slash < 0)
+                break;
+            from = slash + 1;
         }
-        return *at;
-    };
-    const qint32 root = componentId(rootComponent());
-    std::vector<qint32> classOf(count);
-    std::vector<PathClass> classes;
-    QHash<QByteArray, qint32> classIds;
-    const auto classKey = [](const std::vector<qint32> &outer) {
-        return QByteArray(reinterpret_cast<const char *>(outer.data()), qsizetype(outer.size() * sizeof(qint32)));
-    };
-    for (size_t t = 0; t < count; ++t) {
-        const QStringView text(texts[t]);
-        QList<QStringView> parts;
-        for (const QStringView part : text.tokenize(u'/', Qt::SkipEmptyParts)) {
-            if (!parts.contains(part))
-                parts << part;
-        }
-        std::vector<qint32> outer;
-        if (text.startsWith(u'/'))
-            outer.push_back(root);
-        for (const QStringView part : std::as_const(parts)) {
-            if (std::none_of(parts.cbegin(), parts.cend(), [part](QStringView o) { return o.size() > part.size() && o.contains(part); }))
-                outer.push_back(componentId(part));
-        }
-        std::sort(outer.begin(), outer.end());
-        const QByteArray key = classKey(outer);
-        auto at = classIds.constFind(key);
-        if (at == classIds.cend()) {
-            at = classIds.insert(key, qint32(classes.size()));
-            classes.push_back({outer, text.startsWith(u'/'), {}});
-        }
-        classOf[t] = *at;
+        starts.push_back(qint64(tokens.size()));
     }
+    componentIds = {};
+    const size_t componentCount = components.size();
+    Inside inside;
+    if (!findInside(components, inside, work, stop))
+        return answer({});
+
+    // Each text's class: its distinct components less those inside another of them.
+    std::vector<qint32> classOf(static_cast<size_t>(count));
+    std::vector<PathClass> classes;
     {
+        QHash<QByteArray, qint32> classIds;
+        const auto classKey = [](const std::vector<qint32> &outer) {
+            return QByteArray(reinterpret_cast<const char *>(outer.data()), qsizetype(outer.size() * sizeof(qint32)));
+        };
+        std::vector<qint32> seen(componentCount, -1);
+        std::vector<qint32> covered(componentCount, -1);
+        std::vector<qint32> parts;
+        for (qint32 t = 0; t < count; ++t) {
+            if ((t & 255) == 0 && isStopped(stop))
+                return answer({});
+            parts.clear();
+            for (qint64 k = starts[size_t(t)]; k < starts[size_t(t) + 1]; ++k) {
+                const qint32 c = tokens[size_t(k)];
+                if (c != kEmpty && seen[size_t(c)] != t) {
+                    seen[size_t(c)] = t;
+                    parts.push_back(c);
+                }
+            }
+            for (const qint32 c : parts) {
+                // One look-up: the components inside c, read as one list.
+                ++work;
+                for (const qint32 *w = inside.begin(c); w != inside.end(c); ++w) {
+                    if (*w != c && seen[size_t(*w)] == t)
+                        covered[size_t(*w)] = t;
+                }
+            }
+            std::vector<qint32> outer;
+            if (texts[size_t(t)].startsWith(u'/'))
+                outer.push_back(kRoot);
+            for (const qint32 c : parts) {
+                if (covered[size_t(c)] != t)
+                    outer.push_back(c);
+            }
+            std::sort(outer.begin(), outer.end());
+            const QByteArray key = classKey(outer);
+            auto at = classIds.constFind(key);
+            if (at == classIds.cend()) {
+                at = classIds.insert(key, qint32(classes.size()));
+                classes.push_back({std::move(outer), {}});
+            }
+            classOf[size_t(t)] = *at;
+        }
         // Each class's texts in the order of their first copies.
-        std::vector<char> seen(count, 0);
+        std::vector<char> listed(size_t(count), 0);
         for (qsizetype i = 0; i < paths.size(); ++i) {
             const qint32 t = textOf[size_t(i)];
-            if (!seen[size_t(t)]) {
-                seen[size_t(t)] = 1;
+            if (!std::exchange(listed[size_t(t)], 1))
                 classes[size_t(classOf[size_t(t)])].texts.push_back(t);
-            }
         }
     }
 
-    const std::vector<char> holdsText = holdingAnotherText(texts, textIds, work);
     // The class of the same components without the root: its relative
     // paths lie inside the absolute ones, but may also hold their text.
     std::vector<qint32> withoutRoot(classes.size(), -1);
-    for (size_t q = 0; q < classes.size(); ++q) {
-        if (!classes[q].absolute)
-            continue;
-        std::vector<qint32> outer = classes[q].outer;
-        outer.erase(std::remove(outer.begin(), outer.end(), root), outer.end());
-        const auto at = classIds.constFind(classKey(outer));
-        if (at != classIds.cend())
-            withoutRoot[q] = *at;
+    {
+        QHash<QByteArray, qint32> classIds;
+        for (size_t q = 0; q < classes.size(); ++q) {
+            const std::vector<qint32> &outer = classes[q].outer;
+            classIds.insert(QByteArray(reinterpret_cast<const char *>(outer.data()), qsizetype(outer.size() * sizeof(qint32))), qint32(q));
+        }
+        for (size_t q = 0; q < classes.size(); ++q) {
+            const std::vector<qint32> &outer = classes[q].outer;
+            if (outer.empty() || outer.front() != kRoot)
+                continue;
+            const auto at = classIds.constFind(
+                QByteArray(reinterpret_cast<const char *>(outer.data() + 1), qsizetype((outer.size() - 1) * sizeof(qint32))));
+            if (at != classIds.cend())
+                withoutRoot[q] = *at;
+        }
     }
-    const std::vector<char> classBelow = classesOverAnother(classes, components, root, withoutRoot, work);
+    const std::vector<char> classBelow = classesOverAnother(classes, inside, componentCount, withoutRoot, work, stop);
+    if (classBelow.size() != classes.size())
+        return answer({});
+
+    // Whether a text holds another text of the group: one without a slash
+    // lies inside one of its components, the empty one inside every text,
+    // and the others are found over component ids. Asked only where the
+    // classes left it open.
+    std::vector<char> single(componentCount, 0);
+    bool anySingle = false;
+    qint32 emptyText = -1;
+    for (qint32 t = 0; t < count; ++t) {
+        if (starts[size_t(t) + 1] - starts[size_t(t)] == 1) {
+            const qint32 c = tokens[size_t(starts[size_t(t)])];
+            if (c == kEmpty)
+                emptyText = t;
+            else
+                single[size_t(c)] = anySingle = true;
+        }
+    }
+    std::optional<PathsInside> multiPart;
+    const auto holdsText = [&](qint32 t) {
+        if (emptyText >= 0 && t != emptyText)
+            return true;
+        const bool oneComponent = starts[size_t(t) + 1] - starts[size_t(t)] == 1;
+        for (qint64 k = starts[size_t(t)]; anySingle && k < starts[size_t(t) + 1]; ++k) {
+            const qint32 c = tokens[size_t(k)];
+            if (c == kEmpty)
+                continue;
+            ++work;
+            for (const qint32 *w = inside.begin(c); w != inside.end(c); ++w) {
+                if (single[size_t(*w)] && (*w != c || !oneComponent))
+                    return true;
+            }
+        }
+        if (!multiPart)
+            multiPart.emplace(tokens, starts, components);
+        return multiPart->holdsAnother(t, work);
+    };
 
     // Copy by copy: what checks it besides the above is a later copy of the
     // same text, a relative path of its components without the root that
@@ -486,12 +474,14 @@ QList<bool> DerivedCopyRule::derivedCopies(const QStringList &paths, qint64 *ste
     QList<bool> result;
     result.reserve(paths.size());
     std::vector<qsizetype> seenInClass(classes.size(), 0);
-    std::vector<char> started(count, 0);
+    std::vector<char> started(size_t(count), 0);
     for (qsizetype i = 0; i < paths.size(); ++i) {
+        if ((i & 255) == 0 && isStopped(stop))
+            return answer({});
         const qint32 t = textOf[size_t(i)];
         const qint32 q = classOf[size_t(t)];
-        const QString &text = texts[size_t(t)];
-        bool checked = lastCopy[size_t(t)] != i || holdsText[size_t(t)] || classBelow[size_t(q)];
+        const QStringView text = texts[size_t(t)];
+        bool checked = lastCopy[size_t(t)] != i || classBelow[size_t(q)] || holdsText(t);
         if (!checked && withoutRoot[size_t(q)] >= 0) {
             for (const qint32 v : classes[size_t(withoutRoot[size_t(q)])].texts) {
                 ++work;
@@ -515,7 +505,5 @@ QList<bool> DerivedCopyRule::derivedCopies(const QStringList &paths, qint64 *ste
         }
         result << checked;
     }
-    if (steps)
-        *steps = work;
-    return result;
+    return answer(result);
 }

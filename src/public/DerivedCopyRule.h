@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 
 // The rule by which the Smart select-by picks, among copies of one content,
 // the ones whose path looks derived from another's (a longer name, a deeper
@@ -18,10 +19,12 @@ public:
 
     // Which copies the rule checks: every pair (i, j), i < j, is judged with
     // comparePath; 1 checks i, 2 checks j. The same checks found without
-    // judging pairs: texts inside texts and components inside components
-    // are found by one pass over each path, and copies are compared by exact
-    // keys (a text, the set of outer components), so the cost follows the
-    // paths' length whatever letters their names use. `steps`, when given,
-    // counts the look-ups made, to show that.
-    static QList<bool> derivedCopies(const QStringList &paths, qint64 *steps = nullptr);
+    // judging pairs: each distinct component is read once and given an id,
+    // components inside components are found by one pass over each distinct
+    // one, paths inside paths by one pass over each path's ids, and copies
+    // are compared by exact keys (a text, the set of outer components), so
+    // the cost follows the paths' length whatever their depth and names.
+    // `steps`, when given, counts the look-ups made, to show that. When
+    // `stop` is set it gives up and answers an empty list.
+    static QList<bool> derivedCopies(const QStringList &paths, qint64 *steps = nullptr, const std::atomic_bool *stop = nullptr);
 };

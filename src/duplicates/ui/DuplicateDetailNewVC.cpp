@@ -21,6 +21,7 @@
 #include "platform/ui/Workspace.h"
 #include "public/CommonFunction.h"
 #include "public/DataSource.h"
+#include "public/DerivedCopyWork.h"
 #include "public/FileManagerAddation.h"
 #include "public/ItemSort.h"
 #include "public/SettingModel.h"
@@ -30,6 +31,7 @@
 #include "public/ui/MySplitView.h"
 #include "public/ui/NamedImage.h"
 #include "public/ui/PathControl.h"
+#include "public/ui/SelectByBusyBar.h"
 #include "shell/IgnoreListStore.h"
 #include "toolscreen/FileInfoWindow.h"
 #include "toolscreen/LayoutView.h"
@@ -186,6 +188,8 @@ DuplicateDetailNewVC::DuplicateDetailNewVC(QWidget *parent)
         connect(button, &QPushButton::clicked, this, [this, rule = rule] { selectCurrent(rule); });
         m_ruleButtons.append(button);
     }
+    m_selectByBusy = new SelectByBusyBar(this);
+    connect(m_selectByBusy, &SelectByBusyBar::stopClicked, this, &DuplicateDetailNewVC::stopSelectBy);
 
     m_preview = new DuplicatePreviewView(this);
     m_sizeText = ToolScreenStyle::makeLabel(this);
@@ -212,7 +216,10 @@ DuplicateDetailNewVC::DuplicateDetailNewVC(QWidget *parent)
     setSortRowsShown(false);
 }
 
-DuplicateDetailNewVC::~DuplicateDetailNewVC() = default;
+DuplicateDetailNewVC::~DuplicateDetailNewVC()
+{
+    forgetSelectBy();
+}
 
 QString DuplicateDetailNewVC::kindTitle(int kind)
 {
@@ -229,6 +236,8 @@ QString DuplicateDetailNewVC::kindTitle(int kind)
 
 void DuplicateDetailNewVC::enter()
 {
+    forgetSelectBy();
+    m_selectByBusy->clear();
     m_module = kindAll;
     searchData();
     handleTypeButton();
@@ -426,11 +435,15 @@ void DuplicateDetailNewVC::refreshPreView()
 
 void DuplicateDetailNewVC::back()
 {
+    forgetSelectBy();
+    m_selectByBusy->clear();
     m_preview->clear();
 }
 
 void DuplicateDetailNewVC::resetUI()
 {
+    forgetSelectBy();
+    m_selectByBusy->clear();
     m_dropList->setNoDrop(false);
     m_showData.clear();
     m_module = kindAll;
@@ -529,21 +542,96 @@ void DuplicateDetailNewVC::selectCurrent(qint64 rule)
     const FileArrayPtr group = currentGroup();
     if (!group)
         return;
+    if (rule == FileArray::Smart) {
+        selectSmart({group});
+        return;
+    }
+    forgetSelectBy();
+    m_selectByBusy->clear();
     group->setSelectWithType(rule);
+    selectionChanged();
+}
+
+void DuplicateDetailNewVC::selectListed(qint64 rule)
+{
+    if (rule == FileArray::Smart) {
+        selectSmart(m_showData);
+        return;
+    }
+    forgetSelectBy();
+    m_selectByBusy->clear();
+    for (const FileArrayPtr &group : std::as_const(m_showData))
+        group->setSelectWithType(rule);
+    selectionChanged();
+}
+
+void DuplicateDetailNewVC::selectionChanged()
+{
     reloadCopies();
     showRuleHighlight();
     refreshCountLabels();
     tellChecks();
 }
 
-void DuplicateDetailNewVC::selectListed(qint64 rule)
+void DuplicateDetailNewVC::selectSmart(const FileArrayList &groups)
 {
-    for (const FileArrayPtr &group : std::as_const(m_showData))
-        group->setSelectWithType(rule);
-    reloadCopies();
+    forgetSelectBy();
+    m_selectByBusy->clear();
+    QList<QStringList> paths;
+    QList<QList<DupFileInfoPtr>> copies;
+    for (const FileArrayPtr &group : groups) {
+        copies << group->array();
+        QStringList groupPaths;
+        for (const DupFileInfoPtr &copy : copies.last())
+            groupPaths << copy->path();
+        paths << groupPaths;
+    }
+    if (!DerivedCopyWork::needsWorker(paths)) {
+        for (const FileArrayPtr &group : groups)
+            group->setSelectWithType(FileArray::Smart);
+        selectionChanged();
+        return;
+    }
+    const quint64 run = ++m_selectByRun;
+    m_selectByStop = DerivedCopyWork::start(paths, this, [this, run, groups, copies](const DerivedCopyWork::Outcome &outcome) {
+        if (run != m_selectByRun)
+            return;
+        m_selectByStop.reset();
+        if (outcome.stopped) {
+            m_selectByBusy->showStopped();
+            layoutParts();
+            showRuleHighlight();
+            return;
+        }
+        m_selectByBusy->clear();
+        // A group that lost or gained copies meanwhile keeps its ticks.
+        for (qsizetype g = 0; g < groups.size(); ++g) {
+            if (groups.at(g)->array() == copies.at(g))
+                groups.at(g)->setSmartChecks(outcome.derived.at(g));
+        }
+        selectionChanged();
+    });
+    m_selectByBusy->showWorking();
+    layoutParts();
     showRuleHighlight();
-    refreshCountLabels();
-    tellChecks();
+}
+
+void DuplicateDetailNewVC::stopSelectBy()
+{
+    if (!m_selectByStop)
+        return;
+    forgetSelectBy();
+    m_selectByBusy->showStopped();
+    layoutParts();
+    showRuleHighlight();
+}
+
+void DuplicateDetailNewVC::forgetSelectBy()
+{
+    if (m_selectByStop)
+        m_selectByStop->store(true);
+    m_selectByStop.reset();
+    ++m_selectByRun;
 }
 
 qint64 DuplicateDetailNewVC::highlightedRule() const
@@ -559,7 +647,8 @@ void DuplicateDetailNewVC::showRuleHighlight()
 {
     const FileArrayPtr group = currentGroup();
     for (QPushButton *button : std::as_const(m_ruleButtons)) {
-        button->setEnabled(bool(group));
+        // No second rule while Smart works on the groups.
+        button->setEnabled(bool(group) && !m_selectByStop);
         button->setChecked(group && group->selectType() == button->property("rule").toLongLong());
     }
 }
@@ -643,6 +732,7 @@ void DuplicateDetailNewVC::layoutParts()
         button->move(x, ruleY);
         x += button->width() + 4;
     }
+    m_selectByBusy->move(x + 8, ruleY + (ruleBarHeight - 4 - m_selectByBusy->height()) / 2);
     m_split->setGeometry(0, listTop, qMax(2 * splitMin + m_split->handleWidth(), w - previewWidth), listHeight);
     m_preview->setGeometry(w - previewWidth, listTop, previewWidth, qMax(0, listHeight - 30));
     m_sizeText->setGeometry(w - previewWidth, listTop + listHeight - 28, previewWidth, 24);

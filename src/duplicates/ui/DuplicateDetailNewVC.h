@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <atomic>
 #include <memory>
 
 #include "duplicates/FileArray.h"
@@ -22,6 +23,7 @@ class MySplitView;
 class QLabel;
 class QMenu;
 class QPushButton;
+class SelectByBusyBar;
 
 // The results browser of the duplicate finder: a kind bar filtering the
 // engine's groups, the group list, the copies of the current group with
@@ -63,8 +65,13 @@ public:
     FileArrayPtr currentGroup() const;
     FileArrayList showData() const { return m_showData; }
     // A select-by rule on the current group, or on every listed group.
+    // Smart on long paths works off the main thread: the page shows it and
+    // the ticks come when it ends, on the groups it judged if unchanged.
     void selectCurrent(qint64 rule);
     void selectListed(qint64 rule);
+    // Ends a Smart at work: no tick changes, and the page says it stopped.
+    void stopSelectBy();
+    SelectByBusyBar *selectByBusy() const { return m_selectByBusy; }
     // Copy row actions, by row of the current group.
     void onCheck(int row);
     void onFinder(int row);
@@ -118,6 +125,10 @@ private:
     void layoutCopiesPane();
     void setSortRowsShown(bool shown);
     void enterCell(DuplicateCopyRow *row, bool enter);
+    void selectSmart(const FileArrayList &groups);
+    // A Smart at work is given up without a word (new data, page left).
+    void forgetSelectBy();
+    void selectionChanged();
 
     DuplicateDetailDelegate *m_delegate = nullptr;
     int m_module = kindAll;
@@ -144,4 +155,8 @@ private:
     ImageButton *m_dropButton;
     QPointer<PathControl> m_pathVC;
     QMenu *m_contextMenu;
+    SelectByBusyBar *m_selectByBusy;
+    std::shared_ptr<std::atomic_bool> m_selectByStop;
+    // Tells a run's answer from a later run's.
+    quint64 m_selectByRun = 0;
 };

@@ -43,6 +43,7 @@
 #include "public/ui/IndexButton.h"
 #include "public/ui/NamedImage.h"
 #include "public/ui/PathControl.h"
+#include "public/ui/SelectByBusyBar.h"
 
 void SweepBrowserBuilder::build(SweepImageShowVC &b)
 {
@@ -215,7 +216,11 @@ void SweepBrowserBuilder::build(SweepImageShowVC &b)
     b.m_cleanButton = SweepBrowserStyle::barButton(SweepBrowserStyle::localized("Clean"), b.m_bottomBar);
     b.m_cleanButton->setObjectName(QStringLiteral("cleanButton"));
     QObject::connect(b.m_cleanButton, &QPushButton::clicked, &b, &SweepImageShowVC::onClean);
+    b.m_selectByBusy = new SelectByBusyBar(b.m_bottomBar);
+    QObject::connect(b.m_selectByBusy, &SelectByBusyBar::stopClicked, &b, &SweepImageShowVC::stopSelectBy);
     bottom->addWidget(b.m_removeButton);
+    bottom->addSpacing(12);
+    bottom->addWidget(b.m_selectByBusy);
     bottom->addStretch(1);
     bottom->addWidget(b.m_recommend);
     bottom->addWidget(b.m_cleanButton);

@@ -23,6 +23,7 @@
 #include "photos/ui/InfoWC.h"
 #include "photos/ui/SweepBrowserBuilder.h"
 #include "photos/ui/SweepBrowserClean.h"
+#include "photos/ui/SweepBrowserSelectBy.h"
 #include "photos/ui/SweepBrowserStyle.h"
 #include "photos/ui/SweepImageShowDelegate.h"
 #include "photos/ui/SweepSettingVC.h"
@@ -42,6 +43,7 @@
 #include "public/ui/IndexButton.h"
 #include "public/ui/NamedImage.h"
 #include "public/ui/PathControl.h"
+#include "public/ui/SelectByBusyBar.h"
 
 namespace {
 const QString kPushRecommend = QStringLiteral("PUSH_RECOMMENT");
@@ -55,6 +57,7 @@ SweepImageShowVC::SweepImageShowVC(QWidget *parent)
 
 SweepImageShowVC::~SweepImageShowVC()
 {
+    SweepBrowserSelectBy::forget(*this);
     NotificationCenter::defaultCenter().removeObserver(&m_observer);
     if (m_infoWC) {
         m_infoWC->setCustomeDelegate(nullptr);
@@ -168,6 +171,9 @@ void SweepImageShowVC::loadView()
 
 void SweepImageShowVC::scanFinish()
 {
+    // A new scan's groups are not those a Select By at work judged.
+    SweepBrowserSelectBy::forget(*this);
+    m_selectByBusy->clear();
     m_matchButton->setEnabled(true);
     m_progressArea->hide();
     m_functionBar->show();
@@ -494,12 +500,26 @@ void SweepImageShowVC::applyRule(int type)
     if (m_selectRow < 0 || m_selectRow >= m_showGroup.size())
         return;
     const ImageArrayPtr group = m_showGroup.at(m_selectRow);
+    const auto refresh = [this, group] {
+        // The group may have moved in the list while Smart worked.
+        const int row = int(m_showGroup.indexOf(group));
+        if (row >= 0)
+            fillGroupRow(row);
+        if (row >= 0 && row == m_selectRow) {
+            for (int i = 0; i < group->count(); ++i)
+                fillPhotoRow(i);
+        }
+        m_grid->viewport()->update();
+        setSelectCountText();
+    };
+    if (type == ImageArray::kSelectAuto) {
+        SweepBrowserSelectBy::select(*this, {group}, refresh);
+        return;
+    }
+    SweepBrowserSelectBy::forget(*this);
+    m_selectByBusy->clear();
     group->setSelectWithType(type);
-    fillGroupRow(m_selectRow);
-    for (int i = 0; i < group->count(); ++i)
-        fillPhotoRow(i);
-    m_grid->viewport()->update();
-    setSelectCountText();
+    refresh();
 }
 
 void SweepImageShowVC::onAutoSelect()
@@ -526,16 +546,21 @@ void SweepImageShowVC::onNoneSelect()
 
 void SweepImageShowVC::onSmart()
 {
-    for (const ImageArrayPtr &group : std::as_const(m_showGroup))
-        group->setSelectWithType(ImageArray::kSelectAuto);
-    for (int row = 0; row < m_showGroup.size(); ++row)
-        fillGroupRow(row);
-    if (m_selectRow >= 0 && m_selectRow < m_showGroup.size()) {
-        for (int i = 0; i < m_showGroup.at(m_selectRow)->count(); ++i)
-            fillPhotoRow(i);
-    }
-    m_grid->viewport()->update();
-    setSelectCountText();
+    SweepBrowserSelectBy::select(*this, m_showGroup, [this] {
+        for (int row = 0; row < m_showGroup.size(); ++row)
+            fillGroupRow(row);
+        if (m_selectRow >= 0 && m_selectRow < m_showGroup.size()) {
+            for (int i = 0; i < m_showGroup.at(m_selectRow)->count(); ++i)
+                fillPhotoRow(i);
+        }
+        m_grid->viewport()->update();
+        setSelectCountText();
+    });
+}
+
+void SweepImageShowVC::stopSelectBy()
+{
+    SweepBrowserSelectBy::stop(*this);
 }
 
 // ---- Grid data ----------------------------------------------------------

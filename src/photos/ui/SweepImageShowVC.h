@@ -6,7 +6,9 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
+#include <atomic>
 #include <functional>
+#include <memory>
 
 #include "photos/ImageArray.h"
 #include "photos/ui/ImageBrowserViewDelegate.h"
@@ -30,6 +32,7 @@ class QMenu;
 class QPushButton;
 class QSlider;
 class QToolButton;
+class SelectByBusyBar;
 class SweepImageScanner;
 class SweepImageShowDelegate;
 
@@ -128,6 +131,8 @@ public:
     void onNewestSelect();
     void onOldestSelect();
     void onNoneSelect();
+    // Ends a Select By Smart at work: no tick changes, the bar says so.
+    void stopSelectBy();
     void onFinder() { SweepPhotoActions::onFinder(*this); }
     void onViewer() { SweepPhotoActions::onViewer(*this); }
     void onMove() { SweepPhotoActions::onMove(*this); }
@@ -191,6 +196,8 @@ public:
     QPushButton *cleanButton() const { return m_cleanButton; }
     QPushButton *gridButton() const { return m_gridButton; }
     QPushButton *tableButton() const { return m_tableButton; }
+    // Shown while Select By Smart works off the main thread, and after its Stop.
+    SelectByBusyBar *selectByBusy() const { return m_selectByBusy; }
 
     // ---- Grid data and mouse (ImageBrowserViewDelegate) ----------------
     int numberOfItems() const override { return int(m_showImage.size()); }
@@ -226,6 +233,7 @@ private:
     friend class SweepBrowserClean;
     friend class SweepBrowserPreview;
     friend class SweepBrowserRows;
+    friend class SweepBrowserSelectBy;
     friend class SweepPhotoActions;
 
     struct CleanOutcome
@@ -338,5 +346,9 @@ private:
     QPushButton *m_continueButton;
     QPushButton *m_homeButton;
     QPointer<InfoWC> m_infoWC;
+    SelectByBusyBar *m_selectByBusy = nullptr;
+    std::shared_ptr<std::atomic_bool> m_selectByStop;
+    // Tells a Select By run's answer from a later run's.
+    quint64 m_selectByRun = 0;
     QObject m_observer;
 };
