@@ -2,6 +2,7 @@
 
 #include "ScanCode/KypCleanManager.h"
 #include "StartupTestHome.h"
+#include "one-click/OneScanDelay.h"
 #include "one-click/OneScanEngineSet.h"
 #include "one-click/OneScanWorker.h"
 #include "one-click/OneScanWorkerListener.h"
@@ -21,7 +22,7 @@ public:
 };
 
 // What System Junk's broken-login-item category lists, by file name.
-QStringList brokenListed(const KypCleanManager &junk)
+QStringList brokenListed(KypCleanManager &junk)
 {
     QStringList names;
     for (const ScaneOuputObjectPtr &item : junk.discData().value(7))
@@ -57,10 +58,10 @@ protected:
 
         StartupFunction *startup = StartupFunction::shareStartupFunction();
         startup->scanObjects();
-        for (const QString &name : {"present-tool", "run", "Vanishing"}) {
-            for (const StartObjectPtr &item : startup->data()) {
-                if (item->name() == name && item->path() != StartupFunction::launchAgentsPath() + "/com.acme.gone.plist")
-                    ASSERT_TRUE(startup->setObjEnable(item, true)) << name.toStdString();
+        const QString gone = StartupFunction::launchAgentsPath() + "/com.acme.gone.plist";
+        for (const StartObjectPtr &item : startup->data()) {
+            if (item->path() != gone) {
+                ASSERT_TRUE(startup->setObjEnable(item, true)) << item->name().toStdString();
             }
         }
         // The login item's application goes after it was switched off.
@@ -83,8 +84,9 @@ protected:
         EXPECT_EQ(off, (QStringList{"Vanishing.app", "com.acme.absent.plist", "com.acme.present.plist"}));
         EXPECT_TRUE(later.enableObjs().isEmpty());
         for (const StartObjectPtr &item : later.disableObjs()) {
-            if (!item->isLogin())
+            if (!item->isLogin()) {
                 EXPECT_TRUE(later.setObjEnable(item, false)) << item->path().toStdString();
+            }
         }
         EXPECT_EQ(TestFiles::read(folder + "/com.acme.present.plist"), presentOriginal);
         EXPECT_EQ(TestFiles::read(folder + "/com.acme.absent.plist"), absentOriginal);

@@ -8,6 +8,7 @@
 #include "platform/PlistCodec.h"
 #include "platform/RemovalStep.h"
 #include "platform/UserDefaults.h"
+#include "platform/ui/AlertPanel.h"
 #include "public/LanguageSetting.h"
 #include "public/ui/NSSwitch.h"
 #include "shell/ToolCatalog.h"
