@@ -11,6 +11,7 @@
 #include "platform/ScannedIdentity.h"
 #include "public/FileManagerAddation.h"
 #include "public/ItemSort.h"
+#include "public/SwitchedOffAgent.h"
 
 namespace {
 
@@ -198,6 +199,12 @@ bool BrokenLoginItemOperation::isBrokenAgent(const QString &path, QString *progr
     if (!root.isValid()) {
         // Moravel cannot tell that such a file does not work: it stays.
         ConsoleLog::log(QStringLiteral("Left the launch file %1 alone: it cannot be read as a property list").arg(path));
+        if (program)
+            program->clear();
+        return false;
+    }
+    // Switched off in Startup: not broken, it waits to be switched on again.
+    if (SwitchedOffAgent::isSwitchedOff(root.toMap())) {
         if (program)
             program->clear();
         return false;

@@ -31,7 +31,8 @@ public:
     // Whether the property list at the path names no program, or one (or a
     // starter) that does not exist; *program gets the program it names. A
     // file that cannot be read as a property list is not broken: nothing says
-    // it does not work. It stays, with a console-log line.
+    // it does not work. It stays, with a console-log line. Nor is an agent
+    // switched off in Startup (SwitchedOffAgent): it waits to go on again.
     static bool isBrokenAgent(const QString &path, QString *program = nullptr);
     // The clean's second look: still a regular file, and still broken.
     static bool isStillBrokenAgent(const QString &path);

@@ -18,6 +18,7 @@
 #include "public/CommonFunction.h"
 #include "public/LanguageSetting.h"
 #include "public/StringAddition.h"
+#include "public/SwitchedOffAgent.h"
 #include "startup/AgentOriginals.h"
 
 const QString StartupFunction::kDisableItemKey = QStringLiteral("DisableItem");
@@ -35,7 +36,6 @@ const QString kAutoLaunched = QStringLiteral("AutoLaunchedApplicationDictionary"
 const QString kProgramArguments = QStringLiteral("ProgramArguments");
 const QString kProgram = QStringLiteral("Program");
 const QString kLabel = QStringLiteral("Label");
-const QString kDisable = QStringLiteral("disable");
 const QString kUnknown = QStringLiteral("Unknown");
 const QString kUnknownAgent = QStringLiteral("Unknow");
 
@@ -75,11 +75,6 @@ bool containsName(const StartObjectList &list, const QString &name)
             return true;
     }
     return false;
-}
-
-QString appendDisable(const QString &program)
-{
-    return program.endsWith(QLatin1Char('/')) ? program + kDisable : program + QLatin1Char('/') + kDisable;
 }
 
 // The bundle a program lies in: the path through the first ".app" of its
@@ -336,8 +331,8 @@ StartObjectPtr StartupFunction::agentItem(const QString &filePath) const
     if (!readDictionary(filePath, &file))
         return nullptr;
     const QVariantList arguments = file.root.value(kProgramArguments).toList();
-    QString program = !arguments.isEmpty() ? arguments.first().toString() : file.root.value(kProgram).toString();
-    const bool disabled = StringAddition::lastPathComponent(program).contains(kDisable);
+    QString program = SwitchedOffAgent::listedProgram(file.root);
+    const bool disabled = SwitchedOffAgent::isMarked(program);
     if (disabled)
         program = QFileInfo(program).path();
     if (program.isEmpty())
@@ -532,9 +527,7 @@ bool StartupFunction::setServerDisable(const StartObjectPtr &item, bool disable)
         return true;
     }
     const auto switched = [disable](const QString &program) {
-        if (disable)
-            return StringAddition::lastPathComponent(program).contains(kDisable) ? program : appendDisable(program);
-        return StringAddition::lastPathComponent(program) == kDisable ? QFileInfo(program).path() : program;
+        return disable ? SwitchedOffAgent::markedOff(program) : SwitchedOffAgent::markedOn(program);
     };
     bool changed = false;
     QVariantList arguments = file.root.value(kProgramArguments).toList();

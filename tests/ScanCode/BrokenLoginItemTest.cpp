@@ -260,6 +260,11 @@ TEST_F(BrokenLoginItemTest, WorkingAgentsStartedThroughShellsEnvAndBareNamesAreN
         {"com.w.builtin", {{"ProgramArguments", QVariantList{"/bin/sh", "-c", "cd /tmp && ./run"}}}, nullptr},
         {"com.w.expansion", {{"ProgramArguments", QVariantList{"/bin/sh", "-c", "$HOME/bin/tool"}}}, nullptr},
         {"com.w.envname", {{"ProgramArguments", QVariantList{"/usr/bin/env", "-u", "X", "A=1", "sh", "-c", "x"}}}, nullptr},
+        // Switched off in Startup, whether its program is there or not: it waits to go on again.
+        {"com.w.switchedoff", {{"Program", path("bin/tool/disable")}}, nullptr},
+        {"com.w.switchedoffgone",
+            {{"ProgramArguments", QVariantList{"/opt/gone/bin/daemon/disable", "--x"}}, {"Program", "/opt/gone/bin/daemon/disable"}},
+            nullptr},
         // What they start is really gone.
         {"com.b.shellgone", {{"ProgramArguments", QVariantList{"/bin/sh", "-c", "/Applications/Gone.app/Contents/MacOS/Gone --x"}}},
             "Gone"},
@@ -267,6 +272,9 @@ TEST_F(BrokenLoginItemTest, WorkingAgentsStartedThroughShellsEnvAndBareNamesAreN
         {"com.b.barename", {{"ProgramArguments", QVariantList{"no-such-program-anywhere", "-x"}}}, "no-such-program-anywhere"},
         {"com.b.envgone", {{"ProgramArguments", QVariantList{"/usr/bin/env", "A=1", "/opt/gone/bin/daemon"}}}, "daemon"},
         {"com.b.shellmissing", {{"ProgramArguments", QVariantList{"/nonexistent/bin/zsh", "-c", "true"}}}, "zsh"},
+        // Startup reads the arguments' program first: this one is on, and launchd's program is gone.
+        {"com.b.markedprogramonly", {{"ProgramArguments", QVariantList{"/opt/gone/bin/other"}}, {"Program", "/opt/gone/bin/x/disable"}},
+            "disable"},
     };
     for (const Case &c : cases)
         agent(QString("Library/LaunchAgents/%1.plist").arg(c.file), c.content);

@@ -422,8 +422,19 @@ void StartupViewController::onSwitch(NSSwitch *control)
     const StartObjectPtr item = itemAt(control->index());
     if (!item)
         return;
+    // One rewrite at a time: a switch while a removal is under way goes back.
+    if (isDoing()) {
+        control->setState(!item->disable());
+        return;
+    }
+    // A switch rewrites the item's files as a clean does: it holds the work's
+    // record, and what a program's save made Moravel keep beside it is told
+    // as it ends, not at the end of some later clean.
+    setIsDoing(true);
+    const bool switched = engine().setObjEnable(item, !control->state());
+    removalReturned();
     // A switch whose file could not be written goes back.
-    if (!engine().setObjEnable(item, !control->state()))
+    if (!switched)
         control->setState(!item->disable());
     setSelectSizeString();
     postUpdate();
