@@ -31,15 +31,13 @@ QStringList moveRecoveryEntriesOf(const QString &folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
-// The one entry under a private name in a folder; empty when none or more.
-QString moveRecoveryPrivateIn(const QString &folder)
+// The original under its private name in the home (its copy may have one
+// in the Trash); empty when none or more.
+QString moveRecoveryOriginal()
 {
-    QStringList found;
-    for (const QString &name : moveRecoveryEntriesOf(folder)) {
-        if (name.startsWith(".moravel-"))
-            found << folder + "/" + name;
-    }
-    return found.size() == 1 ? found.first() : QString();
+    QStringList left = LeftPrivateNames::under(TestEnvironment::home());
+    left.removeIf([](const QString &path) { return QFileInfo(path).path() != TestEnvironment::home(); });
+    return left.size() == 1 ? left.first() : QString();
 }
 
 // What the child does at each step of its move: one hook for several steps.
@@ -88,7 +86,7 @@ protected:
 
     bool someOfTheOriginalGone() const
     {
-        const QString original = moveRecoveryPrivateIn(TestEnvironment::home());
+        const QString original = moveRecoveryOriginal();
         return QFileInfo::exists(m_copy) && !original.isEmpty()
             && std::any_of(m_files.begin(), m_files.end(), [&](const auto &f) { return !QFileInfo::exists(original + "/" + f.first); });
     }
@@ -156,7 +154,7 @@ TEST_F(RemountedTrashTest, AStartFinishesTheMoveWhateverTheTrashDiskIsNumberedNo
                 ForkedChild::killSelf();
         });
         if (c.partGone) {
-            ASSERT_TRUE(QFileInfo::exists(moveRecoveryPrivateIn(TestEnvironment::home())));
+            ASSERT_TRUE(QFileInfo::exists(moveRecoveryOriginal()));
         }
         mountAgain();
 
@@ -184,21 +182,25 @@ TEST_F(RemountedTrashTest, ACopyThatCannotBeToldKeepsTheOriginalOffItsNameAndSay
         if (step == Step::Named)
             ForkedChild::killSelf();
     });
-    const QStringList records = QDir(PrivateNames::folder()).entryList({"*.record"}, QDir::Files | QDir::Hidden);
-    ASSERT_EQ(records.size(), 1);
-    const QString record = PrivateNames::folder() + "/" + records.first();
+    // The moved original's record (beside the one of its hiding, whose name is gone).
+    QString record;
+    for (const QString &name : QDir(PrivateNames::folder()).entryList({"*.record"}, QDir::Files | QDir::Hidden)) {
+        if (TestFiles::read(PrivateNames::folder() + "/" + name).startsWith("moved\n"))
+            record = PrivateNames::folder() + "/" + name;
+    }
+    ASSERT_FALSE(record.isEmpty());
     // An older version wrote no mark and no compare instant.
     QList<QByteArray> lines = TestFiles::read(record).split('\n');
     ASSERT_EQ(lines.size(), 13);
     lines.resize(10);
     TestFiles::write(record, lines.join('\n') + '\n');
-    const QString original = moveRecoveryPrivateIn(TestEnvironment::home());
+    const QString original = moveRecoveryOriginal();
     ASSERT_FALSE(original.isEmpty());
     mountAgain();
 
     const PrivateNames::Recovery recovery = PrivateNames::recoverAll();
     EXPECT_FALSE(QFileInfo::exists(m_project));
-    EXPECT_EQ(moveRecoveryPrivateIn(TestEnvironment::home()), original);
+    EXPECT_EQ(moveRecoveryOriginal(), original);
     for (const auto &[file, bytes] : m_files)
         EXPECT_EQ(TestFiles::read(original + "/" + file), bytes) << file.toStdString();
     expectWholeCopy();
@@ -213,7 +215,7 @@ TEST_F(RemountedTrashTest, ACopyThatCannotBeToldKeepsTheOriginalOffItsNameAndSay
     // Told once; the record stays for a start that can tell.
     const PrivateNames::Recovery again = PrivateNames::recoverAll();
     EXPECT_TRUE(again.lines.isEmpty());
-    EXPECT_EQ(moveRecoveryPrivateIn(TestEnvironment::home()), original);
+    EXPECT_EQ(moveRecoveryOriginal(), original);
     EXPECT_FALSE(QFileInfo::exists(m_project));
 }
 
@@ -250,7 +252,7 @@ TEST_F(MoveRecoveryTest, AChangeAfterTheCompareStaysUnderItsNameWhateverItsSizeA
         QDir(m_copy).removeRecursively();
         moveKilled([&](Step step) {
             if (step == Step::Compared)
-                c.change(moveRecoveryPrivateIn(TestEnvironment::home()) + "/sub/other.txt");
+                c.change(moveRecoveryOriginal() + "/sub/other.txt");
             if (step == Step::Named)
                 ForkedChild::killSelf();
         });
