@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
+#include <time.h>
 #include <unistd.h>
 
 #include "platform/ConsoleLog.h"
@@ -481,7 +482,11 @@ bool CrossDeviceMove::move(int fromDir, const QByteArray &hidden, const QByteArr
     if (const int flushed = flushWithStop(toDir, Flushed::Disk, &pending); flushed != 0)
         return giveUp(flushed, flushed == ECANCELED ? copyFailure(flushed, QString()) : systemWords(flushed), pending);
     // Right before the copy is named: a write anywhere in the original since
-    // the copy keeps it whole and takes the copy away.
+    // the copy keeps it whole and takes the copy away. A change after this
+    // compare has a later change time (by the clock file systems stamp
+    // with), which a start finishing the move after a kill goes by.
+    timespec comparedFrom{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &comparedFrom);
     if (!unchanged(fromDir, hidden, before, name, original->copied))
         return giveUp(0, changedWhileMoved());
     RemovalStep::reached(RemovalStep::Step::Compared);
@@ -491,7 +496,7 @@ bool CrossDeviceMove::move(int fromDir, const QByteArray &hidden, const QByteArr
     // as copied: once the copy has its name, a start after a kill finishes
     // the move instead of giving part of the original its name back.
     original->going = PrivateNames::make();
-    original->record = PrivateNames::moving(fromDir, name, original->going, before, toDir, copy.hidden, names(1), copy.st);
+    original->record = PrivateNames::moving(fromDir, name, original->going, before, toDir, copy.hidden, names(1), copy.st, comparedFrom);
     if (original->record.isEmpty())
         return giveUp(0, PrivateNames::recordFailure());
     int failure = 0;

@@ -11,6 +11,9 @@
 #include "platform/DiskBoundary.h"
 #include "platform/FileName.h"
 #include "platform/FileRemover.h"
+#include "platform/KeptBeside.h"
+#include "platform/LoadFolder.h"
+#include "platform/LongPath.h"
 #include "platform/PrivateNames.h"
 #include "platform/QuitSignal.h"
 #include "platform/RemovalStep.h"
@@ -126,6 +129,12 @@ void HeldRemoval::giveBack(int folder, const QByteArray &hidden, const QByteArra
     else if (given != name)
         ConsoleLog::log(
             QStringLiteral("Its name was taken meanwhile, so %1 is back as %2").arg(shown, FileName::display(FileName::decode(given))));
+    // A program's save holds the name of an entry its folder loads: the
+    // window says where the one kept beside it is.
+    if (settled && given != name && LoadFolder::loadsByEnding(folder)) {
+        const QByteArray where = LongPath::pathOf(folder);
+        KeptBeside::note(FileName::display(FileName::decode(where + '/' + name)), FileName::display(FileName::decode(given)));
+    }
     // Kept while the item still has its private name: the next start tries again.
     if (settled)
         PrivateNames::forget(record);

@@ -44,7 +44,9 @@ public:
         Outcome *stayed = nullptr);
 
     // An entry left under its private name `hidden` gets `name` back (the
-    // first free "name 2" form when taken) and its record goes; the record
-    // stays when neither is possible, for the next start.
+    // first free "name 2" form when taken; in a folder that loads its
+    // entries, one it does not load, noted in KeptBeside for the window)
+    // and its record goes; the record stays when neither is possible, for
+    // the next start.
     static void giveBack(int folder, const QByteArray &hidden, const QByteArray &name, const QByteArray &record, const QString &shown);
 };

@@ -55,7 +55,24 @@ bool parseMoved(const QList<QByteArray> &lines, JournalRecord *record)
         && PrivateNames::isPrivate(record->copyHidden) && !record->copyHidden.contains('/') && !record->copyName.contains('/');
 }
 
+// A moved original's compare instant.
+bool parseInstant(const QByteArray &line, timespec *instant)
+{
+    const QList<QByteArray> parts = line.split(' ');
+    bool ok[2] = {};
+    if (parts.size() != 2)
+        return false;
+    instant->tv_sec = time_t(parts[0].toLongLong(&ok[0]));
+    instant->tv_nsec = long(parts[1].toLongLong(&ok[1]));
+    return ok[0] && ok[1] && instant->tv_nsec >= 0 && instant->tv_nsec < 1000000000;
+}
+
 } // namespace
+
+QByteArray JournalRecord::instantLine(const timespec &instant)
+{
+    return QByteArray::number(qint64(instant.tv_sec)) + ' ' + QByteArray::number(qint64(instant.tv_nsec));
+}
 
 QByteArray JournalRecord::identityLine(const struct stat &st)
 {
@@ -115,6 +132,14 @@ bool JournalRecord::parse(const QByteArray &text, JournalRecord *record)
         lines.removeLast();
     }
     if (record->type == JournalRecord::Type::Moved) {
+        // A record of an older version ends with the copy's identity.
+        if (lines.size() == 12) {
+            timespec instant{};
+            if (!CopyMark::parse(lines[10], &record->copyMark) || !parseInstant(lines[11], &instant))
+                return false;
+            record->comparedFrom = instant;
+            lines.resize(10);
+        }
         if (lines.size() != 10 || !parseMoved(lines.mid(6), record))
             return false;
         lines.resize(6);

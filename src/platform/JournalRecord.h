@@ -5,6 +5,7 @@
 #include <ctime>
 #include <optional>
 
+#include "platform/CopyMark.h"
 #include "platform/MadeFile.h"
 
 struct stat;
@@ -66,6 +67,10 @@ public:
     QByteArray copyName;
     quint64 copyDevice = 0;
     quint64 copyInode = 0;
+    // What else the copy is known by, and when the move's last compare of
+    // the original with it began (records of older versions have neither).
+    CopyMark copyMark;
+    std::optional<timespec> comparedFrom;
 
     MadeFile madeFile() const
     {
@@ -79,6 +84,8 @@ public:
     static QByteArray identityLine(const struct stat &st);
     // A file's identity, size and modification time as a line.
     static QByteArray madeLine(const struct stat &st);
+    // An instant as a record holds it.
+    static QByteArray instantLine(const timespec &instant);
     // The same file, not written to since the stamp.
     static bool isAsStamped(const struct stat &st, const Stamp &stamp);
     // A whole record's text; false when it is none.

@@ -14,10 +14,12 @@
 
 #include "platform/AppPaths.h"
 #include "platform/ConsoleLog.h"
+#include "platform/CopyCompare.h"
 #include "platform/FileName.h"
 #include "platform/FileRemover.h"
 #include "platform/JournalLock.h"
 #include "platform/JournalRecord.h"
+#include "platform/LoadFolder.h"
 #include "platform/LongPath.h"
 #include "platform/MadeFile.h"
 #include "platform/OutsideFile.h"
@@ -437,6 +439,16 @@ Outcome putBack(int folder, const Record &record, const struct stat &st, Private
                             .arg(record.hiddenPath()));
     if (!PrivateNames::giveNameBack(folder, record.hidden, record.original, given))
         return waits(record, QStringLiteral("it could not get its name back"), recovery);
+    if (*given != record.original && LoadFolder::loadsByEnding(record.folder)) {
+        // A program saved it again meanwhile: its save is the one the folder loads.
+        const QString now = shown(record.folder + '/' + *given);
+        tell(recovery,
+            QStringLiteral("Put back %1 as %2, a name its folder does not load: a program saved under its name while a clean cut short "
+                           "had it under a private name")
+                .arg(record.itemPath(), now));
+        recovery->rewritesDropped.append({record.itemPath(), now});
+        return Outcome::PutBack;
+    }
     tell(recovery,
         *given == record.original
             ? QStringLiteral("Put back %1, which a clean cut short had left under a private name").arg(record.itemPath())
@@ -446,13 +458,19 @@ Outcome putBack(int folder, const Record &record, const struct stat &st, Private
 }
 
 // The name of a moved original's copy in its open folder: the name it was to
-// get first, else whichever holds the copy; empty when none does.
-QByteArray namedCopy(int copyFolder, const Record &record)
+// get first, else whichever holds the copy; empty when none does. On its
+// recorded device the copy is its inode (and its birth time where both are
+// known); on a disk that came back under another device number, its inode
+// and its mark.
+QByteArray namedCopy(int copyFolder, const Record &record, bool sameDevice)
 {
     const auto isCopy = [&](const QByteArray &name) {
         struct stat st;
-        return ::fstatat(copyFolder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && quint64(st.st_dev) == record.copyDevice
-            && quint64(st.st_ino) == record.copyInode;
+        if (::fstatat(copyFolder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || quint64(st.st_ino) != record.copyInode)
+            return false;
+        if (!sameDevice)
+            return record.copyMark.isTheCopy(copyFolder, name, record.copyInode);
+        return quint64(st.st_dev) == record.copyDevice && !record.copyMark.bornOtherwise(copyFolder, name);
     };
     if (!record.copyName.isEmpty() && isCopy(record.copyName))
         return record.copyName;
@@ -463,26 +481,36 @@ QByteArray namedCopy(int copyFolder, const Record &record)
     return {};
 }
 
-// Whether the entry of a moved original is as its copy holds it: the same
-// kind, size and modification time (a copy keeps the times) at the same
-// place in the copy `copy` of the open folder.
-bool asInCopy(int copyFolder, const QByteArray &copy, const QByteArray &relative, const struct stat &now)
+// A moved original whose copy's disk came back under another device number
+// and cannot be told by its mark (a record of an older version, a file
+// system without ids or birth times): part of the original may be gone and
+// the copy whole, so the original keeps its private name, never the item's,
+// and the start says where both are.
+Outcome keptInBothPlaces(const Record &record, int copyFolder, PrivateNames::Recovery *recovery)
 {
-    if (S_ISDIR(now.st_mode))
-        return true;
-    const QByteArray path = relative.isEmpty() ? copy : copy + '/' + relative;
-    struct stat copied;
-    return ::fstatat(copyFolder, path.constData(), &copied, AT_SYMLINK_NOFOLLOW) == 0 && (copied.st_mode & S_IFMT) == (now.st_mode & S_IFMT)
-        && copied.st_size == now.st_size && copied.st_mtim.tv_sec == now.st_mtim.tv_sec && copied.st_mtim.tv_nsec == now.st_mtim.tv_nsec;
+    struct stat st;
+    const QString copyPath = ::fstatat(copyFolder, record.copyName.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
+        ? shown(record.copyFolder + '/' + record.copyName)
+        : shown(record.copyFolder);
+    const QString line = QStringLiteral("%1 stays as %2 until a later start: its move to the Trash was cut short, and the Trash's disk "
+                                        "is not numbered as it was (mounted again, or another disk), so Moravel cannot tell whether %3 "
+                                        "holds its whole copy")
+                             .arg(record.itemPath(), record.hiddenPath(), copyPath);
+    ConsoleLog::log(line);
+    if (isNews(record, line)) {
+        recovery->lines.append(line);
+        recovery->inBothPlaces.append({record.hiddenPath(), copyPath});
+    }
+    return Outcome::Waits;
 }
 
 // A move across disks cut short once its original was found as copied.
 // Once its whole copy has its name, the move is finished: the rest of the
 // original goes but for the files that differ from their copy (changed
-// since), which stay under the item's name; part of it never gets the name
-// back beside its whole copy. While the copy still has its private name
-// (which its own record takes away), the original, still whole, gets its
-// name back.
+// since, CopyCompare), which stay under the item's name; part of it never
+// gets the name back beside its whole copy. While the copy still has its
+// private name (which its own record takes away), the original, still
+// whole, gets its name back.
 Outcome recoverMoved(int folder, const Record &record, const struct stat &st, PrivateNames::Recovery *recovery, QByteArray *given)
 {
     const int copyFolder = LongPath::openFolder(record.copyFolder);
@@ -493,17 +521,25 @@ Outcome recoverMoved(int folder, const Record &record, const struct stat &st, Pr
             recovery);
     }
     struct stat unnamed;
-    const QByteArray copyName = ::fstatat(copyFolder, record.copyHidden.constData(), &unnamed, AT_SYMLINK_NOFOLLOW) == 0
-        ? QByteArray()
-        : namedCopy(copyFolder, record);
-    if (copyName.isEmpty()) {
+    if (::fstatat(copyFolder, record.copyHidden.constData(), &unnamed, AT_SYMLINK_NOFOLLOW) == 0) {
         ::close(copyFolder);
         return putBack(folder, record, st, recovery, given);
     }
+    struct stat copyFolderStat;
+    const bool sameDevice = ::fstat(copyFolder, &copyFolderStat) == 0 && quint64(copyFolderStat.st_dev) == record.copyDevice;
+    const QByteArray copyName = namedCopy(copyFolder, record, sameDevice);
+    if (copyName.isEmpty()) {
+        // Provably not on its disk (taken out of the Trash): the original is all there is.
+        const bool told = sameDevice || (record.copyMark.isKnown() && record.copyMark.isOnItsDisk(copyFolder));
+        const Outcome outcome = told ? putBack(folder, record, st, recovery, given) : keptInBothPlaces(record, copyFolder, recovery);
+        ::close(copyFolder);
+        return outcome;
+    }
     const QString copyPath = shown(record.copyFolder + '/' + copyName);
+    const CopyCompare asInCopy(copyFolder, copyName, record.comparedFrom);
     // Folders go only once empty, so one holding a changed file stays.
     const bool gone = FileRemover::removeEntry(folder, record.hidden,
-        [&](const QByteArray &relative, const struct stat &now) { return asInCopy(copyFolder, copyName, relative, now); });
+        [&](const QByteArray &relative, const struct stat &now) { return asInCopy.holds(folder, record.hidden, relative, now); });
     ::close(copyFolder);
     if (gone) {
         tell(recovery,
@@ -721,7 +757,7 @@ void PrivateNames::forget(const QByteArray &record)
 }
 
 QByteArray PrivateNames::moving(int folder, const QByteArray &original, const QByteArray &privateName, const struct stat &item,
-    int copyFolder, const QByteArray &copyHidden, const QByteArray &copyName, const struct stat &copy)
+    int copyFolder, const QByteArray &copyHidden, const QByteArray &copyName, const struct stat &copy, const timespec &comparedFrom)
 {
     const JournalLock::Status journal = JournalLock::look();
     if (journal.state != JournalLock::State::Held) {
@@ -736,7 +772,8 @@ QByteArray PrivateNames::moving(int folder, const QByteArray &original, const QB
     if (error == 0) {
         const QByteArray text = QByteArrayLiteral("moved\n") + JournalRecord::identityLine(item) + '\n' + where.toHex() + '\n'
             + original.toHex() + '\n' + privateName.toHex() + '\n' + JournalRecord::identityLine(folderStat) + '\n' + copyWhere.toHex()
-            + '\n' + copyHidden.toHex() + '\n' + copyName.toHex() + '\n' + JournalRecord::identityLine(copy) + '\n';
+            + '\n' + copyHidden.toHex() + '\n' + copyName.toHex() + '\n' + JournalRecord::identityLine(copy) + '\n'
+            + CopyMark::of(copyFolder, copyHidden).line() + '\n' + JournalRecord::instantLine(comparedFrom) + '\n';
         error = writeEntry(name, text);
     }
     if (error != 0) {
@@ -783,19 +820,29 @@ bool takeFreeName(
     return false;
 }
 
+// After the whole name, so the kept file no longer ends as files of its kind do.
+QByteArray keptForm(const QByteArray &name, int attempt)
+{
+    return name + ' ' + QByteArray::number(attempt);
+}
+
 } // namespace
 
 bool PrivateNames::giveNameBack(int folder, const QByteArray &hidden, const QByteArray &name, QByteArray *given)
 {
     const QString text = FileName::decode(name);
-    return takeFreeName(
-        folder, hidden, name, given, [&text](int attempt) { return FileName::encode(FileRemover::trashName(text, attempt)); });
+    // Looked at only once the name is taken.
+    std::optional<bool> loads;
+    return takeFreeName(folder, hidden, name, given, [&](int attempt) {
+        if (!loads)
+            loads = LoadFolder::loadsByEnding(folder);
+        return *loads ? keptForm(name, attempt) : FileName::encode(FileRemover::trashName(text, attempt));
+    });
 }
 
 bool PrivateNames::keepBeside(int folder, const QByteArray &hidden, const QByteArray &name, QByteArray *given)
 {
-    // After the whole name, so the kept file no longer ends as files of its kind do.
-    return takeFreeName(folder, hidden, name, given, [&name](int attempt) { return name + ' ' + QByteArray::number(attempt); });
+    return takeFreeName(folder, hidden, name, given, [&name](int attempt) { return keptForm(name, attempt); });
 }
 
 PrivateNames::Recovery PrivateNames::recoverAll()

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QStringList>
+#include <ctime>
 #include <utility>
 
 class MadeFile;
@@ -54,11 +55,15 @@ public:
     // (`copy` as it is), gets its name (`copyName` first) next. Once that
     // copy has its name, a start after a kill finishes the move: what is
     // left of the original goes but for the files that differ from their
-    // copy (size, modification time), which stay under the item's name;
-    // before, the original gets its name back. Answers the record to
+    // copy (CopyCompare: changed since `comparedFrom`, when the last
+    // compare began), which stay under the item's name; before, the
+    // original gets its name back. The copy is found again by its inode and
+    // its mark (CopyMark) when its disk comes back under another device
+    // number; when it cannot be told, the original stays under its private
+    // name and the start says where both are. Answers the record to
     // forget; empty as record().
     static QByteArray moving(int folder, const QByteArray &original, const QByteArray &privateName, const struct stat &item, int copyFolder,
-        const QByteArray &copyHidden, const QByteArray &copyName, const struct stat &copy);
+        const QByteArray &copyHidden, const QByteArray &copyName, const struct stat &copy, const timespec &comparedFrom);
     // A rewrite of the entry `original` is about to exchange it with the new
     // file it made under `privateName` (recorded as a copy). The record says
     // from now on which of the two is which (`originalFile` as looked at,
@@ -84,8 +89,10 @@ public:
         int folder, const QByteArray &original, const QByteArray &privateName, const struct stat &originalFile, const struct stat &newFile);
 
     // Gives the hidden entry of the open folder its name `name` back, or the
-    // first free "name 2", "name 3", ... when that one was taken meanwhile;
-    // never replaces anything. *given holds the name it got.
+    // first free "name 2", "name 3", ... when that one was taken meanwhile
+    // (keepBeside's form in a folder that loads its entries by their
+    // ending, LoadFolder); never replaces anything. *given holds the name
+    // it got.
     static bool giveNameBack(int folder, const QByteArray &hidden, const QByteArray &name, QByteArray *given = nullptr);
     // The same for a file a rewrite keeps beside the one that holds the
     // name: a taken name gives it the first free "name 2" form after the
@@ -123,7 +130,10 @@ public:
         QStringList changesKept;
         // Files whose rewrite was cut short: Moravel's new version went and
         // the file as it was stays. Its path and the path it has now (its
-        // "name 2" form when its name was taken).
+        // "name 2" form when its name was taken). Also the entries whose
+        // removal was cut short in a folder that loads its entries
+        // (LoadFolder) while a program saved under their name: each is kept
+        // beside the save under a name the folder does not load.
         QList<std::pair<QString, QString>> rewritesDropped;
         // Files whose rewrite was cut short once the new version had the
         // name: the old version went, as the rewrite would have done.

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "platform/FileName.h"
@@ -46,6 +47,9 @@ QString LeftByAKill::hidden(const QString &item)
 QString LeftByAKill::copiedAndNamed(const QString &item, const QString &folder)
 {
     const QFileInfo info(item);
+    // As the move reads it before its last compare.
+    timespec comparedFrom{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &comparedFrom);
     const int from = openFolder(info.path());
     const QByteArray name = FileName::encode(info.fileName());
     const int to = openFolder(folder);
@@ -65,7 +69,7 @@ QString LeftByAKill::copiedAndNamed(const QString &item, const QString &folder)
     EXPECT_EQ(::utimensat(to, copyName.constData(), times, AT_SYMLINK_NOFOLLOW), 0);
     EXPECT_EQ(::fstatat(to, copyName.constData(), &copy, AT_SYMLINK_NOFOLLOW), 0);
     const QByteArray going = PrivateNames::make();
-    EXPECT_FALSE(PrivateNames::moving(from, name, going, original, to, copyName, name, copy).isEmpty());
+    EXPECT_FALSE(PrivateNames::moving(from, name, going, original, to, copyName, name, copy, comparedFrom).isEmpty());
     int error = 0;
     EXPECT_TRUE(FileRemover::renameNoReplace(from, name, from, going, &error)) << error;
     EXPECT_TRUE(FileRemover::renameNoReplace(to, copyName, to, name, &error)) << error;
