@@ -160,14 +160,17 @@ struct Ours : Held
 // Moravel just exchanged its new item's name, which moved its change time:
 // that time is the one to judge it by from now on, in the record too (a
 // record that could not be rewritten only makes the next start keep it).
-void afterExchange(int folder, const QByteArray &name, const QByteArray &fresh, const struct stat &original, Ours *ours)
+// False when a program wrote into it before the exchange, which that time
+// would hide: the record then keeps the time before, which says written.
+bool afterExchange(int folder, const QByteArray &name, const QByteArray &fresh, const struct stat &original, Ours *ours)
 {
     struct stat now;
-    struct stat names;
     if (::fstat(ours->fd, &now) != 0)
-        return;
-    ours->made.exchanged(now, ::fstat(folder, &names) == 0 ? &names : nullptr);
+        return true;
+    if (!ours->made.exchanged(now))
+        return false;
     PrivateNames::rewriting(folder, name, fresh, original, ours->made);
+    return true;
 }
 
 // Why the open file (as `st` shows it) is not the file that was read:
@@ -454,7 +457,7 @@ void exchangeBack(int folder, const QByteArray &name, const Private &fresh, cons
         }
         // Written into, its mode or attributes changed, under the name: the
         // program's now. A link alone is no write: the user's file goes back.
-        const MadeFile::State state = ours.made.stateOf(ours.fd, now, folder);
+        const MadeFile::State state = ours.made.stateOf(ours.fd, now);
         if (state != MadeFile::State::Unchanged && state != MadeFile::State::Linked)
             break;
         RemovalStep::reached(RemovalStep::Step::Undoing);
@@ -462,12 +465,20 @@ void exchangeBack(int folder, const QByteArray &name, const Private &fresh, cons
             std::this_thread::sleep_for(std::chrono::microseconds(50));
             continue;
         }
-        afterExchange(folder, name, fresh.name, original, &ours);
+        const bool asChecked = afterExchange(folder, name, fresh.name, original, &ours);
         RemovalStep::reached(RemovalStep::Step::Unswapped);
-        // A file a program saved (or moved) under the name at that instant
-        // goes straight back; the new file is judged above.
-        if (::fstatat(folder, fresh.name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && !sameFile(now, ours.st))
+        // What came out of the name is the new file as checked, or it goes
+        // straight back: a file a program saved (or moved) under the name at
+        // that instant, or the new file a program wrote into between the
+        // check and the exchange, which then keeps the name as its save.
+        if (::fstatat(folder, fresh.name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (!sameFile(now, ours.st)) {
             ::renameat2(folder, fresh.name.constData(), folder, name.constData(), RENAME_EXCHANGE);
+        } else if (!asChecked) {
+            ::renameat2(folder, fresh.name.constData(), folder, name.constData(), RENAME_EXCHANGE);
+            break;
+        }
     }
     keepBeside(folder, fresh.name, name, fresh.record);
     tellWhereItStays(folder, name, ours);

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/FileRemover.h"
+#include "platform/WriteWatch.h"
 
 namespace {
 
@@ -86,6 +87,12 @@ MadeFile MadeFile::of(int fd, const struct stat &st, bool *bytesRead)
     MadeFile made;
     made.m_st = st;
     const bool file = S_ISREG(st.st_mode);
+    // Before the bytes are read: a write while they are, or any later, is told.
+    if (file) {
+        auto watch = std::make_shared<const WriteWatch>(fd);
+        if (watch->watching())
+            made.m_watch = std::move(watch);
+    }
     made.m_digest = file ? digestOf(fd) : QByteArray();
     made.m_attributes = file ? attributesOf(fd) : QByteArray();
     *bytesRead = !file || (!made.m_digest->isEmpty() && made.m_attributes);
@@ -143,19 +150,25 @@ bool MadeFile::isSameFile(const struct stat &st) const
     return st.st_dev == m_st.st_dev && st.st_ino == m_st.st_ino;
 }
 
-void MadeFile::exchanged(const struct stat &st, const struct stat *folder)
+bool MadeFile::exchanged(const struct stat &st)
 {
+    if (m_watch && m_watch->written())
+        return false;
     m_st.st_ctim = st.st_ctim;
-    m_folderChanged = folder ? std::optional<struct timespec>(folder->st_ctim) : std::nullopt;
+    return true;
 }
 
 // A write within one tick of a coarse clock, or with its time set back,
-// keeps the size and the time: the bytes tell it, and the change time tells
-// even one of the same bytes. That time moves with every change of the
-// inode, an exchange of names or a link among them, so it is held as
-// Moravel's own last exchange left it, and says nothing of a file with
-// other names (whose link moved it).
-MadeFile::State MadeFile::stateOf(int fd, const struct stat &st, int folder) const
+// keeps the size and the time: the bytes tell it, and a write of the same
+// bytes is told by the watch, or else by the change time. That time moves
+// with every change of the inode, an exchange of names or a link among
+// them, so it is held as Moravel's own last exchange left it, and says
+// nothing of a file with other names (whose link moved it). Where the file
+// is watched, a moved change time is a rename's (a program's swap of names,
+// or an exchange of Moravel's own that set it anew over a write just
+// before, which the watch still tells); the names of the folder say nothing
+// of it, since a lock file appearing beside it moves them too.
+MadeFile::State MadeFile::stateOf(int fd, const struct stat &st) const
 {
     if (!isSameFile(st) || st.st_size != m_st.st_size || !sameTime(st.st_mtim, m_st.st_mtim))
         return State::Written;
@@ -180,13 +193,14 @@ MadeFile::State MadeFile::stateOf(int fd, const struct stat &st, int folder) con
     }
     if (!known)
         return State::Unknown;
+    if (m_watch && m_watch->written())
+        return State::Written;
     if (st.st_nlink > 1)
         return State::Linked;
     if (sameTime(st.st_ctim, m_st.st_ctim))
         return State::Unchanged;
-    struct stat named;
-    const bool renamesSince = folder >= 0 && m_folderChanged && ::fstat(folder, &named) == 0 && !sameTime(named.st_ctim, *m_folderChanged);
-    return renamesSince ? State::Unchanged : State::Written;
+    // Nothing writes into a symbolic link: what could change one is compared above.
+    return m_watch || S_ISLNK(st.st_mode) ? State::Unchanged : State::Written;
 }
 
 MadeFile::Removal MadeFile::removeFrom(int folder, const QByteArray &entry, int fd, bool linkedToo) const
@@ -195,12 +209,12 @@ MadeFile::Removal MadeFile::removeFrom(int folder, const QByteArray &entry, int 
     struct stat now;
     if (::fstatat(folder, entry.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0)
         return Removal::Kept;
-    const State state = stateOf(fd, now, folder);
+    const State state = stateOf(fd, now);
     if (!mayGo(state))
         return Removal::Kept;
     // Taken before the bytes were compared: any change since moves it.
     const struct timespec changed = now.st_ctim;
-    const auto asChecked = [&](const struct stat &st) { return sameTime(st.st_ctim, changed) && stateOf(fd, st, folder) == state; };
+    const auto asChecked = [&](const struct stat &st) { return sameTime(st.st_ctim, changed) && stateOf(fd, st) == state; };
     const bool gone = FileRemover::removeEntry(
         folder, entry, [&](const QByteArray &relative, const struct stat &st) { return !relative.isEmpty() || asChecked(st); });
     if (gone)

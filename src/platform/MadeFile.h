@@ -2,8 +2,11 @@
 
 #include <QByteArray>
 #include <QtGlobal>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
+
+class WriteWatch;
 
 // Moravel's own new file (a rewrite's new version) as it made it: its
 // identity, size, modification time, mode, owner, extended attributes and,
@@ -12,7 +15,9 @@
 // one, unwritten, is judged here only, by the undo of a rewrite and by the
 // start after a kill alike: a program may save into it, change its mode or
 // attributes or link it while it holds the user's name, and that must never
-// be taken away as Moravel's.
+// be taken away as Moravel's. A file made in this run is watched for writes
+// from then on (WriteWatch), which tells a write of the same bytes from a
+// rename, however names moved around it.
 //
 // Threads: any thread.
 class MadeFile
@@ -53,15 +58,12 @@ public:
     // The same file (device and inode), whatever was done to it.
     bool isSameFile(const struct stat &st) const;
     // Moravel itself just exchanged its name, which moved its change time:
-    // `st`, taken right after, holds the one to judge by from now on, and
-    // `folder` (when given) its folder's then.
-    void exchanged(const struct stat &st, const struct stat *folder = nullptr);
+    // `st`, taken right after, holds the one to judge by from now on. False
+    // (and the time as it was kept) when the file was written into before,
+    // which that time would hide.
+    bool exchanged(const struct stat &st);
     // How the file `st` shows, open as `fd`, stands to the file as made.
-    // Where names in its open `folder` changed since Moravel's last exchange
-    // (told when exchanged() was given the folder), a program may have
-    // renamed it, which moves the change time as a write does: then that
-    // time alone is no write.
-    State stateOf(int fd, const struct stat &st, int folder = -1) const;
+    State stateOf(int fd, const struct stat &st) const;
     // Removes the entry of the open folder (the file open as `fd`) only
     // while it is the file as made (or, with `linkedToo`, as made with other
     // names, which keep it), from the check to the act: a change in between
@@ -77,6 +79,7 @@ private:
     // A digest of the extended attributes' names and values; empty for
     // anything but a regular file. Unknown for a record of an older version.
     std::optional<QByteArray> m_attributes;
-    // Its folder's change time after Moravel's last exchange, where known.
-    std::optional<struct timespec> m_folderChanged;
+    // Writes into it since it was made, where the system tells them; none
+    // for a record.
+    std::shared_ptr<const WriteWatch> m_watch;
 };

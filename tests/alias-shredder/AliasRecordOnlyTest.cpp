@@ -39,6 +39,28 @@ bool aliasRecordOnlyExchange(const QString &a, const QString &b)
     return ::renameat2(AT_FDCWD, FileName::encode(a).constData(), AT_FDCWD, FileName::encode(b).constData(), RENAME_EXCHANGE) == 0;
 }
 
+quint64 aliasRecordOnlyInodeOf(const QString &path)
+{
+    struct stat st;
+    return ::lstat(FileName::encode(path).constData(), &st) == 0 ? quint64(st.st_ino) : 0;
+}
+
+// The name in the folder that holds the inode; empty when none.
+QString aliasRecordOnlyNameOf(const QString &folder, quint64 inode)
+{
+    for (const QString &name : aliasRecordOnlyNamesIn(folder)) {
+        if (aliasRecordOnlyInodeOf(folder + "/" + name) == inode)
+            return name;
+    }
+    return QString();
+}
+
+// Only onto a free name.
+bool aliasRecordOnlyRename(const QString &from, const QString &to)
+{
+    return ::renameat2(AT_FDCWD, FileName::encode(from).constData(), AT_FDCWD, FileName::encode(to).constData(), RENAME_NOREPLACE) == 0;
+}
+
 class AliasRecordOnlyTest : public ::testing::Test
 {
 protected:
@@ -51,7 +73,10 @@ protected:
 // over and over (renameat2 with RENAME_EXCHANGE), while Fix re-points the
 // alias. The document is never written over, and every answer tells what
 // happened: Fixed means the new record is on disk and the old alias gone,
-// anything else leaves the old alias as it was.
+// anything else leaves the old alias as it was. When the swap moved
+// Moravel's new alias at the instant it was undone, it may stay beside the
+// name as a program's save would (a safe end, the document untouched); the
+// round then tidies the folder as the user would.
 TEST_F(AliasRecordOnlyTest, FixNeverWritesOverADocumentSwappedIntoTheAliasName)
 {
     const QString folder = aliasRecordOnlyHome("Desktop/swap");
@@ -64,6 +89,7 @@ TEST_F(AliasRecordOnlyTest, FixNeverWritesOverADocumentSwappedIntoTheAliasName)
     ASSERT_TRUE(AliasFile::write(alias, targets[0]));
     const QByteArray precious = "the user's own notes, never to be replaced";
     TestFiles::write(document, precious);
+    const quint64 documentInode = aliasRecordOnlyInodeOf(document);
 
     AliasObj entry;
     entry.setPath(alias);
@@ -72,9 +98,10 @@ TEST_F(AliasRecordOnlyTest, FixNeverWritesOverADocumentSwappedIntoTheAliasName)
 
     std::atomic<bool> swapping{false};
     std::atomic<bool> idle{true};
-    std::atomic<bool> done{false};
-    std::thread swapper([&] {
-        while (!done.load()) {
+    // Declared after what it uses: any way out of the test (a failed ASSERT
+    // among them) stops and joins it first.
+    std::jthread swapper([&](std::stop_token stop) {
+        while (!stop.stop_requested()) {
             if (!swapping.load()) {
                 idle.store(true);
                 std::this_thread::yield();
@@ -98,29 +125,49 @@ TEST_F(AliasRecordOnlyTest, FixNeverWritesOverADocumentSwappedIntoTheAliasName)
         while (!idle.load())
             std::this_thread::yield();
 
-        // The two names hold the document and one alias file, nothing else.
-        ASSERT_EQ(aliasRecordOnlyNamesIn(folder), (QStringList{"alias", "document.txt"})) << "round " << round;
-        const QByteArray first = TestFiles::read(alias);
-        const QByteArray second = TestFiles::read(document);
-        ASSERT_TRUE(first == precious || second == precious) << "the document was written over in round " << round;
-        const QString aliasNow = first == precious ? document : alias;
-        const ScannedIdentity now = ScannedIdentity::of(aliasNow);
+        // The document is the file it was, whole, whatever the outcome.
+        const QStringList names = aliasRecordOnlyNamesIn(folder);
+        const QString documentNow = aliasRecordOnlyNameOf(folder, documentInode);
+        ASSERT_FALSE(documentNow.isEmpty()) << "the document is gone in round " << round;
+        ASSERT_EQ(TestFiles::read(folder + "/" + documentNow), precious) << "the document was written over in round " << round;
+        QString aliasNow;
         if (outcome == AliasHelper::FixOutcome::Fixed) {
             ++fixed;
+            // The two names hold the document and the new alias, nothing else.
+            ASSERT_EQ(names, (QStringList{"alias", "document.txt"})) << "round " << round;
+            aliasNow = folder + "/" + (documentNow == "alias" ? "document.txt" : "alias");
+            const ScannedIdentity now = ScannedIdentity::of(aliasNow);
             ASSERT_EQ(AliasFile::resolve(aliasNow), target) << "round " << round;
             ASSERT_TRUE(now.changeFrom(entry.scanned()).isEmpty()) << "round " << round;
             ASSERT_NE(now.inode(), before.inode()) << "round " << round;
         } else {
             ++refused;
             ASSERT_EQ(outcome, AliasHelper::FixOutcome::Changed) << "round " << round;
-            ASSERT_TRUE(now.changeFrom(before).isEmpty()) << "the old alias changed although refused, round " << round;
+            const QString oldName = aliasRecordOnlyNameOf(folder, before.inode());
+            ASSERT_FALSE(oldName.isEmpty()) << "the old alias is gone although refused, round " << round;
+            ASSERT_TRUE(ScannedIdentity::of(folder + "/" + oldName).changeFrom(before).isEmpty())
+                << "the old alias changed although refused, round " << round;
+            // Anything else is Moravel's new alias, kept beside: it goes, and
+            // the two swapped names get the document and the old alias back.
+            for (const QString &name : names) {
+                if (name == documentNow || name == oldName)
+                    continue;
+                ASSERT_EQ(AliasFile::resolve(folder + "/" + name), target) << name.toStdString() << " in round " << round;
+                ASSERT_TRUE(QFile::remove(folder + "/" + name));
+            }
+            for (const QString &name : {documentNow, oldName}) {
+                if (name == "alias" || name == "document.txt")
+                    continue;
+                const QString free = aliasRecordOnlyInodeOf(folder + "/alias") == 0 ? "alias" : "document.txt";
+                ASSERT_TRUE(aliasRecordOnlyRename(folder + "/" + name, folder + "/" + free)) << "round " << round;
+            }
+            ASSERT_EQ(aliasRecordOnlyNamesIn(folder), (QStringList{"alias", "document.txt"})) << "round " << round;
+            aliasNow = folder + "/" + aliasRecordOnlyNameOf(folder, before.inode());
         }
         // The next round fixes the alias wherever it is now.
         entry.setPath(aliasNow);
-        entry.setScanned(now);
+        entry.setScanned(ScannedIdentity::of(aliasNow));
     }
-    done.store(true);
-    swapper.join();
     EXPECT_GT(fixed, 0);
     EXPECT_EQ(fixed + refused, kRounds);
 }

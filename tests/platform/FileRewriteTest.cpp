@@ -10,6 +10,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -448,7 +449,15 @@ TEST_F(FileRewriteTest, AProgramSwappingNamesAllTheTimeNeverLosesTheNotes)
     const QString notesNow = NameSwapper::nameOf(m_folder, notesInode);
     ASSERT_FALSE(notesNow.isEmpty());
     EXPECT_EQ(TestFiles::read(m_folder + "/" + notesNow), notesBytes);
-    EXPECT_EQ(entriesOf(m_folder).size(), 2) << entriesOf(m_folder).join(" | ").toStdString();
+    // Both names are held; anything else is a version of the list an undo
+    // kept beside its name, when the swap moved Moravel's new file at that
+    // instant as a program's save would.
+    const QStringList entries = entriesOf(m_folder);
+    EXPECT_TRUE(entries.contains("com.example.list.plist") && entries.contains("MyNotes.txt")) << entries.join(" | ").toStdString();
+    for (const QString &name : entries) {
+        const QByteArray bytes = TestFiles::read(m_folder + "/" + name);
+        EXPECT_TRUE(name == notesNow || bytes == m_old || bytes.startsWith(m_new)) << name.toStdString() << ": " << bytes.toStdString();
+    }
     EXPECT_GT(replaced, 0);
     expectNothingLeft();
 }
@@ -526,6 +535,33 @@ TEST_F(FileRewriteTest, ARewriteKilledAtAnyStepKeepsTheUsersFileAndDropsTheNewOn
         expectNothingLeft();
         EXPECT_TRUE(PrivateNames::recover().isEmpty());
     }
+}
+
+// An undo killed (SIGKILL) right after its exchange, when the program wrote
+// the same bytes into Moravel's new file just before that exchange: the
+// exchange set the change time anew, which must not hide the save from the
+// next start. The save keeps the name, and the file read stays beside it.
+TEST_F(FileRewriteTest, AnUndoKilledRightAfterItsExchangeKeepsASaveOfTheSameBytesMadeJustBefore)
+{
+    const ScannedIdentity read = readNow();
+    const int status = ForkedChild::run([&] {
+        std::unique_ptr<StepTrigger> killer;
+        const StepTrigger save(Step::Undoing, 1, [&] {
+            ProgramSave::save(ProgramSave::Style::SameBytes, m_file, QByteArray());
+            killer = std::make_unique<StepTrigger>(Step::Unswapped, 1, ForkedChild::killSelf);
+        });
+        const int folder = ::open(FileName::encode(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const auto refuse = [](int, const QByteArray &) { return QStringLiteral("the caller said no"); };
+        QString why;
+        return int(FileRewrite::replaceEntry(folder, "com.example.list.plist", read, FileRewrite::fileOf(m_new), refuse, &why));
+    });
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    const PrivateNames::Recovery recovery = PrivateNames::recoverAll();
+    EXPECT_EQ(entriesOf(m_folder), (QStringList{"com.example.list.plist", "com.example.list.plist 2"}))
+        << recovery.lines.join('\n').toStdString();
+    EXPECT_EQ(TestFiles::read(m_file), m_new);
+    EXPECT_EQ(TestFiles::read(m_file + " 2"), m_old);
+    expectNothingLeft();
 }
 
 // SIGTERM while a rewrite is under way: that one ends as it would have (the
@@ -611,6 +647,8 @@ TEST_F(FileRewriteTest, AnUndoneRewriteLeavesTheNewestSaveUnderTheName)
                 ::close(program);
             },
             {{list, sameSize}, {list2, m_old}}, {givenBack}},
+        {"a program writes the same bytes into it again, the time set back",
+            [&] { ProgramSave::save(ProgramSave::Style::SameBytes, m_file, QByteArray()); }, {{list, m_new}, {list2, m_old}}, {givenBack}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -656,35 +694,45 @@ TEST_F(FileRewriteTest, AnUndoneRewriteLeavesTheNewestSaveUnderTheName)
 // change time tells that one). It keeps the name, and the file read is kept
 // beside it. A second name alone (a backup or snapshot tool's link) is no
 // change: the file read gets its name back, and Moravel's new bytes stay
-// only under the link's name, which the console log names.
+// only under the link's name, which the console log names. Another name
+// appearing in the folder first (an office program's lock file) changes
+// none of that.
 TEST_F(FileRewriteTest, AnUndoKeepsWhatAProgramChangedInTheNewFile)
 {
     const QString list = "com.example.list.plist";
     const QString list2 = "com.example.list.plist 2";
     const QString listBackup = "com.example.list.plist~";
+    const QString lock = ".~lock.com.example.list.plist#";
+    const QByteArray lockBytes = "the program's lock";
     const QString keptBeside = "so " + list + " is kept beside it as " + list2;
     const QString newStays = "Moravel's new version of " + list + " stays as " + listBackup + ", the name a program gave it";
     struct Case
     {
         ProgramSave::Style style;
+        bool lockFirst; // the program makes its lock file beside the list first
         QMap<QString, QByteArray> entries; // what the folder holds then: names and bytes
         QString line; // what the console log says
     };
     using Style = ProgramSave::Style;
     const QList<Case> cases = {
-        {Style::Mode, {{list, m_new}, {list2, m_old}}, keptBeside},
-        {Style::Attribute, {{list, m_new}, {list2, m_old}}, keptBeside},
-        {Style::SameBytes, {{list, m_new}, {list2, m_old}}, keptBeside},
-        {Style::Link, {{list, m_old}, {listBackup, m_new}}, newStays},
+        {Style::Mode, false, {{list, m_new}, {list2, m_old}}, keptBeside},
+        {Style::Attribute, false, {{list, m_new}, {list2, m_old}}, keptBeside},
+        {Style::SameBytes, false, {{list, m_new}, {list2, m_old}}, keptBeside},
+        {Style::Link, false, {{list, m_old}, {listBackup, m_new}}, newStays},
+        {Style::SameBytes, true, {{list, m_new}, {list2, m_old}, {lock, lockBytes}}, keptBeside},
+        {Style::Link, true, {{list, m_old}, {listBackup, m_new}, {lock, lockBytes}}, newStays},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(ProgramSave::name(c.style));
+        SCOPED_TRACE(c.lockFirst ? "a lock file made first" : "no lock file");
         SetUp();
         const ScannedIdentity read = readNow();
         const int folder = ::open(FileName::encode(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         ASSERT_GE(folder, 0);
         // The program acts while Moravel looks at the file it took out of the name, which the caller then refuses.
         const auto refuse = [&](int, const QByteArray &) {
+            if (c.lockFirst)
+                TestFiles::write(m_folder + "/" + lock, lockBytes);
             ProgramSave::save(c.style, m_file, QByteArray());
             return QStringLiteral("the caller said no");
         };
