@@ -113,7 +113,7 @@ TEST_F(StartRecoveryTest, AStartWithABigMoveLeftAnswersAtOnceAndTellsWhenTheMove
     ASSERT_TRUE(QTest::qWaitFor([panel] { return panel->revealed(); }, 5000));
     EXPECT_TRUE(panel->isVisible());
     EXPECT_TRUE(panel->title()->isVisible());
-    EXPECT_EQ(panel->title()->text(), "Finishing earlier work…");
+    EXPECT_EQ(panel->title()->text(), "Finishing earlier work");
     EXPECT_TRUE(panel->detail()->text().contains("The tools open when this is done.")) << panel->detail()->text().toStdString();
     EXPECT_FALSE(delegate->viewMenuItem()->isEnabled());
     EXPECT_TRUE(asked.isEmpty()) << asked.value(0).informativeText.toStdString();

@@ -32,7 +32,7 @@ FinishingWorkPanel::FinishingWorkPanel(QWidget *parent)
     layout->setContentsMargins(80, 0, 80, 0);
     layout->setSpacing(14);
     layout->addStretch(1);
-    m_title = panelLabel("Finishing earlier work…", 20, QColor(239, 239, 239), this);
+    m_title = panelLabel("Finishing earlier work", 20, QColor(239, 239, 239), this);
     m_detail = panelLabel("Moravel is finishing what an earlier Moravel left unfinished, so that each item it was working on is "
                           "back under its name or in the Trash. The tools open when this is done.",
         13, QColor(200, 200, 206), this);
