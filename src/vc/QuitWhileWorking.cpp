@@ -208,7 +208,9 @@ void QuitWhileWorking::tellRecovered(QWidget *parent, const PrivateNames::Recove
         shred.reset();
     if (tools.isEmpty() && recovery.lines.isEmpty())
         return;
-    const bool allBack = !recovery.lines.isEmpty() && recovery.waiting.isEmpty() && recovery.keptAside.isEmpty();
+    // An item in both places may still be under its private name (a copy the start could not tell).
+    const bool allBack
+        = !recovery.lines.isEmpty() && recovery.waiting.isEmpty() && recovery.keptAside.isEmpty() && recovery.inBothPlaces.isEmpty();
     AlertRequest request;
     request.messageText = tools.isEmpty()
         ? localized("Moravel ended before a clean had finished")

@@ -188,3 +188,23 @@ TEST_F(JournalNoticeTest, AStartWhoseJournalCannotBeUsedSaysWhichFolderAndWhy)
     QFile::remove(journal);
     QDir().rename(real, journal);
 }
+
+// A move whose copy the start cannot tell (its Trash disk came back under
+// another number) leaves the original under its private name: the notice
+// names both places and never says the items are back under their names.
+TEST_F(JournalNoticeTest, AMoveTheStartCannotTellIsNotSaidToBeBackUnderItsName)
+{
+    const QString hidden = TestEnvironment::home() + "/Projects/.moravel-hidden";
+    const QString copy = TestEnvironment::home() + "/.Trash/Project";
+    PrivateNames::Recovery recovery;
+    recovery.lines << QStringLiteral("%1 stays as %2 until a later start").arg(TestEnvironment::home() + "/Projects/Project", hidden);
+    recovery.inBothPlaces.append({hidden, copy});
+    QList<AlertRequest> asked;
+    answerAlerts(&asked);
+
+    QuitWhileWorking::tellRecovered(nullptr, recovery);
+    ASSERT_EQ(asked.size(), 1);
+    const QString text = asked.first().informativeText;
+    EXPECT_FALSE(text.contains("back under")) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("%1 and %2").arg(hidden, copy))) << text.toStdString();
+}
