@@ -1,6 +1,5 @@
 #include "public/SwitchedOffAgent.h"
 
-#include <QFileInfo>
 #include <QVariantList>
 
 #include "public/StringAddition.h"
@@ -27,5 +26,12 @@ QString SwitchedOffAgent::markedOff(const QString &program)
 
 QString SwitchedOffAgent::markedOn(const QString &program)
 {
-    return StringAddition::lastPathComponent(program) == kMark ? QFileInfo(program).path() : program;
+    if (StringAddition::lastPathComponent(program) != kMark)
+        return program;
+    // Cut the mark off as text, so the program keeps every character it had.
+    QString path = program;
+    while (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : path.left(slash);
 }
